@@ -19,6 +19,7 @@
 #include <string>
 
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/scripts/load_const_values.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "orvix/kernel/flat_files.h"
@@ -102,7 +103,7 @@ class BenchWorld : public client::hud::ActionBarWorld {
     owner_ = globals()["benchOwner"];
     cooldowns_ = globals()["benchCooldowns"];
   }
-  luabind::object ownerScript(int32_t) override { return owner_; }
+  const luabind::object& ownerScript(int32_t) override { return owner_; }
   luabind::object cooldownObject(int32_t, int32_t id) override { return cooldowns_[id]; }
   void postCustomEvent(uint32_t type, int32_t data1, int32_t data2) override {
     ActionBarWorld::postCustomEvent(type, data1, data2);
@@ -135,6 +136,8 @@ struct Bars {
     manager = LuaManager::getInstance();
     L = manager->getMainState();
     manager->DoString(kScripts);
+    // The scripts' load keeps the functions the client calls by reference.
+    client::scripts::loadLuaConstValue();
     world.takeScripts();
     fill();
     client::hud::SetActionBarWorld(&world);

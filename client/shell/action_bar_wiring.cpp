@@ -2,8 +2,10 @@
 #include "client/shell/action_bar_wiring.h"
 
 #include "client/characters/client_char_user.h"
+#include "client/data/item_db.h"
 #include "client/game/world/game.h"
 #include "script/lua_manager.h"
+#include "zephrin/item_info_script.h"
 
 namespace client::shell {
 
@@ -12,6 +14,7 @@ using client::characters::CClientCharBase;
 namespace {
 constexpr int32_t kOwnerUser = 1;
 constexpr int32_t kOwnerVehicle = 8;
+constexpr int32_t kWeaponSlot = 7;
 }  // namespace
 
 CClientCharBase* GameActionBarWorld::owner(int32_t ownerType) {
@@ -80,7 +83,26 @@ int32_t GameActionBarWorld::mouseOperation() {
   return game != nullptr ? game->getMouseOperation() : 0;
 }
 
-luabind::object GameActionBarWorld::ownerScript(int32_t ownerType) {
+bool GameActionBarWorld::weapon(uint32_t& typeBits, uint32_t& durability) {
+  CClientCharBase* user = owner(kOwnerUser);
+  const zephrin::Item* item = user != nullptr ? user->GetEquip(kWeaponSlot) : nullptr;
+  if (item == nullptr || item->nID == 0) return false;
+  typeBits = zephrin::getItemWeaponType(*cvdata::ItemDBClient::instance().getItemInfo(item->nID));
+  durability = item->wCountOrEndure;
+  return true;
+}
+
+int32_t GameActionBarWorld::equipSlotOfUid(uint32_t uid) {
+  CClientCharBase* user = owner(kOwnerUser);
+  if (user == nullptr || uid == 0) return -1;
+  for (int32_t slot = 0; slot < client::characters::kEquipCount; ++slot) {
+    const zephrin::Item* item = user->GetEquip(slot);
+    if (item != nullptr && item->nID != 0 && item->nUID == uid) return slot;
+  }
+  return -1;
+}
+
+const luabind::object& GameActionBarWorld::ownerScript(int32_t ownerType) {
   CClientCharBase* character = owner(ownerType);
   return character != nullptr ? character->_objActor : LuaManager::getInstance()->emptyValue();
 }

@@ -41,10 +41,7 @@ void runClose(void* data) {
 
 void WireMessageBoxes(client::view::MyView& view) {
   view.services().installMessageBoxHooks = [](const client::view::MessageBoxHooks& hooks) {
-    CMsgBox::SetCaptionProvider([caption = hooks.caption](int32_t index) {
-      const char* text = caption ? caption(index) : nullptr;
-      return std::string(text != nullptr ? text : "");
-    });
+    client::hud::InstallMessageBoxCaptions();
     CMsgBox::SetShownHook([beforeShow = hooks.beforeShow](CMsgBox*) {
       if (beforeShow) beforeShow();
     });

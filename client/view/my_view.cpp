@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <array>
-
 #include "client/game/net/client_net_io.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/node.h"
@@ -17,10 +15,6 @@ namespace client::view {
 namespace {
 
 int32_t g_gameStage = GAMESTAGE_LOGIN;
-
-// The six button captions of the message boxes, looked up once.
-constexpr const char* kCaptionKeys[] = {"STRING_OK",     "STRING_CANCEL", "STRING_ACCEPT",
-                                        "STRING_REFUSE", "STRING_WILL",   "STRING_UNWILL"};
 
 orvix::utils::AutoRef<orvix::engine::Node> createNode(const char* className, const char* name) {
   orvix::kernel::AutorefObject made = q5Kernel_CreateObject(className, name);
@@ -92,18 +86,6 @@ bool MyView::initialize() {
 
   if (services_.installMessageBoxHooks) {
     MessageBoxHooks hooks;
-    hooks.caption = [this, looked = false,
-                     texts = std::array<std::string, 6>{}](int index) mutable -> const char* {
-      if (index < 0 || index >= 6) return "";
-      if (!looked) {
-        looked = true;
-        for (int i = 0; i < 6; ++i) {
-          const char* text = services_.getString ? services_.getString(kCaptionKeys[i]) : nullptr;
-          texts[static_cast<size_t>(i)] = text != nullptr ? text : kCaptionKeys[i];
-        }
-      }
-      return texts[static_cast<size_t>(index)].c_str();
-    };
     hooks.beforeShow = [this] {
       if (services_.hideForumFrame) services_.hideForumFrame();
     };

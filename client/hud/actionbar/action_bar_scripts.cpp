@@ -1,8 +1,11 @@
 // The base world's script questions: each looks its table and function up,
 // tests them, and calls under the script call scope (floating-point guard,
-// the stack set back, a failure logged with the caller's label). The calls
-// work on the stack directly: a refresh of the bars asks several hundred
-// questions, and a held script value costs a registry slot each time.
+// the stack set back, a failure logged with the caller's label). The skill's
+// cool-down ids and its cool-down test call the functions kept when the
+// script configuration loads instead: a script that replaces one of those
+// is seen after the next load. The calls work on the stack directly: a
+// refresh of the bars asks several hundred questions, and a held script
+// value costs a registry slot each time.
 #include <lua.h>
 
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <luabind/luabind.hpp>
 
 #include "client/hud/actionbar/action_bar_world.h"
+#include "client/scripts/cached_functions.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
@@ -21,18 +25,19 @@ namespace {
 
 using luabind::object;
 
-// How a stub's call went.
-enum class Call : uint8_t { kMissing, kFailed, kDone };
+// How a stub's call went: its table or its function was missing, it
+// raised, or it answered.
+enum class Call : uint8_t { kNoTable, kMissing, kFailed, kDone };
 
 lua_State* scriptState() { return LuaManager::getInstance()->getCurrentState(); }
 
-// Pushes the global table's field; true when the table is one and the
+// Pushes the global table's field; kDone when the table is one and the
 // field a function.
-bool pushFunction(lua_State* L, const char* table, const char* field) {
+Call pushFunction(lua_State* L, const char* table, const char* field) {
   lua_getfield(L, LUA_GLOBALSINDEX, table);
-  if (lua_type(L, -1) != LUA_TTABLE) return false;
+  if (lua_type(L, -1) != LUA_TTABLE) return Call::kNoTable;
   lua_getfield(L, -1, field);
-  return lua_type(L, -1) == LUA_TFUNCTION;
+  return lua_type(L, -1) == LUA_TFUNCTION ? Call::kDone : Call::kMissing;
 }
 
 bool globalIsTable(const char* table) {
@@ -70,7 +75,26 @@ Call callStub(const char* label, const char* table, const char* field, Read&& re
   if (scriptState() == nullptr) return Call::kMissing;
   Call outcome = Call::kMissing;
   const bool ran = orvix::script::ScriptCall(label, [&](lua_State* L) {
-    if (!pushFunction(L, table, field)) return;
+    outcome = pushFunction(L, table, field);
+    if (outcome != Call::kDone) return;
+    outcome = Call::kFailed;
+    callTop(L, read, args...);
+    outcome = Call::kDone;
+  });
+  return ran ? outcome : Call::kFailed;
+}
+
+// The kept function at the index called with the arguments under the scope
+// labelled label; an empty reference, or one that holds no function,
+// counts as missing.
+template <class Read, class... Args>
+Call callKept(const char* label, int index, Read&& read, const Args&... args) {
+  const object& function = client::scripts::cachedFunction(index);
+  if (scriptState() == nullptr || !function.is_valid()) return Call::kMissing;
+  Call outcome = Call::kMissing;
+  const bool ran = orvix::script::ScriptCall(label, [&](lua_State* L) {
+    function.push(L);
+    if (lua_type(L, -1) != LUA_TFUNCTION) return;
     outcome = Call::kFailed;
     callTop(L, read, args...);
     outcome = Call::kDone;
@@ -130,14 +154,14 @@ bool passingTest(const char* table, const char* field, const char* label, const 
 }
 
 ScriptAnswer answerOf(Call call, bool value) {
-  if (call == Call::kMissing) return ScriptAnswer::kMissing;
+  if (call == Call::kNoTable || call == Call::kMissing) return ScriptAnswer::kMissing;
   if (call == Call::kFailed) return ScriptAnswer::kFailed;
   return value ? ScriptAnswer::kTrue : ScriptAnswer::kFalse;
 }
 
 }  // namespace
 
-object ActionBarWorld::ownerScript(int32_t /*ownerType*/) {
+const object& ActionBarWorld::ownerScript(int32_t /*ownerType*/) {
   return LuaManager::getInstance()->emptyValue();
 }
 
@@ -161,30 +185,31 @@ uint8_t ActionBarWorld::talentLevel(uint8_t from, uint16_t id) {
 }
 
 int32_t ActionBarWorld::skillCooldownId(int32_t ownerType, uint16_t id, uint8_t level) {
+  static const int kept = client::scripts::cachedFunctionIndex("SKILLEFFECT.getSkillCDID");
   int32_t cooldown = 0;
-  callStub(
-      "ActionBarInfo::Validate", "SKILLEFFECT", "getSkillCDID",
-      [&cooldown](lua_State* L) { cooldown = wholeNumber(L); }, static_cast<int>(id),
-      static_cast<int>(level), ownerScript(ownerType));
+  callKept(
+      "CGame::getSkillCDID", kept, [&cooldown](lua_State* L) { cooldown = wholeNumber(L); },
+      static_cast<int>(id), static_cast<int>(level), ownerScript(ownerType));
   return cooldown;
 }
 
 int32_t ActionBarWorld::skillSharedCooldownId(uint16_t id, uint8_t level) {
+  static const int kept = client::scripts::cachedFunctionIndex("SKILLEFFECT.getSkillGCDID");
   int32_t cooldown = 0;
-  callStub(
-      "ActionBarInfo::Validate", "SKILLEFFECT", "getSkillGCDID",
-      [&cooldown](lua_State* L) { cooldown = wholeNumber(L); }, static_cast<int>(id),
-      static_cast<int>(level));
+  callKept(
+      "CGame::getSkillGCDID", kept, [&cooldown](lua_State* L) { cooldown = wholeNumber(L); },
+      static_cast<int>(id), static_cast<int>(level));
   return cooldown;
 }
 
 ScriptAnswer ActionBarWorld::checkSkillCooldown(uint16_t id) {
-  if (!globalIsTable("SkillCD")) return ScriptAnswer::kTrue;
+  // Without the table (or without scripts) the test passes.
+  if (scriptState() == nullptr) return ScriptAnswer::kTrue;
   bool passed = false;
   const Call call = callStub(
       "ActionBarInfo::Validate", "SkillCD", "checkSkillCD",
       [&passed](lua_State* L) { passed = truthy(L); }, static_cast<int>(id));
-  return answerOf(call, passed);
+  return call == Call::kNoTable ? ScriptAnswer::kTrue : answerOf(call, passed);
 }
 
 ScriptAnswer ActionBarWorld::haveSoulSkill(int32_t ownerType, uint16_t id, uint8_t level,
@@ -205,7 +230,7 @@ ScriptAnswer ActionBarWorld::runSkillFunction(int32_t ownerType, int32_t x, int3
   }
   lua_State* L = scriptState();
   const int top = lua_gettop(L);
-  const bool found = pushFunction(L, "Func", "doExe");
+  const bool found = pushFunction(L, "Func", "doExe") == Call::kDone;
   lua_settop(L, top);
   if (!found) {
     orvix::kernel::LogError("[ActionBarInfo::Use]: Func.doExe is not function! \r\n");
@@ -267,11 +292,11 @@ bool ActionBarWorld::isSkillChangeState(uint16_t id, uint8_t level) {
 }
 
 bool ActionBarWorld::testSkillInCD(int32_t ownerType, uint16_t id, uint8_t level) {
+  static const int kept = client::scripts::cachedFunctionIndex("SKILLEFFECT.testSkillInCD");
   bool cooling = false;
-  callStub(
-      "ActionBarInfo::testIsCD", "SKILLEFFECT", "testSkillInCD",
-      [&cooling](lua_State* L) { cooling = truthy(L); }, ownerScript(ownerType),
-      static_cast<int>(id), static_cast<int>(level));
+  callKept(
+      "ActionBarInfo::testIsCD", kept, [&cooling](lua_State* L) { cooling = truthy(L); },
+      ownerScript(ownerType), static_cast<int>(id), static_cast<int>(level));
   return cooling;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "client/hud/actionbar/action_bar_world.h"
+#include "client/scripts/cached_functions.h"
+#include "client/scripts/load_const_values.h"
 #include "script/event_dispatcher.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
@@ -44,9 +46,15 @@ class ActionBarScriptsTest : public ::testing::Test {
   static bool run(const std::string& chunk) {
     return LuaManager::getInstance()->DoString(chunk.c_str());
   }
+  // The scripts' load: the kept functions are taken from the scripts.
+  static void loadScripts() { client::scripts::loadLuaConstValue(); }
   void TearDown() override {
     run("SkillCD = nil ItemManager = nil Func = nil SKILLEFFECT = nil Pray = nil seen = nil "
         "cdobj = nil SkillManager = nil");
+    // As a script reload does, the kept functions go first.
+    for (const char* name :
+         {"SKILLEFFECT.getSkillCDID", "SKILLEFFECT.getSkillGCDID", "SKILLEFFECT.testSkillInCD"})
+      client::scripts::cachedFunction(name) = luabind::object();
   }
   orvix::test::CaptureAppender log_;
 };
@@ -153,7 +161,10 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
        nullptr},
       {"cd id missing", "SKILLEFFECT = nil", mainId, "0", nullptr},
       {"cd id raising", "SKILLEFFECT = {getSkillCDID = function() error('x') end}", mainId, "0",
-       "ActionBarInfo::Validate"},
+       "CGame::getSkillCDID"},
+      {"shared id raising", "SKILLEFFECT = {getSkillGCDID = function() error('x') end}", shared,
+       "0", "CGame::getSkillGCDID"},
+      {"in cd missing", "SKILLEFFECT = {}", inCd, "0", nullptr},
       {"stance good", "SKILLEFFECT = {isSkillChangeState = function() return true end}", stance,
        "1", nullptr},
       {"stance wrong type", "SKILLEFFECT = {isSkillChangeState = true}", stance, "0", nullptr},
@@ -195,6 +206,7 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
     TearDown();
     log_.clear();
     ASSERT_TRUE(run(c.script));
+    loadScripts();
     EXPECT_EQ(c.ask(world), c.answer);
     if (c.logged != nullptr) EXPECT_TRUE(log_.contains(c.logged));
   }
@@ -214,6 +226,58 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
           "id end}}"));
   world.validSkillCell(true, 5);
   EXPECT_TRUE(run("assert(seen == 'true5')"));
+}
+
+// A script that replaces a function: the skill's cool-down ids and its
+// cool-down test keep the function the scripts' load took until the next
+// load; every other question looks its function up at each call.
+TEST_F(ActionBarScriptsTest, KeptFunctionsChangeWithTheScriptsLoadTheOthersAtOnce) {
+  const auto mainId = [](ActionBarWorld& w) { return std::to_string(w.skillCooldownId(1, 5, 2)); };
+  const auto shared = [](ActionBarWorld& w) {
+    return std::to_string(w.skillSharedCooldownId(5, 2));
+  };
+  const auto inCd = [](ActionBarWorld& w) { return std::to_string(w.testSkillInCD(1, 5, 2)); };
+  const auto cd = [](ActionBarWorld& w) { return text(w.checkSkillCooldown(5)); };
+  const auto equip = [](ActionBarWorld& w) {
+    return std::to_string(w.hasSameSkillOnSoulEquip(9, 5, 2));
+  };
+  const auto cell = [](ActionBarWorld& w) {
+    w.validSkillCell(true, 5);
+    return luabind::object_cast<std::string>(LuaManager::getInstance()->getGlobals()["seen"]);
+  };
+  const struct {
+    const char* name;
+    const char* before;
+    const char* after;
+    std::function<std::string(ActionBarWorld&)> ask;
+    std::string first, untilLoad, afterLoad;
+  } cases[] = {
+      {"cool-down id", "SKILLEFFECT = {getSkillCDID = function() return 1 end}",
+       "SKILLEFFECT = {getSkillCDID = function() return 2 end}", mainId, "1", "1", "2"},
+      {"shared cool-down id", "SKILLEFFECT = {getSkillGCDID = function() return 3 end}",
+       "SKILLEFFECT.getSkillGCDID = function() return 4 end", shared, "3", "3", "4"},
+      {"cooling test", "SKILLEFFECT = {testSkillInCD = function() return true end}",
+       "SKILLEFFECT = {testSkillInCD = function() return false end}", inCd, "1", "1", "0"},
+      {"cool-down check", "SkillCD = {checkSkillCD = function() return true end}",
+       "SkillCD.checkSkillCD = function() return false end", cd, "true", "false", "false"},
+      {"soul equipment", "ItemManager = {hasSameSkillOnSoulEquip = function() return false end}",
+       "ItemManager = {}", equip, "0", "1", "1"},
+      {"believer cell", "Pray = {BelieverDlg = {validSkillCell = function() seen = 'first' end}}",
+       "Pray.BelieverDlg.validSkillCell = function() seen = 'second' end", cell, "first", "second",
+       "second"},
+  };
+  OwnedWorld world;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    ASSERT_TRUE(run(c.before));
+    loadScripts();
+    EXPECT_EQ(c.ask(world), c.first);
+    ASSERT_TRUE(run(c.after));
+    EXPECT_EQ(c.ask(world), c.untilLoad);
+    loadScripts();
+    EXPECT_EQ(c.ask(world), c.afterLoad);
+  }
 }
 
 std::vector<std::string> g_updates;

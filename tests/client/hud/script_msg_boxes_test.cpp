@@ -4,6 +4,7 @@
 // two script functions, and the button captions from the string table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "client/data/string_res.h"
@@ -98,13 +99,31 @@ TEST_F(ScriptMsgBoxTest, TheScriptFunctionsOpenAndCloseByKeyAndAnUnknownKeyIsOnl
   EXPECT_EQ(value("#closed"), "0") << "a box the script closes is no answer";
 }
 
+// The captions are the string table's texts at the first request (a key
+// without a text gives the table's missing text); a later reload of the
+// table changes none of them.
 TEST_F(ScriptMsgBoxTest, TheButtonCaptionsAreTheStringTablesTexts) {
+  writeData("stringres.xml",
+            "<root><string id=\"STRING_OK\" str=\"Fine\"/>"
+            "<string id=\"STRING_WILL\" str=\"Gladly\"/>"
+            "<string id=\"STRING_UNWILL\" str=\"No thanks\"/></root>");
+  cvdata::StringRes::instance().load();
   client::hud::InstallMessageBoxCaptions();
-  for (size_t i = 0; i < client::hud::kMessageBoxCaptionKeys.size(); ++i)
-    EXPECT_EQ(CMsgBox::buttonCaption(static_cast<int32_t>(i)),
-              cvdata::StringRes::instance().getString(client::hud::kMessageBoxCaptionKeys[i]))
-        << i;
-  EXPECT_EQ(CMsgBox::buttonCaption(6), "");
+  const struct {
+    int32_t index;
+    std::string caption;
+  } cases[] = {{0, "Fine"},
+               {1, std::string(cvdata::StringRes::kMissingPrefix) + "STRING_CANCEL"},
+               {4, "Gladly"},
+               {5, "No thanks"},
+               {6, ""}};
+  for (const auto& c : cases) EXPECT_EQ(CMsgBox::buttonCaption(c.index), c.caption) << c.index;
+  writeData("stringres.xml", "<root><string id=\"STRING_OK\" str=\"Other\"/></root>");
+  cvdata::StringRes::instance().load();
+  EXPECT_EQ(CMsgBox::buttonCaption(0), "Fine");
+  EXPECT_EQ(CMsgBox::buttonCaption(4), "Gladly");
+  std::filesystem::remove(config() + "/stringres.xml");
+  cvdata::StringRes::instance().load();
 }
 
 }  // namespace

@@ -1,19 +1,24 @@
 // The action bars' world over a headless game object: the owner by type,
 // its death, battle flag, state, MP, rage, cool-down objects and repeated
-// skill from the character; requests through the game's connection; the
-// mouse operation and the area selection of the game; the bars' rows of
-// the game's dialog point.
+// skill from the character; the weapon and the equipped items from the
+// local player's equipment records; requests through the game's
+// connection; the mouse operation and the area selection of the game; the
+// bars' rows of the game's dialog point.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <luabind/luabind.hpp>
 #include <string>
 #include <vector>
 
+#include "client/data/item_writer.h"
 #include "client/game/world/game_fakes.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/loading_wiring.h"
+#include "support/data_config_mount.h"
+#include "support/temp_dir.h"
 
 namespace client::shell {
 namespace {
@@ -100,6 +105,60 @@ TEST_F(ActionBarWiringTest, TheLocalPlayerIsTheOwnerOfType1AndItsVehicleOfType8)
 }
 
 // The cool-down object comes from the character's own cool-down table.
+// The weapon and the equipped items are the local player's equipment
+// records: the weapon slot's item type gives the weapon bits through the
+// item table, its endurance the durability; a unique id finds its slot.
+TEST_F(ActionBarWiringTest, TheWeaponAndTheEquippedItemsAreTheLocalPlayersEquipment) {
+  cvdata::test::TestItem sword;
+  sword.id = 10;
+  sword.type = 0x200;
+  sword.func[0] = 1;
+  sword.x[0] = 0x2D0000;
+  sword.y[0] = 0x24;
+  cvdata::test::TestItem ring;
+  ring.id = 20;
+  ring.type = 0x100;
+  orvix::test::TempDir data;
+  std::ofstream(data.path() / "item.bin", std::ios::binary) << cvdata::test::itemBin({sword, ring});
+  orvix::test::DataConfigMount mount(data.path().string());
+  ASSERT_TRUE(mount.mounted());
+
+  uint32_t bits = 9, durability = 9;
+  EXPECT_FALSE(world_.weapon(bits, durability)) << "no user";
+  EXPECT_EQ(world_.equipSlotOfUid(77), -1);
+  NotedUser* user = addUser();
+  EXPECT_FALSE(world_.weapon(bits, durability)) << "an empty weapon slot";
+  *user->GetEquip(7) = zephrin::Item{};
+  user->GetEquip(7)->nID = 10;
+  user->GetEquip(7)->nUID = 77;
+  user->GetEquip(7)->wCountOrEndure = 35;
+  user->GetEquip(3)->nID = 20;
+  user->GetEquip(3)->nUID = 78;
+  user->GetEquip(5)->nUID = 79;  // a unique id left in an empty record
+  ASSERT_TRUE(world_.weapon(bits, durability));
+  EXPECT_EQ(bits, 0x24u);
+  EXPECT_EQ(durability, 35u);
+  const struct {
+    uint32_t uid;
+    int32_t slot;
+  } cases[] = {{77, 7}, {78, 3}, {79, -1}, {0, -1}, {80, -1}};
+  for (const auto& c : cases) EXPECT_EQ(world_.equipSlotOfUid(c.uid), c.slot) << c.uid;
+  // An equipped entry is found by its unique id (then refused for want of
+  // the item's record, which the inventory's part holds), or is gone.
+  ActionBarInfo worn;
+  worn._cType = client::hud::kBarEquipped;
+  worn._nItemUID = 78;
+  worn.Validate(nullptr, nullptr);
+  EXPECT_EQ(worn._nInvalid, 16u);
+  worn._nItemUID = 80;
+  worn.Validate(nullptr, nullptr);
+  EXPECT_EQ(worn._nInvalid, 3u);
+  // A weapon slot holding no weapon type has no weapon bits.
+  user->GetEquip(7)->nID = 20;
+  ASSERT_TRUE(world_.weapon(bits, durability));
+  EXPECT_EQ(bits, 0u);
+}
+
 TEST_F(ActionBarWiringTest, CooldownObjectsComeFromTheOwnersCooldownTable) {
   NotedUser* user = addUser();
   ASSERT_EQ(luaL_dostring(lua_,

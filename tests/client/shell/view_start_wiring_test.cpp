@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/data/sound_db.h"
+#include "client/data/string_res.h"
 #include "client/shell/audio_wiring.h"
 #include "client/shell/message_box_wiring.h"
 #include "client/view/my_view.h"
@@ -49,24 +50,23 @@ class ViewStartWiring : public ::testing::Test {
   client::view::MyView view;
 };
 
-// The captions are the string table's texts, a key without a text is its
-// own caption; the hook before a box shows is the view's.
+// The boxes' captions come from the string table once the view starts.
 TEST_F(ViewStartWiring, TheMessageBoxesTakeTheirCaptionsFromTheStringTable) {
+  orvix::test::TempDir data;
+  data.write("stringres.xml",
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?><root>"
+             "<string id=\"STRING_OK\" str=\"Fine\"/><string id=\"STRING_WILL\" "
+             "str=\"Gladly\"/></root>");
+  orvix::test::DataConfigMount mount(data.path().string());
+  ASSERT_TRUE(mount.mounted());
+  cvdata::StringRes::instance().load();
   WireMessageBoxes(view);
   ASSERT_TRUE(view.services().installMessageBoxHooks);
-  view.services().getString = [](const char* key) -> const char* {
-    const std::map<std::string, const char*> texts = {{"STRING_OK", "Fine"},
-                                                      {"STRING_WILL", "Gladly"}};
-    const auto found = texts.find(key);
-    return found != texts.end() ? found->second : nullptr;
-  };
   EXPECT_EQ(CMsgBox::buttonCaption(0), "OK");  // the box's own until the view starts
   view.initialize();                           // false: no connection
-  const struct {
-    int index;
-    const char* caption;
-  } cases[] = {{0, "Fine"}, {1, "STRING_CANCEL"}, {4, "Gladly"}, {5, "STRING_UNWILL"}, {6, ""}};
-  for (const auto& c : cases) EXPECT_EQ(CMsgBox::buttonCaption(c.index), c.caption) << c.index;
+  // The string table's captions (their rules are the message boxes' own).
+  EXPECT_EQ(CMsgBox::buttonCaption(0), "Fine");
+  EXPECT_EQ(CMsgBox::buttonCaption(4), "Gladly");
 }
 
 // The music gets its thread at the view's start, so its failure line is

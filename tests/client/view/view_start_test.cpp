@@ -91,15 +91,7 @@ TEST_F(MainViewTest, MessageBoxAndDialogSoundHooks) {
   view->services().installDialogSoundHook = [&](std::function<void(int32_t)> hook) {
     dialogSound = std::move(hook);
   };
-  answers.strings = {{"STRING_OK", "Fine"}, {"STRING_UNWILL", "No thanks"}};
   ASSERT_TRUE(view->initialize());
-  recorder.clear();
-  EXPECT_STREQ(boxes.caption(0), "Fine");
-  EXPECT_STREQ(boxes.caption(5), "No thanks");
-  EXPECT_STREQ(boxes.caption(1), "STRING_CANCEL");  // no text: the key
-  EXPECT_STREQ(boxes.caption(9), "");
-  // Looked up once, on first use.
-  EXPECT_EQ(recorder.only({"string "}).size(), 6u);
   recorder.clear();
   boxes.beforeShow();
   dialogSound(12);

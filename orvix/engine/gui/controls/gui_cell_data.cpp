@@ -1,7 +1,7 @@
 // The cell item (its children, set-up and badge) and the cool-down overlay
 // that keeps the time of an item's cool-down.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_style.h"
@@ -154,8 +154,8 @@ void GUI_cell_data::setup(const char* texture, const int32_t imageRect[4], int32
   setImageTexelsAllSlots(imageRect);
   makeChildren();
   if (labelRB_) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
+    char text[16] = {};
+    std::to_chars(text, text + sizeof text - 1, count);
     // Grids are set up again on every refresh: the same count is left as it is.
     if (labelRB_->getCaption() != text) labelRB_->setCaption(text);
   }

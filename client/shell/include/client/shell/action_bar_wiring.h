@@ -4,9 +4,10 @@
 // (type 1) or the vehicle it rides (type 8); its death, battle flag, state,
 // rage, cool-down objects and repeated skill are the character's; the MP is
 // the local player's; requests leave through the game's connection, the
-// mouse operation and the area selection are the game's. What the dialogs
-// of the skill book, inventory and equipment hold is not there yet and
-// answers as the base world does. Main thread only.
+// mouse operation and the area selection are the game's; the weapon and
+// the equipped items are the local player's equipment records. What the
+// dialogs of the skill book and inventory hold is not there yet and answers
+// as the base world does. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,12 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
                          int32_t petIndex, int32_t type) override;
   void send(const std::vector<uint8_t>& bytes) override;
   int32_t mouseOperation() override;
-  luabind::object ownerScript(int32_t ownerType) override;
+  // The local player's equipment records: the weapon slot (7) with its
+  // type's weapon bits from the item table and its endurance, and the slot
+  // that holds an item's unique id.
+  bool weapon(uint32_t& typeBits, uint32_t& durability) override;
+  int32_t equipSlotOfUid(uint32_t uid) override;
+  const luabind::object& ownerScript(int32_t ownerType) override;
   luabind::object cooldownObject(int32_t ownerType, int32_t id) override;
   uint16_t autoSkillId(int32_t ownerType) override;
 

@@ -157,8 +157,6 @@ struct EffectHooks {
   std::function<float(float x, float y, float z)> groundHeight;
 };
 struct MessageBoxHooks {
-  // The caption of a button by index (0 OK .. 5 unwilling).
-  std::function<const char*(int index)> caption;
   std::function<void()> beforeShow;
 };
 
@@ -170,6 +168,8 @@ struct ViewServices {
   // False: no audio (or music); the view logs it and goes on.
   std::function<bool(const char* driver)> initAudio;
   std::function<bool()> initMusic;
+  // Gives the message boxes their button captions (the string table's)
+  // and the view's hook before one shows.
   std::function<void(const MessageBoxHooks& hooks)> installMessageBoxHooks;
   std::function<void(std::function<void(int32_t soundId)> hook)> installDialogSoundHook;
   // Hides the forum frame dialog when it is open (before a message box).

@@ -153,11 +153,14 @@ class ActionBarWorld {
 
   // ---- scripts ----
   // The owner's script table and the local player's skill entry at a
-  // list index (the nil object when there is none).
-  virtual luabind::object ownerScript(int32_t ownerType);
+  // list index (the nil object when there is none). The table is the
+  // owner's own (a refresh asks for it with every skill, and a copy costs
+  // a registry slot).
+  virtual const luabind::object& ownerScript(int32_t ownerType);
   virtual luabind::object skillEntryScript(int32_t refPos);
-  // "SKILLEFFECT.getSkillCDID" and "SKILLEFFECT.getSkillGCDID"; 0 when
-  // missing, failing or not a number.
+  // "SKILLEFFECT.getSkillCDID" and "SKILLEFFECT.getSkillGCDID" as kept
+  // when the script configuration loaded (client/scripts' cached
+  // functions); 0 when missing, failing or not a number.
   virtual int32_t skillCooldownId(int32_t ownerType, uint16_t id, uint8_t level);
   virtual int32_t skillSharedCooldownId(uint16_t id, uint8_t level);
   // "SkillCD.checkSkillCD": kMissing when the table exists without the function.
@@ -172,7 +175,8 @@ class ActionBarWorld {
   virtual void startAddSkillPro(uint16_t id, uint8_t level, int32_t itemSlot);
   // "SKILLEFFECT.isSkillChangeState"; false when missing or failing.
   virtual bool isSkillChangeState(uint16_t id, uint8_t level);
-  // "SKILLEFFECT.testSkillInCD" for the owner; false when it fails.
+  // The kept "SKILLEFFECT.testSkillInCD" for the owner; false when it
+  // fails or is missing.
   virtual bool testSkillInCD(int32_t ownerType, uint16_t id, uint8_t level);
   // "Pray.BelieverDlg.validSkillCell" with the refusal, when it exists.
   virtual void validSkillCell(bool refused, uint16_t skillId);
