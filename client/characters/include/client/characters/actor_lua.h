@@ -9,7 +9,10 @@
 // and three flags. Main thread only: the actor table lives in the script
 // manager's current state.
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include <luabind/object.hpp>
 
@@ -166,6 +169,10 @@ class ActorLua {
   void setAttributeByAddSkill(int32_t skillId);
   void setAttributeByRemoveSkill(int32_t skillId);
 
+  // The flag that every script object of the actor shares: true while the
+  // actor is in the world.
+  const std::shared_ptr<const bool>& scriptLife() const { return _scriptLife; }
+
   // The actor table; scripts see it as "_Actor".
   luabind::object _objActor;
   // The character's own script value, which the kinds' constructors set.
@@ -181,12 +188,102 @@ class ActorLua {
   // Called by equip when a component changed, before the script's "equip":
   // the character base refreshes the views that show its look.
   virtual void onLookComponentChanged() {}
+  // From here on every script object of the actor holds nothing; the
+  // destructors call it once their scripts have run.
+  void leaveScripts() { *_scriptAlive = false; }
 
  private:
+  std::shared_ptr<bool> _scriptAlive = std::make_shared<bool>(true);
+  std::shared_ptr<const bool> _scriptLife = _scriptAlive;
   void resetLook();
   void setLookColor(int index, const char* method, const orvix::math::Vector4f& colour);
   bool callPassengerMethod(const char* method, ActorLua* passenger);
   void notifyAttributeChange(const char* label, const char* function, int32_t argument);
 };
 
+// What a member called on a script object whose actor has left the world
+// raises; scripts see its text.
+class ActorLeftWorld : public std::runtime_error {
+ public:
+  ActorLeftWorld() : std::runtime_error("character has left the world") {}
+};
+
+// A script object of an actor: the actor with its life flag. Once the
+// actor has left the world the object holds nothing, so a script that kept
+// it never reaches freed memory through it.
+template <class T>
+class ActorScriptHandle {
+ public:
+  explicit ActorScriptHandle(T* actor) : actor_(actor), life_(actor->scriptLife()) {}
+  T* get() const { return *life_ ? actor_ : nullptr; }
+
+ private:
+  T* actor_;
+  std::shared_ptr<const bool> life_;
+};
+
+template <class T>
+T* get_pointer(const ActorScriptHandle<T>& handle) {
+  return handle.get();
+}
+
 }  // namespace client::characters
+
+// Every actor, of whatever kind, goes to the scripts as a handle. Passed
+// back as a pointer argument, a handle of a departed actor is nil; as the
+// object a member is called on (a reference), it raises ActorLeftWorld
+// before the member runs.
+namespace luabind {
+namespace detail {
+
+template <class T>
+inline constexpr bool kIsActor = std::is_base_of_v<client::characters::ActorLua, T>;
+
+template <class T>
+void pushActor(lua_State* L, T* actor) {
+  if (actor == nullptr || !*actor->scriptLife()) {
+    lua_pushnil(L);
+    return;
+  }
+  make_instance(L, client::characters::ActorScriptHandle<T>(actor));
+}
+
+template <class Base>
+struct actor_ref_converter : Base {
+  using Base::apply;
+  template <class Tag>
+  int match(lua_State* L, Tag tag, int index) {
+    const int score = Base::match(L, tag, index);
+    if (score >= 0 && this->result == nullptr) throw client::characters::ActorLeftWorld();
+    return score;
+  }
+};
+
+}  // namespace detail
+
+template <class T>
+struct default_converter<T*, std::enable_if_t<detail::kIsActor<T>>>
+    : std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter,
+                         detail::pointer_converter> {
+  using std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter,
+                           detail::pointer_converter>::apply;
+  void apply(lua_State* L, T* actor) { detail::pushActor(L, actor); }
+};
+// The forms a pointer takes on its way through luabind's pushes.
+template <class T>
+struct default_converter<T* const, std::enable_if_t<detail::kIsActor<T>>> : default_converter<T*> {
+};
+template <class T>
+struct default_converter<T* const&, std::enable_if_t<detail::kIsActor<T>>> : default_converter<T*> {
+};
+
+template <class T>
+struct default_converter<T&, std::enable_if_t<detail::kIsActor<T>>>
+    : detail::actor_ref_converter<std::conditional_t<
+          std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>> {
+  using detail::actor_ref_converter<std::conditional_t<
+      std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>>::apply;
+  void apply(lua_State* L, T& actor) { detail::pushActor(L, &actor); }
+};
+
+}  // namespace luabind
