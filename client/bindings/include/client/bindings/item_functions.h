@@ -72,6 +72,13 @@ struct ItemScriptPoints {
 };
 ItemScriptPoints& itemScriptPoints();
 
+// The inventory as the points give it, with their neutral answers: the
+// room, the record of a slot below 150 and below the room (null otherwise)
+// and a slot's lock.
+int32_t inventoryRoom();
+zephrin::Item* inventorySlot(uint8_t slot);
+bool inventorySlotLocked(uint8_t slot);
+
 luabind::scope itemFunctions();
 
 // Adds the functions to the second group of the client functions, once.
