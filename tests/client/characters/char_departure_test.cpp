@@ -27,7 +27,7 @@ class CharDepartureTest : public ActorTest {
     (void)registered;
   }
   void TearDown() override {
-    EXPECT_TRUE(run("kept = nil; keptBase = nil; other = nil; outcome = nil"));
+    EXPECT_TRUE(run("kept = nil; keptBase = nil; other = nil; bag = nil; outcome = nil"));
     ActorTest::TearDown();
   }
   // Runs the chunk protected; the error text, or "ok: " and its result.
@@ -50,6 +50,7 @@ TEST_F(CharDepartureTest, ObjectsKeptPastTheCharacterReachNothingOfIt) {
   luabind::globals(L)["kept"] = user.get();
   luabind::globals(L)["keptBase"] = static_cast<CClientCharBase*>(user.get());
   luabind::globals(L)["other"] = &other;
+  EXPECT_TRUE(run("bag = CClientCharBaseVector() bag:push_back(kept) bag:push_back(other)"));
   // While the character lives, both objects reach it.
   EXPECT_EQ(outcome("return kept.Name .. keptBase.Level"), "ok: Mira1");
   EXPECT_EQ(outcome("return other:getDistance(kept)"), "ok: 5");
@@ -78,6 +79,10 @@ TEST_F(CharDepartureTest, ObjectsKeptPastTheCharacterReachNothingOfIt) {
       {"return other:isTargetFront(kept, 45)", "ok: false"},
   };
   for (const Case& c : cases) EXPECT_EQ(outcome(c.chunk), c.expected) << c.chunk;
+  // A collection drops it from its count and its walk.
+  EXPECT_EQ(outcome("local names = {} for c in bag.iter do names[#names + 1] = c.Height > 1 and "
+                    "'tall' or 'short' end return bag:size() .. ' ' .. table.concat(names, ',')"),
+            "ok: 1 tall");
   // The live character is untouched by all of it.
   EXPECT_EQ(outcome("return other:getDistance(other)"), "ok: 0");
   EXPECT_EQ(outcome("return other.Height > 1"), "ok: true");
