@@ -1,11 +1,13 @@
 // The local player's members that the quest and item scripts ask about its
 // inventory: the room, the empty slots, the free-slot search for an item,
 // the slot records, the two index lists that write matching slots into a
-// script table, and the buff-function traversal. The inventory is the
+// script table, and the buff-function traversal; and the contact NPC, the
+// HP and MP checks and the battle-stance countdown. The inventory is the
 // item points' (the inventory dialog fills them); the first parameter is
 // the local player, which the inventory members do not otherwise use.
 #include <lua.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <luabind/error.hpp>
@@ -13,6 +15,7 @@
 
 #include "base/client_char_scope.h"
 #include "client/bindings/item_functions.h"
+#include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "orvix/kernel/logger.h"
@@ -213,6 +216,32 @@ zephrin::LuaBufferFuncData* traversalLuaBufferFunc(CClientCharUser& user, int ty
   return nullptr;
 }
 
+// The NPC the player is in contact with, while it is in the world.
+CClientCharBase* dialogNpc(CClientCharUser& user) {
+  return characterWorld().LookupChar(user._mpidContactNPC);
+}
+int dialogNpcDBID(CClientCharUser& user) {
+  CClientCharBase* npc = dialogNpc(user);
+  return npc != nullptr ? static_cast<int>(npc->getDBID()) : 0;
+}
+
+// The current HP or MP below the maximum of the attribute group "EXTRA",
+// truncated to an integer.
+bool belowExtraMaximum(CClientCharUser& user, const char* key, int32_t current) {
+  return static_cast<double>(current) < std::trunc(user.getNumberAttributeByName("EXTRA", key));
+}
+bool checkHPNotFull(CClientCharUser& user) {
+  return belowExtraMaximum(user, "_nHPMax", user.getHP());
+}
+bool checkMPNotFull(CClientCharUser& user) {
+  return belowExtraMaximum(user, "_nMPMax", user.getMP());
+}
+
+void setTimeLeftForBattleStateEnd(CClientCharUser& user, int seconds) {
+  user._fBattleStateLeft = static_cast<float>(seconds);
+}
+int itemType2AtkType(CClientCharUser&, int) { return 0; }
+
 }  // namespace
 
 void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) {
@@ -223,7 +252,14 @@ void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) 
       .def("getFirstEmptyInventory", &getFirstEmptyInventory)
       .def("makeItemIndexList", &makeItemIndexList)
       .def("makeUseItemIndexList", &makeUseItemIndexList)
-      .def("traversalLuaBufferFunc", &traversalLuaBufferFunc);
+      .def("traversalLuaBufferFunc", &traversalLuaBufferFunc)
+      .def("getDialogNpc", &dialogNpcDBID)
+      .def("getCurrContactNPCDBID", &dialogNpcDBID)
+      .def("getDialogNPC", &dialogNpc)
+      .def("checkHPNotFull", &checkHPNotFull)
+      .def("checkMPNotFull", &checkMPNotFull)
+      .def("setTimeLeftForBattleStateEnd", &setTimeLeftForBattleStateEnd)
+      .def("itemType2AtkType", &itemType2AtkType);
 }
 
 }  // namespace client::characters

@@ -14,6 +14,7 @@
 #include "actor_fixture.h"
 #include "client/bindings/item_functions.h"
 #include "client/characters/character_script.h"
+#include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
@@ -22,6 +23,7 @@
 #include "zephrin/buffer_funcs.h"
 #include "zephrin/item.h"
 #include "zephrin/item_script.h"
+#include "zephrin/lua_enum.h"
 
 namespace cvchars::test {
 namespace {
@@ -265,6 +267,55 @@ TEST_F(UserAdaptersTest, BuffFunctionWalkGivesEachRecordOnce) {
   EXPECT_EQ(value<std::string>("walk(1)"), "nil");
   EXPECT_EQ(value<std::string>("walk(2)"), "1:10");
   EXPECT_TRUE(run("walk = nil"));
+}
+
+// A world that holds one character, found by its id.
+class ContactWorld : public client::characters::CharacterWorld {
+ public:
+  client::characters::CClientCharBase* GetUser() override { return nullptr; }
+  client::characters::CClientCharBase* LookupChar(const orvix::kernel::bxMPID& id) override {
+    return present != nullptr && id == present->MPID ? present : nullptr;
+  }
+  int32_t getLevel() override { return 0; }
+  int32_t getStage() override { return 4; }
+  void onCharPositionChanged(client::characters::CClientCharBase*) override {}
+  void removeAttachedEffects(const client::characters::CClientCharBase*) override {}
+  client::characters::CClientCharBase* present = nullptr;
+};
+
+TEST_F(UserAdaptersTest, ContactNpcHealthChecksAndCountdown) {
+  ContactWorld world;
+  client::characters::setCharacterWorld(&world);
+  client::characters::CClientCharPlayer npc(0);
+  npc.MPID = orvix::kernel::bxMPID(3, 9);
+  npc.setDBID(77);
+  user_->_mpidContactNPC = npc.MPID;
+  // Not in the world: 0 and nil.
+  EXPECT_EQ(value<int>("u:getDialogNpc()"), 0);
+  EXPECT_EQ(value<std::string>("type(u:getDialogNPC())"), "nil");
+  world.present = &npc;
+  EXPECT_EQ(value<int>("u:getDialogNpc() + u:getCurrContactNPCDBID()"), 154);
+  EXPECT_EQ(value<int>("u:getDialogNPC().DBID"), 77);
+  client::characters::setCharacterWorld(nullptr);
+
+  // The maximum of "EXTRA" truncated, against the current value.
+  zephrin::attributeTypeEnum().push("EXTRA", 4);
+  ASSERT_TRUE(
+      run("maxima = {_nHPMax = 100.9, _nMPMax = 0/0}\n"
+          "Attribute = { luaGetEntityAttribute = function(u, t, k) return maxima[k] end }"));
+  user_->HP = 100;
+  user_->MP = 5;
+  EXPECT_FALSE(value<bool>("u:checkHPNotFull()"));
+  user_->HP = 99;
+  EXPECT_TRUE(value<bool>("u:checkHPNotFull()"));
+  // A maximum that is not a number is never above the current value.
+  EXPECT_FALSE(value<bool>("u:checkMPNotFull()"));
+  EXPECT_TRUE(run("Attribute = nil; maxima = nil"));
+  zephrin::attributeTypeEnum().clear();
+
+  EXPECT_TRUE(run("u:setTimeLeftForBattleStateEnd(3)"));
+  EXPECT_EQ(user_->_fBattleStateLeft, 3.0f);
+  EXPECT_EQ(value<int>("u:itemType2AtkType(5)"), 0);
 }
 
 }  // namespace
