@@ -7,6 +7,7 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/bindings/item_functions.h"
+#include "client/bindings/record_classes.h"
 #include "client/bindings/world_functions.h"
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/char_table_points.h"
@@ -70,6 +71,7 @@ void installScriptRegistrations() {
   cvbind::installWorldFunctions();
   client::hud::installSystemMenuScripts();
   cvbind::installItemFunctions();
+  cvbind::installRecordClasses();
   cvbind::itemScriptPoints().startProcess = [](const std::vector<std::string>& argv) {
     return client::shell::SpawnAndReap(argv);
   };
