@@ -24,7 +24,7 @@ uint32_t setItemId(const cvdata::ItemSetClient& set, int index) {
 }
 luabind::object embedEffectName(const cvdata::ItemSetClient& set, int index) {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (index < 0 || index >= kSetPieces) return luabind::object();
+  if (index < 0 || index >= kSetPieces) return LuaManager::getInstance()->emptyValue();
   return luabind::object(L, set.embedEffects[index]);
 }
 

@@ -12,6 +12,7 @@
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/char_table_points.h"
 #include "client/characters/character_script.h"
+#include "client/characters/client_pet_data.h"
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
@@ -63,6 +64,7 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   client::characters::installClientNPCLuaBinding();
+  client::characters::installPetLuaBinding();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
