@@ -77,8 +77,18 @@ TEST_F(CharDepartureTest, ObjectsKeptPastTheCharacterReachNothingOfIt) {
       {"return other:getDistance(kept)", "ok: 0"},
       {"return other:moveToTarget(keptBase, 1.0)", "ok: false"},
       {"return other:isTargetFront(kept, 45)", "ok: false"},
+      // Where another class is asked for, it matches nothing.
+      {"return other:setHeadIcon(1, kept)", "No matching overload found*"},
+      {"return other:SetDir(kept)", "No matching overload found*"},
   };
-  for (const Case& c : cases) EXPECT_EQ(outcome(c.chunk), c.expected) << c.chunk;
+  for (const Case& c : cases) {
+    const std::string got = outcome(c.chunk);
+    if (c.expected.back() == '*')
+      EXPECT_EQ(got.substr(0, c.expected.size() - 1), c.expected.substr(0, c.expected.size() - 1))
+          << c.chunk;
+    else
+      EXPECT_EQ(got, c.expected) << c.chunk;
+  }
   // A collection drops it from its count and its walk.
   EXPECT_EQ(outcome("local names = {} for c in bag.iter do names[#names + 1] = c.Height > 1 and "
                     "'tall' or 'short' end return bag:size() .. ' ' .. table.concat(names, ',')"),

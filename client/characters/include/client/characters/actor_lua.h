@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <luabind/object.hpp>
 
@@ -230,14 +231,53 @@ T* get_pointer(const ActorScriptHandle<T>& handle) {
 }  // namespace client::characters
 
 // Every actor, of whatever kind, goes to the scripts as a handle. Passed
-// back as a pointer argument, a handle of a departed actor is nil; as the
-// object a member is called on (a reference), it raises ActorLeftWorld
-// before the member runs.
+// back as an actor pointer argument, a handle of a departed actor is nil;
+// as the object a member is called on (an actor reference), it raises
+// ActorLeftWorld before the member runs; where any other class is asked
+// for, it matches nothing.
 namespace luabind {
 namespace detail {
 
 template <class T>
 inline constexpr bool kIsActor = std::is_base_of_v<client::characters::ActorLua, T>;
+
+// The class a departed handle answers to, so that the actor converters can
+// tell it from an object of another class.
+struct departed_actor {};
+
+template <class T>
+class pointer_holder<client::characters::ActorScriptHandle<T>, void const>
+    : public instance_holder {
+ public:
+  using Handle = client::characters::ActorScriptHandle<T>;
+  pointer_holder(Handle handle, class_id dynamicId, void* dynamicPtr)
+      : instance_holder(std::is_const_v<T>),
+        handle_(std::move(handle)),
+        dynamicId_(dynamicId),
+        dynamicPtr_(dynamicPtr) {}
+
+  std::pair<void*, int> get(cast_graph const& casts, class_id target) const override {
+    if (target == registered_class<Handle>::id) return {&handle_, 0};
+    T* actor = handle_.get();
+    if (actor == nullptr) return {nullptr, target == registered_class<departed_actor>::id ? 0 : -1};
+    return casts.cast(const_cast<void*>(static_cast<void const*>(actor)),
+                      registered_class<std::remove_cv_t<T>>::id, target, dynamicId_, dynamicPtr_);
+  }
+  void release() override {
+    throw std::runtime_error("luabind: smart pointer does not allow ownership transfer");
+  }
+
+ private:
+  mutable Handle handle_;
+  class_id dynamicId_;
+  void* dynamicPtr_;
+};
+
+inline bool isDepartedActor(lua_State* L, int index) {
+  const object_rep* instance = get_instance(L, index);
+  return instance != nullptr &&
+         instance->get_instance(registered_class<departed_actor>::id).second == 0;
+}
 
 template <class T>
 void pushActor(lua_State* L, T* actor) {
@@ -249,13 +289,25 @@ void pushActor(lua_State* L, T* actor) {
 }
 
 template <class Base>
+struct actor_pointer_converter : Base {
+  using Base::apply;
+  template <class Tag>
+  int match(lua_State* L, Tag tag, int index) {
+    if (isDepartedActor(L, index)) {
+      this->result = nullptr;
+      return 0;
+    }
+    return Base::match(L, tag, index);
+  }
+};
+
+template <class Base>
 struct actor_ref_converter : Base {
   using Base::apply;
   template <class Tag>
   int match(lua_State* L, Tag tag, int index) {
-    const int score = Base::match(L, tag, index);
-    if (score >= 0 && this->result == nullptr) throw client::characters::ActorLeftWorld();
-    return score;
+    if (isDepartedActor(L, index)) throw client::characters::ActorLeftWorld();
+    return Base::match(L, tag, index);
   }
 };
 
@@ -263,10 +315,10 @@ struct actor_ref_converter : Base {
 
 template <class T>
 struct default_converter<T*, std::enable_if_t<detail::kIsActor<T>>>
-    : std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter,
-                         detail::pointer_converter> {
-  using std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter,
-                           detail::pointer_converter>::apply;
+    : detail::actor_pointer_converter<std::conditional_t<
+          std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>> {
+  using detail::actor_pointer_converter<std::conditional_t<
+      std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>>::apply;
   void apply(lua_State* L, T* actor) { detail::pushActor(L, actor); }
 };
 // The forms a pointer takes on its way through luabind's pushes.
