@@ -259,7 +259,10 @@ class pointer_holder<client::characters::ActorScriptHandle<T>, void const>
   std::pair<void*, int> get(cast_graph const& casts, class_id target) const override {
     if (target == registered_class<Handle>::id) return {&handle_, 0};
     T* actor = handle_.get();
-    if (actor == nullptr) return {nullptr, target == registered_class<departed_actor>::id ? 0 : -1};
+    // The converters ask for the tag on every actor argument: answered
+    // without a walk of the cast graph.
+    if (target == registered_class<departed_actor>::id) return {nullptr, actor == nullptr ? 0 : -1};
+    if (actor == nullptr) return {nullptr, -1};
     return casts.cast(const_cast<void*>(static_cast<void const*>(actor)),
                       registered_class<std::remove_cv_t<T>>::id, target, dynamicId_, dynamicPtr_);
   }
