@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "actor_fixture.h"
-#include "client/characters/character_script.h"
 #include "client/characters/client_char_user.h"
 
 namespace cvchars::test {
@@ -19,16 +18,11 @@ namespace {
 using client::characters::CClientCharBase;
 using client::characters::CClientCharUser;
 
-class CharDepartureTest : public ActorTest {
+class CharDepartureTest : public CharClassTest {
  protected:
-  void SetUp() override {
-    ActorTest::SetUp();
-    static const bool registered = (client::characters::regCharacterLua(), true);
-    (void)registered;
-  }
   void TearDown() override {
     EXPECT_TRUE(run("kept = nil; keptBase = nil; other = nil; bag = nil; outcome = nil"));
-    ActorTest::TearDown();
+    CharClassTest::TearDown();
   }
   // Runs the chunk protected; the error text, or "ok: " and its result.
   std::string outcome(const std::string& chunk) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "actor_fixture.h"
-#include "client/characters/character_script.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_pet_data.h"
 #include "zephrin/lua_enum.h"
@@ -18,15 +17,14 @@ namespace {
 
 using client::characters::ClientPetData;
 
-class PetScriptTest : public ActorTest {
+class PetScriptTest : public CharClassTest {
  protected:
   void SetUp() override {
-    ActorTest::SetUp();
+    CharClassTest::SetUp();
     static const bool registered = [] {
       lua_State* state = LuaManager::getInstance()->getMainState();
       if (luabind::type(luabind::globals(state)["PetData"]) == LUA_TNIL)
         zephrin::registerPetRecords(state);
-      client::characters::regCharacterLua();
       client::characters::regPetLua();
       return true;
     }();
@@ -35,13 +33,8 @@ class PetScriptTest : public ActorTest {
   }
   void TearDown() override {
     zephrin::attributeTypeEnum().clear();
-    EXPECT_TRUE(run("pet = nil; got = nil; actor = nil"));
-    ActorTest::TearDown();
-  }
-  template <class T>
-  T value(const std::string& expression) {
-    if (!run("got = " + expression)) return T{};
-    return luabind::object_cast<T>(luabind::globals(L)["got"]);
+    EXPECT_TRUE(run("pet = nil; actor = nil"));
+    CharClassTest::TearDown();
   }
 };
 

@@ -13,7 +13,6 @@
 
 #include "actor_fixture.h"
 #include "client/bindings/item_functions.h"
-#include "client/characters/character_script.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
@@ -55,7 +54,7 @@ void setWord(zephrin::Item& item, size_t offset, uint16_t value) {
   std::memcpy(reinterpret_cast<uint8_t*>(&item) + offset, &value, sizeof value);
 }
 
-class UserAdaptersTest : public ActorTest {
+class UserAdaptersTest : public CharClassTest {
  protected:
   static void SetUpTestSuite() {
     folder_ = new orvix::test::TempDir();
@@ -68,7 +67,7 @@ class UserAdaptersTest : public ActorTest {
     delete folder_;
   }
   void SetUp() override {
-    ActorTest::SetUp();
+    CharClassTest::SetUp();
     static const bool registered = [] {
       lua_State* state = LuaManager::getInstance()->getMainState();
       const luabind::object globals = luabind::globals(state);
@@ -77,7 +76,6 @@ class UserAdaptersTest : public ActorTest {
         luabind::module(state)[luabind::class_<zephrin::LuaBufferFuncData>("LuaBufferFuncData")
                                    .def_readonly("_nFunc", &zephrin::LuaBufferFuncData::_nFunc)
                                    .def_readonly("_nValue", &zephrin::LuaBufferFuncData::_nValue)];
-      client::characters::regCharacterLua();
       return true;
     }();
     (void)registered;
@@ -110,8 +108,8 @@ class UserAdaptersTest : public ActorTest {
   }
   void TearDown() override {
     cvbind::itemScriptPoints() = cvbind::ItemScriptPoints{};
-    EXPECT_TRUE(run("u = nil; t = nil; Buffer = nil; got = nil"));
-    ActorTest::TearDown();
+    EXPECT_TRUE(run("u = nil; t = nil; Buffer = nil"));
+    CharClassTest::TearDown();
   }
   zephrin::Item& put(int slot, uint32_t id, uint16_t count) {
     slots_[slot].nID = id;
@@ -127,12 +125,6 @@ class UserAdaptersTest : public ActorTest {
       return "<failed>";
     return luabind::object_cast<std::string>(luabind::globals(L)["got"]);
   }
-  template <class T>
-  T value(const std::string& expression) {
-    if (!run("got = " + expression)) return T{};
-    return luabind::object_cast<T>(luabind::globals(L)["got"]);
-  }
-
   std::unique_ptr<CClientCharUser> user_;
   zephrin::Item slots_[150];
   std::vector<int> locked_;
