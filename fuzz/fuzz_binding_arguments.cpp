@@ -6,8 +6,8 @@
 // other characters, the departed one, and a character of another class). A
 // member whose arguments match none of its registrations raises a script
 // error only; a member called on the departed character fails with
-// "character has left the world"; no C++ exception leaves a call, and the
-// stack height never changes.
+// "character has left the world"; no C++ exception leaves a call, the stack
+// height never changes, and every log line is one the members name.
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -25,6 +25,7 @@
 #include "orvix/math/vector3f.h"
 #include "orvix/math/vector4i.h"
 #include "quiet_log.h"
+#include "support/capture_appender.h"
 #include "support/character_script_bindings.h"
 
 namespace {
@@ -145,9 +146,64 @@ struct World {
   int driver = LUA_NOREF;
 };
 
+// Every line a step writes must be one the members name: their own Error
+// lines, the actor protocol's, the neutral answers of the points nothing
+// fills yet, and the call scope's line for a failed script call. A C++
+// exception that the scope could only call unknown, or a class that luabind
+// does not know, is a finding.
+orvix::test::CaptureAppender& capture() {
+  static orvix::test::CaptureAppender appender;
+  return appender;
+}
+
+constexpr const char* kLinePrefixes[] = {"[ActorLua::",
+                                         "[ActorMove::",
+                                         "[CClientCharBase::",
+                                         "[CClientCharPlayer::",
+                                         "[CClientCharUser::",
+                                         "[CClientCharMercenary::",
+                                         "[CharacterWorld] no game object answers ",
+                                         "[CharKindPoints] nothing answers ",
+                                         "[CharEffects] nothing plays ",
+                                         "[ItemScriptPoints]no feature yet: ",
+                                         "[dallow-ActorLua-Attribute-]:",
+                                         "[EntityFSM::",
+                                         "[LuaEnum::getEnum]",
+                                         "[LuaManager::checkObjType]",
+                                         "[DisplayFigure",
+                                         "[SynchronizeManager::",
+                                         "[action]:",
+                                         "[luaMakeItemIndexList]",
+                                         "[luaMakeUseItemIndexList]",
+                                         "[luaGetLuaBufferBaseFunc",
+                                         "[LUA]error occurred when call ",
+                                         "LuaManager created.",
+                                         "[ODE] configuration: "};
+constexpr const char* kLineTexts[] = {"_pUnit is NULL!", "User has not team!",
+                                      "Team has not caption!", "Find team member("};
+constexpr const char* kFindings[] = {"nknown exception", "nknown C++ exception",
+                                     "unregistered class"};
+
+bool namedLine(const std::string& text) {
+  for (const char* finding : kFindings)
+    if (text.find(finding) != std::string::npos) return false;
+  for (const char* prefix : kLinePrefixes)
+    if (text.rfind(prefix, 0) == 0) return true;
+  for (const char* named : kLineTexts)
+    if (text.find(named) != std::string::npos) return true;
+  return false;
+}
+
+void checkLines() {
+  for (const std::string& text : capture().messages())
+    if (!namedLine(text)) __builtin_trap();
+  capture().clear();
+}
+
 World& world() {
   static World w = [] {
     silenceLogForFuzzing();
+    capture();
     World made;
     made.L = orvix::test::RegisterCharacterScriptBindings();
     if (luaL_loadstring(made.L, kDriver) != 0 || lua_pcall(made.L, 0, 1, 0) != 0) __builtin_trap();
@@ -259,6 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     }
     lua_settop(L, top);
+    checkLines();
   }
   lua_gc(L, LUA_GCCOLLECT, 0);
   return 0;
