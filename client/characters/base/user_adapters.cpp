@@ -2,7 +2,7 @@
 // inventory: the room, the empty slots, the free-slot search for an item,
 // the slot records, the two index lists that write matching slots into a
 // script table, and the buff-function traversal; and the contact NPC, the
-// HP and MP checks and the battle-stance countdown. The inventory is the
+// HP and MP checks, the battle-stance countdown and the account points. The inventory is the
 // item points' (the inventory dialog fills them); the first parameter is
 // the local player, which the inventory members do not otherwise use.
 #include <lua.h>
@@ -241,6 +241,8 @@ void setTimeLeftForBattleStateEnd(CClientCharUser& user, int seconds) {
   user._fBattleStateLeft = static_cast<float>(seconds);
 }
 int itemType2AtkType(CClientCharUser&, int) { return 0; }
+// The player's own record: what a script changes through it stays.
+zephrin::AccountPoints& accountPoints(CClientCharUser& user) { return user._accountPoints; }
 
 }  // namespace
 
@@ -259,7 +261,8 @@ void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) 
       .def("checkHPNotFull", &checkHPNotFull)
       .def("checkMPNotFull", &checkMPNotFull)
       .def("setTimeLeftForBattleStateEnd", &setTimeLeftForBattleStateEnd)
-      .def("itemType2AtkType", &itemType2AtkType);
+      .def("itemType2AtkType", &itemType2AtkType)
+      .def("getAccountPoints", &accountPoints);
 }
 
 }  // namespace client::characters

@@ -72,6 +72,11 @@ class UserAdaptersTest : public CharClassTest {
       lua_State* state = LuaManager::getInstance()->getMainState();
       const luabind::object globals = luabind::globals(state);
       if (luabind::type(globals["Item"]) == LUA_TNIL) zephrin::registerItemScript(state);
+      if (luabind::type(globals["AccountPoints"]) == LUA_TNIL)
+        luabind::module(
+            state)[luabind::class_<zephrin::AccountPoints>("AccountPoints")
+                       .def_readonly("nPoint", &zephrin::AccountPoints::nPoint)
+                       .def("markActivityFlag", &zephrin::AccountPoints::markActivityFlag)];
       if (luabind::type(globals["LuaBufferFuncData"]) == LUA_TNIL)
         luabind::module(state)[luabind::class_<zephrin::LuaBufferFuncData>("LuaBufferFuncData")
                                    .def_readonly("_nFunc", &zephrin::LuaBufferFuncData::_nFunc)
@@ -308,6 +313,11 @@ TEST_F(UserAdaptersTest, ContactNpcHealthChecksAndCountdown) {
   EXPECT_TRUE(run("u:setTimeLeftForBattleStateEnd(3)"));
   EXPECT_EQ(user_->_fBattleStateLeft, 3.0f);
   EXPECT_EQ(value<int>("u:itemType2AtkType(5)"), 0);
+  // The account points are the player's own record.
+  user_->_accountPoints.nPoint = 120;
+  EXPECT_EQ(value<int>("u:getAccountPoints().nPoint"), 120);
+  EXPECT_TRUE(run("u:getAccountPoints():markActivityFlag(3, true)"));
+  EXPECT_EQ(user_->_accountPoints.nActivityFlag, 8u);
 }
 
 }  // namespace
