@@ -291,6 +291,7 @@ ItemScriptPoints& itemScriptPoints() {
 int32_t inventoryRoom() { return invRoomCount(); }
 zephrin::Item* inventorySlot(uint8_t slot) { return getInvItem(slot); }
 bool inventorySlotLocked(uint8_t slot) { return isInvItemLocked(slot); }
+void setInventorySlotLocked(uint8_t slot, bool locked) { setInvItemIsLock(slot, locked); }
 
 luabind::scope itemFunctions() {
   using luabind::def;

@@ -108,6 +108,16 @@ void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int
   if (lua_pcall(L, 3, 0, 0) != 0) throw luabind::error(L);
 }
 
+// Locks or unlocks a slot that holds an item within the room; any other
+// slot is refused with its line.
+void lockItem(CClientCharUser&, int slot, bool locked) {
+  if (slot < 0 || slot >= slotsInRoom() || occupied(slot) == nullptr) {
+    LogError("[CClientCharUser::luaLockItem]Item is invalid \r\n");
+    return;
+  }
+  cvbind::setInventorySlotLocked(static_cast<uint8_t>(slot), locked);
+}
+
 // How an index list measures what a slot holds.
 enum class Measure { ByCount, ByUses, BySlot };
 
@@ -252,6 +262,7 @@ void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) 
       .def("getEmptyInvCount", &getEmptyInvCount)
       .def("isInvEmptyEnough", &isInvEmptyEnough)
       .def("getFirstEmptyInventory", &getFirstEmptyInventory)
+      .def("lockItem", &lockItem)
       .def("makeItemIndexList", &makeItemIndexList)
       .def("makeUseItemIndexList", &makeUseItemIndexList)
       .def("traversalLuaBufferFunc", &traversalLuaBufferFunc)

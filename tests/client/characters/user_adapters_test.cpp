@@ -108,6 +108,10 @@ class UserAdaptersTest : public CharClassTest {
         if (s == slot) return true;
       return false;
     };
+    points.setInvItemIsLock = [this](uint8_t slot, bool on) {
+      std::erase(locked_, slot);
+      if (on) locked_.push_back(slot);
+    };
     user_ = std::make_unique<CClientCharUser>(0);
     luabind::globals(L)["u"] = user_.get();
   }
@@ -168,6 +172,16 @@ TEST_F(UserAdaptersTest, RoomSlotsAndTheFreeSlotSearch) {
       {"u:getFirstEmptyInventory(6, 1)", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(value<int>(c.call), c.expected) << c.call;
+  // Locks go to slots that hold an item within the room; others are
+  // refused with the line.
+  EXPECT_TRUE(run("u:lockItem(2, true) u:lockItem(0, false)"));
+  EXPECT_EQ(locked_, (std::vector<int>{7, 2}));
+  for (const char* slot : {"1", "-1", "40", "45", "300"}) {
+    log_.clear();
+    EXPECT_TRUE(run("u:lockItem(" + std::string(slot) + ", true)"));
+    EXPECT_EQ(linesWith("[CClientCharUser::luaLockItem]Item is invalid "), 1) << slot;
+  }
+  EXPECT_EQ(locked_, (std::vector<int>{7, 2}));
   // A full room has no free slot.
   room_ = 8;
   put(1, kBlade, 0);

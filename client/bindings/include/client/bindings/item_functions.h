@@ -78,6 +78,7 @@ ItemScriptPoints& itemScriptPoints();
 int32_t inventoryRoom();
 zephrin::Item* inventorySlot(uint8_t slot);
 bool inventorySlotLocked(uint8_t slot);
+void setInventorySlotLocked(uint8_t slot, bool locked);
 
 luabind::scope itemFunctions();
 
