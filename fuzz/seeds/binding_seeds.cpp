@@ -67,7 +67,7 @@ void BindingSeeds() {
       step(4, 4, 0, "", "") + step(4, 6, static_cast<char>(0x81), argument(2, "\x05"), "") +
           step(0, 40, 1, argument(9, "\x04"), "") + step(1, 85, 1, argument(9, "\x04"), ""),
       // The index list of the local player into a table.
-      step(1, 91, 4, argument(7, ""), argument(2, "\x05"))};
+      step(1, 92, 4, argument(7, ""), argument(2, "\x05"))};
   int index = 0;
   for (const std::string& seed : seeds)
     WriteSeed("fuzz_binding_arguments", "calls_" + std::to_string(index++), seed);
