@@ -146,12 +146,16 @@ int32_t fillIndexList(const char* label, const luabind::object& table, uint32_t 
   });
 }
 
+// An index list of no item or no count is refused with its line.
+bool refusedEmpty(const char* label, int id, int count) {
+  if (id != 0 && count != 0) return false;
+  LogError("[%s]: nItemID == 0 or nCount == 0! \r\n", label);
+  return true;
+}
+
 int makeItemIndexList(CClientCharUser&, const luabind::object& table, int id, int count,
                       bool withLocked) {
-  if (id == 0 || count == 0) {
-    LogError("[luaMakeItemIndexList]: nItemID == 0 or nCount == 0! \r\n");
-    return 0;
-  }
+  if (refusedEmpty("luaMakeItemIndexList", id, count)) return 0;
   const uint32_t type = recordOf(static_cast<uint32_t>(id)).nType;
   const Measure measure = (type & ItemInfoBase::kStackable) != 0      ? Measure::ByCount
                           : (type & ItemInfoBase::kStacksByUses) != 0 ? Measure::ByUses
@@ -176,10 +180,7 @@ int makeItemIndexList(CClientCharUser&, const luabind::object& table, int id, in
 
 int makeUseItemIndexList(CClientCharUser&, const luabind::object& table, int id, int count,
                          bool withLocked) {
-  if (id == 0 || count == 0) {
-    LogError("[luaMakeUseItemIndexList]: nItemID == 0 or nCount == 0! \r\n");
-    return 0;
-  }
+  if (refusedEmpty("luaMakeUseItemIndexList", id, count)) return 0;
   const uint32_t type = recordOf(static_cast<uint32_t>(id)).nType;
   if ((type & ItemInfoBase::kStacksByUses) == 0) {
     LogError("[luaMakeUseItemIndexList]: type(%d) is not ITEM_USE_NUMBER! \r\n", type);
