@@ -1,10 +1,13 @@
 // The characters' script members called with arguments the input chooses:
 // each step picks a character (a base character, the local player, an NPC,
-// a monster), a member, and up to four arguments of any kind (nil,
+// a monster, or a local player that was destroyed while a script object of
+// it was kept), a member, and up to four arguments of any kind (nil,
 // booleans, integers, huge and non-finite numbers, texts, vectors, tables,
-// other characters, and a character of another class). A member whose
-// arguments match none of its registrations raises a script error only; no
-// C++ exception leaves a call, and the stack height never changes.
+// other characters, the departed one, and a character of another class). A
+// member whose arguments match none of its registrations raises a script
+// error only; a member called on the departed character fails with
+// "character has left the world"; no C++ exception leaves a call, the stack
+// height never changes, and every log line is one the members name.
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <luabind/luabind.hpp>
+#include <memory>
 #include <string>
 
 #include "client/characters/client_char_monster.h"
@@ -21,6 +25,7 @@
 #include "orvix/math/vector3f.h"
 #include "orvix/math/vector4i.h"
 #include "quiet_log.h"
+#include "support/capture_appender.h"
 #include "support/character_script_bindings.h"
 
 namespace {
@@ -113,7 +118,18 @@ const char* const kMembers[] = {"_nType",
                                 "pauseAutoMove",
                                 "continueAutoMove",
                                 "__eq",
-                                "push_back"};
+                                "push_back",
+                                "getInvItem",
+                                "getEmptyInvCount",
+                                "isInvEmptyEnough",
+                                "getFirstEmptyInventory",
+                                "lockItem",
+                                "makeItemIndexList",
+                                "makeUseItemIndexList",
+                                "traversalLuaBufferFunc",
+                                "getDialogNPC",
+                                "checkHPNotFull",
+                                "setTimeLeftForBattleStateEnd"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to
@@ -131,9 +147,64 @@ struct World {
   int driver = LUA_NOREF;
 };
 
+// Every line a step writes must be one the members name: their own Error
+// lines, the actor protocol's, the neutral answers of the points nothing
+// fills yet, and the call scope's line for a failed script call. A C++
+// exception that the scope could only call unknown, or a class that luabind
+// does not know, is a finding.
+orvix::test::CaptureAppender& capture() {
+  static orvix::test::CaptureAppender appender;
+  return appender;
+}
+
+constexpr const char* kLinePrefixes[] = {"[ActorLua::",
+                                         "[ActorMove::",
+                                         "[CClientCharBase::",
+                                         "[CClientCharPlayer::",
+                                         "[CClientCharUser::",
+                                         "[CClientCharMercenary::",
+                                         "[CharacterWorld] no game object answers ",
+                                         "[CharKindPoints] nothing answers ",
+                                         "[CharEffects] nothing plays ",
+                                         "[ItemScriptPoints]no feature yet: ",
+                                         "[dallow-ActorLua-Attribute-]:",
+                                         "[EntityFSM::",
+                                         "[LuaEnum::getEnum]",
+                                         "[LuaManager::checkObjType]",
+                                         "[DisplayFigure",
+                                         "[SynchronizeManager::",
+                                         "[action]:",
+                                         "[luaMakeItemIndexList]",
+                                         "[luaMakeUseItemIndexList]",
+                                         "[luaGetLuaBufferBaseFunc",
+                                         "[LUA]error occurred when call ",
+                                         "LuaManager created.",
+                                         "[ODE] configuration: "};
+constexpr const char* kLineTexts[] = {"_pUnit is NULL!", "User has not team!",
+                                      "Team has not caption!", "Find team member("};
+constexpr const char* kFindings[] = {"nknown exception", "nknown C++ exception",
+                                     "unregistered class"};
+
+bool namedLine(const std::string& text) {
+  for (const char* finding : kFindings)
+    if (text.find(finding) != std::string::npos) return false;
+  for (const char* prefix : kLinePrefixes)
+    if (text.rfind(prefix, 0) == 0) return true;
+  for (const char* named : kLineTexts)
+    if (text.find(named) != std::string::npos) return true;
+  return false;
+}
+
+void checkLines() {
+  for (const std::string& text : capture().messages())
+    if (!namedLine(text)) __builtin_trap();
+  capture().clear();
+}
+
 World& world() {
   static World w = [] {
     silenceLogForFuzzing();
+    capture();
     World made;
     made.L = orvix::test::RegisterCharacterScriptBindings();
     if (luaL_loadstring(made.L, kDriver) != 0 || lua_pcall(made.L, 0, 1, 0) != 0) __builtin_trap();
@@ -149,10 +220,15 @@ double numberOf(const uint8_t* bytes) {
   return value;
 }
 
+// The script objects of the step's characters; the last one's character
+// has been destroyed.
+constexpr int kCharacters = 5;
+constexpr int kDeparted = kCharacters - 1;
+
 // Pushes one argument of the kind the byte names, reading its payload
 // from the input; the characters stand for themselves.
 void pushArgument(lua_State* L, uint8_t kind, const uint8_t* payload,
-                  CClientCharBase* const* chars) {
+                  const luabind::object* chars) {
   switch (kind % 12) {
     case 0: lua_pushnil(L); break;
     case 1: lua_pushboolean(L, payload[0] & 1); break;
@@ -183,7 +259,7 @@ void pushArgument(lua_State* L, uint8_t kind, const uint8_t* payload,
       break;
     case 7: lua_newtable(L); break;
     case 8:
-    case 9: luabind::object(L, chars[payload[0] % 4]).push(L); break;
+    case 9: chars[payload[0] % kCharacters].push(L); break;
     case 10: luabind::object(L, orvix::kernel::bxMPID{payload[0], payload[1]}).push(L); break;
     default:
       luabind::object(L, orvix::math::Vector4i(payload[0], payload[1], payload[2], payload[3]))
@@ -201,7 +277,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   client::characters::CClientCharUser user(client::characters::kCreateWorld);
   client::characters::CClientCharNPC npc;
   client::characters::CClientCharMonster monster;
-  CClientCharBase* const chars[4] = {&base, &user, &npc, &monster};
+  auto departing =
+      std::make_unique<client::characters::CClientCharUser>(client::characters::kCreateWorld);
+  const luabind::object chars[kCharacters] = {
+      luabind::object(L, &base), luabind::object(L, &user), luabind::object(L, &npc),
+      luabind::object(L, &monster), luabind::object(L, departing.get())};
+  departing.reset();
   // A step: character, member, write flag and argument count, then four
   // arguments of a kind byte and eight payload bytes.
   constexpr size_t kStep = 3 + 4 * 9;
@@ -209,7 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int top = lua_gettop(L);
     try {
       lua_rawgeti(L, LUA_REGISTRYINDEX, w.driver);
-      luabind::object(L, chars[data[at] % 4]).push(L);
+      const int target = data[at] % kCharacters;
+      chars[target].push(L);
       lua_pushstring(L, kMembers[data[at + 1] % kMemberCount]);
       lua_pushboolean(L, data[at + 2] & 0x80);
       const int count = data[at + 2] % 5;
@@ -220,10 +302,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // A failed call leaves its message alone; a finished one nothing.
       const int failed = lua_pcall(L, 3 + count, 0, 0) != 0 ? 1 : 0;
       if (lua_gettop(L) != top + failed) __builtin_trap();
+      // The departed character's members run nothing of it: a call that
+      // matches a registration by its argument count meets the departure,
+      // any other is unmatched.
+      if (failed != 0 && target == kDeparted) {
+        const char* message = lua_tostring(L, -1);
+        const std::string text = message != nullptr ? message : "";
+        if (text != "character has left the world" &&
+            text.rfind("No matching overload found", 0) != 0)
+          __builtin_trap();
+      }
     } catch (...) {
       __builtin_trap();
     }
     lua_settop(L, top);
+    checkLines();
   }
   lua_gc(L, LUA_GCCOLLECT, 0);
   return 0;

@@ -363,6 +363,11 @@ ItemScriptPoints& itemScriptPoints() {
   return answers;
 }
 
+int32_t inventoryRoom() { return invRoomCount(); }
+zephrin::Item* inventorySlot(uint8_t slot) { return getInvItem(slot); }
+bool inventorySlotLocked(uint8_t slot) { return isInvItemLocked(slot); }
+void setInventorySlotLocked(uint8_t slot, bool locked) { setInvItemIsLock(slot, locked); }
+
 luabind::scope itemFunctions() {
   using luabind::def;
   return def("GetItemCount", &getItemCount), def("GetConditionItemCount", &getConditionItemCount),

@@ -61,7 +61,13 @@ void BindingSeeds() {
       step(1, 6, static_cast<char>(0x81), argument(4, "\x02"), "") +
           step(0, 11, static_cast<char>(0x81), argument(4, "\x00"), ""),
       step(3, 39, 1, argument(10, "\x05\x06"), "") +
-          step(2, 78, 1, argument(5, std::string("\x03") + "ab"), "")};
+          step(2, 78, 1, argument(5, std::string("\x03") + "ab"), ""),
+      // The departed character (4): its name, a write of its HP, and it
+      // as the other character of a distance and a comparison.
+      step(4, 4, 0, "", "") + step(4, 6, static_cast<char>(0x81), argument(2, "\x05"), "") +
+          step(0, 40, 1, argument(9, "\x04"), "") + step(1, 85, 1, argument(9, "\x04"), ""),
+      // The index list of the local player into a table.
+      step(1, 92, 4, argument(7, ""), argument(2, "\x05"))};
   int index = 0;
   for (const std::string& seed : seeds)
     WriteSeed("fuzz_binding_arguments", "calls_" + std::to_string(index++), seed);

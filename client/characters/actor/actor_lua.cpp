@@ -177,6 +177,7 @@ ActorLua::ActorLua() {
 
 ActorLua::~ActorLua() {
   if (_bNeedDestroy) destroy();
+  leaveScripts();
 }
 
 bool ActorLua::createModel(const TiXmlElement* config, const orvix::math::Vector3f* position) {

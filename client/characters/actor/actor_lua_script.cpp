@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include <luabind/exception_handler.hpp>
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/binding_steps.h"
@@ -23,11 +24,18 @@ constexpr int kActorLuaBindingStep = 5;
 luabind::object actorTable(const ActorLua& actor) { return actor._objActor; }
 void setActorTable(ActorLua& actor, const luabind::object& table) { actor._objActor = table; }
 
+// A member called on a departed actor fails with the bare text.
+void pushLeftWorld(lua_State* L, const ActorLeftWorld& e) { lua_pushstring(L, e.what()); }
+
 }  // namespace
 
 void regActorLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr) return;
+  // luabind's handlers are the process's, kept once for every state.
+  static const bool handled =
+      (luabind::register_exception_handler<ActorLeftWorld>(&pushLeftWorld), true);
+  (void)handled;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<ActorLua>("ActorLua")

@@ -103,6 +103,8 @@ CClientCharBase::~CClientCharBase() {
   characterWorld().removeAttachedEffects(this);
   traceStep("destroy:effects");
   if (_bNeedDestroy) destroy();
+  // Its scripts have run: script objects kept past this point hold nothing.
+  leaveScripts();
   traceStep("destroy:actor");
   if (_transform != nullptr && _parentNode != nullptr) {
     if (auto* group = dynamic_cast<orvix::engine::Group*>(_parentNode.get()))

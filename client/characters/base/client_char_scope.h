@@ -1,22 +1,69 @@
 #pragma once
 // The script classes "ClientChar" and "ClientUser" and the array
 // "CClientCharBaseVector", as scopes that the characters' registration binds in its order.
+#include <memory>
 #include <vector>
 
+#include <luabind/class.hpp>
 #include <luabind/scope.hpp>
 
 namespace client::characters {
 
 class CClientCharBase;
+class CClientCharPlayer;
+class CClientCharUser;
 
-// A growable array of characters that scripts fill to collect them.
+// A growable array of characters that scripts fill to collect them. Each
+// entry keeps its character's life flag: a character that has left the
+// world drops out of the count and of the walk.
 struct CClientCharBaseVector {
-  std::vector<CClientCharBase*> items;
+  struct Entry {
+    CClientCharBase* character;
+    std::shared_ptr<const bool> life;
+  };
+  // Walks the entries whose characters are still in the world.
+  class LiveIterator {
+   public:
+    LiveIterator(const Entry* at, const Entry* end) : at_(at), end_(end) { skipDeparted(); }
+    CClientCharBase* operator*() const { return at_->character; }
+    LiveIterator& operator++() {
+      ++at_;
+      skipDeparted();
+      return *this;
+    }
+    bool operator==(const LiveIterator& other) const { return at_ == other.at_; }
+    bool operator!=(const LiveIterator& other) const { return at_ != other.at_; }
+
+   private:
+    void skipDeparted() {
+      while (at_ != end_ && !*at_->life) ++at_;
+    }
+    const Entry* at_;
+    const Entry* end_;
+  };
+  struct LiveRange {
+    const std::vector<Entry>* entries;
+    LiveIterator begin() const { return {entries->data(), entries->data() + entries->size()}; }
+    LiveIterator end() const {
+      const Entry* last = entries->data() + entries->size();
+      return {last, last};
+    }
+  };
+
+  CClientCharBaseVector() = default;
+  CClientCharBaseVector(const CClientCharBaseVector&) = delete;
+  CClientCharBaseVector& operator=(const CClientCharBaseVector&) = delete;
+
+  std::vector<Entry> items;
+  // What the scripts walk as "iter".
+  LiveRange live{&items};
 };
 
 luabind::scope clientCharScope();
 luabind::scope clientCharVectorScope();
 // "ClientUser", after "ClientPlayer".
 luabind::scope clientUserScope();
+// Adds the local player's inventory and buff-walk members to its class.
+void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 
 }  // namespace client::characters

@@ -323,10 +323,15 @@ int mapId(const CClientCharBase&) {
   return level > 0 ? level : -1;
 }
 
+// Only the characters still in the world count; nil is not appended.
 uint32_t vectorSize(const CClientCharBaseVector& v) {
-  return static_cast<uint32_t>(v.items.size());
+  uint32_t n = 0;
+  for (auto i = v.live.begin(), end = v.live.end(); i != end; ++i) ++n;
+  return n;
 }
-void vectorPush(CClientCharBaseVector& v, CClientCharBase* c) { v.items.push_back(c); }
+void vectorPush(CClientCharBaseVector& v, CClientCharBase* c) {
+  if (c != nullptr) v.items.push_back({c, c->scriptLife()});
+}
 
 }  // namespace
 
@@ -503,7 +508,7 @@ luabind::scope clientCharVectorScope() {
   using luabind::class_;
   return class_<CClientCharBaseVector>("CClientCharBaseVector")
       .def(luabind::constructor<>())
-      .def_readonly("iter", &CClientCharBaseVector::items, luabind::return_stl_iterator)
+      .def_readonly("iter", &CClientCharBaseVector::live, luabind::return_stl_iterator)
       .def("push_back", &vectorPush)
       .def("size", &vectorSize);
 }

@@ -5,6 +5,7 @@
 #include <lua.h>
 
 #include <luabind/luabind.hpp>
+#include <utility>
 
 #include "base/client_char_scope.h"
 #include "client/characters/char_kind_points.h"
@@ -60,8 +61,8 @@ const zephrin::EncourageRecord& encourageRecord(const CClientCharUser& u) {
 
 luabind::scope clientUserScope() {
   using luabind::class_;
-  return class_<CClientCharUser, CClientCharPlayer>("ClientUser")
-      .def_readwrite("_fDisSqSynchronizePos", &CClientCharUser::_fDisSqSynchronizePos)
+  class_<CClientCharUser, CClientCharPlayer> user("ClientUser");
+  user.def_readwrite("_fDisSqSynchronizePos", &CClientCharUser::_fDisSqSynchronizePos)
       .def_readwrite("_fTimeSynchronizePos", &CClientCharUser::_fTimeSynchronizePos)
       .def_readwrite("_fTimeSynchronizeDir", &CClientCharUser::_fTimeSynchronizeDir)
       .def_readwrite("_fCosThetaSynchronizeDir", &CClientCharUser::_fCosThetaSynchronizeDir)
@@ -104,6 +105,8 @@ luabind::scope clientUserScope() {
       .def("isAutoShowGuideDlg", &autoShowGuideDlg)
       .def("setAutoShowGuideDlg", &setAutoShowGuideDlg)
       .def("setBattlefieldInBattle", &setBattlefieldInBattle);
+  addUserAdapters(user);
+  return std::move(user);
 }
 
 }  // namespace client::characters

@@ -6,10 +6,12 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/bindings/item_functions.h"
+#include "client/bindings/record_classes.h"
 #include "client/bindings/world_functions.h"
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/char_table_points.h"
 #include "client/characters/character_script.h"
+#include "client/characters/client_pet_data.h"
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
@@ -62,6 +64,7 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   client::characters::installClientNPCLuaBinding();
+  client::characters::installPetLuaBinding();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
@@ -71,6 +74,7 @@ void installScriptRegistrations() {
   client::hud::installSystemMenuScripts();
   cvbind::installItemFunctions();
   client::shell::WireItemProcesses();
+  cvbind::installRecordClasses();
   client::characters::installCharacterTablePoints();
   // The sound table hears at the main camera and follows characters of
   // the game in its in-game stage.

@@ -15,6 +15,7 @@
 
 #include "client/characters/actor_lua.h"
 #include "client/characters/actor_lua_script.h"
+#include "client/characters/character_script.h"
 #include "client/scripts/cached_functions.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/icharacter.h"
@@ -169,6 +170,26 @@ class ActorTest : public orvix::test::ManagerTest {
   }
 
   std::vector<std::unique_ptr<RecordingActor>> actors_;
+};
+
+// The character classes registered once per process, with a reader of a
+// script expression's value (through the global "got").
+class CharClassTest : public ActorTest {
+ protected:
+  void SetUp() override {
+    ActorTest::SetUp();
+    static const bool registered = (client::characters::regCharacterLua(), true);
+    (void)registered;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(run("got = nil"));
+    ActorTest::TearDown();
+  }
+  template <class T>
+  T value(const std::string& expression) {
+    if (!run("got = " + expression)) return T{};
+    return luabind::object_cast<T>(luabind::globals(L)["got"]);
+  }
 };
 
 }  // namespace cvchars::test

@@ -27,16 +27,11 @@ using client::characters::CClientCharMonster;
 using client::characters::CClientCharNPC;
 using client::characters::CClientCharUser;
 
-class CharMembersTest : public ActorTest {
+class CharMembersTest : public CharClassTest {
  protected:
-  void SetUp() override {
-    ActorTest::SetUp();
-    static const bool registered = (client::characters::regCharacterLua(), true);
-    (void)registered;
-  }
   void TearDown() override {
     EXPECT_TRUE(run("a = nil; b = nil; c = nil; n = nil; u = nil; m = nil; collectgarbage()"));
-    ActorTest::TearDown();
+    CharClassTest::TearDown();
   }
   // A fresh script object of the character under the global name: every
   // call makes another one.

@@ -18,14 +18,7 @@ namespace {
 using client::characters::CClientCharBase;
 using client::characters::CClientCharUser;
 
-class CharScriptTest : public ActorTest {
- protected:
-  void SetUp() override {
-    ActorTest::SetUp();
-    static const bool registered = (client::characters::regCharacterLua(), true);
-    (void)registered;
-  }
-};
+class CharScriptTest : public CharClassTest {};
 
 TEST_F(CharScriptTest, LocalPlayerIsAClientUserToItsActor) {
   CClientCharUser user(0);

@@ -85,6 +85,14 @@ struct ItemScriptPoints {
 };
 ItemScriptPoints& itemScriptPoints();
 
+// The inventory as the points give it, with their neutral answers: the
+// room, the record of a slot below 150 and below the room (null otherwise)
+// and a slot's lock.
+int32_t inventoryRoom();
+zephrin::Item* inventorySlot(uint8_t slot);
+bool inventorySlotLocked(uint8_t slot);
+void setInventorySlotLocked(uint8_t slot, bool locked);
+
 luabind::scope itemFunctions();
 
 // The gold cost of a composite operation on the inventory item in a slot:

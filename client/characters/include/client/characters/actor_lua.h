@@ -9,7 +9,11 @@
 // and three flags. Main thread only: the actor table lives in the script
 // manager's current state.
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include <luabind/object.hpp>
 
@@ -166,6 +170,10 @@ class ActorLua {
   void setAttributeByAddSkill(int32_t skillId);
   void setAttributeByRemoveSkill(int32_t skillId);
 
+  // The flag that every script object of the actor shares: true while the
+  // actor is in the world.
+  const std::shared_ptr<const bool>& scriptLife() const { return _scriptLife; }
+
   // The actor table; scripts see it as "_Actor".
   luabind::object _objActor;
   // The character's own script value, which the kinds' constructors set.
@@ -181,12 +189,156 @@ class ActorLua {
   // Called by equip when a component changed, before the script's "equip":
   // the character base refreshes the views that show its look.
   virtual void onLookComponentChanged() {}
+  // From here on every script object of the actor holds nothing; the
+  // destructors call it once their scripts have run.
+  void leaveScripts() { *_scriptAlive = false; }
 
  private:
+  std::shared_ptr<bool> _scriptAlive = std::make_shared<bool>(true);
+  std::shared_ptr<const bool> _scriptLife = _scriptAlive;
   void resetLook();
   void setLookColor(int index, const char* method, const orvix::math::Vector4f& colour);
   bool callPassengerMethod(const char* method, ActorLua* passenger);
   void notifyAttributeChange(const char* label, const char* function, int32_t argument);
 };
 
+// What a member called on a script object whose actor has left the world
+// raises; scripts see its text.
+class ActorLeftWorld : public std::runtime_error {
+ public:
+  ActorLeftWorld() : std::runtime_error("character has left the world") {}
+};
+
+// A script object of an actor: the actor with its life flag. Once the
+// actor has left the world the object holds nothing, so a script that kept
+// it never reaches freed memory through it.
+template <class T>
+class ActorScriptHandle {
+ public:
+  explicit ActorScriptHandle(T* actor) : actor_(actor), life_(actor->scriptLife()) {}
+  T* get() const { return *life_ ? actor_ : nullptr; }
+
+ private:
+  T* actor_;
+  std::shared_ptr<const bool> life_;
+};
+
+template <class T>
+T* get_pointer(const ActorScriptHandle<T>& handle) {
+  return handle.get();
+}
+
 }  // namespace client::characters
+
+// Every actor, of whatever kind, goes to the scripts as a handle. Passed
+// back as an actor pointer argument, a handle of a departed actor is nil;
+// as the object a member is called on (an actor reference), it raises
+// ActorLeftWorld before the member runs; where any other class is asked
+// for, it matches nothing.
+namespace luabind {
+namespace detail {
+
+template <class T>
+inline constexpr bool kIsActor = std::is_base_of_v<client::characters::ActorLua, T>;
+
+// The class a departed handle answers to, so that the actor converters can
+// tell it from an object of another class.
+struct departed_actor {};
+
+template <class T>
+class pointer_holder<client::characters::ActorScriptHandle<T>, void const>
+    : public instance_holder {
+ public:
+  using Handle = client::characters::ActorScriptHandle<T>;
+  pointer_holder(Handle handle, class_id dynamicId, void* dynamicPtr)
+      : instance_holder(std::is_const_v<T>),
+        handle_(std::move(handle)),
+        dynamicId_(dynamicId),
+        dynamicPtr_(dynamicPtr) {}
+
+  std::pair<void*, int> get(cast_graph const& casts, class_id target) const override {
+    if (target == registered_class<Handle>::id) return {&handle_, 0};
+    T* actor = handle_.get();
+    // The converters ask for the tag on every actor argument: answered
+    // without a walk of the cast graph.
+    if (target == registered_class<departed_actor>::id) return {nullptr, actor == nullptr ? 0 : -1};
+    if (actor == nullptr) return {nullptr, -1};
+    return casts.cast(const_cast<void*>(static_cast<void const*>(actor)),
+                      registered_class<std::remove_cv_t<T>>::id, target, dynamicId_, dynamicPtr_);
+  }
+  void release() override {
+    throw std::runtime_error("luabind: smart pointer does not allow ownership transfer");
+  }
+
+ private:
+  mutable Handle handle_;
+  class_id dynamicId_;
+  void* dynamicPtr_;
+};
+
+inline bool isDepartedActor(lua_State* L, int index) {
+  const object_rep* instance = get_instance(L, index);
+  return instance != nullptr &&
+         instance->get_instance(registered_class<departed_actor>::id).second == 0;
+}
+
+template <class T>
+void pushActor(lua_State* L, T* actor) {
+  if (actor == nullptr || !*actor->scriptLife()) {
+    lua_pushnil(L);
+    return;
+  }
+  make_instance(L, client::characters::ActorScriptHandle<T>(actor));
+}
+
+template <class Base>
+struct actor_pointer_converter : Base {
+  using Base::apply;
+  template <class Tag>
+  int match(lua_State* L, Tag tag, int index) {
+    if (isDepartedActor(L, index)) {
+      this->result = nullptr;
+      return 0;
+    }
+    return Base::match(L, tag, index);
+  }
+};
+
+template <class Base>
+struct actor_ref_converter : Base {
+  using Base::apply;
+  template <class Tag>
+  int match(lua_State* L, Tag tag, int index) {
+    if (isDepartedActor(L, index)) throw client::characters::ActorLeftWorld();
+    return Base::match(L, tag, index);
+  }
+};
+
+}  // namespace detail
+
+template <class T>
+struct default_converter<T*, std::enable_if_t<detail::kIsActor<T>>>
+    : detail::actor_pointer_converter<std::conditional_t<
+          std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>> {
+  using detail::actor_pointer_converter<std::conditional_t<
+      std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>>::apply;
+  void apply(lua_State* L, T* actor) { detail::pushActor(L, actor); }
+};
+// The forms a pointer takes on its way through luabind's pushes.
+template <class T>
+struct default_converter<T* const, std::enable_if_t<detail::kIsActor<T>>> : default_converter<T*> {
+};
+template <class T>
+struct default_converter<T* const&, std::enable_if_t<detail::kIsActor<T>>> : default_converter<T*> {
+};
+
+template <class T>
+struct default_converter<T&, std::enable_if_t<detail::kIsActor<T>>>
+    : detail::actor_ref_converter<std::conditional_t<
+          std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>> {
+  using detail::actor_ref_converter<std::conditional_t<
+      std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>>::apply;
+  void apply(lua_State* L, T& actor) { detail::pushActor(L, &actor); }
+};
+
+}  // namespace luabind

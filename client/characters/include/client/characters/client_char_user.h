@@ -10,6 +10,7 @@
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
 #include "zephrin/encourage_record.h"
+#include "zephrin/game_logic_records.h"
 #include "zephrin/sms_setup.h"
 
 namespace client::characters {
@@ -159,7 +160,7 @@ class CClientCharUser : public CClientCharPlayer {
   uint32_t _nBattlefieldReportTime = 0;
   uint8_t _bBattlefieldReported = 0;
   float _fShopDiscount = 0.0f;
-  uint32_t _accountPoints[4] = {};
+  zephrin::AccountPoints _accountPoints{};
   uint8_t _abBeginnersGuide[32] = {};
   uint8_t _acNewEncourage[256] = {};
 
