@@ -24,7 +24,9 @@ class PlayerAppearRoadTest : public AppearingPlayerTest {
     connected.connection = &connection_;
     game_ = std::make_unique<CGame>(connected);
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
+    // The fixture's player went with the first game object.
     player_ = nullptr;
+    luabind::globals(lua_)["ANN"] = luabind::object();
   }
   cvgame::msg::Bytes appear(uint32_t key, uint32_t databaseId, uint32_t detailStamp,
                             uint32_t equipStamp) {
