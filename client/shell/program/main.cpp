@@ -11,7 +11,6 @@
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/char_table_points.h"
 #include "client/characters/character_script.h"
-#include "client/config/user_config.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/resurrection_scripts.h"
@@ -30,6 +29,7 @@
 #include "client/shell/message_box_wiring.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
+#include "client/shell/settings_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     view.setConnection(globals.connection.get());
     client::view::RegisterViewHandlers(view);
     client::shell::WireUserConfigAndScriptValues(view);
+    client::shell::WireSettingsPages(view);
     client::shell::ConnectInterfaceInput(view);
     installScriptRegistrations();
     const client::shell::ClientStartup* started = nullptr;
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
     displayHooks.startLogin = [&view] { client::shell::StartLoginStage(view); };
     displayHooks.markStarted = [&view] { view.setStarted(); };
     displayHooks.loadScripts = [&view, &started] {
-      client::config::UserConfig::instance().setEmbedded(started->settings().embed);
+      // The display page takes the window before the user settings are read.
+      client::shell::WireDisplayPage(view, started->settings().embed);
       client::shell::UseViewDeviceForIcons(view);
       client::scripts::LoadScriptsHooks hooks;
       hooks.setCursorType = &client::shell::SetClientCursor;
