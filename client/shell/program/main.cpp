@@ -157,7 +157,10 @@ int main(int argc, char** argv) {
       hooks.setCameraLookAt =
           [&view](const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
                   const orvix::math::Vector3f& up) { view.setCameraLookAt(eye, target, up); };
-      return client::scripts::loadScripts(view, hooks);
+      if (!client::scripts::loadScripts(view, hooks)) return false;
+      // The user settings are read: the window takes its kept mode.
+      client::shell::StartWindowed(started->settings().embed);
+      return true;
     };
     client::shell::ClientDisplay display(view, std::move(displayHooks));
     display.fill(steps, globals.watchdog);
