@@ -180,9 +180,11 @@ void EngineDisplaySinks::saveUserConfig() {
 }
 
 void EngineDisplaySinks::callDisplayConfigSaved() {
-  const luabind::object& function =
-      client::scripts::cachedFunction("GAME_TIME.onDisplayConfigSave");
-  if (luabind::type(function) != LUA_TFUNCTION) return;
+  // An empty reference (the scripts never defined it) has no state to
+  // ask for its type.
+  const int index = client::scripts::cachedFunctionIndex("GAME_TIME.onDisplayConfigSave");
+  if (!client::scripts::isCachedFunctionDefined(index)) return;
+  const luabind::object& function = client::scripts::cachedFunction(index);
   orvix::script::ScriptCall("[CDlgSystem_DisplayConfig::save] GAME_TIME.onDisplayConfigSave",
                             [&function](lua_State*) { luabind::call_function<void>(function); });
 }

@@ -171,6 +171,10 @@ TEST_F(SettingsWiring, TheDisplaySettingsReachTheEngine) {
     page->applySetting(c.index, c.value);
     EXPECT_FLOAT_EQ(c.engine(), c.expected) << c.index << " " << c.value;
   }
+  // Without the scripts' functions the two calls do nothing.
+  EngineDisplaySinks sinks(view_);
+  sinks.callRenderQuality(1);
+  sinks.callDisplayConfigSaved();
   orvix::engine::SetGUIScale(1.0f);
   orvix::engine::SetAntiAlias(0);
 }
