@@ -21,6 +21,7 @@
 #include "hud_dialog_fixture.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/xml_text.h"
+#include "recording_sound.h"
 #include "support/temp_dir.h"
 
 namespace hud_tests {
@@ -31,18 +32,6 @@ using client::hud::CDlgSystem_ChatConfig;
 using client::hud::CDlgSystem_DisplayConfig;
 using client::hud::CDlgSystem_GameConfig;
 using client::hud::CDlgSystem_SoundConfig;
-
-class FileSoundRecorder : public client::hud::SoundSinks {
- public:
-  std::vector<std::string> calls;
-  void setMusicVolume(float v) override { add("music " + std::to_string(int(v * 10 + 0.5f))); }
-  void setMusicDisabled(bool off) override { add(off ? "music off" : "music on"); }
-  void restartMusic() override { add("music restart"); }
-  void setSoundVolume(float v) override { add("sound " + std::to_string(int(v * 10 + 0.5f))); }
-  void tryPlayBattleBgm() override { add("battle bgm"); }
-  void saveUserConfig() override { add("save"); }
-  void add(std::string call) { calls.push_back(std::move(call)); }
-};
 
 // What the four pages keep.
 struct KeptSettings {
@@ -143,7 +132,7 @@ class SettingsFileTest : public HudDialogTest {
   void writeUserFile(const std::string& text) { writeData("user/config.xml", text); }
 
   orvix::test::TempDir launcher_;
-  FileSoundRecorder sound_;
+  RecordingSound sound_;
   UserConfig config_;
 };
 
