@@ -1,9 +1,9 @@
 // Arbitrary XML as the user settings' four sections ("gameconfig",
-// "chatconfig", "soundconfig", "displayconfig" below the root), read by the
-// four pages, written by them into a fresh document, printed, parsed and
-// read again, headless. Every kept value lies in its range after the first
-// reading, and the second reading keeps exactly what the writing held (a
-// kept volume below 1 is raised to 1 by the writing itself).
+// "chatconfig", "soundconfig", "displayconfig" below "root"), handed by the
+// shell's reader to the four pages, written by them into the shell's fresh
+// document, printed, parsed and read again, headless. Every kept value lies in its range after the
+// first reading, and the second reading keeps exactly what the writing held (a kept volume below 1
+// is raised to 1 by the writing itself).
 #include <tinyxml.h>
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "client/hud/settings/chat_config.h"
 #include "client/hud/settings/display_config.h"
 #include "client/hud/settings/game_config.h"
+#include "client/hud/settings/settings_sections.h"
 #include "client/hud/settings/sound_config.h"
 #include "headless_gui.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -61,28 +62,18 @@ void checkRanges(const Kept& values) {
       fail("a display value outside its range");
 }
 
-void readAll(const TiXmlElement* root) {
-  const auto section = [root](const char* name) {
-    return root != nullptr ? root->FirstChildElement(name) : nullptr;
-  };
-  CDlgSystem_GameConfig::Instance()->readConfig(section("gameconfig"));
-  CDlgSystem_ChatConfig::Instance()->readConfig(section("chatconfig"));
-  CDlgSystem_SoundConfig::Instance()->readConfig(section("soundconfig"));
-  CDlgSystem_DisplayConfig::Instance()->readConfig(section("displayconfig"));
+// The shell's reader and writer of the file, with the four pages as its
+// sections.
+client::config::UserConfig& userConfig() {
+  static client::config::UserConfig config;
+  static const bool ready = (config.setSections(settingsPageSections()), true);
+  (void)ready;
+  return config;
 }
 
 std::string writeAll() {
   TiXmlDocument document;
-  document.InsertEndChild(TiXmlDeclaration("1.0", "utf-8", "yes"));
-  TiXmlElement root("root");
-  TiXmlElement game("gameconfig"), chat("chatconfig"), sound("soundconfig"),
-      display("displayconfig");
-  CDlgSystem_GameConfig::Instance()->writeConfig(&game);
-  CDlgSystem_ChatConfig::Instance()->writeConfig(&chat);
-  CDlgSystem_SoundConfig::Instance()->writeConfig(&sound);
-  CDlgSystem_DisplayConfig::Instance()->writeConfig(&display);
-  for (const TiXmlElement* each : {&game, &chat, &sound, &display}) root.InsertEndChild(*each);
-  document.InsertEndChild(root);
+  userConfig().buildDocument(document);
   TiXmlPrinter printer;
   document.Accept(&printer);
   return printer.CStr();
@@ -122,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   input.Parse(text.c_str());
   if (input.Error()) return 0;
-  readAll(input.RootElement());
+  if (!userConfig().readSections(input)) return 0;
   checkRanges(kept());
 
   const std::string written = writeAll();
@@ -130,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TiXmlDocument again;
   again.Parse(written.c_str());
   if (again.Error()) fail("the written document does not parse");
-  readAll(again.RootElement());
+  if (!userConfig().readSections(again)) fail("the written document has no root");
   if (!(kept() == afterWriting)) fail("the kept values differ after a second reading");
   destroyPages();
   return 0;

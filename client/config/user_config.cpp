@@ -1,4 +1,4 @@
-// Reading and saving config.xml and the launcher's display variables.
+// Reading and saving config.xml, and the launcher's display variables.
 #include "client/config/user_config.h"
 
 #include <tinyxml.h>
@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "client/config/config_document.h"
-#include "orvix/kernel/codepage.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_dir.h"
@@ -95,24 +93,36 @@ bool UserConfig::readConfigXML() {
     LogInfo(
         "[CDlgSystem::readConfigXML]Create failed, open /data/config/config.xml|configdef.xml "
         "failed\n");
-    launcher_ = readLauncherDisplay(paths_.launcherConfig, !embedded_);
     return false;
   }
-  const bool read = readConfigDocument(document, settings_, orvix::kernel::GetInternalCodePage());
-  if (read) {
-    applySound();
-    applyDisplay();
+  return readSections(document);
+}
+
+bool UserConfig::readSections(const TiXmlDocument& document) const {
+  const TiXmlElement* root = document.FirstChildElement("root");
+  if (root == nullptr) return false;
+  for (const ConfigSection& section : sections_) {
+    const TiXmlElement* element = root->FirstChildElement(section.name.c_str());
+    if (element != nullptr && section.read) section.read(*element);
   }
-  launcher_ = readLauncherDisplay(paths_.launcherConfig, !embedded_);
-  return read;
+  return true;
+}
+
+void UserConfig::buildDocument(TiXmlDocument& document) const {
+  document.Clear();
+  document.InsertEndChild(TiXmlDeclaration("1.0", "utf-8", "yes"));
+  TiXmlElement root("root");
+  for (const ConfigSection& section : sections_) {
+    TiXmlElement element(section.name.c_str());
+    if (section.write) section.write(element);
+    root.InsertEndChild(element);
+  }
+  document.InsertEndChild(root);
 }
 
 bool UserConfig::saveConfigXML() {
   TiXmlDocument document;
-  buildConfigDocument(settings_, orvix::kernel::GetInternalCodePage(), document);
-  // Embedded, the window is always windowed: the launcher's own choice of
-  // full screen stays as it was.
-  writeLauncherDisplay(paths_.launcherConfig, launcher_, !embedded_);
+  buildDocument(document);
   clearAttributes();
   const std::string path = configPath();
   // A new local folder may not have its "config" folder yet.
@@ -125,22 +135,6 @@ bool UserConfig::saveConfigXML() {
     hooks_.addSysLog(line);
   }
   return false;
-}
-
-void UserConfig::applySound() const {
-  const auto& sound = settings_.sound;
-  if (sound[kSoundMusicOn] != 0) {
-    if (hooks_.setMusicVolume) hooks_.setMusicVolume(0.1f * sound[kSoundMusicVolume]);
-  } else if (hooks_.setMusicDisabled) {
-    hooks_.setMusicDisabled(true);
-  }
-  if (hooks_.setSoundVolume)
-    hooks_.setSoundVolume(sound[kSoundEffectsOn] != 0 ? 0.1f * sound[kSoundEffectVolume] : 0.0f);
-}
-
-void UserConfig::applyDisplay() const {
-  if (hooks_.setFrameSleep) hooks_.setFrameSleep(settings_.frameSleepMilliseconds());
-  if (hooks_.setCameraPathsEnabled) hooks_.setCameraPathsEnabled(settings_.cameraPathsEnabled());
 }
 
 LauncherDisplay readLauncherDisplay(const std::string& path, bool readFullScreen) {

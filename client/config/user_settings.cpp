@@ -1,7 +1,6 @@
-// The settings of the system menu's pages and the display option table.
+// The display option table.
 #include "client/config/user_settings.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace client::config {
@@ -31,47 +30,11 @@ const std::array<DisplayOption, kDisplayOptionCount> kDisplayOptions = {{
 }};
 // clang-format on
 
-namespace {
-
-constexpr int kCpuOption = 3;
-constexpr int kCameraPathOption = 16;
-
-}  // namespace
-
 int displayOptionIndex(const char* name) {
   if (name == nullptr) return -1;
   for (int i = 0; i < kDisplayOptionCount; ++i)
     if (std::strcmp(kDisplayOptions[i].name, name) == 0) return i;
   return -1;
-}
-
-// Built-in sound: music and effects on at full volume.
-UserSettings::UserSettings() : sound{1, 1, 10, 10} {
-  for (int i = 0; i < kDisplayOptionCount; ++i) display[i] = kDisplayOptions[i].defaultValue;
-}
-
-float UserSettings::effectiveDisplayValue(int index) const {
-  if (index < 0 || index >= kDisplayOptionCount) return 0.0f;
-  const DisplayOption& option = kDisplayOptions[index];
-  return option.base + option.step * static_cast<float>(display[index]);
-}
-
-bool UserSettings::setDisplayValue(int index, int value) {
-  if (index < 0 || index >= kDisplayOptionCount) return false;
-  display[index] = std::clamp(value, 0, kDisplayOptions[index].maximum);
-  return true;
-}
-
-int UserSettings::frameSleepMilliseconds() const {
-  return static_cast<int>(effectiveDisplayValue(kCpuOption));
-}
-
-bool UserSettings::cameraPathsEnabled() const { return display[kCameraPathOption] != 0; }
-
-int UserSettings::soundValueToWrite(int id) const {
-  if (id < 0 || id >= kSoundValueCount) return 0;
-  if (id == kSoundMusicVolume || id == kSoundEffectVolume) return std::max(sound[id], 1);
-  return sound[id];
 }
 
 }  // namespace client::config

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "client/config/user_config.h"
+#include "client/hud/settings/sound_config.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/audio/bg_music.h"
@@ -98,14 +98,6 @@ void EngineAudioOutput::musicPlayOne(const std::string& file, uint32_t intervalM
   BGMusic::instance().playFile(file.c_str(), intervalMs);
 }
 
-void AddAudioSettingHooks(client::config::UserConfigHooks& hooks) {
-  hooks.setMusicVolume = [](float volume) { orvix::engine::BGMusic::instance().setVolume(volume); };
-  hooks.setMusicDisabled = [](bool off) { orvix::engine::BGMusic::instance().setDisabled(off); };
-  hooks.setSoundVolume = [](float volume) {
-    orvix::engine::audManager::instance()->setMasterVolume(volume);
-  };
-}
-
 void WireVideo(client::view::MyView& view) {
   client::view::ViewServices& services = view.services();
   // The frames go through the view's render device; its texture goes when
@@ -145,9 +137,9 @@ void WireAudio(client::view::MyView& view) {
     BGMusic::instance().setPlaylist(playlist, gapMs);
   };
   view.services().setMusicVolume = [] {
-    const auto& sound = client::config::UserConfig::instance().settings().sound;
-    BGMusic::instance().setVolume(0.1f *
-                                  static_cast<float>(sound[client::config::kSoundMusicVolume]));
+    using client::hud::CDlgSystem_SoundConfig;
+    BGMusic::instance().setVolume(
+        CDlgSystem_SoundConfig::Instance()->keptVolume(CDlgSystem_SoundConfig::kMusicVolume));
   };
   view.services().initAudio = [](const char* system) {
     return audManager::instance()->initialize("al", system);

@@ -11,6 +11,7 @@
 #include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
+#include "client/hud/settings/sound_config.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/kernel/logger.h"
@@ -122,6 +123,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   services.loadingPicture = [](int32_t mapId) {
     return cvdata::CLevelRes::instance().GetRandomLoadingPicture(mapId);
   };
+  // The kept sound settings heard again once the world is loaded.
+  services.restoreSound = [] { client::hud::CDlgSystem_SoundConfig::Instance()->loadControls(); };
   client::hud::SetLoadingServices(std::move(services));
   view.services().resLoadStatusUpdate = [](float interval) {
     client::hud::DlgResLoadStatus::Instance()->update(interval);

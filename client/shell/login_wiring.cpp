@@ -18,6 +18,7 @@
 #include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/game/net/client_net_io.h"
+#include "client/hud/settings/game_config.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/figure_wiring.h"
 #include "client/shell/login_screen.h"
@@ -133,9 +134,12 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
   login.postClientEvent = viewServices.postClientEvent;
   login.quit = [&view] { view.quit(); };
   login.saveUserConfig = [] { client::config::UserConfig::instance().saveConfigXML(); };
-  login.savedAccount = [] { return client::config::UserConfig::instance().settings().account; };
+  // The account the login remembers is the game options page's.
+  login.savedAccount = [] {
+    return client::hud::CDlgSystem_GameConfig::Instance()->rememberedAccount;
+  };
   login.setSavedAccount = [](const std::string& account) {
-    client::config::UserConfig::instance().settings().account = account;
+    client::hud::CDlgSystem_GameConfig::Instance()->rememberedAccount = account;
   };
   login.startLevelLoad = [] { cvdata::CLevelRes::instance().startLoadThread(); };
   login.levelLoaded = [] { return cvdata::CLevelRes::instance().isLoaded(); };

@@ -4,7 +4,6 @@
 #include "client/config/user_config.h"
 #include "client/data/text_outputs.h"
 #include "client/scripts/load_const_values.h"
-#include "client/shell/audio_wiring.h"
 #include "client/shell/char_preview.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/preview_figure.h"
@@ -61,11 +60,6 @@ void WireUserConfigAndScriptValues(client::view::MyView& view) {
   client::config::UserConfigHooks config;
   // The chat log takes its system lines through the string table's point.
   config.addSysLog = &cvdata::OutputChatSystemLine;
-  config.setFrameSleep = [](int milliseconds) {
-    client::view::GetMainView()->setFrameSleep(static_cast<uint32_t>(milliseconds));
-  };
-  config.setCameraPathsEnabled = [](bool on) { client::view::GetMainView()->setCameraPathsOn(on); };
-  AddAudioSettingHooks(config);
   client::config::UserConfig::instance().setHooks(config);
   client::scripts::ScriptValueHooks values;
   values.addBattleMusicFile = [](const char* file) {

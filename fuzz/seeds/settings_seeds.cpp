@@ -122,34 +122,6 @@ void workspaceSeeds() {
           "scope=\"-4\"/></bp>"));
 }
 
-// The client's config.xml as it writes it, a configdef.xml of the shipped
-// defaults in another encoding, and a hand-edited file with ids and values
-// outside their ranges.
-void userConfigSeeds() {
-  const char* target = "fuzz_user_config";
-  WriteSeed(
-      target, "config.xml",
-      "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n<root>\n"
-      "<gameconfig><account value=\"hero\" /></gameconfig>\n<chatconfig>"
-      "<chat id=\"0\" value=\"hello &amp; &lt;bye&gt;\" /><chat id=\"1\" value=\"\xE4\xB8\xAD\" />"
-      "</chatconfig>\n<soundconfig><sound id=\"0\" value=\"1\" /><sound id=\"1\" value=\"0\" />"
-      "<sound id=\"2\" value=\"5\" /><sound id=\"3\" value=\"10\" /></soundconfig>\n"
-      "<displayconfig lod=\"5\" opti_anim=\"5\" rescache=\"0\" cpu=\"20\" viewdis=\"5\" "
-      "antialias=\"0\" culldis=\"16\" tex_detail=\"1\" roletex_detail=\"1\" "
-      "effectdensity=\"3\" renderquality=\"1\" highqualityshadow=\"0\" waterreflect=\"0\" "
-      "bloom=\"0\" deadeffect=\"0\" dof=\"0\" camerapath=\"0\" catoon=\"1\" "
-      "volumnlight=\"0\" guiscale=\"4\" />\n</root>\n");
-  WriteSeed(
-      target, "configdef.xml",
-      "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<root><gameconfig><account /></gameconfig>"
-      "<chatconfig><chat id=\"3\" value=\"\xD6\xD0\xCE\xC4\" /></chatconfig>"
-      "<displayconfig cpu=\"10\" guiscale=\"10\" /></root>\n");
-  WriteSeed(target, "edited.xml",
-            "<root><chatconfig><chat id=\"12\" value=\"x\" /><chat id=\"-1\" /></chatconfig>"
-            "<soundconfig><sound id=\"7\" value=\"1\" /><sound id=\"2\" value=\"-5\" />"
-            "</soundconfig><displayconfig antialias=\"99\" lod=\"-3\" cpu=\"9999999999\" />"
-            "</root>");
-}
 // The system menu pages' sections: the file as the pages write it, one in
 // "gb2312" with a missing id, and values outside their ranges or no
 // numbers at all; and the cut-line message by the leave waiting before it.
@@ -185,7 +157,6 @@ void userSettingsSeeds() {
 void SettingsSeeds() {
   coreConfigSeeds();
   workspaceSeeds();
-  userConfigSeeds();
   userSettingsSeeds();
 }
 

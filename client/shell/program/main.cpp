@@ -12,7 +12,6 @@
 #include "client/characters/char_table_points.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_pet_data.h"
-#include "client/config/user_config.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/resurrection_scripts.h"
@@ -32,6 +31,7 @@
 #include "client/shell/message_box_wiring.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
+#include "client/shell/settings_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     view.setConnection(globals.connection.get());
     client::view::RegisterViewHandlers(view);
     client::shell::WireUserConfigAndScriptValues(view);
+    client::shell::WireSettingsPages(view);
     client::shell::ConnectInterfaceInput(view);
     installScriptRegistrations();
     const client::shell::ClientStartup* started = nullptr;
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
     displayHooks.startLogin = [&view] { client::shell::StartLoginStage(view); };
     displayHooks.markStarted = [&view] { view.setStarted(); };
     displayHooks.loadScripts = [&view, &started] {
-      client::config::UserConfig::instance().setEmbedded(started->settings().embed);
+      // The display page takes the window before the user settings are read.
+      client::shell::WireDisplayPage(view, started->settings().embed);
       client::shell::UseViewDeviceForIcons(view);
       client::scripts::LoadScriptsHooks hooks;
       hooks.setCursorType = &client::shell::SetClientCursor;
@@ -160,7 +162,10 @@ int main(int argc, char** argv) {
       hooks.setCameraLookAt =
           [&view](const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
                   const orvix::math::Vector3f& up) { view.setCameraLookAt(eye, target, up); };
-      return client::scripts::loadScripts(view, hooks);
+      if (!client::scripts::loadScripts(view, hooks)) return false;
+      // The user settings are read: the window takes its kept mode.
+      client::shell::StartWindowed(started->settings().embed);
+      return true;
     };
     client::shell::ClientDisplay display(view, std::move(displayHooks));
     display.fill(steps, globals.watchdog);

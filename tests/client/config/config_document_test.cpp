@@ -1,240 +1,96 @@
-// config.xml's four sections read into the settings and written back.
+// The readers config.xml's pages share: whole numbers as the file holds
+// them, the code page a document declares, texts converted between code
+// pages into strings of their own, and the display option table's names.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <climits>
 #include <string>
-#include <vector>
 
 #include "client/config/config_document.h"
+#include "client/config/user_settings.h"
 #include "orvix/kernel/xml_text.h"
-#include "support/capture_appender.h"
 
 namespace {
 
-using client::config::displayOptionIndex;
-using client::config::readConfigText;
-using client::config::UserSettings;
-using client::config::writeConfigText;
+using client::config::convertText;
+using client::config::documentCodePage;
+using client::config::parseInteger;
 
 constexpr int kUtf8 = 65001;
+constexpr int kGbk = 936;
 
-std::string document(const std::string& body, const char* encoding = "utf-8") {
-  return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\" ?>\n<root>" + body +
-         "</root>";
-}
-
-int display(const UserSettings& settings, const char* name) {
-  return settings.display[displayOptionIndex(name)];
-}
-
-bool hasLine(const orvix::test::CaptureAppender& log, const std::string& part) {
-  for (const std::string& line : log.lines())
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-
-struct DisplayCase {
-  const char* attribute;
-  const char* text;
-  int expected;
-};
-
-TEST(ConfigDocument, DisplayAttributesAreClampedToTheirRange) {
-  const DisplayCase cases[] = {
-      {"antialias", "99", 8},    {"antialias", "-3", 0},     {"antialias", "4", 4},
-      {"lod", "10", 10},         {"lod", "11", 10},          {"guiscale", "7", 7},
-      {"cpu", "2147483648", 20}, {"cpu", "-99999999999", 0}, {"camerapath", "1", 1},
-      {"culldis", " 32 ", 32},   {"culldis", "3x", 16},      {"culldis", "", 16},
-  };
-  for (const DisplayCase& c : cases) {
-    UserSettings settings;
-    const std::string text =
-        document(std::string("<displayconfig ") + c.attribute + "=\"" + c.text + "\" />");
-    ASSERT_TRUE(readConfigText(text, settings, kUtf8)) << c.attribute << "=" << c.text;
-    EXPECT_EQ(display(settings, c.attribute), c.expected) << c.attribute << "=" << c.text;
-  }
-}
-
-TEST(ConfigDocument, AbsentDisplayAttributesKeepTheirDefaults) {
-  UserSettings settings;
-  ASSERT_TRUE(readConfigText(document("<displayconfig bloom=\"1\" />"), settings, kUtf8));
-  UserSettings expected;
-  expected.display[displayOptionIndex("bloom")] = 1;
-  EXPECT_EQ(settings, expected);
-  EXPECT_EQ(display(settings, "cpu"), 20);
-  EXPECT_EQ(display(settings, "culldis"), 16);
-}
-
-TEST(ConfigDocument, CpuGivesTheFrameSleep) {
-  struct {
-    const char* cpu;
-    int sleep;
-  } cases[] = {{"20", 1}, {"0", 21}, {"10", 11}, {"25", 1}};
-  for (const auto& c : cases) {
-    UserSettings settings;
-    ASSERT_TRUE(readConfigText(document(std::string("<displayconfig cpu=\"") + c.cpu + "\" />"),
-                               settings, kUtf8));
-    EXPECT_EQ(settings.frameSleepMilliseconds(), c.sleep) << c.cpu;
-  }
-}
-
-TEST(ConfigDocument, EffectiveValuesFollowBaseAndStep) {
-  UserSettings settings;
-  EXPECT_FLOAT_EQ(settings.effectiveDisplayValue(displayOptionIndex("lod")), 30.0f);
-  EXPECT_FLOAT_EQ(settings.effectiveDisplayValue(displayOptionIndex("viewdis")), 225.0f);
-  EXPECT_FLOAT_EQ(settings.effectiveDisplayValue(displayOptionIndex("effectdensity")), 0.8f);
-  EXPECT_FLOAT_EQ(settings.effectiveDisplayValue(displayOptionIndex("guiscale")), 1.0f);
-  EXPECT_FLOAT_EQ(settings.effectiveDisplayValue(displayOptionIndex("tex_detail")), 0.0f);
-  EXPECT_FLOAT_EQ(settings.effectiveDisplayValue(20), 0.0f);
-  EXPECT_EQ(displayOptionIndex("nothing"), -1);
-}
-
-TEST(ConfigDocument, SoundValuesAreReadAsTheyStandAndVolumesWrittenAtLeastOne) {
-  UserSettings settings;
-  const std::string text = document(
-      "<soundconfig><sound id=\"0\" value=\"0\" /><sound id=\"2\" value=\"0\" />"
-      "<sound id=\"3\" value=\"-4\" /><sound id=\"1\" value=\"7\" /></soundconfig>");
-  ASSERT_TRUE(readConfigText(text, settings, kUtf8));
-  EXPECT_EQ(settings.sound, (std::array<int, 4>{0, 7, 0, -4}));
-  const std::string written = writeConfigText(settings, kUtf8);
-  EXPECT_NE(written.find("<sound id=\"0\" value=\"0\" />"), std::string::npos) << written;
-  EXPECT_NE(written.find("<sound id=\"1\" value=\"7\" />"), std::string::npos);
-  EXPECT_NE(written.find("<sound id=\"2\" value=\"1\" />"), std::string::npos);
-  EXPECT_NE(written.find("<sound id=\"3\" value=\"1\" />"), std::string::npos);
-  UserSettings again;
-  ASSERT_TRUE(readConfigText(written, again, kUtf8));
-  EXPECT_EQ(again.sound[2], 1);
-}
-
-// Ids outside the pages' fields would have indexed past the ten texts and
-// the four sound values; they are ignored with an Info line.
-TEST(ConfigDocument, IdsOutsideTheFieldsAreIgnoredWithAnInfoLine) {
-  orvix::test::CaptureAppender log;
-  UserSettings settings;
-  const std::string text = document(
-      "<chatconfig><chat id=\"10\" value=\"far\" /><chat id=\"-1\" value=\"neg\" />"
-      "<chat id=\"x\" value=\"word\" /><chat value=\"none\" /><chat id=\"9\" value=\"last\" />"
-      "</chatconfig><soundconfig><sound id=\"4\" value=\"3\" /><sound id=\"-1\" value=\"3\" />"
-      "<sound id=\"3\" value=\"6\" /></soundconfig>");
-  ASSERT_TRUE(readConfigText(text, settings, kUtf8));
-  UserSettings expected;
-  expected.chatTexts[9] = "last";
-  expected.sound[3] = 6;
-  EXPECT_EQ(settings, expected);
-  EXPECT_TRUE(hasLine(log, "chat: id \"10\" outside 0..9, element ignored."));
-  EXPECT_TRUE(hasLine(log, "chat: id \"-1\" outside 0..9"));
-  EXPECT_TRUE(hasLine(log, "chat: id \"x\" outside 0..9"));
-  EXPECT_TRUE(hasLine(log, "chat: id \"\" outside 0..9"));
-  EXPECT_TRUE(hasLine(log, "sound: id \"4\" outside 0..3, element ignored."));
-}
-
-TEST(ConfigDocument, TheAccountNeedsANonEmptyValue) {
-  struct {
-    const char* body;
-    const char* expected;
+TEST(ConfigDocument, NumbersAreWholeDecimalsThatSaturate) {
+  const struct {
+    const char* text;
+    bool read;
+    int value;
   } cases[] = {
-      {"<gameconfig><account /></gameconfig>", "kept"},
-      {"<gameconfig><account value=\"\" /></gameconfig>", "kept"},
-      {"<gameconfig></gameconfig>", "kept"},
-      {"<gameconfig><account value=\"hero\" /></gameconfig>", "hero"},
+      {"4", true, 4},
+      {"-3", true, -3},
+      {" 32 ", true, 32},
+      {"+7", true, 7},
+      {"2147483648", true, INT_MAX},
+      {"-99999999999", true, INT_MIN},
+      {"3x", false, 0},
+      {"", false, 0},
+      {"far", false, 0},
+      {"1.5", false, 0},
+      {nullptr, false, 0},
   };
   for (const auto& c : cases) {
-    UserSettings settings;
-    settings.account = "kept";
-    ASSERT_TRUE(readConfigText(document(c.body), settings, kUtf8));
-    EXPECT_EQ(settings.account, c.expected) << c.body;
+    int value = -12345;
+    EXPECT_EQ(parseInteger(c.text, value), c.read) << (c.text ? c.text : "null");
+    EXPECT_EQ(value, c.read ? c.value : -12345) << (c.text ? c.text : "null");
   }
-  UserSettings none;
-  EXPECT_NE(writeConfigText(none, kUtf8).find("<account />"), std::string::npos);
 }
 
-TEST(ConfigDocument, ChatTextsAreConvertedFromTheDocumentsEncoding) {
+TEST(ConfigDocument, TheDeclaredEncodingGivesTheCodePage) {
+  const struct {
+    const char* text;
+    int codePage;
+  } cases[] = {
+      {"<root />", kUtf8},
+      {"<?xml version=\"1.0\" ?><root />", kUtf8},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root />", kUtf8},
+      {"<?xml version=\"1.0\" encoding=\"gb2312\" ?><root />", kGbk},
+      {"<?xml version=\"1.0\" encoding=\"GBK\" ?><root />", kGbk},
+      {"<?xml version=\"1.0\" encoding=\"936\" ?><root />", kGbk},
+      {"<?xml version=\"1.0\" encoding=\"big5\" ?><root />", 950},
+      {"<?xml version=\"1.0\" encoding=\"utf-7\" ?><root />", 0},
+  };
+  for (const auto& c : cases) {
+    TiXmlDocument document;
+    ASSERT_TRUE(orvix::kernel::ParseXmlText(document, c.text)) << c.text;
+    EXPECT_EQ(documentCodePage(document), c.codePage) << c.text;
+  }
+}
+
+TEST(ConfigDocument, TextsConvertIntoValidTextCutAtAWholeCharacter) {
   // "中文" in GBK and in UTF-8.
   const std::string gbk = "\xD6\xD0\xCE\xC4";
   const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";
-  UserSettings settings;
-  ASSERT_TRUE(readConfigText(
-      document("<chatconfig><chat id=\"2\" value=\"" + gbk + "\" /></chatconfig>", "gb2312"),
-      settings, kUtf8));
-  EXPECT_EQ(settings.chatTexts[2], utf8);
-
-  UserSettings same;
-  ASSERT_TRUE(readConfigText(
-      document("<chatconfig><chat id=\"2\" value=\"" + utf8 + "\" /></chatconfig>"), same, kUtf8));
-  EXPECT_EQ(same.chatTexts[2], utf8);
-
-  // The internal code page GBK: a UTF-8 document's text is converted to it,
-  // and written back as UTF-8.
-  UserSettings internalGbk;
-  ASSERT_TRUE(
-      readConfigText(document("<chatconfig><chat id=\"2\" value=\"" + utf8 + "\" /></chatconfig>"),
-                     internalGbk, 936));
-  EXPECT_EQ(internalGbk.chatTexts[2], gbk);
-  EXPECT_NE(writeConfigText(internalGbk, 936).find(utf8), std::string::npos);
+  EXPECT_EQ(convertText(gbk, kGbk, kUtf8), utf8);
+  EXPECT_EQ(convertText(utf8, kUtf8, kGbk), gbk);
+  EXPECT_EQ(convertText(utf8, kUtf8, kUtf8), utf8);
+  // Bytes invalid in their code page come out as replacement characters,
+  // even when both sides are the same page.
+  EXPECT_EQ(convertText("a\xFF", kUtf8, kUtf8), "a\xEF\xBF\xBD");
+  bool cut = false;
+  EXPECT_EQ(convertText(utf8, kUtf8, kUtf8, 1, &cut), "\xE4\xB8\xAD");
+  EXPECT_TRUE(cut);
+  // A character beyond the basic plane (two UTF-16 units) goes whole.
+  EXPECT_EQ(convertText("a\xF0\x9F\x98\x80", kUtf8, kUtf8, 2, &cut), "a");
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(convertText("ab", kUtf8, kUtf8, 2, &cut), "ab");
+  EXPECT_FALSE(cut);
 }
 
-// Text in a foreign or unknown encoding, or bytes that are not UTF-8, were
-// kept as they were and written into the UTF-8 document, whose next reading
-// then failed: every setting was lost.
-TEST(ConfigDocument, TextsThatAreNotUtf8AreWrittenSoThatTheFileReadsAgain) {
-  const std::string cases[] = {
-      document("<gameconfig><account value=\"hero\" /></gameconfig>"
-               "<chatconfig><chat id=\"1\" value=\"a\xFF\xFE\" /></chatconfig>"),
-      document("<gameconfig><account value=\"\xD6\xD0\" /></gameconfig>", "gbk"),
-      document("<gameconfig><account value=\"he\xF2ro\" /></gameconfig>", "utf-7"),
-  };
-  for (const std::string& text : cases) {
-    UserSettings settings;
-    ASSERT_TRUE(readConfigText(text, settings, kUtf8)) << text;
-    settings.sound = {1, 1, 5, 5};
-    UserSettings again;
-    ASSERT_TRUE(readConfigText(writeConfigText(settings, kUtf8), again, kUtf8)) << text;
-    EXPECT_EQ(again, settings) << text;
-    EXPECT_NE(again.account, "");
-  }
-}
-
-TEST(ConfigDocument, MissingRootOrMalformedTextReadsNothing) {
-  for (const std::string& text : {std::string("<config><gameconfig /></config>"),
-                                  std::string("<root><gameconfig>"), std::string()}) {
-    UserSettings settings;
-    settings.account = "kept";
-    EXPECT_FALSE(readConfigText(text, settings, kUtf8)) << text;
-    EXPECT_EQ(settings.account, "kept");
-  }
-}
-
-TEST(ConfigDocument, WritesTheDeclarationAndTheSectionsInOrder) {
-  UserSettings settings;
-  settings.account = "hero";
-  settings.chatTexts[0] = "a<b&\"c\"";
-  const std::string text = writeConfigText(settings, kUtf8);
-  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>", 0), 0u)
-      << text;
-  TiXmlDocument parsed;
-  ASSERT_TRUE(orvix::kernel::ParseXmlText(parsed, text));
-  std::vector<std::string> sections;
-  for (const TiXmlElement* e = parsed.RootElement()->FirstChildElement(); e;
-       e = e->NextSiblingElement())
-    sections.push_back(e->Value());
-  EXPECT_EQ(sections,
-            (std::vector<std::string>{"gameconfig", "chatconfig", "soundconfig", "displayconfig"}));
-  int chats = 0;
-  for (const TiXmlElement* e =
-           parsed.RootElement()->FirstChildElement("chatconfig")->FirstChildElement("chat");
-       e; e = e->NextSiblingElement("chat"))
-    EXPECT_EQ(std::stoi(e->Attribute("id")), chats++);
-  EXPECT_EQ(chats, 10);
-  int attributes = 0;
-  for (const TiXmlAttribute* a =
-           parsed.RootElement()->FirstChildElement("displayconfig")->FirstAttribute();
-       a; a = a->Next())
-    EXPECT_STREQ(a->Name(), client::config::kDisplayOptions[attributes++].name);
-  EXPECT_EQ(attributes, 20);
-
-  UserSettings again;
-  ASSERT_TRUE(readConfigText(text, again, kUtf8));
-  EXPECT_EQ(again, settings);
+TEST(ConfigDocument, DisplayOptionsAreFoundByTheirAttribute) {
+  EXPECT_EQ(client::config::displayOptionIndex("lod"), 0);
+  EXPECT_EQ(client::config::displayOptionIndex("guiscale"), 19);
+  EXPECT_EQ(client::config::displayOptionIndex("nothing"), -1);
+  EXPECT_EQ(client::config::displayOptionIndex(nullptr), -1);
 }
 
 }  // namespace

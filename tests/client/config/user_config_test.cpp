@@ -1,14 +1,16 @@
 // config.xml and configdef.xml on disk, mounted into the kernel's file
-// system: which file is read, the attributes cleared, the save and its
-// failure, the launcher's three display variables and the pages' hooks.
+// system: which file is read, each present section handed to its owner and
+// every section written in order, the attributes cleared, the save and its
+// failure, and the launcher's three display variables.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <tinyxml.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "client/config/config_document.h"
 #include "client/config/user_config.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/core_config.h"
@@ -16,26 +18,21 @@
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "orvix/kernel/xml_text.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using client::config::displayOptionIndex;
+using client::config::ConfigSection;
 using client::config::UserConfig;
 using client::config::UserConfigHooks;
 using client::config::UserConfigPaths;
-using client::config::UserSettings;
 
 std::vector<std::string> g_hookCalls;
 
 void recordSysLog(const char* text) { g_hookCalls.push_back(std::string("syslog ") + text); }
-void recordMusicVolume(float v) { g_hookCalls.push_back("music " + std::to_string(v)); }
-void recordMusicDisabled(bool d) { g_hookCalls.push_back(d ? "music off" : "music on"); }
-void recordSoundVolume(float v) { g_hookCalls.push_back("sound " + std::to_string(v)); }
-void recordFrameSleep(int ms) { g_hookCalls.push_back("sleep " + std::to_string(ms)); }
-void recordCameraPaths(bool on) { g_hookCalls.push_back(on ? "paths on" : "paths off"); }
 
 bool ownerWritable(const fs::path& path) {
   struct stat info {};
@@ -51,13 +48,27 @@ std::string configText(const char* cpu) {
 UserConfigHooks recordingHooks() {
   UserConfigHooks hooks;
   hooks.addSysLog = recordSysLog;
-  hooks.setMusicVolume = recordMusicVolume;
-  hooks.setMusicDisabled = recordMusicDisabled;
-  hooks.setSoundVolume = recordSoundVolume;
-  hooks.setFrameSleep = recordFrameSleep;
-  hooks.setCameraPathsEnabled = recordCameraPaths;
   return hooks;
 }
+
+// Four sections that record what they read ("name cpu=..." with the
+// element's "cpu" attribute) and write their name's value as "cpu".
+struct RecordingSections {
+  std::vector<std::string> reads;
+  std::string cpu = "7";
+
+  std::vector<ConfigSection> sections() {
+    std::vector<ConfigSection> out;
+    for (const char* name : {"gameconfig", "chatconfig", "soundconfig", "displayconfig"})
+      out.push_back({name,
+                     [this, name](const TiXmlElement& element) {
+                       const char* cpuText = element.Attribute("cpu");
+                       reads.push_back(std::string(name) + " cpu=" + (cpuText ? cpuText : "-"));
+                     },
+                     [this](TiXmlElement& element) { element.SetAttribute("cpu", cpu.c_str()); }});
+    return out;
+  }
+};
 
 class UserConfigFiles : public ::testing::Test {
  protected:
@@ -74,9 +85,9 @@ class UserConfigFiles : public ::testing::Test {
     paths.userFolder = "/cfglocal/config/";
     paths.engineFolder = "/cfgdata/config/";
     paths.localFolder = "/cfglocal";
-    paths.launcherConfig = launcherFile().string();
     config_.setPaths(paths);
     config_.setHooks(recordingHooks());
+    config_.setSections(sections_.sections());
     g_hookCalls.clear();
   }
   void TearDown() override {
@@ -87,43 +98,43 @@ class UserConfigFiles : public ::testing::Test {
 
   fs::path userFile() const { return local_.path() / "config" / "config.xml"; }
   fs::path defaultFile() const { return data_.path() / "config" / "configdef.xml"; }
-  fs::path launcherFile() const { return local_.path() / "system" / "launcher_config.xml"; }
 
   orvix::test::TempDir local_;
   orvix::test::TempDir data_;
+  RecordingSections sections_;
   UserConfig config_;
 };
 
 TEST_F(UserConfigFiles, WithoutConfigXmlTheDefaultsComeFromConfigdefAndTheFirstSaveCreatesIt) {
   data_.write("config/configdef.xml", configText("0"));
   ASSERT_TRUE(config_.readConfigXML());
-  EXPECT_EQ(config_.settings().frameSleepMilliseconds(), 21);
+  EXPECT_EQ(sections_.reads, std::vector<std::string>{"displayconfig cpu=0"});
   EXPECT_FALSE(fs::exists(userFile()));
   ASSERT_TRUE(config_.saveConfigXML());
   ASSERT_TRUE(fs::exists(userFile()));
-  UserSettings written;
-  ASSERT_TRUE(
-      client::config::readConfigText(orvix::test::TempDir::readFile(userFile()), written, 65001));
-  EXPECT_EQ(written, config_.settings());
+  sections_.reads.clear();
+  ASSERT_TRUE(config_.readConfigXML());
+  EXPECT_EQ(sections_.reads,
+            (std::vector<std::string>{"gameconfig cpu=7", "chatconfig cpu=7", "soundconfig cpu=7",
+                                      "displayconfig cpu=7"}));
 }
 
 TEST_F(UserConfigFiles, ConfigXmlWinsOverConfigdefAndAMalformedOneFallsBack) {
   data_.write("config/configdef.xml", configText("0"));
   local_.write("config/config.xml", configText("15"));
   ASSERT_TRUE(config_.readConfigXML());
-  EXPECT_EQ(config_.settings().frameSleepMilliseconds(), 6);
+  EXPECT_EQ(sections_.reads, std::vector<std::string>{"displayconfig cpu=15"});
 
   local_.write("config/config.xml", "<root><displayconfig cpu=\"15\"");
-  UserConfig second;
-  second.setPaths(config_.paths());
-  ASSERT_TRUE(second.readConfigXML());
-  EXPECT_EQ(second.settings().frameSleepMilliseconds(), 21);
+  sections_.reads.clear();
+  ASSERT_TRUE(config_.readConfigXML());
+  EXPECT_EQ(sections_.reads, std::vector<std::string>{"displayconfig cpu=0"});
 }
 
-TEST_F(UserConfigFiles, NeitherFileReadableKeepsTheDefaultsWithAnInfoLine) {
+TEST_F(UserConfigFiles, NeitherFileReadableReadsNothingWithAnInfoLine) {
   orvix::test::CaptureAppender log;
   EXPECT_FALSE(config_.readConfigXML());
-  EXPECT_EQ(config_.settings(), UserSettings());
+  EXPECT_TRUE(sections_.reads.empty());
   bool found = false;
   for (const std::string& line : log.lines())
     found |= line.find(
@@ -133,11 +144,44 @@ TEST_F(UserConfigFiles, NeitherFileReadableKeepsTheDefaultsWithAnInfoLine) {
   EXPECT_TRUE(g_hookCalls.empty());
 }
 
+// Only the sections present reach their owners, each once (the first of
+// its name), in the order of the sections whatever the file's order; a
+// section without a reader or a name nobody owns is passed over.
+TEST_F(UserConfigFiles, EachPresentSectionReachesItsOwnerOnce) {
+  local_.write("config/config.xml",
+               "<?xml version=\"1.0\" ?><root><displayconfig cpu=\"3\" /><other cpu=\"1\" />"
+               "<gameconfig /><displayconfig cpu=\"4\" /></root>");
+  std::vector<ConfigSection> sections = sections_.sections();
+  sections[2].read = nullptr;
+  config_.setSections(sections);
+  ASSERT_TRUE(config_.readConfigXML());
+  EXPECT_EQ(sections_.reads, (std::vector<std::string>{"gameconfig cpu=-", "displayconfig cpu=3"}));
+}
+
 TEST_F(UserConfigFiles, AFileWithoutRootReadsNothing) {
   local_.write("config/config.xml",
                "<?xml version=\"1.0\" ?><config><displayconfig cpu=\"0\" /></config>");
   EXPECT_FALSE(config_.readConfigXML());
-  EXPECT_EQ(config_.settings(), UserSettings());
+  EXPECT_TRUE(sections_.reads.empty());
+}
+
+TEST_F(UserConfigFiles, TheSavedFileHasTheDeclarationAndEverySectionInOrder) {
+  std::vector<ConfigSection> sections = sections_.sections();
+  sections[1].write = nullptr;  // written empty all the same
+  config_.setSections(sections);
+  ASSERT_TRUE(config_.saveConfigXML());
+  std::string text = orvix::test::TempDir::readFile(userFile());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the UTF-8 mark
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>", 0), 0u)
+      << text;
+  TiXmlDocument saved;
+  ASSERT_TRUE(orvix::kernel::ParseXmlText(saved, text)) << text;
+  std::vector<std::string> children;
+  for (const TiXmlElement* e = saved.FirstChildElement("root")->FirstChildElement(); e;
+       e = e->NextSiblingElement())
+    children.push_back(std::string(e->Value()) + (e->Attribute("cpu") ? " 7" : ""));
+  EXPECT_EQ(children, (std::vector<std::string>{"gameconfig 7", "chatconfig", "soundconfig 7",
+                                                "displayconfig 7"}));
 }
 
 TEST_F(UserConfigFiles, AReadOnlyConfigXmlIsMadeWritableBeforeReadingAndSaving) {
@@ -189,67 +233,30 @@ TEST_F(UserConfigFiles, AFailedSaveWritesTheChatLogLine) {
   EXPECT_EQ(g_hookCalls.back(), "syslog Save to '/cfglocal/config/config.xml' failed.");
 }
 
-TEST_F(UserConfigFiles, TheLauncherDisplayVariablesTravelWithTheSave) {
-  local_.write("system/launcher_config.xml",
-               "<?xml version=\"1.0\" ?><config><integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
-               "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"3\" />"
-               "<string name=\"launcher_own\" value=\"kept\" /></config>");
-  local_.write("config/config.xml", configText("10"));
-  ASSERT_TRUE(config_.readConfigXML());
-  EXPECT_EQ(config_.launcherDisplay(), (client::config::LauncherDisplay{3, -1, 1}));
+TEST(LauncherDisplay, TheThreeVariablesAreWrittenAndTheOthersKept) {
+  q5Kernel_GetKernelServer()->Initialize();  // false when already done
+  orvix::test::TempDir local;
+  const fs::path file = local.path() / "system" / "launcher_config.xml";
+  local.write("system/launcher_config.xml",
+              "<?xml version=\"1.0\" ?><config><integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
+              "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"3\" />"
+              "<string name=\"launcher_own\" value=\"kept\" /></config>");
+  EXPECT_EQ(client::config::readLauncherDisplay(file.string(), true),
+            (client::config::LauncherDisplay{3, -1, 1}));
+  // Embedded, the launcher's own full-screen flag is neither read nor written.
+  EXPECT_EQ(client::config::readLauncherDisplay(file.string(), false),
+            (client::config::LauncherDisplay{3, -1, 0}));
+  ASSERT_TRUE(client::config::writeLauncherDisplay(file.string(), {3, 5, 0}, false));
+  orvix::kernel::CoreConfig embedded(fs::relative(file, q5Kernel_GetKernelDir()).c_str());
+  EXPECT_EQ(embedded.getIntegerVar("IS_FULL_SCREEN"), 1);
 
-  config_.launcherDisplay().fullScreenModeIndex = 5;
-  config_.launcherDisplay().fullScreen = 0;
-  ASSERT_TRUE(config_.saveConfigXML());
-  orvix::kernel::CoreConfig saved(fs::relative(launcherFile(), q5Kernel_GetKernelDir()).c_str());
+  ASSERT_TRUE(client::config::writeLauncherDisplay(file.string(), {3, 5, 0}, true));
+  orvix::kernel::CoreConfig saved(fs::relative(file, q5Kernel_GetKernelDir()).c_str());
   EXPECT_EQ(saved.getIntegerVar("RESOLUTION_INDEX_WINDOWED"), 3);
   EXPECT_EQ(saved.getIntegerVar("RESOLUTION_INDEX_FULLSCREEN"), 5);
   EXPECT_EQ(saved.getIntegerVar("IS_FULL_SCREEN"), 0);
   ASSERT_NE(saved.getStringVar("launcher_own"), nullptr);
   EXPECT_STREQ(saved.getStringVar("launcher_own"), "kept");
-}
-
-TEST_F(UserConfigFiles, EmbeddedTheFullScreenFlagIsNeitherReadNorWritten) {
-  local_.write("system/launcher_config.xml",
-               "<?xml version=\"1.0\" ?><config><integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
-               "</config>");
-  config_.setEmbedded(true);
-  config_.readConfigXML();
-  EXPECT_EQ(config_.launcherDisplay().fullScreen, 0);
-  ASSERT_TRUE(config_.saveConfigXML());
-  orvix::kernel::CoreConfig saved(fs::relative(launcherFile(), q5Kernel_GetKernelDir()).c_str());
-  EXPECT_EQ(saved.getIntegerVar("IS_FULL_SCREEN"), 1);
-  EXPECT_EQ(saved.getIntegerVar("RESOLUTION_INDEX_WINDOWED"), -1);
-}
-
-TEST_F(UserConfigFiles, ThePagesApplyWhatTheyRead) {
-  struct {
-    const char* sound;
-    const char* display;
-    std::vector<std::string> calls;
-  } cases[] = {
-      {"<sound id=\"0\" value=\"1\" /><sound id=\"1\" value=\"1\" /><sound id=\"2\" value=\"5\" />"
-       "<sound id=\"3\" value=\"0\" />",
-       "cpu=\"20\" camerapath=\"1\"",
-       {"music 0.500000", "sound 0.000000", "sleep 1", "paths on"}},
-      {"<sound id=\"0\" value=\"0\" /><sound id=\"1\" value=\"0\" /><sound id=\"3\" value=\"9\" />",
-       "cpu=\"0\"",
-       {"music off", "sound 0.000000", "sleep 21", "paths off"}},
-      {"<sound id=\"1\" value=\"1\" /><sound id=\"3\" value=\"7\" />",
-       "",
-       {"music 1.000000", "sound 0.700000", "sleep 1", "paths off"}},
-  };
-  for (const auto& c : cases) {
-    local_.write("config/config.xml", std::string("<root><soundconfig>") + c.sound +
-                                          "</soundconfig><displayconfig " + c.display +
-                                          " /></root>");
-    UserConfig fresh;
-    fresh.setPaths(config_.paths());
-    fresh.setHooks(recordingHooks());
-    g_hookCalls.clear();
-    ASSERT_TRUE(fresh.readConfigXML());
-    EXPECT_EQ(g_hookCalls, c.calls) << c.sound;
-  }
 }
 
 TEST(ResolutionText, AnIndexOutsideTheListSelectsTheDefaultMode) {

@@ -19,6 +19,7 @@
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
 #include "orvix/kernel/codepage.h"
+#include "recording_sound.h"
 #include "support/capture_appender.h"
 
 namespace hud_tests {
@@ -60,21 +61,6 @@ std::string SoundConfigLayout() {
         {"button", std::string("soundconfig.button.") + name, {10, 150, 60, 20}, {}, "", ""});
   return orvix::test::WriteAttributeLayout({window});
 }
-
-class RecordingSound : public client::hud::SoundSinks {
- public:
-  std::vector<std::string> calls;
-  void setMusicVolume(float v) override {
-    calls.push_back("music " + std::to_string(int(v * 10 + 0.5f)));
-  }
-  void setMusicDisabled(bool off) override { calls.push_back(off ? "music off" : "music on"); }
-  void restartMusic() override { calls.push_back("music restart"); }
-  void setSoundVolume(float v) override {
-    calls.push_back("sound " + std::to_string(int(v * 10 + 0.5f)));
-  }
-  void tryPlayBattleBgm() override { calls.push_back("battle bgm"); }
-  void saveUserConfig() override { calls.push_back("save config"); }
-};
 
 int32_t clickOn(orvix::engine::CDlgBase* page, orvix::engine::Widget* widget) {
   orvix::engine::GUIEvent event;

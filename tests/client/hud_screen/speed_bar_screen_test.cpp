@@ -189,24 +189,6 @@ class BarsOnScreen : public orvix::test::ScreenGuiTest {
     }
   }
 
-  // The last drawn frame as a PNG.
-  bool saveDrawn(const std::string& path) {
-    std::vector<uint8_t> rows(static_cast<size_t>(orvix::test::kScreenWidth) *
-                              orvix::test::kScreenHeight * 4);
-    for (int y = 0; y < orvix::test::kScreenHeight; ++y)
-      for (int x = 0; x < orvix::test::kScreenWidth; ++x) {
-        const Rgba got = pixelAt(x, y);
-        for (int c = 0; c < 4; ++c)
-          rows[(static_cast<size_t>(y) * orvix::test::kScreenWidth + x) * 4 + c] =
-              static_cast<uint8_t>(c == 3 ? 255 : got[c]);
-      }
-    std::ofstream out(path, std::ios::binary);
-    const std::vector<uint8_t> png = orvix::test::WritePng(
-        orvix::test::kScreenWidth, orvix::test::kScreenHeight, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
-  }
-
   void drawScreen() {
     drawFrame("speedbar.window");
     host_->pumpUntil([] { return true; });
@@ -226,24 +208,7 @@ class BarsOnScreen : public orvix::test::ScreenGuiTest {
     return width * height - count(left, top, width, height, under, 96);
   }
 
-  // An XTest click at a point of the window, its events handed to the
-  // dialogs.
-  void clickAt(int x, int y) {
-    pointAt(x, y);
-    ASSERT_TRUE(pumpUntil([this, x, y] {
-      int32_t cx = 0, cy = 0;
-      host_->window().GetCursorPos(&cx, &cy);
-      return cx == x && cy == y;
-    })) << "the pointer never reached "
-        << x << "," << y;
-    screen_.button(true);
-    screen_.button(false);
-    ASSERT_TRUE(pumpUntil([] {
-      return GUIManager::instance().getCapture() == nullptr && GUIManager::instance().hasEvents();
-    })) << "the click never arrived";
-    deliverEvents();
-    screen_.parkPointerOff(where_);
-  }
+  void clickAt(int x, int y) { clickAndDeliver(x, y); }
 
   ScreenWorld world_;
 };

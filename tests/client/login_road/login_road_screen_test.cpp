@@ -1437,6 +1437,95 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
     if (k > 0) EXPECT_EQ(standsAt(x, z, kLegs[k].x - fromX, kLegs[k].z - fromZ, name), "");
     fromX = x, fromZ = z;
   }
+// The sample's script with a test build's addition: once the file
+// "windowed-go" beside the templates appears (the script takes it away),
+// the script function "changeGameWindowed" toggles the window mode through
+// the display page, which switches the render window and saves the user
+// settings with the launcher's file. Each appearance toggles once.
+class WindowModeRoadOnScreen : public WorldRoadOnScreen {
+ protected:
+  WindowModeRoadOnScreen() : WorldRoadOnScreen(&toggleOnSignal) {}
+  static inline fs::path go;
+  static void toggleOnSignal(const fs::path& templates) {
+    go = templates.parent_path() / "windowed-go";
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nAddTimer('windowed', 0.1, function()\n"
+           "  if os.remove('"
+        << go.string()
+        << "') then\n"
+           "    changeGameWindowed()\n"
+           "    LogInfo('[windowed] now ' .. tostring(isGameWindowed()) .. '\\r\\n')\n"
+           "  end\n"
+           "  return false\n"
+           "end)\n";
+  }
+
+  // The launcher file's integer of that (lower-case) name; -2 when absent.
+  int launcherInteger(const std::string& name) const {
+    const std::string text = orvix::test::ServedSampleSet::ReadWhole(fs::path(set.systemFolder()) /
+                                                                     "launcher_config.xml");
+    const std::regex variable("<integer name=\"" + name + "\" value=\"(-?[0-9]+)\"");
+    std::smatch found;
+    return std::regex_search(text, found, variable) ? std::stoi(found[1]) : -2;
+  }
+  // Toggles once and waits (bounded) for the launcher file to say the mode.
+  bool toggleTo(int fullScreen) {
+    std::ofstream(go) << "go\n";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+    while (std::chrono::steady_clock::now() < end) {
+      if (!fs::exists(go) && launcherInteger("is_full_screen") == fullScreen) return true;
+      // A poll of the file, not a wait for an order between threads.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The window's size, waited for (bounded) to be the screen's.
+  bool awaitScreenSize() {
+    int screenWidth = 0, screenHeight = 0;
+    keys.screenSize(screenWidth, screenHeight);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    bool reached = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+    while (!reached && std::chrono::steady_clock::now() < end) {
+      XWindowAttributes attributes{};
+      reached = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                attributes.width == screenWidth && attributes.height == screenHeight;
+    }
+    XCloseDisplay(display);
+    return reached;
+  }
+};
+
+// In the world, the script's first toggle asks for full screen: the
+// launcher's file holds "is_full_screen" 1 with the full-screen index of
+// the offered mode, its other variables kept. The second asks for a window
+// again: 0 in the file, and the render window takes the offered mode
+// nearest the desktop, which on the one-mode test screen is the screen's
+// own size. Leaving by closing the window saves config.xml with the four
+// sections, the display page's among them.
+TEST_F(WindowModeRoadOnScreen, TheScriptsToggleSwitchesTheWindowAndTheFilesFollow) {
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const std::string worldWrong = awaitGroundAroundTheFigure(kGroundColour);
+  if (!worldWrong.empty()) keepPicture("window_mode_world", local.path());
+  ASSERT_EQ(worldWrong, "");
+
+  const bool full = toggleTo(1);
+  if (!full) keepPicture("window_mode_full_screen", local.path());
+  ASSERT_TRUE(full) << "the launcher's file does not say full screen";
+  EXPECT_EQ(launcherInteger("resolution_index_fullscreen"), 0);
+
+  const bool windowed = toggleTo(0);
+  if (!windowed) keepPicture("window_mode_windowed", local.path());
+  ASSERT_TRUE(windowed) << "the launcher's file does not say windowed";
+  EXPECT_EQ(launcherInteger("resolution_index_windowed"), 0);
+  const bool sized = awaitScreenSize();
+  if (!sized) keepPicture("window_mode_window_size", local.path());
+  EXPECT_TRUE(sized) << "the window did not take the offered mode";
 
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
@@ -1452,6 +1541,20 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
   EXPECT_EQ(walks, std::size(kLegs)) << "a path was found for each leg";
   EXPECT_EQ(events, std::size(kLegs));
   if (HasFailure()) keepPicture("world_road_slope", local.path());
+  // config.xml below the local folder, written at the toggles and the quit.
+  std::string config;
+  for (const auto& entry : fs::recursive_directory_iterator(local.path()))
+    if (entry.path().filename() == "config.xml")
+      config = orvix::test::ServedSampleSet::ReadWhole(entry.path());
+  ASSERT_NE(config, "") << "no config.xml in the local folder";
+  for (const char* section : {"<gameconfig", "<chatconfig>", "<soundconfig>", "<displayconfig "})
+    EXPECT_NE(config.find(section), std::string::npos) << section << "\n" << config;
+  EXPECT_NE(config.find("guiscale=\"4\""), std::string::npos) << config;
+  EXPECT_NE(config.find("<sound id=\"2\" value=\"10\" />"), std::string::npos) << config;
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("[windowed] now false"), std::string::npos);
+  EXPECT_NE(log.find("[windowed] now true"), std::string::npos);
+  if (HasFailure()) keepPicture("window_mode_road", local.path());
 }
 
 // A port on 127.0.0.1 that nothing listens on.

@@ -1,5 +1,7 @@
 // Script::renewCLua and the loading sequence on script files in temporary
 // folders mounted at "/data", "/script" and "/game".
+#include <tinyxml.h>
+
 #include <string>
 #include <vector>
 
@@ -126,6 +128,14 @@ TEST_F(ScriptFilesTest, LoadScriptsRunsEveryStepInOrder) {
   data_.write("config/autoexec.lua",
               "table.insert(order, 'autoexec ' .. (Global_Config.sBattleBGMFile[1]))");
   game_.write("config/config.xml", "<root><displayconfig cpu=\"0\" /></root>");
+  // The file's display section reaches its owner while the scripts load.
+  std::string displayRead;
+  client::config::UserConfig::instance().setSections(
+      {{"displayconfig",
+        [&displayRead](const TiXmlElement& element) {
+          displayRead = element.Attribute("cpu") != nullptr ? element.Attribute("cpu") : "";
+        },
+        nullptr}});
   OwnedDevice device;
   OwnedWindow window(320, 200);
   orvix::engine::View view;
@@ -145,7 +155,7 @@ TEST_F(ScriptFilesTest, LoadScriptsRunsEveryStepInOrder) {
   EXPECT_FLOAT_EQ(client::scripts::scriptConfigValues().sightLengthMax, 10.0f);
   EXPECT_EQ(orvix::test::CountLines(log_, "[Global_Config.SightLengthMax] is Zero!\r\n"), 1);
   EXPECT_EQ(hookCalls().front(), "bgm battle.ogg");
-  EXPECT_EQ(client::config::UserConfig::instance().settings().frameSleepMilliseconds(), 21);
+  EXPECT_EQ(displayRead, "0");
   // The main camera: the window's viewport, in the view's list.
   int x = -1, y = -1, w = 0, h = 0;
   view.getMainCamera().getViewport(x, y, w, h);
@@ -154,7 +164,7 @@ TEST_F(ScriptFilesTest, LoadScriptsRunsEveryStepInOrder) {
   EXPECT_EQ(view.cameras()[0], &view.getMainCamera());
   EXPECT_EQ(device.callsStartingWith("EnableLighting").size(), 1u);
   view.cameras().clear();
-  client::config::UserConfig::instance().settings() = client::config::UserSettings();
+  client::config::UserConfig::instance().setSections({});
 }
 
 TEST_F(ScriptFilesTest, AnInterfaceThatFailsEndsTheLoadingBeforeAnyScript) {

@@ -9,10 +9,8 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 
-#include "client/config/user_config.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/audio/audio_device_al.h"
@@ -72,37 +70,6 @@ TEST(AudioWiring, TheViewOpensTheDefaultDeviceAndPlacesTheListener) {
   orvix::engine::GetViewFrameHooks().audioUpdate(32, 0.016f);
   EXPECT_EQ(audManager::existing(), nullptr);
   cvdata::SetAudioOutput(nullptr);
-}
-
-// The sound page's settings as the configuration applies them: music volume
-// and switch to the music player, the effects' volume (0 when they are
-// off) to the audio manager's master volume.
-TEST(AudioWiring, TheSoundSettingsReachTheMusicPlayerAndTheAudioManager) {
-  client::config::UserConfigHooks hooks;
-  AddAudioSettingHooks(hooks);
-  client::config::UserConfig config;
-  config.setHooks(hooks);
-  orvix::engine::BGMusic& music = orvix::engine::BGMusic::instance();
-  orvix::engine::audManager& manager = *orvix::engine::audManager::instance();
-  music.setDisabled(false);
-  struct Case {
-    std::array<int, client::config::kSoundValueCount> sound;  // music on, effects on, volumes
-    float musicVolume, masterVolume;
-    bool musicDisabled;
-  } cases[] = {
-      {{1, 1, 4, 7}, 0.4f, 0.7f, false},
-      {{1, 0, 10, 7}, 1.0f, 0.0f, false},
-      {{0, 1, 2, 3}, 1.0f, 0.3f, true},  // off: the volume stays
-  };
-  for (const Case& c : cases) {
-    config.settings().sound = c.sound;
-    config.applySound();
-    EXPECT_FLOAT_EQ(music.getVolume(), c.musicVolume) << c.sound[0] << c.sound[1];
-    EXPECT_FLOAT_EQ(manager.getMasterVolume(), c.masterVolume) << c.sound[0] << c.sound[1];
-    EXPECT_EQ(music.isDisabled(), c.musicDisabled) << c.sound[0] << c.sound[1];
-  }
-  music.setDisabled(false);
-  manager.setMasterVolume(1.0f);
 }
 
 TEST(AudioWiring, TheMusicServicesReachTheMusicPlayer) {

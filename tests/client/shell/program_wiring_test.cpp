@@ -120,7 +120,6 @@ class ProgramConfigWiring : public ::testing::Test {
     paths.userFolder = "/wiredlocal/config/";
     paths.engineFolder = "/wiredlocal/data/";
     paths.localFolder = "/wiredlocal";
-    paths.launcherConfig = (local_.path() / "system" / "launcher_config.xml").string();
     client::config::UserConfig::instance().setPaths(paths);
     cvdata::GetTextOutputs().chatSystemLine = [this](const char* format, const char* text) {
       lines_.push_back(std::string(format) + "|" + text);

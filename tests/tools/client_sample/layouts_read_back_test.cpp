@@ -11,7 +11,8 @@
 #include <string>
 
 #include "client/config/config_document.h"
-#include "client/config/user_settings.h"
+#include "client/config/user_config.h"
+#include "orvix/kernel/xml_text.h"
 #include "sample_tree.h"
 
 namespace orvix::sample {
@@ -143,13 +144,35 @@ TEST(ClientSampleLayouts, TheLayoutsStylesNamePicturesOfTheSet) {
 TEST(ClientSampleLayouts, TheDefaultSettingsReadAsTheUserSettings) {
   test::SampleTree tree;
   ASSERT_TRUE(tree.ok()) << tree.error();
-  // Every sound value comes from the file; no account is remembered.
-  client::config::UserSettings settings;
-  settings.sound = {0, 0, 1, 1};
-  ASSERT_TRUE(
-      client::config::readConfigText(tree.served("/data/config/configdef.xml"), settings, 65001));
-  EXPECT_EQ(settings.account, "");
-  EXPECT_EQ(settings.sound, (client::config::UserSettings().sound));
+  // Every sound value comes from the file (music and effects on at full
+  // volume); no account is remembered.
+  std::map<int, int> sound;
+  std::string account = "none read";
+  client::config::UserConfig config;
+  config.setSections({{"gameconfig",
+                       [&account](const TiXmlElement& section) {
+                         const TiXmlElement* child = section.FirstChildElement("account");
+                         account = child != nullptr && child->Attribute("value")
+                                       ? child->Attribute("value")
+                                       : "";
+                       },
+                       nullptr},
+                      {"soundconfig",
+                       [&sound](const TiXmlElement& section) {
+                         for (const TiXmlElement* e = section.FirstChildElement("sound"); e;
+                              e = e->NextSiblingElement("sound")) {
+                           int id = -1, value = -1;
+                           ASSERT_TRUE(client::config::parseInteger(e->Attribute("id"), id));
+                           ASSERT_TRUE(client::config::parseInteger(e->Attribute("value"), value));
+                           sound[id] = value;
+                         }
+                       },
+                       nullptr}});
+  TiXmlDocument document;
+  ASSERT_TRUE(orvix::kernel::ParseXmlText(document, tree.served("/data/config/configdef.xml")));
+  ASSERT_TRUE(config.readSections(document));
+  EXPECT_EQ(account, "");
+  EXPECT_EQ(sound, (std::map<int, int>{{0, 1}, {1, 1}, {2, 10}, {3, 10}}));
 }
 
 }  // namespace

@@ -1,38 +1,47 @@
 #pragma once
-// The user configuration of the system menu (CDlgSystem's part): config.xml
-// read once while the scripts load, configdef.xml standing in for it, and
-// written whenever a setting or the remembered account changes and when the
-// client quits; the three display variables of launcher_config.xml travel
-// with the display section. Main thread only.
+// The user configuration file of the system menu: config.xml read once while
+// the scripts load, configdef.xml standing in for it, and written whenever a
+// page saves, the remembered account changes or the client quits. The file
+// only carries the sections; each section belongs to the page that reads and
+// writes it, which the shell hands over as a ConfigSection. Main thread only.
+//
+//   <?xml version="1.0" encoding="utf-8" standalone="yes" ?>
+//   <root>
+//     <gameconfig> ... </gameconfig>
+//     <chatconfig> ... </chatconfig>
+//     <soundconfig> ... </soundconfig>
+//     <displayconfig ... />
+//   </root>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/config/user_settings.h"
 
+class TiXmlDocument;
+class TiXmlElement;
+
 namespace client::config {
 
-// What the pages do with their settings in subsystems that are not here.
-// Each hook may stay null; it is then skipped.
 struct UserConfigHooks {
-  // Adds a system line to the chat log (CDlgChatLog::AddSysLog).
+  // Adds a system line to the chat log (CDlgChatLog::AddSysLog); null:
+  // skipped.
   void (*addSysLog)(const char* text) = nullptr;
-  // The background music's volume, 0..1.
-  void (*setMusicVolume)(float volume) = nullptr;
-  // Switches background music off (BGMusic::setDisabled).
-  void (*setMusicDisabled)(bool disabled) = nullptr;
-  // The audio manager's volume of sound effects, 0..1.
-  void (*setSoundVolume)(float volume) = nullptr;
-  // The main view's frame sleep while its window is active, in ms.
-  void (*setFrameSleep)(int milliseconds) = nullptr;
-  // Whether camera paths may play.
-  void (*setCameraPathsEnabled)(bool enabled) = nullptr;
 };
 
-// Where the files are: virtual paths of the engine's configuration folders,
-// and the launcher's file on disk (a relative path from the kernel folder).
+// One child of "root" and its owner: read gets the element when the file has
+// it, write fills the fresh element of a save. Either may be null.
+struct ConfigSection {
+  std::string name;
+  std::function<void(const TiXmlElement&)> read;
+  std::function<void(TiXmlElement&)> write;
+};
+
+// Where the files are: virtual paths of the engine's configuration folders.
 struct UserConfigPaths {
   std::string userFolder = "/game/config/";
   std::string engineFolder = "/data/config/";
-  std::string launcherConfig = "../system/launcher_config.xml";
   // The virtual folder of the local folder: only a config.xml below it has
   // its attributes cleared.
   std::string localFolder = "/game";
@@ -48,40 +57,34 @@ class UserConfig {
   void setHooks(const UserConfigHooks& hooks) { hooks_ = hooks; }
   void setPaths(const UserConfigPaths& paths) { paths_ = paths; }
   const UserConfigPaths& paths() const { return paths_; }
-  // Embedded in the launcher's window: "IS_FULL_SCREEN" is then not read
-  // and the window stays windowed.
-  void setEmbedded(bool embedded) { embedded_ = embedded; }
+  // The sections in the order of writing; reading hands them over in the
+  // same order.
+  void setSections(std::vector<ConfigSection> sections) { sections_ = std::move(sections); }
 
   // Loads config.xml, or configdef.xml when config.xml is missing or not a
-  // well-formed document, and hands each present section to its page; then
-  // reads the launcher's three display variables. True when a document
-  // with "root" was read; without a readable file an Info line and false.
+  // well-formed document, and hands each present section to its owner.
+  // True when a document with "root" was read; without a readable file an
+  // Info line and false.
   bool readConfigXML();
-  // Writes the whole document to config.xml and the three display
-  // variables to launcher_config.xml. False when config.xml cannot be
+  // Writes the whole document to config.xml. False when it cannot be
   // written: the chat log then gets "Save to '%s' failed.".
   bool saveConfigXML();
 
-  // Applies the sound and display settings through the hooks, as the pages
-  // do after reading them.
-  void applySound() const;
-  void applyDisplay() const;
+  // The two halves without files: each section present in the document's
+  // "root" to its reader (false, nothing read, without "root"); and the
+  // declaration and "root" with every section as its writer fills it.
+  bool readSections(const TiXmlDocument& document) const;
+  void buildDocument(TiXmlDocument& document) const;
 
   // The full virtual path of config.xml.
   std::string configPath() const { return paths_.userFolder + "config.xml"; }
-
-  UserSettings& settings() { return settings_; }
-  const UserSettings& settings() const { return settings_; }
-  LauncherDisplay& launcherDisplay() { return launcher_; }
 
  private:
   void clearAttributes() const;
 
   UserConfigHooks hooks_;
   UserConfigPaths paths_;
-  UserSettings settings_;
-  LauncherDisplay launcher_;
-  bool embedded_ = false;
+  std::vector<ConfigSection> sections_;
 };
 
 // The launcher's three display variables from its file (a path relative to

@@ -5,7 +5,8 @@
 // view's frame updates the audio manager and its teardown destroys it, and
 // the sound table plays through the manager's recycled sources and the
 // "sndBuffer" resources. The background music runs on its own thread; the
-// view's music selection sets its playlist and the settings its volume.
+// view's music selection sets its playlist and the sound page's kept
+// volume its volume.
 // Main thread only.
 #include <memory>
 #include <string>
@@ -13,9 +14,6 @@
 #include "client/data/sound_db.h"
 #include "orvix/engine/audio/snd_source.h"
 
-namespace client::config {
-struct UserConfigHooks;
-}
 namespace client::view {
 class MyView;
 }
@@ -47,10 +45,6 @@ class EngineAudioOutput : public cvdata::AudioOutput {
 // effects play by name and dialogs by id through the sound table, and the
 // video services (WireVideo).
 void WireAudio(client::view::MyView& view);
-// The sound page's settings: the music's volume and switch go to the
-// background-music player, the effects' volume to the audio manager's
-// master volume.
-void AddAudioSettingHooks(client::config::UserConfigHooks& hooks);
 // The view's video services over the video player: start (over the whole
 // window), stop, pause, the end check of every frame, resize and repaint.
 void WireVideo(client::view::MyView& view);

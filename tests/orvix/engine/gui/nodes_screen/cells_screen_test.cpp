@@ -129,15 +129,7 @@ class CellsScreen : public orvix::test::ScreenGuiTest {
     }
   };
 
-  void moveTo(int x, int y) {
-    pointAt(x, y);
-    ASSERT_TRUE(pumpUntil([this, x, y] {
-      int32_t cx = 0, cy = 0;
-      host_->window().GetCursorPos(&cx, &cy);
-      return cx == x && cy == y;
-    })) << "the pointer never reached "
-        << x << "," << y;
-  }
+  void moveTo(int x, int y) { movePointerTo(x, y); }
 
   std::vector<orvix::utils::AutoRef<Widget>> created_;
 };

@@ -6,8 +6,10 @@
 // the screen reader; a frame is collected and drawn on request and read
 // back pixel by pixel.
 #include <array>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gl_device/gl_device.h"
@@ -187,6 +189,46 @@ class ScreenGuiTest : public ::testing::Test {
   // XTest input at a point of the window, pumped until done answers true.
   void pointAt(int x, int y) { screen_.moveTo(where_.x + x, where_.y + y); }
   bool pumpUntil(const std::function<bool()>& done) { return host_->pumpUntil(done); }
+
+  // The pointer moved to a point of the window, pumped until it is there.
+  void movePointerTo(int x, int y) {
+    pointAt(x, y);
+    ASSERT_TRUE(pumpUntil([this, x, y] {
+      int32_t cx = 0, cy = 0;
+      host_->window().GetCursorPos(&cx, &cy);
+      return cx == x && cy == y;
+    })) << "the pointer never reached "
+        << x << "," << y;
+  }
+  // An XTest click at a point of the window once the pointer is there, its
+  // events handed to the dialogs; the pointer parked off the window after.
+  void clickAndDeliver(int x, int y) {
+    ASSERT_NO_FATAL_FAILURE(movePointerTo(x, y));
+    screen_.button(true);
+    screen_.button(false);
+    ASSERT_TRUE(pumpUntil([] {
+      return GUIManager::instance().getCapture() == nullptr && GUIManager::instance().hasEvents();
+    })) << "the click never arrived";
+    deliverEvents();
+    screen_.parkPointerOff(where_);
+  }
+
+  // The last drawn frame as a PNG; false when it cannot be written.
+  bool saveDrawn(const std::string& path) {
+    std::vector<uint8_t> rows(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4);
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const Rgba got = pixelAt(x, y);
+        for (int c = 0; c < 4; ++c)
+          rows[(static_cast<size_t>(y) * kScreenWidth + x) * 4 + c] =
+              static_cast<uint8_t>(c == 3 ? 255 : got[c]);
+      }
+    std::ofstream out(path, std::ios::binary);
+    const std::vector<uint8_t> png =
+        WritePng(kScreenWidth, kScreenHeight, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+  }
 
   orvix::test::TempDir folder_;
   std::unique_ptr<orvix::test::GuiTestHost> host_;
