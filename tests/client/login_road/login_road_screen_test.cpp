@@ -1437,6 +1437,23 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
     if (k > 0) EXPECT_EQ(standsAt(x, z, kLegs[k].x - fromX, kLegs[k].z - fromZ, name), "");
     fromX = x, fromZ = z;
   }
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  size_t walks = 0, events = 0;
+  for (size_t at = log.find("[walk] moveToPos 1"); at != std::string::npos;
+       at = log.find("[walk] moveToPos 1", at + 1))
+    ++walks;
+  for (size_t at = log.find("[walk] arrived"); at != std::string::npos;
+       at = log.find("[walk] arrived", at + 1))
+    ++events;
+  EXPECT_EQ(walks, std::size(kLegs)) << "a path was found for each leg";
+  EXPECT_EQ(events, std::size(kLegs));
+  if (HasFailure()) keepPicture("world_road_slope", local.path());
+}
+
 // The sample's script with a test build's addition: once the file
 // "windowed-go" beside the templates appears (the script takes it away),
 // the script function "changeGameWindowed" toggles the window mode through
@@ -1530,17 +1547,6 @@ TEST_F(WindowModeRoadOnScreen, TheScriptsToggleSwitchesTheWindowAndTheFilesFollo
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::string log = runLog(local.path());
-  size_t walks = 0, events = 0;
-  for (size_t at = log.find("[walk] moveToPos 1"); at != std::string::npos;
-       at = log.find("[walk] moveToPos 1", at + 1))
-    ++walks;
-  for (size_t at = log.find("[walk] arrived"); at != std::string::npos;
-       at = log.find("[walk] arrived", at + 1))
-    ++events;
-  EXPECT_EQ(walks, std::size(kLegs)) << "a path was found for each leg";
-  EXPECT_EQ(events, std::size(kLegs));
-  if (HasFailure()) keepPicture("world_road_slope", local.path());
   // config.xml below the local folder, written at the toggles and the quit.
   std::string config;
   for (const auto& entry : fs::recursive_directory_iterator(local.path()))
