@@ -281,6 +281,12 @@ void appearMessageSeeds() {
   write("detail", detail);
   write("npc-leaves", cvgame::msg::NpcDisappear{.who = appear.player});
   write("corpse-made", cvgame::msg::NpcCreateCorpse{.npc = appear.player, .corpse = appear.player});
+  cvgame::msg::CorpseAppear corpse;
+  corpse.npcId = 3001;
+  corpse.entries.assign(2 * cvgame::msg::CorpseAppear::kEntrySize, 0);
+  corpse.entries[8] = 2;   // the first entry's place in the bag
+  corpse.entries[14] = 9;  // and its compact item's length
+  write("corpse-appear", corpse);
   cvgame::msg::MercenaryAppear mercenary;
   mercenary.speed = 1.5f;
   mercenary.record[4] = 17;  // the monster id at 70

@@ -79,6 +79,26 @@ uint32_t MercenaryAppear::recordU32(uint32_t offset) const {
          static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
+bool CorpseAppear::read(MessageReader& r) {
+  uint8_t count = 0;
+  return readMpid(r, corpse) && r.u32(npcId) && readField(r, unread1) && readFloats(r, position) &&
+         readField(r, identity) && readField(r, unread2) && r.u8(lootRight) && r.u8(lootsEmpty) &&
+         readMpid(r, lootBag) && r.u8(count) && readBlock(r, entries, count * kEntrySize);
+}
+void CorpseAppear::write(MessageWriter& w) const {
+  writeMpid(w, corpse);
+  w.u32(npcId);
+  w.bytes(unread1, sizeof unread1);
+  writeFloats(w, position);
+  w.bytes(identity, sizeof identity);
+  w.bytes(unread2, sizeof unread2);
+  w.u8(lootRight);
+  w.u8(lootsEmpty);
+  writeMpid(w, lootBag);
+  w.u8(static_cast<uint8_t>(entries.size() / kEntrySize));
+  w.bytes(entries.data(), entries.size());
+}
+
 bool MercenaryMove::read(MessageReader& r) {
   return readMpid(r, mercenary) && readFloats(r, from) && readFloats(r, target) && r.f32(speed);
 }
@@ -136,6 +156,7 @@ bool reencodeAppear(uint16_t id, const uint8_t* data, uint32_t length, Bytes& ou
     case kCorpseDisappear: return reencodeOne<CorpseDisappear>(data, length, out, read);
     case kMercenaryDisappear: return reencodeOne<MercenaryDisappear>(data, length, out, read);
     case kNpcCreateCorpse: return reencodeOne<NpcCreateCorpse>(data, length, out, read);
+    case kCorpseAppear: return reencodeOne<CorpseAppear>(data, length, out, read);
     case kMercenaryAppear: return reencodeOne<MercenaryAppear>(data, length, out, read);
     case kMercenaryMove: return reencodeOne<MercenaryMove>(data, length, out, read);
     case kMercenaryDirection: return reencodeOne<MercenaryDirection>(data, length, out, read);
@@ -159,6 +180,7 @@ CVGAME_MESSAGE(NpcDisappear)
 CVGAME_MESSAGE(CorpseDisappear)
 CVGAME_MESSAGE(MercenaryDisappear)
 CVGAME_MESSAGE(NpcCreateCorpse)
+CVGAME_MESSAGE(CorpseAppear)
 CVGAME_MESSAGE(MercenaryAppear)
 CVGAME_MESSAGE(MercenaryMove)
 CVGAME_MESSAGE(MercenaryDirection)

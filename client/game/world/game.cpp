@@ -466,6 +466,7 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 1327) return updatePlayerAppearDetail(info, message, length);
   if (id == 244) return OnA2CNPCDisappear(info, message, length);
   if (id == 1119) return OnA2CNPCCreateCorpse(info, message, length);
+  if (id == 1128) return OnA2CCorpseAppear(info, message, length);
   if (id == 1129) return OnA2CCorpseDisappear(info, message, length);
   if (id == 1147) return OnA2CMercenaryAppear(info, message, length);
   if (id == 1148) return OnA2CMercenaryDisappear(info, message, length);

@@ -22,6 +22,7 @@
 #include "orvix/kernel/logger.h"
 #include "script/event_dispatcher.h"
 #include "script/script_call.h"
+#include "wire_mpid.h"
 
 namespace cvgame::world {
 
@@ -39,8 +40,6 @@ constexpr float kLongFrameSeconds = 0.8f;
 constexpr size_t kDetailStampAt = 3, kEquipStampAt = 7;
 // Mercenaries fade in without being shown first.
 constexpr int32_t kMercenaryType = 7;
-
-bxMPID toMpid(const cvgame::msg::Mpid& mpid) { return bxMPID{mpid.words[0], mpid.words[1]}; }
 
 // "Table.function"(character's script value[, number]) when the scripts
 // define it; a failure is logged under the label.

@@ -16,6 +16,7 @@
 #include "client/game/world/game.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "wire_mpid.h"
 
 namespace cvgame::world {
 
@@ -25,8 +26,6 @@ using client::characters::CClientCharNPC;
 using client::characters::CClientCharPlayer;
 
 namespace {
-
-bxMPID toMpid(const cvgame::msg::Mpid& mpid) { return bxMPID{mpid.words[0], mpid.words[1]}; }
 
 orvix::math::Vector3f vector(const float (&values)[3]) {
   return orvix::math::Vector3f(values[0], values[1], values[2]);

@@ -101,6 +101,70 @@ TEST_F(NpcLeaveTest, OnlyADeadNpcBecomesItsCorpseWhichThenLeavesAsACorpse) {
   EXPECT_TRUE(fadingOut(npc));
 }
 
+// A loot entry of 90 bytes: its head, then the compact item.
+cvgame::msg::Bytes lootEntry(uint32_t itemNumber, uint8_t position, const zephrin::Item& item) {
+  cvgame::msg::Bytes entry(cvgame::msg::CorpseAppear::kEntrySize, 0);
+  std::memcpy(entry.data(), &itemNumber, 4);
+  const uint32_t count = 3;
+  std::memcpy(entry.data() + 4, &count, 4);
+  entry[8] = position;
+  zephrin::CompactItem compact{};
+  const auto length = static_cast<uint16_t>(item.encode(compact, false));
+  std::memcpy(entry.data() + 14, &length, 2);
+  std::memcpy(entry.data() + 16, compact.data(), length);
+  return entry;
+}
+
+TEST_F(NpcLeaveTest, ACorpseAppearsWithItsNpcsNameAndItsBagsLoot) {
+  cvgame::msg::CorpseAppear appear;
+  appear.corpse = wire(bxMPID{90, 6});
+  appear.npcId = 3001;
+  appear.position[0] = 2.0f;
+  appear.lootBag = wire(bxMPID{500, 9});
+  zephrin::Item sword;
+  sword.nID = 7001;
+  sword.wCountOrEndure = 40;
+  for (const auto& entry : {lootEntry(7001, 2, sword), lootEntry(7002, 5, zephrin::Item{})})
+    appear.entries.insert(appear.entries.end(), entry.begin(), entry.end());
+  // Without the NPC's information: logged and dropped.
+  EXPECT_EQ(handle(appear), 0);
+  EXPECT_EQ(game_->lookupCorpse(bxMPID{90, 6}), nullptr);
+  EXPECT_EQ(logged("[CGame::OnA2CCorpseAppear]npc can't be found here,maybe my config/npc.xml is "
+                   "wrong!\n"),
+            1u);
+  zephrin::NPC_In_Map info;
+  info.sName = "Wolf";
+  info.nNPCLevel = 9;
+  info.nBodyID = 44;
+  game_->m_mapNPCInfo[3001] = info;
+  ASSERT_EQ(handle(appear), 0);
+  auto* corpse = dynamic_cast<CClientCharNPC*>(game_->lookupCorpse(bxMPID{90, 6}));
+  ASSERT_NE(corpse, nullptr);
+  EXPECT_EQ(corpse->Name, "Wolf");
+  EXPECT_EQ(corpse->getLevel(), 9);
+  EXPECT_EQ(corpse->getType(), 6);
+  EXPECT_EQ(corpse->_mpidLootBag, (bxMPID{500, 9}));
+  EXPECT_TRUE(noted("CClientCharNPC:setLook 44"));
+  EXPECT_EQ(game_->m_mapFadeIn.count(corpse), 1u);
+  const auto& bag = game_->m_mapItemBySN[bxMPID{500, 9}];
+  ASSERT_EQ(bag.size(), 2u);
+  EXPECT_EQ(uint32_t{bag.at(2)._ID}, 7001u);
+  EXPECT_EQ(uint32_t{bag.at(2)._Count}, 3u);
+  EXPECT_EQ(uint32_t{bag.at(2)._Item.nID}, 7001u);
+  EXPECT_EQ(uint16_t{bag.at(2)._Item.wCountOrEndure}, 40);
+  EXPECT_EQ(uint32_t{bag.at(5)._ID}, 7002u);
+  EXPECT_EQ(logged("[OnA2CCorpseAppear:setMPIDLootBag:nItemID :7002\r\n]"), 1u);
+  // The same corpse again is the same object; a count the bytes do not
+  // hold is refused.
+  ASSERT_EQ(handle(appear), 0);
+  EXPECT_EQ(game_->lookupCorpse(bxMPID{90, 6}), corpse);
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(appear, bytes);
+  bytes.resize(bytes.size() - 1);
+  EXPECT_EQ(game_->handleMessage(1128, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())),
+            -1);
+}
+
 TEST_F(NpcLeaveTest, AMercenaryMovesTurnsAndLeaves) {
   cvgame::msg::MercenaryMove move;
   move.mercenary = wire(bxMPID{70, 7});

@@ -16,6 +16,7 @@ enum AppearMessageId : uint16_t {
   kPlayerOtherAppear = 282,
   kPlayerDisappear = 287,
   kNpcCreateCorpse = 1119,
+  kCorpseAppear = 1128,
   kCorpseDisappear = 1129,
   kMercenaryAppear = 1147,
   kMercenaryDisappear = 1148,
@@ -104,6 +105,24 @@ struct MercenaryAppear {
   uint32_t hp() const { return recordU32(109); }
   uint32_t mp() const { return recordU32(113); }
   uint32_t ep() const { return recordU32(117); }
+};
+
+// A corpse comes into view with the loot of its bag: N entries of 90
+// bytes, each a head (item number, count, position in the bag, priority
+// and its value, the compact item's length) and the compact item.
+struct CorpseAppear {
+  CVGAME_MESSAGE_HEAD(kCorpseAppear, "GMA2C_CORPSE_APPEAR", false)
+  static constexpr uint32_t kEntrySize = 90;
+  Mpid corpse;
+  uint32_t npcId = 0;
+  uint8_t unread1[5] = {};
+  float position[3] = {};
+  uint8_t identity[8] = {};
+  uint8_t unread2[4] = {};
+  uint8_t lootRight = 0;
+  uint8_t lootsEmpty = 0;
+  Mpid lootBag;
+  Bytes entries;  // the count byte is entries.size() / 90
 };
 
 struct MercenaryMove {

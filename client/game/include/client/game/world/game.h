@@ -31,6 +31,7 @@
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
 #include "zephrin/buff_data.h"
+#include "zephrin/game_logic_records.h"
 #include "zephrin/game_records.h"
 #include "zephrin/player_appear.h"
 
@@ -288,6 +289,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // nothing for a living one).
   int OnA2CNPCCreateCorpse(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   void npcToCorpse(CClientCharBase* npc, const bxMPID& corpseId);
+  // 1128: the corpse made or refreshed from the NPC information of its NPC
+  // id (none: logged and dropped), its bag's loot kept in m_mapItemBySN.
+  int OnA2CCorpseAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // 1147: the mercenary made or refreshed, its master told, faded in.
   int OnA2CMercenaryAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // 1149, 1183: -1 for an unknown mercenary.
@@ -491,6 +495,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The appearance records of the players seen, by database id; kept until
   // the game object goes.
   std::map<uint32_t, std::unique_ptr<PlayerAppearPackRead>> m_mapAppearDetail;
+  // The loot of the bags seen, by bag and entry number.
+  std::map<bxMPID, std::map<uint8_t, zephrin::LootInfo>> m_mapItemBySN;
   // The script-buff record of the last character that came into view.
   zephrin::LuaBuff_Appear_Cache m_luaBuffAppear;
   // The length of the last frame the update ran, in seconds.
