@@ -137,40 +137,17 @@ void RequestEquipData::write(MessageWriter& w) const { w.u32(databaseId); }
 
 namespace {
 
-template <typename Message>
-bool reencodeOne(const uint8_t* data, uint32_t length, Bytes& out, int& read) {
-  Message message;
-  read = decode(data, length, message);
-  if (read < 0) return false;
-  encode(message, out);
-  return true;
-}
+using AppearMessages =
+    MessageList<NpcDisappear, CorpseDisappear, MercenaryDisappear, NpcCreateCorpse, CorpseAppear,
+                MercenaryAppear, MercenaryMove, MercenaryDirection, LuaBuffAppear,
+                PlayerOtherAppear, PlayerDisappear, PlayerAppearDetail, RequestAppearDetail,
+                RequestEquipData>;
 
 }  // namespace
 
 bool reencodeAppear(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
                     bool& known) {
-  known = true;
-  switch (id) {
-    case kNpcDisappear: return reencodeOne<NpcDisappear>(data, length, out, read);
-    case kCorpseDisappear: return reencodeOne<CorpseDisappear>(data, length, out, read);
-    case kMercenaryDisappear: return reencodeOne<MercenaryDisappear>(data, length, out, read);
-    case kNpcCreateCorpse: return reencodeOne<NpcCreateCorpse>(data, length, out, read);
-    case kCorpseAppear: return reencodeOne<CorpseAppear>(data, length, out, read);
-    case kMercenaryAppear: return reencodeOne<MercenaryAppear>(data, length, out, read);
-    case kMercenaryMove: return reencodeOne<MercenaryMove>(data, length, out, read);
-    case kMercenaryDirection: return reencodeOne<MercenaryDirection>(data, length, out, read);
-    case kLuaBuffAppear: return reencodeOne<LuaBuffAppear>(data, length, out, read);
-    case kPlayerOtherAppear: return reencodeOne<PlayerOtherAppear>(data, length, out, read);
-    case kPlayerDisappear: return reencodeOne<PlayerDisappear>(data, length, out, read);
-    case kPlayerAppearDetail: return reencodeOne<PlayerAppearDetail>(data, length, out, read);
-    case kRequestAppearDetail: return reencodeOne<RequestAppearDetail>(data, length, out, read);
-    case kRequestEquipData: return reencodeOne<RequestEquipData>(data, length, out, read);
-    default:
-      known = false;
-      read = -1;
-      return false;
-  }
+  return AppearMessages::reencode(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \

@@ -360,34 +360,12 @@ void encode(const Envelope& envelope, Bytes& out) {
 
 namespace {
 
-template <typename... Messages>
-struct MessageList {
-  static bool reencode(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
-                       bool& known) {
-    known = false;
-    bool done = false;
-    (void)((id == Messages::kId
-                ? (known = true, done = one<Messages>(data, length, out, read), true)
-                : false) ||
-           ...);
-    return done;
-  }
-  template <typename Message>
-  static bool one(const uint8_t* data, uint32_t length, Bytes& out, int& read) {
-    Message message;
-    read = decode(data, length, message);
-    if (read < 0) return false;
-    encode(message, out);
-    return true;
-  }
-};
-
 using LoginRoad =
-    MessageList<NetEvent, LoginError, GuardPassword, GuardWrong, RoleList, CreateRoleResult,
-                DeleteRoleResult, PlayerError, GatewayConnect, BackToLogin, GatewayError,
-                PlayerSelect, UpdateAccount, UpdateRole, PlayerLogin, Teleport, ChangeRegion,
-                MaxLevel, Login, KeepAlive, GuardAnswer, EnterWorld, CreateRole, DeleteRole,
-                MapLoaded, RegionByPosition, Relay>;
+    codec::MessageList<NetEvent, LoginError, GuardPassword, GuardWrong, RoleList, CreateRoleResult,
+                       DeleteRoleResult, PlayerError, GatewayConnect, BackToLogin, GatewayError,
+                       PlayerSelect, UpdateAccount, UpdateRole, PlayerLogin, Teleport, ChangeRegion,
+                       MaxLevel, Login, KeepAlive, GuardAnswer, EnterWorld, CreateRole, DeleteRole,
+                       MapLoaded, RegionByPosition, Relay>;
 
 }  // namespace
 

@@ -62,4 +62,33 @@ void encode(const Message& message, Bytes& out) {
   message.write(w);
 }
 
+namespace codec {
+
+// A set of message records: decodes the one whose id a message has and
+// encodes it again. `known` tells whether the id is one of the set.
+template <typename... Messages>
+struct MessageList {
+  static bool reencode(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                       bool& known) {
+    known = false;
+    read = -1;
+    bool done = false;
+    (void)((id == Messages::kId
+                ? (known = true, done = one<Messages>(data, length, out, read), true)
+                : false) ||
+           ...);
+    return done;
+  }
+  template <typename Message>
+  static bool one(const uint8_t* data, uint32_t length, Bytes& out, int& read) {
+    Message message;
+    read = decode(data, length, message);
+    if (read < 0) return false;
+    encode(message, out);
+    return true;
+  }
+};
+
+}  // namespace codec
+
 }  // namespace cvgame::msg

@@ -10,8 +10,6 @@
 #include <memory>
 #include <span>
 
-#include <luabind/luabind.hpp>
-
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
@@ -22,6 +20,7 @@
 #include "orvix/kernel/logger.h"
 #include "script/event_dispatcher.h"
 #include "script/script_call.h"
+#include "script_calls.h"
 #include "wire_mpid.h"
 
 namespace cvgame::world {
@@ -41,19 +40,14 @@ constexpr size_t kDetailStampAt = 3, kEquipStampAt = 7;
 // Mercenaries fade in without being shown first.
 constexpr int32_t kMercenaryType = 7;
 
-// "Table.function"(character's script value[, number]) when the scripts
-// define it; a failure is logged under the label.
-void tellScripts(const char* table, const char* function, const char* label,
-                 const CClientCharBase& character, const double* number) {
-  orvix::script::ScriptCall(label, [&](lua_State* L) {
-    luabind::object holder = luabind::globals(L)[table];
-    if (luabind::type(holder) != LUA_TTABLE) return;
-    luabind::object call = holder[function];
-    if (luabind::type(call) != LUA_TFUNCTION) return;
-    if (number != nullptr)
-      call(character._objUnit, *number);
-    else
-      call(character._objUnit);
+// The dotted script function with the character's script value and, when
+// given, a number; a failure is logged under the name.
+void tellScripts(const char* dotted, const CClientCharBase& character, const double* number) {
+  orvix::script::ScriptCall(dotted, [&](lua_State* L) {
+    if (!pushScriptFunction(L, dotted)) return;
+    pushUnit(L, &character);
+    if (number != nullptr) lua_pushnumber(L, *number);
+    callPushed(L, number != nullptr ? 2 : 1);
   });
 }
 
@@ -140,7 +134,6 @@ int CGame::OnA2CPlayerOtherAppear(orvix::netio::NetInfo*, const uint8_t* message
     needEquip = true;
   }
   // 4: identity, place, facing; under the players' node.
-  player->MPID = id;
   player->setDBID(record.databaseId);
   orvix::math::Vector3f at(record.position[0], record.position[1], record.position[2]);
   if (services_.ground) at = services_.ground(at);
@@ -250,8 +243,8 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
   decodePlayerAppearPack(*player, *entry);
   if (services_.labels) services_.labels(player, "placeLabels", 0);
   const double pkValue = player->_nPKValue;
-  tellScripts("PK", "onPlayerPKValueChange", "PK.onPlayerPKValueChange", *player, &pkValue);
-  tellScripts("Peerage", "onOtherPlayerAppear", "Peerage.onOtherPlayerAppear", *player, nullptr);
+  tellScripts("PK.onPlayerPKValueChange", *player, &pkValue);
+  tellScripts("Peerage.onOtherPlayerAppear", *player, nullptr);
 }
 
 int CGame::OnA2COtherPlayerDisappear(orvix::netio::NetInfo*, const uint8_t* message,
@@ -267,16 +260,17 @@ int CGame::OnA2COtherPlayerDisappear(orvix::netio::NetInfo*, const uint8_t* mess
   if (player == nullptr) return 0;
   const uint32_t databaseId = player->getDBID();
   orvix::script::ScriptCall("CGame::OnA2COtherPlayerDisappear", [&](lua_State* L) {
-    luabind::object pets = luabind::globals(L)["ClientPet_ExtDataInLua"];
-    if (luabind::type(pets) == LUA_TTABLE &&
-        luabind::type(pets["clearPetStarLevelIcon"]) == LUA_TFUNCTION)
-      for (CClientCharBase* pet :
-           {player->GetPetShow(), static_cast<CClientCharBase*>(player->getSecondPet())})
-        if (pet != nullptr) pets["clearPetStarLevelIcon"](pet->_objUnit, databaseId);
-    luabind::object items = luabind::globals(L)["ItemManager"];
-    if (luabind::type(items) == LUA_TTABLE &&
-        luabind::type(items["clearEquipList"]) == LUA_TFUNCTION)
-      items["clearEquipList"](databaseId);
+    for (CClientCharBase* pet :
+         {player->GetPetShow(), static_cast<CClientCharBase*>(player->getSecondPet())}) {
+      if (pet == nullptr || !pushScriptFunction(L, "ClientPet_ExtDataInLua.clearPetStarLevelIcon"))
+        continue;
+      pushUnit(L, pet);
+      lua_pushnumber(L, databaseId);
+      callPushed(L, 2);
+    }
+    if (!pushScriptFunction(L, "ItemManager.clearEquipList")) return;
+    lua_pushnumber(L, databaseId);
+    callPushed(L, 1);
   });
   if (m_pHilightChar == player) m_pHilightChar = nullptr;
   if (services_.points != nullptr) {

@@ -14,10 +14,10 @@
 #include "client/characters/client_char_player.h"
 #include "client/data/string_res.h"
 #include "client/game/world/game.h"
-#include "client/scripts/cached_functions.h"
 #include "little_endian_fields.h"
 #include "orvix/kernel/clock.h"
 #include "script/script_call.h"
+#include "script_calls.h"
 #include "zephrin/player_appear.h"
 #include "zephrin/team.h"
 #include "zephrin/team_manager.h"
@@ -31,45 +31,6 @@ namespace {
 
 bxMPID mpidAt(std::span<const uint8_t> bytes, size_t at) {
   return bxMPID{u32At(bytes, at), u32At(bytes, at + 4)};
-}
-
-void pushUnit(lua_State* L, const CClientCharBase* character) {
-  if (character != nullptr && character->_objUnit.is_valid())
-    character->_objUnit.push(L);
-  else
-    lua_pushnil(L);
-}
-
-// Pushes the script function of the dotted name: the reference the
-// scripts' loading fills for names of that list, else table.function
-// looked up now. False (stack as found) while it is not a function.
-bool pushScriptFunction(lua_State* L, const char* dotted) {
-  if (client::scripts::cachedFunctionIndex(dotted) >= 0) {
-    luabind::object& cached = client::scripts::cachedFunction(dotted);
-    if (luabind::type(cached) != LUA_TFUNCTION) return false;
-    cached.push(L);
-    return true;
-  }
-  const std::string name(dotted);
-  const size_t dot = name.find('.');
-  lua_getfield(L, LUA_GLOBALSINDEX, name.substr(0, dot).c_str());
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    return false;
-  }
-  lua_getfield(L, -1, name.substr(dot + 1).c_str());
-  lua_remove(L, -2);
-  if (!lua_isfunction(L, -1)) {
-    lua_pop(L, 1);
-    return false;
-  }
-  return true;
-}
-
-// Calls the function pushed under its nargs arguments, raising the
-// script's error so that the call's label reports it.
-void callPushed(lua_State* L, int nargs) {
-  if (lua_pcall(L, nargs, 0, 0) != 0) throw luabind::error(L);
 }
 
 // The string table's "STRING_STALL_NAME" with the player's name in place

@@ -1,0 +1,46 @@
+#include "script_calls.h"
+
+#include <string>
+
+#include <luabind/luabind.hpp>
+
+#include "client/characters/client_char_base.h"
+#include "client/scripts/cached_functions.h"
+
+namespace cvgame::world {
+
+void pushUnit(lua_State* L, const client::characters::CClientCharBase* character) {
+  if (character != nullptr && character->_objUnit.is_valid())
+    character->_objUnit.push(L);
+  else
+    lua_pushnil(L);
+}
+
+bool pushScriptFunction(lua_State* L, const char* dotted) {
+  if (client::scripts::cachedFunctionIndex(dotted) >= 0) {
+    luabind::object& cached = client::scripts::cachedFunction(dotted);
+    if (luabind::type(cached) != LUA_TFUNCTION) return false;
+    cached.push(L);
+    return true;
+  }
+  const std::string name(dotted);
+  const size_t dot = name.find('.');
+  lua_getfield(L, LUA_GLOBALSINDEX, name.substr(0, dot).c_str());
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_getfield(L, -1, name.substr(dot + 1).c_str());
+  lua_remove(L, -2);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  return true;
+}
+
+void callPushed(lua_State* L, int nargs) {
+  if (lua_pcall(L, nargs, 0, 0) != 0) throw luabind::error(L);
+}
+
+}  // namespace cvgame::world

@@ -1,0 +1,23 @@
+#pragma once
+// The steps of the game object's calls of script functions by dotted name,
+// for use inside a ScriptCall body: a character's script value, the
+// function (the reference the scripts' loading fills for the names of that
+// list, else table.function looked up at the call), and the protected call
+// whose error the ScriptCall label reports.
+#include <lua.h>
+
+namespace client::characters {
+class CClientCharBase;
+}
+
+namespace cvgame::world {
+
+// The character's script value, nil without one (or without a character).
+void pushUnit(lua_State* L, const client::characters::CClientCharBase* character);
+// False (stack as found) while the name is no function.
+bool pushScriptFunction(lua_State* L, const char* dotted);
+// Calls the function under its nargs arguments, no results; raises the
+// script's error.
+void callPushed(lua_State* L, int nargs);
+
+}  // namespace cvgame::world
