@@ -4,7 +4,7 @@
 // Oracle: every record's key decodes to the record's coordinates; in the
 // file form every record is the key of a "patch" element with "aabb" under
 // "allpatch", and there are no more records than such elements; an
-// accepted inline text has (size / 32)² records, and the text describe
+// accepted inline text (of a size up to 4096) has (size / 32)² records, and the text describe
 // writes reads back to itself with the same grid. ASan and UBSan report
 // nothing.
 #include <tinyxml.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "orvix/engine/large_terrain/terrain_lg.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/key_values.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "orvix/kernel/xml_text.h"
 #include "support/temp_dir.h"
@@ -107,8 +109,20 @@ bool namesFile(const std::string& text) {
   return extension == "landscapelg";
 }
 
+// Grids up to 128 patches a side: a larger one builds the same records in
+// the same loop, only more of them (a million at the largest size, which
+// three loads under the sanitizers take many seconds to make and free).
+constexpr long long kLargestFuzzedSize = 128 * 32;
+
+long long inlineSize(const std::string& text) {
+  std::map<std::string, std::string> values;
+  orvix::kernel::SplitKeyValues(text.c_str(), values, ';', '=');
+  const auto size = values.find("size");
+  return size != values.end() ? std::strtoll(size->second.c_str(), nullptr, 10) : 0;
+}
+
 void checkInlineForm(const std::string& text) {
-  if (namesFile(text)) return;
+  if (namesFile(text) || inlineSize(text) > kLargestFuzzedSize) return;
   TerrainRef first = make();
   if (!first->Load(text)) return;
   checkKeys(*first);
