@@ -7,6 +7,8 @@
 
 #include "client/data/maps/map_info.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/game/world/game_notices.h"
+#include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/loading_wiring.h"
@@ -80,6 +82,18 @@ int firstGameMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* me
   return game->handleMessage(id, info, message, length);
 }
 
+// The notices with the main screen's count-down dialog.
+class ScreenNotices : public cvgame::world::GameNotices {
+ public:
+  void startCountdown(const std::string& text, int32_t seconds, int32_t flag) override {
+    if (client::hud::CDlgCount* count = client::hud::CDlgCount::Instance())
+      count->show(text.c_str(), seconds, flag);
+  }
+  void stopCountdown() override {
+    if (client::hud::CDlgCount* count = client::hud::CDlgCount::existing()) count->close();
+  }
+};
+
 }  // namespace
 
 namespace {
@@ -111,6 +125,8 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
     return orvix::engine::TerrainHeight(view.getRootLevel(), position, y);
   };
   services.dialogMessage = &DialogMessage;
+  static ScreenNotices notices;
+  services.notices = &notices;
   return services;
 }
 

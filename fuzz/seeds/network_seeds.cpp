@@ -11,6 +11,7 @@
 
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/player_notice_messages.h"
 #include "game_server_peer.h"
 #include "seed_output.h"
 
@@ -304,9 +305,38 @@ void appearMessageSeeds() {
   write("request-equipment", cvgame::msg::RequestEquipData{.databaseId = 500});
 }
 
+// The player notices whole: a card with a free text, integer and string
+// properties, a switch word, a team member's points, a rename result and
+// two error notices.
+void playerNoticeSeeds() {
+  auto write = [](const char* name, const auto& message) {
+    Bytes bytes;
+    cvgame::msg::encode(message, bytes);
+    WriteSeed("fuzz_login_messages", name, bytes);
+  };
+  cvgame::msg::PlayerInfo info;
+  cvgame::msg::setFieldText(info.name, sizeof info.name, "Ann");
+  info.classCode = 312567800u;
+  info.sex = 1;
+  info.level = 40;
+  info.mapId = 12;
+  info.freeText = {'h', 'i', 0};
+  write("player-info", info);
+  write("property-integer",
+        cvgame::msg::PlayerPropertyInteger{.player = {{7, 1}}, .entries = {{3, 40}, {20, 7}}});
+  write("property-string",
+        cvgame::msg::PlayerPropertyString{.player = {{7, 1}}, .record = {1, 55, 3, 'a', 'b', 'c'}});
+  write("switch", cvgame::msg::PlayerSwitch{.player = {{7, 1}}, .words = {0x800, 1}});
+  write("attr-changed", cvgame::msg::PlayerAttrChanged{.kind = 1, .value = 3, .maximum = 9});
+  write("rename", cvgame::msg::RenameResult{.result = 0x20});
+  write("error-item-full", cvgame::msg::PlayerErrorNotice{.code = 95, .value1 = 77, .value2 = 3});
+  write("error-impl", cvgame::msg::PlayerErrorNotice{.code = 271, .value1 = 2});
+}
+
 }  // namespace
 
 void NetworkSeeds() {
+  playerNoticeSeeds();
   appearMessageSeeds();
   selectBodySeeds();
   worldMessageSeeds();

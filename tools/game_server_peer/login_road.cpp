@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/game/messages/player_notice_messages.h"
 #include "client/game/net/scrambler.h"
 #include "orvix/kernel/md5.h"
 
@@ -207,6 +208,22 @@ void LoginRoadPeer::sendWorldExtras() {
       sendAnswer(encoded(teleport));
     } else if (id == msg::kMaxLevel) {
       sendAnswer(encoded(msg::MaxLevel{.level = config_.maxLevel}));
+    } else if (id == msg::kUpdateAccount) {
+      sendAnswer(encoded(msg::UpdateAccount{.account = {{42, 2}}}));
+    } else if (id == msg::kUpdateRole) {
+      sendAnswer(encoded(msg::UpdateRole{.role = {{42, 3}}}));
+    } else if (id == msg::kPlayerInfo) {
+      msg::PlayerInfo info;
+      msg::setFieldText(info.name, sizeof info.name, "Other");
+      info.classCode = 100000000u + 12u * 10000u;
+      info.sex = 2;
+      info.level = 9;
+      info.mapId = static_cast<uint16_t>(config_.mapId);
+      sendAnswer(encoded(info));
+    } else if (id == msg::kPlayerErrorNotice) {
+      sendAnswer(encoded(msg::PlayerErrorNotice{.code = config_.errorCode}));
+    } else if (id == msg::kRenameResult) {
+      sendAnswer(encoded(msg::RenameResult{.result = 0x20}));
     }
   }
 }

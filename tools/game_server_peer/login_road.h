@@ -52,8 +52,10 @@ struct LoginRoadConfig {
   // map-loaded request in the world; 0 never.
   int closeStage = 0;
   // Sent after the world entry (and 82), in this order: any of 41 (the
-  // account's selection), 280 (a teleport to the map and position) and
-  // 1386 (the level cap).
+  // account's selection), 280 (a teleport to the map and position), 1386
+  // (the level cap), 1033 and 1315 (the account's and the role's MPIDs),
+  // 765 (an information card on the map), 30 (an error notice with the
+  // result code) and 822 (a rename accepted).
   std::vector<uint16_t> worldExtras;
   // Non-zero: after the first map-loaded request, a teleport (280) of this
   // kind to this map, at the same position.

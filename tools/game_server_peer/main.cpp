@@ -12,9 +12,10 @@
 // The script file holds lines "key=value": script (accept, login_error,
 // guard, player_error, gateway_error, close_after_login), code, guard_answer,
 // gateway_seed, map, version, close_stage (2, 3 or 4), world_extras (ids
-// among 41, 280 and 1386, comma-separated), cut and pad (bytes taken from or
-// added to every answer) and max_level. --roles gives the role list's
-// slots (0 to 4, each once; slot 0 is "Sample"), "0" by default.
+// among 41, 280, 1386, 1033, 1315, 765, 30 and 822, comma-separated),
+// cut and pad (bytes taken from or added to every answer) and max_level.
+// --roles gives the role list's slots (0 to 4, each once; slot 0 is
+// "Sample"), "0" by default.
 // --closed-port prints a port on 127.0.0.1 that nothing listens on any more
 // and ends.
 #include <algorithm>

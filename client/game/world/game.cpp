@@ -473,6 +473,17 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 1149) return OnA2CMercenaryMove(info, message, length);
   if (id == 1183) return OnA2CMercenaryDirection(info, message, length);
   if (id == 1262) return onA2CLuaBuffAppear(info, message, length);
+  if (id == 765) return OnA2CPlayerInfoMessage(info, message, length);
+  if (id == 380) return OnA2CPlayerPropertyInteger(info, message, length);
+  if (id == 381) return OnA2CPlayerPropertyString(info, message, length);
+  if (id == 376) return OnA2CPlayerSetSwitch(info, message, length);
+  if (id == 775) return OnA2CPlayerAttrChanged(info, message, length);
+  if (id == 1386) return onA2CPlayerMaxLevel(info, message, length);
+  if (id == 1033) return onUpdateAccountMpid(info, message, length);
+  if (id == 1315) return onUpdateRoleMPID(info, message, length);
+  if (id == 41) return OnA2CPlayerSelect(info, message, length);
+  if (id == 822) return OnA2CRenameResult(info, message, length);
+  if (id == 30) return OnA2CPlayerError(info, message, length);
   if ((id == 1153 || id == 1155) && services_.dialogMessage)
     return services_.dialogMessage(id, message, length);
   if (hookReported_.insert(id).second)

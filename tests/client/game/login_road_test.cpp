@@ -21,6 +21,7 @@
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/handlers/move_event_link.h"
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/player_notice_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
 #include "login_road.h"
@@ -279,6 +280,45 @@ TEST(LoginRoadScriptTest, WorldExtrasFollowTheEntryInTheirOrder) {
     EXPECT_EQ(client.maxLevel, 80);
     EXPECT_EQ(client.teleportMap, 7);
   }
+}
+
+// The player notices among the world extras arrive in their order and
+// decode with the client's own decoders.
+TEST(LoginRoadScriptTest, PlayerNoticesFollowTheEntryAsScripted) {
+  LoginRoadConfig config;
+  config.mapId = 7;
+  config.errorCode = 95;
+  config.worldExtras = {msg::kUpdateAccount, msg::kUpdateRole, msg::kPlayerInfo,
+                        msg::kPlayerErrorNotice, msg::kRenameResult};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 3));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kRenameResult); }));
+  const std::vector<uint16_t> world(client.seen.end() - 5, client.seen.end());
+  EXPECT_EQ(world, (std::vector<uint16_t>{msg::kUpdateAccount, msg::kUpdateRole, msg::kPlayerInfo,
+                                          msg::kPlayerErrorNotice, msg::kRenameResult}));
+  auto bytesOf = [&](uint16_t id) { return client.lastOf[id]; };
+  msg::UpdateAccount account;
+  msg::UpdateRole role;
+  msg::PlayerInfo info;
+  msg::PlayerErrorNotice notice;
+  msg::RenameResult rename;
+  Bytes b = bytesOf(msg::kUpdateAccount);
+  ASSERT_EQ(msg::decode(b.data(), static_cast<uint32_t>(b.size()), account), 10);
+  EXPECT_EQ(account.account, (msg::Mpid{{42, 2}}));
+  b = bytesOf(msg::kUpdateRole);
+  ASSERT_EQ(msg::decode(b.data(), static_cast<uint32_t>(b.size()), role), 10);
+  EXPECT_EQ(role.role, (msg::Mpid{{42, 3}}));
+  b = bytesOf(msg::kPlayerInfo);
+  ASSERT_EQ(msg::decode(b.data(), static_cast<uint32_t>(b.size()), info), 45);
+  EXPECT_EQ(info.nameText(), "Other");
+  EXPECT_EQ(info.mapId, 7);
+  b = bytesOf(msg::kPlayerErrorNotice);
+  ASSERT_EQ(msg::decode(b.data(), static_cast<uint32_t>(b.size()), notice), 14);
+  EXPECT_EQ(notice.code, 95u);
+  b = bytesOf(msg::kRenameResult);
+  ASSERT_EQ(msg::decode(b.data(), static_cast<uint32_t>(b.size()), rename), 3);
+  EXPECT_EQ(rename.extra(), 2);
 }
 
 // A scripted death follows the first map-loaded request only; each

@@ -65,6 +65,8 @@ class TeamManager_Local;
 
 namespace cvgame::world {
 
+class GameNotices;
+
 using client::characters::CClientCharBase;
 using client::characters::CClientCharPlayer;
 using client::characters::CClientCharUser;
@@ -200,6 +202,9 @@ struct GameServices {
   // The client's team manager, which the players' team sections fill
   // (none: their team records are left alone).
   zephrin::TeamManager_Local* teams = nullptr;
+  // The hints, boxes and table names of the notices (the process's tables
+  // when null).
+  GameNotices* notices = nullptr;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -312,6 +317,51 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The highlight, the small-map dot, the fade-in entry and the map's entry
   // go; the character fades out.
   void removeNpcLike(CClientCharBase* character, CharMap<CClientCharBase>& map);
+
+  // ---- player info and properties (game_player_info.cpp) ----
+  // 765: the information card, composed and shown in a message box.
+  int OnA2CPlayerInfoMessage(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPlayerInfo(const std::string& name, uint32_t classCode, int32_t level, uint8_t sex,
+                      uint16_t mapId, const std::string& freeText);
+  // The job bit of a class code's job: jobs 1 to 4 give bits 0 to 3, job 0
+  // gives bit 31, later jobs bit 0.
+  static int32_t jobBit(uint32_t job);
+  // 380, 381: -1 for a player not in view; the user's properties go to its
+  // own operation and the equipment dialog, another player's string
+  // properties to that player.
+  int OnA2CPlayerPropertyInteger(orvix::netio::NetInfo* info, const uint8_t* message,
+                                 uint32_t length);
+  int OnA2CPlayerPropertyString(orvix::netio::NetInfo* info, const uint8_t* message,
+                                uint32_t length);
+  // 376: the player takes the switch word and what shows it follows; 1 in
+  // every case, also for a player not in view.
+  int OnA2CPlayerSetSwitch(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 775: to the team portraits.
+  int OnA2CPlayerAttrChanged(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1386 (exactly 3 bytes), 1033 and 1315 (exactly 10): the highest level
+  // and the connection's account and role MPIDs; 41: the account MPID and
+  // the connection's mode 1.
+  int onA2CPlayerMaxLevel(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onUpdateAccountMpid(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onUpdateRoleMPID(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPlayerSelect(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 822: a box or a hint by the result's low four bits.
+  int OnA2CRenameResult(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // A whole message to the dialog that takes it (the dialog bodies of the
+  // services, else the dialogs' point).
+  void passToDialog(const char* dialog, uint16_t id, const uint8_t* message, uint32_t length);
+
+  // ---- player error notices (game_player_errors.cpp) ----
+  // 30: the code's hint, or its special action; 0 for every accepted
+  // message.
+  int OnA2CPlayerError(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The string-table key of an error code; null for a code without one
+  // (302 and above among them).
+  static const char* playerErrorKey(uint32_t code);
+  // The mouse operation ends: operation 0, nothing pending, the area
+  // selection's effects gone and the cursor reset.
+  void stopMouseOperation();
+  GameNotices& notices() const;
 
   // ---- characters (the game object owns them) ----
   void addPlayer(CClientCharPlayer* player);
@@ -522,6 +572,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   float m_fViewScale = 1.0f;
   float m_fCameraHeight = 0.0f;
   int32_t m_nMouseOperation = 0;
+  // A mouse operation waits for its click.
+  uint8_t m_bMouseOperationPending = 0;
   // The NPC-information table by NPC id.
   std::map<int32_t, zephrin::NPC_In_Map> m_mapNPCInfo;
   uint8_t m_nRegionSelectKind = 0;
