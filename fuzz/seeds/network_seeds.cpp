@@ -12,6 +12,7 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/movement_messages.h"
 #include "game_server_peer.h"
 #include "seed_output.h"
 
@@ -333,11 +334,39 @@ void playerNoticeSeeds() {
   write("error-impl", cvgame::msg::PlayerErrorNotice{.code = 271, .value1 = 2});
 }
 
+// The movement messages whole: a move, a point fix, a forced walk, the
+// move release, the five abilities and a turn to a target.
+void movementMessageSeeds() {
+  auto write = [](const char* name, const auto& message) {
+    Bytes bytes;
+    cvgame::msg::encode(message, bytes);
+    WriteSeed("fuzz_login_messages", name, bytes);
+  };
+  cvgame::msg::Mpid player;
+  player.words[0] = 20;
+  player.words[1] = 1;
+  write("other-move", cvgame::msg::PlayerOtherMove{.position = {1, 0, 2}, .player = player});
+  write("point-fix", cvgame::msg::PlayerPointFix{.direction = {0, 0, 1}, .player = player});
+  write("force-move", cvgame::msg::PlayerForceMove{.point = {7, 0, 9}, .distance = 2.5f});
+  write("can-move", cvgame::msg::PlayerCanMove{});
+  write("ability", cvgame::msg::AbilityUse{.ability = 71, .target = {0, 0, 1}, .player = player});
+  write("ability-run", cvgame::msg::AbilityUseRun{.ability = 71, .speed = 3.0f, .player = player});
+  write("ability-run-to",
+        cvgame::msg::AbilityUseRunToPos{.ability = 71, .destination = {8, 0, 8}, .player = player});
+  write("ability-turn",
+        cvgame::msg::AbilityUseTurnToDir{.ability = 71, .turn = 0.25f, .player = player});
+  write("ability-jump", cvgame::msg::AbilityUseJump{
+                            .ability = 80, .jump = {0, 4, 1}, .first = 5, .player = player});
+  write("turn-to-target",
+        cvgame::msg::PlayerTurnToTarget{.player = player, .direction = {1, 0, 0}});
+}
+
 }  // namespace
 
 void NetworkSeeds() {
   playerNoticeSeeds();
   appearMessageSeeds();
+  movementMessageSeeds();
   selectBodySeeds();
   worldMessageSeeds();
   framingSeeds();

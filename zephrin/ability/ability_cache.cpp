@@ -54,6 +54,12 @@ bool LuaAbilityCommon::checkAbilityCache(int32_t abilityId, AbilityKind kind) co
   return code == kindCode_[static_cast<int>(kind)];
 }
 
+bool LuaAbilityCommon::isInAbilityCache(int32_t abilityId) const {
+  for (int kind = 0; kind < kAbilityKindCount; ++kind)
+    if (checkAbilityCache(abilityId, static_cast<AbilityKind>(kind))) return true;
+  return false;
+}
+
 bool LuaAbilityCommon::getObjField() {
   LuaManager& manager = *LuaManager::getInstance();
   scripts_->table = manager.getGlobals()["Ability"];

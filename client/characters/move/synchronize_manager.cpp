@@ -59,7 +59,7 @@ void SynchronizeManager::synStop(const Vector3f& serverPos, uint32_t abilityId,
   if (refuse("synStop", serverPos, direction)) return;
   _bDirPending = 1;
   _vPendingDir = direction;
-  if (zephrin::LuaAbilityCommon::getInstance().isAbilityStopMove(static_cast<int32_t>(abilityId)))
+  if (zephrin::LuaAbilityCommon::getInstance().isInAbilityCache(static_cast<int32_t>(abilityId)))
     _nSynState = 3;
   calcSynchronize(serverPos);
 }

@@ -7,6 +7,7 @@
 
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/movement_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
 
@@ -387,7 +388,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   if (known) return done;
   const bool appear = reencodeAppear(id, data, length, out, read, known);
   if (known) return appear;
-  return reencodePlayerNotice(id, data, length, out, read, known);
+  const bool notice = reencodePlayerNotice(id, data, length, out, read, known);
+  if (known) return notice;
+  return reencodeMovement(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \

@@ -484,6 +484,16 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 41) return OnA2CPlayerSelect(info, message, length);
   if (id == 822) return OnA2CRenameResult(info, message, length);
   if (id == 30) return OnA2CPlayerError(info, message, length);
+  if (id == 285) return OnA2CMove(info, message, length);
+  if (id == 286) return onA2CPointFix(info, message, length);
+  if (id == 1177) return onA2CForceMove(info, message, length);
+  if (id == 264) return onA2CCanMove(info, message, length);
+  if (id == 1120) return onAbilityUse(info, message, length);
+  if (id == 1144) return onAbilityUseRun(info, message, length);
+  if (id == 1145) return onAbilityUseRunToPos(info, message, length);
+  if (id == 1146) return onAbilityUseTurnToDir(info, message, length);
+  if (id == 1283) return onAbilityUseJump(info, message, length);
+  if (id == 1179) return onA2CTurnToTarget(info, message, length);
   if ((id == 1153 || id == 1155) && services_.dialogMessage)
     return services_.dialogMessage(id, message, length);
   if (hookReported_.insert(id).second)

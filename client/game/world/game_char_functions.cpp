@@ -117,6 +117,13 @@ float moveToNPCDistance(int npcType) {
   return 2.5f;
 }
 
+// Walks the local player to the character (none: to the ground under the
+// mouse), with the move test and without a hint or an arrival action.
+void moveTo(CClientCharBase* target) {
+  CGame* game = currentGame();
+  if (game != nullptr) game->moveToEntity(target, 0, true, 0, false);
+}
+
 const zephrin::MobBaseInfo* mobBaseInfo(int id) {
   return &cvdata::CMobDB::instance().getMobInfo(static_cast<uint32_t>(id));
 }
@@ -140,7 +147,7 @@ luabind::scope gameCharFunctions() {
          def("LookupVehicleByDBID", &lookupVehicleByDBID),
          def("getMoveToNPCDisByType", &moveToNPCDistance), def("getMobBaseInfo", &mobBaseInfo),
          def("getMobIconIDByMobID", &mobIcon), def("GetPlayerMaxExp", &maxExp),
-         def("GetPetMaxExp", &maxExp);
+         def("GetPetMaxExp", &maxExp), def("MoveTo", &moveTo);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ class LuaAbilityCommon {
   bool isAbilitySkill(int32_t id) const { return checkAbilityCache(id, AbilityKind::Skill); }
   bool isAbilityJump(int32_t id) const { return checkAbilityCache(id, AbilityKind::Jump); }
   bool isAbilityStopMove(int32_t id) const { return checkAbilityCache(id, AbilityKind::StopMove); }
+  // Whether the ability is in the cache: the test holds for one of the
+  // eight kinds.
+  bool isInAbilityCache(int32_t id) const;
 
   // Resolves the global "Ability"; true when it is a table.
   bool getObjField();

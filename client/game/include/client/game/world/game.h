@@ -205,6 +205,15 @@ struct GameServices {
   // The hints, boxes and table names of the notices (the process's tables
   // when null).
   GameNotices* notices = nullptr;
+  // The ground under the mouse: the mouse ray cast into the level for the
+  // contact kind; false without a hit (always when empty).
+  std::function<bool(uint32_t contactKind, orvix::math::Vector3f& hit)> groundPick;
+  // The user's walk: to within the distance of the point (near), or to the
+  // point with the distance as its tolerance; 0 nothing to do, 1 a walk
+  // started, 2 no way. Empty: the user's own walk operations.
+  std::function<int32_t(CClientCharBase& user, const orvix::math::Vector3f& point, float distance,
+                        bool near)>
+      walk;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -362,6 +371,39 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // selection's effects gone and the cursor reset.
   void stopMouseOperation();
   GameNotices& notices() const;
+  // ---- other players' moves and abilities (game_movement_messages.cpp) ----
+  // 285: another player's position (when more than 0.5 away) and wanted
+  // direction.
+  int OnA2CMove(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 286: a player's position corrected, the user's too unless it is within
+  // 10.0 or a battle start is pending.
+  int onA2CPointFix(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1177: the user walks to the point until within the distance.
+  int onA2CForceMove(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 264: the user may move again.
+  int onA2CCanMove(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1120, 1144, 1145, 1146, 1283: a player's ability handed to its movement
+  // synchronisation; 1 (not handled) for any other size than the message's.
+  int onAbilityUse(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onAbilityUseRun(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onAbilityUseRunToPos(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onAbilityUseTurnToDir(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onAbilityUseJump(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1179: a player turns to the direction; -1 for an unknown player, a
+  // direction without length and a turn too small to make.
+  int onA2CTurnToTarget(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+
+  // ---- walking the user to a character or a point (game_move_to.cpp) ----
+  // Without a target: to the ground under the mouse. An NPC is approached
+  // to its contact distance, a vehicle to the root of its record's squared
+  // contact distance less 0.5, any other character to its position within
+  // 5.0. With a target and an arrival action the user remembers both.
+  // False when the user may not move or finds no ground or no way (the
+  // show-errors flag shows why).
+  bool moveToEntity(CClientCharBase* target, int32_t arrivalAction, bool checkMove, int32_t unused,
+                    bool showErrors);
+  // The user's walk (services' walk, else its own operations).
+  int32_t walkUser(const orvix::math::Vector3f& point, float distance, bool near);
 
   // ---- characters (the game object owns them) ----
   void addPlayer(CClientCharPlayer* player);
