@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
 
@@ -384,7 +385,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   }
   const bool done = LoginRoad::reencode(id, data, length, out, read, known);
   if (known) return done;
-  return reencodeAppear(id, data, length, out, read, known);
+  const bool appear = reencodeAppear(id, data, length, out, read, known);
+  if (known) return appear;
+  return reencodeSkill(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \
