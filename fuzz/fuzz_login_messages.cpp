@@ -1,7 +1,8 @@
 // Every decoder of the login road, of the appearance messages, of the
-// player notices and of the movement and ability messages: a message that a decoder takes must
-// encode again to exactly the bytes it read, and a message it refuses must
-// leave nothing behind. Reads stay within the given length under ASan.
+// player notices, of the movement and ability messages and of the skill and
+// combat messages: a message that a decoder takes must encode again to
+// exactly the bytes it read, and a message it refuses must leave nothing
+// behind. Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -13,6 +13,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "game_server_peer.h"
 #include "seed_output.h"
 
@@ -361,11 +362,59 @@ void movementMessageSeeds() {
         cvgame::msg::PlayerTurnToTarget{.player = player, .direction = {1, 0, 0}});
 }
 
+// The skill and combat messages whole: a cast and its end, effects with
+// two records, a use with two targets, the exact-length ones, two integer
+// properties, the battle information and the two client messages.
+void skillMessageSeeds() {
+  auto write = [](const char* name, const auto& message) {
+    Bytes bytes;
+    cvgame::msg::encode(message, bytes);
+    WriteSeed("fuzz_login_messages", name, bytes);
+  };
+  cvgame::msg::Mpid someone;
+  someone.words[0] = 20;
+  someone.words[1] = 1;
+  cvgame::msg::SkillCast cast;
+  cast.caster = someone;
+  cast.castKind = 1;
+  cast.castMs = 1500;
+  write("skill-cast", cast);
+  write("skill-cast-end", cvgame::msg::SkillCastEnd{.caster = someone, .skillId = 901, .level = 3});
+  cvgame::msg::SkillEffect effect;
+  effect.targetType = 1;
+  effect.target = someone;
+  effect.records.resize(2);
+  effect.records[0].kind = 150;
+  effect.records[1].scriptFlag = 1;
+  write("skill-effect", effect);
+  cvgame::msg::UseSkill use;
+  use.userType = 1;
+  use.user = someone;
+  use.point[0] = 5.0f;
+  use.targets = {{1, someone}, {2, someone}};
+  write("use-skill", use);
+  write("spell-delay", cvgame::msg::SpellDelay{.kind = 1, .who = someone, .delay = 900});
+  write("spell-broken", cvgame::msg::SpellBroken{.entityType = 1, .who = someone});
+  write("target", cvgame::msg::TargetSet{.target = someone, .chooserKind = 1, .chooser = someone});
+  write("entity-state", cvgame::msg::EntityState{.entityType = 1, .who = someone, .state = 5});
+  write("battle-start", cvgame::msg::BattleStart{.entityType = 1, .who = someone});
+  write("battle-end", cvgame::msg::BattleEnd{.entityType = 1, .who = someone});
+  cvgame::msg::EntityProInteger properties;
+  properties.entityType = 4;
+  properties.records = {{21, 33}, {72, 5}};
+  write("integer-properties", properties);
+  write("battle-info", cvgame::msg::BattleInfo{.rest = {1, 2, 3, 4}});
+  write("skill-on-target",
+        cvgame::msg::SkillOnTarget{.skillIndex = 5, .level = 3, .targetKind = 2});
+  write("cast-complete", cvgame::msg::CastComplete{});
+}
+
 }  // namespace
 
 void NetworkSeeds() {
   playerNoticeSeeds();
   appearMessageSeeds();
+  skillMessageSeeds();
   movementMessageSeeds();
   selectBodySeeds();
   worldMessageSeeds();

@@ -8,6 +8,7 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
 
@@ -390,7 +391,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   if (known) return appear;
   const bool notice = reencodePlayerNotice(id, data, length, out, read, known);
   if (known) return notice;
-  return reencodeMovement(id, data, length, out, read, known);
+  const bool movement = reencodeMovement(id, data, length, out, read, known);
+  if (known) return movement;
+  return reencodeSkill(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \

@@ -494,6 +494,18 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 1146) return onAbilityUseTurnToDir(info, message, length);
   if (id == 1283) return onAbilityUseJump(info, message, length);
   if (id == 1179) return onA2CTurnToTarget(info, message, length);
+  if (id == 224) return onA2CSkillCast(info, message, length);
+  if (id == 772) return onA2CSkillCastEnd(info, message, length);
+  if (id == 225) return OnA2CSkillEffect(info, message, length);
+  if (id == 1121) return OnA2CUseSkill(info, message, length);
+  if (id == 1123) return onA2CSpellDelay(info, message, length);
+  if (id == 1124) return onA2CSpellBroken(info, message, length);
+  if (id == 1126) return OnA2CTargetSet(info, message, length);
+  if (id == 1150) return onA2CEntityState(info, message, length);
+  if (id == 1151) return onA2CBattleStart(info, message, length);
+  if (id == 1152) return onA2CBattleEnd(info, message, length);
+  if (id == 1160) return onA2CEntityProInteger(info, message, length);
+  if (id == 260) return onA2CBattleInfo(info, message, length);
   if ((id == 1153 || id == 1155) && services_.dialogMessage)
     return services_.dialogMessage(id, message, length);
   if (hookReported_.insert(id).second)

@@ -35,6 +35,22 @@ void callScriptFrame(lua_State* L, const char* table, const char* function) {
   lua_settop(L, top);
 }
 
+}  // namespace
+
+void CGame::updateScriptFrames(uint32_t tickMs, float /*frameSeconds*/) {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  callScriptFrame(L, "SkillCD", "onTimeCountDown");
+  callScriptFrame(L, "SPELLBAR_BASE", "updateFrame");
+  callScriptFrame(L, "FrameManager", "UpdateFrame");
+  if (tickMs - m_nLastSlowScriptTick > 1000) {
+    m_nLastSlowScriptTick = tickMs;
+    callScriptFrame(L, "Title", "updateFrame");
+    callScriptFrame(L, "lua_buffer", "updateFrame");
+  }
+}
+
+namespace {
+
 constexpr float kHoldSeconds = 0.5f;
 constexpr int32_t kDragPixels = 10;
 constexpr float kFadeInSeconds = 0.3f;
@@ -118,15 +134,7 @@ void CGame::update(uint32_t tickMs, float dt) {
   if (points != nullptr) points->dialogs.call("MessageBoxes", "expire");
   // 6. The script frame calls.
   step(6);
-  lua_State* L = LuaManager::getInstance()->getCurrentState();
-  callScriptFrame(L, "SkillCD", "onTimeCountDown");
-  callScriptFrame(L, "SPELLBAR_BASE", "updateFrame");
-  callScriptFrame(L, "FrameManager", "UpdateFrame");
-  if (tickMs - m_nLastSlowScriptTick > 1000) {
-    m_nLastSlowScriptTick = tickMs;
-    callScriptFrame(L, "Title", "updateFrame");
-    callScriptFrame(L, "lua_buffer", "updateFrame");
-  }
+  updateScriptFrames(tickMs, dt);
   // 7. The hold timers of the two buttons.
   step(7);
   if ((m_nInputFlags & 16) != 0 && !m_bLeftDrag) {

@@ -19,7 +19,7 @@ void pushUnit(lua_State* L, const client::characters::CClientCharBase* character
 bool pushScriptFunction(lua_State* L, const char* dotted) {
   if (client::scripts::cachedFunctionIndex(dotted) >= 0) {
     luabind::object& cached = client::scripts::cachedFunction(dotted);
-    if (luabind::type(cached) != LUA_TFUNCTION) return false;
+    if (!cached.is_valid() || luabind::type(cached) != LUA_TFUNCTION) return false;
     cached.push(L);
     return true;
   }
@@ -36,6 +36,23 @@ bool pushScriptFunction(lua_State* L, const char* dotted) {
     lua_pop(L, 1);
     return false;
   }
+  return true;
+}
+
+bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& character,
+                     const char* method) {
+  if (!character._objActor.is_valid()) return false;
+  character._objActor.push(L);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_getfield(L, -1, method);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 2);
+    return false;
+  }
+  lua_insert(L, -2);
   return true;
 }
 

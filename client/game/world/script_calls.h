@@ -16,6 +16,10 @@ namespace cvgame::world {
 void pushUnit(lua_State* L, const client::characters::CClientCharBase* character);
 // False (stack as found) while the name is no function.
 bool pushScriptFunction(lua_State* L, const char* dotted);
+// The character's actor method with its actor table above it, ready for a
+// call in method style; false (stack as found) without either.
+bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& character,
+                     const char* method);
 // Calls the function under its nargs arguments, no results; raises the
 // script's error.
 void callPushed(lua_State* L, int nargs);

@@ -214,6 +214,21 @@ struct GameServices {
   std::function<int32_t(CClientCharBase& user, const orvix::math::Vector3f& point, float distance,
                         bool near)>
       walk;
+  // A magic effect shown on a character: the effect kind, its two values
+  // and the source part of the effect record (type and MPID). Empty:
+  // nothing is shown.
+  std::function<void(CClientCharBase* character, uint16_t kind, uint32_t first, uint32_t second,
+                     uint8_t sourceType, const bxMPID& source)>
+      magicEffect;
+  // The passengers of a vehicle by seat index, null for an empty seat.
+  // Empty: no vehicle has seats.
+  std::function<std::vector<CClientCharBase*>(CClientCharBase* vehicle)> seatPassengers;
+  // A named effect made at a point with a scale; its id, -1 when none was
+  // made. Empty: no effect is made.
+  std::function<int32_t(const char* name, const orvix::math::Vector3f& at, float scale)>
+      createEffect;
+  // A string-table hint (the string table's own when empty).
+  std::function<void(const char* key)> showHint;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -465,6 +480,70 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void beginRegionSelect(uint8_t kind, int32_t reference, uint8_t level, uint32_t radius,
                          int32_t petIndex, int32_t type);
   uint8_t regionSelectKind() const { return m_nRegionSelectKind; }
+  // The area-selection record a skill's selection keeps: the source value,
+  // the skill key (level in its low byte), the skill's target-rule flags
+  // (0x02 players, 0x04 pets, 0x80 NPCs and monsters) and the caster kind
+  // (0x7F the user, 0x7E its mercenary, 0x7D its vehicle).
+  struct RegionSelection {
+    uint16_t sourceValue = 0;
+    uint32_t skillKey = 0;
+    uint8_t targetRules = 0;
+    uint8_t casterKind = 0;
+  };
+  RegionSelection m_regionSelection;
+
+  // ---- skills and combat (game_skill_messages.cpp, game_battle.cpp,
+  // game_skill_scripts.cpp) ----
+  // 224, 772: a cast starts and ends (-1 for an unknown caster of 224).
+  int onA2CSkillCast(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CSkillCastEnd(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 225: the effects on a target (-1 when the target is not in view).
+  int OnA2CSkillEffect(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1121: a skill is used with its targets.
+  int OnA2CUseSkill(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1123, 1124: a spell's delay and its break (-1 for a wrong length).
+  int onA2CSpellDelay(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CSpellBroken(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1126: a chooser takes a target (-1 for a wrong length).
+  int OnA2CTargetSet(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1150: a character's state (1 when the character is not in view).
+  int onA2CEntityState(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1151, 1152: a character enters and leaves battle.
+  int onA2CBattleStart(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CBattleEnd(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1160: integer properties of a character or of the user's pet.
+  int onA2CEntityProInteger(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 260: the user's battle starts; the message is kept whole.
+  int onA2CBattleInfo(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The cast-complete notice 771, sent when the cast's progress completes.
+  void sendCastComplete();
+  // 223 for the skill of the area selection on the target (none: no
+  // target) with the pet slot; true when sent.
+  bool requestSkillOnTarget(CClientCharBase* target, uint8_t petSlot);
+  // The cool-down groups of a skill from "SKILLEFFECT" (0 when the scripts
+  // give no number).
+  int32_t getSkillCDID(uint16_t skillId, uint8_t level, CClientCharBase* character);
+  int32_t getSkillGCDID(uint16_t skillId, uint8_t level);
+  // What the user's cool-down record of the id says is left (0 without a
+  // user, a record or an answer).
+  double getCDRemain(int32_t cooldownId);
+  // The per-frame script calls of the cool-downs and bars; "Title" and
+  // "lua_buffer" once a second of the tick.
+  void updateScriptFrames(uint32_t tickMs, float frameSeconds);
+  // The interface as a battle starts.
+  void enterBattleInterface();
+  // A random NPC-information record when it is a monster's (type 211),
+  // else null.
+  const zephrin::NPC_In_Map* getRandomMobTemplate() const;
+  // The battle information kept from the last 260, and the battle-start
+  // effect's id (-1 none).
+  const std::vector<uint8_t>& battleInfo() const { return m_pBattleInfo; }
+  std::vector<uint8_t> m_pBattleInfo;
+  int32_t m_nBattleStartEffect = -1;
+  // Whether the item mall was open when the battle started, and whether
+  // the interface layout was saved once.
+  uint8_t m_bMallWasOpen = 0;
+  uint8_t m_bLayoutSaved = 0;
 
   // ---- tool-bar buttons and dialog toggles ----
   void OnDlgMainToolbarBtnBrellBird();
