@@ -1,7 +1,7 @@
-// Every decoder of the login road and of the appearance messages: a
-// message that a decoder takes must encode again to exactly the bytes it
-// read, and a message it refuses must leave nothing behind. Reads stay
-// within the given length under ASan.
+// Every decoder of the login road and of the appearance, pet and
+// resurrection messages: a message that a decoder takes must encode again
+// to exactly the bytes it read, and a message it refuses must leave
+// nothing behind. Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/pet_messages.h"
+#include "client/game/messages/resurrection_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
 
@@ -382,9 +384,13 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
     encode(envelope, out);
     return true;
   }
-  const bool done = LoginRoad::reencode(id, data, length, out, read, known);
+  bool done = LoginRoad::reencode(id, data, length, out, read, known);
   if (known) return done;
-  return reencodeAppear(id, data, length, out, read, known);
+  done = reencodeAppear(id, data, length, out, read, known);
+  if (known) return done;
+  done = reencodePet(id, data, length, out, read, known);
+  if (known) return done;
+  return reencodeResurrection(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \
