@@ -1,6 +1,6 @@
-// Every decoder of the login road, of the appearance messages, of the
-// player notices, of the movement and ability messages and of the skill and
-// combat messages: a message that a decoder takes must encode again to
+// Every decoder of the login road and of the message families of the world
+// (appearance, player notices, movement and abilities, skills and combat,
+// pets, resurrection): a message that a decoder takes must encode again to
 // exactly the bytes it read, and a message it refuses must leave nothing
 // behind. Reads stay within the given length under ASan.
 #include <cstdint>

@@ -81,6 +81,17 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     client::hud::DlgResurrentSelect::Instance()->update(frameSeconds);
     return 0;
   }
+  // The death dialog again after a declined offer, and hidden while one
+  // is asked.
+  if (name == "DlgResurrentSelect" && operation == "show") {
+    client::hud::DlgResurrentSelect::Instance()->Show(true, true);
+    return 0;
+  }
+  if (name == "DlgResurrentSelect" && operation == "hide") {
+    if (client::hud::DlgResurrentSelect* dialog = client::hud::DlgResurrentSelect::existing())
+      dialog->Show(false, false);
+    return 0;
+  }
   if (name == "DlgReturnResurrentPoint") {
     if (operation == "shown") return client::hud::DlgReturnResurrentPoint::isShow() ? 1 : 0;
     if (operation == "update") {

@@ -218,11 +218,14 @@ void EngineGameOptionSinks::setShowOtherPlayers(bool shown) {
   if (game() != nullptr) game()->setShowOtherPlayer(shown);
 }
 
-bool EngineGameOptionSinks::showOtherPets() { return showOtherPets_; }
+bool EngineGameOptionSinks::showOtherPets() {
+  return game() != nullptr ? game()->m_bShowOtherPet != 0 : showOtherPets_;
+}
 
+// Without a game the switch is kept here.
 void EngineGameOptionSinks::setShowOtherPets(bool shown) {
   showOtherPets_ = shown;
-  emptyPoint("CGame::setShowOtherPets");
+  if (game() != nullptr) game()->setShowOtherPet(shown);
 }
 
 // ---- wiring ----

@@ -11,8 +11,10 @@
 
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
-#include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/pet_messages.h"
+#include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "game_server_peer.h"
 #include "seed_output.h"
@@ -409,11 +411,44 @@ void skillMessageSeeds() {
   write("cast-complete", cvgame::msg::CastComplete{});
 }
 
+// The pet messages and the resurrection offer with its answer: a pet
+// shown in the second slot, hidden, moved, ridden and renamed.
+void petAndResurrectionSeeds() {
+  auto write = [](const char* name, const auto& message) {
+    Bytes bytes;
+    cvgame::msg::encode(message, bytes);
+    WriteSeed("fuzz_login_messages", name, bytes);
+  };
+  cvgame::msg::PetShow shown;
+  shown.position = 20;
+  shown.owner.words[0] = 20;
+  shown.monsterId = 3;
+  cvgame::msg::setFieldText(shown.name, sizeof shown.name, "Rex");
+  shown.offset[0] = 1.0f;
+  write("pet-show", shown);
+  write("pet-hide", cvgame::msg::PetShowCancel{.owner = shown.owner, .second = 1});
+  cvgame::msg::PetMove move;
+  move.owner = shown.owner;
+  move.offset[2] = -1.0f;
+  move.mode = 1;
+  write("pet-move", move);
+  write("pet-ride", cvgame::msg::PetRide{.owner = shown.owner});
+  write("pet-ride-off", cvgame::msg::PetRideCancel{.owner = shown.owner});
+  cvgame::msg::PetNameChange rename;
+  rename.owner = shown.owner;
+  rename.position = 20;
+  rename.name = "Fido";
+  write("pet-rename", rename);
+  write("resurrect-offer", cvgame::msg::ResurrectByOther{.offering = shown.owner});
+  write("resurrect-answer", cvgame::msg::ResurrectAnswer{.answer = 1});
+}
+
 }  // namespace
 
 void NetworkSeeds() {
   playerNoticeSeeds();
   appearMessageSeeds();
+  petAndResurrectionSeeds();
   skillMessageSeeds();
   movementMessageSeeds();
   selectBodySeeds();

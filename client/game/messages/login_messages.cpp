@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "client/game/messages/appear_messages.h"
-#include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/pet_messages.h"
+#include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
@@ -387,13 +389,15 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   }
   const bool done = LoginRoad::reencode(id, data, length, out, read, known);
   if (known) return done;
-  const bool appear = reencodeAppear(id, data, length, out, read, known);
-  if (known) return appear;
-  const bool notice = reencodePlayerNotice(id, data, length, out, read, known);
-  if (known) return notice;
-  const bool movement = reencodeMovement(id, data, length, out, read, known);
-  if (known) return movement;
-  return reencodeSkill(id, data, length, out, read, known);
+  // Each message family answers for its own ids and leaves known false for
+  // the others.
+  using Reencoder = bool (*)(uint16_t, const uint8_t*, uint32_t, Bytes&, int&, bool&);
+  for (Reencoder family : {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill,
+                           reencodePet, reencodeResurrection}) {
+    const bool taken = family(id, data, length, out, read, known);
+    if (known) return taken;
+  }
+  return false;
 }
 
 #define CVGAME_MESSAGE(M)                               \

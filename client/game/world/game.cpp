@@ -10,6 +10,8 @@
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/level/level_env_link.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/msgbox.h"
 #include "orvix/engine/node.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/clock.h"
@@ -113,6 +115,9 @@ CGame::CGame(GameServices services) : services_(std::move(services)) {
 }
 
 CGame::~CGame() {
+  // The question box's answers would reach a game that is gone.
+  if (orvix::engine::CMsgBox* box = resurrectionQuestion())
+    orvix::engine::CDlgMgr::instance().destroyDialog(box);
   if (services_.points != nullptr)
     services_.points->freeBuilding.call("CFreeBuildingMgr", "release");
   clearWorld(false);
@@ -506,6 +511,13 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 1152) return onA2CBattleEnd(info, message, length);
   if (id == 1160) return onA2CEntityProInteger(info, message, length);
   if (id == 260) return onA2CBattleInfo(info, message, length);
+  if (id == 1157) return onA2CResurrectByOther(info, message, length);
+  if (id == 207) return OnA2CPlayerPetShow(info, message, length);
+  if (id == 206) return OnA2CPetShowCancel(info, message, length);
+  if (id == 215) return OnA2CPetMove(info, message, length);
+  if (id == 210) return OnA2CPetRide(info, message, length);
+  if (id == 209) return OnA2CPetRideCancel(info, message, length);
+  if (id == 211) return OnA2CPetNameChange(info, message, length);
   if ((id == 1153 || id == 1155) && services_.dialogMessage)
     return services_.dialogMessage(id, message, length);
   if (hookReported_.insert(id).second)

@@ -62,12 +62,15 @@ void CGame::setShowOtherPlayer(bool show) {
   if (services_.points != nullptr)
     services_.points->dialogs.call("StringRes",
                                    show ? "TIP_UNHIDE_OTHERPLAYER" : "TIP_HIDE_OTHERPLAYER");
-  if (!services_.labels) return;
   for (auto& [id, player] : m_mapPlayer) {
-    services_.labels(player, "visibility", show);
-    services_.labels(player, "stallSign", 0);
-    services_.labels(player, "teamLabel", 0);
-    if (player == m_pUser) continue;
+    // The rule refreshes another player's stall sign and team label itself.
+    updatePlayerVisibility(player);
+    if (!services_.labels) continue;
+    if (player == m_pUser) {
+      services_.labels(player, "stallSign", 0);
+      services_.labels(player, "teamLabel", 0);
+      continue;
+    }
     if (CClientCharBase* pet = services_.petShown ? services_.petShown(player) : nullptr)
       services_.labels(pet, "petName", show);
   }

@@ -350,8 +350,8 @@ TEST_F(DisplayOptionsTest, VisitingOrders) {
         "npc:placeLabels:0", "corpse:placeLabels:0", "mercenary:placeLabels:0"}},
       {"hide others",
        [](CGame& g) { g.setShowOtherPlayer(false); },
-       {"user:visibility:0", "user:stallSign:0", "user:teamLabel:0", "other:visibility:0",
-        "other:stallSign:0", "other:teamLabel:0", "pet:petName:0"}},
+       {"user:stallSign:0", "user:teamLabel:0", "other:stallSign:0", "other:teamLabel:0",
+        "pet:petName:0"}},
       {"hide again", [](CGame& g) { g.setShowOtherPlayer(false); }, {}},
   };
   for (const Case& c : cases) {

@@ -53,20 +53,25 @@ inline Bytes nameSection(const std::string& name) {
   return out;
 }
 
+// The character classes, so that each character gets its script value
+// (once per process).
+inline void registerCharacterClasses() {
+  static const bool registered = [] {
+    lua_State* state = LuaManager::getInstance()->getCurrentState();
+    orvix::script::regObjectScript(state);
+    orvix::script::regMathTypes(state);
+    client::characters::regActorLua();
+    client::characters::regCharacterLua();
+    return true;
+  }();
+  (void)registered;
+}
+
 class AppearingPlayerTest : public HeadlessGameTest {
  protected:
   void SetUp() override {
     HeadlessGameTest::SetUp();
-    // The character classes, so that each character gets its script value.
-    static const bool registered = [] {
-      lua_State* state = LuaManager::getInstance()->getCurrentState();
-      orvix::script::regObjectScript(state);
-      orvix::script::regMathTypes(state);
-      client::characters::regActorLua();
-      client::characters::regCharacterLua();
-      return true;
-    }();
-    (void)registered;
+    registerCharacterClasses();
     for (GamePoint* point : {&points_.looks, &points_.vehicles})
       point->set([this](std::string_view name, std::string_view operation, int64_t value) {
         recorder_.note(std::string(name) + ":" + std::string(operation) + " " +

@@ -52,6 +52,7 @@ namespace cvgame::net {
 class CClientNetIO;
 }
 namespace orvix::engine {
+class CMsgBox;
 class Group;
 class Node;
 }  // namespace orvix::engine
@@ -229,6 +230,10 @@ struct GameServices {
       createEffect;
   // A string-table hint (the string table's own when empty).
   std::function<void(const char* key)> showHint;
+  // The pet dialog's name change of one of the user's pets (empty: the
+  // change goes to the dialogs point as "CDlgPet" "OnA2CPetNameChange"
+  // with the position, without the name).
+  std::function<void(int32_t position, const std::string& name)> petNameChange;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -330,6 +335,42 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // "lua_buffer.onA2CLuaBuffAppear" (-1 for a bad length or an unknown
   // character).
   int onA2CLuaBuffAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // ---- death and resurrection (game_resurrection.cpp) ----
+  // 1157: another player offers a resurrection; a question box asks the
+  // user (it replaces the box of an earlier offer that is still shown),
+  // and the death dialog hides. -1 for a short message.
+  int onA2CResurrectByOther(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The question box's two buttons: 1158 with answer 1, or with 0 and the
+  // death dialog shown again.
+  void acceptResurrection();
+  void declineResurrection();
+  // The question box of the offer while it is open; null when none.
+  orvix::engine::CMsgBox* resurrectionQuestion() const;
+
+  // ---- pets and the visibility of others (game_pets.cpp) ----
+  // 207, 206, 215, 210, 209, 211: a player's pet shown, hidden, moved,
+  // ridden, got off and renamed. An owner that is not in the player map
+  // is logged; -1 for a short message or an offset that is no world
+  // coordinate, before anything changes.
+  int OnA2CPlayerPetShow(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPetShowCancel(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPetMove(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPetRide(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPetRideCancel(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPetNameChange(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The visibility rule on a player, its shown pet and its second pet:
+  // the user and its pets are shown with names by its option bit 3;
+  // another player is shown when the option of the form is on, when it is
+  // in the user's team, or when its state value is at least 1, with names
+  // when shown and the user's option bit 5 is set. The player form also
+  // refreshes another player's stall sign and team label.
+  void updatePlayerVisibility(CClientCharBase* player);
+  // The rule's pet form: the player's two pets only.
+  void updatePetVisibility(CClientCharBase* player);
+  // The option of other players' pets: a change is stored, turning it off
+  // shows "TIP_HIDE_OTHERPET", and the pet form runs for every player.
+  void setShowOtherPet(bool show);
+
   // The cache entry of a player's database id; null when none.
   PlayerAppearPackRead* appearDetail(uint32_t databaseId) const;
   // Sends 1328 or 1329 for the database id (nothing without a connection).
@@ -736,6 +777,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
     int32_t effectId = -1;  // the effect table's -1: none
   } m_pendingTeleport;
   cvdata::MapInfo* m_pLevel = nullptr;  // the maps table's record of the current map
+  // The question box of a resurrection offer; null when none is pending.
+  orvix::engine::CMsgBox* m_pResurrectBox = nullptr;
 
  private:
   // The level's navigation: the old record's mesh goes, the new map's
@@ -749,6 +792,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void deleteAll(Map& map);
   void attachGroups(bool attach);
   void setScriptGlobal(bool set);
+  void applyVisibility(CClientCharBase* player, bool playerForm);
+  void sendResurrectionAnswer(uint8_t answer);
   float nowSeconds() const;
   void advanceLoading(int32_t percent);
   void sendMapLoaded(uint8_t afterEntry);
