@@ -55,7 +55,7 @@ class Moving : public NotedCharacter<Base> {
 using MovingPlayer = Moving<client::characters::CClientCharPlayer>;
 using MovingUser = Moving<client::characters::CClientCharUser>;
 
-msg::Mpid wire(const bxMPID& id) {
+msg::Mpid toWire(const bxMPID& id) {
   msg::Mpid mpid;
   mpid.words[0] = id.key;
   mpid.words[1] = id.index;
@@ -176,23 +176,23 @@ std::vector<msg::Bytes> abilityMessages(const bxMPID& bob, const Vector3f& at, u
     msg::encode(message, bytes);
     out.push_back(bytes);
   };
-  msg::AbilityUse use{.ability = ability, .player = wire(bob)};
+  msg::AbilityUse use{.ability = ability, .player = toWire(bob)};
   setVector(use.position, at);
   setVector(use.target, Vector3f(0, 0, 1));
   add(use);
-  msg::AbilityUseRun run{.ability = ability, .speed = 3.0f, .player = wire(bob)};
+  msg::AbilityUseRun run{.ability = ability, .speed = 3.0f, .player = toWire(bob)};
   setVector(run.position, at);
   setVector(run.direction, Vector3f(1, 0, 0));
   add(run);
-  msg::AbilityUseRunToPos runTo{.ability = ability, .player = wire(bob)};
+  msg::AbilityUseRunToPos runTo{.ability = ability, .player = toWire(bob)};
   setVector(runTo.position, at);
   setVector(runTo.destination, Vector3f(8, 0, 8));
   add(runTo);
-  msg::AbilityUseTurnToDir turn{.ability = ability, .turn = 0.25f, .player = wire(bob)};
+  msg::AbilityUseTurnToDir turn{.ability = ability, .turn = 0.25f, .player = toWire(bob)};
   setVector(turn.position, at);
   setVector(turn.direction, Vector3f(1, 0, 0));
   add(turn);
-  msg::AbilityUseJump jump{.ability = ability, .first = 5, .second = 6, .player = wire(bob)};
+  msg::AbilityUseJump jump{.ability = ability, .first = 5, .second = 6, .player = toWire(bob)};
   setVector(jump.position, at);
   setVector(jump.jump, Vector3f(0, 4, 1));
   add(jump);
@@ -238,7 +238,7 @@ TEST_F(MovementMessagesTest, AnAbilityInTheCacheIsLeftToTheSynchronisationAndAno
   for (const Row& row : rows) {
     bob_->used.clear();
     bob_->stops = 0;
-    msg::AbilityUse use{.ability = row.ability, .player = wire(bob_->MPID)};
+    msg::AbilityUse use{.ability = row.ability, .player = toWire(bob_->MPID)};
     setVector(use.position, bob_->_vPosition);
     setVector(use.target, Vector3f(0, 0, -1));
     EXPECT_EQ(handle(use), 0) << row.ability;
@@ -249,13 +249,13 @@ TEST_F(MovementMessagesTest, AnAbilityInTheCacheIsLeftToTheSynchronisationAndAno
 }
 
 TEST_F(MovementMessagesTest, StopJumpAndTheJumpGoToTheJumpScriptWithTheirWords) {
-  msg::AbilityUse stop{.ability = static_cast<uint32_t>(kStopJump), .player = wire(bob_->MPID)};
+  msg::AbilityUse stop{.ability = static_cast<uint32_t>(kStopJump), .player = toWire(bob_->MPID)};
   setVector(stop.position, Vector3f(1, 2, 3));
   setVector(stop.target, Vector3f(0, 0, -1));
   EXPECT_EQ(handle(stop), 0);
   EXPECT_TRUE(bob_->used.empty());
   EXPECT_EQ(bob_->getActorMove()->_syn._bDirPending, 0) << "no synchronisation";
-  msg::AbilityUseJump jump{.ability = 80, .first = 5, .second = 6, .player = wire(bob_->MPID)};
+  msg::AbilityUseJump jump{.ability = 80, .first = 5, .second = 6, .player = toWire(bob_->MPID)};
   setVector(jump.position, Vector3f(1, 2, 3));
   setVector(jump.jump, Vector3f(0, 4, 1));
   EXPECT_EQ(handle(jump), 0);
@@ -301,7 +301,7 @@ TEST_F(MovementMessagesTest, AnotherPlayersMoveChangesItsPositionOnlyBeyondHalfA
   for (const Row row : {Row{0.5f, false}, Row{0.51f, true}}) {
     bob_->_vPosition = Vector3f(1, 0, 1);
     bob_->_vDirection = Vector3f(0, 0, 1);
-    msg::PlayerOtherMove move{.player = wire(bob_->MPID)};
+    msg::PlayerOtherMove move{.player = toWire(bob_->MPID)};
     setVector(move.position, Vector3f(1.0f + row.offset, 0, 1));
     setVector(move.direction, Vector3f(1, 0, 0));
     EXPECT_EQ(handle(move), 0);
@@ -309,12 +309,12 @@ TEST_F(MovementMessagesTest, AnotherPlayersMoveChangesItsPositionOnlyBeyondHalfA
     EXPECT_EQ(bob_->_vDirection.x, 1.0f) << row.offset;
   }
   // An unknown player is logged; a player in state 1 is not moved.
-  msg::PlayerOtherMove unknown{.player = wire(bxMPID{99, 1})};
+  msg::PlayerOtherMove unknown{.player = toWire(bxMPID{99, 1})};
   EXPECT_EQ(handle(unknown), 0);
   EXPECT_EQ(logged("[CGame::OnA2CMove]Can't find player: 99\n"), 1u);
   bob_->_vPosition = Vector3f(1, 0, 1);
   bob_->_eState = 1;
-  msg::PlayerOtherMove held{.player = wire(bob_->MPID)};
+  msg::PlayerOtherMove held{.player = toWire(bob_->MPID)};
   setVector(held.position, Vector3f(30, 0, 30));
   EXPECT_EQ(handle(held), 0);
   EXPECT_EQ(bob_->_vPosition.x, 1.0f);
@@ -339,7 +339,7 @@ TEST_F(MovementMessagesTest, APointFixMovesTheUserOnlyFromTenAwayAndNotBeforeABa
     who->_vPosition = Vector3f(0, 0, 0);
     user->stops = bob_->stops = 0;
     game_->m_nPendingAction = row.pending;
-    msg::PlayerPointFix fix{.player = wire(who->MPID)};
+    msg::PlayerPointFix fix{.player = toWire(who->MPID)};
     setVector(fix.position, Vector3f(row.distance, 0, 0));
     setVector(fix.direction, Vector3f(-1, 0, 0));
     EXPECT_EQ(handle(fix), 0);
@@ -368,7 +368,7 @@ TEST_F(MovementMessagesTest, APointFixEndsAContactWhoseNpcIsOutOfReach) {
     user->_mpidContactNPC = row.npcThere ? npc->MPID : bxMPID{41, 2};
     npc->_vPosition = Vector3f(row.npcAt, 0, 0);
     user->_vPosition = Vector3f(0, 0, 0);
-    msg::PlayerPointFix fix{.player = wire(user->MPID)};
+    msg::PlayerPointFix fix{.player = toWire(user->MPID)};
     setVector(fix.position, Vector3f(20, 0, 0));
     setVector(fix.direction, Vector3f(1, 0, 0));
     EXPECT_EQ(handle(fix), 0);
@@ -445,7 +445,7 @@ TEST_F(MovementMessagesTest, ATurnToATargetTurnsEitherWayButNotWithinTheLeastAng
     bob_->used.clear();
     bob_->_vDirection = Vector3f(0, 0, 1);
     bob_->_fTurnTime = 0;
-    msg::PlayerTurnToTarget turn{.player = wire(bxMPID{row.player, 1})};
+    msg::PlayerTurnToTarget turn{.player = toWire(bxMPID{row.player, 1})};
     setVector(turn.direction, row.direction);
     const std::string label = std::to_string(row.direction.x) + " " + std::to_string(row.player);
     EXPECT_EQ(handle(turn), row.result) << label;
@@ -464,12 +464,12 @@ TEST_F(MovementMessagesTest, ShortMessagesAreRefusedWithTheirLengthBeforeAnythin
     msg::Bytes whole;
     const char* name;
   };
-  msg::PlayerOtherMove move{.player = wire(bob_->MPID)};
+  msg::PlayerOtherMove move{.player = toWire(bob_->MPID)};
   setVector(move.position, Vector3f(9, 0, 9));
-  msg::PlayerPointFix fix{.player = wire(bob_->MPID)};
+  msg::PlayerPointFix fix{.player = toWire(bob_->MPID)};
   setVector(fix.position, Vector3f(9, 0, 9));
   msg::PlayerForceMove force{.distance = 1.0f};
-  msg::PlayerTurnToTarget turn{.player = wire(bob_->MPID)};
+  msg::PlayerTurnToTarget turn{.player = toWire(bob_->MPID)};
   setVector(turn.direction, Vector3f(1, 0, 0));
   const Row rows[] = {{bytesOf(move), "GMA2C_PLAYER_OTHERMOVE"},
                       {bytesOf(fix), "GMA2C_PLAYER_POINTFIX"},
@@ -503,22 +503,22 @@ TEST_F(MovementMessagesTest, ValuesThatAreNotFiniteOrBeyondTheWorldRefuseTheMess
       messages.push_back(atPosition);
       messages.push_back(atSecond);
     }
-    msg::AbilityUseRun run{.ability = kUncached, .speed = bad, .player = wire(bob_->MPID)};
+    msg::AbilityUseRun run{.ability = kUncached, .speed = bad, .player = toWire(bob_->MPID)};
     setVector(run.position, bob_->_vPosition);
     setVector(run.direction, Vector3f(1, 0, 0));
     messages.push_back(bytesOf(run));
-    msg::AbilityUseTurnToDir turnBy{.ability = kUncached, .turn = bad, .player = wire(bob_->MPID)};
+    msg::AbilityUseTurnToDir turnBy{.ability = kUncached, .turn = bad, .player = toWire(bob_->MPID)};
     setVector(turnBy.position, bob_->_vPosition);
     setVector(turnBy.direction, Vector3f(1, 0, 0));
     messages.push_back(bytesOf(turnBy));
-    msg::PlayerOtherMove move{.player = wire(bob_->MPID)};
+    msg::PlayerOtherMove move{.player = toWire(bob_->MPID)};
     setVector(move.position, Vector3f(bad, 0, 9));
     messages.push_back(bytesOf(move));
-    msg::PlayerOtherMove moveDir{.player = wire(bob_->MPID)};
+    msg::PlayerOtherMove moveDir{.player = toWire(bob_->MPID)};
     setVector(moveDir.position, Vector3f(9, 0, 9));
     setVector(moveDir.direction, Vector3f(0, bad, 1));
     messages.push_back(bytesOf(moveDir));
-    msg::PlayerPointFix fix{.player = wire(bob_->MPID)};
+    msg::PlayerPointFix fix{.player = toWire(bob_->MPID)};
     setVector(fix.position, Vector3f(9, 0, bad));
     messages.push_back(bytesOf(fix));
     msg::PlayerForceMove force{.distance = bad};
@@ -526,7 +526,7 @@ TEST_F(MovementMessagesTest, ValuesThatAreNotFiniteOrBeyondTheWorldRefuseTheMess
     msg::PlayerForceMove forceAt{.distance = 1.0f};
     setVector(forceAt.point, Vector3f(bad, 0, 0));
     messages.push_back(bytesOf(forceAt));
-    msg::PlayerTurnToTarget turn{.player = wire(bob_->MPID)};
+    msg::PlayerTurnToTarget turn{.player = toWire(bob_->MPID)};
     setVector(turn.direction, Vector3f(bad, 0, 1));
     messages.push_back(bytesOf(turn));
     for (const msg::Bytes& bytes : messages) {
