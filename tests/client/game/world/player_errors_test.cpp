@@ -92,6 +92,8 @@ TEST_F(PlayerErrorTest, EveryOtherCodeShowsItsKeysHint) {
 
 TEST_F(PlayerErrorTest, TheCodesWithActionsOfTheirOwn) {
   mallShown = 1;
+  const std::vector<std::string> kMoveAgain = {"CClientCharUser:changeStateByAction 16",
+                                               "CClientCharUser:setMoveLock 0", "DlgWait:isShow 0"};
   const struct {
     uint32_t code, v1, v2;
     std::vector<std::string> shown;
@@ -162,8 +164,10 @@ TEST_F(PlayerErrorTest, TheCodesWithActionsOfTheirOwn) {
       {292, 3, 0, {"hint TM_NOFRIENDSCALL"}, {}},
       {292, 4, 0, {}, {}},
       {292, 0, 1, {}, {}},
-      {180, 0, 0, {"hint PROCESS_NOT_ENOUGH_MP"}, {}},
-      {236, 0, 0, {"hint PROCESS_NOT_ENOUGH_THEW"}, {}},
+      // Both hand the move-again notice to the game's dispatch, whose body
+      // releases the user's move.
+      {180, 0, 0, {"hint PROCESS_NOT_ENOUGH_MP"}, kMoveAgain},
+      {236, 0, 0, {"hint PROCESS_NOT_ENOUGH_THEW"}, kMoveAgain},
       {302, 1, 2, {}, {}},
   };
   std::set<uint32_t> covered;
