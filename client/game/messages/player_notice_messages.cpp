@@ -10,6 +10,7 @@ namespace cvgame::msg {
 using namespace codec;
 
 std::string PlayerInfo::freeTextText() const {
+  if (freeText.empty()) return "";
   return fieldText(reinterpret_cast<const char*>(freeText.data()), freeText.size());
 }
 
