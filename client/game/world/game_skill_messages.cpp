@@ -53,9 +53,9 @@ int64_t skillKey(uint32_t id, uint8_t level) { return static_cast<int64_t>(id) <
 // "SKILLEFFECT.useSkillInfoByCombat"(source, {target}, value, a, b).
 void tellCombat(const CClientCharBase* source, const CClientCharBase* target,
                 const cvgame::msg::SkillEffect::Record& record) {
-  static constexpr const char* kName = "SKILLEFFECT.useSkillInfoByCombat";
-  orvix::script::ScriptCall(kName, [&](lua_State* L) {
-    if (!pushScriptFunction(L, kName)) return;
+  // Looked up by name at each call; no reference of it is kept.
+  orvix::script::ScriptCall("SKILLEFFECT.useSkillInfoByCombat", [&](lua_State* L) {
+    if (!pushTableFunction(L, "SKILLEFFECT", "useSkillInfoByCombat")) return;
     pushUnit(L, source);
     lua_createtable(L, 1, 0);
     pushUnit(L, target);

@@ -25,12 +25,16 @@ bool pushScriptFunction(lua_State* L, const char* dotted) {
   }
   const std::string name(dotted);
   const size_t dot = name.find('.');
-  lua_getfield(L, LUA_GLOBALSINDEX, name.substr(0, dot).c_str());
+  return pushTableFunction(L, name.substr(0, dot).c_str(), name.substr(dot + 1).c_str());
+}
+
+bool pushTableFunction(lua_State* L, const char* table, const char* function) {
+  lua_getfield(L, LUA_GLOBALSINDEX, table);
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
     return false;
   }
-  lua_getfield(L, -1, name.substr(dot + 1).c_str());
+  lua_getfield(L, -1, function);
   lua_remove(L, -2);
   if (!lua_isfunction(L, -1)) {
     lua_pop(L, 1);

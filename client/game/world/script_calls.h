@@ -16,6 +16,9 @@ namespace cvgame::world {
 void pushUnit(lua_State* L, const client::characters::CClientCharBase* character);
 // False (stack as found) while the name is no function.
 bool pushScriptFunction(lua_State* L, const char* dotted);
+// The same for a global table's function, looked up at the call without
+// the kept references.
+bool pushTableFunction(lua_State* L, const char* table, const char* function);
 // The character's actor method with its actor table above it, ready for a
 // call in method style; false (stack as found) without either.
 bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& character,
