@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "client/game/messages/pet_messages.h"
+#include "client/game/messages/resurrection_messages.h"
 #include "support/capture_appender.h"
 
 namespace cvgame::msg::test {
@@ -112,7 +114,22 @@ std::vector<Sample> samples() {
   RegionByPosition region;
   region.regionIndex = -1;
   region.position[2] = 7.0f;
+  PetShow pet;
+  pet.position = 20;
+  setFieldText(pet.name, sizeof pet.name, "Rex");
+  pet.offset[1] = 0.5f;
+  pet.valueD = 9;
+  PetNameChange rename;
+  rename.position = -3;  // with an empty name: the shortest form
   return {
+      {"PetShow", encoded(pet), true},
+      {"PetShowCancel", encoded(PetShowCancel{.owner = {{1, 2}}, .second = 1}), false},
+      {"PetMove", encoded(PetMove{.owner = {{1, 2}}, .offset = {1, 2, 3}, .mode = 1}), false},
+      {"PetRide", encoded(PetRide{.owner = {{1, 2}}}), false},
+      {"PetRideCancel", encoded(PetRideCancel{.owner = {{1, 2}}}), false},
+      {"PetNameChange", encoded(rename), false},
+      {"ResurrectByOther", encoded(ResurrectByOther{.offering = {{3, 4}}}), false},
+      {"ResurrectAnswer", encoded(ResurrectAnswer{.answer = 1}), true},
       {"NetEvent", encoded(NetEvent{.kind = 2}), false},
       {"LoginError", encoded(LoginError{.code = 6}), false},
       {"GuardPassword", encoded(guard), false},
@@ -170,6 +187,22 @@ TEST(LoginMessagesTest, EveryMessageRoundTripsAndHasItsLayoutLength) {
     EXPECT_EQ(again, sample.bytes);
     for (const auto& [name, length] : lengths)
       if (std::string(name) == sample.name) EXPECT_EQ(sample.bytes.size(), length);
+  }
+}
+
+// The pet and resurrection samples are their messages' least lengths, so
+// that the short-form test below refuses every cut of them.
+TEST(LoginMessagesTest, PetAndResurrectionMessagesHaveTheirLeastLengths) {
+  const std::vector<std::pair<std::string, size_t>> lengths = {
+      {"PetShow", 66},          {"PetShowCancel", 11}, {"PetMove", 24},
+      {"PetRide", 10},          {"PetRideCancel", 10}, {"PetNameChange", 12},
+      {"ResurrectByOther", 10}, {"ResurrectAnswer", 3}};
+  for (const auto& [name, length] : lengths) {
+    SCOPED_TRACE(name);
+    size_t found = 0;
+    for (const Sample& sample : samples())
+      if (sample.name == name) found = sample.bytes.size();
+    EXPECT_EQ(found, length);
   }
 }
 
