@@ -218,6 +218,7 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
     GamePoints* points = services_.points;
     player->setExtValue(u32At(head, 8));
     if (points != nullptr) points->looks.call("CClientCharBase", "setLook", head[6]);
+    showCharFigure(player, client::characters::ClientCharKind::Player, head[6], head.data() + 17);
     player->setMaxHP(static_cast<int32_t>(u32At(head, 43)));
     player->setMaxMP(static_cast<int32_t>(u32At(head, 47)));
     player->setMaxEP(static_cast<int32_t>(u32At(head, 51)));
