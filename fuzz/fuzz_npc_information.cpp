@@ -19,12 +19,6 @@ FuzzDataFolder& folder() {
   return disk;
 }
 
-size_t occurrences(const std::string& text, const std::string& word) {
-  size_t count = 0;
-  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
-  return count;
-}
-
 bool same(const cvgame::world::NpcInformation& a, const cvgame::world::NpcInformation& b) {
   if (a.size() != b.size()) return false;
   for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
@@ -55,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       !same(table, again))
     std::abort();
   // "RECORDS" holds "RECORD" too, and so does its closing tag.
-  if (table.size() > occurrences(input, "RECORD")) std::abort();
+  if (table.size() > wordCount(input, "RECORD")) std::abort();
   for (const auto& [id, record] : table)
     if (id != record.nNPCID || record.sName.size() > input.size()) std::abort();
   return 0;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "client/characters/client_char_npc.h"
-#include "client/characters/display_figure.h"
 #include "client/data/string_res.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/world/npc_information.h"
@@ -168,20 +167,6 @@ TEST_F(NpcAppearTest, AnNpcAgainIsTheSameObjectAndLeavesTheFadeOutList) {
   EXPECT_EQ(npc->getHP(), 70);
 }
 
-// A display figure that notes the looks it is given, and builds nothing.
-class LookNotingFigure : public client::characters::DisplayFigure {
- public:
-  LookNotingFigure(client::characters::ClientCharKind kind, std::vector<uint32_t>* looks)
-      : DisplayFigure(kind), looks_(looks) {}
-  bool setLook(uint32_t lookId, int32_t) override {
-    looks_->push_back(lookId);
-    return true;
-  }
-
- private:
-  std::vector<uint32_t>* looks_;
-};
-
 // The NPC's figure has the look of its information, hangs under the NPCs'
 // node, follows the NPC every frame, and goes when the NPC has faded out.
 TEST_F(NpcAppearTest, TheNpcsFigureFollowsItUnderTheNpcNodeUntilItHasFadedOut) {
@@ -190,7 +175,7 @@ TEST_F(NpcAppearTest, TheNpcsFigureFollowsItUnderTheNpcNodeUntilItHasFadedOut) {
   std::vector<uint32_t> looks;
   ClientCharFactory::setMaker(ClientCharKind::Npc, [&](ClientCharKind kind) {
     return std::unique_ptr<client::characters::ClientCharFigure>(
-        std::make_unique<LookNotingFigure>(kind, &looks));
+        std::make_unique<LookRecordingFigure>(kind, &looks));
   });
   struct Restore {
     ~Restore() { ClientCharFactory::setMaker(ClientCharKind::Npc, nullptr); }
