@@ -119,6 +119,10 @@ class CClientCharNPC : public CClientCharBase {
     uint8_t lastFlag = 0;
     uint8_t pose = 0;
   } _appearValues;
+  // A corpse's fade value (1 once its NPC turned into it) and the eight
+  // identity bytes of its appearance, kept as they come.
+  float _fCorpseFade = 0.0f;
+  uint8_t _corpseIdentity[8] = {};
 
  private:
   const NpcWorldInfo* info();
