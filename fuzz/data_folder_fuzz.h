@@ -12,6 +12,14 @@
 #include "quiet_log.h"
 #include "support/temp_dir.h"
 
+// How often the word stands in the text, overlaps counted.
+inline size_t wordCount(std::string_view text, std::string_view word) {
+  size_t count = 0;
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
+    ++count;
+  return count;
+}
+
 class FuzzDataFolder {
  public:
   // Mounts the folder at mountPoint (such as "/fuzzdata") and makes it the

@@ -19,12 +19,6 @@ FuzzDataFolder& folder() {
   return disk;
 }
 
-size_t occurrences(const std::string& text, const std::string& word) {
-  size_t count = 0;
-  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
-  return count;
-}
-
 constexpr const char* kKnown = "<root><tip str=\"known\"/></root>";
 
 }  // namespace
@@ -36,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   folder().write("tips.xml", input);
   client::hud::ClearLoadingTips();
   const std::vector<std::string> tips = client::hud::LoadingTips();
-  if (tips.size() > occurrences(input, "tip")) std::abort();
+  if (tips.size() > wordCount(input, "tip")) std::abort();
   size_t text = 0;
   for (const std::string& tip : tips) text += tip.size();
   if (text > input.size()) std::abort();

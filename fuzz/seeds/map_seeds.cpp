@@ -127,6 +127,15 @@ void MapSeeds() {
             R"(<tip str="a &amp; b &#x41;"/><hint str="no"/></root>)");
   WriteSeed("fuzz_loading_tips", "other_root", R"(<tips><tip str="no"/></tips>)");
   WriteSeed("fuzz_loading_tips", "cut", R"(<root><tip str="open)");
+  // The NPC-information table: two rows of one NPC id, a row without a
+  // name, another root, and a row cut inside its attributes.
+  WriteSeed("fuzz_npc_information", "rows",
+            R"(<?xml version="1.0" encoding="utf-8"?><RECORDS>)"
+            R"(<RECORD NPC_TYPE_ID="1" NPC_ID="1001" FNAME="Guide" MAP_ID="1" X="14.0" Z="13.0")"
+            R"( Y="0" DIRECTION="3.9" BODY_ID="1" BODY_WIDTH="0.5"/><RECORD NPC_ID="1001"/>)"
+            R"(<RECORD NPC_ID="-7" VALUE1="99999999999"/><OTHER NPC_ID="2"/></RECORDS>)");
+  WriteSeed("fuzz_npc_information", "other_root", R"(<root><RECORD NPC_ID="3"/></root>)");
+  WriteSeed("fuzz_npc_information", "cut", R"(<RECORDS><RECORD NPC_ID="4" FNAME="op)");
   // Quest texts: the first byte chooses the player and, with 0x40, reads
   // the rest as the mission table too.
   // The count-down's message: four bytes of count, then the message.

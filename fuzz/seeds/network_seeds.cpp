@@ -284,6 +284,14 @@ void appearMessageSeeds() {
   for (int i = 0; i < 12; ++i) detail.rest.push_back(static_cast<uint8_t>(i));
   detail.rest.insert(detail.rest.end(), {2, 1, 'O', 'w', 'x'});
   write("detail", detail);
+  cvgame::msg::NpcAppear npc;
+  npc.npcId = 1001;
+  npc.position[0] = 14.0f;
+  npc.moveTarget[0] = 15.0f;
+  npc.speed = 2.0f;
+  npc.facing[2] = 1.0f;
+  npc.seat = 255;
+  write("npc-appear", npc);
   write("npc-leaves", cvgame::msg::NpcDisappear{.who = appear.player});
   write("corpse-made", cvgame::msg::NpcCreateCorpse{.npc = appear.player, .corpse = appear.player});
   cvgame::msg::CorpseAppear corpse;

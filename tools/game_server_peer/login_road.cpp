@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/net/scrambler.h"
 #include "orvix/kernel/md5.h"
@@ -296,11 +297,23 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         reentered_ = true;
         sendAnswer(worldEntry(msg::PlayerLogin::kReentry, config_.reentryMapId));
       }
+      if (config_.othersAppear && !othersShown_) {
+        othersShown_ = true;
+        sendAnswer(otherAppear());
+        if (config_.npcId != 0) sendAnswer(npcAppear());
+      }
       if (config_.deathMs != 0 && !died_) {
         died_ = true;
         sendAnswer(countDown(kUserDead, config_.deathMs));
       }
       return;
+    case msg::kRequestAppearDetail: {
+      msg::RequestAppearDetail request;
+      if (config_.othersAppear && msg::decode(data, size, request) >= 0 &&
+          request.databaseId == kOtherRole)
+        sendAnswer(otherDetail());
+      return;
+    }
     case kReleaseSoulRequest:
       if (config_.deathMs != 0) sendAnswer(countDown(kReleaseSoul, config_.soulMs));
       return;

@@ -20,6 +20,10 @@ namespace orvix::testpeer {
 
 using cvgame::msg::Bytes;
 
+// The other role that the appearance road shows: its role id (the
+// database id of its appearance) and its MPID's first word.
+inline constexpr uint32_t kOtherRole = 43;
+
 // How the stand-in answers the login.
 enum class LoginScript {
   Accept,        // the role list
@@ -75,6 +79,15 @@ struct LoginRoadConfig {
   uint32_t cutAnswers = 0;
   uint32_t padAnswers = 0;
   uint8_t maxLevel = 60;
+  // After the first map-loaded request: the role of slot 1 ("Role 1",
+  // role 43) comes into view at otherPosition (282 with stamps 1 and 1)
+  // and, with npcId not 0, the NPC of that id at npcPosition (243). The
+  // client's detail request (1328) for that role is answered with its
+  // detail pack (1327); its equipment request (1329) is recorded only.
+  bool othersAppear = false;
+  float otherPosition[3] = {12.0f, 0.0f, 8.0f};
+  uint32_t npcId = 0;
+  float npcPosition[3] = {14.0f, 0.0f, 13.0f};
 };
 
 // One frame the client sent, descrambled and unwrapped.
@@ -115,6 +128,12 @@ class LoginRoadPeer {
   // A full entry (kind 1) to the configured map, or one of another kind to
   // another map.
   Bytes worldEntry(uint8_t kind = 1, int16_t mapId = 0) const;
+  // The other role's appearance (282), detail pack (1327) and
+  // disappearance (287), and the NPC's appearance (243).
+  Bytes otherAppear() const;
+  Bytes otherDetail() const;
+  Bytes otherDisappear() const;
+  Bytes npcAppear() const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
   void takeGatewaySeed(uint32_t seed);  // after 82
 
@@ -138,6 +157,7 @@ class LoginRoadPeer {
   bool teleported_ = false;
   bool reentered_ = false;
   bool died_ = false;
+  bool othersShown_ = false;
   bool unreadable_ = false;
 };
 

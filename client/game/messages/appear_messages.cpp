@@ -40,6 +40,45 @@ void PlayerAppearDetail::write(MessageWriter& w) const {
 bool PlayerDisappear::read(MessageReader& r) { return readMpid(r, player); }
 void PlayerDisappear::write(MessageWriter& w) const { writeMpid(w, player); }
 
+bool NpcAppear::read(MessageReader& r) {
+  return readMpid(r, npc) && readMpid(r, target) && r.u8(targetType) && r.u8(targetIndex) &&
+         r.u32(npcId) && readFloats(r, position) && r.u8(state) && r.u8(pose) &&
+         readFloats(r, moveTarget) && r.f32(speed) && r.u32(value54) && r.u32(hp) && r.u32(mp) &&
+         r.u32(ep) && r.u32(maxHP) && r.u32(maxMP) && r.u32(maxEP) && r.u32(action) &&
+         r.u32(castA) && r.u8(castB) && r.u32(castC) && r.i32(castElapsedMs) && r.i32(castD) &&
+         r.u32(values103[0]) && r.u32(values103[1]) && r.u32(values103[2]) && r.u32(values103[3]) &&
+         r.u32(value119) && r.u32(slot123) && r.u8(flag127) && r.u32(value128) &&
+         readMpid(r, vehicle) && r.u8(seat) && readFloats(r, facing) && r.u8(flag153) &&
+         r.u8(battle);
+}
+void NpcAppear::write(MessageWriter& w) const {
+  writeMpid(w, npc);
+  writeMpid(w, target);
+  w.u8(targetType);
+  w.u8(targetIndex);
+  w.u32(npcId);
+  writeFloats(w, position);
+  w.u8(state);
+  w.u8(pose);
+  writeFloats(w, moveTarget);
+  w.f32(speed);
+  for (uint32_t value : {value54, hp, mp, ep, maxHP, maxMP, maxEP, action, castA}) w.u32(value);
+  w.u8(castB);
+  w.u32(castC);
+  w.u32(static_cast<uint32_t>(castElapsedMs));
+  w.u32(static_cast<uint32_t>(castD));
+  for (uint32_t value : values103) w.u32(value);
+  w.u32(value119);
+  w.u32(slot123);
+  w.u8(flag127);
+  w.u32(value128);
+  writeMpid(w, vehicle);
+  w.u8(seat);
+  writeFloats(w, facing);
+  w.u8(flag153);
+  w.u8(battle);
+}
+
 bool NpcDisappear::read(MessageReader& r) { return readMpid(r, who); }
 void NpcDisappear::write(MessageWriter& w) const { writeMpid(w, who); }
 bool CorpseDisappear::read(MessageReader& r) { return readMpid(r, who); }
@@ -138,8 +177,8 @@ void RequestEquipData::write(MessageWriter& w) const { w.u32(databaseId); }
 namespace {
 
 using AppearMessages =
-    MessageList<NpcDisappear, CorpseDisappear, MercenaryDisappear, NpcCreateCorpse, CorpseAppear,
-                MercenaryAppear, MercenaryMove, MercenaryDirection, LuaBuffAppear,
+    MessageList<NpcAppear, NpcDisappear, CorpseDisappear, MercenaryDisappear, NpcCreateCorpse,
+                CorpseAppear, MercenaryAppear, MercenaryMove, MercenaryDirection, LuaBuffAppear,
                 PlayerOtherAppear, PlayerDisappear, PlayerAppearDetail, RequestAppearDetail,
                 RequestEquipData>;
 
@@ -153,6 +192,7 @@ bool reencodeAppear(uint16_t id, const uint8_t* data, uint32_t length, Bytes& ou
 #define CVGAME_MESSAGE(M)                               \
   template int decode<M>(const uint8_t*, uint32_t, M&); \
   template void encode<M>(const M&, Bytes&);
+CVGAME_MESSAGE(NpcAppear)
 CVGAME_MESSAGE(NpcDisappear)
 CVGAME_MESSAGE(CorpseDisappear)
 CVGAME_MESSAGE(MercenaryDisappear)

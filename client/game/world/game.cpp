@@ -302,6 +302,7 @@ void CGame::deleteCharacter(CClientCharBase* character) {
     dropUserFigure();
   }
   m_mapFadeIn.erase(character);
+  dropCharFigure(character);
   delete character;
 }
 
@@ -371,7 +372,10 @@ void CGame::clearWorld(bool clearChat) {
   m_mapFadeIn.clear();
   std::list<std::pair<CClientCharBase*, float>> fading;
   fading.swap(m_listFadeOut);
-  for (auto& [character, elapsed] : fading) delete character;
+  for (auto& [character, elapsed] : fading) {
+    dropCharFigure(character);
+    delete character;
+  }
   // 4. The world flags and words; the interface root shown.
   m_bShowOtherPlayer = 1;
   m_bShowOtherPet = 1;
@@ -469,6 +473,7 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 282) return OnA2CPlayerOtherAppear(info, message, length);
   if (id == 287) return OnA2COtherPlayerDisappear(info, message, length);
   if (id == 1327) return updatePlayerAppearDetail(info, message, length);
+  if (id == 243) return OnA2CNPCAppear(info, message, length);
   if (id == 244) return OnA2CNPCDisappear(info, message, length);
   if (id == 1119) return OnA2CNPCCreateCorpse(info, message, length);
   if (id == 1128) return OnA2CCorpseAppear(info, message, length);

@@ -218,6 +218,7 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
     GamePoints* points = services_.points;
     player->setExtValue(u32At(head, 8));
     if (points != nullptr) points->looks.call("CClientCharBase", "setLook", head[6]);
+    showCharFigure(player, client::characters::ClientCharKind::Player, head[6], head.data() + 17);
     player->setMaxHP(static_cast<int32_t>(u32At(head, 43)));
     player->setMaxMP(static_cast<int32_t>(u32At(head, 47)));
     player->setMaxEP(static_cast<int32_t>(u32At(head, 51)));
@@ -232,13 +233,16 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
     if (points != nullptr) points->looks.call("CClientCharBase", "setLookInfo", u32At(head, 17));
     player->setPlayerSwitch(static_cast<uint64_t>(u32At(head, 35)) |
                             static_cast<uint64_t>(u32At(head, 39)) << 32);
+    player->_cPoseValue = head[27];
     player->setState(head[26]);
     if (head[28] != 0) player->setModelVariant(head[28]);
     player->setSex(head[12]);
+    player->_nPlayerValue = u32At(head, 67);
     player->setPlayerFlag(head[71]);
     player->setBattleState(head[72] != 0, false);
     player->setPeerageExp(u32At(head, 73));
     player->setRace(u32At(head, 13));
+    player->_cScriptValue = head[77];
   }
   decodePlayerAppearPack(*player, *entry);
   if (services_.labels) services_.labels(player, "placeLabels", 0);

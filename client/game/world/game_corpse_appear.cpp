@@ -58,6 +58,7 @@ int CGame::OnA2CCorpseAppear(orvix::netio::NetInfo*, const uint8_t* message, uin
     corpse->luaInitialize();
   }
   corpse->MPID = id;
+  std::memcpy(corpse->_corpseIdentity, record.identity, sizeof corpse->_corpseIdentity);
   corpse->setDBID(record.npcId);
   corpse->setName(info->second.sName.c_str());
   if (services_.points != nullptr)

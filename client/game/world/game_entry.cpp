@@ -13,6 +13,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
+#include "client/game/world/npc_information.h"
 #include "orvix/engine/group.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/logger.h"
@@ -114,7 +115,10 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   CClientCharUser* user = m_pUser;
   m_pHilightChar = nullptr;
   m_mapFadeIn.clear();
-  for (auto& [character, elapsed] : m_listFadeOut) delete character;
+  for (auto& [character, elapsed] : m_listFadeOut) {
+    dropCharFigure(character);
+    delete character;
+  }
   m_listFadeOut.clear();
   user->StopMove();
   // Every character but the user.
@@ -280,6 +284,7 @@ void CGame::LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z) 
     }
   }
   useLevelCollision();
+  if (m_mapNPCInfo.empty()) LoadNpcInformation(m_mapNPCInfo);
   if (building != nullptr) building->call("CFreeBuildingMgr", "mapLoaded", mapId);
   m_nHomeID = homeId;
 }

@@ -116,10 +116,11 @@ void CGame::npcToCorpse(CClientCharBase* npc, const bxMPID& corpseId) {
   CClientCharBase*& slot = m_mapCorpse[corpseId];
   if (slot != nullptr && slot != npc) deleteCharacter(slot);
   slot = npc;
-  // Its corpse identity; the corpse's fade value has no field yet.
-  if (auto* kind = dynamic_cast<CClientCharNPC*>(npc))
+  // Its corpse identity, fully faded in.
+  if (auto* kind = dynamic_cast<CClientCharNPC*>(npc)) {
     kind->initAsCorpse(corpseId, false, true);
-  else
+    kind->_fCorpseFade = 1.0f;
+  } else
     npc->MPID = corpseId;
 }
 

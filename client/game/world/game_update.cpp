@@ -160,6 +160,7 @@ void CGame::update(uint32_t tickMs, float dt) {
   updateFadeOut(dt);
   updateFadeIn(dt);
   placeUserFigure(dt);
+  placeCharFigures(dt);
   // 10. The delayed node removal.
   step(10);
   if (m_bNodeDetachPending) {
@@ -227,6 +228,7 @@ void CGame::updateFadeOut(float dt) {
       if (m_pUser != nullptr && m_pUser->getTargetObj() == character)
         m_pUser->setTargetInfo(0, client::characters::kNoTargetIndex, bxMPID{});
       if (m_pHilightChar == character) m_pHilightChar = nullptr;
+      dropCharFigure(character);
       delete character;
       entry = m_listFadeOut.erase(entry);
       continue;

@@ -47,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "login_road.h"
 #include "support/launcher_link_harness.h"
@@ -214,6 +215,10 @@ class StandIn {
       while (!stop_) {
         peer_.step(100);
         std::lock_guard<std::mutex> lock(mutex_);
+        for (; !posted_.empty(); posted_.erase(posted_.begin())) {
+          peer_.sendMessage(posted_.front());
+          sentAt_.push_back(std::chrono::steady_clock::now());
+        }
         for (; seen < peer_.received().size(); ++seen) {
           const orvix::testpeer::ReceivedMessage& message = peer_.received()[seen];
           if (message.inner == cvgame::msg::kLogin) loginSeen_ = true;
@@ -241,6 +246,16 @@ class StandIn {
     std::lock_guard<std::mutex> lock(mutex_);
     return order_;
   }
+  // A message for the stand-in to send between its reads; the times
+  // each posted message went, in order.
+  void post(cvgame::msg::Bytes message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    posted_.push_back(std::move(message));
+  }
+  std::vector<std::chrono::steady_clock::time_point> sentAt() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sentAt_;
+  }
   // Waits, bounded, until the test holds on what was received.
   bool await(const std::function<bool(const std::vector<Seen>&)>& test, int timeoutMs) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -256,6 +271,8 @@ class StandIn {
   std::atomic<bool> stop_{false}, accepted_{false}, loginSeen_{false};
   mutable std::mutex mutex_;
   std::vector<Seen> order_;
+  std::vector<cvgame::msg::Bytes> posted_;
+  std::vector<std::chrono::steady_clock::time_point> sentAt_;
   std::thread thread_;
 };
 
@@ -1452,6 +1469,127 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
   EXPECT_EQ(walks, std::size(kLegs)) << "a path was found for each leg";
   EXPECT_EQ(events, std::size(kLegs));
   if (HasFailure()) keepPicture("world_road_slope", local.path());
+}
+
+// The window column (continuous, from the left) where a point shows under
+// the camera that the walks hold (see HeldCameraRow): columns grow with z,
+// 320 at z = 10, by the same focal length as the rows.
+double HeldCameraColumn(double x, double y, double z) {
+  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
+  const double dx = x - eyeX, dy = y - eyeY;
+  const double depth = (dx * 5.94 - dy * 4.2) / reach;
+  return 320 + 240 / std::tan(std::acos(-1.0) / 8) * (z - 10) / depth;
+}
+
+// How many recorded frames carry the message.
+size_t CountOf(const std::vector<StandIn::Seen>& seen, uint16_t inner) {
+  size_t n = 0;
+  for (const StandIn::Seen& message : seen) n += message.inner == inner ? 1 : 0;
+  return n;
+}
+
+// Other characters in view: after the entry the stand-in shows the second
+// role beside the user (282) and the sample's NPC (243, npc.xml's 1001);
+// the client asks for the role's detail pack and equipment once each, and
+// the detail pack (1327) gives the role its figure. The role leaves (287)
+// and comes back with the same stamps. The camera is held.
+class OthersInViewOnScreen : public WorldRoadOnScreen {
+ protected:
+  OthersInViewOnScreen() {
+    scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) {
+      config.othersAppear = true;
+      config.npcId = kSampleNpc;
+      std::memcpy(config.otherPosition, kOther, sizeof kOther);
+      std::memcpy(config.npcPosition, kNpc, sizeof kNpc);
+    };
+  }
+  static constexpr uint32_t kSampleNpc = 1001;
+  static constexpr float kOther[3] = {12.0f, 0.0f, 8.0f};
+  static constexpr float kNpc[3] = {14.0f, 0.0f, 13.0f};
+  // The projected middle columns of the two figures.
+  static int otherColumn() {
+    return static_cast<int>(std::lround(HeldCameraColumn(kOther[0], 0.9, kOther[2])));
+  }
+  static int npcColumn() {
+    return static_cast<int>(std::lround(HeldCameraColumn(kNpc[0], 0.9, kNpc[2])));
+  }
+  // What differs from the other role's figure shown (or gone) at its
+  // column and the NPC's at its own.
+  std::string othersMismatch(const orvix::test::PixelAt& pixel, int height, bool roleShown) {
+    std::string wrong = FigureColumnMismatch(pixel, npcColumn(), height);
+    const std::string role = FigureColumnMismatch(pixel, otherColumn(), height);
+    if (roleShown && !role.empty()) wrong += "the role is not shown: " + role;
+    if (!roleShown && role.empty()) wrong += "the role is still shown\n";
+    return wrong;
+  }
+};
+
+constexpr float OthersInViewOnScreen::kOther[3];
+constexpr float OthersInViewOnScreen::kNpc[3];
+
+TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLeavesAndReturns) {
+  ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("others_in_view_entry"));
+  // The detail and equipment requests of the role, each once, in relays.
+  const auto asked = [](const std::vector<StandIn::Seen>& seen) {
+    return CountOf(seen, cvgame::msg::kRequestAppearDetail) >= 1 &&
+           CountOf(seen, cvgame::msg::kRequestEquipData) >= 1;
+  };
+  ASSERT_TRUE(standIn->await(asked, kScreenWithinMs));
+  // Both figures at their projected columns, the role's once its detail
+  // pack came and its fade-in ended.
+  const std::string shown = pixels.awaitPicture(
+      window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
+        return othersMismatch(pixel, height, true);
+      });
+  if (!shown.empty()) keepPicture("others_in_view_shown", local.path());
+  ASSERT_EQ(shown, "");
+  // The role leaves: gone after its fade-out (0.4 s), the NPC stays.
+  standIn->post(standIn->peer().otherDisappear());
+  const std::string gone = pixels.awaitPicture(
+      window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
+        return othersMismatch(pixel, height, false);
+      });
+  const auto goneAt = std::chrono::steady_clock::now();
+  if (!gone.empty()) keepPicture("others_in_view_gone", local.path());
+  ASSERT_EQ(gone, "");
+  const std::vector<std::chrono::steady_clock::time_point> sent = standIn->sentAt();
+  ASSERT_EQ(sent.size(), 1u);
+  // The fade-out, a frame and a read of the window.
+  EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(goneAt - sent[0]).count(), 1000);
+  // It comes back with the same stamps: shown again from the cached pack,
+  // with no new detail request.
+  standIn->post(standIn->peer().otherAppear());
+  const std::string back = pixels.awaitPicture(
+      window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
+        return othersMismatch(pixel, height, true);
+      });
+  if (!back.empty()) keepPicture("others_in_view_back", local.path());
+  EXPECT_EQ(back, "");
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::vector<StandIn::Seen> seen = standIn->seen();
+  EXPECT_EQ(CountOf(seen, cvgame::msg::kRequestAppearDetail), 1u);
+  // The equipment is asked for by each new character object of the role.
+  EXPECT_EQ(CountOf(seen, cvgame::msg::kRequestEquipData), 2u);
+  for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received()) {
+    if (message.inner != cvgame::msg::kRequestAppearDetail &&
+        message.inner != cvgame::msg::kRequestEquipData)
+      continue;
+    EXPECT_EQ(message.id, cvgame::msg::kRelay);
+    const cvgame::msg::Bytes request{static_cast<uint8_t>(message.inner),
+                                     static_cast<uint8_t>(message.inner >> 8),
+                                     orvix::testpeer::kOtherRole,
+                                     0,
+                                     0,
+                                     0};
+    EXPECT_EQ(message.message, request);
+  }
+  const std::string log = runLog(local.path());
+  EXPECT_EQ(log.find("can't be found here"), std::string::npos);
+  EXPECT_EQ(log.find("bad length"), std::string::npos);
+  if (HasFailure()) keepPicture("others_in_view", local.path());
 }
 
 // The sample's script with a test build's addition: once the file

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/characters/client_char_user.h"
+#include "client/characters/display_figure.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
 #include "orvix/engine/group.h"
@@ -184,6 +185,21 @@ class RecordingLoading : public GameLoading {
   Recorder& recorder_;
   std::function<void()> completion_;
   bool shown_ = false;
+};
+
+// A figure of a maker of the test's own: it records the looks it is given
+// and builds nothing.
+class LookRecordingFigure : public client::characters::DisplayFigure {
+ public:
+  LookRecordingFigure(client::characters::ClientCharKind kind, std::vector<uint32_t>* looks)
+      : DisplayFigure(kind), looks_(looks) {}
+  bool setLook(uint32_t lookId, int32_t) override {
+    looks_->push_back(lookId);
+    return true;
+  }
+
+ private:
+  std::vector<uint32_t>* looks_;
 };
 
 }  // namespace cvgame::world::test

@@ -96,6 +96,7 @@ TEST_F(NpcLeaveTest, OnlyADeadNpcBecomesItsCorpseWhichThenLeavesAsACorpse) {
   EXPECT_EQ(game_->lookupCorpse(bxMPID{90, 6}), npc);
   EXPECT_EQ(npc->getType(), 6);
   EXPECT_EQ(npc->MPID, (bxMPID{90, 6}));
+  EXPECT_FLOAT_EQ(npc->_fCorpseFade, 1.0f);
   EXPECT_EQ(handle(cvgame::msg::CorpseDisappear{.who = corpseId}), 0);
   EXPECT_EQ(game_->lookupCorpse(bxMPID{90, 6}), nullptr);
   EXPECT_TRUE(fadingOut(npc));
@@ -121,6 +122,7 @@ TEST_F(NpcLeaveTest, ACorpseAppearsWithItsNpcsNameAndItsBagsLoot) {
   appear.npcId = 3001;
   appear.position[0] = 2.0f;
   appear.lootBag = wire(bxMPID{500, 9});
+  for (uint8_t i = 0; i < 8; ++i) appear.identity[i] = static_cast<uint8_t>(0xA0 + i);
   zephrin::Item sword;
   sword.nID = 7001;
   sword.wCountOrEndure = 40;
@@ -144,6 +146,8 @@ TEST_F(NpcLeaveTest, ACorpseAppearsWithItsNpcsNameAndItsBagsLoot) {
   EXPECT_EQ(corpse->getLevel(), 9);
   EXPECT_EQ(corpse->getType(), 6);
   EXPECT_EQ(corpse->_mpidLootBag, (bxMPID{500, 9}));
+  const uint8_t identity[8] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
+  EXPECT_EQ(std::memcmp(corpse->_corpseIdentity, identity, sizeof identity), 0);
   EXPECT_TRUE(noted("CClientCharNPC:setLook 44"));
   EXPECT_EQ(game_->m_mapFadeIn.count(corpse), 1u);
   const auto& bag = game_->m_mapItemBySN[bxMPID{500, 9}];

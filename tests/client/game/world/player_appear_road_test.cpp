@@ -50,7 +50,8 @@ class PlayerAppearRoadTest : public AppearingPlayerTest {
     cvgame::msg::encode(record, bytes);
     return bytes;
   }
-  // A detail pack of the database id: level 12, maximum HP 90 and the name.
+  // A detail pack of the database id: level 12, maximum HP 90, the name and
+  // the three values the player keeps.
   Bytes detail(uint32_t databaseId, const std::string& name) {
     Bytes pack = detailPack({{0, nameSection(name)}});
     pack[0] = 1327 & 0xFF;
@@ -58,6 +59,10 @@ class PlayerAppearRoadTest : public AppearingPlayerTest {
     std::memcpy(pack.data() + 2, &databaseId, 4);
     pack[24] = 12;
     pack[43] = 90;
+    pack[27] = 40;  // pose value
+    pack[67] = 0x34;
+    pack[70] = 0x12;  // second player value 0x12000034
+    pack[77] = 5;     // script value
     return pack;
   }
   int handle(uint16_t id, const Bytes& message) {
@@ -97,6 +102,9 @@ TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsFo
   EXPECT_EQ(first->Name, "Dora");
   EXPECT_EQ(first->getLevel(), 12);
   EXPECT_EQ(first->getMaxHP(), 90);
+  EXPECT_EQ(first->_cPoseValue, 40);
+  EXPECT_EQ(first->_nPlayerValue, 0x12000034u);
+  EXPECT_EQ(first->_cScriptValue, 5);
   // It leaves and comes back with the same stamps: a new object takes the
   // cached pack, and nothing is asked for... but its equipment, since the
   // new object has none.
@@ -108,6 +116,7 @@ TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsFo
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Name, "Dora");
   EXPECT_EQ(again->getMaxHP(), 90);
+  EXPECT_EQ(again->_cScriptValue, 5);
   EXPECT_EQ(requests(), (std::vector<std::string>{"1329:500"}));
   // Still in view, a changed detail stamp asks for the detail alone.
   connection_.sent.clear();

@@ -176,20 +176,6 @@ TEST_F(WorldEntryTest, AReentryKeepsTheUserObjectAndDeletesTheOthers) {
   EXPECT_EQ(connection_.roleMPID, (bxMPID{7, 8}));
 }
 
-// The user's figure of a maker of the test's own: it records its looks.
-class LookRecordingFigure : public client::characters::DisplayFigure {
- public:
-  LookRecordingFigure(client::characters::ClientCharKind kind, std::vector<uint32_t>* looks)
-      : DisplayFigure(kind), looks_(looks) {}
-  bool setLook(uint32_t lookId, int32_t) override {
-    looks_->push_back(lookId);
-    return true;
-  }
-
- private:
-  std::vector<uint32_t>* looks_;
-};
-
 TEST_F(WorldEntryTest, TheUserHasItsFigureUnderThePlayersNodeWhereverItGoes) {
   using client::characters::ClientCharFactory;
   using client::characters::ClientCharKind;

@@ -107,6 +107,22 @@ class CClientCharNPC : public CClientCharBase {
   float _fDiscount = 0.0f;
   // The activity tools the NPC offers, one bit each.
   uint32_t _nActivityTool = 0;
+  // The values the server gives with the NPC's appearance that have no
+  // named use here, kept as they come, and its pose value.
+  struct AppearValues {
+    uint32_t value = 0;
+    uint32_t values[4] = {};
+    uint32_t extra = 0;
+    uint32_t slot = 0;
+    uint8_t flag = 0;
+    uint32_t last = 0;
+    uint8_t lastFlag = 0;
+    uint8_t pose = 0;
+  } _appearValues;
+  // A corpse's fade value (1 once its NPC turned into it) and the eight
+  // identity bytes of its appearance, kept as they come.
+  float _fCorpseFade = 0.0f;
+  uint8_t _corpseIdentity[8] = {};
 
  private:
   const NpcWorldInfo* info();

@@ -113,6 +113,11 @@ class CClientCharPlayer : public CClientCharBase {
 
   uint64_t _aPkBufEndTime[2] = {};
   uint32_t _nExtValue = 0;
+  // The values of the appearance pack's head without a use here, kept as
+  // they come: the pose value, the second player value and the script value.
+  uint8_t _cPoseValue = 0;
+  uint32_t _nPlayerValue = 0;
+  uint8_t _cScriptValue = 0;
   uint64_t _nPlayerSwitch = 0;
   uint32_t DBID = 0;
   uint8_t _cPlayerFlag = 0;

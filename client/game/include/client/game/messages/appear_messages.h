@@ -12,6 +12,7 @@
 namespace cvgame::msg {
 
 enum AppearMessageId : uint16_t {
+  kNpcAppear = 243,
   kNpcDisappear = 244,
   kPlayerOtherAppear = 282,
   kPlayerDisappear = 287,
@@ -55,6 +56,44 @@ struct PlayerAppearDetail {
 struct PlayerDisappear {
   CVGAME_MESSAGE_HEAD(kPlayerDisappear, "GMA2C_PLAYER_DISAPPEAR", false)
   Mpid player;
+};
+
+// An NPC comes into view: at least 155 bytes (later bytes are not read).
+// The values without a named use are kept as they come.
+struct NpcAppear {
+  CVGAME_MESSAGE_HEAD(kNpcAppear, "GMA2C_NPC_APPEAR", false)
+  static constexpr uint32_t kSize = 155;
+  Mpid npc;
+  Mpid target;
+  uint8_t targetType = 0;
+  uint8_t targetIndex = 0;
+  uint32_t npcId = 0;
+  float position[3] = {};
+  uint8_t state = 0;
+  uint8_t pose = 0;
+  float moveTarget[3] = {};
+  float speed = 0.0f;
+  uint32_t value54 = 0;
+  uint32_t hp = 0, mp = 0, ep = 0;
+  uint32_t maxHP = 0, maxMP = 0, maxEP = 0;
+  uint32_t action = 0;
+  // The cast in progress: two values, the byte between them, how long
+  // ago it started (milliseconds) and its last value.
+  uint32_t castA = 0;
+  uint8_t castB = 0;
+  uint32_t castC = 0;
+  int32_t castElapsedMs = 0;
+  int32_t castD = 0;
+  uint32_t values103[4] = {};
+  uint32_t value119 = 0;
+  uint32_t slot123 = 0;
+  uint8_t flag127 = 0;
+  uint32_t value128 = 0;
+  Mpid vehicle;
+  uint8_t seat = 0;
+  float facing[3] = {};
+  uint8_t flag153 = 0;
+  uint8_t battle = 0;
 };
 
 // The disappearances of NPCs, corpses and mercenaries: the character's

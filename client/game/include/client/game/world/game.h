@@ -146,6 +146,7 @@ inline constexpr uint32_t CUSTOMEVENT_TELEPORT_OK = 31;
 inline constexpr uint32_t CUSTOMEVENT_PLAYER_LOADFINISH = 57;
 inline constexpr uint32_t CUSTOMEVENT_OTHER_PLAYER_APPEAR = 54;
 inline constexpr uint32_t CUSTOMEVENT_OTHER_PLAYER_DISAPPEAR = 55;
+inline constexpr uint32_t CUSTOMEVENT_NPC_APPEAR = 29;
 
 // "now + seconds left", held at the largest u64.
 uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft);
@@ -314,6 +315,10 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // Unlink a character from the fade lists without deleting it.
   void removeFromFadeOut(CClientCharBase* character);
   void removeFromFadeIn(CClientCharBase* character);
+  // 243: the NPC made or refreshed from the NPC information of its NPC id
+  // (none: logged and dropped), faded in and set walking; -1 for a short
+  // message or a place that is no world coordinate.
+  int OnA2CNPCAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // 244, 1129, 1148: an NPC, a corpse, a mercenary leaves the view;
   // unknown ones are ignored.
   int OnA2CNPCDisappear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
@@ -688,6 +693,17 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The record of the current map; null without one.
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 
+  // ---- the figures of the other characters (game_figures.cpp) ----
+  // The character's figure of the kind, made when it has none, with the
+  // look (and the look record when given), under the character's parent
+  // node while the character is shown.
+  void showCharFigure(CClientCharBase* character, client::characters::ClientCharKind kind,
+                      uint32_t look, const uint8_t* lookRecord);
+  // Every figure at its character's place and facing, the frame's time on.
+  void placeCharFigures(float dt);
+  // The character's figure; null without one.
+  client::characters::ClientCharFigure* charFigure(const CClientCharBase* character) const;
+
   // ---- fields (declaration order of the field table) ----
   CClientCharUser* m_pUser = nullptr;
   uint32_t m_nBookTeleportCrystals = 1;
@@ -809,6 +825,15 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void placeUserFigure(float dt);
 
   std::unique_ptr<client::characters::ClientCharFigure> m_pUserFigure;
+  // The other characters' figures, and the node each hangs under.
+  struct CharFigure {
+    std::unique_ptr<client::characters::ClientCharFigure> figure;
+    orvix::engine::Node* parent = nullptr;
+    bool hung = false;
+  };
+  void placeCharFigure(CClientCharBase& character, CharFigure& held, float dt);
+  void dropCharFigure(CClientCharBase* character);
+  std::map<CClientCharBase*, CharFigure> m_charFigures;
 
   GameServices services_;
   std::unique_ptr<GameViewPort> ownedView_;  // the port onView made

@@ -1,0 +1,26 @@
+#pragma once
+// The NPC-information table "npc.xml": every NPC of the world, by NPC id,
+// whether it is in view or not. The root element "RECORDS" holds one
+// "RECORD" per NPC with its values as attributes; a later row with the
+// same NPC id replaces the earlier one. Main thread only.
+#include <cstdint>
+#include <map>
+
+#include "zephrin/game_records.h"
+
+class TiXmlDocument;
+
+namespace cvgame::world {
+
+using NpcInformation = std::map<int32_t, zephrin::NPC_In_Map>;
+
+// The rows of the document into the table; false, with its Info line and
+// the table unchanged, without a "RECORDS" root. A row without "FNAME"
+// takes the string table's "NAME_NULL"; a missing value is 0.
+bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table);
+
+// The data folder's "npc.xml" into the table; false, with its Info line,
+// when it cannot be opened or has no root.
+bool LoadNpcInformation(NpcInformation& table);
+
+}  // namespace cvgame::world

@@ -1,0 +1,87 @@
+// The NPC-information table read from "npc.xml".
+#include "client/game/world/npc_information.h"
+
+#include <tinyxml.h>
+
+#include <string>
+
+#include "client/data/data_files.h"
+#include "client/data/string_res.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
+
+namespace cvgame::world {
+
+using orvix::kernel::LogInfo;
+
+namespace {
+
+int32_t integer(const TiXmlElement& row, const char* name) {
+  return cvdata::FieldOr<int32_t>(row, name, 0);
+}
+float real(const TiXmlElement& row, const char* name) {
+  float value = 0.0f;
+  cvdata::AttributeFloat(row, name, value);
+  return value;
+}
+
+zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
+  zephrin::NPC_In_Map record;
+  record.nNPCType = integer(row, "NPC_TYPE_ID");
+  record.nNPCID = integer(row, "NPC_ID");
+  if (const char* name = row.Attribute("FNAME"); name != nullptr) {
+    record.sName = name;
+  } else {
+    const char* missing = cvdata::StringRes::instance().getString("NAME_NULL");
+    record.sName = missing != nullptr ? missing : "";
+  }
+  record.nMapID = integer(row, "MAP_ID");
+  record.fPosX = real(row, "X");
+  record.fPosZ = real(row, "Z");
+  record.fPosY = real(row, "Y");
+  record.fDirection = real(row, "DIRECTION");
+  record.nBodyID = integer(row, "BODY_ID");
+  record.nDescType = integer(row, "DESCTYPE");
+  record.nFlag = integer(row, "FLAG");
+  record.nNPCLevel = integer(row, "NPCLEVEL");
+  record.nContactDis = integer(row, "CONTACTDIS");
+  record.nValue1 = integer(row, "VALUE1");
+  record.nValue2 = integer(row, "VALUE2");
+  record.fBodyWidth = real(row, "BODY_WIDTH");
+  return record;
+}
+
+}  // namespace
+
+bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table) {
+  const TiXmlElement* root = document.FirstChildElement("RECORDS");
+  if (root == nullptr) {
+    LogInfo("[CGame::addNpcToDotMap]no root item. \n");
+    return false;
+  }
+  for (const TiXmlElement* row = root->FirstChildElement("RECORD"); row != nullptr;
+       row = row->NextSiblingElement("RECORD")) {
+    zephrin::NPC_In_Map record = recordOf(*row);
+    const int32_t id = record.nNPCID;
+    table[id] = std::move(record);
+  }
+  return true;
+}
+
+bool LoadNpcInformation(NpcInformation& table) {
+  static cvdata::FileFailureLog failures;
+  const std::string path = cvdata::DataDirectory() + "npc.xml";
+  std::string bytes;
+  if (cvdata::ReadDataFile("npc.xml", bytes, failures) != cvdata::ReadResult::Read) {
+    LogInfo("[CGame::addNpcToDotMap]Create failed, open %s failed\n", path.c_str());
+    return false;
+  }
+  TiXmlDocument document;
+  orvix::kernel::ParseXmlText(document, bytes);
+  if (document.Error())
+    LogInfo("[LoadXML]%s: %s, line: %d, col: %d\r\n", path.c_str(), document.ErrorDesc(),
+            document.ErrorRow(), document.ErrorCol());
+  return ReadNpcInformation(document, table);
+}
+
+}  // namespace cvgame::world

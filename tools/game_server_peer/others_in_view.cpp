@@ -1,0 +1,72 @@
+// The stand-in's side of the characters in view: the other role's
+// appearance, detail pack and disappearance, and the NPC's appearance.
+#include <cstring>
+
+#include "client/game/messages/appear_messages.h"
+#include "login_road.h"
+
+namespace orvix::testpeer {
+
+namespace msg = cvgame::msg;
+
+namespace {
+
+// The detail pack's head: the look at 6, level at 24, maximum HP at 43
+// and no sections.
+constexpr uint32_t kDetailHead = 80;
+constexpr uint32_t kStamp = 1;
+
+msg::Mpid otherMpid() { return msg::Mpid{{kOtherRole, 1}}; }
+
+}  // namespace
+
+Bytes LoginRoadPeer::otherAppear() const {
+  msg::PlayerOtherAppear appear;
+  appear.detailStamp = kStamp;
+  appear.equipStamp = kStamp;
+  appear.player = otherMpid();
+  appear.databaseId = kOtherRole;
+  std::memcpy(appear.position, config_.otherPosition, sizeof appear.position);
+  std::memcpy(appear.moveTarget, config_.otherPosition, sizeof appear.moveTarget);
+  appear.facing[0] = 1.0f;
+  appear.hp = 100;
+  Bytes bytes;
+  msg::encode(appear, bytes);
+  return bytes;
+}
+
+Bytes LoginRoadPeer::otherDetail() const {
+  msg::PlayerAppearDetail detail;
+  detail.databaseId = kOtherRole;
+  detail.rest.assign(kDetailHead - 6, 0);
+  detail.rest[6 - 6] = config_.look;
+  detail.rest[24 - 6] = 2;    // level
+  detail.rest[43 - 6] = 100;  // maximum HP
+  detail.rest[29 - 6] = 1;    // mode 1
+  Bytes bytes;
+  msg::encode(detail, bytes);
+  return bytes;
+}
+
+Bytes LoginRoadPeer::otherDisappear() const {
+  Bytes bytes;
+  msg::encode(msg::PlayerDisappear{.player = otherMpid()}, bytes);
+  return bytes;
+}
+
+Bytes LoginRoadPeer::npcAppear() const {
+  msg::NpcAppear appear;
+  appear.npc = msg::Mpid{{900, 2}};
+  appear.npcId = config_.npcId;
+  std::memcpy(appear.position, config_.npcPosition, sizeof appear.position);
+  std::memcpy(appear.moveTarget, config_.npcPosition, sizeof appear.moveTarget);
+  appear.facing[2] = 1.0f;
+  appear.state = 2;
+  appear.hp = appear.maxHP = 100;
+  appear.seat = 255;
+  Bytes bytes;
+  msg::encode(appear, bytes);
+  return bytes;
+}
+
+}  // namespace orvix::testpeer
