@@ -255,8 +255,12 @@ function(orvix_add_test_header_code)
     target_compile_options(${headers} PRIVATE "SHELL:-Xclang -fmodules-codegen"
                            "SHELL:-Xclang -fmodules-debuginfo")
     set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${headers}.dir/cmake_pch.hxx.pch)
+    # The header's object waits for the header itself: named as a source
+    # alone, the file is another node to the build tool than the header
+    # target's output, and a cold build could compile it before it exists.
     set_source_files_properties(${pch} PROPERTIES GENERATED ON LANGUAGE CXX
-                                COMPILE_OPTIONS "-x;ast;-ffunction-sections;-fdata-sections")
+                                COMPILE_OPTIONS "-x;ast;-ffunction-sections;-fdata-sections"
+                                OBJECT_DEPENDS ${pch})
     add_library(${headers}_code STATIC ${pch})
     add_dependencies(${headers}_code ${headers})
     target_link_libraries(${headers}_code INTERFACE orvix_kernel)

@@ -149,7 +149,9 @@ struct World {
 
 // Every line a step writes must be one the members name: their own Error
 // lines, the actor protocol's, the neutral answers of the points nothing
-// fills yet, and the call scope's line for a failed script call. A C++
+// fills yet, the item table's lines when a member reads it on first need
+// (the fuzz world has no item files), and the call scope's line for a
+// failed script call. A C++
 // exception that the scope could only call unknown, or a class that luabind
 // does not know, is a finding.
 orvix::test::CaptureAppender& capture() {
@@ -167,6 +169,7 @@ constexpr const char* kLinePrefixes[] = {"[ActorLua::",
                                          "[CharKindPoints] nothing answers ",
                                          "[CharEffects] nothing plays ",
                                          "[ItemScriptPoints]no feature yet: ",
+                                         "[ItemDBClient::loadItemInfo]",
                                          "[dallow-ActorLua-Attribute-]:",
                                          "[EntityFSM::",
                                          "[LuaEnum::getEnum]",
