@@ -1119,6 +1119,152 @@ TEST_F(WorldRoadOnScreen, TheDeathsDialogsSendTheSoulReleaseAndTheReturnOnTheirC
   if (HasFailure()) keepPicture("world_road_resurrection", local.path());
 }
 
+// The system menu (gui/system.xml: the window's colour at 432, 200,
+// 160 x 260, its buttons in the button's) and the count-down box
+// (gui/msgbox_cancel.xml: the confirmation's colour at 200, 180, 240 x 110,
+// its message in the label's colour at 212, 192, 216 x 48).
+constexpr uint32_t kButtonBody = 0x305070;
+constexpr uint32_t kMessageText = 0xF0E0B0;
+constexpr uint16_t kLeaveRequest = 1195, kCancelLeaveRequest = 1196;
+
+std::string leaveMismatch(const orvix::test::PixelAt& pixel, bool menu, bool box) {
+  std::string wrong;
+  const auto check = [&](int x, int y, uint32_t colour, bool shown, const char* name) {
+    if (orvix::test::NearColour(pixel(x, y), colour) == shown) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %s: (%d, %d) is %06x\n", name,
+                  shown ? "not shown" : "still shown", x, y, pixel(x, y));
+    wrong += line;
+  };
+  check(438, 300, kWindowBody, menu, "the menu");
+  check(450, 398, kButtonBody, menu, "the menu's exit button");
+  check(210, 250, kConfirmBody, box, "the count-down box");
+  check(430, 250, kConfirmBody, box, "the count-down box");
+  return wrong;
+}
+
+// The pixels of the count-down box's message that are drawn in its
+// colour.
+std::vector<bool> messagePixels(const orvix::test::PixelAt& pixel) {
+  std::vector<bool> drawn;
+  for (int y = 192; y < 240; ++y)
+    for (int x = 212; x < 428; ++x)
+      drawn.push_back(orvix::test::NearColour(pixel(x, y), kMessageText));
+  return drawn;
+}
+
+// In the world, Escape opens the system menu; a click on its exit button
+// sends the leave request, which the stand-in answers with the cut-line
+// message of 3 s: the count-down box shows over the world. Its Cancel
+// sends the cancel request and closes the box; Escape opens the menu again.
+// A second exit is answered the same way; its box counts down (the
+// message's time changes) and, left alone, ends the client by the quit
+// path when the time is up.
+TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
+  scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) { config.leaveSeconds = 3; };
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const std::string worldWrong = awaitGroundAroundTheFigure(kGroundColour);
+  if (!worldWrong.empty()) keepPicture("leave_road_world", local.path());
+  ASSERT_EQ(worldWrong, "");
+
+  const auto shows = [this](bool menu, bool box, const char* name) {
+    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs,
+                                                  [&](const orvix::test::PixelAt& pixel, int, int) {
+                                                    return leaveMismatch(pixel, menu, box);
+                                                  });
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  // The pointer at a window point, in root coordinates.
+  const auto pointAt = [this](int x, int y) {
+    int middleX = 0, middleY = 0;
+    if (!pixels.middle(window, middleX, middleY)) return false;
+    keys.moveTo(middleX - 320 + x, middleY - 240 + y);
+    return true;
+  };
+  // Keys go to the window under the pointer: its corner, away from the
+  // menu and the box.
+  const auto escape = [&] {
+    if (!pointAt(40, 440) || !keys.press(XK_Escape)) return false;
+    parkPointer(keys);
+    return true;
+  };
+  const auto clickAt = [&](int x, int y) {
+    if (!pointAt(x, y)) return false;
+    keys.button(true);
+    keys.button(false);
+    parkPointer(keys);
+    return true;
+  };
+  const auto requested = [this](uint16_t id, int times, const char* name) {
+    const bool seen = standIn->await(
+        [id, times](const std::vector<StandIn::Seen>& order) {
+          int n = 0;
+          for (const StandIn::Seen& message : order) n += message.inner == id ? 1 : 0;
+          return n >= times;
+        },
+        kScreenWithinMs);
+    if (!seen) keepPicture(name, local.path());
+    return seen;
+  };
+
+  ASSERT_TRUE(escape());
+  ASSERT_EQ(shows(true, false, "leave_road_menu"), "") << harness->errorOutput();
+  ASSERT_TRUE(clickAt(512, 404));
+  ASSERT_TRUE(requested(kLeaveRequest, 1, "leave_road_exit")) << "no leave request";
+  ASSERT_EQ(shows(false, true, "leave_road_box"), "");
+  ASSERT_TRUE(clickAt(320, 266));
+  ASSERT_TRUE(requested(kCancelLeaveRequest, 1, "leave_road_cancel")) << "no cancel request";
+  ASSERT_EQ(shows(false, false, "leave_road_cancelled"), "");
+  ASSERT_TRUE(escape());
+  ASSERT_EQ(shows(true, false, "leave_road_menu_again"), "");
+  ASSERT_TRUE(clickAt(512, 404));
+  ASSERT_TRUE(requested(kLeaveRequest, 2, "leave_road_exit_again")) << "no second leave request";
+
+  // The box with its message, then the message's time changed while the
+  // box still shows.
+  std::vector<bool> first;
+  const std::string boxWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+        std::string wrong = leaveMismatch(pixel, false, true);
+        first = messagePixels(pixel);
+        if (std::count(first.begin(), first.end(), true) < 20) wrong += "no message in the box\n";
+        return wrong;
+      });
+  if (!boxWrong.empty()) keepPicture("leave_road_box_again", local.path());
+  ASSERT_EQ(boxWrong, "");
+  bool changed = false;
+  const std::string countWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+        if (!leaveMismatch(pixel, false, true).empty()) return std::string();  // gone
+        changed = messagePixels(pixel) != first;
+        return changed ? std::string() : std::string("the message's time is unchanged\n");
+      });
+  if (!changed) keepPicture("leave_road_count_down", local.path());
+  ASSERT_TRUE(changed) << countWrong << "the box went before its time changed";
+
+  // Left alone, the box's end leaves the game as closing the window does.
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  std::vector<cvgame::msg::Bytes> leaves;
+  for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received()) {
+    if (message.inner != kLeaveRequest && message.inner != kCancelLeaveRequest) continue;
+    EXPECT_EQ(message.id, cvgame::msg::kRelay);
+    leaves.push_back(message.message);
+  }
+  EXPECT_EQ(leaves,
+            (std::vector<cvgame::msg::Bytes>{{0xAB, 0x04, 0}, {0xAC, 0x04}, {0xAB, 0x04, 0}}));
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("Create \"/data/gui/system.xml\""), std::string::npos);
+  EXPECT_NE(log.find("client quit..........."), std::string::npos);
+  EXPECT_EQ(log.find("[CDlgSystem::onA2CStartCutline] Message Size Error!"), std::string::npos);
+  if (HasFailure()) keepPicture("leave_road", local.path());
+}
+
 // The skin colour that the test build's script gives the actors once the
 // map has loaded, and the figure's colour under it: the sample's colour
 // times the tint, channel by channel.
