@@ -1122,7 +1122,8 @@ TEST_F(WorldRoadOnScreen, TheDeathsDialogsSendTheSoulReleaseAndTheReturnOnTheirC
 // The system menu (gui/system.xml: the window's colour at 432, 200,
 // 160 x 260, its buttons in the button's) and the count-down box
 // (gui/msgbox_cancel.xml: the confirmation's colour at 200, 180, 240 x 110,
-// its message in the label's colour at 212, 192, 216 x 48).
+// its message in the label's colour at 212, 192, 216 x 48). The sample's
+// button body (data/client-sample/manifest.txt).
 constexpr uint32_t kButtonBody = 0x305070;
 constexpr uint32_t kMessageText = 0xF0E0B0;
 constexpr uint16_t kLeaveRequest = 1195, kCancelLeaveRequest = 1196;
@@ -1153,6 +1154,35 @@ std::vector<bool> messagePixels(const orvix::test::PixelAt& pixel) {
   return drawn;
 }
 
+// XTest input at points of the client's 640 x 480 window, the pointer
+// parked after each: a click, and Escape with the pointer in the window's
+// corner, away from the menu and its pages (keys go to the window under the
+// pointer).
+struct WindowInput {
+  WindowPixels& pixels;
+  orvix::test::ScreenReader& keys;
+  ::Window window;
+
+  bool pointAt(int x, int y) {
+    int middleX = 0, middleY = 0;
+    if (!pixels.middle(window, middleX, middleY)) return false;
+    keys.moveTo(middleX - 320 + x, middleY - 240 + y);
+    return true;
+  }
+  bool click(int x, int y) {
+    if (!pointAt(x, y)) return false;
+    keys.button(true);
+    keys.button(false);
+    parkPointer(keys);
+    return true;
+  }
+  bool escape() {
+    if (!pointAt(40, 440) || !keys.press(XK_Escape)) return false;
+    parkPointer(keys);
+    return true;
+  }
+};
+
 // In the world, Escape opens the system menu; a click on its exit button
 // sends the leave request, which the stand-in answers with the cut-line
 // message of 3 s: the count-down box shows over the world. Its Cancel
@@ -1179,27 +1209,7 @@ TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
     if (!wrong.empty()) keepPicture(name, local.path());
     return wrong;
   };
-  // The pointer at a window point, in root coordinates.
-  const auto pointAt = [this](int x, int y) {
-    int middleX = 0, middleY = 0;
-    if (!pixels.middle(window, middleX, middleY)) return false;
-    keys.moveTo(middleX - 320 + x, middleY - 240 + y);
-    return true;
-  };
-  // Keys go to the window under the pointer: its corner, away from the
-  // menu and the box.
-  const auto escape = [&] {
-    if (!pointAt(40, 440) || !keys.press(XK_Escape)) return false;
-    parkPointer(keys);
-    return true;
-  };
-  const auto clickAt = [&](int x, int y) {
-    if (!pointAt(x, y)) return false;
-    keys.button(true);
-    keys.button(false);
-    parkPointer(keys);
-    return true;
-  };
+  WindowInput input{pixels, keys, window};
   const auto requested = [this](uint16_t id, int times, const char* name) {
     const bool seen = standIn->await(
         [id, times](const std::vector<StandIn::Seen>& order) {
@@ -1212,17 +1222,17 @@ TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
     return seen;
   };
 
-  ASSERT_TRUE(escape());
+  ASSERT_TRUE(input.escape());
   ASSERT_EQ(shows(true, false, "leave_road_menu"), "") << harness->errorOutput();
-  ASSERT_TRUE(clickAt(512, 404));
+  ASSERT_TRUE(input.click(512, 404));
   ASSERT_TRUE(requested(kLeaveRequest, 1, "leave_road_exit")) << "no leave request";
   ASSERT_EQ(shows(false, true, "leave_road_box"), "");
-  ASSERT_TRUE(clickAt(320, 266));
+  ASSERT_TRUE(input.click(320, 266));
   ASSERT_TRUE(requested(kCancelLeaveRequest, 1, "leave_road_cancel")) << "no cancel request";
   ASSERT_EQ(shows(false, false, "leave_road_cancelled"), "");
-  ASSERT_TRUE(escape());
+  ASSERT_TRUE(input.escape());
   ASSERT_EQ(shows(true, false, "leave_road_menu_again"), "");
-  ASSERT_TRUE(clickAt(512, 404));
+  ASSERT_TRUE(input.click(512, 404));
   ASSERT_TRUE(requested(kLeaveRequest, 2, "leave_road_exit_again")) << "no second leave request";
 
   // The box with its message, then the message's time changed while the
@@ -1634,6 +1644,11 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
   // Toggles once and waits (bounded) for the launcher file to say the mode.
   bool toggleTo(int fullScreen) {
     std::ofstream(go) << "go\n";
+    return awaitFileSays(fullScreen);
+  }
+  // Waits (bounded) for the launcher file to say the mode, with no toggle
+  // waiting.
+  bool awaitFileSays(int fullScreen) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
     while (std::chrono::steady_clock::now() < end) {
       if (!fs::exists(go) && launcherInteger("is_full_screen") == fullScreen) return true;
@@ -1709,6 +1724,83 @@ TEST_F(WindowModeRoadOnScreen, TheScriptsToggleSwitchesTheWindowAndTheFilesFollo
   if (HasFailure()) keepPicture("window_mode_road", local.path());
 }
 
+// The display page (gui/systemDisplayConfig.xml at 272, 160, 480 x 316, in
+// the window's colour) over the menu: in front, its empty body covers the
+// menu's exit button at (560, 398) and shows left of the menu at
+// (300, 168). Its windowed box at (422, 174), 16 x 16, shows check.png's
+// pressed picture while checked; its "save" button lies at (532, 440),
+// 80 x 24.
+std::string displayPageMismatch(const orvix::test::PixelAt& pixel, bool windowedChecked) {
+  std::string wrong;
+  const auto check = [&](int x, int y, uint32_t colour, bool shown, const char* name) {
+    if (orvix::test::NearColour(pixel(x, y), colour) == shown) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%s: (%d, %d) is %06x\n", name, x, y, pixel(x, y));
+    wrong += line;
+  };
+  check(560, 398, kWindowBody, true, "the page over the menu's exit button");
+  check(300, 168, kWindowBody, true, "the page left of the menu");
+  check(430, 182, kChosenBox, windowedChecked,
+        windowedChecked ? "the windowed box unchecked" : "the windowed box checked");
+  return wrong;
+}
+
+// In the world, Escape opens the menu and a click on its display button
+// brings the display page in front, its windowed box checked. Clicks that
+// uncheck the box and press "save" switch the window to full screen over
+// the whole 1280 x 1024 screen, with "is_full_screen" 1 in the launcher's
+// file; the script function "changeGameWindowed" then leaves full screen,
+// with 0 in the file.
+TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveGoesFullScreenAndTheScriptLeavesIt) {
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const std::string worldWrong = awaitGroundAroundTheFigure(kGroundColour);
+  if (!worldWrong.empty()) keepPicture("display_page_world", local.path());
+  ASSERT_EQ(worldWrong, "");
+  const auto page = [this](const WindowPixels::PictureCheck& check, const char* name) {
+    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs, check);
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  WindowInput input{pixels, keys, window};
+  ASSERT_TRUE(input.escape());
+  ASSERT_EQ(page([](const orvix::test::PixelAt& pixel, int,
+                    int) { return leaveMismatch(pixel, true, false); },
+                 "display_page_menu"),
+            "")
+      << harness->errorOutput();
+  ASSERT_TRUE(input.click(512, 284));
+  ASSERT_EQ(page([](const orvix::test::PixelAt& pixel, int,
+                    int) { return displayPageMismatch(pixel, true); },
+                 "display_page_in_front"),
+            "");
+  ASSERT_TRUE(input.click(430, 182));
+  ASSERT_EQ(page([](const orvix::test::PixelAt& pixel, int,
+                    int) { return displayPageMismatch(pixel, false); },
+                 "display_page_unchecked"),
+            "");
+  ASSERT_TRUE(input.click(572, 452));
+  const bool covered = awaitScreenSize();
+  if (!covered) keepPicture("display_page_full_screen", local.path());
+  ASSERT_TRUE(covered) << "the window does not cover the screen";
+  EXPECT_TRUE(awaitFileSays(1)) << "the launcher's file does not say full screen";
+
+  const bool windowed = toggleTo(0);
+  if (!windowed) keepPicture("display_page_windowed", local.path());
+  ASSERT_TRUE(windowed) << "the launcher's file does not say windowed";
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("Create \"/data/gui/systemDisplayConfig.xml\""), std::string::npos);
+  EXPECT_NE(log.find("[windowed] now true"), std::string::npos);
+  if (HasFailure()) keepPicture("display_page_road", local.path());
+}
+
 // A port on 127.0.0.1 that nothing listens on.
 uint16_t closedPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -1730,9 +1822,6 @@ uint16_t closedPort() {
 bool boxArea(const ColourArea& a) {
   return a.left >= 170 && a.left <= 190 && a.top >= 172 && a.top <= 192 && a.bottom >= 287;
 }
-
-// The sample's button body (data/client-sample/manifest.txt).
-constexpr uint32_t kButtonBody = 0x305070;
 
 // Where the pixels of a colour lie in a picture, left of a column and
 // above a row.
