@@ -705,21 +705,14 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
   // points it; fails (keeping the picture under the name) unless the
   // user's figure stands on the ground in the window's middle.
   void enterWithTheCameraHeld(const std::string& picture) {
-    ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
-    ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
-    ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
-    ASSERT_TRUE(keys.press(XK_Return));
-    parkPointer(keys);
-    const std::string wrong = awaitGroundAroundTheFigure(kGroundColour);
-    if (!wrong.empty()) keepPicture(picture, local.path());
-    ASSERT_EQ(wrong, "");
+    enterAndSeeTheGround(picture, "test_hold_camera=1;");
   }
 
-  // Logs in and enters the world; fails (keeping the picture under the
-  // name) unless the user's figure stands on the ground in the window's
-  // middle.
-  void enterAndSeeTheGround(const std::string& picture) {
-    ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  // Logs in and enters the world, with the extra launch parameters; fails
+  // (keeping the picture under the name) unless the user's figure stands
+  // on the ground in the window's middle.
+  void enterAndSeeTheGround(const std::string& picture, const std::string& extra = "") {
+    ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;" + extra));
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
     ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
     ASSERT_TRUE(keys.press(XK_Return));
