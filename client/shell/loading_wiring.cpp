@@ -12,8 +12,10 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/settings/sound_config.h"
+#include "client/hud/settings/system_menu.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
+#include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::shell {
@@ -113,6 +115,12 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
       return 0;
     }
   }
+  if (name == "CDlgSystem") {
+    int64_t answer = 0;
+    if (client::hud::SystemMenuDialogCall(operation, value, answer)) return answer;
+  }
+  if (name == "DialogLayers" && operation == "closeTop")
+    return orvix::engine::CDlgMgr::instance().closeTopDialog() ? 1 : 0;
   if (name == "CDlgSpeedBar") {
     int64_t answer = 0;
     if (client::hud::SpeedBarDialogCall(operation, answer)) return answer;

@@ -29,6 +29,9 @@ namespace {
 // The death (1153) and soul-release (1155) messages: the id and the
 // milliseconds of their count-downs.
 constexpr uint16_t kUserDead = 1153, kReleaseSoulRequest = 1154, kReleaseSoul = 1155;
+// The leave request and the cut-line message that starts the client's
+// count-down: the id, the seconds, 0 (not the fatigue cut-off).
+constexpr uint16_t kLeaveRequest = 1195, kStartCutline = 1326;
 
 Bytes countDown(uint16_t id, uint32_t ms) {
   return {static_cast<uint8_t>(id),       static_cast<uint8_t>(id >> 8),
@@ -316,6 +319,11 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
     }
     case kReleaseSoulRequest:
       if (config_.deathMs != 0) sendAnswer(countDown(kReleaseSoul, config_.soulMs));
+      return;
+    case kLeaveRequest:
+      if (config_.leaveSeconds != 0)
+        sendAnswer({static_cast<uint8_t>(kStartCutline & 0xFF),
+                    static_cast<uint8_t>(kStartCutline >> 8), config_.leaveSeconds, 0});
       return;
     case msg::kCreateRole: {
       msg::CreateRole create;

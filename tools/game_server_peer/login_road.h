@@ -74,6 +74,9 @@ struct LoginRoadConfig {
   // message (1155) with soulMs.
   uint32_t deathMs = 0;
   uint32_t soulMs = 60000;
+  // Non-zero: every leave request (1195) is answered by the cut-line
+  // message (1326) with this many seconds until the client leaves.
+  uint8_t leaveSeconds = 0;
   // Every answer loses this many bytes at its end (its id stays), or
   // gains this many zero bytes.
   uint32_t cutAnswers = 0;

@@ -307,8 +307,7 @@ void CDlgSystem_DisplayConfig::changeGameWindowed() {
 
 void CDlgSystem_DisplayConfig::startWindowed() {
   modes_.prepareWindowMode(true);
-  modes_.selectResolution(static_cast<int>(modes_.currentMode().width),
-                          static_cast<int>(modes_.currentMode().height), 0, true);
+  modes_.startInWindow();
   showModeState();
 }
 

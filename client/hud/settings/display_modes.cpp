@@ -10,6 +10,7 @@
 #include "client/config/user_config.h"
 #include "client/data/string_res.h"
 #include "orvix/glrender/platform_render_window.h"
+#include "orvix/kernel/logger.h"
 
 namespace client::hud {
 namespace {
@@ -98,10 +99,7 @@ int DisplayModes::chooseClosestMode(bool apply) {
   const bool scored = currentMode_.width != 0 && currentMode_.height != 0;
   for (size_t i = 0; scored && i < modes_.size(); ++i) {
     const ScreenMode& mode = modes_[i];
-    // A window must be smaller than the desktop both ways.
-    if (windowedChecked_ &&
-        (mode.width >= desktopMode_.width || mode.height >= desktopMode_.height))
-      continue;
+    if (windowedChecked_ && !fitsInWindow(mode)) continue;
     const float score = relativeDifference(mode.height, currentMode_.height) +
                         relativeDifference(mode.width, currentMode_.width);
     if (score < best) {
@@ -169,11 +167,62 @@ void DisplayModes::prepareWindowMode(bool windowed) {
   currentMode_ = listedOrDesktop(currentModeIndex_);
 }
 
+bool DisplayModes::fitsInWindow(const ScreenMode& mode) const {
+  // A window must be smaller than the desktop both ways.
+  return mode.width < desktopMode_.width && mode.height < desktopMode_.height;
+}
+
+int DisplayModes::closestWindowMode() const {
+  if (currentMode_.width == 0 || currentMode_.height == 0) return kNone;
+  float best = kNoScore;
+  int bestIndex = kNone;
+  for (size_t i = 0; i < modes_.size(); ++i) {
+    const ScreenMode& mode = modes_[i];
+    if (!fitsInWindow(mode)) continue;
+    const float score = relativeDifference(mode.height, currentMode_.height) +
+                        relativeDifference(mode.width, currentMode_.width);
+    if (score < best) {
+      best = score;
+      bestIndex = static_cast<int>(i);
+    }
+  }
+  return bestIndex;
+}
+
+bool DisplayModes::startInWindow() {
+  buildModeList();
+  if (currentMode_.width != 0 && fitsInWindow(currentMode_))
+    return selectResolution(static_cast<int>(currentMode_.width),
+                            static_cast<int>(currentMode_.height), 0, true);
+  // A window as large as the desktop does not fit on it.
+  const int closest = closestWindowMode();
+  if (closest != kNone) {
+    const ScreenMode& mode = modes_[static_cast<size_t>(closest)];
+    return selectResolution(static_cast<int>(mode.width), static_cast<int>(mode.height), 0, true);
+  }
+  syncFromWindow();
+  const WindowState state = windowState();
+  currentMode_ = {static_cast<uint32_t>(std::max(state.width, 0)),
+                  static_cast<uint32_t>(std::max(state.height, 0)), desktopMode_.colourBits};
+  currentModeIndex_ = kNone;
+  for (size_t i = 0; i < modes_.size(); ++i)
+    if (modes_[i].width == currentMode_.width && modes_[i].height == currentMode_.height)
+      currentModeIndex_ = static_cast<int>(i);
+  orvix::kernel::LogInfo(
+      "[CDlgSystem_DisplayConfig] no offered mode fits in a window on the %ux%u desktop: the "
+      "window keeps its %ux%u.\r\n",
+      desktopMode_.width, desktopMode_.height, currentMode_.width, currentMode_.height);
+  return false;
+}
+
+WindowState DisplayModes::windowState() const {
+  return services_.windowState ? services_.windowState()
+                               : WindowState{static_cast<int>(currentMode_.width),
+                                             static_cast<int>(currentMode_.height), false};
+}
+
 void DisplayModes::syncFromWindow() {
-  const WindowState state = services_.windowState
-                                ? services_.windowState()
-                                : WindowState{static_cast<int>(currentMode_.width),
-                                              static_cast<int>(currentMode_.height), false};
+  const WindowState state = windowState();
   windowed_ = state.fullScreen ? 0 : 1;
   pendingWindowed_ = windowed_;
   windowedChecked_ = windowed_ != 0;

@@ -172,6 +172,20 @@ void CDlgSystem::togglePage(orvix::engine::CDlgBase* page, void (*beforeShow)())
   page->bringToFront();
 }
 
+bool SystemMenuDialogCall(std::string_view operation, int64_t value, int64_t& answer) {
+  answer = 0;
+  if (operation == "shown") {
+    answer = CDlgSystem::isShow() ? 1 : 0;
+  } else if (operation == "show" && value != 0) {
+    CDlgSystem::Instance()->Show(true, true);
+  } else if (operation == "show" || operation == "hide") {
+    if (CDlgSystem* menu = CDlgSystem::existing()) menu->Show(false, true);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int32_t CDlgSystem::ProcessMsg(orvix::engine::GUIEvent* event) {
   if (event == nullptr || event->type != orvix::engine::kEventClick || !event->widget) return 0;
   const orvix::engine::Widget* control = event->widget.get();

@@ -181,42 +181,96 @@ TEST_F(DisplayModesTest, ASelectedModeSwitchesTheWindowInTheBoxesWindowMode) {
   EXPECT_EQ(modes.currentModeIndex(), 1);
 }
 
-TEST_F(DisplayModesTest, StartUpAlwaysOpensAWindow) {
+// A window must be smaller than the desktop both ways: a start-up mode as
+// large as the desktop gives way to the closest listed mode that fits, and
+// with none (the one mode of a virtual screen) the window keeps the size it
+// opened with, which the page then takes as its mode.
+TEST_F(DisplayModesTest, StartUpAlwaysOpensAWindowThatFitsOnTheDesktop) {
+  const std::vector<pw::DisplayMode> three{mode(1920, 1080), mode(1600, 900), mode(1280, 720)};
   struct Case {
     const char* name;
+    std::vector<pw::DisplayMode> modes;
+    pw::DisplayMode desktop;
     const char* launcher;
     bool embedded;
-    const char* switched;
+    std::vector<std::string> switched;
+    const char* label;
+    int index;
   } cases[] = {
       {"the kept windowed mode",
+       three,
+       kDesktop1920,
        "<integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
        "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"2\" />"
        "<integer name=\"RESOLUTION_INDEX_FULLSCREEN\" value=\"0\" />",
-       false, "1280x720 32 24 8 2"},
-      {"the desktop's size without a kept index", "<integer name=\"IS_FULL_SCREEN\" value=\"1\" />",
-       false, "1920x1080 32 24 8 2"},
-      {"a kept index beyond this monitor's list falls back to the desktop",
-       "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"9\" />", false, "1920x1080 32 24 8 2"},
+       false,
+       {"1280x720 32 24 8 2"},
+       "1280*720",
+       2},
+      {"without a kept index the mode nearest the desktop's size that fits",
+       three,
+       kDesktop1920,
+       "<integer name=\"IS_FULL_SCREEN\" value=\"1\" />",
+       false,
+       {"1600x900 32 24 8 2"},
+       "1600*900",
+       1},
+      {"a kept index beyond this monitor's list counts as none",
+       three,
+       kDesktop1920,
+       "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"9\" />",
+       false,
+       {"1600x900 32 24 8 2"},
+       "1600*900",
+       1},
+      {"a kept windowed mode of the desktop's size",
+       three,
+       kDesktop1920,
+       "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"0\" />",
+       false,
+       {"1600x900 32 24 8 2"},
+       "1600*900",
+       1},
       // Embedded, the full-screen flag is not read: the page starts
       // windowed with its kept windowed index already current.
       {"embedded in the launcher",
+       three,
+       kDesktop1920,
        "<integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
        "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"1\" />",
-       true, "1600x900 32 24 8 2"},
+       true,
+       {"1600x900 32 24 8 2"},
+       "1600*900",
+       1},
+      {"one mode, the desktop's own: the window keeps its size",
+       {kDesktop1280},
+       kDesktop1280,
+       "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"0\" />",
+       false,
+       {},
+       "640*480",
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     window_.switches.clear();
+    window_.state = WindowState{640, 480, false};
     writeLauncherFile(c.launcher);
-    DisplayModes modes =
-        page({mode(1920, 1080), mode(1600, 900), mode(1280, 720)}, kDesktop1920, c.embedded);
+    DisplayModes modes = page(c.modes, c.desktop, c.embedded);
     modes.readLauncherConfig();
     modes.prepareWindowMode(true);
-    modes.selectResolution(static_cast<int>(modes.currentMode().width),
-                           static_cast<int>(modes.currentMode().height), 0, true);
-    EXPECT_EQ(window_.switches, std::vector<std::string>{c.switched});
+    EXPECT_EQ(modes.startInWindow(), !c.switched.empty());
+    EXPECT_EQ(window_.switches, c.switched);
     EXPECT_TRUE(modes.windowedChecked());
+    EXPECT_TRUE(window_.hints.empty());
+    EXPECT_EQ(modes.resolutionLabel(), c.label);
+    EXPECT_EQ(modes.currentModeIndex(), c.index);
   }
+  // The page finds the window's mode when it kept none at all.
+  DisplayModes fresh = page({kDesktop1280}, kDesktop1280);
+  EXPECT_FALSE(fresh.startInWindow());
+  EXPECT_EQ(fresh.currentMode(), (ScreenMode{640, 480, 32}));
+  EXPECT_TRUE(window_.hints.empty()) << window_.hints[0];
 }
 
 TEST_F(DisplayModesTest, SavingAToggledWindowModeTakesTheKeptOrTheNearestMode) {

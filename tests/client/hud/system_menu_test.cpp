@@ -332,6 +332,29 @@ TEST_F(SystemMenuTest, TheMessageTableHandsTheCutlineToTheMenu) {
   EXPECT_FALSE(cvgame::handlers::processRow(*row, nullptr, message.data(), 4));
 }
 
+// The game object's toggle reaches the menu through its dialog point:
+// "show" 1 opens it (not while a leave waits), "show" 0 and "hide" close
+// it without making it first.
+TEST_F(SystemMenuTest, TheGameObjectsCallsShowAndHideTheMenu) {
+  int64_t answer = -1;
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("hide", 0, answer));
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("show", 0, answer));
+  EXPECT_FALSE(CDlgSystem::hasInstance()) << "closing makes no menu";
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 0);
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("show", 1, answer));
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 1);
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("show", 0, answer));
+  EXPECT_FALSE(CDlgSystem::isShow());
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("show", 1, answer));
+  EXPECT_EQ(click(CDlgSystem::Instance(), "exit"), 2);
+  EXPECT_FALSE(CDlgSystem::isShow());
+  ASSERT_TRUE(client::hud::SystemMenuDialogCall("show", 1, answer));
+  EXPECT_FALSE(CDlgSystem::isShow()) << "a leave waits for its answer";
+  EXPECT_FALSE(client::hud::SystemMenuDialogCall("toggle", 0, answer));
+}
+
 TEST_F(SystemMenuTest, TheScriptFunctionsReachTheMenuAndTheDisplayPage) {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   ASSERT_NE(L, nullptr);

@@ -722,7 +722,14 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
   // points it; fails (keeping the picture under the name) unless the
   // user's figure stands on the ground in the window's middle.
   void enterWithTheCameraHeld(const std::string& picture) {
-    ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
+    enterAndSeeTheGround(picture, "test_hold_camera=1;");
+  }
+
+  // Logs in and enters the world, with the extra launch parameters; fails
+  // (keeping the picture under the name) unless the user's figure stands
+  // on the ground in the window's middle.
+  void enterAndSeeTheGround(const std::string& picture, const std::string& extra = "") {
+    ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;" + extra));
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
     ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
     ASSERT_TRUE(keys.press(XK_Return));
@@ -1134,6 +1141,166 @@ TEST_F(WorldRoadOnScreen, TheDeathsDialogsSendTheSoulReleaseAndTheReturnOnTheirC
   for (const char* bodyless : {"message 1153 (", "message 1155 ("})
     EXPECT_EQ(log.find(bodyless), std::string::npos) << bodyless;
   if (HasFailure()) keepPicture("world_road_resurrection", local.path());
+}
+
+// The system menu (gui/system.xml: the window's colour at 432, 200,
+// 160 x 260, its buttons in the button's) and the count-down box
+// (gui/msgbox_cancel.xml: the confirmation's colour at 200, 180, 240 x 110,
+// its message in the label's colour at 212, 192, 216 x 48). The sample's
+// button body (data/client-sample/manifest.txt).
+constexpr uint32_t kButtonBody = 0x305070;
+constexpr uint32_t kMessageText = 0xF0E0B0;
+constexpr uint16_t kLeaveRequest = 1195, kCancelLeaveRequest = 1196;
+
+// A line when the pixel's colour is not shown as it should be, else "".
+std::string colourMismatch(const orvix::test::PixelAt& pixel, int x, int y, uint32_t colour,
+                           bool shown, const char* name) {
+  if (orvix::test::NearColour(pixel(x, y), colour) == shown) return std::string();
+  char line[128];
+  std::snprintf(line, sizeof line, "%s %s: (%d, %d) is %06x\n", name,
+                shown ? "not shown" : "still shown", x, y, pixel(x, y));
+  return line;
+}
+
+std::string leaveMismatch(const orvix::test::PixelAt& pixel, bool menu, bool box) {
+  std::string wrong;
+  const auto check = [&](int x, int y, uint32_t colour, bool shown, const char* name) {
+    wrong += colourMismatch(pixel, x, y, colour, shown, name);
+  };
+  check(438, 300, kWindowBody, menu, "the menu");
+  check(450, 398, kButtonBody, menu, "the menu's exit button");
+  check(210, 250, kConfirmBody, box, "the count-down box");
+  check(430, 250, kConfirmBody, box, "the count-down box");
+  return wrong;
+}
+
+// The pixels of the count-down box's message that are drawn in its
+// colour.
+std::vector<bool> messagePixels(const orvix::test::PixelAt& pixel) {
+  std::vector<bool> drawn;
+  for (int y = 192; y < 240; ++y)
+    for (int x = 212; x < 428; ++x)
+      drawn.push_back(orvix::test::NearColour(pixel(x, y), kMessageText));
+  return drawn;
+}
+
+// XTest input at points of the client's 640 x 480 window, the pointer
+// parked after each: a click, and Escape with the pointer in the window's
+// corner, away from the menu and its pages (keys go to the window under the
+// pointer).
+struct WindowInput {
+  WindowPixels& pixels;
+  orvix::test::ScreenReader& keys;
+  ::Window window;
+
+  bool pointAt(int x, int y) {
+    int middleX = 0, middleY = 0;
+    if (!pixels.middle(window, middleX, middleY)) return false;
+    keys.moveTo(middleX - 320 + x, middleY - 240 + y);
+    return true;
+  }
+  bool click(int x, int y) {
+    if (!pointAt(x, y)) return false;
+    keys.button(true);
+    keys.button(false);
+    parkPointer(keys);
+    return true;
+  }
+  bool escape() {
+    if (!pointAt(40, 440) || !keys.press(XK_Escape)) return false;
+    parkPointer(keys);
+    return true;
+  }
+};
+
+// In the world, Escape opens the system menu; a click on its exit button
+// sends the leave request, which the stand-in answers with the cut-line
+// message of 3 s: the count-down box shows over the world. Its Cancel
+// sends the cancel request and closes the box; Escape opens the menu again.
+// A second exit is answered the same way; its box counts down (the
+// message's time changes) and, left alone, ends the client by the quit
+// path when the time is up.
+TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
+  scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) { config.leaveSeconds = 3; };
+  ASSERT_NO_FATAL_FAILURE(enterAndSeeTheGround("leave_road_world"));
+
+  const auto shows = [this](bool menu, bool box, const char* name) {
+    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs,
+                                                  [&](const orvix::test::PixelAt& pixel, int, int) {
+                                                    return leaveMismatch(pixel, menu, box);
+                                                  });
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  WindowInput input{pixels, keys, window};
+  const auto requested = [this](uint16_t id, int times, const char* name) {
+    const bool seen = standIn->await(
+        [id, times](const std::vector<StandIn::Seen>& order) {
+          int n = 0;
+          for (const StandIn::Seen& message : order) n += message.inner == id ? 1 : 0;
+          return n >= times;
+        },
+        kScreenWithinMs);
+    if (!seen) keepPicture(name, local.path());
+    return seen;
+  };
+
+  ASSERT_TRUE(input.escape());
+  ASSERT_EQ(shows(true, false, "leave_road_menu"), "") << harness->errorOutput();
+  ASSERT_TRUE(input.click(512, 404));
+  const auto firstExit = std::chrono::steady_clock::now();
+  ASSERT_TRUE(requested(kLeaveRequest, 1, "leave_road_exit")) << "no leave request";
+  ASSERT_EQ(shows(false, true, "leave_road_box"), "");
+  ASSERT_TRUE(input.click(320, 266));
+  ASSERT_TRUE(requested(kCancelLeaveRequest, 1, "leave_road_cancel")) << "no cancel request";
+  ASSERT_EQ(shows(false, false, "leave_road_cancelled"), "");
+  ASSERT_TRUE(input.escape());
+  ASSERT_EQ(shows(true, false, "leave_road_menu_again"), "");
+  // Two clicks on one button within the toolkit's double-click time
+  // (500 ms) make a double click, which is no press of the button: the
+  // player's second exit comes later than that.
+  std::this_thread::sleep_until(firstExit + std::chrono::milliseconds(600));
+  ASSERT_TRUE(input.click(512, 404));
+  ASSERT_TRUE(requested(kLeaveRequest, 2, "leave_road_exit_again")) << "no second leave request";
+
+  // The box with its message, then the message's time changed while the
+  // box still shows.
+  std::vector<bool> first;
+  const std::string boxWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+        std::string wrong = leaveMismatch(pixel, false, true);
+        first = messagePixels(pixel);
+        if (std::count(first.begin(), first.end(), true) < 20) wrong += "no message in the box\n";
+        return wrong;
+      });
+  if (!boxWrong.empty()) keepPicture("leave_road_box_again", local.path());
+  ASSERT_EQ(boxWrong, "");
+  bool changed = false;
+  const std::string countWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+        if (!leaveMismatch(pixel, false, true).empty()) return std::string();  // gone
+        changed = messagePixels(pixel) != first;
+        return changed ? std::string() : std::string("the message's time is unchanged\n");
+      });
+  if (!changed) keepPicture("leave_road_count_down", local.path());
+  ASSERT_TRUE(changed) << countWrong << "the box went before its time changed";
+
+  // Left alone, the box's end leaves the game as closing the window does.
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  std::vector<cvgame::msg::Bytes> leaves;
+  for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received()) {
+    if (message.inner != kLeaveRequest && message.inner != kCancelLeaveRequest) continue;
+    EXPECT_EQ(message.id, cvgame::msg::kRelay);
+    leaves.push_back(message.message);
+  }
+  EXPECT_EQ(leaves,
+            (std::vector<cvgame::msg::Bytes>{{0xAB, 0x04, 0}, {0xAC, 0x04}, {0xAB, 0x04, 0}}));
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("Create \"/data/gui/system.xml\""), std::string::npos);
+  EXPECT_NE(log.find("client quit..........."), std::string::npos);
+  EXPECT_EQ(log.find("[CDlgSystem::onA2CStartCutline] Message Size Error!"), std::string::npos);
+  if (HasFailure()) keepPicture("leave_road", local.path());
 }
 
 // The skin colour that the test build's script gives the actors once the
@@ -1626,6 +1793,11 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
   // Toggles once and waits (bounded) for the launcher file to say the mode.
   bool toggleTo(int fullScreen) {
     std::ofstream(go) << "go\n";
+    return awaitFileSays(fullScreen);
+  }
+  // Waits (bounded) for the launcher file to say the mode, with no toggle
+  // waiting.
+  bool awaitFileSays(int fullScreen) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
     while (std::chrono::steady_clock::now() < end) {
       if (!fs::exists(go) && launcherInteger("is_full_screen") == fullScreen) return true;
@@ -1660,14 +1832,7 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
 // own size. Leaving by closing the window saves config.xml with the four
 // sections, the display page's among them.
 TEST_F(WindowModeRoadOnScreen, TheScriptsToggleSwitchesTheWindowAndTheFilesFollow) {
-  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
-  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
-  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
-  ASSERT_TRUE(keys.press(XK_Return));
-  parkPointer(keys);
-  const std::string worldWrong = awaitGroundAroundTheFigure(kGroundColour);
-  if (!worldWrong.empty()) keepPicture("window_mode_world", local.path());
-  ASSERT_EQ(worldWrong, "");
+  ASSERT_NO_FATAL_FAILURE(enterAndSeeTheGround("window_mode_world"));
 
   const bool full = toggleTo(1);
   if (!full) keepPicture("window_mode_full_screen", local.path());
@@ -1701,6 +1866,66 @@ TEST_F(WindowModeRoadOnScreen, TheScriptsToggleSwitchesTheWindowAndTheFilesFollo
   if (HasFailure()) keepPicture("window_mode_road", local.path());
 }
 
+// The display page (gui/systemDisplayConfig.xml at 272, 160, 480 x 316, in
+// the window's colour) over the menu: in front, its empty body covers the
+// menu's exit button at (560, 398) and shows left of the menu at
+// (300, 168). Its windowed box at (422, 174), 16 x 16, shows check.png's
+// pressed picture while checked; its "save" button lies at (532, 440),
+// 80 x 24.
+std::string displayPageMismatch(const orvix::test::PixelAt& pixel, bool windowedChecked) {
+  return colourMismatch(pixel, 560, 398, kWindowBody, true,
+                        "the page over the menu's exit button") +
+         colourMismatch(pixel, 300, 168, kWindowBody, true, "the page left of the menu") +
+         colourMismatch(pixel, 430, 182, kChosenBox, windowedChecked, "the windowed box's check");
+}
+
+// In the world, Escape opens the menu and a click on its display button
+// brings the display page in front, its windowed box checked. Clicks that
+// uncheck the box and press "save" ask for full screen: "is_full_screen" 1
+// in the launcher's file. The script function "changeGameWindowed" then
+// asks for a window again: 0 in the file.
+TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveAsksForFullScreenAndTheScriptLeavesIt) {
+  ASSERT_NO_FATAL_FAILURE(enterAndSeeTheGround("display_page_world"));
+  const auto page = [this](const WindowPixels::PictureCheck& check, const char* name) {
+    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs, check);
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  WindowInput input{pixels, keys, window};
+  ASSERT_TRUE(input.escape());
+  ASSERT_EQ(page([](const orvix::test::PixelAt& pixel, int,
+                    int) { return leaveMismatch(pixel, true, false); },
+                 "display_page_menu"),
+            "")
+      << harness->errorOutput();
+  ASSERT_TRUE(input.click(512, 284));
+  ASSERT_EQ(page([](const orvix::test::PixelAt& pixel, int,
+                    int) { return displayPageMismatch(pixel, true); },
+                 "display_page_in_front"),
+            "");
+  ASSERT_TRUE(input.click(430, 182));
+  ASSERT_EQ(page([](const orvix::test::PixelAt& pixel, int,
+                    int) { return displayPageMismatch(pixel, false); },
+                 "display_page_unchecked"),
+            "");
+  ASSERT_TRUE(input.click(572, 452));
+  const bool full = awaitFileSays(1);
+  if (!full) keepPicture("display_page_full_screen", local.path());
+  ASSERT_TRUE(full) << "the launcher's file does not say full screen";
+
+  const bool windowed = toggleTo(0);
+  if (!windowed) keepPicture("display_page_windowed", local.path());
+  ASSERT_TRUE(windowed) << "the launcher's file does not say windowed";
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("Create \"/data/gui/systemDisplayConfig.xml\""), std::string::npos);
+  EXPECT_NE(log.find("[windowed] now true"), std::string::npos);
+  if (HasFailure()) keepPicture("display_page_road", local.path());
+}
+
 // A port on 127.0.0.1 that nothing listens on.
 uint16_t closedPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -1722,9 +1947,6 @@ uint16_t closedPort() {
 bool boxArea(const ColourArea& a) {
   return a.left >= 170 && a.left <= 190 && a.top >= 172 && a.top <= 192 && a.bottom >= 287;
 }
-
-// The sample's button body (data/client-sample/manifest.txt).
-constexpr uint32_t kButtonBody = 0x305070;
 
 // Where the pixels of a colour lie in a picture, left of a column and
 // above a row.

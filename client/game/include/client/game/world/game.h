@@ -147,6 +147,9 @@ inline constexpr uint32_t CUSTOMEVENT_PLAYER_LOADFINISH = 57;
 inline constexpr uint32_t CUSTOMEVENT_OTHER_PLAYER_APPEAR = 54;
 inline constexpr uint32_t CUSTOMEVENT_OTHER_PLAYER_DISAPPEAR = 55;
 inline constexpr uint32_t CUSTOMEVENT_NPC_APPEAR = 29;
+// The cancel-cast request: the id, the user's MPID, the skill in use.
+inline constexpr uint16_t kCancelCastRequest = 1125;
+inline constexpr size_t kCancelCastBytes = 14;
 
 // "now + seconds left", held at the largest u64.
 uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft);
@@ -601,6 +604,14 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void OpenItemDlg();
   void toggleEquipDlg();
   void OpenPetDlg();
+  void toggleSystemDlg();
+
+  // ---- keys (game_keys.cpp) ----
+  // Escape, once the interface has passed it on: a cast in progress is
+  // cancelled (request 1125); then the focused chat input takes the key,
+  // else the front-most shown dialog that is not pinned closes, else the
+  // system menu opens or closes. Nothing without a user.
+  void OnKeyDown(uint32_t key) override;
 
   // ---- display options and labels ----
   void updateUserNameShow(int32_t value);
@@ -801,6 +812,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // record is taken and its mesh loaded. The characters then collide with
   // the collision space above the level node.
   void releaseLevelRecord();
+  void sendCancelCast(uint32_t skillId);
   void loadLevelRecord(int32_t mapId);
   void useLevelCollision();
   void deleteCharacter(CClientCharBase* character);

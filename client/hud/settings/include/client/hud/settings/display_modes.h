@@ -94,6 +94,13 @@ class DisplayModes {
   // When the box does not show that window mode: the current mode becomes
   // the one kept for it, or the desktop's (the box is left as it is).
   void prepareWindowMode(bool windowed);
+  // The start-up's window, after prepareWindowMode(true): the current
+  // mode when it is smaller than the desktop both ways, else the listed
+  // mode closest to it that is. When no listed mode fits (one mode, the
+  // desktop's own) or none was ever current, nothing switches: the window
+  // keeps the size it opened with, and that becomes the current mode.
+  // False when nothing was switched.
+  bool startInWindow();
   // Takes the window mode and size from the render window; forgets the
   // mode picked in the menu.
   void syncFromWindow();
@@ -135,6 +142,12 @@ class DisplayModes {
   // The first listed mode with the smallest product of its differences
   // from the desktop's width and height; -1 for an empty list.
   int nearestToDesktop() const;
+  bool fitsInWindow(const ScreenMode& mode) const;
+  // The render window's state; without one, a window of the current mode.
+  WindowState windowState() const;
+  // The listed mode closest to `currentMode_` among those that fit in a
+  // window; -1 when none does.
+  int closestWindowMode() const;
   void showMode(int width, int height);
   void showInvalid(int width, int height) const;
 

@@ -81,4 +81,8 @@ class CDlgSystem : public FamilyDialog<CDlgSystem> {
   uint32_t leaveSentAt_ = 0;
 };
 
+// The game object's calls on the menu: "shown" (1 while shown), "show"
+// (value 1 shows, 0 hides) and "hide". False for any other operation.
+bool SystemMenuDialogCall(std::string_view operation, int64_t value, int64_t& answer);
+
 }  // namespace client::hud
