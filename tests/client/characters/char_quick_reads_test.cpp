@@ -4,6 +4,7 @@
 // no character; setters, unknown names and values a script stored on the
 // object work as before.
 #include <gtest/gtest.h>
+#include <lauxlib.h>
 #include <lua.h>
 
 #include <memory>
@@ -118,12 +119,11 @@ class CharQuickReadsTest : public CharClassTest {
     return lua_isfunction(L, -1);
   }
 
-  // Calls the function on top with the value at index, protected, and
-  // replaces it by its result or its error text, as "ok " or "error "
+  // Calls the function below the nargs arguments on top, protected, and
+  // replaces them by its result or its error text, as "ok " or "error "
   // and the value's text.
-  std::string call(int argument) {
-    lua_pushvalue(L, argument);
-    const bool ok = lua_pcall(L, 1, 1, 0) == 0;
+  std::string protectedCall(int nargs) {
+    const bool ok = lua_pcall(L, nargs, 1, 0) == 0;
     lua_getglobal(L, "tostring");
     lua_pushvalue(L, -2);
     lua_call(L, 1, 1);
@@ -132,13 +132,30 @@ class CharQuickReadsTest : public CharClassTest {
     return text;
   }
 
-  // For each quick property, what the quick read and luabind's getter
-  // answer for the value at index: both texts and whether the results are
-  // the same Lua value.
-  void expectSameAnswers(int value, const char* what) {
+  // What a script's read of the named property of the value at index
+  // gives, as protectedCall() tells it; the result is left on top.
+  std::string scriptRead(int value, const char* name) {
+    if (luaL_loadstring(L, "local o, k = ... return o[k]") != 0) return "<no chunk>";
+    lua_pushvalue(L, value);
+    lua_pushstring(L, name);
+    return protectedCall(2);
+  }
+
+  // Calls the function on top with the value at index, as protectedCall().
+  std::string call(int argument) {
+    lua_pushvalue(L, argument);
+    return protectedCall(1);
+  }
+
+  // For each quick property, what the quick getter called as a function,
+  // a script's read (through luabind's index function) and luabind's getter
+  // answer for the value at index: the three texts and whether the results
+  // are the same Lua value. With scripted unset, the value is no script
+  // object and only the getters are called.
+  void expectSameAnswers(int value, const char* what, bool scripted = true) {
     for (const char* name : kQuickNames) {
       const int top = lua_gettop(L);
-      ASSERT_TRUE(pushGetter(value, name)) << name;
+      ASSERT_TRUE(pushGetter(scripted ? value : 1, name)) << name;
       lua_pushvalue(L, -1);
       const std::string quick = call(value);
       lua_insert(L, -2);
@@ -146,6 +163,10 @@ class CharQuickReadsTest : public CharClassTest {
       const std::string kept = call(value);
       EXPECT_EQ(quick, kept) << what << " " << name;
       EXPECT_TRUE(lua_rawequal(L, -1, -2)) << what << " " << name;
+      if (scripted) {
+        EXPECT_EQ(scriptRead(value, name), kept) << what << " " << name;
+        EXPECT_TRUE(lua_rawequal(L, -1, -2)) << what << " " << name;
+      }
       lua_settop(L, top);
     }
   }
@@ -194,19 +215,12 @@ TEST_F(CharQuickReadsTest, ForeignValuesGetLuabindsAnswer) {
   CClientCharBase c(0);
   luabind::globals(L)["c"] = &c;
   lua_getglobal(L, "c");
-  const int object = lua_gettop(L);
+  // The getters taken from the character's class table, called with values
+  // that are no character: luabind's "no matching overload" for each.
   lua_pushnumber(L, 7);
+  expectSameAnswers(2, "number", false);
   lua_newtable(L);
-  for (const int foreign : {object + 1, object + 2}) {
-    ASSERT_TRUE(pushGetter(object, "HP"));
-    lua_pushvalue(L, -1);
-    const std::string quick = call(foreign);
-    lua_insert(L, -2);
-    ASSERT_TRUE(replaceByKept());
-    EXPECT_EQ(quick, call(foreign));
-    EXPECT_EQ(quick.rfind("error ", 0), 0u) << quick;
-    lua_settop(L, object + 2);
-  }
+  expectSameAnswers(3, "table", false);
   lua_settop(L, 0);
 }
 
@@ -214,7 +228,7 @@ TEST_F(CharQuickReadsTest, SettersUnknownNamesAndStoredValuesStay) {
   CClientCharBase c(0);
   luabind::globals(L)["c"] = &c;
   EXPECT_TRUE(
-      run("c.HP = 12 c.Name = 'Ren' c._nPKValue = 3\n"
+      run("c.MaxHP = 50 c.HP = 12 c.Name = 'Ren' c._nPKValue = 3\n"
           "assert(c.HP == 12 and c.Name == 'Ren' and c._nPKValue == 3, 'set and read')\n"
           "assert(c.NoSuchProperty == nil, 'unknown name')\n"
           "c.note = 'kept' assert(c.note == 'kept' and c.HP == 12, 'stored beside')\n"
