@@ -93,6 +93,7 @@ void regCharacterLua() {
              .def_readonly("_nArmorType", &CharModelConfig::_nArmorType)
              .def_readonly("_nLookID", &CharModelConfig::_nLookID),
          actorMoveScope()];
+  installClientCharQuickReads(L);
 }
 
 void installCharacterLuaBinding() {

@@ -1,6 +1,8 @@
 #pragma once
 // The script classes "ClientChar" and "ClientUser" and the array
 // "CClientCharBaseVector", as scopes that the characters' registration binds in its order.
+#include <lua.h>
+
 #include <memory>
 #include <vector>
 
@@ -63,6 +65,10 @@ luabind::scope clientCharScope();
 luabind::scope clientCharVectorScope();
 // "ClientUser", after "ClientPlayer".
 luabind::scope clientUserScope();
+// Makes the plain properties of "ClientChar" (and so of every class
+// derived from it) quick to read on L, once the class is registered; false
+// when a listed name is not one of its properties.
+bool installClientCharQuickReads(lua_State* L);
 // Adds the local player's inventory and buff-walk members to its class.
 void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 

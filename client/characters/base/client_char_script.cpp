@@ -12,6 +12,7 @@
 #include <luabind/operator.hpp>
 
 #include "base/client_char_scope.h"
+#include "base/quick_property_reads.h"
 #include "client/characters/actor_lua.h"
 #include "client/characters/actor_move.h"
 #include "client/characters/char_kind_points.h"
@@ -511,6 +512,68 @@ luabind::scope clientCharVectorScope() {
       .def_readonly("iter", &CClientCharBaseVector::live, luabind::return_stl_iterator)
       .def("push_back", &vectorPush)
       .def("size", &vectorSize);
+}
+
+// The properties that scripts read in bulk, each with the getter that
+// "ClientChar" registers for it above.
+template <auto Getter>
+constexpr QuickRead quick(const char* name) {
+  return {name, &quickRead<CClientCharBase, Getter>};
+}
+constexpr QuickRead kClientCharQuickReads[] = {
+    quick<&getType>("_nType"),
+    quick<&getDBID>("DBID"),
+    quick<&ptr>("Ptr"),
+    quick<&CClientCharBase::Name>("Name"),
+    quick<&CClientCharBase::getLevel>("Level"),
+    quick<&CClientCharBase::getHP>("HP"),
+    quick<&CClientCharBase::getMP>("MP"),
+    quick<&CClientCharBase::getEP>("EP"),
+    quick<&CClientCharBase::getRage>("Rage"),
+    quick<&CClientCharBase::getMaxHP>("MaxHP"),
+    quick<&CClientCharBase::getMaxMP>("MaxMP"),
+    quick<&CClientCharBase::getMaxEP>("MaxEP"),
+    quick<&CClientCharBase::getMaxRage>("MaxRage"),
+    quick<&race>("Race"),
+    quick<&CClientCharBase::getClasses>("Classes"),
+    quick<&CClientCharBase::getSex>("Sex"),
+    quick<&CClientCharBase::getMobType>("MobType"),
+    quick<&CClientCharBase::getMobSubType>("MobSubType"),
+    quick<&attackAbleFlag>("_nAttackAbleFlag"),
+    quick<&CClientCharBase::_fMoveAngle>("_fMoveAngle"),
+    quick<&CClientCharBase::Height>("Height"),
+    quick<&dirValue>("_vDir"),
+    quick<&posValue>("_vPos"),
+    quick<&destValue>("_vDest"),
+    quick<&dead>("Dead"),
+    quick<&userControlMoving>("_bUserControlMoving"),
+    quick<&CClientCharBase::GuildName>("GuildName"),
+    quick<&CClientCharBase::_fTurnTime>("_fTurnTime"),
+    quick<&CClientCharBase::_nTeamHeadIcon>("_nTeamHeadIcon"),
+    quick<&landed>("_bLanded"),
+    quick<&checkLanded>("_bCheckLanded"),
+    quick<&targetType>("TargetType"),
+    quick<&targetIndex>("TargetIndex"),
+    quick<&teamIndex>("_cTeamIndex"),
+    quick<&CClientCharBase::_eState>("_eState"),
+    quick<&battling>("_bBattling"),
+    quick<&mounted>("_bMount"),
+    quick<&CClientCharBase::_nPKValue>("_nPKValue"),
+    quick<&grayAttacking>("_bGrayAttacking"),
+    quick<&invincibly>("_bInvincibly"),
+    quick<&CClientCharBase::_nCharIndex>("_nCharIndex"),
+    quick<&peerageExp>("_nPeerageExp"),
+    quick<&bodyWidth>("_nBodyWidth"),
+    quick<&CClientCharBase::m_MoveMode>("m_MoveMode"),
+    quick<&seatPos>("_cSeatPos"),
+    quick<&moveTowards>("_MoveTowards"),
+    quick<&turnTowards>("_TurnTowards"),
+    quick<&CClientCharBase::_nJumpFlag>("_nJumpFlag"),
+    quick<&nameColorDef>("_nNameColorDef"),
+};
+
+bool installClientCharQuickReads(lua_State* L) {
+  return installQuickReads(L, typeid(CClientCharBase), kClientCharQuickReads);
 }
 
 }  // namespace client::characters

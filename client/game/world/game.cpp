@@ -317,6 +317,9 @@ void CGame::makeUserFigure(const uint8_t* lookRecord, uint8_t look) {
   dropUserFigure();
   m_pUserFigure = ClientCharFactory::make(ClientCharKind::User);
   if (m_pUserFigure == nullptr) return;
+  // The figure's node is the user's transform, which "GetTransform" gives
+  // and "SetModelRenderAlpha" colours.
+  if (m_pUser != nullptr) m_pUser->_transform = m_pUserFigure->node();
   // The user's actor scripts build its model ("Actor.modelInitialize").
   m_pUserFigure->setModelActor(m_pUser);
   m_pUserFigure->setModelVariant(0);
@@ -329,6 +332,8 @@ void CGame::makeUserFigure(const uint8_t* lookRecord, uint8_t look) {
 
 void CGame::dropUserFigure() {
   if (m_pUserFigure == nullptr) return;
+  if (m_pUser != nullptr && m_pUser->_transform.get() == m_pUserFigure->node())
+    m_pUser->_transform = nullptr;
   removeFrom(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
   m_pUserFigure = nullptr;
 }

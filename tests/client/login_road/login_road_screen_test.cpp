@@ -1369,6 +1369,111 @@ TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
       << "the script ran without an error";
 }
 
+// The user's figure half see-through over the ground: each channel half
+// the sample's figure colour and half the ground's.
+constexpr uint32_t HalfBlendedFigureColour() {
+  uint32_t colour = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t figure = kFigureColour >> shift & 0xFF, ground = kGroundColour >> shift & 0xFF;
+    colour |= (figure + ground + 1) / 2 << shift;
+  }
+  return colour;
+}
+
+// The sample's actor script with a test build's addition: "InitMapPos"
+// gives the start two metres right of the user's place (along +z, to the
+// right under the held camera), taken once the file "place-go" beside the
+// templates appears (the script calls "ResetUserPos" then); once
+// "fade-go" appears, the user's model is drawn at half alpha. The script
+// takes each file away.
+class PlacedWorldRoadOnScreen : public WorldRoadOnScreen {
+ protected:
+  PlacedWorldRoadOnScreen() : WorldRoadOnScreen(&placeOnSignal) {}
+  static inline fs::path place, fade;
+  static void placeOnSignal(const fs::path& templates) {
+    place = templates.parent_path() / "place-go";
+    fade = templates.parent_path() / "fade-go";
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nPlacedActors = {}\n"
+           "local sampleInitialize = Actor.initialize\n"
+           "function Actor.initialize(actor)\n"
+           "  sampleInitialize(actor)\n"
+           "  PlacedActors[#PlacedActors + 1] = actor\n"
+           "end\n"
+           "function InitMapPos(v)\n"
+           "  local at = PlacedActors[1]._pUnit._vPos\n"
+           "  v.x = at.x v.y = at.y v.z = at.z + 2\n"
+           "end\n"
+           "AddTimer('place', 0.1, function()\n"
+           "  if not os.remove('"
+        << place.string()
+        << "') then return false end\n"
+           "  ResetUserPos()\n"
+           "  return true\n"
+           "end)\n"
+           "AddTimer('fade', 0.1, function()\n"
+           "  if not os.remove('"
+        << fade.string()
+        << "') then return false end\n"
+           "  PlacedActors[1]._pUnit:SetModelRenderAlpha(0.5)\n"
+           "  return true\n"
+           "end)\n";
+  }
+  // The columns where the figure (in the colour) stands, as "left to
+  // right"; "none" without any.
+  static std::string figureColumns(const orvix::test::PixelAt& pixel, int width, int height,
+                                   uint32_t colour, int& left) {
+    left = width;
+    int right = -1;
+    for (int x = 0; x < width; ++x)
+      if (FigureColumnMismatch(pixel, x, height, colour).empty())
+        left = std::min(left, x), right = x;
+    if (right < 0) return "none";
+    return std::to_string(left) + " to " + std::to_string(right);
+  }
+};
+
+// After entry the figure stands in the middle column; the start that the
+// script's "InitMapPos" gives puts it right of that column; at half alpha
+// its pixels are the blend of its colour and the ground's, and none keeps
+// its own colour.
+TEST_F(PlacedWorldRoadOnScreen, TheScriptsStartPutsTheFigureRightAndItsAlphaBlendsIt) {
+  static_assert(HalfBlendedFigureColour() == 0x8C643C);
+  ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_placed_entry"));
+  std::ofstream(place) << "go\n";
+  const std::string placedWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
+        int left = 0;
+        const std::string columns = figureColumns(pixel, width, height, kFigureColour, left);
+        if (left > 320 && left < width) return std::string();
+        return "the figure's columns: " + columns + "\n";
+      });
+  if (!placedWrong.empty()) keepPicture("world_road_placed", local.path());
+  ASSERT_EQ(placedWrong, "");
+
+  std::ofstream(fade) << "go\n";
+  const std::string fadedWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
+        int left = 0;
+        std::string wrong;
+        const std::string own = figureColumns(pixel, width, height, kFigureColour, left);
+        if (own != "none") wrong += "the figure's own colour in columns " + own + "\n";
+        const std::string blended =
+            figureColumns(pixel, width, height, HalfBlendedFigureColour(), left);
+        if (blended == "none" || left <= 320)
+          wrong += "the blended figure's columns: " + blended + "\n";
+        return wrong;
+      });
+  if (!fadedWrong.empty()) keepPicture("world_road_faded", local.path());
+  EXPECT_EQ(fadedWrong, "");
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  EXPECT_EQ(log.find("[enterMap]"), std::string::npos) << "InitMapPos ran without an error";
+}
+
 // A walk's destination on the ground (x, z).
 struct WalkLeg {
   float x, z;
