@@ -8,12 +8,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <type_traits>
 
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_names.h"
 
 namespace cvdata {
 
@@ -79,17 +79,7 @@ void PushArgument(lua_State* L, T* value) {
 // luabind::error with its message on top, as luabind's own calls do.
 template <class... Args>
 bool CallDottedOnStack(lua_State* L, const char* dotted, Args... args) {
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  for (const char* at = dotted;;) {
-    const char* dot = std::strchr(at, '.');
-    if (!lua_istable(L, -1)) return false;
-    lua_pushlstring(L, at, dot != nullptr ? static_cast<size_t>(dot - at) : std::strlen(at));
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
-    if (dot == nullptr) break;
-    at = dot + 1;
-  }
-  if (!lua_isfunction(L, -1)) return false;
+  if (!PushDottedValue(L, dotted) || !lua_isfunction(L, -1)) return false;
   (PushArgument(L, args), ...);
   if (lua_pcall(L, static_cast<int>(sizeof...(Args)), 1, 0) != 0) throw luabind::error(L);
   return true;
