@@ -2,6 +2,7 @@
 
 #include <lauxlib.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,8 +30,18 @@ struct Parts {
   size_t count = 0;
 };
 
+// A name seen at one address, found again without hashing its text; the
+// text is still compared, as a caller may reuse a buffer for other names.
+struct RecentName {
+  const char* address = nullptr;
+  const std::string* text = nullptr;
+  const Parts* parts = nullptr;
+};
+constexpr size_t kRecentNames = 64;
+
 struct Names {
   std::unordered_map<std::string, Parts, TextHash, std::equal_to<>> byText;
+  RecentName recent[kRecentNames];
   std::vector<std::string> texts;  // by part number
   // The registry references of the parts' strings in the main state that
   // made them (LUA_NOREF: not made yet). The main state stays open for the
@@ -47,8 +58,14 @@ Names& names() {
 // The parts of dotted, split at every "." (empty parts included); null
 // when the cache is full.
 const Parts* partsOf(Names& all, const char* dotted) {
+  RecentName& recent = all.recent[(reinterpret_cast<uintptr_t>(dotted) >> 3) % kRecentNames];
+  if (recent.address == dotted && std::strcmp(recent.text->c_str(), dotted) == 0)
+    return recent.parts;
   const std::string_view text(dotted);
-  if (const auto found = all.byText.find(text); found != all.byText.end()) return &found->second;
+  if (const auto found = all.byText.find(text); found != all.byText.end()) {
+    recent = {dotted, &found->first, &found->second};
+    return &found->second;
+  }
   if (all.texts.size() >= kMostParts) return nullptr;
   Parts parts{all.texts.size(), 0};
   for (size_t start = 0;;) {
@@ -59,7 +76,9 @@ const Parts* partsOf(Names& all, const char* dotted) {
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
-  return &all.byText.emplace(std::string(text), parts).first->second;
+  const auto made = all.byText.emplace(std::string(text), parts).first;
+  recent = {dotted, &made->first, &made->second};
+  return &made->second;
 }
 
 // Pushes the string of part n, made in the registry on first use.
