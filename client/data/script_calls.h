@@ -143,13 +143,13 @@ bool CallTableFunction(const char* tableName, const char* functionName, const ch
 inline bool PushTableFunction(lua_State* L, const char* tableName, const char* functionName,
                               const char* tableLabel, const char* functionLabel) {
   LuaManager* manager = LuaManager::getInstance();
-  lua_getglobal(L, tableName);
+  PushNamedField(L, LUA_GLOBALSINDEX, tableName);
   if (!lua_istable(L, -1)) {
     manager->checkObjType(luabind::object(luabind::from_stack(L, -1)), LUA_TTABLE, true,
                           tableLabel);
     return false;
   }
-  lua_getfield(L, -1, functionName);
+  PushNamedField(L, -1, functionName);
   if (!lua_isfunction(L, -1)) {
     manager->checkObjType(luabind::object(luabind::from_stack(L, -1)), LUA_TFUNCTION, true,
                           functionLabel);

@@ -104,20 +104,26 @@ bool pushByText(lua_State* L, const char* dotted) {
   }
 }
 
-}  // namespace
-
-bool PushDottedValue(lua_State* L, const char* dotted) {
-  if (dotted == nullptr) dotted = "";
-  Names& all = names();
+// True when L may use the kept strings: the manager's main state or its
+// current state (a thread of the main state), whose registry they are in.
+bool keptStringsServe(lua_State* L, Names& all) {
   const LuaManager* manager = LuaManager::getInstance();
   lua_State* main = manager->getMainState();
-  if (main == nullptr || (L != main && L != manager->getCurrentState()))
-    return pushByText(L, dotted);
+  if (main == nullptr || (L != main && L != manager->getCurrentState())) return false;
   if (all.owner != main) {
     // A new main state: its registry holds none of the strings yet.
     all.refs.assign(all.refs.size(), LUA_NOREF);
     all.owner = main;
   }
+  return true;
+}
+
+}  // namespace
+
+bool PushDottedValue(lua_State* L, const char* dotted) {
+  if (dotted == nullptr) dotted = "";
+  Names& all = names();
+  if (!keptStringsServe(L, all)) return pushByText(L, dotted);
   const Parts* parts = partsOf(all, dotted);
   if (parts == nullptr) return pushByText(L, dotted);
   lua_pushvalue(L, LUA_GLOBALSINDEX);
@@ -127,6 +133,19 @@ bool PushDottedValue(lua_State* L, const char* dotted) {
     lua_rawget(L, -2);
   }
   return true;
+}
+
+void PushNamedField(lua_State* L, int index, const char* name) {
+  Names& all = names();
+  const Parts* parts = name != nullptr && keptStringsServe(L, all) ? partsOf(all, name) : nullptr;
+  if (parts == nullptr || parts->count != 1) {
+    lua_getfield(L, index, name);
+    return;
+  }
+  // The key goes on top: an index counted from the top moves down by one.
+  const int table = index < 0 && index > LUA_REGISTRYINDEX ? index - 1 : index;
+  pushPart(L, all, parts->first);
+  lua_gettable(L, table);
 }
 
 }  // namespace cvdata

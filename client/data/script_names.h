@@ -16,4 +16,8 @@ namespace cvdata {
 // walked stay below the top; the caller's script call scope drops them.
 bool PushDottedValue(lua_State* L, const char* dotted);
 
+// lua_getfield(L, index, name) with the name's kept string: the same
+// lookup (metamethods included), without hashing the name's text.
+void PushNamedField(lua_State* L, int index, const char* name);
+
 }  // namespace cvdata
