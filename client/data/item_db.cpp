@@ -281,14 +281,14 @@ const char* ItemDBClient::createItemName(const zephrin::ItemInfoClient* info) {
   if ((info->nType & kEquipmentBits) == 0) return nameBuffer_.c_str();
   // One scope on the stack: a script error ends the name where it came.
   orvix::script::ScriptCall("ItemDBClient::createItemName", [&](lua_State* L) {
-    lua_getglobal(L, "ItemManager");
+    PushNamedField(L, LUA_GLOBALSINDEX, "ItemManager");
     if (!lua_istable(L, -1)) return;
     const int items = lua_gettop(L);
     // Calls ItemManager[name] with the arguments when it is a function;
     // false when it is not.
     auto call = [&](const char* name, auto... args) {
       lua_settop(L, items);
-      lua_getfield(L, items, name);
+      PushNamedField(L, items, name);
       if (!lua_isfunction(L, -1)) return false;
       (PushArgument(L, args), ...);
       if (lua_pcall(L, static_cast<int>(sizeof...(args)), 1, 0) != 0) throw luabind::error(L);

@@ -11,6 +11,7 @@
 #include "client/data/text_format.h"
 #include "item_text_world.h"
 #include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/logger.h"
 #include "script_calls.h"
 #include "tooltip_lines.h"
@@ -436,6 +437,10 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
                                         const zephrin::Item* instance, const WornItems* worn,
                                         uint16_t count, int32_t rarity) {
   if (record == nullptr || prompt == nullptr || record->nID == 0) return false;
+  // The body makes some thirty script calls: the script core's
+  // floating-point mode is loaded once for all of them, so that each call's
+  // own guard finds it already set.
+  const orvix::kernel::FpuControlGuard scriptMode;
   Lines lines(*prompt);
   StringRes& strings = StringRes::instance();
   const uint32_t type = record->nType;

@@ -8,12 +8,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <type_traits>
 
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_names.h"
 
 namespace cvdata {
 
@@ -79,17 +79,7 @@ void PushArgument(lua_State* L, T* value) {
 // luabind::error with its message on top, as luabind's own calls do.
 template <class... Args>
 bool CallDottedOnStack(lua_State* L, const char* dotted, Args... args) {
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  for (const char* at = dotted;;) {
-    const char* dot = std::strchr(at, '.');
-    if (!lua_istable(L, -1)) return false;
-    lua_pushlstring(L, at, dot != nullptr ? static_cast<size_t>(dot - at) : std::strlen(at));
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
-    if (dot == nullptr) break;
-    at = dot + 1;
-  }
-  if (!lua_isfunction(L, -1)) return false;
+  if (!PushDottedValue(L, dotted) || !lua_isfunction(L, -1)) return false;
   (PushArgument(L, args), ...);
   if (lua_pcall(L, static_cast<int>(sizeof...(Args)), 1, 0) != 0) throw luabind::error(L);
   return true;
@@ -153,13 +143,13 @@ bool CallTableFunction(const char* tableName, const char* functionName, const ch
 inline bool PushTableFunction(lua_State* L, const char* tableName, const char* functionName,
                               const char* tableLabel, const char* functionLabel) {
   LuaManager* manager = LuaManager::getInstance();
-  lua_getglobal(L, tableName);
+  PushNamedField(L, LUA_GLOBALSINDEX, tableName);
   if (!lua_istable(L, -1)) {
     manager->checkObjType(luabind::object(luabind::from_stack(L, -1)), LUA_TTABLE, true,
                           tableLabel);
     return false;
   }
-  lua_getfield(L, -1, functionName);
+  PushNamedField(L, -1, functionName);
   if (!lua_isfunction(L, -1)) {
     manager->checkObjType(luabind::object(luabind::from_stack(L, -1)), LUA_TFUNCTION, true,
                           functionLabel);

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
@@ -86,7 +87,8 @@ void StringRes::load() {
 StringResEntry* StringRes::findEntry(const char* key) {
   if (entries_.empty()) load();
   if (key == nullptr) return nullptr;
-  const auto found = entries_.find(key);
+  // Looked up by the key's text itself, without a string made per lookup.
+  const auto found = entries_.find(std::string_view(key));
   return found != entries_.end() ? &found->second : nullptr;
 }
 

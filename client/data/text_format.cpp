@@ -182,6 +182,9 @@ size_t FormatChecked(std::string& out, size_t limit, const char* format,
   std::string whole;
   size_t next = 0;
   const char* p = format != nullptr ? format : "";
+  // Room for the format and a few values at once: one allocation for most
+  // lines instead of one per growth.
+  whole.reserve(std::strlen(p) + 32);
   while (*p != 0) {
     if (*p != '%') {
       const char* run = std::strchr(p, '%');

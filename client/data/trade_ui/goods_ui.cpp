@@ -136,6 +136,39 @@ int32_t rareForMake(uint32_t goodsId) {
   });
 }
 
+// "ItemManager.getItemSex"(): the sex condition the scripts give the item
+// (0: none), as its tooltip shows it; 0 when the call fails or gives no
+// number.
+int32_t scriptSexCondition() {
+  return orvix::script::ScriptCallResult("[GoodsUI::setGoods]", 0, [](lua_State* L) -> int32_t {
+    lua_getglobal(L, "ItemManager");
+    if (!lua_istable(L, -1)) return 0;
+    lua_getfield(L, -1, "getItemSex");
+    if (!lua_isfunction(L, -1)) return 0;
+    if (lua_pcall(L, 0, 1, 0) != 0) throw luabind::error(L);
+    if (lua_type(L, -1) != LUA_TNUMBER) return 0;
+    const double value = lua_tonumber(L, -1);
+    if (!(value > -2147483648.0 && value < 2147483647.0)) return 0;
+    return static_cast<int32_t>(value);
+  });
+}
+
+// Whether the player meets the item's own conditions of use: the record's
+// three conditions, the scripts' sex condition and the record's race
+// requirement, each through the inventory's condition test.
+bool meetsUseConditions(const zephrin::ItemInfoClient& record) {
+  constexpr uint8_t kSexCondition = 3;
+  constexpr uint8_t kRaceCondition = 4;
+  for (int i = 0; i < 3; ++i)
+    if (record.useCondition[i] != 0 &&
+        !TestItemCondition(record.useCondition[i], record.useConditionValue[i], &record))
+      return false;
+  const int32_t sex = scriptSexCondition();
+  if (sex != 0 && !TestItemCondition(kSexCondition, static_cast<uint32_t>(sex), &record))
+    return false;
+  return record.needRace == 0 || TestItemCondition(kRaceCondition, record.needRace, &record);
+}
+
 // visit(place, kind) for each price place with a type, in order, until it
 // answers true; a type without a kind is logged with the operation's name
 // and skipped.
@@ -309,13 +342,7 @@ void GoodsUI::refresh() {
   if (user == nullptr) return;
   showCondition(*user);
   showPrices(*user);
-  for (int i = 0; i < 3; ++i) {
-    if (record->useCondition[i] == 0) continue;
-    if (!TestItemCondition(record->useCondition[i], record->useConditionValue[i], record)) {
-      show(_pLabelCover.get(), true);
-      break;
-    }
-  }
+  if (!meetsUseConditions(*record)) show(_pLabelCover.get(), true);
 }
 
 void GoodsUI::showItem(const zephrin::ItemInfoClient& record) {

@@ -3,13 +3,27 @@
 // the answer's header, then writes the body into the local file. Lives for
 // one call; its connection goes back to the pool when it ends, kept only
 // when the answer was read exactly to its end.
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
 
 namespace orvix::netio {
+
+// The bytes a session receives into, made without being cleared: only
+// what was received is ever read from it.
+class ReceiveBuffer {
+ public:
+  explicit ReceiveBuffer(size_t size) : bytes_(new char[size]), size_(size) {}
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_;
+};
 
 class DownloadSession {
  public:
@@ -45,7 +59,7 @@ class DownloadSession {
   bool answerReadWhole_ = false;
   DownloadProgress progress_;
   std::string url_;
-  std::vector<char> buffer_;
+  ReceiveBuffer buffer_;
   size_t received_ = 0;
   ResponseHeader header_;
   platform::File file_;

@@ -259,16 +259,25 @@ bool DownloadWholeFile(const char* path, const char* localPath,
   if (size != 0) {
     // Every segment once; those that failed again on an address that worked.
     for (int round = 0; round < 2; ++round) {
-      std::vector<std::thread> threads;
+      std::vector<uint32_t> due;
       for (uint32_t i = 0; i < count; ++i)
         if (!done[i]) {
           checks[i].restart(segments[i].rangeStart);
+          due.push_back(i);
+        }
+      if (due.size() == 1) {
+        // One segment (every file below 300 KiB): read on this thread, with
+        // no thread to start and wait for.
+        done[due[0]] = RunSegment(segments[due[0]], siteOf[due[0]], mirrors, pool);
+      } else {
+        std::vector<std::thread> threads;
+        for (uint32_t i : due)
           threads.emplace_back([&, i] {
             kernel::EnableExceptionHandler();
             done[i] = RunSegment(segments[i], siteOf[i], mirrors, pool);
           });
-        }
-      for (std::thread& thread : threads) thread.join();
+        for (std::thread& thread : threads) thread.join();
+      }
       auto good = std::find(done.begin(), done.end(), 1);
       if (good == done.end()) break;
       for (uint32_t i = 0; i < count; ++i)

@@ -96,6 +96,7 @@ class GoodsUiTest : public GoodsTest {
     sword.type = 0x200;
     sword.condition[0] = 1;
     sword.conditionValue[0] = 30;
+    sword.race = 2;
     write("item.bin", itemBin({ore, sword}));
     write("itemInfoColor.xml", colourTable());
     run("RARE = { [20] = 2 }\n"
@@ -109,8 +110,11 @@ class GoodsUiTest : public GoodsTest {
       rect[3] = 32;
       return "icon" + std::to_string(id);
     });
-    GetItemTextWorld().testCondition =
-        [this](uint8_t, uint32_t value, const zephrin::ItemInfoClient*) { return value <= level_; };
+    GetItemTextWorld().testCondition = [this](uint8_t kind, uint32_t value,
+                                              const zephrin::ItemInfoClient*) {
+      tested_.emplace_back(kind, value);
+      return kind != unmetKind_ && value <= level_;
+    };
     buildTemplate();
     SetTradeUser(&user);
     log_.clear();
@@ -161,6 +165,8 @@ class GoodsUiTest : public GoodsTest {
   GoodsUI template_;
   CDlgMgr::IconCallout savedLookup_;
   uint32_t level_ = 100;
+  uint8_t unmetKind_ = 0;  // a condition kind the player never meets
+  std::vector<std::pair<uint8_t, uint32_t>> tested_;
 };
 
 TEST_F(GoodsUiTest, ClonesLookAndLayOutLikeTheTemplate) {
@@ -360,6 +366,41 @@ TEST_F(GoodsUiTest, StockCountsAndTheBlankEntry) {
   EXPECT_EQ(clone._pLabelItem->getCaption(), "Sword");
   EXPECT_FALSE(clone._PriceUI[0]._pCell->isShown());
   EXPECT_FALSE(clone._pLabelCover->isShown());
+}
+
+// Beside the record's three conditions the cover stands for the sex the
+// scripts give the item and for the record's race requirement (the sword
+// asks for race 2), each through the inventory's condition test.
+TEST_F(GoodsUiTest, TheCoverAlsoTestsTheScriptSexAndTheRaceRequirement) {
+  GoodsUI clone;
+  ASSERT_TRUE(clone.createWidget(dialog_.get(), template_, kEntry.data()));
+  const ClientGoods shown = entry({4, 0, 0, 0}, {(1234u << 16) | 1, 0, 0, 0});
+  using Tested = std::vector<std::pair<uint8_t, uint32_t>>;
+  struct Case {
+    const char* getItemSex;
+    uint8_t unmetKind;
+    bool covered;
+    Tested tested;
+  };
+  const Case cases[] = {
+      {"nil", 0, false, {{1, 30}, {4, 2}}},
+      {"function() return 0 end", 3, false, {{1, 30}, {4, 2}}},
+      {"function() return 1 end", 0, false, {{1, 30}, {3, 1}, {4, 2}}},
+      {"function() return 1 end", 3, true, {{1, 30}, {3, 1}}},
+      {"function() return 2 end", 4, true, {{1, 30}, {3, 2}, {4, 2}}},
+      {"function() return 'male' end", 4, true, {{1, 30}, {4, 2}}},
+      {"function() error('no sex') end", 0, false, {{1, 30}, {4, 2}}},
+      {"nil", 1, true, {{1, 30}}},
+  };
+  for (const Case& c : cases) {
+    run(std::string("ItemManager.getItemSex = ") + c.getItemSex);
+    unmetKind_ = c.unmetKind;
+    tested_.clear();
+    clone.setGoods(&shown);
+    EXPECT_EQ(clone._pLabelCover->isShown(), c.covered) << c.getItemSex << " " << +c.unmetKind;
+    EXPECT_EQ(tested_, c.tested) << c.getItemSex << " " << +c.unmetKind;
+  }
+  EXPECT_TRUE(loggedPrefix("[LUA]error occurred when call [GoodsUI::setGoods]. bug: "));
 }
 
 // The check uses the discounted price, the money field the listed one.

@@ -10,10 +10,11 @@ namespace orvix::kernel {
 namespace {
 
 // Opens the lock file, retrying (a bounded number of times) while the
-// process has too many files open or a folder of the path is missing.
+// process has too many files open or a folder of the path is missing; the
+// folders are made only when the open finds one missing, so a fetch into a
+// folder that is there already walks no path making folders.
 bool openLockFile(RemoteFileEntry& entry, const std::string& lockPath,
                   const FetchLockTiming& timing) {
-  platform::makeParentDirs(lockPath.c_str());
   uint32_t busy = 0;
   uint32_t folders = 0;
   for (;;) {

@@ -11,6 +11,7 @@
 // cleared) or into a buffer of the operation (valid until its next call).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -101,7 +102,7 @@ class StringRes : public zephrin::TalkRes {
                           bool checkChatKeywords, bool checkNameKeywords);
   bool isNameCharValid(const std::string& name);
 
-  const std::map<std::string, StringResEntry>& entries() const { return entries_; }
+  const std::map<std::string, StringResEntry, std::less<>>& entries() const { return entries_; }
   const StringResEntry& defaultEntry() const { return default_; }
   const std::map<uint16_t, std::string>& titleNames() const { return titleNames_; }
   bool filtersLoaded() const { return filtersLoaded_; }
@@ -112,7 +113,7 @@ class StringRes : public zephrin::TalkRes {
   void getMoney(int32_t amount, std::string& out, int32_t iconSize, const char* const icons[3]);
   const char* bitNames(int32_t bits, int count, const char* (*keyOf)(int, char*));
 
-  std::map<std::string, StringResEntry> entries_;
+  std::map<std::string, StringResEntry, std::less<>> entries_;
   StringResEntry default_;
   std::map<uint16_t, std::string> titleNames_;
   zephrin::FilterKeyword* filter_;
