@@ -507,7 +507,8 @@ TEST_F(MovementMessagesTest, ValuesThatAreNotFiniteOrBeyondTheWorldRefuseTheMess
     setVector(run.position, bob_->_vPosition);
     setVector(run.direction, Vector3f(1, 0, 0));
     messages.push_back(bytesOf(run));
-    msg::AbilityUseTurnToDir turnBy{.ability = kUncached, .turn = bad, .player = toWire(bob_->MPID)};
+    msg::AbilityUseTurnToDir turnBy{
+        .ability = kUncached, .turn = bad, .player = toWire(bob_->MPID)};
     setVector(turnBy.position, bob_->_vPosition);
     setVector(turnBy.direction, Vector3f(1, 0, 0));
     messages.push_back(bytesOf(turnBy));
