@@ -2,13 +2,15 @@
 // private folder mounted in the virtual file system as the data folder.
 // Oracle: a table only when the input names the root "RECORDS"; no more
 // records than "RECORD" elements in the input; every record under its own
-// NPC id; no name longer than the input; reading the same bytes again
+// NPC id; every name from the input (so no longer than it) or the string
+// table's text for a row without one; reading the same bytes again
 // gives the same table; a failed read leaves the table as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "client/data/string_res.h"
 #include "client/game/world/npc_information.h"
 #include "data_folder_fuzz.h"
 
@@ -50,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   // "RECORDS" holds "RECORD" too, and so does its closing tag.
   if (table.size() > wordCount(input, "RECORD")) std::abort();
+  const char* unnamed = cvdata::StringRes::instance().getString("NAME_NULL");
+  const std::string noName = unnamed != nullptr ? unnamed : "";
   for (const auto& [id, record] : table)
-    if (id != record.nNPCID || record.sName.size() > input.size()) std::abort();
+    if (id != record.nNPCID || (record.sName.size() > input.size() && record.sName != noName))
+      std::abort();
   return 0;
 }
