@@ -18,7 +18,6 @@
 // in both, and its labels their captions in the sample's caption colour.
 // Pixels are read back from the client's window (from the frame's when
 // embedded); a failed check keeps its picture beside the test log.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <arpa/inet.h>
@@ -57,6 +56,7 @@
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/x_host_process.h"
+#include "support/x_window_state.h"
 
 namespace login_road_screen {
 namespace {
@@ -1934,24 +1934,10 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
   bool awaitFullscreenState(bool fullscreen) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    const Atom entry = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     bool reached = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
     while (!reached && std::chrono::steady_clock::now() < end) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      bool named = false;
-      if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
-                             &after, &data) == Success &&
-          data != nullptr) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) named |= atoms[i] == entry;
-        XFree(data);
-      }
-      reached = named == fullscreen;
+      reached = orvix::test::statesFullScreen(display, window) == fullscreen;
     }
     XCloseDisplay(display);
     return reached;

@@ -3,7 +3,6 @@
 // fullscreen size, lookup by id, and the mouse, cursor and text-input calls.
 #include "platform/window/window.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/window/x11_embed.h"
+#include "support/x_window_state.h"
 
 namespace pw = platform::window;
 
@@ -111,29 +111,10 @@ struct XView {
 
 XView xViewOf(unsigned long xWindow) {
   XView view;
+  EXPECT_TRUE(pw::xWindowScreenRect(xWindow, &view.x, &view.y, &view.width, &view.height));
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return view;
-  XWindowAttributes attributes{};
-  ::Window child = 0;
-  if (XGetWindowAttributes(display, xWindow, &attributes) != 0) {
-    view.width = attributes.width;
-    view.height = attributes.height;
-    XTranslateCoordinates(display, xWindow, attributes.root, 0, 0, &view.x, &view.y, &child);
-  }
-  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, xWindow, state, 0, 64, False, XA_ATOM, &type, &format, &count,
-                         &after, &data) == Success &&
-      data != nullptr) {
-    const Atom* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) view.fullscreenState |= atoms[i] == fullscreen;
-    XFree(data);
-  }
+  view.fullscreenState = orvix::test::statesFullScreen(display, xWindow);
   XCloseDisplay(display);
   return view;
 }
