@@ -131,7 +131,11 @@ void Window::setResizable(bool resizable) {
 }
 
 bool Window::setFullscreen(bool fullscreen, const DisplayMode* mode) {
-  if (!fullscreen) return SDL_SetWindowFullscreen(impl_->window, 0) == 0;
+  if (!fullscreen) {
+    if (SDL_SetWindowFullscreen(impl_->window, 0) != 0) return false;
+    restoreWindowedWithoutManager(*impl_);
+    return true;
+  }
   int width = 0;
   int height = 0;
   clientSize(&width, &height);
@@ -150,9 +154,25 @@ bool Window::setFullscreen(bool fullscreen, const DisplayMode* mode) {
   wanted.h = height;
   if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr) return false;
   if (SDL_SetWindowDisplayMode(impl_->window, &closest) != 0) return false;
+  // The windowed place and size, kept from the first switch only.
+  const bool wasWindowed = !isFullscreen();
+  int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
+  position(&windowedX, &windowedY);
+  clientSize(&windowedWidth, &windowedHeight);
   if (SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN) != 0) {
     SDL_SetWindowFullscreen(impl_->window, 0);
     return false;
+  }
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(impl_->window), &display) != 0)
+    display = SDL_Rect{0, 0, closest.w, closest.h};
+  if (coverDisplayWithoutManager(*impl_, display.x, display.y, closest.w, closest.h) &&
+      wasWindowed) {
+    impl_->keptWindowed = true;
+    impl_->windowedX = windowedX;
+    impl_->windowedY = windowedY;
+    impl_->windowedWidth = windowedWidth;
+    impl_->windowedHeight = windowedHeight;
   }
   return true;
 }

@@ -90,6 +90,10 @@ bool setWindowClassHint(SDL_Window* window) {
   return true;
 }
 
+bool windowExistsOn(Display* display, unsigned long xWindow) {
+  return sizeOn(display, xWindow, nullptr, nullptr);
+}
+
 void installXErrorHandler() { XSetErrorHandler(onXError); }
 
 unsigned long xErrorCount() { return errorCount.load(); }

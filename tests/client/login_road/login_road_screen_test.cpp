@@ -56,6 +56,7 @@
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/x_host_process.h"
+#include "support/x_window_state.h"
 
 namespace login_road_screen {
 namespace {
@@ -1927,6 +1928,20 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
     XCloseDisplay(display);
     return reached;
   }
+  // Whether the window's state names full screen, waited for (bounded) to
+  // be the one asked for; with no window manager on the test server the
+  // client keeps that state itself.
+  bool awaitFullscreenState(bool fullscreen) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    bool reached = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+    while (!reached && std::chrono::steady_clock::now() < end) {
+      reached = orvix::test::statesFullScreen(display, window) == fullscreen;
+    }
+    XCloseDisplay(display);
+    return reached;
+  }
 };
 
 // In the world, the script's first toggle asks for full screen: the
@@ -1988,7 +2003,8 @@ std::string displayPageMismatch(const orvix::test::PixelAt& pixel, bool windowed
 // brings the display page in front, its windowed box checked. Clicks that
 // uncheck the box and press "save" ask for full screen: "is_full_screen" 1
 // in the launcher's file. The script function "changeGameWindowed" then
-// asks for a window again: 0 in the file.
+// asks for a window again: 0 in the file. The window covers the 1280 x 1024
+// screen while full screen and is a window again afterwards.
 TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveAsksForFullScreenAndTheScriptLeavesIt) {
   ASSERT_NO_FATAL_FAILURE(enterAndSeeTheGround("display_page_world"));
   const auto page = [this](const WindowPixels::PictureCheck& check, const char* name) {
@@ -2017,10 +2033,16 @@ TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveAsksForFullScreenAndTheScriptL
   const bool full = awaitFileSays(1);
   if (!full) keepPicture("display_page_full_screen", local.path());
   ASSERT_TRUE(full) << "the launcher's file does not say full screen";
+  const bool covers = awaitScreenSize() && awaitFullscreenState(true);
+  if (!covers) keepPicture("display_page_covers_screen", local.path());
+  EXPECT_TRUE(covers) << "the full-screen window does not cover the screen";
 
   const bool windowed = toggleTo(0);
   if (!windowed) keepPicture("display_page_windowed", local.path());
   ASSERT_TRUE(windowed) << "the launcher's file does not say windowed";
+  const bool windowAgain = awaitFullscreenState(false);
+  if (!windowAgain) keepPicture("display_page_window_again", local.path());
+  EXPECT_TRUE(windowAgain) << "the window still says full screen";
 
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/window/x11_embed.h"
+#include "support/x_window_state.h"
 
 namespace pw = platform::window;
 
@@ -98,14 +99,61 @@ TEST(Window, FullscreenOfAnotherSizeIsRefusedAndChangesNothing) {
   EXPECT_EQ(desktop().height, 1024);
 }
 
-TEST(Window, FullscreenAtTheDesktopSizeAndBack) {
-  auto window = pw::Window::create("switch", 0, 0, 64, 64, pw::kBorderless);
-  ASSERT_NE(window, nullptr);
-  const pw::DisplayMode mode = desktop();
-  ASSERT_TRUE(window->setFullscreen(true, &mode)) << pw::lastError();
-  EXPECT_TRUE(window->isFullscreen());
-  ASSERT_TRUE(window->setFullscreen(false));
-  EXPECT_FALSE(window->isFullscreen());
+// What another client of the X server sees of a window: its place on the
+// screen, its size and whether its state names full screen.
+struct XView {
+  int x = -1;
+  int y = -1;
+  int width = 0;
+  int height = 0;
+  bool fullscreenState = false;
+};
+
+XView xViewOf(unsigned long xWindow) {
+  XView view;
+  EXPECT_TRUE(pw::xWindowScreenRect(xWindow, &view.x, &view.y, &view.width, &view.height));
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return view;
+  view.fullscreenState = orvix::test::statesFullScreen(display, xWindow);
+  XCloseDisplay(display);
+  return view;
+}
+
+// The test server runs no window manager: nobody else answers the request
+// for full screen, yet the window covers the screen and comes back to its
+// windowed place and size.
+TEST(Window, FullscreenCoversTheScreenAndLeavingRestoresTheWindow) {
+  for (const uint32_t flags : {pw::kResizable, pw::kBorderless}) {
+    SCOPED_TRACE(flags);
+    auto window = pw::Window::create("switch", 40, 30, 640, 480, flags);
+    ASSERT_NE(window, nullptr);
+    const pw::DisplayMode mode = desktop();
+    ASSERT_TRUE(window->setFullscreen(true, &mode)) << pw::lastError();
+    EXPECT_TRUE(window->isFullscreen());
+    XView view = xViewOf(window->nativeId());
+    EXPECT_EQ(view.x, 0);
+    EXPECT_EQ(view.y, 0);
+    EXPECT_EQ(view.width, 1280);
+    EXPECT_EQ(view.height, 1024);
+    EXPECT_TRUE(view.fullscreenState);
+    int w = 0;
+    int h = 0;
+    window->clientSize(&w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 1024);
+
+    ASSERT_TRUE(window->setFullscreen(false));
+    EXPECT_FALSE(window->isFullscreen());
+    view = xViewOf(window->nativeId());
+    EXPECT_EQ(view.x, 40);
+    EXPECT_EQ(view.y, 30);
+    EXPECT_EQ(view.width, 640);
+    EXPECT_EQ(view.height, 480);
+    EXPECT_FALSE(view.fullscreenState);
+    window->clientSize(&w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+  }
 }
 
 TEST(Window, FrameAndSizeChange) {
