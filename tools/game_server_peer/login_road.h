@@ -131,10 +131,13 @@ class LoginRoadPeer {
   // A full entry (kind 1) to the configured map, or one of another kind to
   // another map.
   Bytes worldEntry(uint8_t kind = 1, int16_t mapId = 0) const;
-  // The other role's appearance (282), detail pack (1327) and
-  // disappearance (287), and the NPC's appearance (243).
+  // The other role's appearance (282), detail pack (1327, with a run
+  // speed of 3), run from its position to a destination with the
+  // ability of that id (1145) and disappearance (287), and the NPC's
+  // appearance (243).
   Bytes otherAppear() const;
   Bytes otherDetail() const;
+  Bytes otherRunToPos(uint32_t ability, const float (&destination)[3]) const;
   Bytes otherDisappear() const;
   Bytes npcAppear() const;
   void takeSeed(uint32_t seed);         // after 953 or 1034

@@ -1,8 +1,9 @@
 // The stand-in's side of the characters in view: the other role's
-// appearance, detail pack and disappearance, and the NPC's appearance.
+// appearance, detail pack, run and disappearance, and the NPC's appearance.
 #include <cstring>
 
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/movement_messages.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -11,10 +12,11 @@ namespace msg = cvgame::msg;
 
 namespace {
 
-// The detail pack's head: the look at 6, level at 24, maximum HP at 43
-// and no sections.
+// The detail pack's head: the look at 6, level at 24, run speed at 30,
+// maximum HP at 43 and no sections.
 constexpr uint32_t kDetailHead = 80;
 constexpr uint32_t kStamp = 1;
+constexpr float kRunSpeed = 3.0f;
 
 msg::Mpid otherMpid() { return msg::Mpid{{kOtherRole, 1}}; }
 
@@ -43,8 +45,20 @@ Bytes LoginRoadPeer::otherDetail() const {
   detail.rest[24 - 6] = 2;    // level
   detail.rest[43 - 6] = 100;  // maximum HP
   detail.rest[29 - 6] = 1;    // mode 1
+  std::memcpy(&detail.rest[30 - 6], &kRunSpeed, sizeof kRunSpeed);
   Bytes bytes;
   msg::encode(detail, bytes);
+  return bytes;
+}
+
+Bytes LoginRoadPeer::otherRunToPos(uint32_t ability, const float (&destination)[3]) const {
+  msg::AbilityUseRunToPos run;
+  run.ability = ability;
+  std::memcpy(run.position, config_.otherPosition, sizeof run.position);
+  std::memcpy(run.destination, destination, sizeof run.destination);
+  run.player = otherMpid();
+  Bytes bytes;
+  msg::encode(run, bytes);
   return bytes;
 }
 

@@ -1487,14 +1487,11 @@ fs::path WalkSignal(const fs::path& templates, size_t k) {
 }
 
 // The sample's actor script with a test build's addition: its actors take
-// the walk along a path (RunToPos runs to the destination, the path's next
-// point; StopMove ends the run), and the user (the first actor made) walks,
-// at 3 units a second, to each leg's destination in turn over the world
-// map's navigation mesh, once the leg's file beside the templates appears
-// ("walk-go" for the first, "walk-go-2" and on for the next; the script
-// takes it away); the arrival events it hears are logged, each with the
-// user's position ("[walk] at X Y Z").
-void AppendWalkScript(const fs::path& templates, const std::vector<WalkLeg>& legs) {
+// the run abilities (RunToPos runs to the destination, the path's next
+// point; StopMove ends the run) and tell that they move while they run
+// (without that a character the user does not steer stops after its
+// first step).
+void AppendRunAbilities(const fs::path& templates) {
   std::ofstream script(templates / "script" / "entry.lua", std::ios::app);
   script << "\nfunction SampleActor.useAbility(actor, id)\n"
             "  local move = actor._pActorMove\n"
@@ -1506,7 +1503,22 @@ void AppendWalkScript(const fs::path& templates, const std::vector<WalkLeg>& leg
             "  end\n"
             "  return 0\n"
             "end\n"
-            "WalkingActors = {}\n"
+            "function SampleActor.isMoving(actor)\n"
+            "  local move = actor._pActorMove\n"
+            "  return move ~= nil and move:isHaveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)\n"
+            "end\n";
+}
+
+// The run abilities (above), and the user (the first actor made) walks,
+// at 3 units a second, to each leg's destination in turn over the world
+// map's navigation mesh, once the leg's file beside the templates appears
+// ("walk-go" for the first, "walk-go-2" and on for the next; the script
+// takes it away); the arrival events it hears are logged, each with the
+// user's position ("[walk] at X Y Z").
+void AppendWalkScript(const fs::path& templates, const std::vector<WalkLeg>& legs) {
+  AppendRunAbilities(templates);
+  std::ofstream script(templates / "script" / "entry.lua", std::ios::app);
+  script << "WalkingActors = {}\n"
             "local sampleInitialize = Actor.initialize\n"
             "function Actor.initialize(actor)\n"
             "  sampleInitialize(actor)\n"
@@ -1764,11 +1776,12 @@ size_t CountOf(const std::vector<StandIn::Seen>& seen, uint16_t inner) {
 // Other characters in view: after the entry the stand-in shows the second
 // role beside the user (282) and the sample's NPC (243, npc.xml's 1001);
 // the client asks for the role's detail pack and equipment once each, and
-// the detail pack (1327) gives the role its figure. The role leaves (287)
-// and comes back with the same stamps. The camera is held.
+// the detail pack (1327) gives the role its figure. The role leaves (287),
+// comes back with the same stamps and runs to a point behind the user
+// (1145). The camera is held.
 class OthersInViewOnScreen : public WorldRoadOnScreen {
  protected:
-  OthersInViewOnScreen() {
+  OthersInViewOnScreen() : WorldRoadOnScreen(&AppendRunAbilities) {
     scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) {
       config.othersAppear = true;
       config.npcId = kSampleNpc;
@@ -1779,12 +1792,19 @@ class OthersInViewOnScreen : public WorldRoadOnScreen {
   static constexpr uint32_t kSampleNpc = 1001;
   static constexpr float kOther[3] = {12.0f, 0.0f, 8.0f};
   static constexpr float kNpc[3] = {14.0f, 0.0f, 13.0f};
-  // The projected middle columns of the two figures.
+  static constexpr float kRunTo[3] = {12.0f, 0.0f, 11.5f};
+  static constexpr uint32_t kSampleRunToPos = 2;  // entry.lua's RunToPos
+  // The projected middle columns of the figures and of the run's end.
   static int otherColumn() {
     return static_cast<int>(std::lround(HeldCameraColumn(kOther[0], 0.9, kOther[2])));
   }
   static int npcColumn() {
     return static_cast<int>(std::lround(HeldCameraColumn(kNpc[0], 0.9, kNpc[2])));
+  }
+  // A run ends once it is within 0.5 of its destination: this run, along
+  // z, 0.5 short of it.
+  static int runEndColumn() {
+    return static_cast<int>(std::lround(HeldCameraColumn(kRunTo[0], 0.9, kRunTo[2] - 0.5f)));
   }
   // What differs from the other role's figure shown (or gone) at its
   // column and the NPC's at its own.
@@ -1799,6 +1819,7 @@ class OthersInViewOnScreen : public WorldRoadOnScreen {
 
 constexpr float OthersInViewOnScreen::kOther[3];
 constexpr float OthersInViewOnScreen::kNpc[3];
+constexpr float OthersInViewOnScreen::kRunTo[3];
 
 TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLeavesAndReturns) {
   ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("others_in_view_entry"));
@@ -1837,7 +1858,28 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
         return othersMismatch(pixel, height, true);
       });
   if (!back.empty()) keepPicture("others_in_view_back", local.path());
-  EXPECT_EQ(back, "");
+  ASSERT_EQ(back, "");
+  // Nothing stands at the run's end yet.
+  const std::string before = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+        return FigureColumnMismatch(pixel, runEndColumn(), height).empty()
+                   ? "the figure's colour at the run's end before the run\n"
+                   : std::string();
+      });
+  if (!before.empty()) keepPicture("others_in_view_before_run", local.path());
+  ASSERT_EQ(before, "");
+  // It runs there: its colour leaves its column and reaches the run's end.
+  standIn->post(standIn->peer().otherRunToPos(kSampleRunToPos, kRunTo));
+  const std::string ran = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+        std::string wrong = FigureColumnMismatch(pixel, runEndColumn(), height);
+        if (FigureColumnMismatch(pixel, otherColumn(), height).empty())
+          wrong += "the role still stands where it appeared\n";
+        wrong += FigureColumnMismatch(pixel, npcColumn(), height);
+        return wrong;
+      });
+  if (!ran.empty()) keepPicture("others_in_view_ran", local.path());
+  EXPECT_EQ(ran, "");
 
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
