@@ -267,6 +267,7 @@ void appearMessageSeeds() {
     Bytes bytes;
     cvgame::msg::encode(message, bytes);
     WriteSeed("fuzz_login_messages", name, bytes);
+    WriteSeed("fuzz_game_messages", name, bytes);
   };
   cvgame::msg::PlayerOtherAppear appear;
   appear.databaseId = 500;
@@ -325,6 +326,7 @@ void playerNoticeSeeds() {
     Bytes bytes;
     cvgame::msg::encode(message, bytes);
     WriteSeed("fuzz_login_messages", name, bytes);
+    WriteSeed("fuzz_game_messages", name, bytes);
   };
   cvgame::msg::PlayerInfo info;
   cvgame::msg::setFieldText(info.name, sizeof info.name, "Ann");
@@ -352,6 +354,7 @@ void movementMessageSeeds() {
     Bytes bytes;
     cvgame::msg::encode(message, bytes);
     WriteSeed("fuzz_login_messages", name, bytes);
+    WriteSeed("fuzz_game_messages", name, bytes);
   };
   cvgame::msg::Mpid player;
   player.words[0] = 20;
@@ -380,6 +383,7 @@ void skillMessageSeeds() {
     Bytes bytes;
     cvgame::msg::encode(message, bytes);
     WriteSeed("fuzz_login_messages", name, bytes);
+    WriteSeed("fuzz_game_messages", name, bytes);
   };
   cvgame::msg::Mpid someone;
   someone.words[0] = 20;
@@ -426,6 +430,7 @@ void petAndResurrectionSeeds() {
     Bytes bytes;
     cvgame::msg::encode(message, bytes);
     WriteSeed("fuzz_login_messages", name, bytes);
+    WriteSeed("fuzz_game_messages", name, bytes);
   };
   cvgame::msg::PetShow shown;
   shown.position = 20;

@@ -1,0 +1,135 @@
+// The world's message families (appearance, player notices, movement and
+// abilities, skills and combat, pets, resurrection) through the dispatch of
+// a headless game object that has a user, two players (one with a stored
+// appearance record), an NPC, a corpse and a mercenary in view, one of them
+// fading in and one fading out, and the user targeting the NPC. The input
+// is a whole message: its first two bytes pick the id (an id outside the
+// families picks one of them by its value) and the rest is the body.
+// Oracle: ASan finds no read past the length; a message the game object
+// refuses (-1) leaves the character maps, the fade lists, the appearance
+// records and the user's target as they were.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "client/characters/client_char_user.h"
+#include "game_fuzz_world.h"
+#include "zephrin/player_appear.h"
+
+namespace {
+
+using client::characters::CClientCharBase;
+using client::characters::CClientCharPlayer;
+using client::characters::CClientCharUser;
+using orvix::kernel::bxMPID;
+
+// The ids of the families, as the game object dispatches them.
+constexpr std::array<uint16_t, 53> kFamilyIds = {
+    282,  287,  1327, 243,  244,  1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765,
+    380,  381,  376,  775,  1386, 1033, 1315, 41,   822,  30,   285,  286,  1177, 264,
+    1120, 1144, 1145, 1146, 1283, 1179, 224,  772,  225,  1121, 1123, 1124, 1126, 1150,
+    1151, 1152, 1160, 260,  1157, 207,  206,  215,  210,  209,  211};
+
+uint16_t familyId(uint16_t wanted) {
+  for (const uint16_t id : kFamilyIds)
+    if (id == wanted) return id;
+  return kFamilyIds[wanted % kFamilyIds.size()];
+}
+
+// What a refused message must leave alone.
+struct Snapshot {
+  std::map<bxMPID, CClientCharPlayer*> players;
+  std::map<bxMPID, CClientCharBase*> npcs;
+  std::map<bxMPID, CClientCharBase*> corpses;
+  std::map<bxMPID, CClientCharBase*> mercenaries;
+  std::map<CClientCharBase*, float> fadeIn;
+  std::vector<std::pair<CClientCharBase*, float>> fadeOut;
+  std::map<uint32_t, std::pair<const void*, std::vector<uint8_t>>> records;
+  CClientCharUser* user = nullptr;
+  int32_t targetType = 0;
+  bxMPID targetId;
+  int32_t targetIndex = 0;
+
+  explicit Snapshot(const cvgame::world::CGame& game)
+      : players(game.m_mapPlayer),
+        npcs(game.m_mapNPC),
+        corpses(game.m_mapCorpse),
+        mercenaries(game.m_mapMercenary),
+        fadeIn(game.m_mapFadeIn),
+        fadeOut(game.m_listFadeOut.begin(), game.m_listFadeOut.end()),
+        user(game.m_pUser) {
+    for (const auto& [databaseId, record] : game.m_mapAppearDetail) {
+      std::vector<uint8_t> bytes(record->normal(),
+                                 record->normal() + PlayerAppearPackRead::kNormalSize);
+      const auto detail = record->detail();
+      bytes.insert(bytes.end(), detail.begin(), detail.end());
+      records[databaseId] = {record.get(), std::move(bytes)};
+    }
+    if (user != nullptr) {
+      targetType = user->TargetType;
+      targetId = user->TargetID;
+      targetIndex = user->TargetIndex;
+    }
+  }
+  bool operator==(const Snapshot&) const = default;
+};
+
+template <class Kind>
+Kind* character(uint32_t key, uint32_t type) {
+  auto* one = new Kind(0);
+  one->MPID = bxMPID{key, type};
+  return one;
+}
+
+// The characters in view, as the encoders' samples name them: the players
+// are 20:1 (database id 500) and 21:1, the NPC 20:0, the corpse 21:0, the
+// mercenary 22:0; the user is 1:1.
+void populate(cvgame::world::CGame& game) {
+  game.setInGame(true);
+  auto* user = character<CClientCharUser>(1, 1);
+  game.setUser(user);
+  auto* seen = character<CClientCharPlayer>(20, 1);
+  seen->setDBID(500);
+  game.addPlayer(seen);
+  game.addPlayer(character<CClientCharPlayer>(21, 1));
+  auto* npc = character<CClientCharBase>(20, 0);
+  game.addNPC(npc);
+  game.addCorpse(character<CClientCharBase>(21, 0));
+  game.addMercenary(character<CClientCharBase>(22, 0));
+  auto record = std::make_unique<PlayerAppearPackRead>();
+  std::vector<uint8_t> normal(PlayerAppearPackRead::kNormalSize, 0);
+  normal[0] = 20;
+  record->setBuffNormal(normal.data(), static_cast<uint32_t>(normal.size()));
+  game.m_mapAppearDetail[500] = std::move(record);
+  game.addAppearChar(seen);
+  game.addDisappearChar(character<CClientCharPlayer>(23, 1));
+  user->TargetType = 2;
+  user->TargetID = npc->MPID;
+  user->TargetIndex = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static GameFuzzWorld world;
+  if (size < 2) return 0;
+  cvgame::world::CGame& game = world.reset();
+  populate(game);
+  const uint16_t id = familyId(static_cast<uint16_t>(data[0] | data[1] << 8));
+  // An exact copy with the picked id, so that ASan sees a read past the length.
+  auto message = std::make_unique<uint8_t[]>(size);
+  std::copy(data, data + size, message.get());
+  message[0] = static_cast<uint8_t>(id & 0xFF);
+  message[1] = static_cast<uint8_t>(id >> 8);
+
+  const Snapshot before(game);
+  const int answer = game.handleMessage(id, nullptr, message.get(), static_cast<uint32_t>(size));
+  if (answer == -1 && !(Snapshot(game) == before)) std::abort();
+  return 0;
+}
