@@ -305,6 +305,11 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         sendAnswer(otherAppear());
         if (config_.npcId != 0) sendAnswer(npcAppear());
       }
+      if (!scriptsSent_) {
+        scriptsSent_ = true;
+        for (const WorldScript script : config_.worldScripts)
+          for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
+      }
       if (config_.deathMs != 0 && !died_) {
         died_ = true;
         sendAnswer(countDown(kUserDead, config_.deathMs));

@@ -34,6 +34,16 @@ enum class LoginScript {
   CloseAfterLogin,
 };
 
+// The world messages that a script sends for the other role, after the
+// first map-loaded request (and the others in view).
+enum class WorldScript {
+  Moves,         // 285, 286, 1120, 1144, 1179, 1283
+  Battle,        // 1126, 1151, 224, 772, 225, 260, 1150, 1152: one short fight with the user
+  Resurrection,  // 1157: the other role offers; the client's answer (1158) is recorded
+  Pets,          // 207, 215, 211, 206 for the other role's pet
+  CutMessages,   // one cut message of each family above, then a whole 285
+};
+
 struct LoginRoadConfig {
   std::string account = "sample";
   std::string password = "sample";  // the digest of this is expected
@@ -91,6 +101,8 @@ struct LoginRoadConfig {
   float otherPosition[3] = {12.0f, 0.0f, 8.0f};
   uint32_t npcId = 0;
   float npcPosition[3] = {14.0f, 0.0f, 13.0f};
+  // Sent in this order after the first map-loaded request.
+  std::vector<WorldScript> worldScripts;
 };
 
 // One frame the client sent, descrambled and unwrapped.
@@ -140,6 +152,8 @@ class LoginRoadPeer {
   Bytes otherRunToPos(uint32_t ability, const float (&destination)[3]) const;
   Bytes otherDisappear() const;
   Bytes npcAppear() const;
+  // The messages of a world script, in the order they are sent.
+  std::vector<Bytes> scriptMessages(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
   void takeGatewaySeed(uint32_t seed);  // after 82
 
@@ -164,6 +178,7 @@ class LoginRoadPeer {
   bool reentered_ = false;
   bool died_ = false;
   bool othersShown_ = false;
+  bool scriptsSent_ = false;
   bool unreadable_ = false;
 };
 

@@ -13,7 +13,10 @@
 // guard, player_error, gateway_error, close_after_login), code, guard_answer,
 // gateway_seed, map, version, close_stage (2, 3 or 4), world_extras (ids
 // among 41, 280, 1386, 1033, 1315, 765, 30 and 822, comma-separated),
-// cut and pad (bytes taken from or added to every answer) and max_level.
+// cut and pad (bytes taken from or added to every answer), max_level
+// and world_scripts (among moves, battle,
+// resurrection, pets and cut_messages, comma-separated, sent in that
+// order after the first map-loaded request).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default.
 // --closed-port prints a port on 127.0.0.1 that nothing listens on any more
@@ -57,6 +60,12 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"player_error", orvix::testpeer::LoginScript::PlayerError},
       {"gateway_error", orvix::testpeer::LoginScript::GatewayError},
       {"close_after_login", orvix::testpeer::LoginScript::CloseAfterLogin}};
+  const std::map<std::string, orvix::testpeer::WorldScript> worldScripts = {
+      {"moves", orvix::testpeer::WorldScript::Moves},
+      {"battle", orvix::testpeer::WorldScript::Battle},
+      {"resurrection", orvix::testpeer::WorldScript::Resurrection},
+      {"pets", orvix::testpeer::WorldScript::Pets},
+      {"cut_messages", orvix::testpeer::WorldScript::CutMessages}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');
@@ -90,6 +99,14 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.padAnswers = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
     } else if (key == "max_level") {
       config.maxLevel = static_cast<uint8_t>(std::atoi(value.c_str()));
+    } else if (key == "world_scripts") {
+      std::stringstream names(value);
+      std::string name;
+      while (std::getline(names, name, ',')) {
+        const auto found = worldScripts.find(name);
+        if (found == worldScripts.end()) return false;
+        config.worldScripts.push_back(found->second);
+      }
     }
   }
   return true;

@@ -20,8 +20,10 @@
 #include "client/data/maps/move_event_triggers.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/handlers/move_event_link.h"
+#include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/resurrection_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
 #include "login_road.h"
@@ -104,6 +106,8 @@ class RoadClient {
                                                      const uint8_t* m, uint32_t size) {
       seen.push_back(id);
       lastOf[id] = Bytes(m, m + size);
+      game.emplace_back(m, m + size);
+      if (onGame) onGame(id, game.back());
       msg::PlayerLogin entry;
       msg::Teleport teleport;
       msg::MaxLevel cap;
@@ -155,6 +159,8 @@ class RoadClient {
   std::unique_ptr<net::CClientNetIO_M> net;
   std::vector<uint16_t> seen;
   std::map<uint16_t, Bytes> lastOf;  // the game's messages, the last of each id
+  std::vector<Bytes> game;           // the game's messages in their order
+  std::function<void(uint16_t, const Bytes&)> onGame;
   std::vector<Bytes> probes;
   Probe probe;
   uint32_t loginWords[2] = {0, 0};
@@ -386,6 +392,137 @@ TEST(LoginRoadScriptTest, CutAndPaddedAnswersAreRefusedByTheClient) {
   }
 }
 
+std::vector<uint16_t> idsOf(const std::vector<Bytes>& messages) {
+  std::vector<uint16_t> ids;
+  for (const Bytes& message : messages) {
+    uint16_t id = 0;
+    msg::messageId(message.data(), static_cast<uint32_t>(message.size()), id);
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// Enters the world with the other role in view and the world scripts,
+// and waits until the game has taken the entry, the role's appearance
+// and count messages more; those count messages.
+std::vector<Bytes> scriptedWorld(RoadClient& client, LoginRoadPeer& peer, size_t count) {
+  if (!driveRoad(client, peer, 4)) return {};
+  // The game's first message is the entry.
+  const size_t before = 2;
+  if (!client.pumpUntil([&] { return client.game.size() >= before + count; })) return {};
+  if (idsOf({client.game[0], client.game[1]}) !=
+      std::vector<uint16_t>{msg::kPlayerLogin, msg::kPlayerOtherAppear})
+    return {};
+  return {client.game.begin() + static_cast<std::ptrdiff_t>(before), client.game.end()};
+}
+
+// Whether a message decodes with the client's decoders, whole, and
+// encodes again to the same bytes.
+bool decodesWhole(const Bytes& message) {
+  Bytes again;
+  int read = 0;
+  bool known = false;
+  return msg::reencode(message.data(), static_cast<uint32_t>(message.size()), again, read, known) &&
+         known && read == static_cast<int>(message.size()) && again == message;
+}
+
+// The other role's moves, fight and pet reach the game after its
+// appearance, in their scripts' order, and each decodes whole.
+TEST(LoginRoadWorldScriptTest, TheOtherRolesMessagesArriveInOrderAndDecode) {
+  using orvix::testpeer::WorldScript;
+  struct Case {
+    WorldScript script;
+    std::vector<uint16_t> ids;
+  };
+  for (const Case& c : {Case{WorldScript::Moves, {285, 286, 1120, 1144, 1179, 1283}},
+                        Case{WorldScript::Battle, {1126, 1151, 224, 772, 225, 260, 1150, 1152}},
+                        Case{WorldScript::Pets, {207, 215, 211, 206}}}) {
+    SCOPED_TRACE(c.ids.front());
+    for (bool encrypt : {false, true}) {
+      SCOPED_TRACE(encrypt);
+      LoginRoadConfig config;
+      config.encrypt = encrypt;
+      config.othersAppear = true;
+      config.worldScripts = {c.script};
+      LoginRoadPeer peer(config);
+      RoadClient client(peer.port(), encrypt);
+      const std::vector<Bytes> got = scriptedWorld(client, peer, c.ids.size());
+      ASSERT_EQ(idsOf(got), c.ids);
+      EXPECT_EQ(got, peer.scriptMessages(c.script));
+      for (const Bytes& message : got) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+      EXPECT_FALSE(client.closed);
+    }
+  }
+}
+
+// The other role offers to resurrect the user (1157); the client's answer
+// (1158) reaches the stand-in in a relay and is recorded as a JSON line.
+TEST(LoginRoadWorldScriptTest, AResurrectionOfferIsAnsweredAndTheAnswerRecorded) {
+  for (uint8_t answer : {1, 0}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    LoginRoadConfig config;
+    config.encrypt = true;
+    config.othersAppear = true;
+    config.worldScripts = {orvix::testpeer::WorldScript::Resurrection};
+    LoginRoadPeer peer(config);
+    RoadClient client(peer.port(), true);
+    msg::Mpid offering;
+    client.onGame = [&](uint16_t id, const Bytes& message) {
+      msg::ResurrectByOther offer;
+      if (id != msg::kResurrectByOther ||
+          msg::decode(message.data(), static_cast<uint32_t>(message.size()), offer) < 0)
+        return;
+      offering = offer.offering;
+      const Bytes reply = encoded(msg::ResurrectAnswer{answer});
+      client.net->SendWrapped(reply.data(), static_cast<uint32_t>(reply.size()), false);
+    };
+    ASSERT_EQ(idsOf(scriptedWorld(client, peer, 1)), (std::vector<uint16_t>{1157}));
+    EXPECT_EQ(offering, (msg::Mpid{{orvix::testpeer::kOtherRole, 1}}));
+    ASSERT_TRUE(peer.step());
+    ASSERT_FALSE(peer.received().empty());
+    const orvix::testpeer::ReceivedMessage& got = peer.received().back();
+    EXPECT_EQ(got.id, msg::kRelay);
+    EXPECT_EQ(got.inner, msg::kResurrectAnswer);
+    EXPECT_EQ(got.message, (Bytes{0x86, 0x04, answer}));
+    EXPECT_EQ(peer.records().back(),
+              std::string("{\"id\":1018,\"inner\":1158,\"size\":3,\"hex\":\"86040") +
+                  static_cast<char>('0' + answer) + "\"}");
+    EXPECT_FALSE(peer.sawUnreadable());
+  }
+}
+
+// A cut message of each family is refused with the decoder's line; the
+// connection stays: a whole message still arrives after them and the
+// client's next request reaches the stand-in.
+TEST(LoginRoadWorldScriptTest, CutMessagesAreRefusedWithoutEndingTheConnection) {
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {orvix::testpeer::WorldScript::CutMessages};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  orvix::test::CaptureAppender log;
+  std::vector<std::string> refused;
+  client.onGame = [&](uint16_t, const Bytes& message) {
+    if (!decodesWhole(message)) refused.push_back(log.messages().back());
+  };
+  const std::vector<Bytes> got = scriptedWorld(client, peer, 5);
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{285, 224, 1157, 207, 285}));
+  EXPECT_EQ(refused, (std::vector<std::string>{"[GMA2C_PLAYER_OTHERMOVE] bad length 30\r\n",
+                                               "[GMA2C_PLAYER_SKILLCAST] bad length 20\r\n",
+                                               "[GMA2C_RESURRENT_BY_OTHER] bad length 8\r\n",
+                                               "[GMA2C_PET_SHOW] bad length 60\r\n"}));
+  EXPECT_TRUE(decodesWhole(got.back()));
+  EXPECT_FALSE(client.closed);
+  msg::RegionByPosition region;
+  region.regionIndex = 2;
+  const Bytes ask = encoded(region);
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.received().back().inner, msg::kRegionByPosition);
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
+  EXPECT_FALSE(client.closed);
+}
+
 TEST(LoginRoadScramblerTest, TenThousandFramesEachWayAcrossSeedChanges) {
   LoginRoadConfig config;
   config.encrypt = true;
@@ -522,7 +659,8 @@ void ExpectRefusedBeforeListening(FILE* program) {
 }
 
 // Script files: the world extras and a scripted close reach the client
-// through the program; a script with a stage the road has not is refused.
+// through the program; a script with a stage the road has not, or a world
+// script it does not know, is refused.
 TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   orvix::test::TempDir folder;
   const std::string extras = (folder.path() / "extras.txt").string();
@@ -531,6 +669,8 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   std::ofstream(extras) << "# the cap and a teleport\nworld_extras=1386,280\nmax_level=70\nmap=9\n";
   std::ofstream(close) << "close_stage=3\n";
   std::ofstream(bad) << "close_stage=9\n";
+  const std::string badScript = (folder.path() / "bad_script.txt").string();
+  std::ofstream(badScript) << "world_scripts=moves,dance\n";
   auto start = [](const std::string& script) {
     const std::string command = std::string(GAME_SERVER_PEER_TOOL) +
                                 " --login-road --seconds 10 --script " + script + " 2>/dev/null";
@@ -567,6 +707,7 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
     EXPECT_FALSE(client.sawId(msg::kPlayerLogin));
   });
   ExpectRefusedBeforeListening(start(bad));
+  ExpectRefusedBeforeListening(start(badScript));
 }
 
 // The move-event registers' link: the clear message's row answers handled,

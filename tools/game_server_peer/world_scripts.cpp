@@ -1,0 +1,145 @@
+// The stand-in's world scripts for the other role: its moves and
+// abilities, one short fight with the user, its offer to resurrect the
+// user, its pet, and cut messages of each of these families.
+#include <cstring>
+
+#include "client/game/messages/movement_messages.h"
+#include "client/game/messages/pet_messages.h"
+#include "client/game/messages/resurrection_messages.h"
+#include "client/game/messages/skill_messages.h"
+#include "login_road.h"
+
+namespace orvix::testpeer {
+
+namespace msg = cvgame::msg;
+
+namespace {
+
+constexpr msg::Mpid kOther{{kOtherRole, 1}};
+constexpr msg::Mpid kUser{{42, 2}};  // the world entry's role
+constexpr uint8_t kPlayerType = 1;
+constexpr uint32_t kAbility = 2;
+constexpr uint16_t kSkill = 7;
+constexpr uint8_t kPetPosition = 3;  // the shown pet
+
+template <typename Message>
+Bytes encoded(const Message& message) {
+  Bytes bytes;
+  msg::encode(message, bytes);
+  return bytes;
+}
+
+template <size_t N>
+void copy(float (&to)[N], const float (&from)[N]) {
+  std::memcpy(to, from, sizeof to);
+}
+
+Bytes cut(Bytes message, size_t size) {
+  message.resize(size);
+  return message;
+}
+
+}  // namespace
+
+std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
+  const float(&at)[3] = config_.otherPosition;
+  const float ahead[3] = {at[0], at[1], at[2] + 2.0f};
+  const float north[3] = {0.0f, 0.0f, 1.0f};
+  switch (script) {
+    case WorldScript::Moves: {
+      msg::PlayerOtherMove move;
+      copy(move.position, at);
+      copy(move.direction, north);
+      move.player = kOther;
+      msg::PlayerPointFix fix;
+      copy(fix.position, ahead);
+      copy(fix.direction, north);
+      fix.player = kOther;
+      msg::AbilityUse use;
+      use.ability = kAbility;
+      copy(use.position, ahead);
+      copy(use.target, config_.position);
+      use.player = kOther;
+      msg::AbilityUseRun run;
+      run.ability = kAbility;
+      copy(run.position, ahead);
+      copy(run.direction, north);
+      run.speed = 3.0f;
+      run.player = kOther;
+      msg::PlayerTurnToTarget turn;
+      turn.player = kOther;
+      turn.direction[0] = -1.0f;
+      msg::AbilityUseJump jump;
+      jump.ability = kAbility;
+      copy(jump.position, ahead);
+      jump.jump[1] = 1.5f;
+      jump.first = 1;
+      jump.second = 2;
+      jump.player = kOther;
+      return {encoded(move), encoded(fix),  encoded(use),
+              encoded(run),  encoded(turn), encoded(jump)};
+    }
+    case WorldScript::Battle: {
+      msg::TargetSet target;
+      target.target = kUser;
+      target.targetType = kPlayerType;
+      target.chooserKind = kPlayerType;
+      target.chooser = kOther;
+      msg::SkillCast cast;
+      cast.caster = kOther;
+      cast.castKind = 1;
+      cast.castMs = 500;
+      msg::SkillCastEnd end;
+      end.caster = kOther;
+      end.skillId = kSkill;
+      end.level = 1;
+      msg::SkillEffect effect;
+      effect.targetType = kPlayerType;
+      effect.target = kUser;
+      msg::SkillEffect::Record hit;
+      hit.kind = 1;
+      hit.first = 12;  // the damage
+      hit.sourceType = kPlayerType;
+      hit.source = kOther;
+      effect.records.push_back(hit);
+      msg::BattleInfo info;
+      info.rest = {kPlayerType, 12, 0, 0, 0};
+      msg::EntityState state;
+      state.entityType = kPlayerType;
+      state.who = kOther;
+      state.state = 1;
+      return {encoded(target), encoded(msg::BattleStart{.entityType = kPlayerType, .who = kOther}),
+              encoded(cast),   encoded(end),
+              encoded(effect), encoded(info),
+              encoded(state),  encoded(msg::BattleEnd{.entityType = kPlayerType, .who = kOther})};
+    }
+    case WorldScript::Resurrection: return {encoded(msg::ResurrectByOther{.offering = kOther})};
+    case WorldScript::Pets: {
+      msg::PetShow show;
+      show.position = kPetPosition;
+      show.owner = kOther;
+      show.monsterId = 3001;
+      msg::setFieldText(show.name, sizeof show.name, "Pup");
+      show.offset[0] = 1.0f;
+      msg::PetMove move;
+      move.owner = kOther;
+      move.offset[2] = 1.0f;
+      move.mode = 1;
+      msg::PetNameChange rename;
+      rename.owner = kOther;
+      rename.position = kPetPosition;
+      rename.name = "Rex";
+      return {encoded(show), encoded(move), encoded(rename),
+              encoded(msg::PetShowCancel{.owner = kOther})};
+    }
+    case WorldScript::CutMessages: {
+      const std::vector<Bytes> moves = scriptMessages(WorldScript::Moves);
+      return {cut(moves[0], 30), cut(scriptMessages(WorldScript::Battle)[2], 20),
+              cut(scriptMessages(WorldScript::Resurrection)[0], 8),
+              cut(scriptMessages(WorldScript::Pets)[0], 60), moves[0]};
+    }
+  }
+  return {};
+}
+
+}  // namespace orvix::testpeer
