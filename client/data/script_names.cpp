@@ -126,8 +126,10 @@ bool PushDottedValue(lua_State* L, const char* dotted) {
   if (!keptStringsServe(L, all)) return pushByText(L, dotted);
   const Parts* parts = partsOf(all, dotted);
   if (parts == nullptr) return pushByText(L, dotted);
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  for (size_t i = 0; i < parts->count; ++i) {
+  // The first part straight from the globals, which are always a table.
+  pushPart(L, all, parts->first);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  for (size_t i = 1; i < parts->count; ++i) {
     if (!lua_istable(L, -1)) return false;
     pushPart(L, all, parts->first + i);
     lua_rawget(L, -2);
