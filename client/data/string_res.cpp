@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "address_slot.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/filter_keyword.h"
@@ -90,7 +91,7 @@ void StringRes::load() {
 StringResEntry* StringRes::findEntry(const char* key) {
   if (entries_.empty()) load();
   if (key == nullptr) return nullptr;
-  RecentKey& recent = recent_[(reinterpret_cast<uintptr_t>(key) >> 3) % recent_.size()];
+  RecentKey& recent = recent_[AddressSlot(key, kRecentKeyBits)];
   if (recent.address == key && std::strcmp(recent.key->c_str(), key) == 0) return recent.entry;
   // Looked up by the key's text itself, without a string made per lookup.
   const auto found = entries_.find(std::string_view(key));

@@ -123,7 +123,8 @@ class StringRes : public zephrin::TalkRes {
     const std::string* key = nullptr;
     StringResEntry* entry = nullptr;
   };
-  std::array<RecentKey, 64> recent_{};
+  static constexpr unsigned kRecentKeyBits = 8;
+  std::array<RecentKey, size_t{1} << kRecentKeyBits> recent_{};
   StringResEntry default_;
   std::map<uint16_t, std::string> titleNames_;
   zephrin::FilterKeyword* filter_;
