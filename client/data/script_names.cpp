@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "address_slot.h"
 #include "script/lua_manager.h"
 
 namespace cvdata {
@@ -37,7 +38,8 @@ struct RecentName {
   const std::string* text = nullptr;
   const Parts* parts = nullptr;
 };
-constexpr size_t kRecentNames = 64;
+constexpr unsigned kRecentBits = 8;
+constexpr size_t kRecentNames = size_t{1} << kRecentBits;
 
 struct Names {
   std::unordered_map<std::string, Parts, TextHash, std::equal_to<>> byText;
@@ -58,7 +60,7 @@ Names& names() {
 // The parts of dotted, split at every "." (empty parts included); null
 // when the cache is full.
 const Parts* partsOf(Names& all, const char* dotted) {
-  RecentName& recent = all.recent[(reinterpret_cast<uintptr_t>(dotted) >> 3) % kRecentNames];
+  RecentName& recent = all.recent[AddressSlot(dotted, kRecentBits)];
   if (recent.address == dotted && std::strcmp(recent.text->c_str(), dotted) == 0)
     return recent.parts;
   const std::string_view text(dotted);
@@ -126,8 +128,10 @@ bool PushDottedValue(lua_State* L, const char* dotted) {
   if (!keptStringsServe(L, all)) return pushByText(L, dotted);
   const Parts* parts = partsOf(all, dotted);
   if (parts == nullptr) return pushByText(L, dotted);
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  for (size_t i = 0; i < parts->count; ++i) {
+  // The first part straight from the globals, which are always a table.
+  pushPart(L, all, parts->first);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  for (size_t i = 1; i < parts->count; ++i) {
     if (!lua_istable(L, -1)) return false;
     pushPart(L, all, parts->first + i);
     lua_rawget(L, -2);

@@ -4,9 +4,12 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
+#include "address_slot.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/filter_keyword.h"
@@ -65,6 +68,7 @@ void StringRes::load() {
   TiXmlDocument document;
   LoadDataXml("stringres.xml", document, stringsLog_);
   entries_.clear();
+  recent_ = {};
   const TiXmlElement* root = RootOf(document);
   if (root == nullptr) {
     if (stringsLog_.first("invalid")) orvix::kernel::LogInfo("stringres.xml Invalid");
@@ -87,9 +91,13 @@ void StringRes::load() {
 StringResEntry* StringRes::findEntry(const char* key) {
   if (entries_.empty()) load();
   if (key == nullptr) return nullptr;
+  RecentKey& recent = recent_[AddressSlot(key, kRecentKeyBits)];
+  if (recent.address == key && std::strcmp(recent.key->c_str(), key) == 0) return recent.entry;
   // Looked up by the key's text itself, without a string made per lookup.
   const auto found = entries_.find(std::string_view(key));
-  return found != entries_.end() ? &found->second : nullptr;
+  if (found == entries_.end()) return nullptr;
+  recent = {key, &found->first, &found->second};
+  return &found->second;
 }
 
 const char* StringRes::missingText(const char* key) {
@@ -167,7 +175,10 @@ void StringRes::showChatLog(uint32_t channel, const char* text, const char* spea
                  -1);
 }
 
-void StringRes::clearStrings() { entries_.clear(); }
+void StringRes::clearStrings() {
+  entries_.clear();
+  recent_ = {};
+}
 
 void StringRes::loadTitles() {
   TiXmlDocument document;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace cvdata {
@@ -16,7 +17,7 @@ namespace {
 enum class Length : uint8_t { None, Char, Short, Long, LongLong };
 
 struct Conversion {
-  std::string flags;
+  std::string_view flags;  // as they stand in the format
   int width = -1;
   int precision = -1;
   Length length = Length::None;
@@ -39,7 +40,9 @@ bool readField(const char*& p, int& value) {
 // Parses the conversion after a '%' (p points behind it); false when it is
 // not one this formatter prints. p ends behind the last character looked at.
 bool parseConversion(const char*& p, Conversion& conversion) {
-  while (isFlag(*p)) conversion.flags += *p++;
+  const char* flags = p;
+  while (isFlag(*p)) ++p;
+  conversion.flags = std::string_view(flags, static_cast<size_t>(p - flags));
   if (*p >= '0' && *p <= '9') {
     if (!readField(p, conversion.width)) return false;
   } else if (*p == '*') {
@@ -65,10 +68,19 @@ bool parseConversion(const char*& p, Conversion& conversion) {
     }
   }
   conversion.letter = *p;
-  if (std::strchr("diuxXcsfeg", conversion.letter) == nullptr || conversion.letter == 0)
-    return false;
-  ++p;
-  return true;
+  switch (conversion.letter) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'c':
+    case 's':
+    case 'f':
+    case 'e':
+    case 'g': ++p; return true;
+    default: return false;
+  }
 }
 
 bool kindMatches(char letter, FormatArg::Kind kind) {
@@ -139,7 +151,8 @@ void printConversion(std::string& out, const Conversion& c, const FormatArg& arg
   const uint64_t bits = arg.kind == FormatArg::Kind::Signed ? static_cast<uint64_t>(arg.signedValue)
                                                             : arg.unsignedValue;
   if (c.flags.empty() && c.width < 0 && c.precision < 0 && printPlain(out, c, arg, bits)) return;
-  std::string directive = "%" + c.flags;
+  std::string directive = "%";
+  directive += c.flags;
   if (c.width >= 0) directive += std::to_string(c.width);
   if (c.precision >= 0) directive += "." + std::to_string(c.precision);
   switch (c.letter) {
@@ -183,8 +196,10 @@ size_t FormatChecked(std::string& out, size_t limit, const char* format,
   size_t next = 0;
   const char* p = format != nullptr ? format : "";
   // Room for the format and a few values at once: one allocation for most
-  // lines instead of one per growth.
-  whole.reserve(std::strlen(p) + 32);
+  // lines instead of one per growth. A format that fits the string's own
+  // room starts there; most of those lines stay short.
+  const size_t formatLength = std::strlen(p);
+  if (formatLength > whole.capacity()) whole.reserve(formatLength + 32);
   while (*p != 0) {
     if (*p != '%') {
       const char* run = std::strchr(p, '%');

@@ -3,6 +3,7 @@
 // the checked formatter within a line's 256 bytes, the "ItemManager" calls
 // of the current item, and the prompt with its current colour.
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -35,12 +36,29 @@ inline std::string moneyText(int32_t amount) {
   return out;
 }
 
-// "ItemManager." + function, in a buffer kept for the run (main thread
-// only; valid until the next call).
+// "ItemManager." + function (main thread only). The names the tooltips
+// use, a few dozen, each keep their own text for the run, so a name comes
+// back at the same address every time and the script name cache finds it
+// without hashing; past that many, one shared buffer valid until the next
+// call.
 inline const char* itemManagerName(const char* function) {
-  static std::string dotted;
+  constexpr size_t kPrefixLength = sizeof("ItemManager.") - 1;
+  constexpr size_t kKept = 48;
+  struct Kept {
+    const char* function = nullptr;
+    std::string dotted;
+  };
+  static Kept kept[kKept];
+  static size_t used = 0;
+  static std::string shared;
+  for (size_t i = 0; i < used; ++i)
+    if (kept[i].function == function &&
+        std::strcmp(kept[i].dotted.c_str() + kPrefixLength, function) == 0)
+      return kept[i].dotted.c_str();
+  std::string& dotted = used < kKept ? kept[used].dotted : shared;
   dotted.assign("ItemManager.");
   dotted += function;
+  if (used < kKept) kept[used++].function = function;
   return dotted.c_str();
 }
 

@@ -46,6 +46,21 @@ TEST_F(ItemTooltipTest, WholeBodyOfTheSampleWeapon) {
   EXPECT_EQ(std::vector<uint8_t>(flags, flags + 8), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// Scripts that replace a function or its table between tooltips are asked
+// anew: the name's colour follows the rarity answered, and without the
+// table the rarity is the neutral 0.
+TEST_F(ItemTooltipTest, ReplacedScriptsAreAskedAtTheNextTooltip) {
+  items({sampleWeapon()});
+  EXPECT_EQ(body(10)[1], Line(colourOf(3), "[^f=charname^a=2]Blade[^]"));
+  run("ItemManager.getItemRareLevel = function() return 4 end");
+  EXPECT_EQ(body(10)[1], Line(colourOf(5), "[^f=charname^a=2]Blade[^]"));
+  run("ItemManager = 5");
+  const std::vector<Line> bare = body(10);
+  ASSERT_GE(bare.size(), 2u);
+  EXPECT_EQ(bare[1], Line(colourOf(1), "[^f=charname^a=2]Blade[^]"));
+  EXPECT_EQ(inColour(bare, colourOf(10)), std::vector<std::string>{"Weapon [^a=1]wtype3[^]"});
+}
+
 // No kind-45 function: no type line; two: the second line holds both.
 TEST_F(ItemTooltipTest, WeaponTypeLinesByKindFunctions) {
   TestItem none = sampleWeapon();

@@ -1,6 +1,8 @@
 // The string table over a generated stringres.xml and title.xml.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "client/data/string_res.h"
 #include "data_folder.h"
 
@@ -43,6 +45,28 @@ TEST_F(StringResTest, EntriesTakeTheDefaultAndTheirOwnAttributes) {
   EXPECT_EQ(times->flags, 0u);  // not a number: 0
   EXPECT_STREQ(table.getString("TWICE"), "second");
   EXPECT_EQ(table.entries().size(), 5u);
+}
+
+TEST_F(StringResTest, LookupsFollowTheKeyTextAndTheTableInForce) {
+  writeStrings({stringEntry("ONE", "one"), stringEntry("TWO", "two")});
+  StringRes table;
+  // One buffer holding one key after another: each lookup reads its text.
+  char key[8] = "ONE";
+  EXPECT_STREQ(table.getString(key), "one");
+  std::strcpy(key, "TWO");
+  EXPECT_STREQ(table.getString(key), "two");
+  std::strcpy(key, "THREE");
+  EXPECT_STREQ(table.getString(key), "Can't find string: THREE");
+  std::strcpy(key, "ONE");
+  EXPECT_STREQ(table.getString(key), "one");
+  // A table loaded again answers with its own entries.
+  writeStrings({stringEntry("ONE", "uno")});
+  table.clearStrings();
+  EXPECT_STREQ(table.getString(key), "uno");
+  EXPECT_EQ(table.findEntry("TWO"), nullptr);
+  writeStrings({stringEntry("ONE", "eins")});
+  table.load();
+  EXPECT_STREQ(table.getString(key), "eins");
 }
 
 TEST_F(StringResTest, ADefaultOfFlagOneShowsNowhere) {

@@ -114,6 +114,17 @@ class StringRes : public zephrin::TalkRes {
   const char* bitNames(int32_t bits, int count, const char* (*keyOf)(int, char*));
 
   std::map<std::string, StringResEntry, std::less<>> entries_;
+  // Entries found lately, by the key's address: most keys are the code's
+  // own texts, asked for again and again. The key's text is still
+  // compared, as a caller may build keys in one buffer. Emptied whenever
+  // the entries change.
+  struct RecentKey {
+    const char* address = nullptr;
+    const std::string* key = nullptr;
+    StringResEntry* entry = nullptr;
+  };
+  static constexpr unsigned kRecentKeyBits = 8;
+  std::array<RecentKey, size_t{1} << kRecentKeyBits> recent_{};
   StringResEntry default_;
   std::map<uint16_t, std::string> titleNames_;
   zephrin::FilterKeyword* filter_;
