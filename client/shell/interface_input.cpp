@@ -29,6 +29,11 @@ void ConnectInterfaceInput(client::view::MyView& view) {
     orvix::engine::CDlgMgr::instance().onGUIEvent(taken.get());
   };
   services.tooltipUpdate = [](float interval) { orvix::engine::CDlgPrompt::update(interval); };
+  // Every move of the pointer goes to the interface first (hover, a held
+  // thumb or window), which answers whether the pointer is over a control.
+  services.mouseOverGui = [](uint32_t buttons, int32_t x, int32_t y) {
+    return orvix::engine::GUIManager::instance().inputMouseMove(buttons, x, y);
+  };
 }
 
 }  // namespace client::shell

@@ -1954,6 +1954,28 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
     }
     return false;
   }
+  // A drag of the far distance's thumb past its bar's right end. The bar
+  // (gui/systemDisplayConfig.xml: 284..484 x 284..300, a 16-wide thumb)
+  // holds the default position 5 of 0..10, its thumb in the bar's middle
+  // (376..392); at 10 the thumb lies at the bar's right end (468..484). The
+  // button stays down while the pointer moves on, until the thumb shows
+  // there (bounded): the client takes the pointer's moves frame by frame.
+  bool dragFarDistanceToItsEnd(WindowInput& input) {
+    const int64_t thumb = pixels.pixel(window, 384, 292);
+    if (thumb < 0 || !input.pointAt(384, 292)) return false;
+    keys.button(true);
+    bool moved = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+    for (int step = 0; !moved && std::chrono::steady_clock::now() < end; ++step) {
+      if (!input.pointAt(500 + step % 2, 292)) break;
+      // A poll of the picture, not a wait for an order between threads.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      moved = pixels.pixel(window, 476, 292) == thumb && pixels.pixel(window, 384, 292) != thumb;
+    }
+    keys.button(false);
+    parkPointer(keys);
+    return moved;
+  }
   // The window's size, waited for (bounded) to be the screen's.
   bool awaitScreenSize() {
     int screenWidth = 0, screenHeight = 0;
@@ -2066,6 +2088,9 @@ TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveAsksForFullScreenAndTheScriptL
                     int) { return displayPageMismatch(pixel, true); },
                  "display_page_in_front"),
             "");
+  const bool dragged = dragFarDistanceToItsEnd(input);
+  if (!dragged) keepPicture("display_page_far_distance", local.path());
+  ASSERT_TRUE(dragged) << "the far distance's thumb did not follow the drag";
   ASSERT_TRUE(input.click(430, 182));
   ASSERT_EQ(page([](const orvix::test::PixelAt& pixel, int,
                     int) { return displayPageMismatch(pixel, false); },
@@ -2092,6 +2117,12 @@ TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveAsksForFullScreenAndTheScriptL
   const std::string log = runLog(local.path());
   EXPECT_NE(log.find("Create \"/data/gui/systemDisplayConfig.xml\""), std::string::npos);
   EXPECT_NE(log.find("[windowed] now true"), std::string::npos);
+  // The dragged far distance, kept by the save and written at the quit.
+  std::string config;
+  for (const auto& entry : fs::recursive_directory_iterator(local.path()))
+    if (entry.path().filename() == "config.xml")
+      config = orvix::test::ServedSampleSet::ReadWhole(entry.path());
+  EXPECT_NE(config.find("viewdis=\"10\""), std::string::npos) << config;
   if (HasFailure()) keepPicture("display_page_road", local.path());
 }
 

@@ -1,6 +1,7 @@
 // The client's interface input: a click the main view takes reaches the
-// GUI manager, and the view's frame pass delivers the queued events to the
-// dialog that owns the clicked button.
+// GUI manager, the view's frame pass delivers the queued events to the
+// dialog that owns the clicked button, and the pointer's moves reach the
+// interface, which tells the view whether the pointer is over a control.
 #include "client/shell/interface_input.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,13 @@ TEST(InterfaceInput, AClickReachesItsDialogThroughTheFramePass) {
   EXPECT_FALSE(orvix::engine::GUIManager::instance().hasEvents());
   view->dispatchGUIEvents();
   EXPECT_EQ(clicked(), 1) << "each event once";
+
+  // The pointer's moves reach the interface: over the button the view
+  // knows the pointer is over a control, beside the window it is not.
+  EXPECT_TRUE(view->onMouseMove(35, 30, 0, 0, 0));
+  EXPECT_TRUE(view->mouseOverGui());
+  EXPECT_FALSE(view->onMouseMove(200, 200, 0, 0, 0));
+  EXPECT_FALSE(view->mouseOverGui());
 
   orvix::engine::SetViewInputSink(nullptr);
   orvix::engine::CDlgMgr::instance().destroyAll();
