@@ -4,8 +4,6 @@
 
 #include <lua.h>
 
-#include <luabind/detail/class_registry.hpp>
-#include <luabind/detail/class_rep.hpp>
 #include <luabind/typeid.hpp>
 
 namespace client::characters {
@@ -13,10 +11,12 @@ namespace client::characters {
 namespace detail {
 
 int slowRead(lua_State* L) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  return 1;
+  const int arguments = lua_gettop(L);
+  const int getter = lua_upvalueindex(1);
+  lua_pushvalue(L, getter);
+  for (int argument = 1; argument <= arguments; ++argument) lua_pushvalue(L, argument);
+  lua_call(L, arguments, 1);
+  return lua_gettop(L) - arguments;  // the getter's one value
 }
 
 }  // namespace detail
@@ -29,7 +29,7 @@ namespace {
 bool isQuickRead(lua_State* L) {
   if (lua_getupvalue(L, -1, 1) == nullptr) return false;
   const bool quick = lua_isfunction(L, -1);
-  lua_pop(L, 1);
+  lua_settop(L, -2);  // drops the top value
   return quick;
 }
 
@@ -38,18 +38,21 @@ bool isQuickRead(lua_State* L) {
 // upvalue is the getter; the entry itself stays, so the derived classes'
 // tables, which hold the same entry, read quickly too.
 bool installOne(lua_State* L, const QuickRead& entry) {
+  const int classTable = lua_gettop(L);
   lua_pushstring(L, entry.name);
-  lua_rawget(L, -2);
+  lua_rawget(L, classTable);
   const bool property = lua_tocfunction(L, -1) == &luabind::detail::property_tag;
   if (property && lua_getupvalue(L, -1, 1) != nullptr) {
-    if (isQuickRead(L)) {
-      lua_pop(L, 1);
-    } else {
+    // luabind's getter goes into the quick read's closure, unless it is
+    // one already (a class reached again through another of its bases).
+    const bool already = isQuickRead(L);
+    if (already) lua_settop(L, -2);  // drops the getter
+    if (!already) {
       lua_pushcclosure(L, entry.read, 1);
       lua_setupvalue(L, -2, 1);
     }
   }
-  lua_pop(L, 1);
+  lua_settop(L, -2);  // drops the top value
   return property;
 }
 
@@ -59,10 +62,11 @@ bool installQuickReads(lua_State* L, const std::type_info& type, std::span<const
   luabind::detail::class_rep* rep =
       luabind::detail::class_registry::get_registry(L)->find_class(luabind::type_id(type));
   if (rep == nullptr) return false;
-  rep->get_table(L);
+  luabind::detail::class_rep& classRep = *rep;
+  classRep.get_table(L);  // the class table, on the stack
   bool all = true;
   for (const QuickRead& entry : reads) all = installOne(L, entry) && all;
-  lua_pop(L, 1);
+  lua_settop(L, -2);  // drops the top value
   return all;
 }
 

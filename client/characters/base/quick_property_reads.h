@@ -19,6 +19,9 @@
 #include <luabind/detail/convert_to_lua.hpp>
 #include <luabind/detail/inheritance.hpp>
 #include <luabind/detail/object_rep.hpp>
+// The class registry and the class records the readers are installed into.
+#include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/class_rep.hpp>
 
 namespace client::characters {
 
