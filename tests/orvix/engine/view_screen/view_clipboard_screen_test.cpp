@@ -61,6 +61,10 @@ TEST_F(ClipboardScreen, CopyAndPasteMeetAnOutsideClient) {
   // Copy: the selection goes to the clipboard as UTF-16 text; xclip reads UTF-8.
   sink.edit.selection = u"h\u00e9llo \u4e16\u754c";
   EXPECT_TRUE(view.copy());
+  // The copy's claim on the clipboard may still sit in this program's
+  // output queue; a query that waits for the X server's answer puts it
+  // before any request of the outside client, which starts only then.
+  ASSERT_TRUE(SDL_HasClipboardText());
   platform::ChildProgram reader;
   ASSERT_TRUE(reader.start({"/usr/bin/xclip", "-selection", "clipboard", "-o"}));
   std::string copied;
