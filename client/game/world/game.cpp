@@ -1,5 +1,5 @@
-// The game object: fields, lookups, the level node tree, the world reset,
-// the stage changes and the game stage's message guard.
+// The game object: fields, lookups, the level node tree, the world reset and
+// the stage changes.
 #include "client/game/world/game.h"
 
 #include <cmath>
@@ -461,78 +461,6 @@ void CGame::setInGame(bool enter) {
   attachGroups(false);
   if (points != nullptr) points->effects.call("SEMgr", "reset");
   if (services_.view != nullptr) services_.view->stopCameraPath();
-}
-
-// ---- messages ----
-
-int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message,
-                         uint32_t length) {
-  const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(id);
-  if (row != nullptr && row->gameStageGuarded &&
-      client::view::GetGameStage() != client::view::GAMESTAGE_GAME) {
-    LogInfo("%s", kGameStageIgnored);
-    return 0;
-  }
-  if (id == 29) return OnA2CLoginSuccess(info, message, length);
-  if (id == 280) return OnA2CPlayerTeleport(info, message, length);
-  if (id == 282) return OnA2CPlayerOtherAppear(info, message, length);
-  if (id == 287) return OnA2COtherPlayerDisappear(info, message, length);
-  if (id == 1327) return updatePlayerAppearDetail(info, message, length);
-  if (id == 243) return OnA2CNPCAppear(info, message, length);
-  if (id == 244) return OnA2CNPCDisappear(info, message, length);
-  if (id == 1119) return OnA2CNPCCreateCorpse(info, message, length);
-  if (id == 1128) return OnA2CCorpseAppear(info, message, length);
-  if (id == 1129) return OnA2CCorpseDisappear(info, message, length);
-  if (id == 1147) return OnA2CMercenaryAppear(info, message, length);
-  if (id == 1148) return OnA2CMercenaryDisappear(info, message, length);
-  if (id == 1149) return OnA2CMercenaryMove(info, message, length);
-  if (id == 1183) return OnA2CMercenaryDirection(info, message, length);
-  if (id == 1262) return onA2CLuaBuffAppear(info, message, length);
-  if (id == 765) return OnA2CPlayerInfoMessage(info, message, length);
-  if (id == 380) return OnA2CPlayerPropertyInteger(info, message, length);
-  if (id == 381) return OnA2CPlayerPropertyString(info, message, length);
-  if (id == 376) return OnA2CPlayerSetSwitch(info, message, length);
-  if (id == 775) return OnA2CPlayerAttrChanged(info, message, length);
-  if (id == 1386) return onA2CPlayerMaxLevel(info, message, length);
-  if (id == 1033) return onUpdateAccountMpid(info, message, length);
-  if (id == 1315) return onUpdateRoleMPID(info, message, length);
-  if (id == 41) return OnA2CPlayerSelect(info, message, length);
-  if (id == 822) return OnA2CRenameResult(info, message, length);
-  if (id == 30) return OnA2CPlayerError(info, message, length);
-  if (id == 285) return OnA2CMove(info, message, length);
-  if (id == 286) return onA2CPointFix(info, message, length);
-  if (id == 1177) return onA2CForceMove(info, message, length);
-  if (id == 264) return onA2CCanMove(info, message, length);
-  if (id == 1120) return onAbilityUse(info, message, length);
-  if (id == 1144) return onAbilityUseRun(info, message, length);
-  if (id == 1145) return onAbilityUseRunToPos(info, message, length);
-  if (id == 1146) return onAbilityUseTurnToDir(info, message, length);
-  if (id == 1283) return onAbilityUseJump(info, message, length);
-  if (id == 1179) return onA2CTurnToTarget(info, message, length);
-  if (id == 224) return onA2CSkillCast(info, message, length);
-  if (id == 772) return onA2CSkillCastEnd(info, message, length);
-  if (id == 225) return OnA2CSkillEffect(info, message, length);
-  if (id == 1121) return OnA2CUseSkill(info, message, length);
-  if (id == 1123) return onA2CSpellDelay(info, message, length);
-  if (id == 1124) return onA2CSpellBroken(info, message, length);
-  if (id == 1126) return OnA2CTargetSet(info, message, length);
-  if (id == 1150) return onA2CEntityState(info, message, length);
-  if (id == 1151) return onA2CBattleStart(info, message, length);
-  if (id == 1152) return onA2CBattleEnd(info, message, length);
-  if (id == 1160) return onA2CEntityProInteger(info, message, length);
-  if (id == 260) return onA2CBattleInfo(info, message, length);
-  if (id == 1157) return onA2CResurrectByOther(info, message, length);
-  if (id == 207) return OnA2CPlayerPetShow(info, message, length);
-  if (id == 206) return OnA2CPetShowCancel(info, message, length);
-  if (id == 215) return OnA2CPetMove(info, message, length);
-  if (id == 210) return OnA2CPetRide(info, message, length);
-  if (id == 209) return OnA2CPetRideCancel(info, message, length);
-  if (id == 211) return OnA2CPetNameChange(info, message, length);
-  if ((id == 1153 || id == 1155) && services_.dialogMessage)
-    return services_.dialogMessage(id, message, length);
-  if (hookReported_.insert(id).second)
-    LogInfo("[CGame] message %d (%s) has no body yet.\r\n", id, row != nullptr ? row->name : "?");
-  return -1;
 }
 
 // ---- script values ----

@@ -1,0 +1,96 @@
+// The game object's message bodies: each message whose target is the game
+// object runs the member its row names, after the game stage's guard.
+#include "client/game/handlers/message_handlers.h"
+#include "client/game/world/game.h"
+#include "orvix/kernel/logger.h"
+
+namespace cvgame::world {
+
+int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message,
+                         uint32_t length) {
+  const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(id);
+  if (row != nullptr && row->gameStageGuarded &&
+      client::view::GetGameStage() != client::view::GAMESTAGE_GAME) {
+    orvix::kernel::LogInfo("%s", kGameStageIgnored);
+    return 0;
+  }
+  using Body = int (CGame::*)(orvix::netio::NetInfo*, const uint8_t*, uint32_t);
+  struct BodyRow {
+    uint16_t id;
+    Body body;
+  };
+  static constexpr BodyRow kBodies[] = {
+      // entry
+      {29, &CGame::OnA2CLoginSuccess},
+      {280, &CGame::OnA2CPlayerTeleport},
+      // players, NPCs, corpses and mercenaries in view
+      {282, &CGame::OnA2CPlayerOtherAppear},
+      {287, &CGame::OnA2COtherPlayerDisappear},
+      {1327, &CGame::updatePlayerAppearDetail},
+      {243, &CGame::OnA2CNPCAppear},
+      {244, &CGame::OnA2CNPCDisappear},
+      {1119, &CGame::OnA2CNPCCreateCorpse},
+      {1128, &CGame::OnA2CCorpseAppear},
+      {1129, &CGame::OnA2CCorpseDisappear},
+      {1147, &CGame::OnA2CMercenaryAppear},
+      {1148, &CGame::OnA2CMercenaryDisappear},
+      {1149, &CGame::OnA2CMercenaryMove},
+      {1183, &CGame::OnA2CMercenaryDirection},
+      {1262, &CGame::onA2CLuaBuffAppear},
+      // the user's information, properties and errors
+      {765, &CGame::OnA2CPlayerInfoMessage},
+      {380, &CGame::OnA2CPlayerPropertyInteger},
+      {381, &CGame::OnA2CPlayerPropertyString},
+      {376, &CGame::OnA2CPlayerSetSwitch},
+      {775, &CGame::OnA2CPlayerAttrChanged},
+      {1386, &CGame::onA2CPlayerMaxLevel},
+      {1033, &CGame::onUpdateAccountMpid},
+      {1315, &CGame::onUpdateRoleMPID},
+      {41, &CGame::OnA2CPlayerSelect},
+      {822, &CGame::OnA2CRenameResult},
+      {30, &CGame::OnA2CPlayerError},
+      // movement and abilities
+      {285, &CGame::OnA2CMove},
+      {286, &CGame::onA2CPointFix},
+      {1177, &CGame::onA2CForceMove},
+      {264, &CGame::onA2CCanMove},
+      {1120, &CGame::onAbilityUse},
+      {1144, &CGame::onAbilityUseRun},
+      {1145, &CGame::onAbilityUseRunToPos},
+      {1146, &CGame::onAbilityUseTurnToDir},
+      {1283, &CGame::onAbilityUseJump},
+      {1179, &CGame::onA2CTurnToTarget},
+      // skills and battle
+      {224, &CGame::onA2CSkillCast},
+      {772, &CGame::onA2CSkillCastEnd},
+      {225, &CGame::OnA2CSkillEffect},
+      {1121, &CGame::OnA2CUseSkill},
+      {1123, &CGame::onA2CSpellDelay},
+      {1124, &CGame::onA2CSpellBroken},
+      {1126, &CGame::OnA2CTargetSet},
+      {1150, &CGame::onA2CEntityState},
+      {1151, &CGame::onA2CBattleStart},
+      {1152, &CGame::onA2CBattleEnd},
+      {1160, &CGame::onA2CEntityProInteger},
+      {260, &CGame::onA2CBattleInfo},
+      // resurrection and pets
+      {1157, &CGame::onA2CResurrectByOther},
+      {207, &CGame::OnA2CPlayerPetShow},
+      {206, &CGame::OnA2CPetShowCancel},
+      {215, &CGame::OnA2CPetMove},
+      {210, &CGame::OnA2CPetRide},
+      {209, &CGame::OnA2CPetRideCancel},
+      {211, &CGame::OnA2CPetNameChange},
+  };
+  for (const BodyRow& entry : kBodies)
+    if (entry.id == id) return (this->*entry.body)(info, message, length);
+  // The two resurrection dialogs' messages belong to the dialogs.
+  if ((id == 1153 || id == 1155) && services_.dialogMessage)
+    return services_.dialogMessage(id, message, length);
+  if (hookReported_.insert(id).second)
+    orvix::kernel::LogInfo("[CGame] message %d (%s) has no body yet.\r\n", id,
+                           row != nullptr ? row->name : "?");
+  return -1;
+}
+
+}  // namespace cvgame::world
