@@ -27,6 +27,16 @@ using Bytes = std::vector<uint8_t>;
 using orvix::testpeer::makeMessage;
 using orvix::testpeer::makePacket;
 
+// A game message whole, as a seed of both targets that read the game's
+// messages: the login road's client and the game object.
+template <typename Message>
+void writeGameSeed(const char* name, const Message& message) {
+  Bytes bytes;
+  cvgame::msg::encode(message, bytes);
+  WriteSeed("fuzz_login_messages", name, bytes);
+  WriteSeed("fuzz_game_messages", name, bytes);
+}
+
 // A packet whose header holds the payload's length and the given flags.
 Bytes packet(const Bytes& payload, uint32_t flags = 0) {
   return makePacket(static_cast<uint32_t>(payload.size()) | flags, payload);
@@ -263,19 +273,13 @@ void selectBodySeeds() {
 // detail pack with a name and a team section, a corpse, a mercenary's
 // move and turn, two script buffs, and the two requests.
 void appearMessageSeeds() {
-  auto write = [](const char* name, const auto& message) {
-    Bytes bytes;
-    cvgame::msg::encode(message, bytes);
-    WriteSeed("fuzz_login_messages", name, bytes);
-    WriteSeed("fuzz_game_messages", name, bytes);
-  };
   cvgame::msg::PlayerOtherAppear appear;
   appear.databaseId = 500;
   appear.player.words[0] = 20;
   appear.detailStamp = 3;
   appear.position[0] = 10.0f;
-  write("appear", appear);
-  write("disappear", cvgame::msg::PlayerDisappear{.player = appear.player});
+  writeGameSeed("appear", appear);
+  writeGameSeed("disappear", cvgame::msg::PlayerDisappear{.player = appear.player});
   cvgame::msg::PlayerAppearDetail detail;
   detail.databaseId = 500;
   detail.rest.assign(74, 0);
@@ -284,7 +288,7 @@ void appearMessageSeeds() {
   detail.rest.insert(detail.rest.end(), {3, 'A', 'n', 'n'});
   for (int i = 0; i < 12; ++i) detail.rest.push_back(static_cast<uint8_t>(i));
   detail.rest.insert(detail.rest.end(), {2, 1, 'O', 'w', 'x'});
-  write("detail", detail);
+  writeGameSeed("detail", detail);
   cvgame::msg::NpcAppear npc;
   npc.npcId = 1001;
   npc.position[0] = 14.0f;
@@ -292,42 +296,37 @@ void appearMessageSeeds() {
   npc.speed = 2.0f;
   npc.facing[2] = 1.0f;
   npc.seat = 255;
-  write("npc-appear", npc);
-  write("npc-leaves", cvgame::msg::NpcDisappear{.who = appear.player});
-  write("corpse-made", cvgame::msg::NpcCreateCorpse{.npc = appear.player, .corpse = appear.player});
+  writeGameSeed("npc-appear", npc);
+  writeGameSeed("npc-leaves", cvgame::msg::NpcDisappear{.who = appear.player});
+  writeGameSeed("corpse-made",
+                cvgame::msg::NpcCreateCorpse{.npc = appear.player, .corpse = appear.player});
   cvgame::msg::CorpseAppear corpse;
   corpse.npcId = 3001;
   corpse.entries.assign(2 * cvgame::msg::CorpseAppear::kEntrySize, 0);
   corpse.entries[8] = 2;   // the first entry's place in the bag
   corpse.entries[14] = 9;  // and its compact item's length
-  write("corpse-appear", corpse);
+  writeGameSeed("corpse-appear", corpse);
   cvgame::msg::MercenaryAppear mercenary;
   mercenary.speed = 1.5f;
   mercenary.record[4] = 17;  // the monster id at 70
   mercenary.aiState = 2;
-  write("mercenary-appear", mercenary);
+  writeGameSeed("mercenary-appear", mercenary);
   cvgame::msg::MercenaryMove move;
   move.speed = 2.0f;
-  write("mercenary-move", move);
-  write("mercenary-turn", cvgame::msg::MercenaryDirection{});
+  writeGameSeed("mercenary-move", move);
+  writeGameSeed("mercenary-turn", cvgame::msg::MercenaryDirection{});
   cvgame::msg::LuaBuffAppear buffs;
   buffs.entityType = 1;
   buffs.entries.assign(2 * cvgame::msg::LuaBuffAppear::kEntrySize, 3);
-  write("script-buffs", buffs);
-  write("request-detail", cvgame::msg::RequestAppearDetail{.databaseId = 500});
-  write("request-equipment", cvgame::msg::RequestEquipData{.databaseId = 500});
+  writeGameSeed("script-buffs", buffs);
+  writeGameSeed("request-detail", cvgame::msg::RequestAppearDetail{.databaseId = 500});
+  writeGameSeed("request-equipment", cvgame::msg::RequestEquipData{.databaseId = 500});
 }
 
 // The player notices whole: a card with a free text, integer and string
 // properties, a switch word, a team member's points, a rename result and
 // two error notices.
 void playerNoticeSeeds() {
-  auto write = [](const char* name, const auto& message) {
-    Bytes bytes;
-    cvgame::msg::encode(message, bytes);
-    WriteSeed("fuzz_login_messages", name, bytes);
-    WriteSeed("fuzz_game_messages", name, bytes);
-  };
   cvgame::msg::PlayerInfo info;
   cvgame::msg::setFieldText(info.name, sizeof info.name, "Ann");
   info.classCode = 312567800u;
@@ -335,56 +334,50 @@ void playerNoticeSeeds() {
   info.level = 40;
   info.mapId = 12;
   info.freeText = {'h', 'i', 0};
-  write("player-info", info);
-  write("property-integer",
-        cvgame::msg::PlayerPropertyInteger{.player = {{7, 1}}, .entries = {{3, 40}, {20, 7}}});
-  write("property-string",
-        cvgame::msg::PlayerPropertyString{.player = {{7, 1}}, .record = {1, 55, 3, 'a', 'b', 'c'}});
-  write("switch", cvgame::msg::PlayerSwitch{.player = {{7, 1}}, .words = {0x800, 1}});
-  write("attr-changed", cvgame::msg::PlayerAttrChanged{.kind = 1, .value = 3, .maximum = 9});
-  write("rename", cvgame::msg::RenameResult{.result = 0x20});
-  write("error-item-full", cvgame::msg::PlayerErrorNotice{.code = 95, .value1 = 77, .value2 = 3});
-  write("error-impl", cvgame::msg::PlayerErrorNotice{.code = 271, .value1 = 2});
+  writeGameSeed("player-info", info);
+  writeGameSeed("property-integer", cvgame::msg::PlayerPropertyInteger{
+                                        .player = {{7, 1}}, .entries = {{3, 40}, {20, 7}}});
+  writeGameSeed("property-string", cvgame::msg::PlayerPropertyString{
+                                       .player = {{7, 1}}, .record = {1, 55, 3, 'a', 'b', 'c'}});
+  writeGameSeed("switch", cvgame::msg::PlayerSwitch{.player = {{7, 1}}, .words = {0x800, 1}});
+  writeGameSeed("attr-changed",
+                cvgame::msg::PlayerAttrChanged{.kind = 1, .value = 3, .maximum = 9});
+  writeGameSeed("rename", cvgame::msg::RenameResult{.result = 0x20});
+  writeGameSeed("error-item-full",
+                cvgame::msg::PlayerErrorNotice{.code = 95, .value1 = 77, .value2 = 3});
+  writeGameSeed("error-impl", cvgame::msg::PlayerErrorNotice{.code = 271, .value1 = 2});
 }
 
 // The movement messages whole: a move, a point fix, a forced walk, the
 // move release, the five abilities and a turn to a target.
 void movementMessageSeeds() {
-  auto write = [](const char* name, const auto& message) {
-    Bytes bytes;
-    cvgame::msg::encode(message, bytes);
-    WriteSeed("fuzz_login_messages", name, bytes);
-    WriteSeed("fuzz_game_messages", name, bytes);
-  };
   cvgame::msg::Mpid player;
   player.words[0] = 20;
   player.words[1] = 1;
-  write("other-move", cvgame::msg::PlayerOtherMove{.position = {1, 0, 2}, .player = player});
-  write("point-fix", cvgame::msg::PlayerPointFix{.direction = {0, 0, 1}, .player = player});
-  write("force-move", cvgame::msg::PlayerForceMove{.point = {7, 0, 9}, .distance = 2.5f});
-  write("can-move", cvgame::msg::PlayerCanMove{});
-  write("ability", cvgame::msg::AbilityUse{.ability = 71, .target = {0, 0, 1}, .player = player});
-  write("ability-run", cvgame::msg::AbilityUseRun{.ability = 71, .speed = 3.0f, .player = player});
-  write("ability-run-to",
-        cvgame::msg::AbilityUseRunToPos{.ability = 71, .destination = {8, 0, 8}, .player = player});
-  write("ability-turn",
-        cvgame::msg::AbilityUseTurnToDir{.ability = 71, .turn = 0.25f, .player = player});
-  write("ability-jump", cvgame::msg::AbilityUseJump{
-                            .ability = 80, .jump = {0, 4, 1}, .first = 5, .player = player});
-  write("turn-to-target",
-        cvgame::msg::PlayerTurnToTarget{.player = player, .direction = {1, 0, 0}});
+  writeGameSeed("other-move",
+                cvgame::msg::PlayerOtherMove{.position = {1, 0, 2}, .player = player});
+  writeGameSeed("point-fix", cvgame::msg::PlayerPointFix{.direction = {0, 0, 1}, .player = player});
+  writeGameSeed("force-move", cvgame::msg::PlayerForceMove{.point = {7, 0, 9}, .distance = 2.5f});
+  writeGameSeed("can-move", cvgame::msg::PlayerCanMove{});
+  writeGameSeed("ability",
+                cvgame::msg::AbilityUse{.ability = 71, .target = {0, 0, 1}, .player = player});
+  writeGameSeed("ability-run",
+                cvgame::msg::AbilityUseRun{.ability = 71, .speed = 3.0f, .player = player});
+  writeGameSeed("ability-run-to", cvgame::msg::AbilityUseRunToPos{
+                                      .ability = 71, .destination = {8, 0, 8}, .player = player});
+  writeGameSeed("ability-turn",
+                cvgame::msg::AbilityUseTurnToDir{.ability = 71, .turn = 0.25f, .player = player});
+  writeGameSeed(
+      "ability-jump",
+      cvgame::msg::AbilityUseJump{.ability = 80, .jump = {0, 4, 1}, .first = 5, .player = player});
+  writeGameSeed("turn-to-target",
+                cvgame::msg::PlayerTurnToTarget{.player = player, .direction = {1, 0, 0}});
 }
 
 // The skill and combat messages whole: a cast and its end, effects with
 // two records, a use with two targets, the exact-length ones, two integer
 // properties, the battle information and the two client messages.
 void skillMessageSeeds() {
-  auto write = [](const char* name, const auto& message) {
-    Bytes bytes;
-    cvgame::msg::encode(message, bytes);
-    WriteSeed("fuzz_login_messages", name, bytes);
-    WriteSeed("fuzz_game_messages", name, bytes);
-  };
   cvgame::msg::Mpid someone;
   someone.words[0] = 20;
   someone.words[1] = 1;
@@ -392,68 +385,65 @@ void skillMessageSeeds() {
   cast.caster = someone;
   cast.castKind = 1;
   cast.castMs = 1500;
-  write("skill-cast", cast);
-  write("skill-cast-end", cvgame::msg::SkillCastEnd{.caster = someone, .skillId = 901, .level = 3});
+  writeGameSeed("skill-cast", cast);
+  writeGameSeed("skill-cast-end",
+                cvgame::msg::SkillCastEnd{.caster = someone, .skillId = 901, .level = 3});
   cvgame::msg::SkillEffect effect;
   effect.targetType = 1;
   effect.target = someone;
   effect.records.resize(2);
   effect.records[0].kind = 150;
   effect.records[1].scriptFlag = 1;
-  write("skill-effect", effect);
+  writeGameSeed("skill-effect", effect);
   cvgame::msg::UseSkill use;
   use.userType = 1;
   use.user = someone;
   use.point[0] = 5.0f;
   use.targets = {{1, someone}, {2, someone}};
-  write("use-skill", use);
-  write("spell-delay", cvgame::msg::SpellDelay{.kind = 1, .who = someone, .delay = 900});
-  write("spell-broken", cvgame::msg::SpellBroken{.entityType = 1, .who = someone});
-  write("target", cvgame::msg::TargetSet{.target = someone, .chooserKind = 1, .chooser = someone});
-  write("entity-state", cvgame::msg::EntityState{.entityType = 1, .who = someone, .state = 5});
-  write("battle-start", cvgame::msg::BattleStart{.entityType = 1, .who = someone});
-  write("battle-end", cvgame::msg::BattleEnd{.entityType = 1, .who = someone});
+  writeGameSeed("use-skill", use);
+  writeGameSeed("spell-delay", cvgame::msg::SpellDelay{.kind = 1, .who = someone, .delay = 900});
+  writeGameSeed("spell-broken", cvgame::msg::SpellBroken{.entityType = 1, .who = someone});
+  writeGameSeed("target",
+                cvgame::msg::TargetSet{.target = someone, .chooserKind = 1, .chooser = someone});
+  writeGameSeed("entity-state",
+                cvgame::msg::EntityState{.entityType = 1, .who = someone, .state = 5});
+  writeGameSeed("battle-start", cvgame::msg::BattleStart{.entityType = 1, .who = someone});
+  writeGameSeed("battle-end", cvgame::msg::BattleEnd{.entityType = 1, .who = someone});
   cvgame::msg::EntityProInteger properties;
   properties.entityType = 4;
   properties.records = {{21, 33}, {72, 5}};
-  write("integer-properties", properties);
-  write("battle-info", cvgame::msg::BattleInfo{.rest = {1, 2, 3, 4}});
-  write("skill-on-target",
-        cvgame::msg::SkillOnTarget{.skillIndex = 5, .level = 3, .targetKind = 2});
-  write("cast-complete", cvgame::msg::CastComplete{});
+  writeGameSeed("integer-properties", properties);
+  writeGameSeed("battle-info", cvgame::msg::BattleInfo{.rest = {1, 2, 3, 4}});
+  writeGameSeed("skill-on-target",
+                cvgame::msg::SkillOnTarget{.skillIndex = 5, .level = 3, .targetKind = 2});
+  writeGameSeed("cast-complete", cvgame::msg::CastComplete{});
 }
 
 // The pet messages and the resurrection offer with its answer: a pet
 // shown in the second slot, hidden, moved, ridden and renamed.
 void petAndResurrectionSeeds() {
-  auto write = [](const char* name, const auto& message) {
-    Bytes bytes;
-    cvgame::msg::encode(message, bytes);
-    WriteSeed("fuzz_login_messages", name, bytes);
-    WriteSeed("fuzz_game_messages", name, bytes);
-  };
   cvgame::msg::PetShow shown;
   shown.position = 20;
   shown.owner.words[0] = 20;
   shown.monsterId = 3;
   cvgame::msg::setFieldText(shown.name, sizeof shown.name, "Rex");
   shown.offset[0] = 1.0f;
-  write("pet-show", shown);
-  write("pet-hide", cvgame::msg::PetShowCancel{.owner = shown.owner, .second = 1});
+  writeGameSeed("pet-show", shown);
+  writeGameSeed("pet-hide", cvgame::msg::PetShowCancel{.owner = shown.owner, .second = 1});
   cvgame::msg::PetMove move;
   move.owner = shown.owner;
   move.offset[2] = -1.0f;
   move.mode = 1;
-  write("pet-move", move);
-  write("pet-ride", cvgame::msg::PetRide{.owner = shown.owner});
-  write("pet-ride-off", cvgame::msg::PetRideCancel{.owner = shown.owner});
+  writeGameSeed("pet-move", move);
+  writeGameSeed("pet-ride", cvgame::msg::PetRide{.owner = shown.owner});
+  writeGameSeed("pet-ride-off", cvgame::msg::PetRideCancel{.owner = shown.owner});
   cvgame::msg::PetNameChange rename;
   rename.owner = shown.owner;
   rename.position = 20;
   rename.name = "Fido";
-  write("pet-rename", rename);
-  write("resurrect-offer", cvgame::msg::ResurrectByOther{.offering = shown.owner});
-  write("resurrect-answer", cvgame::msg::ResurrectAnswer{.answer = 1});
+  writeGameSeed("pet-rename", rename);
+  writeGameSeed("resurrect-offer", cvgame::msg::ResurrectByOther{.offering = shown.owner});
+  writeGameSeed("resurrect-answer", cvgame::msg::ResurrectAnswer{.answer = 1});
 }
 
 }  // namespace
