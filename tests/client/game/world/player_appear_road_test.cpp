@@ -106,8 +106,10 @@ TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsFo
   EXPECT_EQ(first->_nPlayerValue, 0x12000034u);
   EXPECT_EQ(first->_cScriptValue, 5);
   // It leaves and comes back with the same stamps: a new object takes the
-  // cached pack, and nothing is asked for... but its equipment, since the
-  // new object has none.
+  // cached pack, and the detail pack is not asked for again. Its equipment
+  // is, although its stamp is unchanged: the disappearance cleared the
+  // player's equipment list ("ItemManager.clearEquipList") and the new
+  // object has none. Over appear, leave and return: one 1328, two 1329.
   ASSERT_EQ(handle(287, disappear(20)), 0);
   EXPECT_EQ(game_->LookupPlayer(bxMPID{20, 1}), nullptr);
   connection_.sent.clear();
