@@ -1,8 +1,8 @@
 // Other players coming into view and leaving it through their messages:
 // the first sight asks for the detail pack and the equipment, a return
-// with unchanged stamps asks for nothing and takes the cached pack, the
-// detail pack's refusals, the user's own disappearance, a second hand-over
-// to the fade-out list, and a long frame that skips the fades.
+// with unchanged stamps asks for the equipment alone and takes the cached
+// pack, the detail pack's refusals, the user's own disappearance, a second
+// hand-over to the fade-out list, and a long frame that skips the fades.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,7 +86,7 @@ class PlayerAppearRoadTest : public AppearingPlayerTest {
   RecordingConnection connection_{recorder_};
 };
 
-TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsForNothing) {
+TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsForItsEquipment) {
   ASSERT_EQ(handle(282, appear(20, 500, 1, 1)), 0);
   CClientCharPlayer* first = game_->LookupPlayer(bxMPID{20, 1});
   ASSERT_NE(first, nullptr);
