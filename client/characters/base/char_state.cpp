@@ -1,6 +1,7 @@
 // The character base's state, battle, target and faction, the state rule
 // of actions, the target portraits the property setters tell, the
-// regeneration of players, the model variant and the spell values.
+// regeneration of players, the model variant and the spell values, and
+// the character shown, hidden and see-through.
 #include <lua.h>
 
 #include <cmath>
@@ -299,6 +300,11 @@ void CClientCharBase::setVisible(bool visible) {
   // A hidden character's floating texts would stay on the overlay.
   if (!visible) charKindPoints().clearEffectTexts();
   charKindPoints().refreshHeadText(*this);
+}
+
+void CClientCharBase::setOpacity(float opacity) {
+  _fOpacity = opacity;
+  if (_transform != nullptr) _transform->setNodeColor(orvix::math::Vector4f(1, 1, 1, opacity));
 }
 
 void CClientCharBase::HidePetShow(int32_t index, bool second) {

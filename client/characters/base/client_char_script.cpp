@@ -138,9 +138,7 @@ int cureLook(const CClientCharBase& c) {
 const CharModelConfig* cureLookConfig(const CClientCharBase& c) { return c._pModelConfig; }
 bool modelLoading(const CClientCharBase& c) { return c._bModelLoading != 0; }
 orvix::engine::Ntransform* transform(const CClientCharBase& c) { return c._transform.get(); }
-void setRenderAlpha(CClientCharBase& c, float alpha) {
-  if (c._transform) c._transform->setNodeColor(orvix::math::Vector4f(1, 1, 1, alpha));
-}
+void setRenderAlpha(CClientCharBase& c, float alpha) { c.setOpacity(alpha); }
 int curEquip(const CClientCharBase& c) { return c._cShowEquipSet; }
 zephrin::Item* equip(CClientCharBase& c, int position) { return c.GetEquip(position); }
 zephrin::LuaBufferData luaBuffer(const CClientCharBase& c, int index) {

@@ -64,10 +64,15 @@ void CGame::removeFromFadeOut(CClientCharBase* character) {
 
 void CGame::removeFromFadeIn(CClientCharBase* character) { m_mapFadeIn.erase(character); }
 
+void CGame::setOpacityWithPets(CClientCharBase* character, float opacity) {
+  for (CClientCharBase* one : {character, character->GetPetShow(),
+                               static_cast<CClientCharBase*>(character->getSecondPet())})
+    if (one != nullptr) one->setOpacity(opacity);
+}
+
 void CGame::addAppearChar(CClientCharBase* character) {
   if (m_fLastFrameSeconds > kLongFrameSeconds) {
-    for (const auto& [fading, elapsed] : m_mapFadeIn)
-      if (services_.setOpacity) services_.setOpacity(fading, 1.0f);
+    for (const auto& [fading, elapsed] : m_mapFadeIn) setOpacityWithPets(fading, 1.0f);
     m_mapFadeIn.clear();
     return;
   }

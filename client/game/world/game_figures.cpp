@@ -1,13 +1,14 @@
 // The figures of the other characters in view: made from the factory by
 // kind when a character's look arrives, hung under the character's node
-// group, kept at its place and facing every frame while it is shown, and
-// taken off with the character.
+// group, kept at its place, facing and opacity every frame while it is
+// shown, and taken off with the character.
 #include <memory>
 
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/math/vector4f.h"
 
 namespace cvgame::world {
 
@@ -48,6 +49,11 @@ void CGame::placeCharFigure(CClientCharBase& character, CharFigure& held, float 
   figure.setPosition(character._vPosition);
   figure.setDirection(character._vDirection);
   const NodeRef node(figure.node());
+  // The character's opacity (its fades'); an opaque figure's colour is left
+  // alone, so it draws without blending.
+  const float opacity = character.getOpacity();
+  if (node != nullptr && node->getNodeColor().w != opacity)
+    node->setNodeColor(orvix::math::Vector4f(1, 1, 1, opacity));
   const bool shown = character._bVisible != 0;
   if (shown != held.hung) {
     if (orvix::engine::Group* group = groupOf(held.parent); group != nullptr && node != nullptr) {

@@ -234,7 +234,7 @@ void CGame::updateFadeOut(float dt) {
       continue;
     }
     const float opacity = std::max(0.0f, 1.0f - entry->second / duration);
-    if (services_.setOpacity) services_.setOpacity(character, opacity);
+    setOpacityWithPets(character, opacity);
     if (corpse) {
       // Down by the base speed plus the corpse's own sink value / 120 a
       // frame; corpses carry no sink value of their own yet. (The base
@@ -258,7 +258,7 @@ void CGame::updateFadeIn(float dt) {
     }
     entry->second += dt;
     const float opacity = std::clamp(entry->second / kFadeInSeconds, 0.0f, 1.0f);
-    if (services_.setOpacity) services_.setOpacity(character, opacity);
+    setOpacityWithPets(character, opacity);
     entry = entry->second > kFadeInSeconds ? m_mapFadeIn.erase(entry) : std::next(entry);
   }
 }

@@ -1781,7 +1781,9 @@ size_t CountOf(const std::vector<StandIn::Seen>& seen, uint16_t inner) {
 // (1145). The camera is held.
 class OthersInViewOnScreen : public WorldRoadOnScreen {
  protected:
-  OthersInViewOnScreen() : WorldRoadOnScreen(&AppendRunAbilities) {
+  OthersInViewOnScreen() : OthersInViewOnScreen(&AppendRunAbilities) {}
+  explicit OthersInViewOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
+      : WorldRoadOnScreen(alter) {
     scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) {
       config.othersAppear = true;
       config.npcId = kSampleNpc;
@@ -1886,7 +1888,10 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   standIn->stop();
   const std::vector<StandIn::Seen> seen = standIn->seen();
   EXPECT_EQ(CountOf(seen, cvgame::msg::kRequestAppearDetail), 1u);
-  // The equipment is asked for by each new character object of the role.
+  // The equipment is asked for again on the return although its stamp is
+  // unchanged: the role's disappearance cleared its equipment list
+  // ("ItemManager.clearEquipList") and the new character object has none.
+  // The detail pack is cached, so it is not asked for again.
   EXPECT_EQ(CountOf(seen, cvgame::msg::kRequestEquipData), 2u);
   for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received()) {
     if (message.inner != cvgame::msg::kRequestAppearDetail &&
@@ -1905,6 +1910,100 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   EXPECT_EQ(log.find("can't be found here"), std::string::npos);
   EXPECT_EQ(log.find("bad length"), std::string::npos);
   if (HasFailure()) keepPicture("others_in_view", local.path());
+}
+
+// The share of the figure's colour in a pixel of the figure drawn partly
+// see-through over the ground: from 0 (the ground's colour) to 1 (the
+// figure's own); -1 for a pixel that is no such blend.
+double FigureShareOverTheGround(uint32_t colour) {
+  const auto channel = [](uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); };
+  // Red differs most between the two colours.
+  const double share = static_cast<double>(channel(colour, 16) - channel(kGroundColour, 16)) /
+                       (channel(kFigureColour, 16) - channel(kGroundColour, 16));
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double ground = channel(kGroundColour, shift), figure = channel(kFigureColour, shift);
+    if (std::abs(channel(colour, shift) - (ground + share * (figure - ground))) > 6) return -1;
+  }
+  return share;
+}
+
+// The rows of column x where the figure is drawn partly faded over the
+// ground (its share between 0.1 and 0.9), as a mismatch when fewer than
+// ten or when any row keeps the figure's own colour.
+std::string HalfFadedFigureMismatch(const orvix::test::PixelAt& pixel, int x, int height) {
+  int faded = 0, own = 0;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t colour = pixel(x, y);
+    const double share = FigureShareOverTheGround(colour);
+    faded += share >= 0.1 && share <= 0.9;
+    own += orvix::test::NearColour(colour, kFigureColour);
+  }
+  std::string wrong;
+  if (faded < 10)
+    wrong += "the faded figure on " + std::to_string(faded) + " rows of column " +
+             std::to_string(x) + "\n";
+  if (own != 0) wrong += "the figure's own colour on " + std::to_string(own) + " rows\n";
+  return wrong;
+}
+
+// The others in view, with a test build's addition: once the map has
+// loaded, the scripts give characters that leave the view a fade-out of
+// kSlowFadeSeconds ("setCharDisappearTime"), so that pictures catch the
+// leaving role half faded whatever the frame rate.
+class SlowFadeOthersInViewOnScreen : public OthersInViewOnScreen {
+ protected:
+  static constexpr int kSlowFadeSeconds = 10;
+  SlowFadeOthersInViewOnScreen()
+      : OthersInViewOnScreen([](const fs::path& templates) {
+          AppendRunAbilities(templates);
+          std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+              << "\nfunction PLAYER_ENTER_MAP(level)\n"
+                 "  setCharDisappearTime("
+              << kSlowFadeSeconds
+              << ")\n"
+                 "end\n";
+        }) {}
+};
+
+// The role fades in to its own colour; when it leaves, its figure is seen
+// blended with the ground at its column, then nothing of it is left; the
+// NPC stays opaque throughout.
+TEST_F(SlowFadeOthersInViewOnScreen, TheLeavingRoleIsSeenHalfFadedOverTheGroundThenGone) {
+  ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("slow_fade_entry"));
+  const std::string shown = pixels.awaitPicture(
+      window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
+        return othersMismatch(pixel, height, true);
+      });
+  if (!shown.empty()) keepPicture("slow_fade_shown", local.path());
+  ASSERT_EQ(shown, "");
+  standIn->post(standIn->peer().otherDisappear());
+  const std::string faded = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+        return HalfFadedFigureMismatch(pixel, otherColumn(), height) +
+               FigureColumnMismatch(pixel, npcColumn(), height);
+      });
+  if (!faded.empty()) keepPicture("slow_fade_half", local.path());
+  EXPECT_EQ(faded, "");
+  const std::string gone = pixels.awaitPicture(
+      window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
+        std::string wrong = othersMismatch(pixel, height, false);
+        for (int y = 0; y < height; ++y)
+          if (const double share = FigureShareOverTheGround(pixel(otherColumn(), y));
+              share > 0.08) {
+            wrong += "the faded figure still at row " + std::to_string(y) + "\n";
+            break;
+          }
+        return wrong;
+      });
+  if (!gone.empty()) keepPicture("slow_fade_gone", local.path());
+  EXPECT_EQ(gone, "");
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  EXPECT_EQ(log.find("is no fade time"), std::string::npos);
+  EXPECT_EQ(log.find("PLAYER_ENTER_MAP:"), std::string::npos) << "the script ran without an error";
 }
 
 // The sample's script with a test build's addition: once the file

@@ -19,9 +19,6 @@ class FrameUpdateTest : public HeadlessGameTest {
     game_.reset();
     GameServices more = services();
     more.onUpdateStep = [this](int step) { steps_.push_back(step); };
-    more.setOpacity = [this](CClientCharBase* character, float opacity) {
-      opacity_[character] = opacity;
-    };
     game_ = std::make_unique<CGame>(more);
   }
   // Answers the registry's questions for the dialog rows.
@@ -44,7 +41,6 @@ class FrameUpdateTest : public HeadlessGameTest {
     recorder_.calls.clear();
   }
   std::vector<int> steps_;
-  std::map<CClientCharBase*, float> opacity_;
 };
 
 class Corpse : public NotedChar {
@@ -184,8 +180,8 @@ TEST_F(FrameUpdateTest, FadesOutInTheirTimesAndCorpsesSink) {
   game_->m_listFadeOut.push_back({plain, 0.0f});
   game_->m_listFadeOut.push_back({corpse, 0.0f});
   game_->update(1000, 0.2f);
-  EXPECT_FLOAT_EQ(opacity_[plain], 0.5f);
-  EXPECT_NEAR(opacity_[corpse], 1.0f - 0.2f / 0.6f, 1e-5f);
+  EXPECT_FLOAT_EQ(plain->getOpacity(), 0.5f);
+  EXPECT_NEAR(corpse->getOpacity(), 1.0f - 0.2f / 0.6f, 1e-5f);
   EXPECT_FLOAT_EQ(corpse->_vPosition.y, 4.9f) << "down by the base sink speed a frame";
   game_->update(1000, 0.2f);  // 0.4 s: the plain one is gone
   EXPECT_EQ(recorder_.count("delete plain"), 1u);
@@ -210,7 +206,7 @@ TEST_F(FrameUpdateTest, AFadeInWaitsForItsModel) {
   game_->update(1000, 0.2f);
   ASSERT_FALSE(npc->_bModelCreated);
   EXPECT_FLOAT_EQ(game_->m_mapFadeIn[npc], 0.0f);
-  EXPECT_EQ(opacity_.count(npc), 0u);
+  EXPECT_EQ(npc->getOpacity(), 1.0f) << "untouched while its model loads";
 }
 
 TEST_F(FrameUpdateTest, CameraPresetsAndTheirDefaults) {

@@ -1,8 +1,8 @@
 // Other players coming into view and leaving it through their messages:
 // the first sight asks for the detail pack and the equipment, a return
-// with unchanged stamps asks for nothing and takes the cached pack, the
-// detail pack's refusals, the user's own disappearance, a second hand-over
-// to the fade-out list, and a long frame that skips the fades.
+// with unchanged stamps asks for the equipment alone and takes the cached
+// pack, the detail pack's refusals, the user's own disappearance, a second
+// hand-over to the fade-out list, and a long frame that skips the fades.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,7 +86,7 @@ class PlayerAppearRoadTest : public AppearingPlayerTest {
   RecordingConnection connection_{recorder_};
 };
 
-TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsForNothing) {
+TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsForItsEquipment) {
   ASSERT_EQ(handle(282, appear(20, 500, 1, 1)), 0);
   CClientCharPlayer* first = game_->LookupPlayer(bxMPID{20, 1});
   ASSERT_NE(first, nullptr);
@@ -106,8 +106,10 @@ TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsFo
   EXPECT_EQ(first->_nPlayerValue, 0x12000034u);
   EXPECT_EQ(first->_cScriptValue, 5);
   // It leaves and comes back with the same stamps: a new object takes the
-  // cached pack, and nothing is asked for... but its equipment, since the
-  // new object has none.
+  // cached pack, and the detail pack is not asked for again. Its equipment
+  // is, although its stamp is unchanged: the disappearance cleared the
+  // player's equipment list ("ItemManager.clearEquipList") and the new
+  // object has none. Over appear, leave and return: one 1328, two 1329.
   ASSERT_EQ(handle(287, disappear(20)), 0);
   EXPECT_EQ(game_->LookupPlayer(bxMPID{20, 1}), nullptr);
   connection_.sent.clear();

@@ -249,6 +249,12 @@ class CClientCharBase : public ActorLua {
   // the parent node; the head text follows. The same value again does
   // nothing.
   virtual void setVisible(bool visible);
+  // The opacity that the fades and the scripts' render alpha give the
+  // character (1 opaque): its transform takes the colour (1, 1, 1,
+  // opacity), and a figure drawn for it elsewhere reads it. Below 1 the
+  // node blends; at 1 it draws as an untouched node.
+  void setOpacity(float opacity);
+  float getOpacity() const { return _fOpacity; }
   // The model shown or hidden (setVisible) and whether the head text
   // shows the name; the head text and the stall display are refreshed.
   void setPetShowVisible(bool modelShown, int32_t nameShown);
@@ -547,6 +553,7 @@ class CClientCharBase : public ActorLua {
   orvix::utils::AutoRef<orvix::engine::Ntransform> _transform, _modelNode, _shadowNode, _headNode;
   orvix::utils::AutoRef<orvix::engine::Node> _parentNode;
   uint8_t _bVisible = 1;
+  float _fOpacity = 1.0f;
   float _modelBox[6] = {};
   uint8_t _bModelFlag = 1;
   uint8_t _bModelLoading = 0;

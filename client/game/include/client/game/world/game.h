@@ -180,8 +180,6 @@ struct GameServices {
       loadScene;
   // The milliseconds tick (the kernel's when empty).
   std::function<uint32_t()> tickMs;
-  // Applies an opacity (0..1) to a character and its shown pets.
-  std::function<void(CClientCharBase* character, float opacity)> setOpacity;
   // The characters' own label work: "headText" (the head-text refresh with
   // the option value), "petName" (a pet's name option), "stallSign",
   // "teamLabel", "shadow" (the ground-polygon setting) and "placeLabels".
@@ -315,6 +313,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // a frame of more than 0.8 s they skip the fades.
   void addAppearChar(CClientCharBase* character);
   void addDisappearChar(CClientCharBase* character);
+  // The opacity (0..1) on the character, its shown pet and its second pet;
+  // each figure takes it when it is next placed.
+  void setOpacityWithPets(CClientCharBase* character, float opacity);
   // Unlink a character from the fade lists without deleting it.
   void removeFromFadeOut(CClientCharBase* character);
   void removeFromFadeIn(CClientCharBase* character);
