@@ -1803,10 +1803,19 @@ class OthersInViewOnScreen : public WorldRoadOnScreen {
   static int npcColumn() {
     return static_cast<int>(std::lround(HeldCameraColumn(kNpc[0], 0.9, kNpc[2])));
   }
-  // A run ends once it is within 0.5 of its destination: this run, along
-  // z, 0.5 short of it.
-  static int runEndColumn() {
-    return static_cast<int>(std::lround(HeldCameraColumn(kRunTo[0], 0.9, kRunTo[2] - 0.5f)));
+  // A run ends on the first frame that finds it within 0.5 of its
+  // destination, so a long frame carries it further: this run, along z,
+  // stops between 0.5 short of its destination and the destination.
+  static std::string runEndMismatch(const orvix::test::PixelAt& pixel, int height) {
+    const auto column = [](float z) {
+      return static_cast<int>(std::lround(HeldCameraColumn(kRunTo[0], 0.9, z)));
+    };
+    std::string wrong;
+    for (int x = column(kRunTo[2] - 0.5f); x <= column(kRunTo[2]); ++x) {
+      wrong = FigureColumnMismatch(pixel, x, height);
+      if (wrong.empty()) return wrong;
+    }
+    return "nowhere between the run's least and full reach: " + wrong;
   }
   // What differs from the other role's figure shown (or gone) at its
   // column and the NPC's at its own.
@@ -1864,7 +1873,7 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   // Nothing stands at the run's end yet.
   const std::string before = pixels.awaitPicture(
       window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
-        return FigureColumnMismatch(pixel, runEndColumn(), height).empty()
+        return runEndMismatch(pixel, height).empty()
                    ? "the figure's colour at the run's end before the run\n"
                    : std::string();
       });
@@ -1874,7 +1883,7 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   standIn->post(standIn->peer().otherRunToPos(kSampleRunToPos, kRunTo));
   const std::string ran = pixels.awaitPicture(
       window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
-        std::string wrong = FigureColumnMismatch(pixel, runEndColumn(), height);
+        std::string wrong = runEndMismatch(pixel, height);
         if (FigureColumnMismatch(pixel, otherColumn(), height).empty())
           wrong += "the role still stands where it appeared\n";
         wrong += FigureColumnMismatch(pixel, npcColumn(), height);
