@@ -71,5 +71,15 @@ luabind::scope clientUserScope();
 bool installClientCharQuickReads(lua_State* L);
 // Adds the local player's inventory and buff-walk members to its class.
 void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the members that ask the profession, quest, equipment, guild,
+// friends, NPC and skill dialogs, the portrait and the buff icons.
+void addUserQuestAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the members that ask the pet dialog.
+void addUserPetAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Registers "CDlgPet", whose members go to the pet dialog's rows, and its
+// one object "DLG_PET".
+void registerPetDialogScript(lua_State* L);
+// Adds the members that hand inventory and shop work to the dialogs.
+void addUserShopAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 
 }  // namespace client::characters

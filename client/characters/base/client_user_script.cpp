@@ -106,6 +106,9 @@ luabind::scope clientUserScope() {
       .def("setAutoShowGuideDlg", &setAutoShowGuideDlg)
       .def("setBattlefieldInBattle", &setBattlefieldInBattle);
   addUserAdapters(user);
+  addUserQuestAdapters(user);
+  addUserPetAdapters(user);
+  addUserShopAdapters(user);
   return std::move(user);
 }
 
