@@ -297,7 +297,7 @@ void requestItemInfo(int32_t a, int32_t b, int32_t c) {
 }
 void requestPetInfo(int32_t a, int32_t b, int32_t c) { sendInfoRequest(kPetInfoRequest, a, b, c); }
 
-void showManufacture(ManufactureDialogScript&, int32_t recipeKey, int32_t type) {
+void showManufacture(const ManufactureDialogScript&, int32_t recipeKey, int32_t type) {
   tell(points().showManufacture, "showManufacture", recipeKey, type);
 }
 
