@@ -166,7 +166,9 @@ const char* const kMembers[] = {"_nType",
                                 "testCondition_STR",
                                 "sellItem",
                                 "checkGold",
-                                "npcContactClose"};
+                                "npcContactClose",
+                                "isFlyPointActive",
+                                "activeFlyPoint"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

@@ -66,6 +66,20 @@ void CClientCharUser::closeBeginnersGuide() {
   sendBare(kCloseGuideRequest);
 }
 
+namespace {
+// A shift by id - 1 only for ids 1..32: a shift by a negative or
+// oversized count is none.
+bool flyPointId(int32_t id) { return id >= 1 && id <= 32; }
+}  // namespace
+
+bool CClientCharUser::isFlyPointActive(int32_t id) const {
+  return flyPointId(id) && (_nFlyPointMask >> (id - 1) & 1u) != 0;
+}
+
+void CClientCharUser::activeFlyPoint(int32_t id) {
+  if (flyPointId(id)) _nFlyPointMask |= 1u << (id - 1);
+}
+
 void CClientCharUser::markNewEncourage(int32_t id, int32_t state) {
   if (!markId(id)) return;
   _acNewEncourage[id] = static_cast<uint8_t>(state);

@@ -98,6 +98,8 @@ luabind::scope clientUserScope() {
       .def("closeBeginnersGuide", &CClientCharUser::closeBeginnersGuide)
       .def("markNewEncourage", &CClientCharUser::markNewEncourage)
       .def("getNewEncourageState", &CClientCharUser::getNewEncourageState)
+      .def("isFlyPointActive", &CClientCharUser::isFlyPointActive)
+      .def("activeFlyPoint", &CClientCharUser::activeFlyPoint)
       .def("setStandInBattle", &CClientCharUser::setStandInBattle)
       .def("setReadyAutoContact", &setReadyAutoContact)
       .def("selectEncourage", &CClientCharUser::selectEncourage)

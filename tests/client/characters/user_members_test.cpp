@@ -77,6 +77,31 @@ TEST_F(UserMembersTest, GuideMarksWithinTheirSet) {
   EXPECT_EQ(sent(), (std::vector<std::string>{"e8 04", "e9 04"}));
 }
 
+// Fly points 1..32 are bits 0..31 of the mask; ids outside shift by no
+// count: inactive, and activating them changes nothing.
+TEST_F(UserMembersTest, FlyPointsWithinTheirMask) {
+  struct Case {
+    int id;
+    uint32_t mask;
+  };
+  const Case cases[] = {{1, 1u},           {32, 0x80000001u},  {0, 0x80000001u}, {33, 0x80000001u},
+                        {-1, 0x80000001u}, {-31, 0x80000001u}, {64, 0x80000001u}};
+  for (const Case& c : cases) {
+    const std::string id = std::to_string(c.id);
+    EXPECT_TRUE(run("u:activeFlyPoint(" + id + ")"));
+    EXPECT_EQ(user_._nFlyPointMask, c.mask) << c.id;
+    const bool active = c.id >= 1 && c.id <= 32;
+    EXPECT_TRUE(
+        run("assert(u:isFlyPointActive(" + id + ") == " + (active ? "true" : "false") + ")"))
+        << c.id;
+  }
+  user_._nFlyPointMask = 0xFFFFFFFFu;
+  EXPECT_TRUE(
+      run("assert(not u:isFlyPointActive(0) and not u:isFlyPointActive(-1) and "
+          "not u:isFlyPointActive(33) and u:isFlyPointActive(17))"));
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+}
+
 TEST_F(UserMembersTest, RewardStatesAndSelection) {
   struct Case {
     int id, state, read;
