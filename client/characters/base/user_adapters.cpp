@@ -94,19 +94,9 @@ int getFirstEmptyInventory(CClientCharUser&, int id, int count) {
   return 255;
 }
 
-// table[key] = value with the table's own metamethods, run protected: a
-// script error comes back as luabind::error with its text on top, for the
-// call scope to log.
 int storeEntry(lua_State* L) {
   lua_settable(L, 1);
   return 0;
-}
-void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int32_t value) {
-  lua_pushcfunction(L, &storeEntry);
-  table.push(L);
-  lua_pushinteger(L, key);
-  lua_pushinteger(L, value);
-  if (lua_pcall(L, 3, 0, 0) != 0) throw luabind::error(L);
 }
 
 // Locks or unlocks a slot that holds an item within the room; any other
@@ -284,6 +274,14 @@ int itemType2AtkType(CClientCharUser&, int) { return 0; }
 zephrin::AccountPoints& accountPoints(CClientCharUser& user) { return user._accountPoints; }
 
 }  // namespace
+
+void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int32_t value) {
+  lua_pushcfunction(L, &storeEntry);
+  table.push(L);
+  lua_pushinteger(L, key);
+  lua_pushinteger(L, value);
+  if (lua_pcall(L, 3, 0, 0) != 0) throw luabind::error(L);
+}
 
 void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) {
   user.def("getInvRoomCount", &getInvRoomCount)

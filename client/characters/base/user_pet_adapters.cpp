@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <luabind/error.hpp>
 #include <luabind/luabind.hpp>
 
 #include "base/client_char_scope.h"
@@ -200,13 +199,6 @@ void petPrompt(CClientCharUser&, ClientPetData& pet, orvix::engine::SuPrompt& pr
 void lockPetDlg(CClientCharUser&) { userDialogs().setPetDialogBusy(true); }
 void unLockPetDlg(CClientCharUser&) { userDialogs().setPetDialogBusy(false); }
 
-// table[key] = value with the table's own metamethods, run protected: a
-// script error comes back as luabind::error, for the call scope to log.
-int storeEntry(lua_State* L) {
-  lua_settable(L, 1);
-  return 0;
-}
-
 // Writes the entries of the pet kind into table[1], table[2], ..., never
 // the battle pet or the shown pet; with a limit the list ends when it
 // holds count entries.
@@ -230,11 +222,7 @@ int makePetIndexList(CClientCharUser&, const luabind::object& table, int pet, in
       if (data == nullptr) continue;
       if (!withLocked && dialogs.isPetLocked(entry)) continue;
       if (data->petData._nMobID != pet || position == battle || position == shown) continue;
-      lua_pushcfunction(L, &storeEntry);
-      table.push(L);
-      lua_pushinteger(L, ++n);
-      lua_pushinteger(L, entry);
-      if (lua_pcall(L, 3, 0, 0) != 0) throw luabind::error(L);
+      storeProtected(L, table, static_cast<int32_t>(++n), entry);
       if (limit != kNoLimit && n >= limit) break;
     }
     return static_cast<int>(n);
