@@ -113,7 +113,9 @@ TEST_F(RecordClassesTest, ManufactureShowGoesToItsPoint) {
   ManufactureDialogScript dialog;
   expose("dialog", &dialog);
   EXPECT_TRUE(run("dialog:show(201 * 65536 + 4, 201) dialog:show(7, 101)"));
-  EXPECT_EQ(count("[ItemScriptPoints]no feature yet: showManufacture answers its neutral result\r\n"), 1u);
+  EXPECT_EQ(
+      count("[ItemScriptPoints]no feature yet: showManufacture answers its neutral result\r\n"),
+      1u);
   std::vector<std::pair<int32_t, int32_t>> shown;
   itemScriptPoints().showManufacture = [&shown](int32_t key, int32_t type) {
     shown.emplace_back(key, type);

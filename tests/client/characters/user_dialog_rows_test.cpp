@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "../data/data_writer.h"
 #include "actor_fixture.h"
 #include "client/bindings/item_functions.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/client_pet_data.h"
 #include "client/characters/user_dialogs.h"
+#include "client/data/data_writer.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
