@@ -168,7 +168,8 @@ const char* const kMembers[] = {"_nType",
                                 "checkGold",
                                 "npcContactClose",
                                 "isFlyPointActive",
-                                "activeFlyPoint"};
+                                "activeFlyPoint",
+                                "useSkillCancel"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

@@ -100,6 +100,7 @@ luabind::scope clientUserScope() {
       .def("getNewEncourageState", &CClientCharUser::getNewEncourageState)
       .def("isFlyPointActive", &CClientCharUser::isFlyPointActive)
       .def("activeFlyPoint", &CClientCharUser::activeFlyPoint)
+      .def("useSkillCancel", &CClientCharUser::useSkillCancel)
       .def("setStandInBattle", &CClientCharUser::setStandInBattle)
       .def("setReadyAutoContact", &setReadyAutoContact)
       .def("selectEncourage", &CClientCharUser::selectEncourage)

@@ -102,6 +102,29 @@ TEST_F(UserMembersTest, FlyPointsWithinTheirMask) {
   EXPECT_EQ(sent(), std::vector<std::string>{});
 }
 
+// Only a skill being cast is cancelled: state 4 with the actor reporting
+// the skill; the request carries the player's id and index.
+TEST_F(UserMembersTest, SkillCancelWhileCasting) {
+  user_.MPID = orvix::kernel::bxMPID{0x01020304u, 0x0A0B0C0Du};
+  define(user_, "skill = 0\nfunction A.getSkillUsing(self) return skill end");
+  struct Case {
+    int state, skill;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {4, 300, {"65 04 04 03 02 01 0d 0c 0b 0a 2c 01 00 00"}},
+      {4, 0, {}},
+      {2, 300, {}},
+  };
+  for (const Case& c : cases) {
+    user_._eState = c.state;
+    ASSERT_TRUE(run("skill = " + std::to_string(c.skill)));
+    EXPECT_TRUE(run("u:useSkillCancel()"));
+    EXPECT_EQ(sent(), c.requests) << c.state << " " << c.skill;
+  }
+  EXPECT_TRUE(run("A = nil; skill = nil"));
+}
+
 TEST_F(UserMembersTest, RewardStatesAndSelection) {
   struct Case {
     int id, state, read;

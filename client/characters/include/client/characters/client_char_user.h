@@ -79,6 +79,10 @@ class CClientCharUser : public CClientCharPlayer {
   bool haveBeginnersGuide(int32_t id) const;
   void resetBeginnersGuide();
   void closeBeginnersGuide();
+  // While a skill is being cast (state 4, the actor reporting the skill),
+  // asks the server to cancel it: request 1125 of 14 bytes, the id, the
+  // player's id and index and the skill, little-endian.
+  void useSkillCancel();
   // The activated fly points 1..32, bit id - 1 of the fly-point mask; any
   // other id is inactive and activates nothing.
   bool isFlyPointActive(int32_t id) const;
