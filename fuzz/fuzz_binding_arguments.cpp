@@ -169,7 +169,8 @@ const char* const kMembers[] = {"_nType",
                                 "npcContactClose",
                                 "isFlyPointActive",
                                 "activeFlyPoint",
-                                "useSkillCancel"};
+                                "useSkillCancel",
+                                "synchronizeAbility"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

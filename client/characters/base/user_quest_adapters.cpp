@@ -6,6 +6,7 @@
 #include <lua.h>
 
 #include <cstdint>
+#include <cstring>
 #include <luabind/luabind.hpp>
 #include <string>
 
