@@ -191,14 +191,6 @@ class UserDialogRowsTest : public CharClassTest {
   void putPets(int32_t kind, std::initializer_list<int32_t> entries) {
     for (int32_t entry : entries) dialogs_.pets[entry].petData._nMobID = kind;
   }
-  std::string listed(const std::string& call) {
-    if (!run("t = {}\nlocal n = " + call +
-             "\n"
-             "local s = {} for i, v in ipairs(t) do s[i] = tostring(v) end\n"
-             "got = tostring(n) .. ' ' .. table.concat(s, ',')"))
-      return "<failed>";
-    return luabind::object_cast<std::string>(luabind::globals(L)["got"]);
-  }
   // A number, a boolean or nil as text.
   std::string shown(const std::string& expression) {
     return value<std::string>("tostring(" + expression + ")");
