@@ -297,7 +297,15 @@ void requestItemInfo(int32_t a, int32_t b, int32_t c) {
 }
 void requestPetInfo(int32_t a, int32_t b, int32_t c) { sendInfoRequest(kPetInfoRequest, a, b, c); }
 
+void showManufacture(const ManufactureDialogScript&, int32_t recipeKey, int32_t type) {
+  tell(points().showManufacture, "showManufacture", recipeKey, type);
+}
+
 }  // namespace
+
+luabind::scope manufactureDialogScope() {
+  return luabind::class_<ManufactureDialogScript>("CDlgManufacture").def("show", &showManufacture);
+}
 
 int32_t calcCompositeGold(int32_t slot, int32_t mode) {
   if (slot < 0 || slot > 255) return 0;

@@ -8,6 +8,7 @@
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/binding_steps.h"
+#include "client/bindings/item_functions.h"
 #include "client/data/item_db.h"
 #include "script/lua_manager.h"
 #include "zephrin/item_info.h"
@@ -41,6 +42,7 @@ void regItemSetLua() {
                          .def_readonly("wIcon", &ItemInfoClient::wIcon)
                          .def_readonly("wSoundPick", &ItemInfoClient::wSoundPick)
                          .def_readonly("wShow", &ItemInfoClient::wShow),
+                     manufactureDialogScope(),
                      class_<cvdata::ItemSetClient, zephrin::ItemSet>("ItemSetClient")
                          .def("getItemID", &setItemId)
                          .def("getEmbedEffectName", &embedEffectName)];

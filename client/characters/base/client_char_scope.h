@@ -3,6 +3,7 @@
 // "CClientCharBaseVector", as scopes that the characters' registration binds in its order.
 #include <lua.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,7 +70,21 @@ luabind::scope clientUserScope();
 // derived from it) quick to read on L, once the class is registered; false
 // when a listed name is not one of its properties.
 bool installClientCharQuickReads(lua_State* L);
+// table[key] = value with the table's own metamethods, run protected: a
+// script error comes back as luabind::error with its text on top, for the
+// call scope to log.
+void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int32_t value);
 // Adds the local player's inventory and buff-walk members to its class.
 void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the members that ask the profession, quest, equipment, guild,
+// friends, NPC and skill dialogs, the portrait and the buff icons.
+void addUserQuestAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the members that ask the pet dialog.
+void addUserPetAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Registers "CDlgPet", whose members go to the pet dialog's rows, and its
+// one object "DLG_PET".
+void registerPetDialogScript(lua_State* L);
+// Adds the members that hand inventory and shop work to the dialogs.
+void addUserShopAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 
 }  // namespace client::characters

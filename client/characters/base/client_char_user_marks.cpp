@@ -18,6 +18,9 @@ constexpr uint16_t kResetGuideRequest = 1256;
 constexpr uint16_t kCloseGuideRequest = 1257;
 constexpr uint16_t kMarkEncourageRequest = 1258;
 constexpr uint16_t kSelectEncourageRequest = 1344;
+constexpr uint16_t kCancelCastRequest = 1125;
+// The state of a character casting a skill.
+constexpr int32_t kStateUsingSkill = 4;
 constexpr int32_t kMarkCount = 256;
 
 bool markId(int32_t id) { return id >= 0 && id < kMarkCount; }
@@ -25,6 +28,11 @@ bool markId(int32_t id) { return id >= 0 && id < kMarkCount; }
 void put16(uint8_t* out, uint32_t value) {
   out[0] = static_cast<uint8_t>(value & 0xFF);
   out[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+void put32(uint8_t* out, uint32_t value) {
+  put16(out, value & 0xFFFF);
+  put16(out + 2, value >> 16);
 }
 
 void sendBare(uint16_t id) {
@@ -64,6 +72,32 @@ void CClientCharUser::resetBeginnersGuide() {
 void CClientCharUser::closeBeginnersGuide() {
   std::memset(_abBeginnersGuide, 0xFF, sizeof _abBeginnersGuide);
   sendBare(kCloseGuideRequest);
+}
+
+void CClientCharUser::useSkillCancel() {
+  if (_eState != kStateUsingSkill) return;
+  const uint32_t skill = getSkillUsing();
+  if (skill == 0) return;
+  uint8_t request[14];
+  put16(request, kCancelCastRequest);
+  put32(request + 2, MPID.key);
+  put32(request + 6, MPID.index);
+  put32(request + 10, skill);
+  charKindPoints().sendRequest(request, sizeof request);
+}
+
+namespace {
+// A shift by id - 1 only for ids 1..32: a shift by a negative or
+// oversized count is none.
+bool flyPointId(int32_t id) { return id >= 1 && id <= 32; }
+}  // namespace
+
+bool CClientCharUser::isFlyPointActive(int32_t id) const {
+  return flyPointId(id) && (_nFlyPointMask >> (id - 1) & 1u) != 0;
+}
+
+void CClientCharUser::activeFlyPoint(int32_t id) {
+  if (flyPointId(id)) _nFlyPointMask |= 1u << (id - 1);
 }
 
 void CClientCharUser::markNewEncourage(int32_t id, int32_t state) {

@@ -1,12 +1,14 @@
 // The pets' script classes: "ClientPetData", a pet slot of the pet dialog
 // with its record, actor and attributes; "ClientPet", the pet character;
-// and "PETINDEX_ERR". The pet dialog's own class joins this step when the
-// dialog exists.
+// "CDlgPet" with its object "DLG_PET", whose members go to the pet dialog's
+// rows; and "PETINDEX_ERR". The pet dialog's own class takes the place of
+// "CDlgPet" when the dialog exists.
 #include <lua.h>
 
 #include <cmath>
 #include <luabind/luabind.hpp>
 
+#include "base/client_char_scope.h"
 #include "client/bindings/binding_steps.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_pet.h"
@@ -140,6 +142,7 @@ void regPetLua() {
                          .property("Sex", &petSex)
                          .def("getMaster", &petMaster),
                      class_<CClientCharPet, CClientCharBase>("ClientPet")];
+  registerPetDialogScript(L);
   luabind::globals(L)["PETINDEX_ERR"] = kPetIndexNone;
 }
 

@@ -50,6 +50,9 @@ void setAutoShowGuideDlg(CClientCharUser& u, bool on) {
   u.setPlayerSwitch(on ? word | mask : word & ~mask);
 }
 bool teamMemberGuildSame(const CClientCharUser&) { return true; }
+// The ability reported to the server; the player's own operation takes no
+// flag.
+bool synchronizeAbility(CClientCharUser& u, int id, bool) { return u.synchronizeAbility(id); }
 // The battle-field flag; its reports go with the world map.
 void setBattlefieldInBattle(CClientCharUser& u, bool on) { u._bBattlefieldInBattle = on; }
 CClientCharBase* duelTarget(CClientCharUser& u) { return u.getDuelTarget(); }
@@ -98,6 +101,10 @@ luabind::scope clientUserScope() {
       .def("closeBeginnersGuide", &CClientCharUser::closeBeginnersGuide)
       .def("markNewEncourage", &CClientCharUser::markNewEncourage)
       .def("getNewEncourageState", &CClientCharUser::getNewEncourageState)
+      .def("isFlyPointActive", &CClientCharUser::isFlyPointActive)
+      .def("activeFlyPoint", &CClientCharUser::activeFlyPoint)
+      .def("useSkillCancel", &CClientCharUser::useSkillCancel)
+      .def("synchronizeAbility", &synchronizeAbility)
       .def("setStandInBattle", &CClientCharUser::setStandInBattle)
       .def("setReadyAutoContact", &setReadyAutoContact)
       .def("selectEncourage", &CClientCharUser::selectEncourage)
@@ -106,6 +113,9 @@ luabind::scope clientUserScope() {
       .def("setAutoShowGuideDlg", &setAutoShowGuideDlg)
       .def("setBattlefieldInBattle", &setBattlefieldInBattle);
   addUserAdapters(user);
+  addUserQuestAdapters(user);
+  addUserPetAdapters(user);
+  addUserShopAdapters(user);
   return std::move(user);
 }
 

@@ -17,6 +17,7 @@
 #include "client/bindings/item_functions.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 #include "client/data/item_db.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
@@ -93,19 +94,9 @@ int getFirstEmptyInventory(CClientCharUser&, int id, int count) {
   return 255;
 }
 
-// table[key] = value with the table's own metamethods, run protected: a
-// script error comes back as luabind::error with its text on top, for the
-// call scope to log.
 int storeEntry(lua_State* L) {
   lua_settable(L, 1);
   return 0;
-}
-void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int32_t value) {
-  lua_pushcfunction(L, &storeEntry);
-  table.push(L);
-  lua_pushinteger(L, key);
-  lua_pushinteger(L, value);
-  if (lua_pcall(L, 3, 0, 0) != 0) throw luabind::error(L);
 }
 
 // Locks or unlocks a slot that holds an item within the room; any other
@@ -116,6 +107,33 @@ void lockItem(CClientCharUser&, int slot, bool locked) {
     return;
   }
   cvbind::setInventorySlotLocked(static_cast<uint8_t>(slot), locked);
+}
+
+// The inventory's cells: 30 a page; a cell of the page shown is usable
+// when its slot lies within the room and holds an item. -1 (or false with
+// the line) for any other cell, negative ones too.
+constexpr int32_t kCellsPerPage = 30;
+int32_t usableSlotOfCell(int cell) {
+  if (cell < 0 || cell >= kCellsPerPage) return -1;
+  const int64_t slot = int64_t{cell} + int64_t{kCellsPerPage} * userDialogs().inventoryPage();
+  if (slot < 0 || slot >= slotsInRoom() || occupied(static_cast<int32_t>(slot)) == nullptr)
+    return -1;
+  return static_cast<int32_t>(slot);
+}
+int getItemIDByIndex(CClientCharUser&, int cell) {
+  const int32_t slot = usableSlotOfCell(cell);
+  return slot < 0 ? -1 : static_cast<int>(occupied(slot)->nID);
+}
+int getItemInternalIndexBySelectedIndex(CClientCharUser&, int cell) {
+  return usableSlotOfCell(cell);
+}
+bool isLockItem(CClientCharUser&, int cell) {
+  const int32_t slot = usableSlotOfCell(cell);
+  if (slot < 0) {
+    LogError("[CClientCharUser::luaIsLockItem]Item is invalid \r\n");
+    return false;
+  }
+  return cvbind::inventorySlotLocked(static_cast<uint8_t>(slot));
 }
 
 // How an index list measures what a slot holds.
@@ -257,6 +275,14 @@ zephrin::AccountPoints& accountPoints(CClientCharUser& user) { return user._acco
 
 }  // namespace
 
+void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int32_t value) {
+  lua_pushcfunction(L, &storeEntry);
+  table.push(L);
+  lua_pushinteger(L, key);
+  lua_pushinteger(L, value);
+  if (lua_pcall(L, 3, 0, 0) != 0) throw luabind::error(L);
+}
+
 void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) {
   user.def("getInvRoomCount", &getInvRoomCount)
       .def("getInvItem", &getInvItem)
@@ -264,6 +290,9 @@ void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) 
       .def("isInvEmptyEnough", &isInvEmptyEnough)
       .def("getFirstEmptyInventory", &getFirstEmptyInventory)
       .def("lockItem", &lockItem)
+      .def("getItemIDByIndex", &getItemIDByIndex)
+      .def("getItemInternalIndexBySelectedIndex", &getItemInternalIndexBySelectedIndex)
+      .def("isLockItem", &isLockItem)
       .def("makeItemIndexList", &makeItemIndexList)
       .def("makeUseItemIndexList", &makeUseItemIndexList)
       .def("traversalLuaBufferFunc", &traversalLuaBufferFunc)

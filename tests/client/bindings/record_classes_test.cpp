@@ -6,9 +6,12 @@
 
 #include <luabind/luabind.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "binding_fixture.h"
 #include "client/bindings/binding_steps.h"
+#include "client/bindings/item_functions.h"
 #include "client/bindings/record_classes.h"
 #include "client/data/item_db.h"
 #include "zephrin/game_records.h"
@@ -102,6 +105,27 @@ TEST_F(RecordClassesTest, ItemInformationAndBuffRecordsReadOnly) {
   EXPECT_EQ(buff._sName, "Haste");
   EXPECT_FALSE(run("local r = BuffInfoClient()"));
   EXPECT_FALSE(run("local r = ItemSetClient()"));
+}
+
+// "CDlgManufacture" hands "show" to the manufacture point; without one it
+// does nothing and writes one line however often it is called.
+TEST_F(RecordClassesTest, ManufactureShowGoesToItsPoint) {
+  ManufactureDialogScript dialog;
+  expose("dialog", &dialog);
+  EXPECT_TRUE(run("dialog:show(201 * 65536 + 4, 201) dialog:show(7, 101)"));
+  EXPECT_EQ(
+      count("[ItemScriptPoints]no feature yet: showManufacture answers its neutral result\r\n"),
+      1u);
+  std::vector<std::pair<int32_t, int32_t>> shown;
+  itemScriptPoints().showManufacture = [&shown](int32_t key, int32_t type) {
+    shown.emplace_back(key, type);
+  };
+  EXPECT_TRUE(run("dialog:show(201 * 65536 + 4, 201) dialog:show(-1, 4)"));
+  itemScriptPoints().showManufacture = nullptr;
+  EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{(201 << 16) | 4, 201}, {-1, 4}}));
+  EXPECT_FALSE(run("dialog:show(1)"));
+  EXPECT_FALSE(run("local d = CDlgManufacture()"));
+  run("dialog = nil");
 }
 
 TEST_F(RecordClassesTest, TheRecordsTakeStepsFourteenAndTwentyFour) {

@@ -190,6 +190,16 @@ class CharClassTest : public ActorTest {
     if (!run("got = " + expression)) return T{};
     return luabind::object_cast<T>(luabind::globals(L)["got"]);
   }
+  // An index list's call, which fills the table t: its number result, then
+  // the values it stored as "a,b,c".
+  std::string listed(const std::string& call) {
+    if (!run("t = {}\nlocal n = " + call +
+             "\n"
+             "local s = {} for i, v in ipairs(t) do s[i] = tostring(v) end\n"
+             "got = tostring(n) .. ' ' .. table.concat(s, ',')"))
+      return "<failed>";
+    return luabind::object_cast<std::string>(luabind::globals(L)["got"]);
+  }
 };
 
 }  // namespace cvchars::test

@@ -125,15 +125,6 @@ class UserAdaptersTest : public CharClassTest {
     slots_[slot].wCountOrEndure = count;
     return slots_[slot];
   }
-  // The call's number result, with the table t it filled as "a,b,c".
-  std::string listed(const std::string& call) {
-    if (!run("t = {}\nlocal n = " + call +
-             "\n"
-             "local s = {} for i, v in ipairs(t) do s[i] = tostring(v) end\n"
-             "got = tostring(n) .. ' ' .. table.concat(s, ',')"))
-      return "<failed>";
-    return luabind::object_cast<std::string>(luabind::globals(L)["got"]);
-  }
   std::unique_ptr<CClientCharUser> user_;
   zephrin::Item slots_[150];
   std::vector<int> locked_;

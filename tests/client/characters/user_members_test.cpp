@@ -77,6 +77,73 @@ TEST_F(UserMembersTest, GuideMarksWithinTheirSet) {
   EXPECT_EQ(sent(), (std::vector<std::string>{"e8 04", "e9 04"}));
 }
 
+// Fly points 1..32 are bits 0..31 of the mask; ids outside shift by no
+// count: inactive, and activating them changes nothing.
+TEST_F(UserMembersTest, FlyPointsWithinTheirMask) {
+  struct Case {
+    int id;
+    uint32_t mask;
+  };
+  const Case cases[] = {{1, 1u},           {32, 0x80000001u},  {0, 0x80000001u}, {33, 0x80000001u},
+                        {-1, 0x80000001u}, {-31, 0x80000001u}, {64, 0x80000001u}};
+  for (const Case& c : cases) {
+    const std::string id = std::to_string(c.id);
+    EXPECT_TRUE(run("u:activeFlyPoint(" + id + ")"));
+    EXPECT_EQ(user_._nFlyPointMask, c.mask) << c.id;
+    const bool active = c.id >= 1 && c.id <= 32;
+    EXPECT_TRUE(
+        run("assert(u:isFlyPointActive(" + id + ") == " + (active ? "true" : "false") + ")"))
+        << c.id;
+  }
+  user_._nFlyPointMask = 0xFFFFFFFFu;
+  EXPECT_TRUE(
+      run("assert(not u:isFlyPointActive(0) and not u:isFlyPointActive(-1) and "
+          "not u:isFlyPointActive(33) and u:isFlyPointActive(17))"));
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+}
+
+// Only a skill being cast is cancelled: state 4 with the actor reporting
+// the skill; the request carries the player's id and index.
+TEST_F(UserMembersTest, SkillCancelWhileCasting) {
+  user_.MPID = orvix::kernel::bxMPID{0x01020304u, 0x0A0B0C0Du};
+  define(user_, "skill = 0\nfunction A.getSkillUsing(self) return skill end");
+  struct Case {
+    int state, skill;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {4, 300, {"65 04 04 03 02 01 0d 0c 0b 0a 2c 01 00 00"}},
+      {4, 0, {}},
+      {2, 300, {}},
+  };
+  for (const Case& c : cases) {
+    user_._eState = c.state;
+    ASSERT_TRUE(run("skill = " + std::to_string(c.skill)));
+    EXPECT_TRUE(run("u:useSkillCancel()"));
+    EXPECT_EQ(sent(), c.requests) << c.state << " " << c.skill;
+  }
+  EXPECT_TRUE(run("A = nil; skill = nil"));
+}
+
+// "synchronizeAbility" reaches the player's own operation, whatever the
+// flag; the base reports nothing.
+TEST_F(UserMembersTest, AbilityReportsReachThePlayersOperation) {
+  struct ReportingUser : CClientCharUser {
+    ReportingUser() : CClientCharUser(0) {}
+    bool synchronizeAbility(int32_t id) override {
+      reported.push_back(id);
+      return id == 7;
+    }
+    std::vector<int32_t> reported;
+  } reporting;
+  luabind::globals(L)["r"] = luabind::object(L, static_cast<CClientCharUser*>(&reporting));
+  EXPECT_TRUE(
+      run("assert(r:synchronizeAbility(7, true) and not r:synchronizeAbility(3, false))\n"
+          "assert(not u:synchronizeAbility(7, true))\n"
+          "r = nil"));
+  EXPECT_EQ(reporting.reported, (std::vector<int32_t>{7, 3}));
+}
+
 TEST_F(UserMembersTest, RewardStatesAndSelection) {
   struct Case {
     int id, state, read;

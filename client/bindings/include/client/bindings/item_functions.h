@@ -77,6 +77,9 @@ struct ItemScriptPoints {
   // front while it is shown.
   std::function<void(int32_t profession, int32_t subType)> setManufactureProfession;
   std::function<void()> bringManufactureToFront;
+  // The manufacture dialog shows the recipe (type << 16 | id) of the
+  // recipe type, going back to its first page when the type changes.
+  std::function<void(int32_t recipeKey, int32_t type)> showManufacture;
   // The home state's home id.
   std::function<int32_t()> homeId;
   // Starts a program by its argument list, never through a shell, and
@@ -94,6 +97,11 @@ bool inventorySlotLocked(uint8_t slot);
 void setInventorySlotLocked(uint8_t slot, bool locked);
 
 luabind::scope itemFunctions();
+
+// The script class "CDlgManufacture" until the dialog itself is built: its
+// "show" goes to the manufacture point.
+struct ManufactureDialogScript {};
+luabind::scope manufactureDialogScope();
 
 // The gold cost of a composite operation on the inventory item in a slot:
 // formula 18 for modes 0 and 11 (level, rarity, next level id), 20 for

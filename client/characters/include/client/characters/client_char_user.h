@@ -79,6 +79,14 @@ class CClientCharUser : public CClientCharPlayer {
   bool haveBeginnersGuide(int32_t id) const;
   void resetBeginnersGuide();
   void closeBeginnersGuide();
+  // While a skill is being cast (state 4, the actor reporting the skill),
+  // asks the server to cancel it: request 1125 of 14 bytes, the id, the
+  // player's id and index and the skill, little-endian.
+  void useSkillCancel();
+  // The activated fly points 1..32, bit id - 1 of the fly-point mask; any
+  // other id is inactive and activates nothing.
+  bool isFlyPointActive(int32_t id) const;
+  void activeFlyPoint(int32_t id);
   // The state bytes of the new rewards 0..255: storing one sends it; read
   // back, 1 gives 2, 2 gives 1, 0 gives 3 and anything else 0.
   void markNewEncourage(int32_t id, int32_t state);
@@ -162,6 +170,7 @@ class CClientCharUser : public CClientCharPlayer {
   float _fShopDiscount = 0.0f;
   zephrin::AccountPoints _accountPoints{};
   uint8_t _abBeginnersGuide[32] = {};
+  uint32_t _nFlyPointMask = 0;
   uint8_t _acNewEncourage[256] = {};
 
  protected:
