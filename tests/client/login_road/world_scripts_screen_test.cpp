@@ -29,6 +29,7 @@
 #include "client/game/messages/resurrection_messages.h"
 #include "login_road.h"
 #include "login_road_thread.h"
+#include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
 #include "support/screen_reader.h"
@@ -103,16 +104,6 @@ std::string FigureShownMismatch(const PixelAt& pixel, int x, int height, bool sh
   if (!shown && rows.empty())
     return std::string(name) + " still shows in column " + std::to_string(x) + "\n";
   return std::string();
-}
-
-// The client's run log below the local folder.
-std::string RunLog(const fs::path& local) {
-  std::string log;
-  const fs::path folder = local / "system" / "log";
-  if (fs::is_directory(folder))
-    for (const auto& file : fs::directory_iterator(folder))
-      log += orvix::test::ServedSampleSet::ReadWhole(file.path());
-  return log;
 }
 
 // The log's error entries of the game object's handlers ("<Error>...
@@ -240,7 +231,8 @@ class WorldScriptsOnScreen : public ::testing::Test {
       std::fprintf(stderr, "the screen as it was: %s.png\n", kept.c_str());
     else
       std::fprintf(stderr, "the screen could not be kept as %s.png\n", kept.c_str());
-    if (!(std::ofstream(name + ".log", std::ios::binary) << RunLog(local.path())))
+    if (!(std::ofstream(name + ".log", std::ios::binary)
+          << orvix::test::ClientRunLog(local.path())))
       std::fprintf(stderr, "the client's log could not be kept as %s.log\n", kept.c_str());
   }
 
@@ -265,7 +257,7 @@ class WorldScriptsOnScreen : public ::testing::Test {
     input.moveTo(width - 1, height - 1);
   }
 
-  std::string runLog() const { return RunLog(local.path()); }
+  std::string runLog() const { return orvix::test::ClientRunLog(local.path()); }
 
   orvix::test::ServedSampleSet set;
   orvix::test::TempDir local;
