@@ -24,7 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "login_road.h"
@@ -65,9 +64,12 @@ constexpr uint32_t kConfirmBody = 0x682030;
 
 // Where the stand-in shows the second role: beside the user's spawn point
 // (10, 0, 10), right of it under the held camera and clear of its figure;
-// the moves' point fix puts it 2 further along z.
+// the moves' point fix (and the whole move after the cut messages) puts
+// it 2 further along z; the pets script shows its pet 1.5 along z beside
+// it.
 constexpr float kAppearAt[3] = {12.0f, 0.0f, 11.0f};
 constexpr float kFixedAt[3] = {12.0f, 0.0f, 13.0f};
+constexpr float kPetAt[3] = {12.0f, 0.0f, 12.5f};
 
 // The window column (continuous, from the left) where a point shows under
 // the held camera: the entry's first preset looks along x at the spawn
@@ -125,8 +127,8 @@ std::string HandlerErrors(const std::string& log) {
   return errors;
 }
 
-// How many lines of the log hold the text.
-size_t LinesWith(const std::string& log, const std::string& text) {
+// How many times the log holds the text.
+size_t TimesIn(const std::string& log, const std::string& text) {
   size_t count = 0;
   for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
     ++count;
@@ -145,7 +147,7 @@ class WorldScriptsOnScreen : public ::testing::Test {
 
   // Starts the client against the stand-in with the scripts, logs in,
   // enters, and waits until the user's figure stands on the ground in the
-  // window's middle and the second role's figure where it appeared.
+  // window's middle.
   void enterWith(std::vector<WorldScript> scripts) {
     ASSERT_TRUE(set.ok()) << set.error();
     LoginRoadConfig config;
@@ -257,6 +259,16 @@ class WorldScriptsOnScreen : public ::testing::Test {
     input.moveTo(width - 1, height - 1);
   }
 
+  // Waits, bounded, until the client has sent this many more keep-alives
+  // (200 ms apart) than so far; keeps the picture under the name when it
+  // has not.
+  bool awaitKeepAlives(size_t more, const std::string& name) {
+    const size_t alive = standIn->countOf(cvgame::msg::kKeepAlive);
+    const bool kept = standIn->awaitCount(cvgame::msg::kKeepAlive, alive + more, kScreenWithinMs);
+    if (!kept) keep(name);
+    return kept;
+  }
+
   std::string runLog() const { return orvix::test::ClientRunLog(local.path()); }
 
   orvix::test::ServedSampleSet set;
@@ -269,6 +281,26 @@ class WorldScriptsOnScreen : public ::testing::Test {
   orvix::test::WindowPicture picture;
   orvix::test::ScreenReader input;
 };
+
+// The resurrection offer: the other role (in view) offers to resurrect
+// the user (1157). The client's question box stands in the middle of the
+// 640 x 480 interface, 280 wide from column 180; its first button
+// (accept) at column 230 and its second (decline) at 340, each 60 x 24,
+// in a row below the question, whose height follows the text. The
+// sample's death select dialog (gui/resurrentselect.xml, 200 x 124 at
+// 220, 150) shows its body beside its buttons at (228, 262).
+constexpr int kAcceptX = 230, kDeclineX = 340, kAnswerWidth = 60, kAnswerHeight = 24;
+constexpr int kSelectBodyX = 228, kSelectBodyY = 262;
+
+// The top row of the box's two buttons (the first row where both show
+// their body, 4 columns in), -1 while they do not show.
+int AnswerButtonsRow(const PixelAt& pixel, int height) {
+  for (int y = 0; y < height; ++y)
+    if (NearColour(pixel(kAcceptX + 4, y), kButtonBody) &&
+        NearColour(pixel(kDeclineX + 4, y), kButtonBody))
+      return y;
+  return -1;
+}
 
 // The second role's figure where it appeared, right of the user's.
 std::string RoleAppearedMismatch(const PixelAt& pixel, int height) {
@@ -290,10 +322,8 @@ TEST_F(MovesOnScreen, TheRoleStandsWhereThePointFixPutIt) {
            FigureShownMismatch(pixel, appeared, height, false, "the role where it appeared");
   };
   ASSERT_EQ(awaitPicture("world_scripts_moves", kScreenWithinMs, atTheFix), "");
-  // It stays there: ten keep-alives (200 ms apart) later it still stands
-  // at the fix.
-  const size_t alive = standIn->countOf(cvgame::msg::kKeepAlive);
-  EXPECT_TRUE(standIn->awaitCount(cvgame::msg::kKeepAlive, alive + 10, kScreenWithinMs));
+  // It stays there: two seconds later it still stands at the fix.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_moves_alive"));
   EXPECT_EQ(awaitPicture("world_scripts_moves_later", 0, atTheFix), "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
@@ -308,48 +338,34 @@ TEST_F(MovesOnScreen, TheRoleStandsWhereThePointFixPutIt) {
 // 207 at 60), then a whole move (285) that takes the role 2 along z.
 class CutMessagesOnScreen : public WorldScriptsOnScreen {};
 
+// Each cut message is refused with its decoder's line and changes nothing
+// (no question box, no pet); the whole move after them moves the role;
+// the client stays in the world and ends by its quit path.
 TEST_F(CutMessagesOnScreen, EachIsLoggedAndTheWholeMoveAfterThemIsApplied) {
   ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::CutMessages}));
   const int appeared = FigureColumn(kAppearAt[0], kAppearAt[2]);
   const int moved = FigureColumn(kFixedAt[0], kFixedAt[2]);
+  const int pet = FigureColumn(kPetAt[0], kPetAt[2]);
   EXPECT_EQ(awaitPicture("world_scripts_cut", kScreenWithinMs,
                          [&](const PixelAt& pixel, int, int height) {
-                           return FigureShownMismatch(pixel, moved, height, true, "the role") +
-                                  FigureShownMismatch(pixel, appeared, height, false,
-                                                      "the role where it appeared");
+                           std::string wrong =
+                               FigureShownMismatch(pixel, moved, height, true, "the role") +
+                               FigureShownMismatch(pixel, appeared, height, false,
+                                                   "the role where it appeared") +
+                               FigureShownMismatch(pixel, pet, height, false, "a pet");
+                           if (AnswerButtonsRow(pixel, height) >= 0) wrong += "a question box\n";
+                           return wrong;
                          }),
             "");
-  // Still in the world: keep-alives go on after the cut messages.
-  const size_t alive = standIn->countOf(cvgame::msg::kKeepAlive);
-  EXPECT_TRUE(standIn->awaitCount(cvgame::msg::kKeepAlive, alive + 2, kScreenWithinMs));
+  EXPECT_TRUE(awaitKeepAlives(2, "world_scripts_cut_alive"));
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
   for (const char* line :
        {"[GMA2C_PLAYER_OTHERMOVE] bad length 30", "[GMA2C_PLAYER_SKILLCAST] bad length 20",
         "[GMA2C_RESURRENT_BY_OTHER] bad length 8", "[GMA2C_PET_SHOW] bad length 60"})
-    EXPECT_EQ(LinesWith(log, line), 1u) << line;
-  EXPECT_EQ(LinesWith(log, "bad length"), 4u);
+    EXPECT_EQ(TimesIn(log, line), 1u) << line;
+  EXPECT_EQ(TimesIn(log, "bad length"), 4u);
   if (HasFailure()) keep("world_scripts_cut_end");
-}
-
-// The resurrection offer: the other role (in view) offers to resurrect
-// the user (1157). The client's question box stands in the middle of the
-// 640 x 480 interface, 280 wide from column 180; its first button
-// (accept) at column 230 and its second (decline) at 340, each 60 x 24,
-// in a row below the question, whose height follows the text. The
-// sample's death select dialog (gui/resurrentselect.xml, 200 x 124 at
-// 220, 150) shows its body beside its buttons at (228, 262).
-constexpr int kAcceptX = 230, kDeclineX = 340, kAnswerWidth = 60, kAnswerHeight = 24;
-constexpr int kSelectBodyX = 228, kSelectBodyY = 262;
-
-// The top row of the box's two buttons (the first row where both show
-// their body, 4 columns in), -1 while they do not show.
-int AnswerButtonsRow(const PixelAt& pixel, int height) {
-  for (int y = 0; y < height; ++y)
-    if (NearColour(pixel(kAcceptX + 4, y), kButtonBody) &&
-        NearColour(pixel(kDeclineX + 4, y), kButtonBody))
-      return y;
-  return -1;
 }
 
 // The answer's JSON record at the stand-in: 1158 in a relay (1018).
@@ -431,7 +447,7 @@ class PetsOnScreen : public WorldScriptsOnScreen {};
 TEST_F(PetsOnScreen, ThePetShowsBesideItsOwnerAndGoesWhenHidden) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
   const int owner = FigureColumn(kAppearAt[0], kAppearAt[2]);
-  const int pet = FigureColumn(kAppearAt[0], kAppearAt[2] + 1.5f);
+  const int pet = FigureColumn(kPetAt[0], kPetAt[2]);
   ASSERT_EQ(awaitPicture("world_scripts_pet_owner", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int height) {
                            return RoleAppearedMismatch(pixel, height);
@@ -474,9 +490,8 @@ TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsL
                          }),
             "");
   // The battle start's pending step is due a second after the battle
-  // information: ten keep-alives (200 ms apart) later it has passed.
-  const size_t alive = standIn->countOf(cvgame::msg::kKeepAlive);
-  EXPECT_TRUE(standIn->awaitCount(cvgame::msg::kKeepAlive, alive + 10, kScreenWithinMs));
+  // information: two seconds later it has passed.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_battle_alive"));
   EXPECT_EQ(awaitPicture("world_scripts_battle_after", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int height) {
                            return FigureShownMismatch(pixel, 320, height, true,
