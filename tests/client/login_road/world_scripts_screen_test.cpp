@@ -166,12 +166,9 @@ class WorldScriptsOnScreen : public ::testing::Test {
         ";game_server_version=1.0.0.1;test_connection_check_interval=200;test_hold_camera=1;";
     harness = std::make_unique<orvix::test::LinkHarness>(
         launcher::link::LinkStrings{params, local.root() + "/", set.dataUrl()});
-    ASSERT_TRUE(harness->ready());
-    harness->setWorkingFolder(set.systemFolder());
-    ASSERT_TRUE(harness->start(CV_CLIENTS));
-    ASSERT_TRUE(harness->awaitRecord("post 4000 1 0", kReadyWithinMs)) << harness->errorOutput();
-    window = orvix::test::ReportedWindow(harness->lines());
-    ASSERT_NE(window, 0u);
+    window =
+        orvix::test::StartReadyWindow(*harness, CV_CLIENTS, set.systemFolder(), kReadyWithinMs);
+    ASSERT_NE(window, 0u) << harness->errorOutput();
     ASSERT_TRUE(picture.open());
     ASSERT_TRUE(input.open());
     parkPointer();
