@@ -244,4 +244,16 @@ inline unsigned long ReportedWindow(const std::vector<std::string>& lines) {
   return 0;
 }
 
+// Starts the program in the folder, as the launcher starts the client,
+// and waits, bounded, until it reports ready ("post 4000 1 0"): the window
+// it reported, 0 when it did not start, was not ready in time or reported
+// none.
+inline unsigned long StartReadyWindow(LinkHarness& harness, const std::string& program,
+                                      const std::string& folder, int withinMs) {
+  if (!harness.ready()) return 0;
+  harness.setWorkingFolder(folder);
+  if (!harness.start(program) || !harness.awaitRecord("post 4000 1 0", withinMs)) return 0;
+  return ReportedWindow(harness.lines());
+}
+
 }  // namespace orvix::test

@@ -41,7 +41,7 @@ enum class WorldScript {
   Battle,        // 1126, 1151, 224, 772, 225, 260, 1150, 1152: one short fight with the user
   Resurrection,  // 1157: the other role offers; the client's answer (1158) is recorded
   Pets,          // 207, 215, 211, 206 for the other role's pet
-  CutMessages,   // one cut message of each family above, then a whole 285
+  CutMessages,   // one cut message of each family above, then a whole 285 2 along z
 };
 
 struct LoginRoadConfig {

@@ -16,7 +16,9 @@ namespace msg = cvgame::msg;
 namespace {
 
 constexpr msg::Mpid kOther{{kOtherRole, 1}};
-constexpr msg::Mpid kUser{{42, 2}};  // the world entry's role
+// The user character's MPID: the world entry's user (its role's MPID is
+// the connection's).
+constexpr msg::Mpid kUser{{42, 1}};
 constexpr uint8_t kPlayerType = 1;
 constexpr uint32_t kAbility = 2;
 constexpr uint16_t kSkill = 7;
@@ -120,7 +122,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       show.owner = kOther;
       show.monsterId = 3001;
       msg::setFieldText(show.name, sizeof show.name, "Pup");
-      show.offset[0] = 1.0f;
+      show.offset[2] = 1.5f;  // beside its owner, 1.5 along z
       msg::PetMove move;
       move.owner = kOther;
       move.offset[2] = 1.0f;
@@ -133,10 +135,16 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
               encoded(msg::PetShowCancel{.owner = kOther})};
     }
     case WorldScript::CutMessages: {
-      const std::vector<Bytes> moves = scriptMessages(WorldScript::Moves);
-      return {cut(moves[0], 30), cut(scriptMessages(WorldScript::Battle)[2], 20),
+      // The whole move after the cut ones takes the role 2 along z, so
+      // that a client that still reads its messages shows it moved.
+      msg::PlayerOtherMove step;
+      copy(step.position, ahead);
+      copy(step.direction, north);
+      step.player = kOther;
+      return {cut(scriptMessages(WorldScript::Moves)[0], 30),
+              cut(scriptMessages(WorldScript::Battle)[2], 20),
               cut(scriptMessages(WorldScript::Resurrection)[0], 8),
-              cut(scriptMessages(WorldScript::Pets)[0], 60), moves[0]};
+              cut(scriptMessages(WorldScript::Pets)[0], 60), encoded(step)};
     }
   }
   return {};

@@ -423,6 +423,9 @@ void CGame::attachGroups(bool attach) {
   if (attach) {
     appendTo(scene, m_lpNodeNPC);
     appendTo(scene, m_lpNodePlayer);
+    // The pets' models hang under their own group: without it in the
+    // scene no pet would ever be drawn.
+    appendTo(scene, m_lpNodePet);
     appendTo(scene, m_lpNodeVehicle);
     appendTo(effects, m_lpNodeEffect);
   } else {

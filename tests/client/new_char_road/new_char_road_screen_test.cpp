@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "login_road.h"
+#include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
 #include "support/screen_reader.h"
@@ -104,15 +105,6 @@ class WindowImage {
   std::vector<uint32_t> pixels_;
 };
 
-std::string clientLog(const fs::path& local) {
-  std::string log;
-  const fs::path folder = local / "system" / "log";
-  if (fs::is_directory(folder))
-    for (const auto& file : fs::directory_iterator(folder))
-      log += orvix::test::ServedSampleSet::ReadWhole(file.path());
-  return log;
-}
-
 TEST(NewCharRoadOnScreen, ALoginWithoutRolesOpensCreationWithItsDialog) {
   orvix::test::ServedSampleSet set;
   ASSERT_TRUE(set.ok()) << set.error();
@@ -171,7 +163,7 @@ TEST(NewCharRoadOnScreen, ALoginWithoutRolesOpensCreationWithItsDialog) {
     loginShown = image.capture() && image.share(loginFrame) > 0.9;
     if (!loginShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ASSERT_TRUE(loginShown) << clientLog(local.path());
+  ASSERT_TRUE(loginShown) << orvix::test::ClientRunLog(local.path());
   int x = 0, y = 0;
   ASSERT_TRUE(image.middle(x, y));
   keys.moveTo(x, y);
@@ -198,10 +190,10 @@ TEST(NewCharRoadOnScreen, ALoginWithoutRolesOpensCreationWithItsDialog) {
     if (screen.open() && screen.savePng("new_char_road.png"))
       std::fprintf(stderr, "the screen as it was: %s\n",
                    (fs::current_path() / "new_char_road.png").c_str());
-    std::ofstream("new_char_road.log", std::ios::binary) << clientLog(local.path());
+    std::ofstream("new_char_road.log", std::ios::binary) << orvix::test::ClientRunLog(local.path());
   }
   EXPECT_EQ(wrong, "");
-  const std::string log = clientLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_EQ(log.find("读取配置文件newchar.xml发生错误"), std::string::npos);
   EXPECT_EQ(log.find("不存在"), std::string::npos) << "a camera path of the set is missing";
   EXPECT_EQ(log.find("secret"), std::string::npos);

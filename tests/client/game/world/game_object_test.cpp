@@ -208,11 +208,13 @@ TEST_F(HeadlessGameTest, EnteringTwiceSetsUpOnce) {
   game_->setInGame(true);
   EXPECT_EQ(client::view::GetGameStage(), client::view::GAMESTAGE_GAME);
   ASSERT_NE(game_->m_lpNodeLevel.get(), nullptr);
+  // The pets' group with the others: a pet hung under it is drawn.
   const auto& scene = view_.scene()->children();
-  ASSERT_EQ(scene.size(), 3u);
+  ASSERT_EQ(scene.size(), 4u);
   EXPECT_EQ(scene[0].get(), game_->m_lpNodeNPC.get());
   EXPECT_EQ(scene[1].get(), game_->m_lpNodePlayer.get());
-  EXPECT_EQ(scene[2].get(), game_->m_lpNodeVehicle.get());
+  EXPECT_EQ(scene[2].get(), game_->m_lpNodePet.get());
+  EXPECT_EQ(scene[3].get(), game_->m_lpNodeVehicle.get());
   ASSERT_EQ(view_.effects()->children().size(), 1u);
   EXPECT_EQ(recorder_.count("SEMgr:setEffectGroup"), 1u);
   EXPECT_EQ(recorder_.count("CDlgMainToolbar:show"), 1u);
@@ -225,7 +227,7 @@ TEST_F(HeadlessGameTest, EnteringTwiceSetsUpOnce) {
   game_->setInGame(true);
   EXPECT_EQ(recorder_.calls.size(), calls);
   EXPECT_EQ(game_->m_lpNodeLevel.get(), level);
-  EXPECT_EQ(view_.scene()->children().size(), 3u);
+  EXPECT_EQ(view_.scene()->children().size(), 4u);
 
   game_->setInGame(false);
   EXPECT_TRUE(view_.scene()->children().empty());

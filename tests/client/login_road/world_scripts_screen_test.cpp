@@ -1,0 +1,512 @@
+// The stand-in's world scripts through the real cv_clients on the sample
+// world: the client is started as the launcher starts it, logs in and
+// enters with the camera held, and the stand-in shows the second role
+// beside the user, then sends the role's moves, cut messages, its offer
+// to resurrect the user, its pet or a short fight. What the client does is
+// read back from its window (the figures' columns under the held camera, a
+// message box's buttons, a dialog), from its run log and from what the
+// stand-in recorded. A failed check keeps its picture and the client's log
+// beside the test log.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/game/messages/login_messages.h"
+#include "client/game/messages/resurrection_messages.h"
+#include "login_road.h"
+#include "login_road_thread.h"
+#include "support/client_run_log.h"
+#include "support/launcher_link_harness.h"
+#include "support/login_dialog_places.h"
+#include "support/screen_reader.h"
+#include "support/served_sample_set.h"
+#include "support/temp_dir.h"
+#include "support/window_picture.h"
+
+namespace world_scripts_screen {
+namespace {
+
+namespace fs = std::filesystem;
+using orvix::test::NearColour;
+using orvix::test::PixelAt;
+using orvix::testpeer::LoginRoadConfig;
+using orvix::testpeer::LoginRoadThread;
+using orvix::testpeer::WorldScript;
+
+// Start-up is slow under the sanitizers; a client that takes longer is
+// stuck.
+constexpr int kReadyWithinMs = 180000;
+constexpr int kWorldWithinMs = 120000;
+constexpr int kScreenWithinMs = 60000;
+constexpr int kEndWithinMs = 20000;
+
+// The sample's colours (data/client-sample/manifest.txt): the figure's
+// skin, the world map's ground, the role list's chosen box, a button's
+// body and the confirmation style's body of the resurrection dialogs.
+constexpr uint32_t kFigureColour = 0xC83C3C;
+constexpr uint32_t kGroundColour = 0x508C3C;
+constexpr uint32_t kChosenBox = 0x001020;
+constexpr uint32_t kButtonBody = 0x305070;
+constexpr uint32_t kConfirmBody = 0x682030;
+
+// Where the stand-in shows the second role: beside the user's spawn point
+// (10, 0, 10), right of it under the held camera and clear of its figure;
+// the moves' point fix (and the whole move after the cut messages) puts
+// it 2 further along z; the pets script shows its pet 1.5 along z beside
+// it.
+constexpr float kAppearAt[3] = {12.0f, 0.0f, 11.0f};
+constexpr float kFixedAt[3] = {12.0f, 0.0f, 13.0f};
+constexpr float kPetAt[3] = {12.0f, 0.0f, 12.5f};
+
+// The window column (continuous, from the left) where a point shows under
+// the held camera: the entry's first preset looks along x at the spawn
+// point's feet from 5.94 behind and 4.2 above, with a vertical field of 45
+// degrees in the 640 x 480 window, whose columns grow with z (320 at z =
+// 10).
+double HeldCameraColumn(double x, double y, double z) {
+  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
+  const double depth = ((x - eyeX) * 5.94 - (y - eyeY) * 4.2) / reach;
+  return 320 + 240 / std::tan(std::acos(-1.0) / 8) * (z - 10) / depth;
+}
+
+// The middle column of a figure standing at (x, z): its body's middle
+// height above the ground.
+int FigureColumn(float x, float z) {
+  return static_cast<int>(std::lround(HeldCameraColumn(x, 0.9, z)));
+}
+
+// The rows of the figure's colour in column x, as a mismatch when fewer
+// than ten.
+std::string FigureColumnMismatch(const PixelAt& pixel, int x, int height) {
+  int rows = 0;
+  for (int y = 0; y < height; ++y) rows += NearColour(pixel(x, y), kFigureColour) ? 1 : 0;
+  if (rows >= 10) return std::string();
+  return "the figure's colour on " + std::to_string(rows) + " rows of column " + std::to_string(x) +
+         "\n";
+}
+
+// What differs from a figure shown (or none) in the column.
+std::string FigureShownMismatch(const PixelAt& pixel, int x, int height, bool shown,
+                                const char* name) {
+  const std::string rows = FigureColumnMismatch(pixel, x, height);
+  if (shown && !rows.empty()) return std::string(name) + " is not shown: " + rows;
+  if (!shown && rows.empty())
+    return std::string(name) + " still shows in column " + std::to_string(x) + "\n";
+  return std::string();
+}
+
+// The log's error entries of the game object's handlers ("<Error>...
+// [CGame::"); an entry runs to the next one's stamp, since a few of the
+// system's texts end without a line break.
+std::string HandlerErrors(const std::string& log) {
+  static const std::regex stamp(R"(<[A-Z][a-z]+>[0-9]{4}-[0-9]{6} [0-9]{3} )");
+  std::vector<size_t> starts;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), stamp); it != std::sregex_iterator();
+       ++it)
+    starts.push_back(static_cast<size_t>(it->position()));
+  starts.push_back(log.size());
+  std::string errors;
+  for (size_t k = 0; k + 1 < starts.size(); ++k) {
+    const std::string entry = log.substr(starts[k], starts[k + 1] - starts[k]);
+    if (entry.rfind("<Error>", 0) == 0 && entry.find("[CGame::") != std::string::npos)
+      errors += entry;
+  }
+  return errors;
+}
+
+// How many times the log holds the text.
+size_t TimesIn(const std::string& log, const std::string& text) {
+  size_t count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+    ++count;
+  return count;
+}
+
+// The sample set, the stand-in with the sample account, the second role
+// in view and the test's world scripts, and cv_clients started as the
+// launcher starts it, in a window of its own with the camera held.
+class WorldScriptsOnScreen : public ::testing::Test {
+ protected:
+  WorldScriptsOnScreen() = default;
+  // On a sample set generated from changed templates.
+  explicit WorldScriptsOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
+      : set(alter) {}
+
+  // Starts the client against the stand-in with the scripts, logs in,
+  // enters, and waits until the user's figure stands on the ground in the
+  // window's middle.
+  void enterWith(std::vector<WorldScript> scripts) {
+    ASSERT_TRUE(set.ok()) << set.error();
+    LoginRoadConfig config;
+    config.account = "sample";
+    config.password = "secret";
+    config.version = 0x01000001;
+    config.othersAppear = true;
+    std::memcpy(config.otherPosition, kAppearAt, sizeof kAppearAt);
+    config.worldScripts = std::move(scripts);
+    if (configureStandIn) configureStandIn(config);
+    standIn = std::make_unique<LoginRoadThread>(std::move(config));
+    const std::string params =
+        "client_patch_version=1.0.0.1;not_embed=1;encrypt=0;game_server_ip=127.0.0.1;"
+        "game_server_port=" +
+        std::to_string(standIn->port()) +
+        ";game_server_version=1.0.0.1;test_connection_check_interval=200;test_hold_camera=1;";
+    harness = std::make_unique<orvix::test::LinkHarness>(
+        launcher::link::LinkStrings{params, local.root() + "/", set.dataUrl()});
+    window =
+        orvix::test::StartReadyWindow(*harness, CV_CLIENTS, set.systemFolder(), kReadyWithinMs);
+    ASSERT_NE(window, 0u) << harness->errorOutput();
+    ASSERT_TRUE(picture.open());
+    ASSERT_TRUE(input.open());
+    parkPointer();
+    ASSERT_EQ(awaitPicture("world_scripts_login", kScreenWithinMs,
+                           [](const PixelAt& pixel, int width, int height) {
+                             return orvix::test::LoginDialogMismatch(pixel, 0, 0, width, height);
+                           }),
+              "")
+        << harness->errorOutput();
+    // The keys go to the window under the pointer.
+    ASSERT_TRUE(pointAt(320, 240));
+    ASSERT_TRUE(input.type("sample"));
+    ASSERT_TRUE(input.press(XK_Tab));
+    ASSERT_TRUE(input.type("secret"));
+    ASSERT_TRUE(input.press(XK_Return));
+    // The role list's first row is chosen (its box at 434, 82).
+    ASSERT_EQ(awaitPicture("world_scripts_roles", kScreenWithinMs,
+                           [](const PixelAt& pixel, int, int) {
+                             return NearColour(pixel(442, 90), kChosenBox)
+                                        ? std::string()
+                                        : std::string("no chosen role\n");
+                           }),
+              "");
+    ASSERT_TRUE(input.press(XK_Return));
+    parkPointer();
+    ASSERT_EQ(awaitPicture("world_scripts_entry", kWorldWithinMs,
+                           [](const PixelAt& pixel, int, int height) {
+                             std::string wrong =
+                                 FigureShownMismatch(pixel, 320, height, true, "the user's figure");
+                             if (!NearColour(pixel(120, 240), kGroundColour))
+                               wrong += "no ground beside the user's figure\n";
+                             return wrong;
+                           }),
+              "");
+  }
+
+  // Closes the window as the player does; the client ends by its quit
+  // path, and the stand-in stops.
+  void closeTheClient() {
+    ASSERT_TRUE(input.askWindowToClose(window));
+    EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+    standIn->stop();
+  }
+
+  // Waits, bounded, until the check finds nothing wrong; keeps the
+  // picture under the name when it still does.
+  std::string awaitPicture(const std::string& name, int timeoutMs,
+                           const orvix::test::WindowPicture::Check& check) {
+    const std::string wrong = picture.await(window, timeoutMs, check);
+    if (!wrong.empty()) keep(name);
+    return wrong;
+  }
+
+  // The picture of the screen and the client's log beside the test log.
+  void keep(const std::string& name) {
+    orvix::test::ScreenReader screen;
+    const fs::path kept = fs::current_path() / name;
+    if (screen.open() && screen.savePng(name + ".png"))
+      std::fprintf(stderr, "the screen as it was: %s.png\n", kept.c_str());
+    else
+      std::fprintf(stderr, "the screen could not be kept as %s.png\n", kept.c_str());
+    if (!(std::ofstream(name + ".log", std::ios::binary)
+          << orvix::test::ClientRunLog(local.path())))
+      std::fprintf(stderr, "the client's log could not be kept as %s.log\n", kept.c_str());
+  }
+
+  // XTest input at the window's own points; the pointer rests on the
+  // screen's far corner, off the window, between inputs.
+  bool pointAt(int x, int y) {
+    int screenX = 0, screenY = 0;
+    if (!picture.onScreen(window, x, y, screenX, screenY)) return false;
+    input.moveTo(screenX, screenY);
+    return true;
+  }
+  bool click(int x, int y) {
+    if (!pointAt(x, y)) return false;
+    input.button(true);
+    input.button(false);
+    parkPointer();
+    return true;
+  }
+  void parkPointer() {
+    int width = 0, height = 0;
+    input.screenSize(width, height);
+    input.moveTo(width - 1, height - 1);
+  }
+
+  // Waits, bounded, until the client has sent this many more keep-alives
+  // (200 ms apart) than so far; keeps the picture under the name when it
+  // has not.
+  bool awaitKeepAlives(size_t more, const std::string& name) {
+    const size_t alive = standIn->countOf(cvgame::msg::kKeepAlive);
+    const bool kept = standIn->awaitCount(cvgame::msg::kKeepAlive, alive + more, kScreenWithinMs);
+    if (!kept) keep(name);
+    return kept;
+  }
+
+  std::string runLog() const { return orvix::test::ClientRunLog(local.path()); }
+
+  orvix::test::ServedSampleSet set;
+  orvix::test::TempDir local;
+  // Set before enterWith: more of the stand-in's script.
+  std::function<void(LoginRoadConfig&)> configureStandIn;
+  std::unique_ptr<LoginRoadThread> standIn;
+  std::unique_ptr<orvix::test::LinkHarness> harness;
+  unsigned long window = 0;
+  orvix::test::WindowPicture picture;
+  orvix::test::ScreenReader input;
+};
+
+// The resurrection offer: the other role (in view) offers to resurrect
+// the user (1157). The client's question box stands in the middle of the
+// 640 x 480 interface, 280 wide from column 180; its first button
+// (accept) at column 230 and its second (decline) at 340, each 60 x 24,
+// in a row below the question, whose height follows the text. The
+// sample's death select dialog (gui/resurrentselect.xml, 200 x 124 at
+// 220, 150) shows its body beside its buttons at (228, 262).
+constexpr int kAcceptX = 230, kDeclineX = 340, kAnswerWidth = 60, kAnswerHeight = 24;
+constexpr int kSelectBodyX = 228, kSelectBodyY = 262;
+
+// The top row of the box's two buttons (the first row where both show
+// their body, 4 columns in), -1 while they do not show.
+int AnswerButtonsRow(const PixelAt& pixel, int height) {
+  for (int y = 0; y < height; ++y)
+    if (NearColour(pixel(kAcceptX + 4, y), kButtonBody) &&
+        NearColour(pixel(kDeclineX + 4, y), kButtonBody))
+      return y;
+  return -1;
+}
+
+// The second role's figure where it appeared, right of the user's.
+std::string RoleAppearedMismatch(const PixelAt& pixel, int height) {
+  return FigureShownMismatch(pixel, FigureColumn(kAppearAt[0], kAppearAt[2]), height, true,
+                             "the role");
+}
+
+// The moves: the role's move (285) where it stands, the point fix (286)
+// 2 along z, an ability, a run, a turn and a jump (1120, 1144, 1179,
+// 1283) from there.
+class MovesOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(MovesOnScreen, TheRoleStandsWhereThePointFixPutIt) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Moves}));
+  const int appeared = FigureColumn(kAppearAt[0], kAppearAt[2]);
+  const int fixed = FigureColumn(kFixedAt[0], kFixedAt[2]);
+  const auto atTheFix = [&](const PixelAt& pixel, int, int height) {
+    return FigureShownMismatch(pixel, fixed, height, true, "the role") +
+           FigureShownMismatch(pixel, appeared, height, false, "the role where it appeared");
+  };
+  ASSERT_EQ(awaitPicture("world_scripts_moves", kScreenWithinMs, atTheFix), "");
+  // It stays there: two seconds later it still stands at the fix.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_moves_alive"));
+  EXPECT_EQ(awaitPicture("world_scripts_moves_later", 0, atTheFix), "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("bad length"), std::string::npos);
+  EXPECT_EQ(log.find("Can't find player"), std::string::npos);
+  EXPECT_EQ(log.find("not finite"), std::string::npos);
+  EXPECT_EQ(HandlerErrors(log), "");
+  if (HasFailure()) keep("world_scripts_moves_end");
+}
+
+// Cut messages of each family (285 at 30 bytes, 224 at 20, 1157 at 8,
+// 207 at 60), then a whole move (285) that takes the role 2 along z.
+class CutMessagesOnScreen : public WorldScriptsOnScreen {};
+
+// Each cut message is refused with its decoder's line and changes nothing
+// (no question box, no pet); the whole move after them moves the role;
+// the client stays in the world and ends by its quit path.
+TEST_F(CutMessagesOnScreen, EachIsLoggedAndTheWholeMoveAfterThemIsApplied) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::CutMessages}));
+  const int appeared = FigureColumn(kAppearAt[0], kAppearAt[2]);
+  const int moved = FigureColumn(kFixedAt[0], kFixedAt[2]);
+  const int pet = FigureColumn(kPetAt[0], kPetAt[2]);
+  EXPECT_EQ(awaitPicture("world_scripts_cut", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int height) {
+                           std::string wrong =
+                               FigureShownMismatch(pixel, moved, height, true, "the role") +
+                               FigureShownMismatch(pixel, appeared, height, false,
+                                                   "the role where it appeared") +
+                               FigureShownMismatch(pixel, pet, height, false, "a pet");
+                           if (AnswerButtonsRow(pixel, height) >= 0) wrong += "a question box\n";
+                           return wrong;
+                         }),
+            "");
+  EXPECT_TRUE(awaitKeepAlives(2, "world_scripts_cut_alive"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  for (const char* line :
+       {"[GMA2C_PLAYER_OTHERMOVE] bad length 30", "[GMA2C_PLAYER_SKILLCAST] bad length 20",
+        "[GMA2C_RESURRENT_BY_OTHER] bad length 8", "[GMA2C_PET_SHOW] bad length 60"})
+    EXPECT_EQ(TimesIn(log, line), 1u) << line;
+  EXPECT_EQ(TimesIn(log, "bad length"), 4u);
+  if (HasFailure()) keep("world_scripts_cut_end");
+}
+
+// The answer's JSON record at the stand-in: 1158 in a relay (1018).
+std::string AnswerRecord(uint8_t answer) {
+  return std::string("{\"id\":1018,\"inner\":1158,\"size\":3,\"hex\":\"86040") +
+         static_cast<char>('0' + answer) + "\"}";
+}
+
+// The user has died (1153 with ten minutes to choose): the select dialog
+// shows. The other role offers to resurrect the user (1157, the
+// resurrection script's message), twice.
+class ResurrectionOnScreen : public WorldScriptsOnScreen {
+ protected:
+  ResurrectionOnScreen() {
+    configureStandIn = [](LoginRoadConfig& config) { config.deathMs = 600000; };
+  }
+  static std::string selectMismatch(const PixelAt& pixel, bool shown) {
+    if (NearColour(pixel(kSelectBodyX, kSelectBodyY), kConfirmBody) == shown) return "";
+    return shown ? "no select dialog\n" : "the select dialog still shows\n";
+  }
+};
+
+// Each offer hides the select dialog and asks in the box. The first is
+// accepted by the box's first button: the stand-in records 1158 with 1,
+// the box goes and the dialog stays hidden. The second is declined by the
+// second button: 1158 with 0, the box goes and the dialog shows again.
+TEST_F(ResurrectionOnScreen, TheBoxsButtonsSendTheAnswersAndTheStandInRecordsThem) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_EQ(
+      awaitPicture("world_scripts_dead", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return selectMismatch(pixel, true); }),
+      "");
+  struct Answer {
+    int x;
+    bool selectShown;
+    const char* name;
+  };
+  size_t answers = 0;
+  for (const Answer& a : {Answer{kAcceptX, false, "world_scripts_accept"},
+                          Answer{kDeclineX, true, "world_scripts_decline"}}) {
+    SCOPED_TRACE(a.name);
+    standIn->post(standIn->peer().scriptMessages(WorldScript::Resurrection).front());
+    int row = -1;
+    ASSERT_EQ(awaitPicture(std::string(a.name) + "_box", kScreenWithinMs,
+                           [&row](const PixelAt& pixel, int, int height) {
+                             row = AnswerButtonsRow(pixel, height);
+                             return (row >= 0 ? std::string() : std::string("no question box\n")) +
+                                    selectMismatch(pixel, false);
+                           }),
+              "");
+    ASSERT_TRUE(click(a.x + kAnswerWidth / 2, row + kAnswerHeight / 2));
+    const bool answered =
+        standIn->awaitCount(cvgame::msg::kResurrectAnswer, ++answers, kScreenWithinMs);
+    if (!answered) keep(std::string(a.name) + "_answer");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(awaitPicture(std::string(a.name) + "_after", kScreenWithinMs,
+                           [&a](const PixelAt& pixel, int, int height) {
+                             return (AnswerButtonsRow(pixel, height) >= 0
+                                         ? std::string("the question box still shows\n")
+                                         : std::string()) +
+                                    selectMismatch(pixel, a.selectShown);
+                           }),
+              "");
+  }
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  std::vector<std::string> recorded;
+  for (const std::string& record : standIn->records())
+    if (record.find("\"inner\":1158,") != std::string::npos) recorded.push_back(record);
+  EXPECT_EQ(recorded, (std::vector<std::string>{AnswerRecord(1), AnswerRecord(0)}));
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("world_scripts_resurrection_end");
+}
+
+// The pet: shown for the role (207) 1.5 along z beside it, given a new
+// follow offset (215, mode 1) within its reach, renamed (211) and hidden
+// (206); the test sends the next once the pet shows.
+class PetsOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(PetsOnScreen, ThePetShowsBesideItsOwnerAndGoesWhenHidden) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  const int owner = FigureColumn(kAppearAt[0], kAppearAt[2]);
+  const int pet = FigureColumn(kPetAt[0], kPetAt[2]);
+  ASSERT_EQ(awaitPicture("world_scripts_pet_owner", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int height) {
+                           return RoleAppearedMismatch(pixel, height);
+                         }),
+            "");
+  const std::vector<cvgame::msg::Bytes> pets = standIn->peer().scriptMessages(WorldScript::Pets);
+  ASSERT_EQ(pets.size(), 4u);
+  const auto shows = [&](bool petShown) {
+    return [&, petShown](const PixelAt& pixel, int, int height) {
+      return FigureShownMismatch(pixel, owner, height, true, "the owner") +
+             FigureShownMismatch(pixel, pet, height, petShown, "the pet");
+    };
+  };
+  // Nothing stands there before the pet.
+  ASSERT_EQ(awaitPicture("world_scripts_pet_before", kScreenWithinMs, shows(false)), "");
+  standIn->post(pets[0]);
+  ASSERT_EQ(awaitPicture("world_scripts_pet_shown", kScreenWithinMs, shows(true)), "");
+  standIn->post(pets[1]);
+  standIn->post(pets[2]);
+  standIn->post(pets[3]);
+  EXPECT_EQ(awaitPicture("world_scripts_pet_hidden", kScreenWithinMs, shows(false)), "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("找不到玩家"), std::string::npos);
+  EXPECT_EQ(log.find("打不到玩家"), std::string::npos);
+  EXPECT_EQ(log.find("bad "), std::string::npos);
+  if (HasFailure()) keep("world_scripts_pets_end");
+}
+
+// One short fight of the role with the user: its target, battle start,
+// cast and cast end, a hit on the user, the battle information, its state
+// and battle end (1126, 1151, 224, 772, 225, 260, 1150, 1152).
+class BattleOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsLog) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Battle}));
+  ASSERT_EQ(awaitPicture("world_scripts_battle", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int height) {
+                           return RoleAppearedMismatch(pixel, height);
+                         }),
+            "");
+  // The battle start's pending step is due a second after the battle
+  // information: two seconds later it has passed.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_battle_alive"));
+  EXPECT_EQ(awaitPicture("world_scripts_battle_after", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int height) {
+                           return FigureShownMismatch(pixel, 320, height, true,
+                                                      "the user's figure") +
+                                  RoleAppearedMismatch(pixel, height);
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_FALSE(standIn->peer().sawUnreadable());
+  const std::string log = runLog();
+  // Every message had its handler, found its characters (the hit its
+  // target, the user) and was read whole.
+  EXPECT_EQ(HandlerErrors(log), "");
+  EXPECT_EQ(log.find("not handled"), std::string::npos);
+  EXPECT_EQ(log.find("bad length"), std::string::npos);
+  EXPECT_EQ(log.find("is not exist"), std::string::npos);
+  if (HasFailure()) keep("world_scripts_battle_end");
+}
+
+}  // namespace
+}  // namespace world_scripts_screen
