@@ -96,13 +96,16 @@ struct QuickIndex {
       if (slots[slot].key == nullptr) return -1;
     }
   }
-  // The class's entry; a class derived from the base that has none yet
-  // gets one at its first read (classes registered after the install
-  // included), with names at the given index. Null for the other classes.
+  // The class's entry; a C++ class derived from the base that has none
+  // yet gets one at its first read (classes registered after the install
+  // included), with names at the given index. Null for the other classes,
+  // script classes among them (their assignments are not watched).
   const Class* classOf(lua_State* L, const class_rep* rep, int names) {
     for (std::size_t i = 0; i < classCount; ++i)
       if (classes[i].rep == rep) return &classes[i];
-    if (classCount == kMaxClasses || !derivesFrom(rep, base)) return nullptr;
+    if (classCount == kMaxClasses || rep->get_class_type() != class_rep::cpp_class ||
+        !derivesFrom(rep, base))
+      return nullptr;
     classes[classCount] = {rep, sharedReads(L, *rep, *base, names, readCount)};
     return &classes[classCount++];
   }
