@@ -12,6 +12,7 @@
 #include <luabind/operator.hpp>
 
 #include "base/client_char_scope.h"
+#include "base/quick_property_index.h"
 #include "base/quick_property_reads.h"
 #include "client/characters/actor_lua.h"
 #include "client/characters/actor_move.h"
@@ -513,10 +514,11 @@ luabind::scope clientCharVectorScope() {
 }
 
 // The properties that scripts read in bulk, each with the getter that
-// "ClientChar" registers for it above.
+// "ClientChar" registers for it above (for the positions, the member that
+// getter copies: pushed in place, the same value without a registry copy).
 template <auto Getter>
 constexpr QuickRead quick(const char* name) {
-  return {name, &quickRead<CClientCharBase, Getter>};
+  return {name, &quickRead<CClientCharBase, Getter>, &pushQuickValue<CClientCharBase, Getter>};
 }
 constexpr QuickRead kClientCharQuickReads[] = {
     quick<&getType>("_nType"),
@@ -540,9 +542,9 @@ constexpr QuickRead kClientCharQuickReads[] = {
     quick<&attackAbleFlag>("_nAttackAbleFlag"),
     quick<&CClientCharBase::_fMoveAngle>("_fMoveAngle"),
     quick<&CClientCharBase::Height>("Height"),
-    quick<&dirValue>("_vDir"),
-    quick<&posValue>("_vPos"),
-    quick<&destValue>("_vDest"),
+    quick<&CClientCharBase::_vDir>("_vDir"),
+    quick<&CClientCharBase::_vPos>("_vPos"),
+    quick<&CClientCharBase::_vDest>("_vDest"),
     quick<&dead>("Dead"),
     quick<&userControlMoving>("_bUserControlMoving"),
     quick<&CClientCharBase::GuildName>("GuildName"),
@@ -571,7 +573,8 @@ constexpr QuickRead kClientCharQuickReads[] = {
 };
 
 bool installClientCharQuickReads(lua_State* L) {
-  return installQuickReads(L, typeid(CClientCharBase), kClientCharQuickReads);
+  const bool getters = installQuickReads(L, typeid(CClientCharBase), kClientCharQuickReads);
+  return installQuickIndex<CClientCharBase>(L, kClientCharQuickReads) && getters;
 }
 
 }  // namespace client::characters

@@ -25,10 +25,12 @@
 
 namespace client::characters {
 
-// A property name and the C function that reads it.
+// A property name, the C function that reads it in place of luabind's
+// getter, and the push of its value for an object of the class (a T*).
 struct QuickRead {
   const char* name;
   lua_CFunction read;
+  void (*push)(lua_State* L, void* object);
 };
 
 namespace detail {
@@ -48,14 +50,20 @@ int slowRead(lua_State* L);
 
 }  // namespace detail
 
-// Reads the property with Getter (a member function, a data member or a
-// function of T&) and pushes it as luabind would.
+// Pushes the property of object (a T*) read with Getter (a member
+// function, a data member or a function of T&), as luabind would.
+template <class T, auto Getter>
+void pushQuickValue(lua_State* L, void* object) {
+  decltype(auto) value = std::invoke(Getter, *static_cast<T*>(object));
+  luabind::detail::convert_to_lua(L, value);
+}
+
+// Reads the property with Getter and pushes it as luabind would.
 template <class T, auto Getter>
 int quickRead(lua_State* L) {
   T* object = detail::quickReadObject<T>(L);
   if (object == nullptr) return detail::slowRead(L);
-  decltype(auto) value = std::invoke(Getter, *object);
-  luabind::detail::convert_to_lua(L, value);
+  pushQuickValue<T, Getter>(L, object);
   return 1;
 }
 

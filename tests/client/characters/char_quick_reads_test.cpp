@@ -2,13 +2,20 @@
 // getter, kept behind it, answers, on a character of the class and of a
 // derived one, on a departed character, a const object and a value that is
 // no character; setters, unknown names and values a script stored on the
-// object work as before.
+// object work as before. The quick index, in place of luabind's index
+// function, answers every read as that function would: for characters,
+// other classes and odd keys, for values changed in C++ just before, for a
+// new character at a departed one's address, and for names that a derived
+// class or a script gave an entry of their own.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "actor_fixture.h"
 #include "client/characters/character_script.h"
@@ -141,6 +148,43 @@ class CharQuickReadsTest : public CharClassTest {
     return protectedCall(2);
   }
 
+  // What the instance metatable's index function (luabind's own when
+  // luabinds is set, its tag entry) answers for the value at object and
+  // the key at key, as protectedCall() tells it; the result is left on top.
+  std::string indexAnswer(int object, int key, bool luabinds) {
+    if (!lua_getmetatable(L, object)) return "<no metatable>";
+    if (luabinds)
+      lua_rawgeti(L, -1, 1);
+    else
+      lua_getfield(L, -1, "__index");
+    lua_replace(L, -2);
+    lua_pushvalue(L, object);
+    lua_pushvalue(L, key);
+    return protectedCall(2);
+  }
+
+  // For each key (every quick name, and names and values that are none),
+  // the quick index and luabind's index function give the same answer for
+  // the value at object.
+  void expectSameIndexAnswers(int object, const char* what) {
+    const int top = lua_gettop(L);
+    std::vector<std::function<void()>> keys;
+    for (const char* name : kQuickNames) keys.push_back([this, name] { lua_pushstring(L, name); });
+    for (const char* name : {"GetTeamIndex", "note", "NoSuchProperty", "x", ""})
+      keys.push_back([this, name] { lua_pushstring(L, name); });
+    keys.push_back([this] { lua_pushnumber(L, 1); });
+    keys.push_back([this] { lua_pushboolean(L, 1); });
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      keys[k]();
+      const int key = lua_gettop(L);
+      const std::string luabinds = indexAnswer(object, key, true);
+      const std::string quick = indexAnswer(object, key, false);
+      EXPECT_EQ(quick, luabinds) << what << " key " << k;
+      EXPECT_TRUE(lua_rawequal(L, -1, -2)) << what << " key " << k;
+      lua_settop(L, top);
+    }
+  }
+
   // Calls the function on top with the value at index, as protectedCall().
   std::string call(int argument) {
     lua_pushvalue(L, argument);
@@ -236,6 +280,124 @@ TEST_F(CharQuickReadsTest, SettersUnknownNamesAndStoredValuesStay) {
           "assert(not ok and tostring(e):find('read only'), 'read only: ' .. tostring(e))"));
   EXPECT_EQ(c.HP, 12);
   EXPECT_EQ(c.Name, "Ren");
+}
+
+// A character class whose "HP" is its own, registered as derived from
+// "ClientChar" after the quick index was installed.
+class ShadowChar : public CClientCharBase {
+ public:
+  ShadowChar() : CClientCharBase(0) {}
+};
+int shadowHP(const ShadowChar& c) { return 1000 + c.HP; }
+
+void registerShadowChar(lua_State* L) {
+  static const bool registered = [L] {
+    luabind::module(L)[luabind::class_<ShadowChar, CClientCharBase>("QuickShadowChar")
+                           .property("HP", &shadowHP)];
+    return true;
+  }();
+  (void)registered;
+}
+
+TEST_F(CharQuickReadsTest, IndexAnswersAsLuabindsIndexFunction) {
+  CClientCharBase c(0);
+  giveDistinctValues(c);
+  auto user = std::make_unique<CClientCharUser>(0);
+  auto departed = std::make_unique<CClientCharBase>(0);
+  luabind::globals(L)["c"] = &c;
+  luabind::globals(L)["u"] = user.get();
+  luabind::globals(L)["k"] = static_cast<const CClientCharBase*>(&c);
+  luabind::globals(L)["d"] = departed.get();
+  ASSERT_TRUE(run("c.note = 'kept' c._vPos = {1} v = Vector3f(1, 2, 3)"));
+  departed.reset();
+  lua_getglobal(L, "c");
+  ASSERT_TRUE(lua_getmetatable(L, 1));
+  lua_getfield(L, -1, "__index");
+  lua_rawgeti(L, -2, 1);
+  EXPECT_NE(lua_tocfunction(L, -1), lua_tocfunction(L, -2)) << "luabind's index function in place";
+  lua_settop(L, 0);
+  for (const char* name : {"c", "u", "k", "d", "v"}) {
+    lua_getglobal(L, name);
+    expectSameIndexAnswers(lua_gettop(L), name);
+    lua_settop(L, 0);
+  }
+  EXPECT_TRUE(run(
+      "assert(v.y == 2 and c.note == 'kept' and c:GetTeamIndex() == 2, 'other reads')\n"
+      "assert(c[1] == nil and not pcall(function() return k.HP end), 'odd key, const object')"));
+  EXPECT_TRUE(run("v = nil k = nil d = nil"));
+}
+
+TEST_F(CharQuickReadsTest, ReadsSeeValuesChangedInCodeAtOnce) {
+  CClientCharBase c(0);
+  giveDistinctValues(c);
+  c._eState = 2;
+  luabind::globals(L)["c"] = &c;
+  ASSERT_TRUE(
+      run("function readAll() return c.HP, c.Name, c.Height, c._vPos, c.Dead end\n"
+          "readInThread = coroutine.wrap(function()\n"
+          "  while true do coroutine.yield(c.HP, c.Name) end\n"
+          "end)"));
+  ASSERT_TRUE(
+      run("local hp, name, height, pos, dead = readAll() readInThread()\n"
+          "assert(hp == 41 and name == 'Mira' and height == 1.5 and not dead, 'before')"));
+  c.HP = 0;
+  c._eState = 7;
+  c.Name = "Ilse";
+  c.Height = 2.5f;
+  c._vPos = luabind::object(L, 5);
+  EXPECT_TRUE(
+      run("local hp, name, height, pos, dead = readAll()\n"
+          "assert(hp == 0 and name == 'Ilse' and height == 2.5 and pos == 5, 'after')\n"
+          "assert(dead == true, 'derived value')\n"
+          "local threadHP, threadName = readInThread()\n"
+          "assert(threadHP == 0 and threadName == 'Ilse', 'in a coroutine')"));
+  c._vPos = luabind::object();
+  EXPECT_TRUE(run("assert(c._vPos == nil, 'no position') readAll = nil readInThread = nil"));
+}
+
+TEST_F(CharQuickReadsTest, ANewCharacterAtADepartedOnesAddressIsNew) {
+  std::optional<CClientCharBase> slot;
+  slot.emplace(0);
+  slot->HP = 5;
+  const CClientCharBase* first = &*slot;
+  luabind::globals(L)["old"] = &*slot;
+  ASSERT_TRUE(run("assert(old.HP == 5)"));
+  slot.reset();
+  slot.emplace(0);
+  slot->HP = 9;
+  slot->Name = "Ren";
+  ASSERT_EQ(&*slot, first) << "the new character takes the departed one's place";
+  luabind::globals(L)["now"] = &*slot;
+  EXPECT_TRUE(
+      run("for _, name in ipairs({'HP', 'Name', '_vPos', 'Ptr'}) do\n"
+          "  local ok, e = pcall(function() return old[name] end)\n"
+          "  assert(not ok and tostring(e):find('character has left the world'), name)\n"
+          "end\n"
+          "assert(now.HP == 9 and now.Name == 'Ren' and now.Ptr ~= nil, 'new character')\n"
+          "old = nil now = nil"));
+}
+
+TEST_F(CharQuickReadsTest, NamesWithEntriesOfTheirOwnGoToLuabind) {
+  registerShadowChar(L);
+  CClientCharBase c(0);
+  ShadowChar s;
+  giveDistinctValues(c);
+  giveDistinctValues(s);
+  luabind::globals(L)["c"] = &c;
+  luabind::globals(L)["s"] = &s;
+  // The derived class's own "HP"; the base's entries for the other names.
+  EXPECT_TRUE(run("assert(s.HP == 1041 and c.HP == 41 and s.Level == 31 and s.Name == 'Mira')"));
+  lua_getglobal(L, "s");
+  expectSameIndexAnswers(lua_gettop(L), "derived class");
+  lua_settop(L, 0);
+  // A script gives the derived class an entry of its own for "MP".
+  EXPECT_TRUE(
+      run("QuickShadowChar.MP = 'replaced'\n"
+          "assert(s.MP == 'replaced' and c.MP == 42, 'replaced: ' .. tostring(s.MP))"));
+  lua_getglobal(L, "s");
+  expectSameIndexAnswers(lua_gettop(L), "replaced entry");
+  lua_settop(L, 0);
+  EXPECT_TRUE(run("s = nil"));
 }
 
 }  // namespace

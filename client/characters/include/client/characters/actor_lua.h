@@ -244,6 +244,10 @@ inline constexpr bool kIsActor = std::is_base_of_v<client::characters::ActorLua,
 // The class a departed handle answers to, so that the actor converters can
 // tell it from an object of another class.
 struct departed_actor {};
+// The class that asks a handle for its live actor as an ActorLua, found by
+// a static cast instead of a walk of the cast graph; the quick property
+// reads ask for it on every read.
+struct live_actor {};
 
 template <class T>
 class pointer_holder<client::characters::ActorScriptHandle<T>, void const>
@@ -262,6 +266,10 @@ class pointer_holder<client::characters::ActorScriptHandle<T>, void const>
     // The converters ask for the tag on every actor argument: answered
     // without a walk of the cast graph.
     if (target == registered_class<departed_actor>::id) return {nullptr, actor == nullptr ? 0 : -1};
+    if (target == registered_class<live_actor>::id) {
+      const client::characters::ActorLua* live = actor;
+      return {const_cast<client::characters::ActorLua*>(live), actor == nullptr ? -1 : 0};
+    }
     if (actor == nullptr) return {nullptr, -1};
     return casts.cast(const_cast<void*>(static_cast<void const*>(actor)),
                       registered_class<std::remove_cv_t<T>>::id, target, dynamicId_, dynamicPtr_);
