@@ -265,12 +265,15 @@ bool ItemDBClient::loadItemInfoColor() {
        element = element->NextSiblingElement("itemInfoColor")) {
     ReadField(*element, "id", current);
     uint64_t colour = 0;
-    if (AttributeHex(*element, "color", colour)) colours_[current] = static_cast<uint32_t>(colour);
+    if (!AttributeHex(*element, "color", colour)) continue;
+    colours_[current] = static_cast<uint32_t>(colour);
+    if (current < kDirectColours) directColours_[current] = static_cast<uint32_t>(colour);
   }
   return true;
 }
 
 uint32_t ItemDBClient::getItemInfoColor(uint32_t id) {
+  if (id < kDirectColours) return directColours_[id];
   const auto found = colours_.find(id);
   return found != colours_.end() ? found->second : kDefaultColour;
 }

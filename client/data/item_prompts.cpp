@@ -96,7 +96,7 @@ void timeLines(Lines& lines, const zephrin::Item& instance, ItemDBClient& table)
       {"STRING_ITEM_FREEZE_TIME_ONLINE", "STRING_ITEM_FREEZE_TIME_DAILY"}};
   lines.empties(2);
   lines.colour(table.getItemInfoColor((frozen ? 27 : 29) - (daily ? 1 : 0)));
-  lines.line(keyFormat(keys[frozen][daily], {timeText(shown)}));
+  lines.keyLine(keys[frozen][daily], {timeText(shown)});
 }
 
 // The non-empty function texts of a title, in order.
@@ -144,11 +144,11 @@ bool ItemDBClient::createItemPrompt(const zephrin::Item* instance, IPromptLines*
     const uint16_t n =
         (count & 0xFFFF) != 0 ? static_cast<uint16_t>(count) : instance->wCountOrEndure;
     if (count != 0 || n >= 2) {
-      lines.line(keyFormat("STRING_STALLITEM_PRICE_STACK", {n, money}));
+      lines.keyLine("STRING_STALLITEM_PRICE_STACK", {n, money});
       return true;
     }
   }
-  lines.line(keyFormat("STRING_STALLITEM_PRICE", {money}));
+  lines.keyLine("STRING_STALLITEM_PRICE", {money});
   return true;
 }
 
@@ -161,15 +161,15 @@ void ItemDBClient::createItemPromptPersonal(const zephrin::Item* instance,
   if (!signature.empty()) {
     lines.empties(2);
     lines.colour(getItemInfoColor(22));
-    lines.line(keyFormat(world::canBeSigned(*instance) ? "STRING_ITEM_SIGN" : "STRING_ITEM_CREATOR",
-                         {signature}));
+    lines.keyLine(world::canBeSigned(*instance) ? "STRING_ITEM_SIGN" : "STRING_ITEM_CREATOR",
+                  {signature});
   }
   const bool equipment = isEquipment(*record);
   if (equipment) {
     bool identified = true;
     if (CallDottedBool("ItemManager.getItemIdentify", kPersonal, identified) && !identified) {
       lines.colour(kUnidentifiedColour);
-      lines.line(keyText("ITEM_UNIDENTIFY"));
+      lines.keyTextLine("ITEM_UNIDENTIFY");
     }
   }
   for (int i = 0; i < 8 && pendingProduct_ != -1; ++i) {
@@ -184,7 +184,7 @@ void ItemDBClient::createItemPromptPersonal(const zephrin::Item* instance,
   }
   if (equipment) {
     lines.colour(kPromptDefaultColour);
-    lines.line(keyFormat("ITEM_LEVEL", {record->_cLvl}));
+    lines.keyLine("ITEM_LEVEL", {record->_cLvl});
     equipScoreLine(lines, instance);
   }
   if (record->priceSoldToNpc != 0) {
@@ -197,9 +197,9 @@ void ItemDBClient::createItemPromptPersonal(const zephrin::Item* instance,
     lines.colour(getItemInfoColor(world::shopPriceColourKey(21)));
     const std::string money = moneyText(total);
     if (stackable && record->wCountOrEndureMax > 1)
-      lines.line(keyFormat("STRING_ITEM_SELLPRICE_N", {n, money}));
+      lines.keyLine("STRING_ITEM_SELLPRICE_N", {n, money});
     else
-      lines.line(keyFormat("STRING_ITEM_SELLPRICE", {money}));
+      lines.keyLine("STRING_ITEM_SELLPRICE", {money});
   }
   timeLines(lines, *instance, *this);
   std::string luck;
@@ -208,7 +208,7 @@ void ItemDBClient::createItemPromptPersonal(const zephrin::Item* instance,
                  "[ItemDBClient::createItemPromptPersonal] - ItemManager",
                  "[ItemDBClient::createItemPromptPersonal] - ItemManager.getItemLuckPeople",
                  kPersonal, luck, kind);
-  if (!luck.empty()) lines.line(keyFormat("STRING_LUCK_PEOPLE", {luck}));
+  if (!luck.empty()) lines.keyLine("STRING_LUCK_PEOPLE", {luck});
 }
 
 void ItemDBClient::createReciptPrompt(const zephrin::ItemInfoClient* record, IPromptLines* prompt,
@@ -222,7 +222,7 @@ void ItemDBClient::createReciptPrompt(const zephrin::ItemInfoClient* record, IPr
   if (record->priceSoldToNpc == 0) return;
   lines.empty();
   lines.colour(getItemInfoColor(21));
-  lines.line(keyFormat("STRING_ITEM_SELLPRICE", {moneyText(heldAmount(record->priceSoldToNpc))}));
+  lines.keyLine("STRING_ITEM_SELLPRICE", {moneyText(heldAmount(record->priceSoldToNpc))});
 }
 
 void ItemDBClient::createSaleItemPrompt(const SaleItemEntry* entry, IPromptLines* prompt) {
@@ -238,7 +238,7 @@ void ItemDBClient::createSaleItemPrompt(const SaleItemEntry* entry, IPromptLines
         addRecipeText(static_cast<int32_t>(record->valueX[i]),
                       static_cast<uint16_t>(record->valueY[i]), prompt, true, true, false);
   lines.colour(getItemInfoColor(entry->price <= world::playerMoney() ? 21 : 25));
-  lines.line(keyFormat("STRING_SALEITEM_PRICE", {moneyText(heldAmount(entry->price))}));
+  lines.keyLine("STRING_SALEITEM_PRICE", {moneyText(heldAmount(entry->price))});
 }
 
 bool ItemDBClient::createItemPromptWithProduct(const zephrin::ItemInfoClient* record,
@@ -266,10 +266,10 @@ bool ItemDBClient::createBuyItemPrompt(const zephrin::ItemInfoClient* record, IP
   Lines lines(*prompt);
   if (timeLimit >= 1) {
     lines.colour(getItemInfoColor(23));
-    lines.line(keyFormat("STRING_ITEM_TIME_LIMITE", {timeText(timeLimit)}));
+    lines.keyLine("STRING_ITEM_TIME_LIMITE", {timeText(timeLimit)});
   } else if (timeLimit < 0) {
     lines.colour(getItemInfoColor(24));
-    lines.line(keyFormat("STRING_ITEM_TIME_LIMITE_online", {timeText(-int64_t{timeLimit})}));
+    lines.keyLine("STRING_ITEM_TIME_LIMITE_online", {timeText(-int64_t{timeLimit})});
   }
   if (priceLines != 0 || record->price != 0) lines.empty();
   return true;

@@ -11,8 +11,8 @@
 #include "client/data/text_format.h"
 #include "item_text_world.h"
 #include "orvix/engine/gui/gui_prompt.h"
-#include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/script_float_mode_held.h"
 #include "script_calls.h"
 #include "tooltip_lines.h"
 #include "zephrin/internal_text.h"
@@ -44,9 +44,10 @@ constexpr uint32_t kBrokenColour = 0xFF0000FF;
 
 constexpr const char* kBase = "ItemDBClient::createItemPromptBase";
 
-// A text key built from a number ("WEAPONTYPE_%d").
-std::string numberedKeyText(const char* pattern, uint32_t value) {
-  return keyText(FormatText(pattern, {value}).c_str());
+// The text of a key built from a number ("WEAPONTYPE_%d"), valid until the
+// next lookup.
+const char* numberedKeyText(const char* pattern, uint32_t value) {
+  return StringRes::instance().getString(FormatText(pattern, {value}).c_str());
 }
 
 template <class... Args>
@@ -79,37 +80,59 @@ int firstHolyKind(const zephrin::ItemInfoClient& record) {
   return -1;
 }
 
-std::string bindingText(const zephrin::ItemInfoClient& record, const zephrin::Item* instance,
-                        uint8_t rarity) {
+// The key of the binding text, or null for none.
+const char* bindingKey(const zephrin::ItemInfoClient& record, const zephrin::Item* instance,
+                       uint8_t rarity) {
   if (instance == nullptr) {
-    if ((record.flags & 0x100) != 0) return keyText("ITEM_BIND_WHEN_EQUIP");
-    if ((record.flags & 0x200) != 0) return keyText("ITEM_BIND_WHEN_USE");
-    if ((record.flags & 0x400) != 0) return keyText("ITEM_BIND_WHEN_OBTAIN");
+    if ((record.flags & 0x100) != 0) return "ITEM_BIND_WHEN_EQUIP";
+    if ((record.flags & 0x200) != 0) return "ITEM_BIND_WHEN_USE";
+    if ((record.flags & 0x400) != 0) return "ITEM_BIND_WHEN_OBTAIN";
     if ((record.nType & ItemDBClient::kEquipmentBits) != 0 && (record.nType & kMount) == 0 &&
         rarity >= 1)
-      return keyText("ITEM_BIND_WHEN_EQUIP");
-    return {};
+      return "ITEM_BIND_WHEN_EQUIP";
+    return nullptr;
   }
   switch (itemManagerNumber("getItemBind")) {
-    case 4: return keyText("ITEM_IS_BIND");
-    case 3: return keyText("ITEM_BIND_WHEN_OBTAIN");
-    case 1: return keyText("ITEM_BIND_WHEN_EQUIP");
-    case 2: return keyText("ITEM_BIND_WHEN_USE");
-    default: return {};
+    case 4: return "ITEM_IS_BIND";
+    case 3: return "ITEM_BIND_WHEN_OBTAIN";
+    case 1: return "ITEM_BIND_WHEN_EQUIP";
+    case 2: return "ITEM_BIND_WHEN_USE";
+    default: return nullptr;
   }
 }
 
-std::string restrictionText(const zephrin::ItemInfoClient& record) {
-  std::string text;
+// Appends the restriction texts: dropping or trading, then repairing.
+void appendRestriction(std::string& text, const zephrin::ItemInfoClient& record) {
+  StringRes& strings = StringRes::instance();
+  const size_t start = text.size();
   if ((record.flags & 0x80) != 0)
-    text = keyText("ITEM_IS_UNDROP");
+    text += strings.getString("ITEM_IS_UNDROP");
   else if ((record.flags & 0x4) == 0)
-    text = keyText("ITEM_IS_UNTRADE");
+    text += strings.getString("ITEM_IS_UNTRADE");
   if ((record.flags & 0x800) != 0) {
-    if (!text.empty()) text += ",";
-    text += keyText("ITEM_IS_UNFIXABLE");
+    if (text.size() != start) text += ',';
+    text += strings.getString("ITEM_IS_UNFIXABLE");
   }
-  return text;
+}
+
+// "binding(restriction)", either alone, or nothing.
+void bindingLine(Lines& lines, const zephrin::ItemInfoClient& record, const zephrin::Item* instance,
+                 uint8_t rarity) {
+  const char* key = bindingKey(record, instance, rarity);
+  std::string& text = lines.text();
+  text.clear();
+  if (key != nullptr) text += StringRes::instance().getString(key);
+  const size_t bound = text.size();
+  if (bound != 0) text += '(';
+  const size_t restriction = text.size();
+  appendRestriction(text, record);
+  if (bound != 0 && text.size() == restriction)
+    text.resize(bound);
+  else if (bound != 0)
+    text += ')';
+  if (text.empty()) return;
+  lines.colour(kPromptDefaultColour);
+  lines.line(text);
 }
 
 void soulLevelLine(Lines& lines, uint32_t type) {
@@ -130,7 +153,7 @@ void soulAttackLine(Lines& lines) {
   if (base == 0) return;
   if (extra != 0) {
     const std::string name = getAttributeString(7, 1, 0, false, true, 0);
-    lines.line(keyFormat("STRING_FORMAT_SOULATK_PROMPT", {base, extra, name}));
+    lines.keyLine("STRING_FORMAT_SOULATK_PROMPT", {base, extra, name});
   } else {
     lines.line(getAttributeString(7, 1, base, true, false, 0));
   }
@@ -143,14 +166,19 @@ int32_t typeSection(Lines& lines, const zephrin::ItemInfoClient& record, ItemDBC
   int32_t soulType = 0;
   if (record.nType == kWeapon) {
     soulType = itemManagerNumber("getItemSoulType");
-    std::string type = strings.getItemTypeString(static_cast<int32_t>(kWeapon));
+    // Each kind line repeats the ones before it; built in the line buffer.
+    std::string& type = lines.text();
     if (soulType != 0) {
-      type = keyText("STRING_ITEM_SOULWEAPONTYPE");
+      type = strings.getString("STRING_ITEM_SOULWEAPONTYPE");
       lines.colour(table.getItemInfoColor(31));
+    } else {
+      type = strings.getItemTypeString(static_cast<int32_t>(kWeapon));
     }
     for (int i = 0; i < 8; ++i) {
       if (record.functionId[i] != 1 || (record.valueX[i] >> 16) != kHolyKind) continue;
-      type += " [^a=1]" + numberedKeyText("WEAPONTYPE_%d", record.valueY[i]) + "[^]";
+      type += " [^a=1]";
+      type += numberedKeyText("WEAPONTYPE_%d", record.valueY[i]);
+      type += "[^]";
       lines.line(type);
     }
     if (soulType != 0) {
@@ -167,7 +195,9 @@ int32_t typeSection(Lines& lines, const zephrin::ItemInfoClient& record, ItemDBC
       lines.colour(table.getItemInfoColor(31));
       const int holy = firstHolyKind(record);
       if (holy >= 0) {
-        type += " [^a=1]" + numberedKeyText("HOLYTYPE_%d", record.valueY[holy]) + "[^]";
+        type += " [^a=1]";
+        type += numberedKeyText("HOLYTYPE_%d", record.valueY[holy]);
+        type += "[^]";
         lines.line(type);
       }
       if (identified) soulLevelLine(lines, record.nType);
@@ -189,7 +219,7 @@ void qualityLines(Lines& lines, const zephrin::ItemInfoClient& record, uint8_t q
   auto add = [&](const Bonus& bonus, const char* label) {
     int32_t value = 0;
     CallDottedNumber(bonus.formula, label, value, record.nType, record._cLvl, quality);
-    if (value != 0) lines.line(keyFormat(bonus.key, {value}));
+    if (value != 0) lines.keyLine(bonus.key, {value});
   };
   if ((record.nType & kArmour) != 0) {
     const Bonus armour[] = {
@@ -252,7 +282,7 @@ void countLines(Lines& lines, const zephrin::ItemInfoClient& record, const zephr
   } else if ((type & kEnduring) != 0 && most != 0xFFFF && instance == nullptr) {
     const uint32_t m = hundredthsUp(most);
     lines.colour(table.getItemInfoColor(20));
-    lines.line(keyFormat("STRING_ITEM_ENDURE", {m, m, m}));
+    lines.keyLine("STRING_ITEM_ENDURE", {m, m, m});
   } else if ((type & kContainer) != 0 && instance != nullptr && wordAt(*instance, 19) != 0 &&
              wordAt(*instance, 21) != 0) {
     lines.colour(table.getItemInfoColor(5));
@@ -261,9 +291,9 @@ void countLines(Lines& lines, const zephrin::ItemInfoClient& record, const zephr
     lines.colour(table.getItemInfoColor(20));
   } else if ((type & kEnduring) != 0 && most != 0xFFFF && instance != nullptr) {
     lines.colour(instance->wCountOrEndure == 0 ? kBrokenColour : table.getItemInfoColor(20));
-    lines.line(keyFormat("STRING_ITEM_ENDURE",
-                         {hundredthsUp(instance->wCountOrEndure),
-                          hundredthsUp(instance->wCurrEndureMax), hundredthsUp(most)}));
+    lines.keyLine("STRING_ITEM_ENDURE",
+                  {hundredthsUp(instance->wCountOrEndure), hundredthsUp(instance->wCurrEndureMax),
+                   hundredthsUp(most)});
   } else if ((type & kWithUses) != 0 && instance != nullptr && instance->wCountOrEndure > 1) {
     lines.colour(table.getItemInfoColor(20));
     lines.line(
@@ -291,9 +321,9 @@ void upgradeLines(Lines& lines, const zephrin::ItemInfoClient& record, ItemDBCli
   const int32_t limit = itemManagerNumber("getItemQualityLimit");
   lines.colour(table.getItemInfoColor(3));
   if (limit == 0)
-    lines.line(keyFormat("CANT_QUALITY_UPGRADE", {name}));
+    lines.keyLine("CANT_QUALITY_UPGRADE", {name});
   else
-    lines.line(keyFormat("QUALITY_UPGRADE_LIMIT", {name, limit}));
+    lines.keyLine("QUALITY_UPGRADE_LIMIT", {name, limit});
   if (kind == 3) return;
   const std::string quality = itemManagerText("getQualityStr", name);
   if (!quality.empty()) {
@@ -308,12 +338,12 @@ bool scriptLines(Lines& lines, const zephrin::ItemInfoClient& record) {
   bool present = false;
   orvix::script::ScriptCall(
       "[ItemDBClient::createItemPromptBase]: Func.doExe()", [&](lua_State* L) {
-        lua_getglobal(L, "Func");
+        PushNamedField(L, LUA_GLOBALSINDEX, "Func");
         if (!lua_istable(L, -1)) {
           orvix::kernel::LogError("%s: Func is not table! \r\n", kPrefix);
           return;
         }
-        lua_getfield(L, -1, "doExe");
+        PushNamedField(L, -1, "doExe");
         if (!lua_isfunction(L, -1)) {
           orvix::kernel::LogError("%s: Func.doExe is not function! \r\n", kPrefix);
           return;
@@ -391,9 +421,9 @@ bool setLines(Lines& lines, const zephrin::ItemInfoClient& record, const WornIte
 // prompt (nil for lines that have none).
 void soulSkillLines(IPromptLines& prompt, uint32_t itemId) {
   orvix::script::ScriptCall(kPersonal, [&](lua_State* L) {
-    lua_getglobal(L, "soulskill");
+    PushNamedField(L, LUA_GLOBALSINDEX, "soulskill");
     if (!lua_istable(L, -1)) return;
-    lua_getfield(L, -1, "getPromptSoulEquipSkill");
+    PushNamedField(L, -1, "getPromptSoulEquipSkill");
     if (!lua_isfunction(L, -1)) return;
     PushArgument(L, prompt.toolkitPrompt());
     PushArgument(L, itemId);
@@ -409,22 +439,22 @@ void storedLines(Lines& lines, const zephrin::ItemInfoClient& record,
     if (instance != nullptr)
       CallDottedNumber("ItemManager.getItemExtraFmtExp", kBase, stored, longAt(*instance, 4));
     CallDottedNumber("ItemManager.getItemExtraMaxFmtExp", kBase, most, record.nID);
-    lines.line(keyFormat("STRING_FMT_EXP", {stored, most}));
+    lines.keyLine("STRING_FMT_EXP", {stored, most});
   }
   if (instance == nullptr) return;
   for (int i = 0; i < 8; ++i) {
     if (record.functionId[i] != 117) continue;
     const uint16_t map = instance->mapId();
     if (map == 0) {
-      lines.line(keyText("NO_PLACE_REC"));
+      lines.keyTextLine("NO_PLACE_REC");
     } else {
       CLevelRes& levels = CLevelRes::instance();
       const std::string mapName = levels.GetLevelName(map);
       if (!mapName.empty()) {
         std::string place;
         levels.GetRegionName(map, place, instance->x(), instance->y(), instance->z());
-        lines.line(keyFormat("PLACE_REC", {mapName, place, static_cast<double>(instance->x()),
-                                           static_cast<double>(instance->z())}));
+        lines.keyLine("PLACE_REC", {mapName, place, static_cast<double>(instance->x()),
+                                    static_cast<double>(instance->z())});
       }
     }
     break;
@@ -437,10 +467,10 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
                                         const zephrin::Item* instance, const WornItems* worn,
                                         uint16_t count, int32_t rarity) {
   if (record == nullptr || prompt == nullptr || record->nID == 0) return false;
-  // The body makes some thirty script calls: the script core's
-  // floating-point mode is loaded once for all of them, so that each call's
-  // own guard finds it already set.
-  const orvix::kernel::FpuControlGuard scriptMode;
+  // The body makes some thirty script calls and loads no floating-point
+  // mode of its own: the script core's mode is made current once for all of
+  // them, and their guards take it as set.
+  const orvix::kernel::ScriptFloatModeHeld scriptMode;
   Lines lines(*prompt);
   StringRes& strings = StringRes::instance();
   const uint32_t type = record->nType;
@@ -455,24 +485,15 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
       static_cast<uint8_t>(rarity != -1 ? rarity : itemManagerNumber("getItemRareLevel"));
 
   const IconEntry& icon = CIconRes::instance().GetIcon(record->wIcon);
-  lines.line(FormatText("[^i=%s^s=%d,%d,%d,%d][^]",
-                        {icon.file, icon.left, icon.top, icon.width, icon.height}));
+  lines.formatLine("[^i=%s^s=%d,%d,%d,%d][^]",
+                   {icon.file, icon.left, icon.top, icon.width, icon.height});
   lines.colour(getItemInfoColor(rare + 1u));
-  lines.line(FormatText("[^f=charname^a=2]%s[^]", {name}));
+  lines.formatLine("[^f=charname^a=2]%s[^]", {name});
 
-  std::string binding = bindingText(*record, instance, rare);
-  const std::string restriction = restrictionText(*record);
-  if (binding.empty())
-    binding = restriction;
-  else if (!restriction.empty())
-    binding += "(" + restriction + ")";
-  if (!binding.empty()) {
-    lines.colour(kPromptDefaultColour);
-    lines.line(binding);
-  }
+  bindingLine(lines, *record, instance, rare);
   if ((record->flags & 0x2) != 0) {
     lines.colour(kPromptDefaultColour);
-    lines.line(keyText("ITEM_UNIQUE"));
+    lines.keyTextLine("ITEM_UNIQUE");
   }
   if (instance != nullptr)
     for (int i = 0; i < 8; ++i) {
@@ -480,7 +501,7 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
       const char* key = record->valueX[i] == 1   ? "ITEM_STORAGE_EXP"
                         : record->valueX[i] == 2 ? "ITEM_STORAGE_SOULEXP"
                                                  : nullptr;
-      if (key != nullptr) lines.line(keyFormat(key, {record->valueY[i], instance->numberOfUses()}));
+      if (key != nullptr) lines.keyLine(key, {record->valueY[i], instance->numberOfUses()});
     }
 
   const int32_t soulType = typeSection(lines, *record, *this);
@@ -491,7 +512,9 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
       (type & kVip) != 0 || soulColoured ? getItemInfoColor(30) : kPromptDefaultColour;
   lines.colour(sectionColour);
 
-  std::list<std::string> functionTexts;
+  // At most one text per function slot, shown after the loop.
+  std::string functionTexts[8];
+  size_t functionTextCount = 0;
   std::memset(functionLineFlags_, 0, sizeof functionLineFlags_);
   if ((type & (kContainer | kNoFunctionLines)) == 0) {
     for (int i = 0; i < 8; ++i) {
@@ -512,13 +535,12 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
                                         static_cast<int32_t>(x & 0xFFFF), amount, true, false, 0));
         continue;
       }
-      std::string text;
+      std::string& text = functionTexts[functionTextCount];
       ItemDB::getFuncString(text, function, x, y, instance, quality, rare, flow, true);
       if (!text.empty()) {
-        functionTexts.push_back(text);
         const uint32_t kind = x >> 16;
-        if (function == 1 && (kind == 5 || kind == 7) && functionTexts.size() <= 8)
-          functionLineFlags_[functionTexts.size() - 1] = 1;
+        if (function == 1 && (kind == 5 || kind == 7)) functionLineFlags_[functionTextCount] = 1;
+        ++functionTextCount;
       }
       if (function == kRecipeFunction)
         addRecipeText(static_cast<int32_t>(x), static_cast<uint16_t>(y), prompt, true, false,
@@ -526,7 +548,7 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
     }
   }
   lines.colour(sectionColour);
-  for (const std::string& text : functionTexts) lines.line(text);
+  for (size_t i = 0; i < functionTextCount; ++i) lines.line(functionTexts[i]);
 
   qualityLines(lines, *record, quality);
   if ((type & kEquipmentBits) != 0) {

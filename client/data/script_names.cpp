@@ -33,13 +33,15 @@ struct Parts {
 
 // A name seen at one address, found again without hashing its text; the
 // text is still compared, as a caller may reuse a buffer for other names.
+// Two names share each pair of places (the latest first), so that two
+// addresses that fall on the same place do not push each other out.
 struct RecentName {
   const char* address = nullptr;
   const std::string* text = nullptr;
   const Parts* parts = nullptr;
 };
 constexpr unsigned kRecentBits = 8;
-constexpr size_t kRecentNames = size_t{1} << kRecentBits;
+constexpr size_t kRecentNames = size_t{2} << kRecentBits;
 
 struct Names {
   std::unordered_map<std::string, Parts, TextHash, std::equal_to<>> byText;
@@ -60,9 +62,12 @@ Names& names() {
 // The parts of dotted, split at every "." (empty parts included); null
 // when the cache is full.
 const Parts* partsOf(Names& all, const char* dotted) {
-  RecentName& recent = all.recent[AddressSlot(dotted, kRecentBits)];
-  if (recent.address == dotted && std::strcmp(recent.text->c_str(), dotted) == 0)
-    return recent.parts;
+  RecentName* pair = &all.recent[2 * AddressSlot(dotted, kRecentBits)];
+  for (int way = 0; way < 2; ++way)
+    if (pair[way].address == dotted && std::strcmp(pair[way].text->c_str(), dotted) == 0)
+      return pair[way].parts;
+  pair[1] = pair[0];
+  RecentName& recent = pair[0];
   const std::string_view text(dotted);
   if (const auto found = all.byText.find(text); found != all.byText.end()) {
     recent = {dotted, &found->first, &found->second};
@@ -109,7 +114,8 @@ bool pushByText(lua_State* L, const char* dotted) {
 // True when L may use the kept strings: the manager's main state or its
 // current state (a thread of the main state), whose registry they are in.
 bool keptStringsServe(lua_State* L, Names& all) {
-  const LuaManager* manager = LuaManager::getInstance();
+  // The manager is one object for the whole run.
+  static const LuaManager* const manager = LuaManager::getInstance();
   lua_State* main = manager->getMainState();
   if (main == nullptr || (L != main && L != manager->getCurrentState())) return false;
   if (all.owner != main) {

@@ -107,7 +107,7 @@ template <class Integer>
 void appendDigits(std::string& out, Integer value, int base) {
   char digits[24];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, base);
-  out.append(digits, end.ptr);
+  out.append(digits, static_cast<size_t>(end.ptr - digits));
 }
 
 // A conversion without flags, width or precision, printed as printf prints
@@ -188,24 +188,39 @@ void printConversion(std::string& out, const Conversion& c, const FormatArg& arg
   }
 }
 
+// True when text points into the string's room (its zero included).
+bool pointsInto(const std::string& room, const char* text) {
+  const auto start = reinterpret_cast<uintptr_t>(room.data());
+  const auto at = reinterpret_cast<uintptr_t>(text);
+  return at >= start && at <= start + room.capacity();
+}
+
 }  // namespace
 
 size_t FormatChecked(std::string& out, size_t limit, const char* format,
                      std::span<const FormatArg> args) {
-  std::string whole;
+  // The text is written into out's own room, which a caller formatting line
+  // after line keeps, unless the format or a text argument lies in it.
+  bool aliased = pointsInto(out, format);
+  for (const FormatArg& arg : args)
+    aliased |= arg.kind == FormatArg::Kind::Text && pointsInto(out, arg.text);
+  std::string separate;
+  std::string& whole = aliased ? separate : out;
+  whole.clear();
   size_t next = 0;
   const char* p = format != nullptr ? format : "";
   // Room for the format and a few values at once: one allocation for most
-  // lines instead of one per growth. A format that fits the string's own
-  // room starts there; most of those lines stay short.
+  // lines instead of one per growth. A format that fits the room already
+  // there starts in it; most of those lines stay short.
   const size_t formatLength = std::strlen(p);
+  const char* const end = p + formatLength;
   if (formatLength > whole.capacity()) whole.reserve(formatLength + 32);
   while (*p != 0) {
     if (*p != '%') {
-      const char* run = std::strchr(p, '%');
-      const size_t length = run != nullptr ? static_cast<size_t>(run - p) : std::strlen(p);
-      whole.append(p, length);
-      p += length;
+      const void* run = std::memchr(p, '%', static_cast<size_t>(end - p));
+      const char* stop = run != nullptr ? static_cast<const char*>(run) : end;
+      whole.append(p, static_cast<size_t>(stop - p));
+      p = stop;
       continue;
     }
     const char* start = p++;
@@ -236,7 +251,7 @@ size_t FormatChecked(std::string& out, size_t limit, const char* format,
   }
   const size_t length = whole.size();
   if (whole.size() > limit) whole.resize(limit);
-  out = std::move(whole);
+  if (aliased) out = std::move(separate);
   return length;
 }
 

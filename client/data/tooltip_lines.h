@@ -68,12 +68,31 @@ inline int32_t itemManagerNumber(const char* function, const char* label = kPers
   return value;
 }
 
+// The prompt with its current colour. Formatted lines are made in one
+// buffer that the prompt copies from, so a body of lines formats without a
+// string of its own per line.
 class Lines {
  public:
   explicit Lines(IPromptLines& prompt) : prompt_(prompt) {}
   void colour(uint32_t rgba) { prompt_.SetColor(rgba); }
-  void line(const std::string& text) { prompt_.AddLine("%s", text.c_str()); }
-  void empty() { line(std::string()); }
+  void line(const char* text) { prompt_.AddLine("%s", text); }
+  void line(const std::string& text) { line(text.c_str()); }
+  // keyFormat(key, args) as a line.
+  void keyLine(const char* key, std::initializer_list<FormatArg> args) {
+    FormatChecked(text_, kLineLimit, StringRes::instance().getString(key), args);
+    line(text_);
+  }
+  // FormatText(format, args) as a line.
+  void formatLine(const char* format, std::initializer_list<FormatArg> args) {
+    FormatChecked(text_, SIZE_MAX, format, args);
+    line(text_);
+  }
+  // The key's text as a line.
+  void keyTextLine(const char* key) { line(StringRes::instance().getString(key)); }
+  void empty() { line(""); }
+  // The line buffer, for a line built in parts; the next formatted line
+  // replaces it.
+  std::string& text() { return text_; }
   void empties(int n) {
     for (int i = 0; i < n; ++i) empty();
   }
@@ -81,6 +100,7 @@ class Lines {
 
  private:
   IPromptLines& prompt_;
+  std::string text_;
 };
 
 }  // namespace cvdata::tooltip

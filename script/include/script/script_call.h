@@ -25,7 +25,9 @@ void LogScriptCallWithoutState(const char* label);
 // Runs body(L) in a script call scope; true when it ended without exception.
 template <class Body>
 bool ScriptCall(const char* label, Body&& body) {
-  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  // The manager is one object for the whole run; asked for once here.
+  static LuaManager* const manager = LuaManager::getInstance();
+  lua_State* L = manager->getCurrentState();
   if (L == nullptr) {
     LogScriptCallWithoutState(label);
     return false;

@@ -283,6 +283,9 @@ TEST_F(ItemTooltipTest, BindingAndRestrictionTexts) {
       {0x20000, 0x400 | 0x4, nullptr, "bindGet"},
       {0x20000, 0x0, nullptr, "untrade"},
       {0x20000, 0x80 | 0x400, nullptr, "bindGet(undrop)"},
+      {0x20000, 0x100 | 0x80 | 0x800, nullptr, "bindEquip(undrop,unfix)"},
+      {0x20000, 0x800, nullptr, "untrade,unfix"},
+      {0x20000, 0x4 | 0x800, nullptr, "unfix"},
       {0x200, 0x4, nullptr, "bindEquip"},  // equipment of rarity 2
       {0x800, 0x4, nullptr, ""},           // a mount
       {0x20000, 0x4 | 0x800, "4", "bound(unfix)"},

@@ -1,6 +1,8 @@
 // Item sets, titles and item-info colours of the item table.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "client/data/item_db.h"
 #include "data_folder.h"
 
@@ -96,13 +98,23 @@ TEST_F(SetsTitlesTest, ColoursByIdWithTheDefault) {
   write("itemInfoColor.xml", dataXml({{"itemInfoColor", {{"color", "ffcc00ff"}}},
                                       {"itemInfoColor", {{"id", "12"}, {"color", "0x00ff00ff"}}},
                                       {"itemInfoColor", {{"color", "11223344"}}},
-                                      {"itemInfoColor", {{"id", "13"}, {"color", "zz"}}}}));
+                                      {"itemInfoColor", {{"id", "13"}, {"color", "zz"}}},
+                                      {"itemInfoColor", {{"id", "31"}, {"color", "31"}}},
+                                      {"itemInfoColor", {{"id", "32"}, {"color", "32"}}},
+                                      {"itemInfoColor", {{"id", "4000"}, {"color", "4000"}}}}));
   ItemDBClient table;
   table.getItemInfo(1);  // colours load with the items
   EXPECT_EQ(table.getItemInfoColor(0), 0xFFCC00FFu);
   EXPECT_EQ(table.getItemInfoColor(12), 0x11223344u);  // no id: the previous id again
   EXPECT_EQ(table.getItemInfoColor(13), ItemDBClient::kDefaultColour);
   EXPECT_EQ(table.getItemInfoColor(99), 0xC0C0C0FFu);
+  // Keys on both sides of the small ones, and one far above.
+  const std::pair<uint32_t, uint32_t> keys[] = {{30, ItemDBClient::kDefaultColour},
+                                                {31, 0x31},
+                                                {32, 0x32},
+                                                {33, ItemDBClient::kDefaultColour},
+                                                {4000, 0x4000}};
+  for (const auto& [id, colour] : keys) EXPECT_EQ(table.getItemInfoColor(id), colour) << id;
 }
 
 }  // namespace

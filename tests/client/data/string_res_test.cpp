@@ -1,7 +1,9 @@
 // The string table over a generated stringres.xml and title.xml.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "client/data/string_res.h"
 #include "data_folder.h"
@@ -67,6 +69,39 @@ TEST_F(StringResTest, LookupsFollowTheKeyTextAndTheTableInForce) {
   writeStrings({stringEntry("ONE", "eins")});
   table.load();
   EXPECT_STREQ(table.getString(key), "eins");
+}
+
+// A key the table lacks is asked for again and again (the same text at
+// the same address); once a table that has it is in force, it is found.
+TEST_F(StringResTest, AMissingKeyIsFoundOnceATableHasIt) {
+  const char* const later = "LATER";
+  writeStrings({stringEntry("ONE", "one")});
+  StringRes table;
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(table.getString(later), "Can't find string: LATER");
+  // The same buffer holding a missing key, a present one and the first again.
+  char key[16] = "GONE";
+  EXPECT_EQ(table.findEntry(key), nullptr);
+  std::strcpy(key, "ONE");
+  EXPECT_STREQ(table.getString(key), "one");
+  std::strcpy(key, "GONE");
+  EXPECT_STREQ(table.getString(key), "Can't find string: GONE");
+  writeStrings(
+      {stringEntry("ONE", "one"), stringEntry("LATER", "later"), stringEntry("GONE", "gone")});
+  table.load();
+  EXPECT_STREQ(table.getString(later), "later");
+  EXPECT_STREQ(table.getString(key), "gone");
+  writeStrings({stringEntry("ONE", "one")});
+  table.clearStrings();
+  EXPECT_STREQ(table.getString(later), "Can't find string: LATER");
+  writeStrings({stringEntry("LATER", "again")});
+  table.clearStrings();
+  EXPECT_STREQ(table.getString(later), "again");
+  // Many more missing keys than are remembered still answer each their own.
+  for (int i = 0; i < 600; ++i) {
+    std::snprintf(key, sizeof key, "K%d", i);
+    EXPECT_STREQ(table.getString(key), ("Can't find string: " + std::string(key)).c_str());
+  }
+  EXPECT_STREQ(table.getString(later), "again");
 }
 
 TEST_F(StringResTest, ADefaultOfFlagOneShowsNowhere) {

@@ -79,6 +79,26 @@ TEST(CheckedFormatTest, ResultIsCutToTheLimitAndTellsTheWholeLength) {
   EXPECT_EQ(out, "");
 }
 
+// One string formatted into line after line, as the tooltips do, and a
+// string whose own text is the format or an argument (a longer text first,
+// so that the room is reused and must be replaced whole).
+TEST(CheckedFormatTest, TheOutputMayHoldTheFormatOrAnArgument) {
+  std::string out = "a long line of earlier text, longer than any result below";
+  EXPECT_EQ(FormatChecked(out, SIZE_MAX, "%d|%s", {7, "x"}), 3u);
+  EXPECT_EQ(out, "7|x");
+  out = "<%s:%d> and some more text to leave the string's own short room";
+  FormatChecked(out, SIZE_MAX, out.c_str(), {"key", 12});
+  EXPECT_EQ(out, "<key:12> and some more text to leave the string's own short room");
+  out = "an argument of some length, beyond the short room";
+  FormatChecked(out, SIZE_MAX, "[%s|%s]", {out, out.c_str() + 3});
+  EXPECT_EQ(out,
+            "[an argument of some length, beyond the short room|"
+            "argument of some length, beyond the short room]");
+  out = "short";
+  FormatChecked(out, 4, "%s%s", {out, out});
+  EXPECT_EQ(out, "shor");
+}
+
 TEST(CheckedFormatTest, AgreesWithSnprintfOnMatchingConversions) {
   char expected[256];
   std::snprintf(expected, sizeof expected, "%08.3f|%-+6d|%#X|%5.1s|%lld", -2.25, 42, 3054u, "xyz",

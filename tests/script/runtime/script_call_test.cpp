@@ -11,6 +11,7 @@
 #include <string>
 
 #include "orvix/kernel/fpu_control_guard.h"
+#include "orvix/kernel/script_float_mode_held.h"
 #include "platform/float_control.h"
 #include "runtime_fixture.h"
 
@@ -157,6 +158,34 @@ TEST_F(FloatGuard, ScriptsRunInScriptModeInsideAScope) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(platform::readFloatControl().mxcsr & ~0x3Fu, 0x7F80u);
   EXPECT_NE(L, nullptr);
+}
+
+// A hold makes the script mode current for a run of script calls, whose
+// own guards leave it set, and gives the caller's mode back at its end.
+TEST_F(FloatGuard, AHoldKeepsTheScriptModeAcrossItsCallsAndRestoresTheCallers) {
+  const FloatControl entries[] = {{0x007F, 0x7F80}, {0x037F, 0x9FC0}, {0x027F, 0x1F80}};
+  for (const FloatControl& entry : entries) {
+    platform::loadFloatControl(entry);
+    {
+      const orvix::kernel::ScriptFloatModeHeld held;
+      for (int call = 0; call < 3; ++call) {
+        const bool ok = ScriptCall("[FloatGuard::held]", [&](lua_State*) {
+          const FloatControl inside = platform::readFloatControl();
+          EXPECT_EQ(inside.x87, 0x027F) << entry.x87 << " call " << call;
+          EXPECT_EQ(inside.mxcsr & ~0x3Fu, 0x1F80u) << entry.mxcsr << " call " << call;
+        });
+        EXPECT_TRUE(ok);
+        const FloatControl between = platform::readFloatControl();
+        EXPECT_EQ(between.x87, 0x027F) << entry.x87;
+        EXPECT_EQ(between.mxcsr & ~0x3Fu, 0x1F80u) << entry.mxcsr;
+      }
+      { const orvix::kernel::ScriptFloatModeHeld inner; }
+      EXPECT_EQ(platform::readFloatControl().x87, 0x027F) << entry.x87;
+    }
+    const FloatControl after = platform::readFloatControl();
+    EXPECT_EQ(after.x87, entry.x87);
+    EXPECT_EQ(after.mxcsr & ~0x3Fu, entry.mxcsr & ~0x3Fu);
+  }
 }
 
 }  // namespace

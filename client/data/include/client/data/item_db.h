@@ -5,6 +5,7 @@
 // and the item-info colours of "itemInfoColor.xml". One object, made on
 // first use, behind zephrin::IItemDB; main thread only. Records are never
 // removed, so the pointers handed out stay valid for the run.
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -172,6 +173,14 @@ class ItemDBClient : public zephrin::IItemDB {
   zephrin::ItemInfoClient default_;
   std::map<uint32_t, uint32_t> gemKeys_;
   std::map<uint32_t, uint32_t> colours_;
+  // The same colours for the keys the tooltips ask for (below 32), by key.
+  static constexpr uint32_t kDirectColours = 32;
+  std::array<uint32_t, kDirectColours> directColours_ = filledColours();
+  static constexpr std::array<uint32_t, kDirectColours> filledColours() {
+    std::array<uint32_t, kDirectColours> colours{};
+    colours.fill(kDefaultColour);
+    return colours;
+  }
   int32_t pendingProduct_ = -1;
   uint8_t functionLineFlags_[8] = {};
   std::map<uint8_t, zephrin::TitleInfoClient> titles_;
