@@ -9,12 +9,6 @@
 #include <cstdint>
 #include <new>
 
-#include <luabind/detail/class_registry.hpp>
-#include <luabind/detail/class_rep.hpp>
-#include <luabind/detail/inheritance.hpp>
-#include <luabind/detail/object_rep.hpp>
-#include <luabind/typeid.hpp>
-
 namespace client::characters {
 
 namespace {

@@ -16,6 +16,8 @@
 #include <span>
 #include <typeinfo>
 
+#include <luabind/typeid.hpp>
+
 #include "base/quick_property_reads.h"
 #include "client/characters/actor_lua.h"
 
