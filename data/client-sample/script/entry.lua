@@ -93,6 +93,38 @@ end
 function SampleActor.setEyeColor(actor, colour)
 end
 
+-- A property of the character changed ("HP", "MaxHP", "Level"): the
+-- sample shows none of them.
+function SampleActor.updateObj(actor, property)
+end
+
+-- The moves: a run ability runs along the character's facing, a run to a
+-- position runs to its destination (the path's next point), and a stop
+-- ends the run; every other ability changes nothing. The answer is the
+-- program's code: 0 used, 1 failed (a character without a mover).
+function SampleActor.useAbility(actor, id)
+  local move = actor._pActorMove
+  if move == nil then
+    return 1
+  end
+  local kind = Ability.kindOf[id]
+  if kind == 'Run' then
+    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_ANGLE, 0, false)
+  elseif kind == 'RunToPos' then
+    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))
+  elseif kind == 'StopMove' then
+    move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)
+  end
+  return 0
+end
+
+-- A character moves while it runs; without this, one the user does not
+-- steer stops after its first step.
+function SampleActor.isMoving(actor)
+  local move = actor._pActorMove
+  return move ~= nil and move:isHaveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)
+end
+
 -- The guard card: the server asks for the code of one field of the
 -- player's card (its name is the argument); the dialog shows which, with
 -- the caret in its edit.
@@ -134,7 +166,8 @@ function Random_Name.cleanCache()
 end
 
 -- The abilities the program asks for by name (the moves of the local
--- player and its stops), with their ids and kinds. The program takes the
+-- player and its stops, and the end of a jump that the server reports),
+-- with their ids and kinds. The program takes the
 -- kinds' codes and each ability's code once, below, so that its kind
 -- questions never call back here; "Ability" answers an id by its name and
 -- the same kind questions for scripts. An ability without a kind has
@@ -149,6 +182,7 @@ Ability = {
     {name = 'StopMove', id = 4, kind = 'StopMove'},
     {name = 'StopTurn', id = 5},
     {name = 'Attack', id = 6, kind = 'Attack'},
+    {name = 'stopJump', id = 7},
   },
   ids = {},
   kindOf = {},

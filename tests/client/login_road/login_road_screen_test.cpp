@@ -27,7 +27,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -40,7 +39,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -50,11 +48,14 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "login_road.h"
+#include "login_road_thread.h"
+#include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
 #include "support/screen_reader.h"
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
+#include "support/window_picture.h"
 #include "support/x_host_process.h"
 #include "support/x_window_state.h"
 
@@ -87,30 +88,11 @@ struct ColourArea {
   int height() const { return count > 0 ? bottom - top + 1 : 0; }
 };
 
-class WindowPixels {
+// The shared window picture with the colour areas this road's checks
+// read: where a colour lies, a single pixel and the window's middle.
+class WindowPixels : public orvix::test::WindowPicture {
  public:
-  WindowPixels() : display_(XOpenDisplay(nullptr)) {}
-  ~WindowPixels() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  bool open() const { return display_ != nullptr; }
-
-  // The window's pixels as 0xRRGGBB, row by row; empty when unreadable.
-  std::vector<uint32_t> read(::Window window, int& width, int& height) {
-    std::vector<uint32_t> pixels;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, window, &attributes) == 0) return pixels;
-    width = attributes.width;
-    height = attributes.height;
-    XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr) return pixels;
-    pixels.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        pixels[static_cast<size_t>(y) * width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixels;
-  }
+  using orvix::test::WindowPicture::await;
 
   // The pixels of the colour, or with other set, the pixels of any other
   // colour; with leftOf, only those left of that column, with above, only
@@ -118,8 +100,9 @@ class WindowPixels {
   ColourArea area(::Window window, uint32_t colour, bool other = false, int leftOf = 1 << 30,
                   int above = 1 << 30, int rightOf = 0) {
     int width = 0, height = 0;
-    const std::vector<uint32_t> pixels = read(window, width, height);
+    std::vector<uint32_t> pixels;
     ColourArea found;
+    if (!read(window, pixels, width, height)) return found;
     for (int y = 0; y < height && y < above; ++y)
       for (int x = std::max(rightOf, 0); x < width && x < leftOf; ++x) {
         if (orvix::test::NearColour(pixels[static_cast<size_t>(y) * width + x], colour) == other)
@@ -131,48 +114,23 @@ class WindowPixels {
     return found;
   }
 
-  // What a check of the window's picture (of its pixels, width and height)
-  // finds wrong; waits, bounded, until it finds nothing.
-  using PictureCheck =
-      std::function<std::string(const orvix::test::PixelAt& pixel, int width, int height)>;
-  std::string awaitPicture(::Window window, int timeoutMs, const PictureCheck& check) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string wrong;
-    do {
-      int width = 0, height = 0;
-      const std::vector<uint32_t> pixels = read(window, width, height);
-      wrong = pixels.empty() ? "the window cannot be read\n"
-                             : check(
-                                   [&](int x, int y) -> uint32_t {
-                                     if (x < 0 || y < 0 || x >= width || y >= height)
-                                       return 0xFFFFFFFFu;
-                                     return pixels[static_cast<size_t>(y) * width + x];
-                                   },
-                                   width, height);
-      if (wrong.empty()) return wrong;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < end);
-    return wrong;
-  }
-
   // What differs from the login dialog at its places in the window (the
   // client's own, or the frame the client fills), and from its labels'
   // captions; waits, bounded, until nothing does.
   std::string awaitLoginDialog(::Window window, int timeoutMs) {
-    return awaitPicture(window, timeoutMs,
-                        [](const orvix::test::PixelAt& pixel, int width, int height) {
-                          return orvix::test::LoginDialogMismatch(pixel, 0, 0, width, height) +
-                                 orvix::test::LoginCaptionMismatch(pixel, 0, 0);
-                        });
+    return await(window, timeoutMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
+      return orvix::test::LoginDialogMismatch(pixel, 0, 0, width, height) +
+             orvix::test::LoginCaptionMismatch(pixel, 0, 0);
+    });
   }
 
   // 0xRRGGBB of one pixel of the window, -1 when unreadable.
   int64_t pixel(::Window window, int x, int y) {
-    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) return -1;
-    const int64_t value = static_cast<int64_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
-    XDestroyImage(image);
-    return value;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    if (!read(window, pixels, width, height) || x < 0 || y < 0 || x >= width || y >= height)
+      return -1;
+    return pixels[static_cast<size_t>(y) * width + x];
   }
 
   // Waits, bounded, until the test holds on the window's colour area.
@@ -192,100 +150,11 @@ class WindowPixels {
 
   // The window's middle in root coordinates.
   bool middle(::Window window, int& x, int& y) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, window, &attributes) == 0) return false;
-    ::Window child = 0;
-    return XTranslateCoordinates(display_, window, DefaultRootWindow(display_),
-                                 attributes.width / 2, attributes.height / 2, &x, &y, &child) != 0;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    return read(window, pixels, width, height) && onScreen(window, width / 2, height / 2, x, y);
   }
-
- private:
-  Display* display_;
 };
-
-// The stand-in on its own thread: it accepts the client and answers every
-// frame until the test stops it. What it received so far can be read while
-// it runs.
-class StandIn {
- public:
-  explicit StandIn(orvix::testpeer::LoginRoadConfig config) : peer_(std::move(config)) {
-    thread_ = std::thread([this] {
-      // Short waits, so that a test that ends early is not held up.
-      while (!stop_ && !accepted_) accepted_ = peer_.accept(100);
-      size_t seen = 0;
-      while (!stop_) {
-        peer_.step(100);
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (; !posted_.empty(); posted_.erase(posted_.begin())) {
-          peer_.sendMessage(posted_.front());
-          sentAt_.push_back(std::chrono::steady_clock::now());
-        }
-        for (; seen < peer_.received().size(); ++seen) {
-          const orvix::testpeer::ReceivedMessage& message = peer_.received()[seen];
-          if (message.inner == cvgame::msg::kLogin) loginSeen_ = true;
-          order_.push_back({message.id, message.inner});
-        }
-      }
-    });
-  }
-  ~StandIn() { stop(); }
-  void stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  uint16_t port() const { return peer_.port(); }
-  bool loginSeen() const { return loginSeen_; }
-  bool accepted() const { return accepted_; }
-  // After stop().
-  const orvix::testpeer::LoginRoadPeer& peer() const { return peer_; }
-
-  // The frames in their order: the frame's id and the carried message's.
-  struct Seen {
-    uint16_t id = 0, inner = 0;
-  };
-  std::vector<Seen> seen() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return order_;
-  }
-  // A message for the stand-in to send between its reads; the times
-  // each posted message went, in order.
-  void post(cvgame::msg::Bytes message) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    posted_.push_back(std::move(message));
-  }
-  std::vector<std::chrono::steady_clock::time_point> sentAt() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return sentAt_;
-  }
-  // Waits, bounded, until the test holds on what was received.
-  bool await(const std::function<bool(const std::vector<Seen>&)>& test, int timeoutMs) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
-      if (test(seen())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-  }
-
- private:
-  orvix::testpeer::LoginRoadPeer peer_;
-  std::atomic<bool> stop_{false}, accepted_{false}, loginSeen_{false};
-  mutable std::mutex mutex_;
-  std::vector<Seen> order_;
-  std::vector<cvgame::msg::Bytes> posted_;
-  std::vector<std::chrono::steady_clock::time_point> sentAt_;
-  std::thread thread_;
-};
-
-// The client's run log below the local folder.
-std::string runLog(const fs::path& local) {
-  std::string log;
-  const fs::path folder = local / "system" / "log";
-  if (fs::is_directory(folder))
-    for (const auto& file : fs::directory_iterator(folder))
-      log += orvix::test::ServedSampleSet::ReadWhole(file.path());
-  return log;
-}
 
 // The log's texts without each line's level and time ("<Info>1220-000112
 // 123 "), whose digits would match a short code typed on the screen.
@@ -315,18 +184,8 @@ void keepPicture(const std::string& name, const fs::path& local) {
   else
     std::fprintf(stderr, "the screen could not be kept as %s.png: %s\n", kept.c_str(),
                  std::strerror(errno));
-  if (!(std::ofstream(name + ".log", std::ios::binary) << runLog(local)))
+  if (!(std::ofstream(name + ".log", std::ios::binary) << orvix::test::ClientRunLog(local)))
     std::fprintf(stderr, "the client's log could not be kept as %s.log\n", kept.c_str());
-}
-
-// Starts the client in the set's game folder, as the launcher starts it;
-// the window it reports, once ready, or 0.
-::Window startReady(orvix::test::LinkHarness& launcher, const orvix::test::ServedSampleSet& set) {
-  if (!launcher.ready()) return 0;
-  launcher.setWorkingFolder(set.systemFolder());
-  if (!launcher.start(CV_CLIENTS) || !launcher.awaitRecord("post 4000 1 0", kReadyWithinMs))
-    return 0;
-  return orvix::test::ReportedWindow(launcher.lines());
 }
 
 // The pointer on the screen's far corner, away from the client's windows.
@@ -387,7 +246,7 @@ class LoginRoadOnScreen : public ::testing::Test {
     orvix::testpeer::LoginRoadConfig config = standInConfig(encrypt);
     config.roleSlots = roleSlots;
     if (scriptStandIn) scriptStandIn(config);
-    standIn = std::make_unique<StandIn>(std::move(config));
+    standIn = std::make_unique<orvix::testpeer::LoginRoadThread>(std::move(config));
     const std::string params =
         "client_patch_version=1.0.0.1;not_embed=1;encrypt=" + std::string(encrypt ? "1" : "0") +
         ";game_server_ip=127.0.0.1;game_server_port=" +
@@ -395,12 +254,9 @@ class LoginRoadOnScreen : public ::testing::Test {
         ";game_server_version=1.0.0.1;" + extra;
     harness = std::make_unique<orvix::test::LinkHarness>(
         launcher::link::LinkStrings{params, local.root() + "/", set.dataUrl()});
-    ASSERT_TRUE(harness->ready());
-    harness->setWorkingFolder(set.systemFolder());
-    ASSERT_TRUE(harness->start(CV_CLIENTS));
-    ASSERT_TRUE(harness->awaitRecord("post 4000 1 0", kReadyWithinMs)) << harness->errorOutput();
-    window = orvix::test::ReportedWindow(harness->lines());
-    ASSERT_NE(window, 0u);
+    window =
+        orvix::test::StartReadyWindow(*harness, CV_CLIENTS, set.systemFolder(), kReadyWithinMs);
+    ASSERT_NE(window, 0u) << harness->errorOutput();
     ASSERT_TRUE(pixels.open());
     ASSERT_TRUE(keys.open());
     // The client draws its cursor where the pointer is: wherever an earlier
@@ -439,7 +295,7 @@ class LoginRoadOnScreen : public ::testing::Test {
     const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list,
                                         1 << 30, 1 << 30, kRightOfTheRoleFigure);
     if (!listShown) keepPicture("login_road_selection", local.path());
-    EXPECT_TRUE(standIn->loginSeen());
+    EXPECT_GE(standIn->countOf(cvgame::msg::kLogin), 1u);
     ASSERT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width()
                            << "x" << list.height();
   }
@@ -458,7 +314,7 @@ class LoginRoadOnScreen : public ::testing::Test {
   // Set before start(): the server port the client is given, when not
   // the stand-in's.
   uint16_t serverPort = 0;
-  std::unique_ptr<StandIn> standIn;
+  std::unique_ptr<orvix::testpeer::LoginRoadThread> standIn;
   std::unique_ptr<orvix::test::LinkHarness> harness;
   ::Window window = 0;
   WindowPixels pixels;
@@ -494,16 +350,16 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   ASSERT_TRUE(pixels.middle(window, windowX, windowY));
   keys.moveTo(windowX - 320 + 60, windowY - 240 + 60);
   const auto cursorAt = [this](bool shown) {
-    return pixels.awaitPicture(
-        window, kScreenWithinMs, [this, shown](const orvix::test::PixelAt& pixel, int, int) {
-          const uint32_t at = pixel(60 - 8 + 16, 60 - 8 + 16);
-          const bool cursor = orvix::test::NearColour(at, kCursorBody);
-          if (cursor == shown && (shown || orvix::test::NearColour(at, clear)))
-            return std::string();
-          char text[64];
-          std::snprintf(text, sizeof text, "the cursor's middle: %06x\n", at);
-          return std::string(text);
-        });
+    return pixels.await(window, kScreenWithinMs,
+                        [this, shown](const orvix::test::PixelAt& pixel, int, int) {
+                          const uint32_t at = pixel(60 - 8 + 16, 60 - 8 + 16);
+                          const bool cursor = orvix::test::NearColour(at, kCursorBody);
+                          if (cursor == shown && (shown || orvix::test::NearColour(at, clear)))
+                            return std::string();
+                          char text[64];
+                          std::snprintf(text, sizeof text, "the cursor's middle: %06x\n", at);
+                          return std::string(text);
+                        });
   };
   std::string cursorWrong = cursorAt(true);
   parkPointer(keys);
@@ -534,8 +390,8 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   // The chosen role's figure, made from its look, in the middle column;
   // the pointer away from it.
   parkPointer(keys);
-  const std::string figureWrong = pixels.awaitPicture(
-      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+  const std::string figureWrong =
+      pixels.await(window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
         return FigureColumnMismatch(pixel, 320, height);
       });
   if (!figureWrong.empty()) keepPicture("login_road_selection_figure", local.path());
@@ -545,7 +401,7 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   // whose binding logs the version again), where Escape quits: a window
   // of its own ends with the player, not with the launcher.
   const auto versionLines = [this] {
-    const std::string log = runLog(local.path());
+    const std::string log = orvix::test::ClientRunLog(local.path());
     size_t count = 0;
     for (size_t at = log.find("Current version = "); at != std::string::npos;
          at = log.find("Current version = ", at + 1))
@@ -583,7 +439,7 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
 
   // The run's log: the version line of the binding and the role list's
   // stage; the password appears nowhere.
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_NE(log.find("Current version = 1.0.0.1"), std::string::npos) << log;
   EXPECT_EQ(log.find("secret"), std::string::npos);
 }
@@ -611,7 +467,8 @@ TEST_F(LoginRoadOnScreen, EmbeddedTheClientFillsTheGameFrameWithTheLoginDialogAt
   orvix::test::LinkHarness launcher(
       {"client_patch_version=1.0.0.1;", local.root() + "/", set.dataUrl()},
       static_cast<uint32_t>(host.window()));
-  const ::Window window = startReady(launcher, set);
+  const ::Window window =
+      orvix::test::StartReadyWindow(launcher, CV_CLIENTS, set.systemFolder(), kReadyWithinMs);
   ASSERT_NE(window, 0u) << launcher.errorOutput();
   ASSERT_TRUE(keys.open());
   parkPointer(keys);
@@ -705,18 +562,17 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
   // middle column with the ground of this colour beside it; waits, bounded,
   // until nothing does.
   std::string awaitGroundAroundTheFigure(uint32_t ground, uint32_t figure = kFigureColour) {
-    return pixels.awaitPicture(
-        window, kScreenWithinMs,
-        [ground, figure](const orvix::test::PixelAt& pixel, int, int height) {
-          std::string wrong = FigureColumnMismatch(pixel, 320, height, figure);
-          const uint32_t beside = pixel(220, 240);
-          if (!orvix::test::NearColour(beside, ground)) {
-            char text[48];
-            std::snprintf(text, sizeof text, "beside the figure: %06x\n", beside);
-            wrong += text;
-          }
-          return wrong;
-        });
+    return pixels.await(window, kScreenWithinMs,
+                        [ground, figure](const orvix::test::PixelAt& pixel, int, int height) {
+                          std::string wrong = FigureColumnMismatch(pixel, 320, height, figure);
+                          const uint32_t beside = pixel(220, 240);
+                          if (!orvix::test::NearColour(beside, ground)) {
+                            char text[48];
+                            std::snprintf(text, sizeof text, "beside the figure: %06x\n", beside);
+                            wrong += text;
+                          }
+                          return wrong;
+                        });
   }
 
   // Logs in and enters the world with the camera held where the entry
@@ -749,8 +605,8 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     parkPointer(keys);
 
     // The loading screen covers the window while the map loads.
-    const std::string loading = pixels.awaitPicture(
-        window, kWorldWithinMs, [](const orvix::test::PixelAt& pixel, int, int) {
+    const std::string loading =
+        pixels.await(window, kWorldWithinMs, [](const orvix::test::PixelAt& pixel, int, int) {
           std::string wrong;
           if (!orvix::test::NearColour(pixel(320, 240), kLoadingPicture))
             wrong += "no loading picture in the middle\n";
@@ -763,11 +619,11 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_EQ(loading, "");
 
     // The map-loaded request, then two keep-alives after it.
-    const auto keptAlive = [](const std::vector<StandIn::Seen>& seen) {
+    const auto keptAlive = [](const std::vector<uint16_t>& received) {
       int alive = -1;
-      for (const StandIn::Seen& message : seen) {
-        if (message.inner == cvgame::msg::kMapLoaded) alive = 0;
-        if (alive >= 0 && message.inner == cvgame::msg::kKeepAlive) ++alive;
+      for (const uint16_t inner : received) {
+        if (inner == cvgame::msg::kMapLoaded) alive = 0;
+        if (alive >= 0 && inner == cvgame::msg::kKeepAlive) ++alive;
       }
       return alive >= 2;
     };
@@ -784,7 +640,7 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     // The far ground at the window's top lies beyond the fog's end and
     // shows the fog colour whole (the fog comes in as the level's
     // configuration takes over, so this waits).
-    const std::string fogWrong = pixels.awaitPicture(
+    const std::string fogWrong = pixels.await(
         window, kScreenWithinMs,
         [](const orvix::test::PixelAt& pixel, int, int) { return farGroundFogMismatch(pixel); });
     if (!fogWrong.empty())
@@ -850,7 +706,7 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_FALSE(standIn->peer().sawUnreadable());
 
     // The run's log: the world map's scene loaded, the load ended.
-    const std::string log = runLog(local.path());
+    const std::string log = orvix::test::ClientRunLog(local.path());
     EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end."),
               std::string::npos);
     EXPECT_NE(log.find("[CGame::loadEnd] LoadingConsume"), std::string::npos);
@@ -920,10 +776,10 @@ TEST_F(SelectionOnScreen, DownChoosesTheSecondRoleAndItsDeletionIsConfirmedOverT
   ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
   ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
   const auto rowsShow = [this](int chosen, int rows, const char* name) {
-    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs,
-                                                  [&](const orvix::test::PixelAt& pixel, int, int) {
-                                                    return chosenRowMismatch(pixel, chosen, rows);
-                                                  });
+    const std::string wrong =
+        pixels.await(window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+          return chosenRowMismatch(pixel, chosen, rows);
+        });
     if (!wrong.empty()) keepPicture(name, local.path());
     return wrong;
   };
@@ -933,23 +789,17 @@ TEST_F(SelectionOnScreen, DownChoosesTheSecondRoleAndItsDeletionIsConfirmedOverT
 
   ASSERT_TRUE(keys.press(XK_Delete));
   const auto confirmation = [this](bool shown, const char* name) {
-    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs,
-                                                  [&](const orvix::test::PixelAt& pixel, int, int) {
-                                                    return confirmationMismatch(pixel, shown);
-                                                  });
+    const std::string wrong =
+        pixels.await(window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+          return confirmationMismatch(pixel, shown);
+        });
     if (!wrong.empty()) keepPicture(name, local.path());
     return wrong;
   };
   ASSERT_EQ(confirmation(true, "select_delete_confirmation"), "");
   ASSERT_TRUE(keys.type("DELETE"));
   ASSERT_TRUE(keys.press(XK_Return));
-  const bool deleteSent = standIn->await(
-      [](const std::vector<StandIn::Seen>& seen) {
-        for (const StandIn::Seen& message : seen)
-          if (message.inner == cvgame::msg::kDeleteRole) return true;
-        return false;
-      },
-      kScreenWithinMs);
+  const bool deleteSent = standIn->awaitCount(cvgame::msg::kDeleteRole, 1, kScreenWithinMs);
   if (!deleteSent) keepPicture("select_delete_request", local.path());
   ASSERT_TRUE(deleteSent);
   EXPECT_EQ(confirmation(false, "select_delete_closed"), "");
@@ -1000,7 +850,7 @@ TEST_F(WorldRoadOnScreen, ATeleportOfKind12TakesTheRoleToTheSecondMap) {
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   const size_t field = log.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end.");
   const size_t meadow = log.find("[CGame::LoadLevel]:load /data/level/meadow/meadow.3sg end.");
   EXPECT_NE(field, std::string::npos);
@@ -1020,12 +870,7 @@ TEST_F(WorldRoadOnScreen, AReentryOfKind5TakesTheUsersFigureToTheNewMap) {
   ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
   ASSERT_TRUE(keys.press(XK_Return));
   parkPointer(keys);
-  const auto loadedTwice = [](const std::vector<StandIn::Seen>& seen) {
-    int loaded = 0;
-    for (const StandIn::Seen& message : seen) loaded += message.inner == cvgame::msg::kMapLoaded;
-    return loaded >= 2;
-  };
-  const bool reentered = standIn->await(loadedTwice, kWorldWithinMs);
+  const bool reentered = standIn->awaitCount(cvgame::msg::kMapLoaded, 2, kWorldWithinMs);
   const std::string meadowWrong = reentered ? awaitGroundAroundTheFigure(kMeadowColour) : "";
   if (!reentered || !meadowWrong.empty()) keepPicture("world_road_reentry", local.path());
   EXPECT_TRUE(reentered) << "no second map-loaded request";
@@ -1034,7 +879,7 @@ TEST_F(WorldRoadOnScreen, AReentryOfKind5TakesTheUsersFigureToTheNewMap) {
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/meadow/meadow.3sg end."),
             std::string::npos);
 }
@@ -1081,7 +926,7 @@ TEST_F(WorldRoadOnScreen, TheDeathsDialogsSendTheSoulReleaseAndTheReturnOnTheirC
   parkPointer(keys);
   const auto dialogs = [this](bool select, bool back, int withinMs, const char* name) {
     const std::string wrong =
-        pixels.awaitPicture(window, withinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+        pixels.await(window, withinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
           return resurrectionMismatch(pixel, select, back);
         });
     if (!wrong.empty()) keepPicture(name, local.path());
@@ -1097,13 +942,7 @@ TEST_F(WorldRoadOnScreen, TheDeathsDialogsSendTheSoulReleaseAndTheReturnOnTheirC
     return true;
   };
   const auto requested = [this](uint16_t id) {
-    return standIn->await(
-        [id](const std::vector<StandIn::Seen>& seen) {
-          for (const StandIn::Seen& message : seen)
-            if (message.inner == id) return true;
-          return false;
-        },
-        kScreenWithinMs);
+    return standIn->awaitCount(id, 1, kScreenWithinMs);
   };
   ASSERT_EQ(dialogs(true, false, kWorldWithinMs, "world_road_dead"), "") << harness->errorOutput();
   ASSERT_TRUE(clickAt(320, 198));
@@ -1137,7 +976,7 @@ TEST_F(WorldRoadOnScreen, TheDeathsDialogsSendTheSoulReleaseAndTheReturnOnTheirC
   EXPECT_EQ(releases, 1);
   EXPECT_EQ(backs, 1);
   EXPECT_LT(release, back);
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_NE(log.find("Create \"/data/gui/resurrentselect.xml\""), std::string::npos);
   for (const char* bodyless : {"message 1153 (", "message 1155 ("})
     EXPECT_EQ(log.find(bodyless), std::string::npos) << bodyless;
@@ -1226,22 +1065,16 @@ TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
   ASSERT_NO_FATAL_FAILURE(enterAndSeeTheGround("leave_road_world"));
 
   const auto shows = [this](bool menu, bool box, const char* name) {
-    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs,
-                                                  [&](const orvix::test::PixelAt& pixel, int, int) {
-                                                    return leaveMismatch(pixel, menu, box);
-                                                  });
+    const std::string wrong =
+        pixels.await(window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+          return leaveMismatch(pixel, menu, box);
+        });
     if (!wrong.empty()) keepPicture(name, local.path());
     return wrong;
   };
   WindowInput input{pixels, keys, window};
   const auto requested = [this](uint16_t id, int times, const char* name) {
-    const bool seen = standIn->await(
-        [id, times](const std::vector<StandIn::Seen>& order) {
-          int n = 0;
-          for (const StandIn::Seen& message : order) n += message.inner == id ? 1 : 0;
-          return n >= times;
-        },
-        kScreenWithinMs);
+    const bool seen = standIn->awaitCount(id, static_cast<size_t>(times), kScreenWithinMs);
     if (!seen) keepPicture(name, local.path());
     return seen;
   };
@@ -1267,8 +1100,8 @@ TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
   // The box with its message, then the message's time changed while the
   // box still shows.
   std::vector<bool> first;
-  const std::string boxWrong = pixels.awaitPicture(
-      window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+  const std::string boxWrong =
+      pixels.await(window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
         std::string wrong = leaveMismatch(pixel, false, true);
         first = messagePixels(pixel);
         if (std::count(first.begin(), first.end(), true) < 20) wrong += "no message in the box\n";
@@ -1277,8 +1110,8 @@ TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
   if (!boxWrong.empty()) keepPicture("leave_road_box_again", local.path());
   ASSERT_EQ(boxWrong, "");
   bool changed = false;
-  const std::string countWrong = pixels.awaitPicture(
-      window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+  const std::string countWrong =
+      pixels.await(window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
         if (!leaveMismatch(pixel, false, true).empty()) return std::string();  // gone
         changed = messagePixels(pixel) != first;
         return changed ? std::string() : std::string("the message's time is unchanged\n");
@@ -1297,7 +1130,7 @@ TEST_F(WorldRoadOnScreen, TheMenusExitCountsDownAndItsCancelOrItsEndFollow) {
   }
   EXPECT_EQ(leaves,
             (std::vector<cvgame::msg::Bytes>{{0xAB, 0x04, 0}, {0xAC, 0x04}, {0xAB, 0x04, 0}}));
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_NE(log.find("Create \"/data/gui/system.xml\""), std::string::npos);
   EXPECT_NE(log.find("client quit..........."), std::string::npos);
   EXPECT_EQ(log.find("[CDlgSystem::onA2CStartCutline] Message Size Error!"), std::string::npos);
@@ -1366,7 +1199,7 @@ TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  EXPECT_EQ(runLog(local.path()).find("PLAYER_ENTER_MAP:"), std::string::npos)
+  EXPECT_EQ(orvix::test::ClientRunLog(local.path()).find("PLAYER_ENTER_MAP:"), std::string::npos)
       << "the script ran without an error";
 }
 
@@ -1442,7 +1275,7 @@ TEST_F(PlacedWorldRoadOnScreen, TheScriptsStartPutsTheFigureRightAndItsAlphaBlen
   static_assert(HalfBlendedFigureColour() == 0x8C643C);
   ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_placed_entry"));
   std::ofstream(place) << "go\n";
-  const std::string placedWrong = pixels.awaitPicture(
+  const std::string placedWrong = pixels.await(
       window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
         int left = 0;
         const std::string columns = figureColumns(pixel, width, height, kFigureColour, left);
@@ -1453,7 +1286,7 @@ TEST_F(PlacedWorldRoadOnScreen, TheScriptsStartPutsTheFigureRightAndItsAlphaBlen
   ASSERT_EQ(placedWrong, "");
 
   std::ofstream(fade) << "go\n";
-  const std::string fadedWrong = pixels.awaitPicture(
+  const std::string fadedWrong = pixels.await(
       window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
         int left = 0;
         std::string wrong;
@@ -1471,7 +1304,7 @@ TEST_F(PlacedWorldRoadOnScreen, TheScriptsStartPutsTheFigureRightAndItsAlphaBlen
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_EQ(log.find("[enterMap]"), std::string::npos) << "InitMapPos ran without an error";
 }
 
@@ -1486,39 +1319,15 @@ fs::path WalkSignal(const fs::path& templates, size_t k) {
          (k == 0 ? std::string("walk-go") : "walk-go-" + std::to_string(k + 1));
 }
 
-// The sample's actor script with a test build's addition: its actors take
-// the run abilities (RunToPos runs to the destination, the path's next
-// point; StopMove ends the run) and tell that they move while they run
-// (without that a character the user does not steer stops after its
-// first step).
-void AppendRunAbilities(const fs::path& templates) {
-  std::ofstream script(templates / "script" / "entry.lua", std::ios::app);
-  script << "\nfunction SampleActor.useAbility(actor, id)\n"
-            "  local move = actor._pActorMove\n"
-            "  if move == nil then return 1 end\n"
-            "  if id == Ability.ids.RunToPos then\n"
-            "    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))\n"
-            "  elseif id == Ability.ids.StopMove then\n"
-            "    move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)\n"
-            "  end\n"
-            "  return 0\n"
-            "end\n"
-            "function SampleActor.isMoving(actor)\n"
-            "  local move = actor._pActorMove\n"
-            "  return move ~= nil and move:isHaveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)\n"
-            "end\n";
-}
-
-// The run abilities (above), and the user (the first actor made) walks,
+// The user (the first actor made) walks, on the sample's run abilities,
 // at 3 units a second, to each leg's destination in turn over the world
 // map's navigation mesh, once the leg's file beside the templates appears
 // ("walk-go" for the first, "walk-go-2" and on for the next; the script
 // takes it away); the arrival events it hears are logged, each with the
 // user's position ("[walk] at X Y Z").
 void AppendWalkScript(const fs::path& templates, const std::vector<WalkLeg>& legs) {
-  AppendRunAbilities(templates);
   std::ofstream script(templates / "script" / "entry.lua", std::ios::app);
-  script << "WalkingActors = {}\n"
+  script << "\nWalkingActors = {}\n"
             "local sampleInitialize = Actor.initialize\n"
             "function Actor.initialize(actor)\n"
             "  sampleInitialize(actor)\n"
@@ -1569,7 +1378,7 @@ TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSen
   ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_walk_start"));
   std::ofstream(go) << "go\n";
   // The figure leaves the middle column for the destination's.
-  const std::string endWrong = pixels.awaitPicture(
+  const std::string endWrong = pixels.await(
       window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
         std::string wrong;
         if (FigureColumnMismatch(pixel, 320, height).empty()) wrong += "still in the middle\n";
@@ -1583,12 +1392,7 @@ TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSen
       });
   if (!endWrong.empty()) keepPicture("world_road_walk_end", local.path());
   EXPECT_EQ(endWrong, "");
-  const auto arrived = [](const std::vector<StandIn::Seen>& seen) {
-    for (const StandIn::Seen& message : seen)
-      if (message.inner == kArrival) return true;
-    return false;
-  };
-  EXPECT_TRUE(standIn->await(arrived, kScreenWithinMs));
+  EXPECT_TRUE(standIn->awaitCount(kArrival, 1, kScreenWithinMs));
 
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
@@ -1601,7 +1405,7 @@ TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSen
     EXPECT_EQ(message.message, (cvgame::msg::Bytes{kArrival & 0xFF, kArrival >> 8}));
   }
   EXPECT_EQ(arrivals, 1);
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_NE(log.find("[walk] moveToPos 1"), std::string::npos) << "a path was found";
   size_t events = 0;
   for (size_t at = log.find("[walk] arrived"); at != std::string::npos;
@@ -1686,7 +1490,7 @@ class SlopeWalkingWorldRoadOnScreen : public WorldRoadOnScreen {
   bool awaitArrivalPosition(size_t k, float& x, float& y, float& z) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
     do {
-      const std::string log = runLog(local.path());
+      const std::string log = orvix::test::ClientRunLog(local.path());
       size_t at = log.find("[walk] at ");
       for (size_t skip = 0; skip < k && at != std::string::npos; ++skip)
         at = log.find("[walk] at ", at + 1);
@@ -1707,7 +1511,7 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
   ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_slope_start"));
   const auto standsAt = [this](float x, float z, float facingX, float facingZ,
                                const std::string& name) {
-    const std::string wrong = pixels.awaitPicture(
+    const std::string wrong = pixels.await(
         window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int width, int height) {
           return FigureOnTheGroundMismatch(pixel, width, height, x, z, facingX, facingZ);
         });
@@ -1720,12 +1524,7 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
   for (size_t k = 0; k < std::size(kLegs); ++k) {
     SCOPED_TRACE(k);
     std::ofstream(WalkSignal(templatesAt, k)) << "go\n";
-    const auto arrived = [k](const std::vector<StandIn::Seen>& seen) {
-      size_t arrivals = 0;
-      for (const StandIn::Seen& message : seen) arrivals += message.inner == kArrival;
-      return arrivals > k;
-    };
-    ASSERT_TRUE(standIn->await(arrived, kScreenWithinMs)) << "no arrival";
+    ASSERT_TRUE(standIn->awaitCount(kArrival, k + 1, kScreenWithinMs)) << "no arrival";
     // A walk ends within 0.5 of its destination, where the script logs,
     // facing the way it went.
     float x = 0, y = 0, z = 0;
@@ -1743,7 +1542,7 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   size_t walks = 0, events = 0;
   for (size_t at = log.find("[walk] moveToPos 1"); at != std::string::npos;
        at = log.find("[walk] moveToPos 1", at + 1))
@@ -1766,13 +1565,6 @@ double HeldCameraColumn(double x, double y, double z) {
   return 320 + 240 / std::tan(std::acos(-1.0) / 8) * (z - 10) / depth;
 }
 
-// How many recorded frames carry the message.
-size_t CountOf(const std::vector<StandIn::Seen>& seen, uint16_t inner) {
-  size_t n = 0;
-  for (const StandIn::Seen& message : seen) n += message.inner == inner ? 1 : 0;
-  return n;
-}
-
 // Other characters in view: after the entry the stand-in shows the second
 // role beside the user (282) and the sample's NPC (243, npc.xml's 1001);
 // the client asks for the role's detail pack and equipment once each, and
@@ -1781,7 +1573,7 @@ size_t CountOf(const std::vector<StandIn::Seen>& seen, uint16_t inner) {
 // (1145). The camera is held.
 class OthersInViewOnScreen : public WorldRoadOnScreen {
  protected:
-  OthersInViewOnScreen() : OthersInViewOnScreen(&AppendRunAbilities) {}
+  OthersInViewOnScreen() : OthersInViewOnScreen(nullptr) {}
   explicit OthersInViewOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
       : WorldRoadOnScreen(alter) {
     scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) {
@@ -1835,14 +1627,11 @@ constexpr float OthersInViewOnScreen::kRunTo[3];
 TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLeavesAndReturns) {
   ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("others_in_view_entry"));
   // The detail and equipment requests of the role, each once, in relays.
-  const auto asked = [](const std::vector<StandIn::Seen>& seen) {
-    return CountOf(seen, cvgame::msg::kRequestAppearDetail) >= 1 &&
-           CountOf(seen, cvgame::msg::kRequestEquipData) >= 1;
-  };
-  ASSERT_TRUE(standIn->await(asked, kScreenWithinMs));
+  ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kRequestAppearDetail, 1, kScreenWithinMs));
+  ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kRequestEquipData, 1, kScreenWithinMs));
   // Both figures at their projected columns, the role's once its detail
   // pack came and its fade-in ended.
-  const std::string shown = pixels.awaitPicture(
+  const std::string shown = pixels.await(
       window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
         return othersMismatch(pixel, height, true);
       });
@@ -1850,10 +1639,10 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   ASSERT_EQ(shown, "");
   // The role leaves: gone after its fade-out (0.4 s), the NPC stays.
   standIn->post(standIn->peer().otherDisappear());
-  const std::string gone = pixels.awaitPicture(
-      window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
-        return othersMismatch(pixel, height, false);
-      });
+  const std::string gone = pixels.await(window, kScreenWithinMs,
+                                        [this](const orvix::test::PixelAt& pixel, int, int height) {
+                                          return othersMismatch(pixel, height, false);
+                                        });
   const auto goneAt = std::chrono::steady_clock::now();
   if (!gone.empty()) keepPicture("others_in_view_gone", local.path());
   ASSERT_EQ(gone, "");
@@ -1864,15 +1653,15 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   // It comes back with the same stamps: shown again from the cached pack,
   // with no new detail request.
   standIn->post(standIn->peer().otherAppear());
-  const std::string back = pixels.awaitPicture(
-      window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
-        return othersMismatch(pixel, height, true);
-      });
+  const std::string back = pixels.await(window, kScreenWithinMs,
+                                        [this](const orvix::test::PixelAt& pixel, int, int height) {
+                                          return othersMismatch(pixel, height, true);
+                                        });
   if (!back.empty()) keepPicture("others_in_view_back", local.path());
   ASSERT_EQ(back, "");
   // Nothing stands at the run's end yet.
-  const std::string before = pixels.awaitPicture(
-      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+  const std::string before =
+      pixels.await(window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
         return runEndMismatch(pixel, height).empty()
                    ? "the figure's colour at the run's end before the run\n"
                    : std::string();
@@ -1881,8 +1670,8 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   ASSERT_EQ(before, "");
   // It runs there: its colour leaves its column and reaches the run's end.
   standIn->post(standIn->peer().otherRunToPos(kSampleRunToPos, kRunTo));
-  const std::string ran = pixels.awaitPicture(
-      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+  const std::string ran =
+      pixels.await(window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
         std::string wrong = runEndMismatch(pixel, height);
         if (FigureColumnMismatch(pixel, otherColumn(), height).empty())
           wrong += "the role still stands where it appeared\n";
@@ -1895,13 +1684,12 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::vector<StandIn::Seen> seen = standIn->seen();
-  EXPECT_EQ(CountOf(seen, cvgame::msg::kRequestAppearDetail), 1u);
+  EXPECT_EQ(standIn->countOf(cvgame::msg::kRequestAppearDetail), 1u);
   // The equipment is asked for again on the return although its stamp is
   // unchanged: the role's disappearance cleared its equipment list
   // ("ItemManager.clearEquipList") and the new character object has none.
   // The detail pack is cached, so it is not asked for again.
-  EXPECT_EQ(CountOf(seen, cvgame::msg::kRequestEquipData), 2u);
+  EXPECT_EQ(standIn->countOf(cvgame::msg::kRequestEquipData), 2u);
   for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received()) {
     if (message.inner != cvgame::msg::kRequestAppearDetail &&
         message.inner != cvgame::msg::kRequestEquipData)
@@ -1915,7 +1703,7 @@ TEST_F(OthersInViewOnScreen, ARoleAndTheSampleNpcShowAtTheirColumnsAndTheRoleLea
                                      0};
     EXPECT_EQ(message.message, request);
   }
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_EQ(log.find("can't be found here"), std::string::npos);
   EXPECT_EQ(log.find("bad length"), std::string::npos);
   if (HasFailure()) keepPicture("others_in_view", local.path());
@@ -1964,7 +1752,6 @@ class SlowFadeOthersInViewOnScreen : public OthersInViewOnScreen {
   static constexpr int kSlowFadeSeconds = 10;
   SlowFadeOthersInViewOnScreen()
       : OthersInViewOnScreen([](const fs::path& templates) {
-          AppendRunAbilities(templates);
           std::ofstream(templates / "script" / "entry.lua", std::ios::app)
               << "\nfunction PLAYER_ENTER_MAP(level)\n"
                  "  setCharDisappearTime("
@@ -1979,21 +1766,21 @@ class SlowFadeOthersInViewOnScreen : public OthersInViewOnScreen {
 // NPC stays opaque throughout.
 TEST_F(SlowFadeOthersInViewOnScreen, TheLeavingRoleIsSeenHalfFadedOverTheGroundThenGone) {
   ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("slow_fade_entry"));
-  const std::string shown = pixels.awaitPicture(
+  const std::string shown = pixels.await(
       window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
         return othersMismatch(pixel, height, true);
       });
   if (!shown.empty()) keepPicture("slow_fade_shown", local.path());
   ASSERT_EQ(shown, "");
   standIn->post(standIn->peer().otherDisappear());
-  const std::string faded = pixels.awaitPicture(
-      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+  const std::string faded =
+      pixels.await(window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
         return HalfFadedFigureMismatch(pixel, otherColumn(), height) +
                FigureColumnMismatch(pixel, npcColumn(), height);
       });
   if (!faded.empty()) keepPicture("slow_fade_half", local.path());
   EXPECT_EQ(faded, "");
-  const std::string gone = pixels.awaitPicture(
+  const std::string gone = pixels.await(
       window, kScreenWithinMs, [this](const orvix::test::PixelAt& pixel, int, int height) {
         std::string wrong = othersMismatch(pixel, height, false);
         for (int y = 0; y < height; ++y)
@@ -2010,7 +1797,7 @@ TEST_F(SlowFadeOthersInViewOnScreen, TheLeavingRoleIsSeenHalfFadedOverTheGroundT
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_EQ(log.find("is no fade time"), std::string::npos);
   EXPECT_EQ(log.find("PLAYER_ENTER_MAP:"), std::string::npos) << "the script ran without an error";
 }
@@ -2152,7 +1939,7 @@ TEST_F(WindowModeRoadOnScreen, TheScriptsToggleSwitchesTheWindowAndTheFilesFollo
     EXPECT_NE(config.find(section), std::string::npos) << section << "\n" << config;
   EXPECT_NE(config.find("guiscale=\"4\""), std::string::npos) << config;
   EXPECT_NE(config.find("<sound id=\"2\" value=\"10\" />"), std::string::npos) << config;
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_NE(log.find("[windowed] now false"), std::string::npos);
   EXPECT_NE(log.find("[windowed] now true"), std::string::npos);
   if (HasFailure()) keepPicture("window_mode_road", local.path());
@@ -2179,8 +1966,8 @@ std::string displayPageMismatch(const orvix::test::PixelAt& pixel, bool windowed
 // screen while full screen and is a window again afterwards.
 TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveAsksForFullScreenAndTheScriptLeavesIt) {
   ASSERT_NO_FATAL_FAILURE(enterAndSeeTheGround("display_page_world"));
-  const auto page = [this](const WindowPixels::PictureCheck& check, const char* name) {
-    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs, check);
+  const auto page = [this](const orvix::test::WindowPicture::Check& check, const char* name) {
+    const std::string wrong = pixels.await(window, kScreenWithinMs, check);
     if (!wrong.empty()) keepPicture(name, local.path());
     return wrong;
   };
@@ -2222,7 +2009,7 @@ TEST_F(WindowModeRoadOnScreen, TheDisplayPagesSaveAsksForFullScreenAndTheScriptL
   ASSERT_TRUE(askToClose(window));
   EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
   standIn->stop();
-  const std::string log = runLog(local.path());
+  const std::string log = orvix::test::ClientRunLog(local.path());
   EXPECT_NE(log.find("Create \"/data/gui/systemDisplayConfig.xml\""), std::string::npos);
   EXPECT_NE(log.find("[windowed] now true"), std::string::npos);
   // The dragged far distance, kept by the save and written at the quit.
@@ -2311,7 +2098,7 @@ struct ErrorScript {
 class LoginErrorsOnScreen : public LoginRoadOnScreen {
  protected:
   size_t versionLines() {
-    const std::string log = runLog(local.path());
+    const std::string log = orvix::test::ClientRunLog(local.path());
     size_t count = 0;
     for (size_t at = log.find("Current version = "); at != std::string::npos;
          at = log.find("Current version = ", at + 1))
@@ -2339,14 +2126,14 @@ class LoginErrorsOnScreen : public LoginRoadOnScreen {
     ASSERT_TRUE(keys.press(XK_Return));
 
     ColourArea box;
-    const std::string noBox = pixels.awaitPicture(
+    const std::string noBox = pixels.await(
         window, error.boxWithinMs, [&](const orvix::test::PixelAt& pixel, int width, int height) {
           return errorBoxesMismatch(pixel, width, height, error.boxes, box);
         });
     const std::string name = std::string("login_errors_") + error.name;
     if (!noBox.empty()) keepPicture(name + "_box", local.path());
     ASSERT_EQ(noBox, "");
-    const std::string log = runLog(local.path());
+    const std::string log = orvix::test::ClientRunLog(local.path());
     for (const std::string& line : error.logLines)
       EXPECT_NE(log.find(line), std::string::npos) << line;
 
@@ -2365,7 +2152,7 @@ class LoginErrorsOnScreen : public LoginRoadOnScreen {
     ASSERT_TRUE(keys.press(XK_Escape));
     EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
     standIn->stop();
-    EXPECT_EQ(runLog(local.path()).find("secret"), std::string::npos);
+    EXPECT_EQ(orvix::test::ClientRunLog(local.path()).find("secret"), std::string::npos);
     if (HasFailure()) keepPicture(name + "_end", local.path());
   }
 };
@@ -2435,8 +2222,8 @@ class GuardOnScreen : public LoginRoadOnScreen {
   // The guard dialog (240 x 120 at 200,180, in the confirmation's style)
   // shows or not.
   std::string guardMismatch(bool shown, const char* name) {
-    const std::string wrong = pixels.awaitPicture(
-        window, kScreenWithinMs, [shown](const orvix::test::PixelAt& pixel, int, int) {
+    const std::string wrong =
+        pixels.await(window, kScreenWithinMs, [shown](const orvix::test::PixelAt& pixel, int, int) {
           return confirmationMismatch(pixel, shown, 200, 180);
         });
     if (!wrong.empty()) keepPicture(name, local.path());
@@ -2467,13 +2254,7 @@ class GuardOnScreen : public LoginRoadOnScreen {
     ASSERT_TRUE(keys.type(code));
     click(x - 320 + 320, y - 240 + 276);
     parkPointer(keys);
-    const bool answered = standIn->await(
-        [](const std::vector<StandIn::Seen>& seen) {
-          for (const StandIn::Seen& message : seen)
-            if (message.inner == cvgame::msg::kGuardAnswer) return true;
-          return false;
-        },
-        kScreenWithinMs);
+    const bool answered = standIn->awaitCount(cvgame::msg::kGuardAnswer, 1, kScreenWithinMs);
     if (!answered) keepPicture("guard_answer", local.path());
     ASSERT_TRUE(answered);
     EXPECT_EQ(guardMismatch(false, "guard_gone"), "");
@@ -2489,7 +2270,7 @@ class GuardOnScreen : public LoginRoadOnScreen {
       if (message.inner == cvgame::msg::kGuardAnswer && message.message.size() == 22)
         answer = reinterpret_cast<const char*>(&message.message[18]);
     EXPECT_EQ(answer, code);
-    const std::string log = logTexts(runLog(local.path()));
+    const std::string log = logTexts(orvix::test::ClientRunLog(local.path()));
     EXPECT_EQ(log.find("secret"), std::string::npos);
     EXPECT_EQ(log.find(code), std::string::npos);
   }

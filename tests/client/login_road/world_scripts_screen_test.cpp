@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/movement_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "login_road.h"
 #include "login_road_thread.h"
@@ -328,7 +329,54 @@ TEST_F(MovesOnScreen, TheRoleStandsWhereThePointFixPutIt) {
   EXPECT_EQ(log.find("Can't find player"), std::string::npos);
   EXPECT_EQ(log.find("not finite"), std::string::npos);
   EXPECT_EQ(HandlerErrors(log), "");
+  // The sample names every ability the handlers ask for ("stopJump" on
+  // each ability use), and its actors take the property changes.
+  EXPECT_EQ(log.find("[LuaAbilityCommon::abilityName2ID]"), std::string::npos);
+  EXPECT_EQ(log.find("Actor:updateObj"), std::string::npos);
   if (HasFailure()) keep("world_scripts_moves_end");
+}
+
+// A run (1144) with the sample's run ability ("RunForward", 1 in
+// entry.lua) from where the role appeared, facing along z: the role runs
+// that way at the run speed of its detail pack (3 a second), so its
+// figure leaves its column and shows further right.
+class RunOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(RunOnScreen, TheRoleRunsAlongItsFacing) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_EQ(awaitPicture("world_scripts_run_before", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int height) {
+                           return RoleAppearedMismatch(pixel, height);
+                         }),
+            "");
+  constexpr uint32_t kSampleRunForward = 1;
+  cvgame::msg::AbilityUseRun run;
+  run.ability = kSampleRunForward;
+  std::memcpy(run.position, kAppearAt, sizeof kAppearAt);
+  run.direction[2] = 1.0f;
+  run.speed = 3.0f;
+  run.player = cvgame::msg::Mpid{{orvix::testpeer::kOtherRole, 1}};
+  cvgame::msg::Bytes message;
+  cvgame::msg::encode(run, message);
+  standIn->post(message);
+  // The figure is half a unit wide: from 0.6 along z on, none of it
+  // stands where it appeared.
+  const int appeared = FigureColumn(kAppearAt[0], kAppearAt[2]);
+  const int along = FigureColumn(kAppearAt[0], kAppearAt[2] + 0.6f);
+  EXPECT_EQ(awaitPicture("world_scripts_run", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int width, int height) {
+                           std::string wrong = FigureShownMismatch(pixel, appeared, height, false,
+                                                                   "the role where it appeared");
+                           bool further = false;
+                           for (int x = along; x < width && !further; ++x)
+                             further = FigureColumnMismatch(pixel, x, height).empty();
+                           if (!further) wrong += "the role shows nowhere further along\n";
+                           return wrong;
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("world_scripts_run_end");
 }
 
 // Cut messages of each family (285 at 30 bytes, 224 at 20, 1157 at 8,

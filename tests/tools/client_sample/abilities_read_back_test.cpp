@@ -38,9 +38,14 @@ TEST(SampleAbilities, TheMovementsAbilityNamesHaveIdsAndKindsOfTheirOwn) {
     std::optional<AbilityKind> kind;  // none: no kind of the eight
   };
   const NameCase cases[] = {
-      {"RunForward", AbilityKind::Run}, {"RunToPos", AbilityKind::RunToPos},
-      {"TurnToDir", AbilityKind::Turn}, {"StopMove", AbilityKind::StopMove},
-      {"StopTurn", std::nullopt},       {"Attack", AbilityKind::Attack},
+      {"RunForward", AbilityKind::Run},
+      {"RunToPos", AbilityKind::RunToPos},
+      {"TurnToDir", AbilityKind::Turn},
+      {"StopMove", AbilityKind::StopMove},
+      {"StopTurn", std::nullopt},
+      {"Attack", AbilityKind::Attack},
+      // the end of a jump the server reports for another player
+      {"stopJump", std::nullopt},
   };
   std::set<int32_t> ids;
   for (const NameCase& c : cases) {

@@ -19,6 +19,7 @@
 #include "client/data/data_files.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/string_res.h"
+#include "client/data/text_format.h"
 #include "client/game/core/char_param_table.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/flat_files.h"
@@ -80,6 +81,21 @@ TEST_F(SampleTablesTest, TheStringTableHoldsTheRoadsKeys) {
   EXPECT_FLOAT_EQ(enter->showTime, 2.0f);
   EXPECT_EQ(enter->style, "default");
   EXPECT_STREQ(table->getString("NO_SUCH_KEY"), "Can't find string: NO_SUCH_KEY");
+}
+
+// The resurrection offer's question is a format of the table that the
+// handler fills with the offering player's name and cuts to 255 bytes:
+// the name shows in it, and nothing of the format is left.
+TEST_F(SampleTablesTest, TheResurrectionQuestionNamesTheOfferingPlayer) {
+  auto table = std::make_unique<cvdata::StringRes>();
+  table->load();
+  ASSERT_NE(table->findEntry("ACCEPT_RESURRENT_OR_NOT"), nullptr);
+  std::string text;
+  const size_t length = cvdata::FormatChecked(
+      text, 255, table->getString("ACCEPT_RESURRENT_OR_NOT"), {"Offering Role"});
+  EXPECT_LE(length, 255u);
+  EXPECT_NE(text.find("Offering Role"), std::string::npos) << text;
+  EXPECT_EQ(text.find('%'), std::string::npos) << text;
 }
 
 TEST_F(SampleTablesTest, TheLevelTableHoldsTheWorldTheCreationMapTheSecondMapAndTheDefault) {
