@@ -40,6 +40,20 @@ bool copyLocked(const RemoteFileEntry& entry) {
                                 FetchLockByteOf(entry.localPath));
 }
 
+// The other process's side: claims the copy, tells the parent, and writes
+// and releases it once the parent says so.
+void fetchInChild(ChildProcess& self, const test::TempDir& dir, const std::string& name,
+                  const std::string& text) {
+  RemoteFileEntry own;
+  makeStale(own, dir, name);
+  if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
+  self.tellParent();
+  if (!self.awaitParent()) _exit(4);
+  dir.write(name, test::toBytes(text));
+  own.state = kRemoteValid;
+  ReleaseFetch(own);
+}
+
 TEST(FetchLock, OneThreadClaimsAndTheReleaseFreesTheCopy) {
   test::TempDir dir;
   RemoteFileEntry entry;
@@ -157,14 +171,7 @@ TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
   RemoteFileEntry entry;
   makeStale(entry, dir, "data/two.bin");
   ChildProcess child([&](ChildProcess& self) {
-    RemoteFileEntry own;
-    makeStale(own, dir, "data/two.bin");
-    if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
-    self.tellParent();
-    if (!self.awaitParent()) _exit(4);
-    dir.write("data/two.bin", test::toBytes("from the other process"));
-    own.state = kRemoteValid;
-    ReleaseFetch(own);
+    fetchInChild(self, dir, "data/two.bin", "from the other process");
   });
   ASSERT_TRUE(child.awaitChild());
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::FetchedByOtherProcess);
@@ -205,16 +212,8 @@ TEST(FetchLock, AHolderThatEndedWithoutReleasingIsNotWaitedFor) {
 // process gets b.bin and c.bin, and waits for a.bin.
 TEST(FetchLock, ProcessesShareAFolderButNeverACopy) {
   test::TempDir dir;
-  ChildProcess child([&](ChildProcess& self) {
-    RemoteFileEntry own;
-    makeStale(own, dir, "data/a.bin");
-    if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
-    self.tellParent();
-    if (!self.awaitParent()) _exit(4);
-    dir.write("data/a.bin", test::toBytes("a from the child"));
-    own.state = kRemoteValid;
-    ReleaseFetch(own);
-  });
+  ChildProcess child(
+      [&](ChildProcess& self) { fetchInChild(self, dir, "data/a.bin", "a from the child"); });
   ASSERT_TRUE(child.awaitChild());
   struct Case {
     const char* name;
