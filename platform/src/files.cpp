@@ -345,11 +345,11 @@ bool setFileTime(const char* path, uint32_t seconds) {
 
 namespace {
 
-struct flock oneByte(short type, uint64_t offset) {
+struct flock firstByte(short type) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(offset % LockFile::kLockBytes);
+  lock.l_start = 0;
   lock.l_len = 1;
   return lock;
 }
@@ -383,20 +383,20 @@ bool LockFile::open(const char* path, int& error) {
     error = EINVAL;
     return false;
   }
-  fd_ = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) error = errno;
   return fd_ >= 0;
 }
 
-bool LockFile::tryLock(uint64_t offset) {
+bool LockFile::tryLock() {
   if (fd_ < 0) return false;
-  struct flock lock = oneByte(F_WRLCK, offset);
+  struct flock lock = firstByte(F_WRLCK);
   return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
 }
 
-void LockFile::unlock(uint64_t offset) {
+void LockFile::unlock() {
   if (fd_ < 0) return;
-  struct flock lock = oneByte(F_UNLCK, offset);
+  struct flock lock = firstByte(F_UNLCK);
   ::fcntl(fd_, F_OFD_SETLK, &lock);
 }
 
@@ -405,11 +405,11 @@ void LockFile::close() {
   fd_ = -1;
 }
 
-bool lockFileHeld(const char* path, uint64_t offset) {
+bool lockFileHeld(const char* path) {
   if (path == nullptr) return false;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct flock lock = oneByte(F_WRLCK, offset);
+  struct flock lock = firstByte(F_WRLCK);
   const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
   ::close(fd);
   return held;

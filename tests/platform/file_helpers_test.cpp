@@ -119,39 +119,6 @@ TEST_F(FileHelpersTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
   EXPECT_EQ(error, ENOENT);
 }
 
-// One lock file shared by several fetches: each byte is a lock of its own,
-// far beyond the file's size, and opening the file again leaves it as it is.
-TEST_F(FileHelpersTest, EveryByteOfALockFileIsALockOfItsOwn) {
-  const std::string lock = path("shared.lock");
-  int error = 0;
-  LockFile first, second;
-  ASSERT_TRUE(first.open(lock.c_str(), error));
-  const uint64_t high = LockFile::kLockBytes - 1;
-  ASSERT_TRUE(first.tryLock(7));
-  ASSERT_TRUE(first.tryLock(high));
-  ASSERT_TRUE(second.open(lock.c_str(), error));
-  struct Case {
-    uint64_t offset;
-    bool heldByFirst;
-  };
-  for (const Case& c : {Case{7, true}, Case{high, true}, Case{8, false}, Case{0, false}}) {
-    SCOPED_TRACE(c.offset);
-    EXPECT_EQ(lockFileHeld(lock.c_str(), c.offset), c.heldByFirst);
-    EXPECT_EQ(second.tryLock(c.offset), !c.heldByFirst);
-  }
-  first.unlock(7);
-  EXPECT_TRUE(second.tryLock(7));
-  EXPECT_TRUE(lockFileHeld(lock.c_str(), high));  // freeing one byte leaves the others
-  second.close();
-  first.close();
-  for (uint64_t offset : {uint64_t{0}, uint64_t{7}, uint64_t{8}, high})
-    EXPECT_FALSE(lockFileHeld(lock.c_str(), offset));
-  // Another opening of the lock file keeps what it holds.
-  ASSERT_TRUE(writeWholeFile(lock.c_str(), "kept", 4));
-  ASSERT_TRUE(first.open(lock.c_str(), error));
-  EXPECT_EQ(fs::file_size(lock), 4u);
-}
-
 // Files below, at and above the sizes where the stream's buffer changes
 // (one block, 64 KiB) read back whole, a few bytes at a time, at offsets and
 // after a move.

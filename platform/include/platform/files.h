@@ -72,12 +72,10 @@ bool makeExecutable(const char* path);
 // Sets access and modification time, in seconds since 1970-01-01 UTC.
 bool setFileTime(const char* path, uint32_t seconds);
 
-// A lock file of files being fetched: whoever holds the lock on a byte of it
-// fetches the file that byte stands for, other processes wait. The first
-// byte serves a lock file of its own; a file shared by several fetches locks
-// one byte per fetch. Locks belong to this open file (not to the process),
-// so two open files of one process exclude each other too, and the system
-// drops them when their holder ends.
+// A lock file beside a file being fetched: whoever holds the lock on its
+// first byte fetches the file, other processes wait. The lock belongs to
+// this open file (not to the process), so threads of one process exclude
+// each other too, and the system drops it when its holder ends.
 class LockFile {
  public:
   LockFile() = default;
@@ -85,21 +83,15 @@ class LockFile {
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
 
-  // Opens the file for writing, creating it when missing (what it holds is
-  // left as it is: it is never read). On failure returns false and the
-  // system's error number (EMFILE: too many open files, ENOENT: a folder is
-  // missing).
+  // Creates or truncates the file for writing. On failure returns false and
+  // the system's error number (EMFILE: too many open files, ENOENT: a folder
+  // is missing).
   bool open(const char* path, int& error);
   bool isOpen() const { return fd_ >= 0; }
-  // Locks the byte at offset (below kLockBytes) without waiting; false when
-  // another open file holds it.
-  bool tryLock(uint64_t offset = 0);
-  void unlock(uint64_t offset = 0);
+  // Locks the first byte without waiting; false when another holds it.
+  bool tryLock();
+  void unlock();
   void close();
-
-  // Bytes a lock file offers; the offsets lie beyond any size a file
-  // reaches, so no write ever meets a lock.
-  static constexpr uint64_t kLockBytes = uint64_t{1} << 62;
 
  private:
   int fd_ = -1;
@@ -129,9 +121,9 @@ class DirectFile {
   int fd_ = -1;
 };
 
-// True when the lock file exists and an open file holds the lock on the
-// byte at offset (of this process or another).
-bool lockFileHeld(const char* path, uint64_t offset = 0);
+// True when the lock file exists and an open file holds the lock on its
+// first byte (of this process or another).
+bool lockFileHeld(const char* path);
 
 // A buffered file of the C runtime. Open modes are those of fopen; a "t" in
 // the mode selects text reading: every CR LF pair arrives as one LF, as the

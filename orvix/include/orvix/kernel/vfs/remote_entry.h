@@ -36,15 +36,11 @@ struct RemoteFileEntry {
   uint32_t patchVersion = 0;
   uint32_t localSize = 0;  // size of the local copy at the last check
 
-  // The folder's lock file while this entry holds or watches the lock of its
-  // copy. lockPath is read by waiting threads, so it is guarded by lockGuard.
+  // The lock file while this process holds or watches it. lockPath is read
+  // by waiting threads, so it is guarded by lockGuard.
   std::mutex lockGuard;
   std::string lockPath;
-  // What this entry's claim holds, touched only by the claiming thread: the
-  // copy reserved among the fetches of this process, and the lock of the
-  // copy's byte in the folder's lock file (when that file could be opened).
-  bool copyReserved = false;
-  bool byteLocked = false;
+  platform::LockFile lockFile;
 };
 
 // (local path, modification time, size, out local size or null) -> true

@@ -1,14 +1,11 @@
 #pragma once
 // Who fetches a file of the remote store. Within the process the entry's
 // state decides (stale to fetching by compare-and-exchange); between
-// processes that share the local folder one lock file in the folder of the
-// local copy (".fetch-lock", made once and kept) does: the byte that stands
-// for the copy's name is locked without waiting while the copy is fetched,
-// and the others wait until it is free. Entries of two stores of one process
-// that name the same local copy wait for each other the same way.
+// processes that share the local folder a lock file beside the local copy
+// ("<local path>.lock", first byte locked without waiting) does. The others
+// wait until the lock file is gone.
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "orvix/kernel/vfs/remote_entry.h"
 
@@ -25,37 +22,26 @@ struct FetchLockTiming {
 };
 const FetchLockTiming& DefaultFetchLockTiming();
 
-// The lock file of the folder that holds a local copy, and the byte of it
-// that stands for the copy (taken from the copy's name; names of one folder
-// meet on one byte about once in 2^62).
-std::string FetchLockPathOf(const std::string& localPath);
-uint64_t FetchLockByteOf(const std::string& localPath);
-
 enum class FetchClaim {
-  Claimed,           // this thread fetches
-  FetchedInProcess,  // another thread of this process holds the state
-  // Another process holds the copy's lock, or another store of this process
-  // fetches the same copy.
-  FetchedByOtherProcess,
+  Claimed,                // this thread fetches
+  FetchedInProcess,       // another thread of this process holds the state
+  FetchedByOtherProcess,  // another process holds the lock file
 };
 
 // Claims the fetch of a stale entry. Claimed: this thread won the state and
-// holds the copy's lock (or the lock file could not be made: then an Error
-// line says so and the state, with the other stores of this process, guards
-// the fetch). Otherwise the state stays fetching and the caller waits with
-// WaitForFetcher, passing the answer on.
+// holds the lock file (or could not make one: then an Error line says so and
+// the state alone guards the fetch). Otherwise the state stays fetching and
+// the caller waits with WaitForFetcher, passing the answer on.
 FetchClaim ClaimFetch(RemoteFileEntry& entry,
                       const FetchLockTiming& timing = DefaultFetchLockTiming());
 
-// Frees the copy's lock that this thread's claim holds. The folder's lock
-// file stays (a process may be about to lock it); this process closes it
-// once none of its claims needs it.
+// Unlocks, closes and deletes the lock file that this thread's claim holds.
 void ReleaseFetch(RemoteFileEntry& entry);
 
-// Waits while the entry is being fetched elsewhere. Once the copy's lock is
-// free (also when its holder ended without freeing it) the state becomes
-// valid if the local copy exists and failed otherwise. After the wait limit
-// it becomes failed with an Error line. Returns the final state.
+// Waits while the entry is being fetched elsewhere. When the lock file is
+// gone, or its holder ended without removing it, the state becomes valid if
+// the local copy exists and failed otherwise. After the wait limit it
+// becomes failed with an Error line. Returns the final state.
 uint32_t WaitForFetcher(RemoteFileEntry& entry, FetchClaim claim,
                         const FetchLockTiming& timing = DefaultFetchLockTiming());
 

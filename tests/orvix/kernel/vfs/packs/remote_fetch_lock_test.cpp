@@ -7,7 +7,6 @@
 #include <atomic>
 #include <filesystem>
 #include <latch>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,56 +32,19 @@ std::string lockPathOf(RemoteFileEntry& entry) {
   return entry.lockPath;
 }
 
-// Whether another open file (of any process) holds the byte of the entry's
-// local copy.
-bool copyLocked(const RemoteFileEntry& entry) {
-  return platform::lockFileHeld(FetchLockPathOf(entry.localPath).c_str(),
-                                FetchLockByteOf(entry.localPath));
-}
-
-// The other process's side: claims the copy, tells the parent, and writes
-// and releases it once the parent says so.
-void fetchInChild(ChildProcess& self, const test::TempDir& dir, const std::string& name,
-                  const std::string& text) {
-  RemoteFileEntry own;
-  makeStale(own, dir, name);
-  if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
-  self.tellParent();
-  if (!self.awaitParent()) _exit(4);
-  dir.write(name, test::toBytes(text));
-  own.state = kRemoteValid;
-  ReleaseFetch(own);
-}
-
-TEST(FetchLock, OneThreadClaimsAndTheReleaseFreesTheCopy) {
+TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
   test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "deep/folders/a.bin");
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
-  const std::string lockPath = dir.file("deep/folders/.fetch-lock");
-  EXPECT_EQ(FetchLockPathOf(entry.localPath), lockPath);
+  const std::string lockPath = entry.localPath + ".lock";
   EXPECT_EQ(lockPathOf(entry), lockPath);
-  EXPECT_TRUE(copyLocked(entry));
+  EXPECT_TRUE(platform::lockFileHeld(lockPath.c_str()));
   EXPECT_EQ(entry.state.load(), kRemoteFetching);
   EXPECT_EQ(ClaimFetch(entry), FetchClaim::FetchedInProcess);
   ReleaseFetch(entry);
-  EXPECT_FALSE(copyLocked(entry));
+  EXPECT_FALSE(fs::exists(lockPath));
   EXPECT_TRUE(lockPathOf(entry).empty());
-  // The folder's lock file stays for the next fetch; no file of the copy's
-  // own is made beside it.
-  EXPECT_TRUE(fs::exists(lockPath));
-  EXPECT_FALSE(fs::exists(entry.localPath + ".lock"));
-}
-
-// The byte is the name's within its folder: the same name in two folders,
-// or two names in one folder, are two locks.
-TEST(FetchLock, EachCopyOfAFolderHasAByteOfItsOwn) {
-  EXPECT_EQ(FetchLockByteOf("/x/a.bin"), FetchLockByteOf("/y/a.bin"));
-  EXPECT_NE(FetchLockPathOf("/x/a.bin"), FetchLockPathOf("/y/a.bin"));
-  std::set<uint64_t> bytes;
-  for (const char* name : {"/x/a.bin", "/x/b.bin", "/x/a.bim", "/x/A.bin", "/x/ab.in", "/x/"})
-    EXPECT_TRUE(bytes.insert(FetchLockByteOf(name)).second) << name;
-  for (uint64_t byte : bytes) EXPECT_LT(byte, platform::LockFile::kLockBytes);
 }
 
 TEST(FetchLock, OnlyStaleEntriesCanBeClaimed) {
@@ -94,7 +56,6 @@ TEST(FetchLock, OnlyStaleEntriesCanBeClaimed) {
     EXPECT_EQ(ClaimFetch(entry), FetchClaim::FetchedInProcess);
     EXPECT_EQ(entry.state.load(), state);
     EXPECT_FALSE(fs::exists(entry.localPath + ".lock"));
-    EXPECT_FALSE(fs::exists(FetchLockPathOf(entry.localPath)));
   }
 }
 
@@ -105,8 +66,8 @@ TEST(FetchLock, ALockFileThatCannotBeMadeLeavesTheStateToGuard) {
   makeStale(entry, dir, "file/a.bin");  // a file where a folder should be
   test::CaptureAppender log(LOG_ERROR);
   EXPECT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
-  EXPECT_TRUE(log.contains("open lock file " + dir.file("file/.fetch-lock") +
-                           " failed, error=" + std::to_string(ENOTDIR)));
+  EXPECT_TRUE(log.contains("open lock file " + entry.localPath +
+                           ".lock failed, error=" + std::to_string(ENOTDIR)));
   EXPECT_TRUE(lockPathOf(entry).empty());
   ReleaseFetch(entry);
 }
@@ -140,7 +101,7 @@ TEST(FetchLock, ThreadsOfOneProcessWaitForTheFetcher) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(claimed.load(), 1);
   for (uint32_t result : results) EXPECT_EQ(result, kRemoteValid);
-  EXPECT_FALSE(copyLocked(entry));
+  EXPECT_FALSE(fs::exists(entry.localPath + ".lock"));
 }
 
 TEST(FetchLock, WaitingEndsAtTheLimit) {
@@ -161,8 +122,8 @@ TEST(FetchLock, WaitingEndsAtTheLimit) {
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedInProcess, timing), kRemoteFailed);
   EXPECT_EQ(sleeps, 10);
   EXPECT_TRUE(log.contains("waited 10000 ms for the fetch of " + entry.localPath + ", giving up"));
-  // The fetcher's own lock is not touched by the waiter.
-  EXPECT_TRUE(copyLocked(entry));
+  // The fetcher's own lock file is not touched by the waiter.
+  EXPECT_TRUE(platform::lockFileHeld((entry.localPath + ".lock").c_str()));
   ReleaseFetch(entry);
 }
 
@@ -171,12 +132,19 @@ TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
   RemoteFileEntry entry;
   makeStale(entry, dir, "data/two.bin");
   ChildProcess child([&](ChildProcess& self) {
-    fetchInChild(self, dir, "data/two.bin", "from the other process");
+    RemoteFileEntry own;
+    makeStale(own, dir, "data/two.bin");
+    if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
+    self.tellParent();
+    if (!self.awaitParent()) _exit(4);
+    dir.write("data/two.bin", test::toBytes("from the other process"));
+    own.state = kRemoteValid;
+    ReleaseFetch(own);
   });
   ASSERT_TRUE(child.awaitChild());
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::FetchedByOtherProcess);
   EXPECT_EQ(entry.state.load(), kRemoteFetching);
-  EXPECT_EQ(lockPathOf(entry), FetchLockPathOf(entry.localPath));
+  EXPECT_EQ(lockPathOf(entry), entry.localPath + ".lock");
   child.tellChild();
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedByOtherProcess), kRemoteValid);
   EXPECT_TRUE(lockPathOf(entry).empty());
@@ -202,79 +170,9 @@ TEST(FetchLock, AHolderThatEndedWithoutReleasingIsNotWaitedFor) {
   child.tellChild();
   EXPECT_EQ(child.finish(), 0);
   EXPECT_EQ(child.sanitizerReport(), "");
-  EXPECT_FALSE(copyLocked(entry));  // the system dropped it with its holder
+  EXPECT_TRUE(fs::exists(entry.localPath + ".lock"));
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedByOtherProcess), kRemoteFailed);
-  EXPECT_TRUE(fs::exists(FetchLockPathOf(entry.localPath)));  // kept for the next fetch
-}
-
-// Two processes fetch two files of one folder at once: the folder's one lock
-// file keeps them from a shared copy only. The child holds a.bin; this
-// process gets b.bin and c.bin, and waits for a.bin.
-TEST(FetchLock, ProcessesShareAFolderButNeverACopy) {
-  test::TempDir dir;
-  ChildProcess child(
-      [&](ChildProcess& self) { fetchInChild(self, dir, "data/a.bin", "a from the child"); });
-  ASSERT_TRUE(child.awaitChild());
-  struct Case {
-    const char* name;
-    FetchClaim claim;
-  };
-  const Case cases[] = {{"data/b.bin", FetchClaim::Claimed},
-                        {"data/a.bin", FetchClaim::FetchedByOtherProcess},
-                        {"data/c.bin", FetchClaim::Claimed}};
-  RemoteFileEntry entries[3];
-  for (size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(cases[i].name);
-    makeStale(entries[i], dir, cases[i].name);
-    EXPECT_EQ(ClaimFetch(entries[i]), cases[i].claim);
-  }
-  // The child's copy stays locked while this process holds its own two.
-  child.tellChild();
-  EXPECT_EQ(WaitForFetcher(entries[1], FetchClaim::FetchedByOtherProcess), kRemoteValid);
-  EXPECT_EQ(child.finish(), 0);
-  EXPECT_EQ(child.sanitizerReport(), "");
-  EXPECT_TRUE(copyLocked(entries[0]));
-  EXPECT_TRUE(copyLocked(entries[2]));
-  for (RemoteFileEntry* held : {&entries[0], &entries[2]}) {
-    held->state = kRemoteFailed;
-    ReleaseFetch(*held);
-    EXPECT_FALSE(copyLocked(*held));
-  }
-  EXPECT_EQ(test::toText(test::TempDir::readBytes(dir.file("data/a.bin"))), "a from the child");
-}
-
-// Two stores of one process whose entries name the same local copy: the
-// second waits for the first as for another process, and its wait ends only
-// once the first has released the copy (here from inside the second's first
-// pause, so the order is fixed).
-TEST(FetchLock, EntriesOfTwoStoresNamingOneCopyWaitForEachOther) {
-  test::TempDir dir;
-  RemoteFileEntry first, second;
-  makeStale(first, dir, "twice.bin");
-  makeStale(second, dir, "twice.bin");
-  ASSERT_EQ(ClaimFetch(first), FetchClaim::Claimed);
-  ASSERT_EQ(ClaimFetch(second), FetchClaim::FetchedByOtherProcess);
-  EXPECT_EQ(lockPathOf(second), FetchLockPathOf(second.localPath));
-  int pauses = 0;
-  bool lockedDuringPause = false;
-  FetchLockTiming timing = DefaultFetchLockTiming();
-  timing.sleep = [&](uint32_t) {
-    if (++pauses > 1) return;
-    lockedDuringPause = copyLocked(first);
-    EXPECT_EQ(second.state.load(), kRemoteFetching);  // still waiting for the first
-    dir.write("twice.bin", test::toBytes("fetched once"));
-    first.state = kRemoteValid;
-    ReleaseFetch(first);
-  };
-  EXPECT_EQ(WaitForFetcher(second, FetchClaim::FetchedByOtherProcess, timing), kRemoteValid);
-  EXPECT_EQ(pauses, 1);
-  EXPECT_TRUE(lockedDuringPause);
-  EXPECT_TRUE(lockPathOf(second).empty());
-  // Both released: the copy can be claimed again, by either.
-  second.state = kRemoteStale;
-  EXPECT_EQ(ClaimFetch(second), FetchClaim::Claimed);
-  ReleaseFetch(second);
-  EXPECT_FALSE(copyLocked(second));
+  EXPECT_FALSE(fs::exists(entry.localPath + ".lock"));
 }
 
 }  // namespace

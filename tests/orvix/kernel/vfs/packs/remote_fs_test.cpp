@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/remote_fetch_lock.h"
 #include "orvix/kernel/vfs/thread_pool.h"
 #include "platform/files.h"
 #include "remote_store_mount.h"
@@ -382,14 +381,13 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
   // The child uses plain system calls only: threads of this process may
   // hold the allocator's or the logger's locks at the moment of the fork.
   const std::string local = mount_.gameFolder() + "/data/ui/b.lua";
-  const std::string lockPath = FetchLockPathOf(local);
-  const uint64_t lockByte = FetchLockByteOf(local);
+  const std::string lockPath = local + ".lock";
   std::filesystem::create_directories(mount_.gameFolder() + "/data/ui");
   const std::string text = test::toText(kB);
   test::ChildProcess child([&](test::ChildProcess& self) {
     platform::LockFile lock;
     int error = 0;
-    if (!lock.open(lockPath.c_str(), error) || !lock.tryLock(lockByte)) _exit(2);
+    if (!lock.open(lockPath.c_str(), error) || !lock.tryLock()) _exit(2);
     self.tellParent();
     if (!self.awaitParent()) _exit(4);
     const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -399,8 +397,9 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
     timeval times[2]{};
     times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(b_.modifiedTime);
     ::utimes(local.c_str(), times);
-    lock.unlock(lockByte);
+    lock.unlock();
     lock.close();
+    ::unlink(lockPath.c_str());
   });
   ASSERT_TRUE(child.awaitChild());
   // The load's first pause between two looks at the held lock waits here
