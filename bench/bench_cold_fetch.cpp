@@ -4,8 +4,9 @@
 // reads every listed file. In the same run one curl process fetches the
 // same URLs (the list, the packs and the files of no pack) over one
 // keep-alive connection. Every fetched file is checked against the served
-// bytes; a difference fails the program. Prints the store's time as a
-// multiple of curl's (aim: at most 1.5).
+// bytes; a difference fails the program. The removal of the fetched files
+// after each round is not timed, on either side. Prints the store's time as
+// a multiple of curl's (aim: at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,8 +85,8 @@ void BM_StoreColdFetch(benchmark::State& state) {
   // As the client mounts the store: the download sites in front of every path.
   orvix::netio::SetDownloadSites(f.peer.url("/sample/").c_str());
   for (auto _ : state) {
-    orvix::test::TempDir cache;
-    const std::string local = cache.file("game");
+    auto cache = std::make_unique<orvix::test::TempDir>();
+    const std::string local = cache->file("game");
     fs::create_directories(local);
     auto root = std::make_unique<orvix::kernel::q5FileSystem>();
     root->CreateDirectory("/game");
@@ -107,8 +108,11 @@ void BM_StoreColdFetch(benchmark::State& state) {
       if (bytes != readWhole(f.served / name.substr(1))) failed = true;
       state.ResumeTiming();
     }
+    // Neither the store's end nor the cache's removal is part of a cold
+    // start.
     state.PauseTiming();
     root.reset();
+    cache.reset();
     state.ResumeTiming();
   }
   orvix::kernel::CoreConfig::instance().setStringVar("client_patch_version", "");
@@ -118,16 +122,17 @@ void BM_StoreColdFetch(benchmark::State& state) {
 void BM_CurlOneConnection(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
-    orvix::test::TempDir cache;
+    auto cache = std::make_unique<orvix::test::TempDir>();
     std::string command = "curl -s -f";
     for (size_t i = 0; i < f.curlPaths.size(); ++i)
-      command += " -o '" + cache.file("f" + std::to_string(i)) + "' '" +
+      command += " -o '" + cache->file("f" + std::to_string(i)) + "' '" +
                  f.peer.url("/sample/pv_1.0.0.1/" + f.curlPaths[i]) + "'";
     if (std::system(command.c_str()) != 0) failed = true;
     state.PauseTiming();
     for (size_t i = 0; i < f.curlPaths.size(); ++i)
-      if (readWhole(cache.file("f" + std::to_string(i))) != readWhole(f.served / f.curlPaths[i]))
+      if (readWhole(cache->file("f" + std::to_string(i))) != readWhole(f.served / f.curlPaths[i]))
         failed = true;
+    cache.reset();  // the removal of what was fetched is no part of the fetch
     state.ResumeTiming();
   }
 }

@@ -63,6 +63,12 @@ bool CreatePathDir(const char* filePath) {
   const std::string path = filePath;
   const size_t folderEnd = path.rfind('/');
   if (folderEnd == std::string::npos) return true;
+  // Most downloads go into a folder that is there already: one look at it
+  // saves walking the path.
+  platform::PathStatus parent{};
+  if (folderEnd > 0 && platform::statPath(path.substr(0, folderEnd).c_str(), parent) &&
+      parent.isDirectory)
+    return true;
   for (size_t cut = path.find('/', 1); cut != std::string::npos && cut <= folderEnd;
        cut = path.find('/', cut + 1)) {
     const std::string folder = path.substr(0, cut);

@@ -95,29 +95,41 @@ uint32_t CfhDecode(uint8_t* input, uint32_t inputSize, bool text, uint8_t** resu
   return length;
 }
 
+bool CfhReadFile(const char* path, uint8_t** raw, uint32_t& size, bool& opened) {
+  *raw = nullptr;
+  size = 0;
+  platform::File file;
+  opened = file.open(path, "rb");
+  if (!opened) return false;
+  const int64_t length = file.size();
+  // A container holds a u32 length, and the read buffer needs two more bytes.
+  if (length < 0 || static_cast<uint64_t>(length) > UINT32_MAX - 2u) {
+    LogError("[CfhLoadFile]%s: size can't be read or is too large\r\n", path);
+    return false;
+  }
+  const auto fileSize = static_cast<uint32_t>(length);
+  uint8_t* bytes = allocateResult(fileSize);
+  if (bytes == nullptr) {
+    LogError("[CfhLoadFile]%s: out of memory for %u bytes\r\n", path, fileSize);
+    return false;
+  }
+  if (fileSize != 0 && file.readAt(0, bytes, fileSize) != fileSize) {
+    LogError("[CfhLoadFile]%s: read failed\r\n", path);
+    std::free(bytes);
+    return false;
+  }
+  *raw = bytes;
+  size = fileSize;
+  return true;
+}
+
 uint32_t CfhLoadFile(const char* path, bool text, uint8_t** result) {
   if (result == nullptr) return 0;
   *result = nullptr;
-  platform::File file;
-  if (!file.open(path, "rb")) return 0;
-  const int64_t size = file.size();
-  // A container holds a u32 length, and the read buffer needs two more bytes.
-  if (size < 0 || static_cast<uint64_t>(size) > UINT32_MAX - 2u) {
-    LogError("[CfhLoadFile]%s: size can't be read or is too large\r\n", path);
-    return 0;
-  }
-  const auto fileSize = static_cast<uint32_t>(size);
-  uint8_t* raw = allocateResult(fileSize);
-  if (raw == nullptr) {
-    LogError("[CfhLoadFile]%s: out of memory for %u bytes\r\n", path, fileSize);
-    return 0;
-  }
-  if (fileSize != 0 && file.readAt(0, raw, fileSize) != fileSize) {
-    LogError("[CfhLoadFile]%s: read failed\r\n", path);
-    std::free(raw);
-    return 0;
-  }
-  file.close();
+  uint8_t* raw = nullptr;
+  uint32_t fileSize = 0;
+  bool opened = false;
+  if (!CfhReadFile(path, &raw, fileSize, opened)) return 0;
   uint8_t* decoded = nullptr;
   const uint32_t length = CfhDecode(raw, fileSize, text, &decoded);
   if (decoded != raw) std::free(raw);

@@ -1,9 +1,12 @@
 #include "vfs/packs/pack_extract.h"
 
+#include <zlib.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "orvix/kernel/checksum16.h"
 #include "orvix/kernel/logger.h"
 #include "platform/files.h"
 #include "vfs/safe_path.h"
@@ -69,8 +72,20 @@ bool loadEntry(platform::File& pack, uint64_t packSize, const BxpFileEntry& entr
   return true;
 }
 
+// The sums of the bytes written, so that they need not be read back.
+ExtractedFile sumsOf(const std::vector<uint8_t>& data) {
+  ExtractedFile sums;
+  sums.size = data.size();
+  ::CheckSum16(data.data(), data.size(), &sums.rawSum);
+  // Pack entries are far below the 4 GiB one call takes.
+  sums.crc = static_cast<uint32_t>(
+      crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
+  return sums;
+}
+
 void extractEntry(platform::File& pack, uint64_t packSize, const std::string& name,
-                  const BxpFileEntry& entry, const std::string& destination, const char* packPath) {
+                  const BxpFileEntry& entry, const std::string& destination, const char* packPath,
+                  ExtractedFiles* written) {
   if (!IsSafeRelativePath(name)) {
     LogError("[VFS::extract]unsafe name <%s> refused.\r\n", name.c_str());
     return;
@@ -93,12 +108,16 @@ void extractEntry(platform::File& pack, uint64_t packSize, const std::string& na
   std::vector<uint8_t> data;
   bool sizeMatches = true;
   bool ok = loadEntry(pack, packSize, entry, packPath, outputPath, data, sizeMatches);
-  if (ok && !data.empty() && out.write(data.data(), data.size()) != data.size()) {
+  // Every byte must have reached the file: the write's count, then the
+  // file's own size once the buffer is flushed.
+  if (ok && ((!data.empty() && out.write(data.data(), data.size()) != data.size()) ||
+             out.size() != static_cast<int64_t>(data.size()))) {
     LogError("[VFS::extract]write to <%s> failed.\r\n", outputPath.c_str());
     ok = false;
   }
   out.close();
   if (!ok || !sizeMatches) return;
+  if (written != nullptr) (*written)[name] = sumsOf(data);
   if (entry.modifiedTime != 0) platform::setFileTime(outputPath.c_str(), entry.modifiedTime);
   LogInfo("[VFS:extract]extract <%s> success!\r\n", outputPath.c_str());
 }
@@ -107,7 +126,7 @@ void extractEntry(platform::File& pack, uint64_t packSize, const std::string& na
 
 bool extract(const char* destination, const char* packPath, const char* const* names,
              uint32_t nameCount, const ExtractProgress& progress, uint32_t user,
-             BxpFileList* listOut) {
+             BxpFileList* listOut, ExtractedFiles* written) {
   std::string folder = withSlashes(destination != nullptr ? destination : "");
   if (!folder.empty() && folder.back() == '/') folder.pop_back();
   const std::string pack = withSlashes(packPath != nullptr ? packPath : "");
@@ -137,7 +156,7 @@ bool extract(const char* destination, const char* packPath, const char* const* n
     if (progress) progress(0, index, total, user);
     ++index;
     if (!matchesFilter(name, filters)) continue;
-    extractEntry(file, packSize, name, entry, folder, pack.c_str());
+    extractEntry(file, packSize, name, entry, folder, pack.c_str(), written);
   }
   return true;
 }

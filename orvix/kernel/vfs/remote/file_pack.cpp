@@ -32,9 +32,11 @@ bool report(const FilePackProgress& progress, uint32_t stage, uint32_t index, ui
 }
 
 // Downloads and unpacks the pack; true when its list came back in packList.
+// written receives the files written whole, with the sums of their bytes.
 bool fetchAndUnpack(const FilePack& pack, const FilePackTarget& target,
                     const std::vector<RemoteFileEntry*>& claimed, const RemoteStoreHooks& hooks,
-                    const FilePackProgress& progress, BxpFileList& packList) {
+                    const FilePackProgress& progress, BxpFileList& packList,
+                    VFS::ExtractedFiles& written) {
   const std::string localPack =
       JoinWithSlash(JoinWithSlash(target.localRoot, target.rootName), pack.bxp);
   const std::string address =
@@ -57,7 +59,7 @@ bool fetchAndUnpack(const FilePack& pack, const FilePackTarget& target,
           [&](uint32_t, uint32_t index, uint32_t total, uint32_t) {
             report(progress, 4, index, total);
           },
-          0, &packList);
+          0, &packList, &written);
     } catch (...) {
       LogInfo("[BXP_Extract2]exception catched. (%s).\r\n", localPack.c_str());
     }
@@ -122,13 +124,17 @@ uint32_t FetchFilePack(const FilePack& pack, const FilePackTarget& target,
             [](const RemoteFileEntry* a, const RemoteFileEntry* b) { return a->path < b->path; });
 
   BxpFileList packList;
-  if (fetchAndUnpack(pack, target, claimed, hooks, progress, packList)) {
+  VFS::ExtractedFiles written;
+  if (fetchAndUnpack(pack, target, claimed, hooks, progress, packList, written)) {
     for (uint32_t i = 0; i < claimed.size(); ++i) {
       RemoteFileEntry& entry = *claimed[i];
       report(progress, 2, i, static_cast<uint32_t>(claimed.size()));
-      const bool listed = packList.count(ToLowerAscii(entry.path)) != 0;
-      const bool good =
-          listed && VerifyFile(entry.localPath.c_str(), entry.checksum, entry.crc, entry.size);
+      // Checked on the bytes as they were written, at the list's size.
+      const auto file = written.find(ToLowerAscii(entry.path));
+      const bool good = packList.count(ToLowerAscii(entry.path)) != 0 && file != written.end() &&
+                        file->second.size == entry.size &&
+                        VerifyFileSums(file->second.rawSum, file->second.crc, entry.checksum,
+                                       entry.crc, entry.size);
       entry.state.store(good ? kRemoteValid : kRemoteStale);
     }
   } else {

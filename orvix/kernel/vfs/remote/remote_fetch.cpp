@@ -98,26 +98,29 @@ LocalCopyResult ReadLocalCopy(RemoteFileEntry& entry, bool text, CfhBuffer& data
                               uint32_t& length) {
   data.reset();
   length = 0;
-  uint8_t head[16] = {};
-  size_t headLength = 0;
-  int64_t size = -1;
-  {
-    platform::File file;
-    if (!file.open(entry.localPath.c_str(), "rb")) return LocalCopyResult::Missing;
-    size = file.size();
-    headLength = file.readAt(0, head, sizeof head);
-  }
-  const size_t expectedHead = size < 16 ? static_cast<size_t>(size) : 16u;
-  if (size > 0 && headLength == expectedHead &&
-      IsDamagedLocalCopy(head, static_cast<size_t>(size), entry.checksum)) {
+  // One read serves the look for a cut-off copy and the decoding.
+  uint8_t* rawBytes = nullptr;
+  uint32_t size = 0;
+  bool opened = false;
+  if (!CfhReadFile(entry.localPath.c_str(), &rawBytes, size, opened))
+    return opened ? LocalCopyResult::Broken : LocalCopyResult::Missing;
+  CfhBuffer raw(rawBytes);
+  if (size > 0 && IsDamagedLocalCopy(raw.get(), size, entry.checksum)) {
     uint32_t valid = kRemoteValid;
     entry.state.compare_exchange_strong(valid, kRemoteStale);
     return LocalCopyResult::Damaged;
   }
-  uint8_t* result = nullptr;
-  length = CfhLoadFile(entry.localPath.c_str(), text, &result);
-  data.reset(result);
-  return result == nullptr ? LocalCopyResult::Broken : LocalCopyResult::Loaded;
+  uint8_t* decoded = nullptr;
+  length = CfhDecode(raw.get(), size, text, &decoded);
+  if (decoded == nullptr) {
+    length = 0;
+    return LocalCopyResult::Broken;
+  }
+  if (decoded == raw.get())
+    data = std::move(raw);
+  else
+    data.reset(decoded);
+  return LocalCopyResult::Loaded;
 }
 
 bool DownloadFiles(const std::vector<RemoteFileEntry*>& entries, const RemoteStoreHooks& hooks,

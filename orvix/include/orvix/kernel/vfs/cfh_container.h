@@ -32,6 +32,11 @@ constexpr uint32_t kCfhMaxUnpackedSize = 256u * 1024u * 1024u;
 // length 0 with a buffer of two zero bytes.
 uint32_t CfhDecode(uint8_t* input, uint32_t inputSize, bool text, uint8_t** result);
 
+// Reads the operating-system file whole, undecoded, into a buffer that
+// CfhDecode takes and CfhFree releases (two zero bytes behind the size).
+// False when it can't be opened (opened false) or read (with an Error line).
+bool CfhReadFile(const char* path, uint8_t** raw, uint32_t& size, bool& opened);
+
 // Reads the operating-system file whole and decodes it. result is set to
 // null first; on success it is a buffer owned by the caller (CfhFree) with
 // two zero bytes behind the length. Returns the length (0 on failure, which

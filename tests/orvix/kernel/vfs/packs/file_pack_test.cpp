@@ -160,6 +160,43 @@ TEST_F(FetchFilePackTest, FourStaleOfTenComeFromThePackAndWhatItLacksSingly) {
   EXPECT_EQ(stages, (std::vector<uint32_t>{2, 3, 4, 2, 0}));
 }
 
+// A packed copy is checked on the bytes as they were written, against the
+// list's sums and size: a changed byte, or two zero bytes more (which the
+// 16-bit checksum can't see and, without a CRC in the list, only the size
+// shows), leave the file to its single fetch.
+TEST_F(FetchFilePackTest, PackedCopiesUnlikeTheListAreFetchedSingly) {
+  for (int i = 4; i < 10; ++i) makeLocalCopy(i);
+  entries_[1]->crc = 0;
+  entries_[3]->crc = 0;
+  struct Packed {
+    int file;
+    Bytes data;
+    bool refused;
+  };
+  Bytes longer = contents_[1];
+  longer.insert(longer.end(), {0, 0});
+  Bytes changed = contents_[2];
+  changed[3] ^= 0x10;
+  const std::vector<Packed> packed = {
+      {0, contents_[0], false}, {1, longer, true}, {2, changed, true}, {3, contents_[3], false}};
+  std::vector<test::PackFixtureEntry> pack;
+  std::vector<std::string> expectedSingles;
+  for (const Packed& p : packed) {
+    pack.push_back(test::packEntry(entries_[p.file]->path, p.data, p.file % 2 == 0,
+                                   static_cast<uint32_t>(entries_[p.file]->modifiedTime)));
+    if (p.refused) expectedSingles.push_back(entries_[p.file]->url);
+  }
+  server_.put("pv_1.2.3.4/initial.bxp", test::makePack(2, pack));
+  EXPECT_EQ(fetch(), 2u);
+  std::vector<std::string> singles = singleDownloads();
+  std::sort(singles.begin(), singles.end());
+  EXPECT_EQ(singles, expectedSingles);
+  for (const Packed& p : packed) {
+    EXPECT_EQ(entries_[p.file]->state.load(), kRemoteValid) << p.file;
+    EXPECT_EQ(test::TempDir::readBytes(entries_[p.file]->localPath), contents_[p.file]) << p.file;
+  }
+}
+
 TEST_F(FetchFilePackTest, APackThatCannotBeDownloadedLeavesEveryFileToSingleFetches) {
   makeLocalCopy(9);
   EXPECT_EQ(fetch(), 9u);  // no pack on the server
