@@ -47,6 +47,7 @@
 
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
+#include "held_camera_figures.h"
 #include "login_road.h"
 #include "login_road_thread.h"
 #include "support/client_run_log.h"
@@ -63,6 +64,10 @@ namespace login_road_screen {
 namespace {
 
 namespace fs = std::filesystem;
+using login_road_figures::FigureColumnMismatch;
+using login_road_figures::HeldCameraColumn;
+using login_road_figures::kFigureColour;
+using login_road_figures::kGroundColour;
 
 // Start-up is slow under the sanitizers; a client that takes longer is
 // stuck.
@@ -200,22 +205,10 @@ void parkPointer(orvix::test::ScreenReader& screen) {
 // The chosen role's figure stands left of the role list, in the window's
 // middle column, in the colour of its skin (the sample's figure.png).
 constexpr int kRightOfTheRoleFigure = 400;
-constexpr uint32_t kFigureColour = 0xC83C3C;
 // The arrival request of a walk's end, and the column where the walk of
 // the walking road's script ends with the camera held.
 constexpr uint16_t kArrival = 1178;
 constexpr int kDestinationColumn = 450;
-
-// The rows of the figure's colour (the sample's, or another) in column x,
-// as a mismatch when fewer than ten.
-std::string FigureColumnMismatch(const orvix::test::PixelAt& pixel, int x, int height,
-                                 uint32_t colour = kFigureColour) {
-  int rows = 0;
-  for (int y = 0; y < height; ++y) rows += orvix::test::NearColour(pixel(x, y), colour);
-  if (rows >= 10) return std::string();
-  return "the figure's colour on " + std::to_string(rows) + " rows of column " + std::to_string(x) +
-         "\n";
-}
 
 bool roleListArea(const ColourArea& a) {
   return a.top >= 50 && a.top <= 70 && a.right >= 600 && a.right <= 630;
@@ -508,7 +501,6 @@ TEST_F(LoginRoadOnScreen, EmbeddedTheClientFillsTheGameFrameWithTheLoginDialogAt
 // there, and the camera looks down at the role, so the ground fills the
 // window around the role's figure, which stands in its middle in the
 // colour of its skin.
-constexpr uint32_t kGroundColour = 0x508C3C;
 constexpr int kWorldWithinMs = 120000;
 // The sample world's fog (the level configuration of field.3sg): linear in
 // the depth along the view, none up to 19.5 units and whole from 22.5, in
@@ -1553,16 +1545,6 @@ TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
   EXPECT_EQ(walks, std::size(kLegs)) << "a path was found for each leg";
   EXPECT_EQ(events, std::size(kLegs));
   if (HasFailure()) keepPicture("world_road_slope", local.path());
-}
-
-// The window column (continuous, from the left) where a point shows under
-// the camera that the walks hold (see HeldCameraRow): columns grow with z,
-// 320 at z = 10, by the same focal length as the rows.
-double HeldCameraColumn(double x, double y, double z) {
-  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
-  const double dx = x - eyeX, dy = y - eyeY;
-  const double depth = (dx * 5.94 - dy * 4.2) / reach;
-  return 320 + 240 / std::tan(std::acos(-1.0) / 8) * (z - 10) / depth;
 }
 
 // Other characters in view: after the entry the stand-in shows the second

@@ -27,6 +27,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/resurrection_messages.h"
+#include "held_camera_figures.h"
 #include "login_road.h"
 #include "login_road_thread.h"
 #include "support/client_run_log.h"
@@ -41,6 +42,10 @@ namespace world_scripts_screen {
 namespace {
 
 namespace fs = std::filesystem;
+using login_road_figures::FigureColumn;
+using login_road_figures::FigureColumnMismatch;
+using login_road_figures::kFigureColour;
+using login_road_figures::kGroundColour;
 using orvix::test::NearColour;
 using orvix::test::PixelAt;
 using orvix::testpeer::LoginRoadConfig;
@@ -57,8 +62,6 @@ constexpr int kEndWithinMs = 20000;
 // The sample's colours (data/client-sample/manifest.txt): the figure's
 // skin, the world map's ground, the role list's chosen box, a button's
 // body and the confirmation style's body of the resurrection dialogs.
-constexpr uint32_t kFigureColour = 0xC83C3C;
-constexpr uint32_t kGroundColour = 0x508C3C;
 constexpr uint32_t kChosenBox = 0x001020;
 constexpr uint32_t kButtonBody = 0x305070;
 constexpr uint32_t kConfirmBody = 0x682030;
@@ -71,33 +74,6 @@ constexpr uint32_t kConfirmBody = 0x682030;
 constexpr float kAppearAt[3] = {12.0f, 0.0f, 11.0f};
 constexpr float kFixedAt[3] = {12.0f, 0.0f, 13.0f};
 constexpr float kPetAt[3] = {12.0f, 0.0f, 12.5f};
-
-// The window column (continuous, from the left) where a point shows under
-// the held camera: the entry's first preset looks along x at the spawn
-// point's feet from 5.94 behind and 4.2 above, with a vertical field of 45
-// degrees in the 640 x 480 window, whose columns grow with z (320 at z =
-// 10).
-double HeldCameraColumn(double x, double y, double z) {
-  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
-  const double depth = ((x - eyeX) * 5.94 - (y - eyeY) * 4.2) / reach;
-  return 320 + 240 / std::tan(std::acos(-1.0) / 8) * (z - 10) / depth;
-}
-
-// The middle column of a figure standing at (x, z): its body's middle
-// height above the ground.
-int FigureColumn(float x, float z) {
-  return static_cast<int>(std::lround(HeldCameraColumn(x, 0.9, z)));
-}
-
-// The rows of the figure's colour in column x, as a mismatch when fewer
-// than ten.
-std::string FigureColumnMismatch(const PixelAt& pixel, int x, int height) {
-  int rows = 0;
-  for (int y = 0; y < height; ++y) rows += NearColour(pixel(x, y), kFigureColour) ? 1 : 0;
-  if (rows >= 10) return std::string();
-  return "the figure's colour on " + std::to_string(rows) + " rows of column " + std::to_string(x) +
-         "\n";
-}
 
 // What differs from a figure shown (or none) in the column.
 std::string FigureShownMismatch(const PixelAt& pixel, int x, int height, bool shown,
