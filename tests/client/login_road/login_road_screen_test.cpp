@@ -161,23 +161,6 @@ class WindowPixels : public orvix::test::WindowPicture {
   }
 };
 
-// The log's texts without each line's level and time ("<Info>1220-000112
-// 123 "), whose digits would match a short code typed on the screen.
-std::string logTexts(const std::string& log) {
-  static const std::regex stamp(R"(^<[A-Za-z]+>[0-9]{4}-[0-9]{6} [0-9]{3} )");
-  std::string texts;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find('\n', start);
-    if (end == std::string::npos) end = log.size();
-    texts += std::regex_replace(log.substr(start, end - start), stamp, "",
-                                std::regex_constants::format_first_only);
-    texts += '\n';
-    start = end + 1;
-  }
-  return texts;
-}
-
 // The picture of the screen and the client's log beside the test log, for
 // a failed check.
 void keepPicture(const std::string& name, const fs::path& local) {
@@ -2199,6 +2182,14 @@ TEST_F(LoginErrorsOnScreen, AServerThatClosesInTheWorldReturnsToTheLogin) {
 // the login frame with the caret in its edit; the player types the code
 // and clicks OK. The right code takes the player to the role list; a wrong one
 // leaves the login dialog, with the guard dialog gone.
+// The codes hold a character that no number, time, address or generated
+// folder name in the client's log has: the log's times (the lines' stamps,
+// the loads' ticks), ports and temporary folders would hold a code of
+// three digits now and then, and the check that the typed code is not
+// logged would fail on them.
+constexpr const char* kRightCardCode = "3#8";
+constexpr const char* kWrongCardCode = "6#1";
+
 class GuardOnScreen : public LoginRoadOnScreen {
  protected:
   // The guard dialog (240 x 120 at 200,180, in the confirmation's style)
@@ -2221,6 +2212,7 @@ class GuardOnScreen : public LoginRoadOnScreen {
   void answerWith(const char* code) {
     scriptStandIn = [](orvix::testpeer::LoginRoadConfig& c) {
       c.script = orvix::testpeer::LoginScript::Guard;
+      c.guardAnswer = kRightCardCode;
     };
     ASSERT_NO_FATAL_FAILURE(start(false));
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
@@ -2252,29 +2244,29 @@ class GuardOnScreen : public LoginRoadOnScreen {
       if (message.inner == cvgame::msg::kGuardAnswer && message.message.size() == 22)
         answer = reinterpret_cast<const char*>(&message.message[18]);
     EXPECT_EQ(answer, code);
-    const std::string log = logTexts(orvix::test::ClientRunLog(local.path()));
+    const std::string log = orvix::test::ClientRunLog(local.path());
     EXPECT_EQ(log.find("secret"), std::string::npos);
     EXPECT_EQ(log.find(code), std::string::npos);
   }
 };
 
 TEST_F(GuardOnScreen, TheCardsCodeTakesThePlayerToTheRoleList) {
-  ASSERT_NO_FATAL_FAILURE(answerWith("123"));
+  ASSERT_NO_FATAL_FAILURE(answerWith(kRightCardCode));
   ColourArea list;
   const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list,
                                       1 << 30, 1 << 30, kRightOfTheRoleFigure);
   if (!listShown) keepPicture("guard_role_list", local.path());
   EXPECT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width() << "x"
                          << list.height();
-  end("123");
+  end(kRightCardCode);
 }
 
 TEST_F(GuardOnScreen, AWrongCodeLeavesThePlayerAtTheLogin) {
-  ASSERT_NO_FATAL_FAILURE(answerWith("987"));
+  ASSERT_NO_FATAL_FAILURE(answerWith(kWrongCardCode));
   const std::string wrong = pixels.awaitLoginDialog(window, kScreenWithinMs);
   if (!wrong.empty()) keepPicture("guard_wrong_login", local.path());
   EXPECT_EQ(wrong, "");
-  end("987");
+  end(kWrongCardCode);
 }
 
 }  // namespace
