@@ -3,6 +3,7 @@
 #include "base/quick_property_index.h"
 
 #include <lua.h>
+#include <lua_direct_index.h>
 
 #include <array>
 #include <cstddef>
@@ -90,13 +91,18 @@ struct QuickIndex {
       if (slots[slot].key == nullptr) return -1;
     }
   }
+  // The class's entry, or null when it has none yet.
+  const Class* knownClass(const class_rep* rep) const {
+    for (std::size_t i = 0; i < classCount; ++i)
+      if (classes[i].rep == rep) return &classes[i];
+    return nullptr;
+  }
   // The class's entry; a C++ class derived from the base that has none
   // yet gets one at its first read (classes registered after the install
   // included), with names at the given index. Null for the other classes,
   // script classes among them (their assignments are not watched).
   const Class* classOf(lua_State* L, const class_rep* rep, int names) {
-    for (std::size_t i = 0; i < classCount; ++i)
-      if (classes[i].rep == rep) return &classes[i];
+    if (const Class* known = knownClass(rep)) return known;
     if (classCount == kMaxClasses || rep->get_class_type() != class_rep::cpp_class ||
         !derivesFrom(rep, base))
       return nullptr;
@@ -112,6 +118,20 @@ struct QuickIndex {
   }
 };
 
+// Pushes the value of read key for instance, of objectClass, and returns
+// true when the quick read answers for them.
+bool pushQuickRead(lua_State* L, const QuickIndex& index, const QuickIndex::Class& objectClass,
+                   const object_rep& instance, const char* key) {
+  const int read = index.readOf(key);
+  if (read < 0 || (objectClass.reads >> read & 1) == 0 || instance.is_const()) return false;
+  using luabind::detail::live_actor;
+  using luabind::detail::registered_class;
+  void* actor = instance.get_instance(registered_class<live_actor>::id).first;
+  if (actor == nullptr) return false;
+  index.push[static_cast<std::size_t>(read)](L, index.object(static_cast<ActorLua*>(actor)));
+  return true;
+}
+
 // The instance metatable's index function: the quick read when it
 // answers, else luabind's own function on the same arguments.
 int quickIndex(lua_State* L) {
@@ -121,20 +141,21 @@ int quickIndex(lua_State* L) {
   const auto* instance = static_cast<const object_rep*>(lua_touserdata(L, 1));
   const QuickIndex::Class* objectClass =
       instance != nullptr ? index->classOf(L, instance->crep(), lua_upvalueindex(2)) : nullptr;
-  if (objectClass != nullptr && lua_type(L, 2) == LUA_TSTRING) {
-    const int read = index->readOf(lua_tolstring(L, 2, nullptr));
-    if (read >= 0 && (objectClass->reads >> read & 1) != 0 && !instance->is_const()) {
-      using luabind::detail::live_actor;
-      using luabind::detail::registered_class;
-      void* actor = instance->get_instance(registered_class<live_actor>::id).first;
-      if (actor != nullptr) {
-        index->push[static_cast<std::size_t>(read)](L,
-                                                    index->object(static_cast<ActorLua*>(actor)));
-        return 1;
-      }
-    }
-  }
+  if (objectClass != nullptr && lua_type(L, 2) == LUA_TSTRING &&
+      pushQuickRead(L, *index, *objectClass, *instance, lua_tolstring(L, 2, nullptr)))
+    return 1;
   return index->fallback(L);
+}
+
+// The machine's direct reader for quickIndex: the same quick read, with no
+// call. A class not seen yet (its entry is made by quickIndex, which needs
+// the call's upvalues) and everything the quick read does not answer are
+// declined, so the call follows.
+int quickDirectRead(lua_State* L, void* upvalue, void* block, const char* key, std::size_t) {
+  const auto* index = static_cast<const QuickIndex*>(upvalue);
+  const auto* instance = static_cast<const object_rep*>(block);
+  const QuickIndex::Class* objectClass = index->knownClass(instance->crep());
+  return objectClass != nullptr && pushQuickRead(L, *index, *objectClass, *instance, key) ? 1 : 0;
 }
 
 // The class metatable's assignment function: luabind's, after the index
@@ -197,6 +218,7 @@ bool installQuickIndex(lua_State* L, const std::type_info& type, std::span<const
     return false;
   }
   setClosure(L, instanceMetatable, "__index", &quickIndex, data, names);
+  lua_setdirectindex(L, &quickIndex, &quickDirectRead);
   lua_rawgeti(L, LUA_REGISTRYINDEX, registry->cpp_class());
   setClosure(L, lua_gettop(L), "__newindex", &quickClassAssign, data, 0);
   lua_settop(L, top);

@@ -10,7 +10,11 @@
 // value at once, with no Lua call, no table lookup and no walk of the cast
 // graph. Every other read (other classes, methods, stored values, unknown
 // names, departed characters, const objects, entries a derived class or a
-// script replaced) goes to luabind's own index function unchanged.
+// script replaced) goes to luabind's own index function unchanged. The
+// install also names the quick read as the state's direct reader for the
+// index function, so a script's read of a class seen before needs no call
+// at all: the machine asks the reader first, and what it declines is the
+// index function's call as before.
 #include <lua.h>
 
 #include <span>

@@ -163,9 +163,20 @@ class CharQuickReadsTest : public CharClassTest {
     return protectedCall(2);
   }
 
+  // What a script's read o[k] of the value at object with the key at key
+  // gives, as protectedCall() tells it; the result is left on top. The
+  // machine asks the quick index's direct reader first.
+  std::string machineRead(int object, int key) {
+    if (luaL_loadstring(L, "local o, k = ... return o[k]") != 0) return "<no chunk>";
+    lua_pushvalue(L, object);
+    lua_pushvalue(L, key);
+    return protectedCall(2);
+  }
+
   // For each key (every quick name, and names and values that are none),
-  // the quick index and luabind's index function give the same answer for
-  // the value at object.
+  // the quick index called as a function, a script's read through the
+  // machine and luabind's index function give the same answer for the
+  // value at object.
   void expectSameIndexAnswers(int object, const char* what) {
     const int top = lua_gettop(L);
     std::vector<std::function<void()>> keys;
@@ -181,6 +192,9 @@ class CharQuickReadsTest : public CharClassTest {
       const std::string quick = indexAnswer(object, key, false);
       EXPECT_EQ(quick, luabinds) << what << " key " << k;
       EXPECT_TRUE(lua_rawequal(L, -1, -2)) << what << " key " << k;
+      const std::string machine = machineRead(object, key);
+      EXPECT_EQ(machine, luabinds) << what << " key " << k << " read by a script";
+      EXPECT_TRUE(lua_rawequal(L, -1, -3)) << what << " key " << k << " read by a script";
       lua_settop(L, top);
     }
   }
