@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <sstream>
 #include <system_error>
 
 #include "orvix/kernel/vfs/file_verify.h"
@@ -35,7 +35,12 @@ struct MadeFile {
 bool readFile(const fs::path& path, Bytes& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Through the stream's buffer in blocks: a character at a time through
+  // the iterator's templates was most of a sample set's writing.
+  std::ostringstream copy;
+  copy << in.rdbuf();
+  const std::string text = std::move(copy).str();
+  bytes.assign(text.begin(), text.end());
   return !in.bad();
 }
 

@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "cal3d/cal3d.h"
 #include "cal3d/corekeyframe.h"
 #include "cal3d/coretrack.h"
+#include "support/temp_dir.h"
 
 namespace orvix::sample {
 
@@ -109,8 +108,8 @@ bool savedBytes(Save save, std::vector<uint8_t>& bytes) {
   ::close(fd);
   bool ok = save(path);
   if (ok) {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string text = orvix::test::ReadWholeFile(path);
+    bytes.assign(text.begin(), text.end());
     ok = !bytes.empty();
   }
   std::error_code ignored;

@@ -20,7 +20,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "launcher/signing_key.h"
 #include "platform/files.h"
 #include "sample_kit/template_fill.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ namespace fs = std::filesystem;
 constexpr int64_t kFileTime = 1356608806;
 constexpr int64_t kServerOffset = 28800;
 
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+// Whole files through the stream's buffer: a character at a time, the
+// client program of the sample road (over 150 MB in the sanitizer build)
+// took most of the tool's ten seconds.
+std::string readText(const fs::path& path) { return orvix::test::ReadWholeFile(path.string()); }
 
 void writeText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());

@@ -324,7 +324,9 @@ TEST_F(Objects, ReleaseReturnsTheCountAfterTheDecrement) {
 // original releaser (ASan reports a use after free or a double destroy).
 // The first locker holds its first lock until the owner has let go, so in
 // every round a locker's reference outlives the owner's and its drop is the
-// last release; the other lockers race the release freely.
+// last release; the other lockers race the release freely. The waits give
+// up the processor: with more threads than processors a spinning waiter
+// held back the very thread it waited for until its time slice ran out.
 TEST_F(Objects, WeakLockRacesTheLastRelease) {
   constexpr int kRounds = 400;
   constexpr int kLockers = 3;
@@ -345,12 +347,14 @@ TEST_F(Objects, WeakLockRacesTheLastRelease) {
       lockers.emplace_back([&, i] {
         ready.fetch_add(1);
         while (!go.load()) {
+          std::this_thread::yield();
         }
         if (i == 0) {
           AutoRef<ProbeChild> first(weak.lock());
           if (first && first->level() == 42) liveLocks.fetch_add(1);
           held.store(true);
           while (!ownerGone.load()) {
+            std::this_thread::yield();
           }
         }
         // Lockers that keep overlapping could hold the object alive for
@@ -366,9 +370,11 @@ TEST_F(Objects, WeakLockRacesTheLastRelease) {
       });
     }
     while (ready.load() < kLockers) {
+      std::this_thread::yield();
     }
     go.store(true);
     while (!held.load()) {
+      std::this_thread::yield();
     }
     owner.reset();
     ownerGone.store(true);

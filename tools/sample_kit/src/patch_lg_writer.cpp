@@ -19,12 +19,6 @@ void putWord(PatchBytes& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void putFloat(PatchBytes& out, float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  putWord(out, bits);
-}
-
 void writeFile(const std::filesystem::path& path, const void* data, size_t size) {
   std::ofstream out(path, std::ios::binary);
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -62,16 +56,22 @@ PatchLgData PatchLgData::bumpy(int32_t column, int32_t row, size_t details) {
 PatchBytes alphaMask(uint8_t value) { return PatchBytes(1024, value); }
 
 PatchBytes patchVertexBlock(const PatchLgData& patch) {
-  std::vector<float> positions, normals;
+  // The block's floats in order: the positions, the normals, the box's
+  // centre and its half size. They are laid out in place: a growing vector
+  // per value was most of the time of every test that writes patches.
+  constexpr size_t kPoints = static_cast<size_t>(kSide) * kSide;
+  std::vector<float> floats(6 * kPoints + 6);
+  float* positions = floats.data();
+  float* normals = positions + 3 * kPoints;
   float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
   auto heightAt = [&](float x, float z) { return patch.height(x, z) * patch.scale[1]; };
   for (int32_t r = 0; r < kSide; ++r)
-    for (int32_t c = 0; c < kSide; ++c) {
+    for (int32_t c = 0; c < kSide; ++c, positions += 3, normals += 3) {
       const float x = static_cast<float>(patch.column * 32 + c) * patch.scale[0];
       const float z = static_cast<float>(patch.row * 32 + r) * patch.scale[2];
       const float point[3] = {x, heightAt(x, z), z};
-      positions.insert(positions.end(), point, point + 3);
       for (int axis = 0; axis < 3; ++axis) {
+        positions[axis] = point[axis];
         low[axis] = std::min(low[axis], point[axis]);
         high[axis] = std::max(high[axis], point[axis]);
       }
@@ -81,14 +81,21 @@ PatchBytes patchVertexBlock(const PatchLgData& patch) {
       const float dz = (heightAt(x, z + patch.scale[2]) - heightAt(x, z - patch.scale[2])) /
                        (2 * patch.scale[2]);
       const float length = std::sqrt(dx * dx + 1 + dz * dz);
-      normals.insert(normals.end(), {-dx / length, 1 / length, -dz / length});
+      normals[0] = -dx / length;
+      normals[1] = 1 / length;
+      normals[2] = -dz / length;
     }
-  PatchBytes out;
-  out.reserve(26160);
-  for (float value : positions) putFloat(out, value);
-  for (float value : normals) putFloat(out, value);
-  for (int axis = 0; axis < 3; ++axis) putFloat(out, (low[axis] + high[axis]) * 0.5f);
-  for (int axis = 0; axis < 3; ++axis) putFloat(out, (high[axis] - low[axis]) * 0.5f);
+  float* box = normals;
+  for (int axis = 0; axis < 3; ++axis) {
+    box[axis] = (low[axis] + high[axis]) * 0.5f;
+    box[3 + axis] = (high[axis] - low[axis]) * 0.5f;
+  }
+  PatchBytes out(4 * floats.size());
+  for (size_t i = 0; i < floats.size(); ++i) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &floats[i], sizeof bits);
+    for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
+  }
   return out;
 }
 

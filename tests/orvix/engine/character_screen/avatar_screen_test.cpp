@@ -14,6 +14,7 @@
 // "InBattle" changes, the weapon's colour stands at the other bone's place on screen.
 #include <GL/gl.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -85,20 +86,31 @@ void WritePngFile(const std::string& path, uint32_t side, const Bytes& rgba) {
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
+// The images are filled through plain pointers into buffers of their final
+// size: test code is unoptimised, and a vector insert per texel made the
+// fixtures and the composed images most of the suite's time.
 void WritePattern(const std::string& path, Rgb colour) {
-  Bytes pixels;
+  Bytes pixels(static_cast<size_t>(kSource) * kSource * 4);
+  uint8_t* at = pixels.data();
   for (uint32_t y = 0; y < kSource; ++y)
-    for (uint32_t x = 0; x < kSource; ++x) {
+    for (uint32_t x = 0; x < kSource; ++x, at += 4) {
       const auto bgra = Pattern(colour, x, y);
-      pixels.insert(pixels.end(), {bgra[2], bgra[1], bgra[0], bgra[3]});
+      at[0] = bgra[2];
+      at[1] = bgra[1];
+      at[2] = bgra[0];
+      at[3] = bgra[3];
     }
   WritePngFile(path, kSource, pixels);
 }
 
 void WriteSolid(const std::string& path, Rgb colour, uint32_t side = 4) {
-  Bytes pixels;
-  for (uint32_t i = 0; i < side * side; ++i)
-    pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, 255});
+  Bytes pixels(static_cast<size_t>(side) * side * 4);
+  for (uint8_t* at = pixels.data(); at != pixels.data() + pixels.size(); at += 4) {
+    at[0] = colour.r;
+    at[1] = colour.g;
+    at[2] = colour.b;
+    at[3] = 255;
+  }
   WritePngFile(path, side, pixels);
 }
 
@@ -402,20 +414,22 @@ Bytes Compose(Bytes image, uint32_t side, bool singleBatch, Rgb body, const Owne
   const AtlasLayout& layout = singleBatch ? AtlasLayout::cv() : AtlasLayout::s2();
   for (uint32_t s = 0; s < kShownSlots; ++s) {
     const SlotCopy copy = CopyOf(layout, s, side);
-    Bytes block;
+    Bytes block(static_cast<size_t>(copy.copiedWidth) * copy.copiedHeight * 4);
+    uint8_t* at = block.data();
     for (uint32_t y = 0; y < copy.copiedHeight; ++y)
-      for (uint32_t x = 0; x < copy.copiedWidth; ++x) {
+      for (uint32_t x = 0; x < copy.copiedWidth; ++x, at += 4) {
         const auto bgra =
             Pattern(s == kSlotBody ? body : kSlotColours[s], x << copy.level, y << copy.level);
-        block.insert(block.end(), bgra.begin(), bgra.end());
+        std::memcpy(at, bgra.data(), 4);
       }
     const Tint tint = TintOf(singleBatch, s, owner);
     if (tint.tinted)
       orvix::basic::ModulateColor(block.data(), copy.copiedWidth, copy.copiedHeight,
                                   tint.colour.data(), tint.mask ? 1 : 0);
     for (uint32_t y = 0; y < copy.copiedHeight; ++y)
-      std::copy_n(block.begin() + y * copy.copiedWidth * 4, copy.copiedWidth * 4,
-                  image.begin() + ((copy.y + y) * side + copy.x) * 4);
+      std::memcpy(image.data() + ((copy.y + y) * side + copy.x) * 4,
+                  block.data() + static_cast<size_t>(y) * copy.copiedWidth * 4,
+                  static_cast<size_t>(copy.copiedWidth) * 4);
   }
   return image;
 }
