@@ -7,6 +7,11 @@
 // bytes; a difference fails the program. The removal of the fetched files
 // after each round is not timed, on either side. Prints the store's time as
 // a multiple of curl's (aim: at most 1.5).
+//
+// Both sides write into one work folder: the store's cache and curl's
+// output. It is the system's temporary folder unless "--work-dir=PATH" or
+// the variable BENCH_COLD_FETCH_DIR names another, so the fetch can be
+// measured on each file system a player's cache may live on.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client_sample.h"
@@ -33,6 +39,35 @@ namespace {
 
 namespace fs = std::filesystem;
 bool failed = false;
+fs::path workDir;  // empty: the system's temporary folder
+
+std::unique_ptr<orvix::test::TempDir> FreshWorkFolder() {
+  return workDir.empty() ? std::make_unique<orvix::test::TempDir>()
+                         : std::make_unique<orvix::test::TempDir>(workDir);
+}
+
+// "--work-dir=PATH" (taken out of the arguments), else BENCH_COLD_FETCH_DIR.
+// False, with a line on stderr, when the folder named is no folder.
+bool ChooseWorkFolder(int& argc, char** argv) {
+  constexpr std::string_view kFlag = "--work-dir=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, kFlag.size()) == kFlag)
+      workDir = arg.substr(kFlag.size());
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  const char* variable = std::getenv("BENCH_COLD_FETCH_DIR");
+  if (workDir.empty() && variable != nullptr) workDir = variable;
+  std::error_code error;
+  if (!workDir.empty() && !fs::is_directory(workDir, error)) {
+    std::fprintf(stderr, "the work folder %s is no folder\n", workDir.c_str());
+    return false;
+  }
+  return true;
+}
 
 std::string readWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -85,7 +120,7 @@ void BM_StoreColdFetch(benchmark::State& state) {
   // As the client mounts the store: the download sites in front of every path.
   orvix::netio::SetDownloadSites(f.peer.url("/sample/").c_str());
   for (auto _ : state) {
-    auto cache = std::make_unique<orvix::test::TempDir>();
+    auto cache = FreshWorkFolder();
     const std::string local = cache->file("game");
     fs::create_directories(local);
     auto root = std::make_unique<orvix::kernel::q5FileSystem>();
@@ -122,7 +157,7 @@ void BM_StoreColdFetch(benchmark::State& state) {
 void BM_CurlOneConnection(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
-    auto cache = std::make_unique<orvix::test::TempDir>();
+    auto cache = FreshWorkFolder();
     std::string command = "curl -s -f";
     for (size_t i = 0; i < f.curlPaths.size(); ++i)
       command += " -o '" + cache->file("f" + std::to_string(i)) + "' '" +
@@ -143,12 +178,15 @@ BENCHMARK(BM_CurlOneConnection)->Iterations(10)->UseRealTime()->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!ChooseWorkFolder(argc, argv)) return 2;
   benchmark::Initialize(&argc, argv);
   orvix::bench::SilenceConsoleLog();
   Shared();
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nthe sample set's cold fetch (aim: at most 1.5 times curl's time)\n");
+  std::printf(
+      "\nthe sample set's cold fetch (aim: at most 1.5 times curl's time), work folder %s\n",
+      (workDir.empty() ? fs::temp_directory_path() : workDir).c_str());
   reporter.printRatio("store / one curl process", "BM_StoreColdFetch/iterations:10/real_time",
                       "BM_CurlOneConnection/iterations:10/real_time");
   benchmark::Shutdown();

@@ -39,6 +39,20 @@ bool statPath(const char* path, PathStatus& out) {
   return true;
 }
 
+bool statReadableFile(const char* path, PathStatus& out) {
+  if (path == nullptr) return false;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool looked = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  if (!looked || S_ISDIR(info.st_mode)) return false;
+  out.isDirectory = false;
+  out.size = static_cast<uint64_t>(info.st_size);
+  out.modifiedTime = static_cast<uint64_t>(info.st_mtime);
+  return true;
+}
+
 bool listDirectory(const char* path, std::vector<DirectoryEntry>& out) {
   out.clear();
   if (path == nullptr) return false;
@@ -74,6 +88,22 @@ bool removeDirectory(const char* path) { return path != nullptr && ::rmdir(path)
 
 bool movePath(const char* from, const char* to) {
   return from != nullptr && to != nullptr && ::rename(from, to) == 0;
+}
+
+bool sizeFile(const char* path, uint64_t size, bool& opened) {
+  opened = false;
+  if (path == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  opened = true;
+  const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return sized;
 }
 
 bool copyFile(const char* from, const char* to) {

@@ -114,4 +114,47 @@ TEST_F(Folder, ListingStatusAndChanges) {
   EXPECT_EQ(platform::temporaryDirectory().back() == '/', platform::temporaryDirectory() == "/");
 }
 
+TEST_F(Folder, SizingAFileKeepsItsBytesUpToTheNewLength) {
+  struct Case {
+    const char* name;
+    const char* before;  // null: no file
+    uint64_t size;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"made", nullptr, 4, std::string(4, '\0')},
+      {"made empty", nullptr, 0, ""},
+      {"cut", "abcdef", 3, "abc"},
+      {"grown", "ab", 5, std::string("ab\0\0\0", 5)},
+      {"kept", "abc", 3, "abc"},
+  };
+  for (const Case& c : cases) {
+    if (c.before != nullptr) write(c.name, c.before);
+    bool opened = false;
+    EXPECT_TRUE(platform::sizeFile(path(c.name).c_str(), c.size, opened)) << c.name;
+    EXPECT_TRUE(opened) << c.name;
+    EXPECT_EQ(read(c.name), c.after) << c.name;
+  }
+  ASSERT_TRUE(platform::makeDirectory(path("d").c_str()));
+  for (const char* name : {"d", "none/f"}) {
+    bool opened = true;
+    EXPECT_FALSE(platform::sizeFile(path(name).c_str(), 1, opened)) << name;
+    EXPECT_FALSE(opened) << name;
+  }
+  EXPECT_FALSE(platform::fileExists(path("none/f").c_str()));
+}
+
+TEST_F(Folder, AReadableFilesStatusComesFromTheOpenedFile) {
+  write("f", "12345");
+  ASSERT_TRUE(platform::setFileTime(path("f").c_str(), 1600000000));
+  platform::PathStatus status;
+  ASSERT_TRUE(platform::statReadableFile(path("f").c_str(), status));
+  EXPECT_FALSE(status.isDirectory);
+  EXPECT_EQ(status.size, 5u);
+  EXPECT_EQ(status.modifiedTime, 1600000000u);
+  ASSERT_TRUE(platform::makeDirectory(path("d").c_str()));
+  for (const char* name : {"d", "none"})
+    EXPECT_FALSE(platform::statReadableFile(path(name).c_str(), status)) << name;
+}
+
 }  // namespace

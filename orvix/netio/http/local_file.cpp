@@ -52,10 +52,12 @@ bool UnpackInPlace(const char* temp, const char* localName) {
 bool LocalFileDiffers(const char* localName, int64_t time, uint32_t size, uint32_t* sizeOut) {
   if (sizeOut != nullptr) *sizeOut = 0;
   if (localName == nullptr) return true;
-  platform::File readable;
-  if (!readable.open(localName, "rb")) return true;
-  readable.close();
-  return kernel::CheckLocalFile(localName, static_cast<uint64_t>(time), size, sizeOut);
+  // A copy counts only when it can be read; its status comes from the same
+  // open.
+  platform::PathStatus copy;
+  const bool readable = platform::statReadableFile(localName, copy);
+  return kernel::LocalStatusDiffers(readable ? &copy : nullptr, static_cast<uint64_t>(time), size,
+                                    sizeOut);
 }
 
 bool CreatePathDir(const char* filePath) {

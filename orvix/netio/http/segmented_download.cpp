@@ -225,17 +225,15 @@ bool DownloadWholeFile(const char* path, const char* localPath,
   // The download writes only into its own ".temp" beside the caller's name.
   std::string temp = std::string(localPath) + ".temp";
   if (!CreatePathDir(localPath)) return false;
-  platform::File file;
-  if (!file.open(temp.c_str(), "r+b") && !file.open(temp.c_str(), "w+b")) {
-    ReportDownload("Error:[HttpDownloadFile]File Error.Can't CreateFile %s, ErrorCode=%d \r\n",
-                   localPath, platform::lastErrorNumber());
-    return false;
-  }
-  file.close();
-  std::error_code error;
-  std::filesystem::resize_file(temp, size, error);
-  if (error) {
-    ReportDownload("Error:[HttpDownloadFile]File Error.Can't SetEndOfFile\r\n");
+  // Every segment writes its own range of the file, so it gets its whole
+  // length first.
+  bool opened = false;
+  if (!platform::sizeFile(temp.c_str(), size, opened)) {
+    if (!opened)
+      ReportDownload("Error:[HttpDownloadFile]File Error.Can't CreateFile %s, ErrorCode=%d \r\n",
+                     localPath, platform::lastErrorNumber());
+    else
+      ReportDownload("Error:[HttpDownloadFile]File Error.Can't SetEndOfFile\r\n");
     return false;
   }
   uint32_t count = SegmentCount(size);

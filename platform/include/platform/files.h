@@ -20,6 +20,10 @@ struct PathStatus {
 
 // False when the path cannot be examined (missing, no permission).
 bool statPath(const char* path, PathStatus& out);
+// The status of a file this process can open for reading, read from the
+// opened file (one look, no second walk of the path). False when it cannot
+// be opened for reading or is a folder.
+bool statReadableFile(const char* path, PathStatus& out);
 
 struct DirectoryEntry {
   std::string name;
@@ -42,6 +46,11 @@ bool removeDirectory(const char* path);
 bool movePath(const char* from, const char* to);
 // Copies a file's bytes, replacing the target.
 bool copyFile(const char* from, const char* to);
+// Gives a file the length size, creating it when missing (rw-rw-rw- less
+// the process's mask); an existing file keeps its bytes up to that length,
+// and a longer length reads as zeros. False with lastErrorNumber() on
+// failure: opened says whether the file could be opened for writing.
+bool sizeFile(const char* path, uint64_t size, bool& opened);
 
 // The folder for temporary files, without a trailing "/" ($TMPDIR or /tmp).
 std::string temporaryDirectory();

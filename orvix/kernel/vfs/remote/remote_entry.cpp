@@ -11,12 +11,15 @@ bool CheckLocalFile(const char* localPath, uint64_t modifiedTime, uint32_t size,
                     uint32_t* localSize) {
   platform::PathStatus status;
   const bool present = platform::statPath(localPath, status) && !status.isDirectory;
-  const uint64_t actualSize = status.size;
-  const uint64_t actualTime = status.modifiedTime;
-  if (localSize != nullptr) *localSize = present ? static_cast<uint32_t>(actualSize) : 0;
-  if (!present || actualSize != size) return true;
-  const uint64_t apart =
-      actualTime > modifiedTime ? actualTime - modifiedTime : modifiedTime - actualTime;
+  return LocalStatusDiffers(present ? &status : nullptr, modifiedTime, size, localSize);
+}
+
+bool LocalStatusDiffers(const platform::PathStatus* copy, uint64_t modifiedTime, uint32_t size,
+                        uint32_t* localSize) {
+  if (localSize != nullptr) *localSize = copy != nullptr ? static_cast<uint32_t>(copy->size) : 0;
+  if (copy == nullptr || copy->size != size) return true;
+  const uint64_t apart = copy->modifiedTime > modifiedTime ? copy->modifiedTime - modifiedTime
+                                                           : modifiedTime - copy->modifiedTime;
   return apart > 2;
 }
 

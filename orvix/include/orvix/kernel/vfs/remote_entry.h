@@ -52,6 +52,10 @@ using RemoteCheckLocal = std::function<bool(const char*, uint64_t, uint32_t, uin
 // one. localSize receives its size (0 when missing).
 bool CheckLocalFile(const char* localPath, uint64_t modifiedTime, uint32_t size,
                     uint32_t* localSize);
+// The same comparison on a copy's status already read; null when there is
+// no copy.
+bool LocalStatusDiffers(const platform::PathStatus* copy, uint64_t modifiedTime, uint32_t size,
+                        uint32_t* localSize);
 
 // Decides whether the entry must be fetched. With skipRemoteCheck every
 // file counts as valid. An unchecked entry is checked once with checkLocal
