@@ -2,18 +2,13 @@
 // neutral result and notes its dialog once.
 #include "client/characters/user_dialogs.h"
 
-#include <set>
-#include <string>
-
-#include "orvix/kernel/logger.h"
+#include "client/data/absent_part_notes.h"
 
 namespace client::characters {
 
 void noteUnansweredDialog(const char* dialog, const char* operation) {
-  static std::set<std::string> noted;
-  if (noted.insert(dialog).second)
-    orvix::kernel::LogInfo("[GameDialogs] %s is not there yet: %s does nothing.\r\n", dialog,
-                           operation);
+  static cvdata::AbsentPartNotes notes("GameDialogs");
+  notes.note(dialog, operation);
 }
 
 namespace {
