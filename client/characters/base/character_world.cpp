@@ -66,6 +66,10 @@ bool CharacterWorld::canAutoMove() {
   noteUnansweredWorld("canAutoMove");
   return false;
 }
+const cvdata::MapInfo* CharacterWorld::currentMapInfo() {
+  noteUnansweredWorld("currentMapInfo");
+  return nullptr;
+}
 std::vector<orvix::math::Vector3f> CharacterWorld::findPath(const orvix::math::Vector3f&,
                                                             const orvix::math::Vector3f&) {
   noteUnansweredWorld("findPath");

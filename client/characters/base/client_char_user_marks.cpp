@@ -1,13 +1,19 @@
 // The local player's guide marks and reward states with their requests,
-// its team-size check, its target distance and its duel opponent.
+// the ranking chart request, its team-size check, its target distance and
+// its duel opponent.
+#include <lua.h>
+
 #include <cfloat>
 #include <cstring>
+
+#include "actor/actor_call.h"
 
 #include "client/characters/char_kind_points.h"
 #include "client/characters/char_teams.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
 #include "orvix/kernel/logger.h"
+#include "script/script_call.h"
 #include "zephrin/team.h"
 
 namespace client::characters {
@@ -19,6 +25,7 @@ constexpr uint16_t kCloseGuideRequest = 1257;
 constexpr uint16_t kMarkEncourageRequest = 1258;
 constexpr uint16_t kSelectEncourageRequest = 1344;
 constexpr uint16_t kCancelCastRequest = 1125;
+constexpr uint16_t kRankingChartRequest = 1220;
 // The state of a character casting a skill.
 constexpr int32_t kStateUsingSkill = 4;
 constexpr int32_t kMarkCount = 256;
@@ -135,6 +142,28 @@ bool CClientCharUser::selectEncourage(int32_t index) {
                               static_cast<uint8_t>(index), 0};
   charKindPoints().sendRequest(request, sizeof request);
   return true;
+}
+
+int32_t CClientCharUser::getEncourageState(int32_t index) {
+  if (_encourageRecord.flags.checkFlag(static_cast<uint32_t>(index))) return 1;
+  const bool met = orvix::script::ScriptCallResult(
+      "CClientCharUser::getEncourageState", false, [&](lua_State* L) {
+        if (!detail::pushGlobalFunction(L, "Encourage", "checkCondition")) return false;
+        detail::pushObject(L, _objUnit);
+        lua_pushnumber(L, index);
+        detail::protectedCall(L, 2);
+        return lua_toboolean(L, -1) != 0;
+      });
+  return met ? 2 : 3;
+}
+
+void CClientCharUser::requestLatestRankingChartByType(int32_t type, int32_t value) {
+  uint8_t request[19] = {};
+  put16(request, kRankingChartRequest);
+  put32(request + 2, getDBID());
+  request[14] = static_cast<uint8_t>(type);
+  put32(request + 15, static_cast<uint32_t>(value));
+  charKindPoints().sendRequest(request, sizeof request);
 }
 
 bool CClientCharUser::isTeamMemberCountOk(int32_t min, int32_t max) {

@@ -111,8 +111,11 @@ luabind::scope clientUserScope() {
       .def("getEncourageRecord", &encourageRecord)
       .def("isAutoShowGuideDlg", &autoShowGuideDlg)
       .def("setAutoShowGuideDlg", &setAutoShowGuideDlg)
-      .def("setBattlefieldInBattle", &setBattlefieldInBattle);
+      .def("setBattlefieldInBattle", &setBattlefieldInBattle)
+      .def("getEncourageState", &CClientCharUser::getEncourageState)
+      .def("requestLatestRankingChartByType", &CClientCharUser::requestLatestRankingChartByType);
   addUserAdapters(user);
+  addUserMapAdapters(user);
   addUserQuestAdapters(user);
   addUserPetAdapters(user);
   addUserShopAdapters(user);

@@ -41,10 +41,15 @@ class UserMembersTest : public KindTest {
   }
   void TearDown() override {
     client::characters::setCharTeamManager(nullptr);
-    EXPECT_TRUE(run("u = nil; p = nil; collectgarbage()"));
+    EXPECT_TRUE(run("u = nil; p = nil; got = nil; Encourage = nil; asked = nil; collectgarbage()"));
     KindTest::TearDown();
   }
   std::vector<std::string> sent() { return std::exchange(requests_.requests, {}); }
+  template <class T>
+  T value(const std::string& expression) {
+    if (!run("got = " + expression)) return T{};
+    return luabind::object_cast<T>(luabind::globals(L)["got"]);
+  }
 
   RequestPoints requests_;
   CClientCharUser user_{0};
@@ -172,6 +177,68 @@ TEST_F(UserMembersTest, RewardStatesAndSelection) {
   EXPECT_EQ(user_._acNewEncourage[7], 2);
   EXPECT_TRUE(run("assert(u:selectEncourage(3) == true)"));
   EXPECT_EQ(sent(), (std::vector<std::string>{"40 05 03 00"}));
+}
+
+// A reward whose flag the record holds is taken (1); otherwise the
+// script's condition decides between ready (2) and not yet (3). Indexes
+// outside the record's 1..256 write its line and still ask the script.
+TEST_F(UserMembersTest, EncourageStateFromTheRecordThenTheScript) {
+  // Made once the classes are registered, so that its own script object
+  // is a "ClientUser".
+  CClientCharUser player(0);
+  luabind::globals(L)["u"] = luabind::object(L, &player);
+  ASSERT_TRUE(player._encourageRecord.flags.addFlag(5));
+  ASSERT_TRUE(player._encourageRecord.flags.addFlag(256));
+  ASSERT_TRUE(
+      run("asked = {}\n"
+          "Encourage = {checkCondition = function(p, i)\n"
+          "  asked[#asked + 1] = tostring(p == u) .. ':' .. i\n"
+          "  return i == 6 or i == 0\n"
+          "end}"));
+  struct Case {
+    int index, state;
+    const char* asked;
+    int overflowLines;
+  };
+  const Case cases[] = {
+      {5, 1, "", 0},       {256, 1, "", 0},         {6, 2, "true:6", 0},   {7, 3, "true:7", 0},
+      {0, 2, "true:0", 1}, {257, 3, "true:257", 1}, {-4, 3, "true:-4", 1},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    ASSERT_TRUE(run("asked = {}"));
+    EXPECT_EQ(value<int>("u:getEncourageState(" + std::to_string(c.index) + ")"), c.state)
+        << c.index;
+    EXPECT_EQ(value<std::string>("table.concat(asked, ',')"), c.asked) << c.index;
+    EXPECT_EQ(linesWith("[CArrayForFlag<Size, MinValue>::checkFlag] para nData<"), c.overflowLines)
+        << c.index;
+  }
+  // Without the condition, or when it fails, the reward is not ready.
+  ASSERT_TRUE(run("Encourage = {checkCondition = function() error('broken') end}"));
+  EXPECT_EQ(value<int>("u:getEncourageState(6)"), 3);
+  EXPECT_EQ(linesWith(failureLine("CClientCharUser::getEncourageState", "")), 1);
+  ASSERT_TRUE(run("Encourage = nil; asked = nil"));
+  EXPECT_EQ(value<int>("u:getEncourageState(6)"), 3);
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+}
+
+// Request 1220: the id, the player's database id, two zero words, the
+// type's low byte and the value.
+TEST_F(UserMembersTest, RankingChartRequestBytes) {
+  user_.setDBID(0x01020304u);
+  struct Case {
+    const char* arguments;
+    const char* request;
+  };
+  const Case cases[] = {
+      {"1, 5", "c4 04 04 03 02 01 00 00 00 00 00 00 00 00 01 05 00 00 00"},
+      {"300, -1", "c4 04 04 03 02 01 00 00 00 00 00 00 00 00 2c ff ff ff ff"},
+      {"0, 65536", "c4 04 04 03 02 01 00 00 00 00 00 00 00 00 00 00 00 01 00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(run(std::string("u:requestLatestRankingChartByType(") + c.arguments + ")"));
+    EXPECT_EQ(sent(), std::vector<std::string>{c.request}) << c.arguments;
+  }
 }
 
 TEST_F(UserMembersTest, SwitchWordBits) {

@@ -11,6 +11,10 @@
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
 
+namespace cvdata {
+class MapInfo;
+}
+
 namespace client::characters {
 
 class CClientCharBase;
@@ -82,6 +86,10 @@ class CharacterWorld {
   // Whether the current map lets the local player move by itself
   // ("canautomove"); false without a level.
   virtual bool canAutoMove();
+  // The level table's record of the current map (its mount quality,
+  // mercenary flag, base map, purpose and region tree); null without a
+  // level.
+  virtual const cvdata::MapInfo* currentMapInfo();
   // The path over the current level's navigation mesh from start to end,
   // beginning with the start; empty when there is none.
   virtual std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,

@@ -96,6 +96,19 @@ class CClientCharUser : public CClientCharPlayer {
   void resetNewEncourage(int32_t from, int32_t to);
   // Asks the server for the reward of the index; always true.
   bool selectEncourage(int32_t index);
+  // The state of reward index: 1 when its flag is set in the reward
+  // record, else 2 when "Encourage.checkCondition"(player, index) answers
+  // true, else 3. An index outside 1..256 writes the flag set's Error line
+  // and goes on to the script.
+  int32_t getEncourageState(int32_t index);
+  // Asks the server for a ranking chart of the type: request 1220 of 19
+  // bytes (the id, the player's database id, two zero words, the type
+  // byte and the value).
+  void requestLatestRankingChartByType(int32_t type, int32_t value);
+  // Whether the reputation manager of the actor table ("_tReputationManager",
+  // its method "getAttackable") lets the player attack the faction; false
+  // without the manager or the method, or when the script fails.
+  bool getAttackable(int32_t faction);
   // The member count of the team's record lies in [min, max] (max 0: no
   // upper bound); without a team false with an Error line.
   bool isTeamMemberCountOk(int32_t min, int32_t max);

@@ -686,6 +686,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void sendRequest(const uint8_t* bytes, uint32_t length) override;
   // The current map record's navigation mesh and "canautomove".
   bool canAutoMove() override;
+  // The maps table's record of the current map.
+  const cvdata::MapInfo* currentMapInfo() override { return m_pLevel; }
   std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,
                                               const orvix::math::Vector3f& end) override;
   bool isOnMesh(const orvix::math::Vector3f& point, float tolerance) override;
