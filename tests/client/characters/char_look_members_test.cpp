@@ -33,10 +33,6 @@ class CharLookMembersTest : public KindTest {
     EXPECT_TRUE(run("c = nil; got = nil; collectgarbage()"));
     KindTest::TearDown();
   }
-  std::string shown(const std::string& expression) {
-    if (!run("got = tostring(" + expression + ")")) return "<failed>";
-    return luabind::object_cast<std::string>(luabind::globals(L)["got"]);
-  }
   static CharModelConfig look(uint32_t id) {
     CharModelConfig config;
     config._nLookID = id;

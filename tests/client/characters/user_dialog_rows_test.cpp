@@ -191,10 +191,6 @@ class UserDialogRowsTest : public CharClassTest {
   void putPets(int32_t kind, std::initializer_list<int32_t> entries) {
     for (int32_t entry : entries) dialogs_.pets[entry].petData._nMobID = kind;
   }
-  // A number, a boolean or nil as text.
-  std::string shown(const std::string& expression) {
-    return value<std::string>("tostring(" + expression + ")");
-  }
   void expectAll(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(shown(c.call), c.expected) << c.call;
   }

@@ -45,11 +45,6 @@ class UserMembersTest : public KindTest {
     KindTest::TearDown();
   }
   std::vector<std::string> sent() { return std::exchange(requests_.requests, {}); }
-  template <class T>
-  T value(const std::string& expression) {
-    if (!run("got = " + expression)) return T{};
-    return luabind::object_cast<T>(luabind::globals(L)["got"]);
-  }
 
   RequestPoints requests_;
   CClientCharUser user_{0};

@@ -73,10 +73,6 @@ class UserWorldMembersTest : public KindTest {
     EXPECT_TRUE(run("u = nil; p = nil; got = nil; asked = nil; collectgarbage()"));
     KindTest::TearDown();
   }
-  std::string shown(const std::string& expression) {
-    if (!run("got = tostring(" + expression + ")")) return "<failed>";
-    return luabind::object_cast<std::string>(luabind::globals(L)["got"]);
-  }
 
   cvdata::MapInfo map_;
   CClientCharUser user_{0};
