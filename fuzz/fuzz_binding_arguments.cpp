@@ -187,7 +187,10 @@ const char* const kMembers[] = {"_nType",
                                 "isInSiegeWarRegion",
                                 "isInManorPlantRegion",
                                 "isInManorBuildRegion",
-                                "getAttackable"};
+                                "getAttackable",
+                                "changeStateByAction",
+                                "changeStateByActionSend",
+                                "onChangePKMode"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

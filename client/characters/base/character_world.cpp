@@ -38,6 +38,9 @@ NpcWorldInfo MakeNpcWorldInfo(int32_t value1, int32_t value2, int32_t descriptio
   return info;
 }
 
+void CharacterWorld::forEachPlayer(const std::function<void(CClientCharBase&)>&) {
+  noteUnansweredWorld("forEachPlayer");
+}
 const NpcWorldInfo* CharacterWorld::npcInfo(uint32_t) {
   noteUnansweredWorld("npcInfo");
   return nullptr;

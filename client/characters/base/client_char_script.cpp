@@ -436,6 +436,7 @@ luabind::scope clientCharScope() {
       .def("setState", &setState)
       .def("getState", &state)
       .def("canDoAction", &canDoAction)
+      .def("changeStateByAction", &CClientCharBase::changeStateByAction)
       .property("_bBattling", &battling)
       .property("_bMount", &mounted)
       .def("getHorseLook", &horseLook)

@@ -226,6 +226,11 @@ CClientCharPlayer* CGame::LookupPlayerByDBID(uint32_t databaseId) const {
   return nullptr;
 }
 
+void CGame::forEachPlayer(const std::function<void(CClientCharBase&)>& visit) {
+  for (const auto& [id, player] : m_mapPlayer)
+    if (player != nullptr && player != m_pUser) visit(*player);
+}
+
 CClientCharPlayer* CGame::LookupPlayerByName(const std::string& name) const {
   if (name.empty()) return nullptr;
   for (const auto& [id, player] : m_mapPlayer)

@@ -125,6 +125,11 @@ class KindWorld : public client::characters::CharacterWorld {
       if (player->getDBID() == dbid) return player;
     return nullptr;
   }
+  // The other players, the local player left out.
+  void forEachPlayer(const std::function<void(CClientCharBase&)>& visit) override {
+    for (const auto& [id, player] : players)
+      if (player != user) visit(*player);
+  }
   // The current map's record; none unless a test sets one.
   const cvdata::MapInfo* map = nullptr;
   const cvdata::MapInfo* currentMapInfo() override { return map; }

@@ -174,6 +174,42 @@ TEST_F(UserMembersTest, RewardStatesAndSelection) {
   EXPECT_EQ(sent(), (std::vector<std::string>{"40 05 03 00"}));
 }
 
+// The player-killer display switches refresh the names: bit 3 the local
+// player's own, bit 5 the other players' (never the local player's again).
+TEST_F(UserMembersTest, PKModeSwitchesRefreshTheNames) {
+  struct NamePoints : RecordingKindPoints {
+    std::vector<std::string> names;
+    void refreshHeadText(CClientCharBase& c) override { names.push_back(c.Name); }
+  } points;
+  client::characters::setCharKindPoints(&points);
+  CClientCharPlayer first(0), second(0);
+  first.Name = "First";
+  second.Name = "Second";
+  user_.Name = "Me";
+  first.MPID = orvix::kernel::bxMPID{11, 1};
+  second.MPID = orvix::kernel::bxMPID{12, 1};
+  world_.players = {
+      {first.MPID.value(), &first}, {second.MPID.value(), &second}, {user_.MPID.value(), &user_}};
+  struct Case {
+    uint64_t word;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1u << 3, {"Me"}},
+      {1u << 5, {"First", "Second"}},
+      {(1u << 3) | (1u << 5) | 1u, {"Me", "First", "Second"}},
+      {~((uint64_t{1} << 3) | (uint64_t{1} << 5)), {}},
+  };
+  for (const Case& c : cases) {
+    user_._nPlayerSwitch = c.word;
+    EXPECT_TRUE(run("u:onChangePKMode()"));
+    EXPECT_EQ(std::exchange(points.names, {}), c.names) << c.word;
+  }
+  world_.players.clear();
+  client::characters::setCharKindPoints(&requests_);
+}
+
 // A reward whose flag the record holds is taken (1); otherwise the
 // script's condition decides between ready (2) and not yet (3). Indexes
 // outside the record's 1..256 write its line and still ask the script.

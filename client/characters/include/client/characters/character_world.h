@@ -6,6 +6,7 @@
 // start-up; until then, and whenever it is cleared, an empty world answers
 // nothing and writes one Info line per operation and run.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "orvix/kernel/bx_mpid.h"
@@ -63,6 +64,10 @@ class CharacterWorld {
   // answers nothing, with one Info line per run, until the game object
   // overrides it.
   virtual CClientCharBase* playerByDBID(uint32_t dbid);
+  // Visits every other player in the world (the local player not among
+  // them). It visits none, with one Info line per run, until the game
+  // object overrides it.
+  virtual void forEachPlayer(const std::function<void(CClientCharBase& player)>& visit);
   // The NPC information of a database id; null without one.
   virtual const NpcWorldInfo* npcInfo(uint32_t dbid);
   // Whether the local player can gather at the node.

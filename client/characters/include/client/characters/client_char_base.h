@@ -440,6 +440,10 @@ class CClientCharBase : public ActorLua {
   // The state rule's answer for an action in the current state: 1 when the
   // action is not allowed.
   int32_t canDoActionInState(int32_t action);
+  // The state that the state rule gives the action, taken through
+  // setState; false, with the state as it was, when the rule refuses the
+  // action (1).
+  bool changeStateByAction(int32_t action);
   // Tells the target scripts that a character changed:
   // "TARGET_OF_TARGET.updateTOTInfo"(this, true), then
   // "TARGETINFO_LUA_C.updateUserTargetInfo"(type, id, false).

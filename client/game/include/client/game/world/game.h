@@ -671,6 +671,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   CClientCharBase* playerById(const bxMPID& id) override;
   CClientCharBase* mercenaryById(const bxMPID& id) override { return lookupMercenary(id); }
   CClientCharBase* playerByDBID(uint32_t dbid) override;
+  // The players of the player map, the local player left out.
+  void forEachPlayer(const std::function<void(CClientCharBase& player)>& visit) override;
   int32_t getLevel() override { return GetLevelID() < 0 ? 0 : GetLevelID(); }
   int32_t getStage() override;
   void onCharPositionChanged(CClientCharBase*) override {}
