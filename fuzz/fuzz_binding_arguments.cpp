@@ -190,7 +190,9 @@ const char* const kMembers[] = {"_nType",
                                 "getAttackable",
                                 "changeStateByAction",
                                 "changeStateByActionSend",
-                                "onChangePKMode"};
+                                "onChangePKMode",
+                                "Mount",
+                                "setHorse"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

@@ -1,6 +1,6 @@
 // The members of "ClientChar" on what is shown of the character: its look
-// records, its head slots all together, its lines in the chat log, and the
-// current map's riding and mercenary values.
+// records and the mount it rides, its head slots all together, its lines
+// in the chat log, and the current map's riding and mercenary values.
 #include <luabind/luabind.hpp>
 
 #include "base/client_char_scope.h"
@@ -53,6 +53,9 @@ void addChatLine(const CClientCharBase& c, const char* text) {
   if (text != nullptr) cvdata::OutputChatLine(kBattleChannel, text, c.Name.c_str(), 0, 0, 2, -1);
 }
 
+// The script's second value is not used.
+void setHorse(CClientCharBase& c, int itemId, int) { c.setHorse(itemId); }
+
 int mapMountQuality(const CClientCharBase&) {
   const cvdata::MapInfo* map = characterWorld().currentMapInfo();
   return map != nullptr ? map->mountQuality : 0;
@@ -67,6 +70,8 @@ bool mapAllowMercenary(const CClientCharBase&) {
 void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
   character.def("getLook", &look)
       .def("getShoulderLook", &shoulderLook)
+      .def("Mount", &CClientCharBase::ShowPetRide)
+      .def("setHorse", &setHorse)
       .def("isModelLoaded", &modelLoaded)
       .def("setShowAllHeadIcon", &showAllHeadIcons)
       .def("addBufferInfoToChatlog", &addChatLine)
