@@ -192,7 +192,8 @@ const char* const kMembers[] = {"_nType",
                                 "changeStateByActionSend",
                                 "onChangePKMode",
                                 "Mount",
-                                "setHorse"};
+                                "setHorse",
+                                "canUseSkill"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

@@ -78,6 +78,8 @@ void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int
 // Adds the members that read the look records, show the head slots
 // together and read the current map's values.
 void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Adds the members that the skill book answers.
+void addClientCharSkillMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the local player's members on the current map and its regions.
 void addUserMapAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's inventory and buff-walk members to its class.

@@ -505,6 +505,7 @@ luabind::scope clientCharScope() {
       .def("getMapCanAutoMove", &mapCanAutoMove)
       .def("setCharacterBoneRotation", &boneRotation);
   addClientCharLookMembers(character);
+  addClientCharSkillMembers(character);
   return std::move(character);
 }
 

@@ -224,6 +224,10 @@ bool UserDialogs::isSkillLearned(int32_t, int32_t) {
   noteUnansweredDialog(kSkillBook, "isSkillLearned");
   return false;
 }
+int32_t UserDialogs::skillKind(int32_t, int32_t) {
+  noteUnansweredDialog(kSkillBook, "skillKind");
+  return -1;
+}
 void UserDialogs::setPortraitBar(bool, int32_t, int32_t) {
   noteUnansweredDialog(kPortrait, "setProgressBar");
 }

@@ -112,6 +112,13 @@ class RecordingDialogs : public UserDialogs {
   const zephrin::GuildMemberData* guildMemberByName(const char* name) override {
     return std::strcmp(name, member.name) == 0 ? &member : nullptr;
   }
+  std::map<std::pair<int32_t, int32_t>, int32_t> skillKinds;
+  int skillKindAsks = 0;
+  int32_t skillKind(int32_t id, int32_t level) override {
+    ++skillKindAsks;
+    const auto found = skillKinds.find({id, level});
+    return found != skillKinds.end() ? found->second : -1;
+  }
   void setPortraitBar(bool mana, int32_t current, int32_t max) override {
     calls.push_back(std::string(mana ? "MP " : "HP ") + std::to_string(current) + "/" +
                     std::to_string(max));
@@ -251,6 +258,35 @@ TEST_F(UserDialogRowsTest, SilentRowsGiveTheNeutralResultWithOneLinePerDialog) {
                              "CDlgNPCShop", "CDlgCompositeBox", "CDlgPet", "CDlgGuild",
                              "CDlgFriend", "CDlgSkillBook", "CDlgUserPortrait", "DlgBuffer"})
     EXPECT_EQ(linesWith(std::string("[GameDialogs] ") + dialog + " is not there yet"), 1) << dialog;
+}
+
+// Out of a coma every skill may be used; in one only those whose record in
+// the skill book is of kind 7, and never skill 0.
+TEST_F(UserDialogRowsTest, SkillsUsableInAComaByTheSkillBooksKind) {
+  dialogs_.skillKinds = {{{31, 3}, 7}, {{31, 2}, 3}, {{0, 0}, 7}};
+  struct ComaCase {
+    bool coma, book;
+    const char* call;
+    const char* expected;
+    int asks;  // of the recording book
+  };
+  const ComaCase cases[] = {
+      {false, true, "u:canUseSkill(0, 0)", "true", 0},
+      {false, true, "u:canUseSkill(40, 1)", "true", 0},
+      {false, false, "u:canUseSkill(31, 2)", "true", 0},
+      {true, true, "u:canUseSkill(31, 3)", "true", 1},
+      {true, true, "u:canUseSkill(31, 2)", "false", 1},
+      {true, true, "u:canUseSkill(40, 1)", "false", 1},
+      {true, true, "u:canUseSkill(0, 0)", "false", 0},
+      {true, false, "u:canUseSkill(31, 3)", "false", 0},
+  };
+  for (const ComaCase& c : cases) {
+    client::characters::setUserDialogs(c.book ? &dialogs_ : nullptr);
+    user_->_bComa = c.coma ? 1 : 0;
+    dialogs_.skillKindAsks = 0;
+    EXPECT_EQ(shown(c.call), c.expected) << c.call << " coma " << c.coma << " book " << c.book;
+    EXPECT_EQ(dialogs_.skillKindAsks, c.asks) << c.call << " coma " << c.coma;
+  }
 }
 
 TEST_F(UserDialogRowsTest, ProfessionCheck) {

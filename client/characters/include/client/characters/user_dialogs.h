@@ -164,8 +164,10 @@ class UserDialogs {
   virtual bool checkFriendFavor(int32_t a, int32_t b, int32_t c);
   // The NPC dialog that a script opens.
   virtual bool npcDialog(int32_t id, const char* text);
-  // The skill book: whether the skill is learned.
+  // The skill book: whether the skill is learned, and the kind of its
+  // record of the skill (-1 when it holds none).
   virtual bool isSkillLearned(int32_t id, int32_t level);
+  virtual int32_t skillKind(int32_t id, int32_t level);
   // The user's portrait bars (HP, or MP when mana).
   virtual void setPortraitBar(bool mana, int32_t current, int32_t max);
   // The buff icons' VIP healing pools.
