@@ -193,7 +193,10 @@ const char* const kMembers[] = {"_nType",
                                 "onChangePKMode",
                                 "Mount",
                                 "setHorse",
-                                "canUseSkill"};
+                                "canUseSkill",
+                                "playSoundByName",
+                                "playSoundFile",
+                                "playModelSpeakByType"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

@@ -80,6 +80,8 @@ void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int
 void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the members that the skill book answers.
 void addClientCharSkillMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Adds the members that play sounds at the character.
+void addClientCharSoundMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the local player's members on the current map and its regions.
 void addUserMapAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's inventory and buff-walk members to its class.

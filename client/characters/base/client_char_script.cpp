@@ -506,6 +506,7 @@ luabind::scope clientCharScope() {
       .def("setCharacterBoneRotation", &boneRotation);
   addClientCharLookMembers(character);
   addClientCharSkillMembers(character);
+  addClientCharSoundMembers(character);
   return std::move(character);
 }
 
