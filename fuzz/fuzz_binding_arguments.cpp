@@ -196,7 +196,9 @@ const char* const kMembers[] = {"_nType",
                                 "canUseSkill",
                                 "playSoundByName",
                                 "playSoundFile",
-                                "playModelSpeakByType"};
+                                "playModelSpeakByType",
+                                "checkTeamFavor",
+                                "isTeamFavorOk"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

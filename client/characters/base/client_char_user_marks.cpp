@@ -1,6 +1,6 @@
 // The local player's guide marks and reward states with their requests,
-// the ranking chart request, its team-size check, its target distance and
-// its duel opponent.
+// the ranking chart request, its team checks (size, agreement, levels and
+// favour), its target distance and its duel opponent.
 #include <lua.h>
 
 #include <cfloat>
@@ -12,6 +12,7 @@
 #include "client/characters/char_teams.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
 #include "zephrin/team.h"
@@ -236,6 +237,43 @@ bool CClientCharUser::checkTeamLV(int32_t min, int32_t max) {
     if (level < min || (max > 0 && level > max)) return false;
   }
   return true;
+}
+
+bool CClientCharUser::checkTeamFavor(int32_t toOther, int32_t toSelf) {
+  zephrin::Team* team = charTeam(*this);
+  if (team == nullptr || team->_cMemberCount < 2) return false;
+  for (uint8_t slot = 0; slot < zephrin::kMaxTeamMemberCount; ++slot) {
+    const zephrin::TeamMember* member = team->getMember(slot);
+    if (member == nullptr || slot == static_cast<uint8_t>(_cTeamIndex)) continue;
+    if (memberPlayer(*member) == nullptr) {
+      orvix::kernel::LogError("[CClientCharUser::checkTeamFavor]: team'member is NULL! \r\n");
+      return false;
+    }
+    int32_t towards = 0, from = 0;
+    if (!userDialogs().friendFavour(member->_nDBID, towards, from)) return false;
+    if (towards < toOther || from < toSelf) return false;
+  }
+  return true;
+}
+
+bool CClientCharUser::isTeamFavorOk(uint16_t min) {
+  int64_t sum = 0;
+  int64_t counted = 0;
+  const bool found = teamMembersAgree(
+      "CClientCharUser::isTeamFavorOk", [&](CClientCharBase& captain, CClientCharBase& member) {
+        int32_t towards = 0, from = 0;
+        if (userDialogs().friendFavour(captain.getDBID(), towards, from))
+          sum += from;
+        else
+          orvix::kernel::LogInfo(
+              "[CClientCharUser::isTeamFavorOk]: Caption(%d) is not TeamMember(%d)'s friend! \r\n",
+              static_cast<int32_t>(captain.getDBID()), static_cast<int32_t>(member.getDBID()));
+        ++counted;
+        return true;
+      });
+  if (!found) return false;
+  const int64_t average = counted > 0 ? sum / counted : 0;
+  return static_cast<uint16_t>(average) >= min;
 }
 
 float CClientCharUser::getTargetDis() {

@@ -96,6 +96,8 @@ luabind::scope clientUserScope() {
       .def("isTeamMemberJobSame", &CClientCharUser::isTeamMemberJobSame)
       .def("isTeamMemberGuildSame", &teamMemberGuildSame)
       .def("checkTeamLV", &CClientCharUser::checkTeamLV)
+      .def("checkTeamFavor", &CClientCharUser::checkTeamFavor)
+      .def("isTeamFavorOk", &CClientCharUser::isTeamFavorOk)
       .def("getTargetDis", &CClientCharUser::getTargetDis)
       .def("pauseAutoMove", &CClientCharUser::pauseAutoMove)
       .def("continueAutoMove", &continueAutoMove)

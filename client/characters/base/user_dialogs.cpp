@@ -216,6 +216,10 @@ bool UserDialogs::checkFriendFavor(int32_t, int32_t, int32_t) {
   noteUnansweredDialog(kFriends, "checkFriendFavor");
   return false;
 }
+bool UserDialogs::friendFavour(uint32_t, int32_t&, int32_t&) {
+  noteUnansweredDialog(kFriends, "friendFavour");
+  return false;
+}
 bool UserDialogs::npcDialog(int32_t, const char*) {
   noteUnansweredDialog(kNpcDialog, "npcDialog");
   return false;

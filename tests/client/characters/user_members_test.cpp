@@ -2,11 +2,14 @@
 // the bytes of their requests, the switch-word bits, the team-size check
 // without and with a team, the target distance and the duel opponent.
 #include <cfloat>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/characters/char_teams.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 #include "kind_points_fixture.h"
 #include "zephrin/team_manager.h"
 
@@ -306,6 +309,91 @@ TEST_F(UserMembersTest, TeamSizeWithoutAndWithATeam) {
           "assert(not u:isTeamMemberCountOk(4, 0) and not u:isTeamMemberCountOk(1, 2), 'range')\n"
           "assert(u:isTeamMemberGuildSame(), 'guild')"));
   EXPECT_EQ(linesWith("User has not team"), 1);
+}
+
+// The favour checks read the friends dialog's entries: every other member
+// a friend with enough favour both ways; the captain's favour averaged over
+// the members of slots 1..4, 0 when none is counted.
+TEST_F(UserMembersTest, TeamFavourFromTheFriendEntries) {
+  struct Friends : client::characters::UserDialogs {
+    std::map<uint32_t, std::pair<int32_t, int32_t>> entries;
+    bool friendFavour(uint32_t dbid, int32_t& toOther, int32_t& toSelf) override {
+      const auto found = entries.find(dbid);
+      if (found == entries.end()) return false;
+      std::tie(toOther, toSelf) = found->second;
+      return true;
+    }
+  } friends;
+  client::characters::setUserDialogs(&friends);
+  EXPECT_TRUE(run("assert(u:checkTeamFavor(0, 0) == false and u:isTeamFavorOk(0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::isTeamFavorOk]: User has not team! \r\n"), 1);
+
+  zephrin::TeamManager_Local teams;
+  zephrin::TeamMember member;
+  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
+  const uint32_t dbids[] = {501, 502, 503};  // the captain, the player, a member
+  for (uint8_t slot = 0; slot < 3; ++slot) {
+    member._cIndex = slot;
+    member._nDBID = dbids[slot];
+    ASSERT_TRUE(teams.addTeamMember(&member));
+  }
+  client::characters::setCharTeamManager(&teams);
+  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  user_._cTeamIndex = 1;
+  CClientCharPlayer captain(0), third(0);
+  captain.MPID = orvix::kernel::bxMPID{100, 1};
+  captain.setDBID(501);
+  third.MPID = orvix::kernel::bxMPID{102, 1};
+  third.setDBID(503);
+  user_.MPID = orvix::kernel::bxMPID{101, 1};
+  user_.setDBID(502);
+  world_.players = {{captain.MPID.value(), &captain}, {user_.MPID.value(), &user_}};
+  friends.entries = {{501, {30, 40}}};
+  EXPECT_TRUE(run("assert(u:checkTeamFavor(0, 0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::checkTeamFavor]: team'member is NULL! \r\n"), 1);
+  EXPECT_TRUE(run("assert(u:isTeamFavorOk(0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::isTeamFavorOk]: Find team member(2) failed! \r\n"), 1);
+  world_.players[third.MPID.value()] = &third;
+
+  struct Case {
+    std::map<uint32_t, std::pair<int32_t, int32_t>> entries;
+    const char* checks;  // checkTeamFavor (20, 10), (21, 10), (20, 11); isTeamFavorOk 40, 41
+    int notFriendLines;  // for each member, by the two calls of isTeamFavorOk
+  };
+  const Case cases[] = {
+      {{{501, {30, 40}}, {503, {20, 10}}}, "true false false true false", 0},
+      {{{501, {30, 40}}, {503, {25, 15}}}, "true true true true false", 0},
+      {{{503, {20, 10}}}, "false false false false false", 2},
+      {{{501, {30, 40}}}, "false false false true false", 0},
+  };
+  for (const Case& c : cases) {
+    friends.entries = c.entries;
+    log_.clear();
+    EXPECT_EQ(shown("tostring(u:checkTeamFavor(20, 10)) .. ' ' .. tostring(u:checkTeamFavor(21, "
+                    "10)) .. ' ' .. tostring(u:checkTeamFavor(20, 11)) .. ' ' .. "
+                    "tostring(u:isTeamFavorOk(40)) .. ' ' .. tostring(u:isTeamFavorOk(41))"),
+              c.checks)
+        << c.checks;
+    for (const char* dbid : {"502", "503"})
+      EXPECT_EQ(linesWith(std::string("[CClientCharUser::isTeamFavorOk]: Caption(501) is not "
+                                      "TeamMember(") +
+                          dbid + ")'s friend! \r\n"),
+                c.notFriendLines)
+          << c.checks << " " << dbid;
+  }
+
+  // A team of the captain alone counts no member: the average is 0.
+  zephrin::TeamManager_Local alone;
+  member._mpidTeam = orvix::kernel::bxMPID{0x30, 0x40};
+  member._cIndex = 0;
+  member._nDBID = 501;
+  ASSERT_TRUE(alone.addTeamMember(&member));
+  client::characters::setCharTeamManager(&alone);
+  user_._mpidTeamLocal = alone._mapTeamLocal.at(member._mpidTeam);
+  EXPECT_EQ(shown("tostring(u:isTeamFavorOk(0)) .. ' ' .. tostring(u:isTeamFavorOk(1))"),
+            "true false");
+  world_.players.clear();
+  client::characters::setUserDialogs(nullptr);
 }
 
 TEST_F(UserMembersTest, TargetDistanceAndDuelOpponent) {

@@ -121,6 +121,15 @@ class CClientCharUser : public CClientCharPlayer {
   // A team of two or more whose members, all found, have levels in
   // [min, max] (max 0 or below: no upper bound).
   bool checkTeamLV(int32_t min, int32_t max);
+  // A team of two or more whose members other than the player, all found,
+  // are friends of the player with favour towards them of at least
+  // toOther and from them of at least toSelf.
+  bool checkTeamFavor(int32_t toOther, int32_t toSelf);
+  // The average favour of the captain's friend entry over the members of
+  // slots 1..4 (one Info line for each, its favour left out, while the
+  // captain is no friend) reaches min; none counted averages 0. False with
+  // an Error line without a team, a captain or a member.
+  bool isTeamFavorOk(uint16_t min);
   // The distance to the target; the largest float without one.
   float getTargetDis();
   // The duel opponent in the world (null when none or not there); a new

@@ -160,8 +160,11 @@ class UserDialogs {
   virtual const zephrin::GuildData* guildData();
   virtual const zephrin::GuildMemberData* guildMember(int32_t dbid);
   virtual const zephrin::GuildMemberData* guildMemberByName(const char* name);
-  // The friends dialog's favour check.
+  // The friends dialog's favour check, and its entry of a friend by
+  // database id: the favour towards the friend and the friend's towards the
+  // player; false when the player has no such friend.
   virtual bool checkFriendFavor(int32_t a, int32_t b, int32_t c);
+  virtual bool friendFavour(uint32_t dbid, int32_t& toOther, int32_t& toSelf);
   // The NPC dialog that a script opens.
   virtual bool npcDialog(int32_t id, const char* text);
   // The skill book: whether the skill is learned, and the kind of its
