@@ -198,7 +198,8 @@ const char* const kMembers[] = {"_nType",
                                 "playSoundFile",
                                 "playModelSpeakByType",
                                 "checkTeamFavor",
-                                "isTeamFavorOk"};
+                                "isTeamFavorOk",
+                                "playSound"};
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 // Calls obj[name](obj, ...) when it is a function, else sets obj[name] to

@@ -1,8 +1,8 @@
 // The members of "ClientChar" that play sounds at the character: a sound
-// by name, the file form that falls back to the look's first speech, and
-// the look's speeches by kind. A speech kept as the character's first
-// speech tag holds off the exclusive sounds and the other speeches until
-// the sound table reports it ended.
+// of the sound table by id, a sound by name, the file form that falls back
+// to the look's first speech, and the look's speeches by kind. A speech kept as the character's
+// first speech tag holds off the exclusive sounds and the other speeches until the sound table
+// reports it ended.
 #include <lua.h>
 
 #include <string>
@@ -32,6 +32,16 @@ uint32_t playOnCharacter(CClientCharBase& c, const std::string& name) {
   if (audio == nullptr || name.empty()) return 0;
   const cvdata::SoundBufferRef buffer = audio->loadBuffer(name);
   return buffer ? SoundDB::instance().playBufferOnChar(buffer, &c, false) : 0;
+}
+
+// A sound of the sound table: once at the character's place, or, as its
+// speech, following it. The second value is not used.
+uint32_t playSound(CClientCharBase& c, int id, bool, bool asSpeech) {
+  if (!asSpeech) return SoundDB::instance().playSoundByID(id, true, c._vPosition, false);
+  if (speaking(c)) return 0;
+  const uint32_t tag = SoundDB::instance().playSoundByIDOnChar(id, &c, false);
+  c._anLinkedId[0] = tag;
+  return tag;
 }
 
 // The second value is not used.
@@ -75,7 +85,8 @@ int playModelSpeakByType(CClientCharBase& c, int kind) {
 }  // namespace
 
 void addClientCharSoundMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
-  character.def("playSoundByName", &playSoundByName)
+  character.def("playSound", &playSound)
+      .def("playSoundByName", &playSoundByName)
       .def("playSoundFile", &playSoundFile)
       .def("playModelSpeakByType", &playModelSpeakByType);
 }

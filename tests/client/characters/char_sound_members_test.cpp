@@ -1,17 +1,21 @@
-// The sounds a character plays: by name at its position, the file form
-// that falls back to the look's first speech, and the look's speeches by
-// kind. The exclusive sounds and the speeches wait while the character's
+// The sounds a character plays: by the sound table's id, by name at its
+// position, the file form that falls back to the look's first speech, and
+// the look's speeches by kind. The exclusive sounds and the speeches wait while the character's
 // first speech tag is held; the others play anyway.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
+#include "client/data/data_writer.h"
 #include "client/data/sound_db.h"
 #include "kind_points_fixture.h"
+#include "support/data_config_mount.h"
 #include "support/recording_audio.h"
+#include "support/temp_dir.h"
 
 namespace cvchars::test {
 namespace {
@@ -21,6 +25,19 @@ using cvdata::SoundDB;
 
 class CharSoundMembersTest : public KindTest {
  protected:
+  // The sound table of the process reads its file from this folder on its
+  // first need.
+  static void SetUpTestSuite() {
+    folder_ = new orvix::test::TempDir();
+    std::ofstream(folder_->path() / "soundres.xml")
+        << cvdata::test::dataXml({{"sound", {{"id", "5"}, {"path", "boom.wav"}}},
+                                  {"sound", {{"id", "6"}, {"path", "gone.wav"}}}});
+    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
+  }
+  static void TearDownTestSuite() {
+    delete mount_;
+    delete folder_;
+  }
   void SetUp() override {
     KindTest::SetUp();
     for (const char* file : {"hi.wav", "atk.wav", "boom.wav", "idle.wav"}) audio_.files[file] = 1;
@@ -45,7 +62,12 @@ class CharSoundMembersTest : public KindTest {
   cvdata::test::RecordingAudio audio_;
   client::characters::CharModelConfig look_;
   CClientCharBase character_{0};
+  static orvix::test::TempDir* folder_;
+  static orvix::test::DataConfigMount* mount_;
 };
+
+orvix::test::TempDir* CharSoundMembersTest::folder_ = nullptr;
+orvix::test::DataConfigMount* CharSoundMembersTest::mount_ = nullptr;
 
 TEST_F(CharSoundMembersTest, SpeechesWaitForTheOneHeldAndTheOthersPlay) {
   struct Step {
@@ -56,6 +78,12 @@ TEST_F(CharSoundMembersTest, SpeechesWaitForTheOneHeldAndTheOthersPlay) {
     bool ended;         // the held speech ended before the call
   };
   const Step steps[] = {
+      {"c:playSound(5, false, true)", true, "boom.wav", 1, false},
+      {"c:playSound(5, false, true)", false, "", -1, false},
+      {"c:playSound(5, true, false)", true, "", -1, false},
+      {"c:playModelSpeakByType(2)", false, "", -1, false},
+      {"c:playSound(6, false, true)", false, "gone.wav", 0, true},
+      {"c:playSound(7, false, false)", false, "", 0, true},
       {"c:playModelSpeakByType(2)", true, "atk.wav", 1, false},
       {"c:playModelSpeakByType(1)", false, "", -1, false},
       {"c:playSoundByName('boom.wav', false, true)", false, "", -1, false},
