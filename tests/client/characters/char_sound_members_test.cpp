@@ -4,7 +4,6 @@
 // first speech tag is held; the others play anyway.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,8 @@
 #include "client/data/data_writer.h"
 #include "client/data/sound_db.h"
 #include "kind_points_fixture.h"
-#include "support/data_config_mount.h"
+#include "suite_data_folder.h"
 #include "support/recording_audio.h"
-#include "support/temp_dir.h"
 
 namespace cvchars::test {
 namespace {
@@ -28,16 +26,11 @@ class CharSoundMembersTest : public KindTest {
   // The sound table of the process reads its file from this folder on its
   // first need.
   static void SetUpTestSuite() {
-    folder_ = new orvix::test::TempDir();
-    std::ofstream(folder_->path() / "soundres.xml")
-        << cvdata::test::dataXml({{"sound", {{"id", "5"}, {"path", "boom.wav"}}},
-                                  {"sound", {{"id", "6"}, {"path", "gone.wav"}}}});
-    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
+    data_.open({{"soundres.xml",
+                 cvdata::test::dataXml({{"sound", {{"id", "5"}, {"path", "boom.wav"}}},
+                                        {"sound", {{"id", "6"}, {"path", "gone.wav"}}}})}});
   }
-  static void TearDownTestSuite() {
-    delete mount_;
-    delete folder_;
-  }
+  static void TearDownTestSuite() { data_.close(); }
   void SetUp() override {
     KindTest::SetUp();
     for (const char* file : {"hi.wav", "atk.wav", "boom.wav", "idle.wav"}) audio_.files[file] = 1;
@@ -62,12 +55,10 @@ class CharSoundMembersTest : public KindTest {
   cvdata::test::RecordingAudio audio_;
   client::characters::CharModelConfig look_;
   CClientCharBase character_{0};
-  static orvix::test::TempDir* folder_;
-  static orvix::test::DataConfigMount* mount_;
+  static SuiteDataFolder data_;
 };
 
-orvix::test::TempDir* CharSoundMembersTest::folder_ = nullptr;
-orvix::test::DataConfigMount* CharSoundMembersTest::mount_ = nullptr;
+SuiteDataFolder CharSoundMembersTest::data_;
 
 TEST_F(CharSoundMembersTest, SpeechesWaitForTheOneHeldAndTheOthersPlay) {
   struct Step {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <luabind/luabind.hpp>
 #include <map>
 #include <memory>
@@ -21,8 +20,7 @@
 #include "client/characters/client_pet_data.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/data_writer.h"
-#include "support/data_config_mount.h"
-#include "support/temp_dir.h"
+#include "suite_data_folder.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item.h"
 #include "zephrin/item_script.h"
@@ -151,23 +149,20 @@ struct Case {
 class UserDialogRowsTest : public CharClassTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new orvix::test::TempDir();
     std::vector<cvdata::test::XmlElement> rows;
     for (int level = 1; level <= 10; ++level)
       rows.push_back({"expinfo",
                       {{"level", std::to_string(level)},
                        {"exp", "100"},
                        {"petnum", std::to_string(level - 1)}}});
-    std::ofstream(folder_->path() / "exp.xml") << cvdata::test::dataXml(rows);
-    std::ofstream(folder_->path() / "mob.xml") << cvdata::test::dataXml(
-        {{"mobbase", {{"id", std::to_string(kWolf)}, {"name", "Wolf"}, {"rare", "255"}}},
-         {"mobbase", {{"id", std::to_string(kCat)}, {"name", "Cat"}, {"rare", "3"}}}});
-    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
+    data_.open(
+        {{"exp.xml", cvdata::test::dataXml(rows)},
+         {"mob.xml",
+          cvdata::test::dataXml(
+              {{"mobbase", {{"id", std::to_string(kWolf)}, {"name", "Wolf"}, {"rare", "255"}}},
+               {"mobbase", {{"id", std::to_string(kCat)}, {"name", "Cat"}, {"rare", "3"}}}})}});
   }
-  static void TearDownTestSuite() {
-    delete mount_;
-    delete folder_;
-  }
+  static void TearDownTestSuite() { data_.close(); }
   void SetUp() override {
     CharClassTest::SetUp();
     static const bool registered = [] {
@@ -204,12 +199,10 @@ class UserDialogRowsTest : public CharClassTest {
 
   std::unique_ptr<CClientCharUser> user_;
   RecordingDialogs dialogs_;
-  static orvix::test::TempDir* folder_;
-  static orvix::test::DataConfigMount* mount_;
+  static SuiteDataFolder data_;
 };
 
-orvix::test::TempDir* UserDialogRowsTest::folder_ = nullptr;
-orvix::test::DataConfigMount* UserDialogRowsTest::mount_ = nullptr;
+SuiteDataFolder UserDialogRowsTest::data_;
 
 // Without any dialog every member gives its neutral result, and each
 // dialog writes one Info line however often and by whichever member it is

@@ -6,7 +6,6 @@
 #include <lua.h>
 #include <tinyxml.h>
 
-#include <fstream>
 #include <luabind/luabind.hpp>
 #include <string>
 
@@ -16,8 +15,7 @@
 #include "client/data/maps/map_info.h"
 #include "kind_points_fixture.h"
 #include "script/lua_manager.h"
-#include "support/data_config_mount.h"
-#include "support/temp_dir.h"
+#include "suite_data_folder.h"
 #include "zephrin/region_script.h"
 
 namespace cvchars::test {
@@ -40,16 +38,10 @@ constexpr const char* kRegions = R"xml(<root>
 class UserWorldMembersTest : public KindTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new orvix::test::TempDir();
-    std::ofstream(folder_->path() / "logBook.xml")
-        << R"xml(<root><log id="5" questID1="7" condition1="1" nmapid="30"/>)xml"
-        << R"xml(<log id="9" questID1="8" condition1="2" nmapid="65535"/></root>)xml";
-    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
+    data_.open({{"logBook.xml", R"xml(<root><log id="5" questID1="7" condition1="1" nmapid="30"/>
+      <log id="9" questID1="8" condition1="2" nmapid="65535"/></root>)xml"}});
   }
-  static void TearDownTestSuite() {
-    delete mount_;
-    delete folder_;
-  }
+  static void TearDownTestSuite() { data_.close(); }
   void SetUp() override {
     KindTest::SetUp();
     static const bool registered = [] {
@@ -76,12 +68,10 @@ class UserWorldMembersTest : public KindTest {
 
   cvdata::MapInfo map_;
   CClientCharUser user_{0};
-  static orvix::test::TempDir* folder_;
-  static orvix::test::DataConfigMount* mount_;
+  static SuiteDataFolder data_;
 };
 
-orvix::test::TempDir* UserWorldMembersTest::folder_ = nullptr;
-orvix::test::DataConfigMount* UserWorldMembersTest::mount_ = nullptr;
+SuiteDataFolder UserWorldMembersTest::data_;
 
 TEST_F(UserWorldMembersTest, BaseMapOfTheCurrentMap) {
   EXPECT_EQ(shown("u:getMapBaseID()"), "-1");
