@@ -48,6 +48,20 @@ class UserMembersTest : public KindTest {
     KindTest::TearDown();
   }
   std::vector<std::string> sent() { return std::exchange(requests_.requests, {}); }
+  // The local player joins the team of the id, whose members are the
+  // (slot, database id) pairs, held by the team manager given.
+  void joinTeam(zephrin::TeamManager_Local& teams, const orvix::kernel::bxMPID& id,
+                std::initializer_list<std::pair<uint8_t, uint32_t>> members) {
+    zephrin::TeamMember member;
+    member._mpidTeam = id;
+    for (const auto& [slot, dbid] : members) {
+      member._cIndex = slot;
+      member._nDBID = dbid;
+      EXPECT_TRUE(teams.addTeamMember(&member)) << int(slot);
+    }
+    client::characters::setCharTeamManager(&teams);
+    user_._mpidTeamLocal = teams._mapTeamLocal.at(id);
+  }
 
   RequestPoints requests_;
   CClientCharUser user_{0};
@@ -295,15 +309,7 @@ TEST_F(UserMembersTest, TeamSizeWithoutAndWithATeam) {
           "assert(u:isTeamMemberGuildSame() == true, 'guild without a team')"));
   EXPECT_EQ(linesWith("[CClientCharUser::isTeamMemberCountOk]: User has not team! \r\n"), 1);
   zephrin::TeamManager_Local teams;
-  zephrin::TeamMember member;
-  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
-  for (uint8_t slot : {0, 1, 3}) {
-    member._cIndex = slot;
-    member._nDBID = 70u + slot;
-    ASSERT_TRUE(teams.addTeamMember(&member));
-  }
-  client::characters::setCharTeamManager(&teams);
-  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  joinTeam(teams, orvix::kernel::bxMPID{0x10, 0x20}, {{0, 70}, {1, 71}, {3, 73}});
   EXPECT_TRUE(
       run("assert(u:isTeamMemberCountOk(3, 0) and u:isTeamMemberCountOk(1, 3), 'three')\n"
           "assert(not u:isTeamMemberCountOk(4, 0) and not u:isTeamMemberCountOk(1, 2), 'range')\n"
@@ -329,16 +335,8 @@ TEST_F(UserMembersTest, TeamFavourFromTheFriendEntries) {
   EXPECT_EQ(linesWith("[CClientCharUser::isTeamFavorOk]: User has not team! \r\n"), 1);
 
   zephrin::TeamManager_Local teams;
-  zephrin::TeamMember member;
-  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
-  const uint32_t dbids[] = {501, 502, 503};  // the captain, the player, a member
-  for (uint8_t slot = 0; slot < 3; ++slot) {
-    member._cIndex = slot;
-    member._nDBID = dbids[slot];
-    ASSERT_TRUE(teams.addTeamMember(&member));
-  }
-  client::characters::setCharTeamManager(&teams);
-  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  // The captain, the player and a member.
+  joinTeam(teams, orvix::kernel::bxMPID{0x10, 0x20}, {{0, 501}, {1, 502}, {2, 503}});
   user_._cTeamIndex = 1;
   CClientCharPlayer captain(0), third(0);
   captain.MPID = orvix::kernel::bxMPID{100, 1};
@@ -384,12 +382,7 @@ TEST_F(UserMembersTest, TeamFavourFromTheFriendEntries) {
 
   // A team of the captain alone counts no member: the average is 0.
   zephrin::TeamManager_Local alone;
-  member._mpidTeam = orvix::kernel::bxMPID{0x30, 0x40};
-  member._cIndex = 0;
-  member._nDBID = 501;
-  ASSERT_TRUE(alone.addTeamMember(&member));
-  client::characters::setCharTeamManager(&alone);
-  user_._mpidTeamLocal = alone._mapTeamLocal.at(member._mpidTeam);
+  joinTeam(alone, orvix::kernel::bxMPID{0x30, 0x40}, {{0, 501}});
   EXPECT_EQ(shown("tostring(u:isTeamFavorOk(0)) .. ' ' .. tostring(u:isTeamFavorOk(1))"),
             "true false");
   world_.players.clear();
@@ -429,16 +422,8 @@ TEST_F(UserMembersTest, TeamMembersAgreeOrSayWhoIsMissing) {
   EXPECT_TRUE(run("assert(u:checkTeamLV(1, 0) == false)"));
 
   zephrin::TeamManager_Local teams;
-  zephrin::TeamMember member;
-  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
   const uint32_t dbids[] = {20301, 30355, 40377};  // class digits 3, 3, 3
-  for (uint8_t slot = 0; slot < 3; ++slot) {
-    member._cIndex = slot;
-    member._nDBID = dbids[slot];
-    ASSERT_TRUE(teams.addTeamMember(&member));
-  }
-  client::characters::setCharTeamManager(&teams);
-  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  joinTeam(teams, orvix::kernel::bxMPID{0x10, 0x20}, {{0, dbids[0]}, {1, dbids[1]}, {2, dbids[2]}});
   for (const char* label : labels) {
     EXPECT_TRUE(run(std::string("assert(u:") + label + "() == false)")) << label;
     EXPECT_EQ(
