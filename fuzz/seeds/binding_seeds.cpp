@@ -67,7 +67,12 @@ void BindingSeeds() {
       step(4, 4, 0, "", "") + step(4, 6, static_cast<char>(0x81), argument(2, "\x05"), "") +
           step(0, 40, 1, argument(9, "\x04"), "") + step(1, 85, 1, argument(9, "\x04"), ""),
       // The index list of the local player into a table.
-      step(1, 92, 4, argument(7, ""), argument(2, "\x05"))};
+      step(1, 92, 4, argument(7, ""), argument(2, "\x05")),
+      // The local player's reward state outside the record, its region at
+      // a depth and whether it may attack another character.
+      step(1, static_cast<char>(146), 1, argument(2, std::string("\xFF\xFF\xFF\xFF", 4)), "") +
+          step(1, static_cast<char>(151), 1, argument(2, "\x02"), "") +
+          step(1, static_cast<char>(155), 1, other, "")};
   int index = 0;
   for (const std::string& seed : seeds)
     WriteSeed("fuzz_binding_arguments", "calls_" + std::to_string(index++), seed);

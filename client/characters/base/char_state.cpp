@@ -330,6 +330,13 @@ int32_t CClientCharBase::canDoActionInState(int32_t action) {
                                                         static_cast<uint32_t>(action));
 }
 
+bool CClientCharBase::changeStateByAction(int32_t action) {
+  const int32_t next = canDoActionInState(action);
+  if (next == 1) return false;
+  setState(next);
+  return true;
+}
+
 void CClientCharBase::updateTargetPortrait(const orvix::kernel::bxMPID& id, int32_t type) {
   orvix::script::ScriptCall("CClientCharBase::setTargetInfo", [&](lua_State* L) {
     if (!detail::pushGlobalFunction(L, "TARGET_OF_TARGET", "updateTOTInfo")) return;

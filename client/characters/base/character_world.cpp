@@ -38,6 +38,9 @@ NpcWorldInfo MakeNpcWorldInfo(int32_t value1, int32_t value2, int32_t descriptio
   return info;
 }
 
+void CharacterWorld::forEachPlayer(const std::function<void(CClientCharBase&)>&) {
+  noteUnansweredWorld("forEachPlayer");
+}
 const NpcWorldInfo* CharacterWorld::npcInfo(uint32_t) {
   noteUnansweredWorld("npcInfo");
   return nullptr;
@@ -65,6 +68,10 @@ void CharacterWorld::sendRequest(const uint8_t*, uint32_t) { noteUnansweredWorld
 bool CharacterWorld::canAutoMove() {
   noteUnansweredWorld("canAutoMove");
   return false;
+}
+const cvdata::MapInfo* CharacterWorld::currentMapInfo() {
+  noteUnansweredWorld("currentMapInfo");
+  return nullptr;
 }
 std::vector<orvix::math::Vector3f> CharacterWorld::findPath(const orvix::math::Vector3f&,
                                                             const orvix::math::Vector3f&) {

@@ -12,6 +12,7 @@
 
 namespace client::characters {
 
+class ActorLua;
 class CClientCharBase;
 class CClientCharPlayer;
 class CClientCharUser;
@@ -74,6 +75,15 @@ bool installClientCharQuickReads(lua_State* L);
 // script error comes back as luabind::error with its text on top, for the
 // call scope to log.
 void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int32_t value);
+// Adds the members that read the look records, show the head slots
+// together and read the current map's values.
+void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Adds the members that the skill book answers.
+void addClientCharSkillMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Adds the members that play sounds at the character.
+void addClientCharSoundMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Adds the local player's members on the current map and its regions.
+void addUserMapAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's inventory and buff-walk members to its class.
 void addUserAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the members that ask the profession, quest, equipment, guild,

@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include <luabind/iterator_policy.hpp>
 #include <luabind/luabind.hpp>
@@ -337,8 +338,8 @@ void vectorPush(CClientCharBaseVector& v, CClientCharBase* c) {
 
 luabind::scope clientCharScope() {
   using luabind::class_;
-  return class_<CClientCharBase, ActorLua>("ClientChar")
-      .property("_nType", &getType)
+  class_<CClientCharBase, ActorLua> character("ClientChar");
+  character.property("_nType", &getType)
       .property("DBID", &getDBID, &setDBID)
       .property("Ptr", &ptr)
       .property("MPID", &mpid)
@@ -435,6 +436,7 @@ luabind::scope clientCharScope() {
       .def("setState", &setState)
       .def("getState", &state)
       .def("canDoAction", &canDoAction)
+      .def("changeStateByAction", &CClientCharBase::changeStateByAction)
       .property("_bBattling", &battling)
       .property("_bMount", &mounted)
       .def("getHorseLook", &horseLook)
@@ -502,6 +504,10 @@ luabind::scope clientCharScope() {
       .def("getCharCenterZ", &centerZ)
       .def("getMapCanAutoMove", &mapCanAutoMove)
       .def("setCharacterBoneRotation", &boneRotation);
+  addClientCharLookMembers(character);
+  addClientCharSkillMembers(character);
+  addClientCharSoundMembers(character);
+  return std::move(character);
 }
 
 luabind::scope clientCharVectorScope() {

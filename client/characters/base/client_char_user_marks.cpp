@@ -1,13 +1,20 @@
 // The local player's guide marks and reward states with their requests,
-// its team-size check, its target distance and its duel opponent.
+// the ranking chart request, its team checks (size, agreement, levels and
+// favour), its target distance and its duel opponent.
+#include <lua.h>
+
 #include <cfloat>
 #include <cstring>
+
+#include "actor/actor_call.h"
 
 #include "client/characters/char_kind_points.h"
 #include "client/characters/char_teams.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 #include "orvix/kernel/logger.h"
+#include "script/script_call.h"
 #include "zephrin/team.h"
 
 namespace client::characters {
@@ -19,6 +26,7 @@ constexpr uint16_t kCloseGuideRequest = 1257;
 constexpr uint16_t kMarkEncourageRequest = 1258;
 constexpr uint16_t kSelectEncourageRequest = 1344;
 constexpr uint16_t kCancelCastRequest = 1125;
+constexpr uint16_t kRankingChartRequest = 1220;
 // The state of a character casting a skill.
 constexpr int32_t kStateUsingSkill = 4;
 constexpr int32_t kMarkCount = 256;
@@ -137,6 +145,28 @@ bool CClientCharUser::selectEncourage(int32_t index) {
   return true;
 }
 
+int32_t CClientCharUser::getEncourageState(int32_t index) {
+  if (_encourageRecord.flags.checkFlag(static_cast<uint32_t>(index))) return 1;
+  const bool met = orvix::script::ScriptCallResult(
+      "CClientCharUser::getEncourageState", false, [&](lua_State* L) {
+        if (!detail::pushGlobalFunction(L, "Encourage", "checkCondition")) return false;
+        detail::pushObject(L, _objUnit);
+        lua_pushnumber(L, index);
+        detail::protectedCall(L, 2);
+        return lua_toboolean(L, -1) != 0;
+      });
+  return met ? 2 : 3;
+}
+
+void CClientCharUser::requestLatestRankingChartByType(int32_t type, int32_t value) {
+  uint8_t request[19] = {};
+  put16(request, kRankingChartRequest);
+  put32(request + 2, getDBID());
+  request[14] = static_cast<uint8_t>(type);
+  put32(request + 15, static_cast<uint32_t>(value));
+  charKindPoints().sendRequest(request, sizeof request);
+}
+
 bool CClientCharUser::isTeamMemberCountOk(int32_t min, int32_t max) {
   const zephrin::Team* team = charTeam(*this);
   if (team == nullptr) {
@@ -207,6 +237,43 @@ bool CClientCharUser::checkTeamLV(int32_t min, int32_t max) {
     if (level < min || (max > 0 && level > max)) return false;
   }
   return true;
+}
+
+bool CClientCharUser::checkTeamFavor(int32_t toOther, int32_t toSelf) {
+  zephrin::Team* team = charTeam(*this);
+  if (team == nullptr || team->_cMemberCount < 2) return false;
+  for (uint8_t slot = 0; slot < zephrin::kMaxTeamMemberCount; ++slot) {
+    const zephrin::TeamMember* member = team->getMember(slot);
+    if (member == nullptr || slot == static_cast<uint8_t>(_cTeamIndex)) continue;
+    if (memberPlayer(*member) == nullptr) {
+      orvix::kernel::LogError("[CClientCharUser::checkTeamFavor]: team'member is NULL! \r\n");
+      return false;
+    }
+    int32_t towards = 0, from = 0;
+    if (!userDialogs().friendFavour(member->_nDBID, towards, from)) return false;
+    if (towards < toOther || from < toSelf) return false;
+  }
+  return true;
+}
+
+bool CClientCharUser::isTeamFavorOk(uint16_t min) {
+  int64_t sum = 0;
+  int64_t counted = 0;
+  const bool found = teamMembersAgree(
+      "CClientCharUser::isTeamFavorOk", [&](CClientCharBase& captain, CClientCharBase& member) {
+        int32_t towards = 0, from = 0;
+        if (userDialogs().friendFavour(captain.getDBID(), towards, from))
+          sum += from;
+        else
+          orvix::kernel::LogInfo(
+              "[CClientCharUser::isTeamFavorOk]: Caption(%d) is not TeamMember(%d)'s friend! \r\n",
+              static_cast<int32_t>(captain.getDBID()), static_cast<int32_t>(member.getDBID()));
+        ++counted;
+        return true;
+      });
+  if (!found) return false;
+  const int64_t average = counted > 0 ? sum / counted : 0;
+  return static_cast<uint16_t>(average) >= min;
 }
 
 float CClientCharUser::getTargetDis() {

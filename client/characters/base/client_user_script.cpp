@@ -9,6 +9,7 @@
 
 #include "base/client_char_scope.h"
 #include "client/characters/char_kind_points.h"
+#include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
 
 namespace client::characters {
@@ -49,6 +50,17 @@ void setAutoShowGuideDlg(CClientCharUser& u, bool on) {
   const uint64_t mask = uint64_t{1} << kAutoShowGuideBit;
   u.setPlayerSwitch(on ? word | mask : word & ~mask);
 }
+// The player-killer display switches: bit 3 the local player's own name,
+// bit 5 the other players' names.
+constexpr int kOwnPKNameBit = 3;
+constexpr int kOthersPKNameBit = 5;
+void onChangePKMode(CClientCharUser& u) {
+  CharKindPoints& points = charKindPoints();
+  if (switchBit(u, kOwnPKNameBit)) points.refreshHeadText(u);
+  if (switchBit(u, kOthersPKNameBit))
+    characterWorld().forEachPlayer(
+        [&](CClientCharBase& player) { points.refreshHeadText(player); });
+}
 bool teamMemberGuildSame(const CClientCharUser&) { return true; }
 // The ability reported to the server; the player's own operation takes no
 // flag.
@@ -56,6 +68,10 @@ bool synchronizeAbility(CClientCharUser& u, int id, bool) { return u.synchronize
 // The battle-field flag; its reports go with the world map.
 void setBattlefieldInBattle(CClientCharUser& u, bool on) { u._bBattlefieldInBattle = on; }
 CClientCharBase* duelTarget(CClientCharUser& u) { return u.getDuelTarget(); }
+// The state change of the action; the flag is not used.
+bool changeStateByActionSend(CClientCharUser& u, int action, bool) {
+  return u.changeStateByAction(action);
+}
 const zephrin::EncourageRecord& encourageRecord(const CClientCharUser& u) {
   return u._encourageRecord;
 }
@@ -80,6 +96,8 @@ luabind::scope clientUserScope() {
       .def("isTeamMemberJobSame", &CClientCharUser::isTeamMemberJobSame)
       .def("isTeamMemberGuildSame", &teamMemberGuildSame)
       .def("checkTeamLV", &CClientCharUser::checkTeamLV)
+      .def("checkTeamFavor", &CClientCharUser::checkTeamFavor)
+      .def("isTeamFavorOk", &CClientCharUser::isTeamFavorOk)
       .def("getTargetDis", &CClientCharUser::getTargetDis)
       .def("pauseAutoMove", &CClientCharUser::pauseAutoMove)
       .def("continueAutoMove", &continueAutoMove)
@@ -111,8 +129,13 @@ luabind::scope clientUserScope() {
       .def("getEncourageRecord", &encourageRecord)
       .def("isAutoShowGuideDlg", &autoShowGuideDlg)
       .def("setAutoShowGuideDlg", &setAutoShowGuideDlg)
-      .def("setBattlefieldInBattle", &setBattlefieldInBattle);
+      .def("setBattlefieldInBattle", &setBattlefieldInBattle)
+      .def("changeStateByActionSend", &changeStateByActionSend)
+      .def("onChangePKMode", &onChangePKMode)
+      .def("getEncourageState", &CClientCharUser::getEncourageState)
+      .def("requestLatestRankingChartByType", &CClientCharUser::requestLatestRankingChartByType);
   addUserAdapters(user);
+  addUserMapAdapters(user);
   addUserQuestAdapters(user);
   addUserPetAdapters(user);
   addUserShopAdapters(user);

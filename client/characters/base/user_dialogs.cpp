@@ -2,18 +2,13 @@
 // neutral result and notes its dialog once.
 #include "client/characters/user_dialogs.h"
 
-#include <set>
-#include <string>
-
-#include "orvix/kernel/logger.h"
+#include "client/data/absent_part_notes.h"
 
 namespace client::characters {
 
 void noteUnansweredDialog(const char* dialog, const char* operation) {
-  static std::set<std::string> noted;
-  if (noted.insert(dialog).second)
-    orvix::kernel::LogInfo("[GameDialogs] %s is not there yet: %s does nothing.\r\n", dialog,
-                           operation);
+  static cvdata::AbsentPartNotes notes("GameDialogs");
+  notes.note(dialog, operation);
 }
 
 namespace {
@@ -221,6 +216,10 @@ bool UserDialogs::checkFriendFavor(int32_t, int32_t, int32_t) {
   noteUnansweredDialog(kFriends, "checkFriendFavor");
   return false;
 }
+bool UserDialogs::friendFavour(uint32_t, int32_t&, int32_t&) {
+  noteUnansweredDialog(kFriends, "friendFavour");
+  return false;
+}
 bool UserDialogs::npcDialog(int32_t, const char*) {
   noteUnansweredDialog(kNpcDialog, "npcDialog");
   return false;
@@ -228,6 +227,10 @@ bool UserDialogs::npcDialog(int32_t, const char*) {
 bool UserDialogs::isSkillLearned(int32_t, int32_t) {
   noteUnansweredDialog(kSkillBook, "isSkillLearned");
   return false;
+}
+int32_t UserDialogs::skillKind(int32_t, int32_t) {
+  noteUnansweredDialog(kSkillBook, "skillKind");
+  return -1;
 }
 void UserDialogs::setPortraitBar(bool, int32_t, int32_t) {
   noteUnansweredDialog(kPortrait, "setProgressBar");

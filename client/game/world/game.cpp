@@ -85,10 +85,7 @@ constexpr const char* kLeaveDialogs[] = {
 
 int64_t GamePoint::call(std::string_view name, std::string_view operation, int64_t value) {
   if (handler_) return handler_(name, operation, value);
-  if (reported_.insert(std::string(name)).second)
-    LogInfo("[%s] %.*s is not there yet: %.*s does nothing.\r\n", pointName_,
-            static_cast<int>(name.size()), name.data(), static_cast<int>(operation.size()),
-            operation.data());
+  notes_.note(name, operation);
   return 0;
 }
 
@@ -227,6 +224,11 @@ CClientCharPlayer* CGame::LookupPlayerByDBID(uint32_t databaseId) const {
   for (const auto& [id, player] : m_mapPlayer)
     if (player->getDBID() == databaseId) return player;
   return nullptr;
+}
+
+void CGame::forEachPlayer(const std::function<void(CClientCharBase&)>& visit) {
+  for (const auto& [id, player] : m_mapPlayer)
+    if (player != nullptr && player != m_pUser) visit(*player);
 }
 
 CClientCharPlayer* CGame::LookupPlayerByName(const std::string& name) const {

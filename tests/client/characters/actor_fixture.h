@@ -123,7 +123,7 @@ class ActorTest : public orvix::test::ManagerTest {
     modelInitializer() = luabind::object();
     EXPECT_TRUE(manager_->DoString(
         "calls = nil; rec = nil; A = nil; B = nil; Actor = nil; Attribute = nil; CallBack = nil; "
-        "probe = nil; collectgarbage()"));
+        "probe = nil; got = nil; collectgarbage()"));
     ManagerTest::TearDown();
   }
 
@@ -147,6 +147,17 @@ class ActorTest : public orvix::test::ManagerTest {
     EXPECT_TRUE(manager_->DoString(chunk.c_str())) << chunk;
   }
   bool run(const std::string& chunk) { return manager_->DoString(chunk.c_str()); }
+  // A script expression's value, read through the global "got" (which the
+  // test clears); T{} when the expression fails.
+  template <class T>
+  T value(const std::string& expression) {
+    if (!run("got = " + expression)) return T{};
+    return luabind::object_cast<T>(luabind::globals(L)["got"]);
+  }
+  // The expression's value as tostring shows it.
+  std::string shown(const std::string& expression) {
+    return value<std::string>("tostring(" + expression + ")");
+  }
 
   // The calls the fixture methods recorded, one entry each.
   std::vector<std::string> calls() {
@@ -184,11 +195,6 @@ class CharClassTest : public ActorTest {
   void TearDown() override {
     EXPECT_TRUE(run("got = nil"));
     ActorTest::TearDown();
-  }
-  template <class T>
-  T value(const std::string& expression) {
-    if (!run("got = " + expression)) return T{};
-    return luabind::object_cast<T>(luabind::globals(L)["got"]);
   }
   // An index list's call, which fills the table t: its number result, then
   // the values it stored as "a,b,c".

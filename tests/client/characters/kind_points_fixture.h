@@ -14,6 +14,7 @@
 #include "client/characters/character_script.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
+#include "client/data/maps/map_info.h"
 #include "script/kernel_script.h"
 
 namespace cvchars::test {
@@ -124,6 +125,14 @@ class KindWorld : public client::characters::CharacterWorld {
       if (player->getDBID() == dbid) return player;
     return nullptr;
   }
+  // The other players, the local player left out.
+  void forEachPlayer(const std::function<void(CClientCharBase&)>& visit) override {
+    for (const auto& [id, player] : players)
+      if (player != user) visit(*player);
+  }
+  // The current map's record; none unless a test sets one.
+  const cvdata::MapInfo* map = nullptr;
+  const cvdata::MapInfo* currentMapInfo() override { return map; }
   int32_t getLevel() override { return 1; }
   int32_t getStage() override { return client::characters::kGameStageInGame; }
   void onCharPositionChanged(CClientCharBase*) override {}

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <luabind/luabind.hpp>
 #include <map>
 #include <memory>
@@ -21,8 +20,7 @@
 #include "client/characters/client_pet_data.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/data_writer.h"
-#include "support/data_config_mount.h"
-#include "support/temp_dir.h"
+#include "suite_data_folder.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item.h"
 #include "zephrin/item_script.h"
@@ -112,6 +110,13 @@ class RecordingDialogs : public UserDialogs {
   const zephrin::GuildMemberData* guildMemberByName(const char* name) override {
     return std::strcmp(name, member.name) == 0 ? &member : nullptr;
   }
+  std::map<std::pair<int32_t, int32_t>, int32_t> skillKinds;
+  int skillKindAsks = 0;
+  int32_t skillKind(int32_t id, int32_t level) override {
+    ++skillKindAsks;
+    const auto found = skillKinds.find({id, level});
+    return found != skillKinds.end() ? found->second : -1;
+  }
   void setPortraitBar(bool mana, int32_t current, int32_t max) override {
     calls.push_back(std::string(mana ? "MP " : "HP ") + std::to_string(current) + "/" +
                     std::to_string(max));
@@ -144,23 +149,20 @@ struct Case {
 class UserDialogRowsTest : public CharClassTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new orvix::test::TempDir();
     std::vector<cvdata::test::XmlElement> rows;
     for (int level = 1; level <= 10; ++level)
       rows.push_back({"expinfo",
                       {{"level", std::to_string(level)},
                        {"exp", "100"},
                        {"petnum", std::to_string(level - 1)}}});
-    std::ofstream(folder_->path() / "exp.xml") << cvdata::test::dataXml(rows);
-    std::ofstream(folder_->path() / "mob.xml") << cvdata::test::dataXml(
-        {{"mobbase", {{"id", std::to_string(kWolf)}, {"name", "Wolf"}, {"rare", "255"}}},
-         {"mobbase", {{"id", std::to_string(kCat)}, {"name", "Cat"}, {"rare", "3"}}}});
-    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
+    data_.open(
+        {{"exp.xml", cvdata::test::dataXml(rows)},
+         {"mob.xml",
+          cvdata::test::dataXml(
+              {{"mobbase", {{"id", std::to_string(kWolf)}, {"name", "Wolf"}, {"rare", "255"}}},
+               {"mobbase", {{"id", std::to_string(kCat)}, {"name", "Cat"}, {"rare", "3"}}}})}});
   }
-  static void TearDownTestSuite() {
-    delete mount_;
-    delete folder_;
-  }
+  static void TearDownTestSuite() { data_.close(); }
   void SetUp() override {
     CharClassTest::SetUp();
     static const bool registered = [] {
@@ -191,22 +193,16 @@ class UserDialogRowsTest : public CharClassTest {
   void putPets(int32_t kind, std::initializer_list<int32_t> entries) {
     for (int32_t entry : entries) dialogs_.pets[entry].petData._nMobID = kind;
   }
-  // A number, a boolean or nil as text.
-  std::string shown(const std::string& expression) {
-    return value<std::string>("tostring(" + expression + ")");
-  }
   void expectAll(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(shown(c.call), c.expected) << c.call;
   }
 
   std::unique_ptr<CClientCharUser> user_;
   RecordingDialogs dialogs_;
-  static orvix::test::TempDir* folder_;
-  static orvix::test::DataConfigMount* mount_;
+  static SuiteDataFolder data_;
 };
 
-orvix::test::TempDir* UserDialogRowsTest::folder_ = nullptr;
-orvix::test::DataConfigMount* UserDialogRowsTest::mount_ = nullptr;
+SuiteDataFolder UserDialogRowsTest::data_;
 
 // Without any dialog every member gives its neutral result, and each
 // dialog writes one Info line however often and by whichever member it is
@@ -255,6 +251,35 @@ TEST_F(UserDialogRowsTest, SilentRowsGiveTheNeutralResultWithOneLinePerDialog) {
                              "CDlgNPCShop", "CDlgCompositeBox", "CDlgPet", "CDlgGuild",
                              "CDlgFriend", "CDlgSkillBook", "CDlgUserPortrait", "DlgBuffer"})
     EXPECT_EQ(linesWith(std::string("[GameDialogs] ") + dialog + " is not there yet"), 1) << dialog;
+}
+
+// Out of a coma every skill may be used; in one only those whose record in
+// the skill book is of kind 7, and never skill 0.
+TEST_F(UserDialogRowsTest, SkillsUsableInAComaByTheSkillBooksKind) {
+  dialogs_.skillKinds = {{{31, 3}, 7}, {{31, 2}, 3}, {{0, 0}, 7}};
+  struct ComaCase {
+    bool coma, book;
+    const char* call;
+    const char* expected;
+    int asks;  // of the recording book
+  };
+  const ComaCase cases[] = {
+      {false, true, "u:canUseSkill(0, 0)", "true", 0},
+      {false, true, "u:canUseSkill(40, 1)", "true", 0},
+      {false, false, "u:canUseSkill(31, 2)", "true", 0},
+      {true, true, "u:canUseSkill(31, 3)", "true", 1},
+      {true, true, "u:canUseSkill(31, 2)", "false", 1},
+      {true, true, "u:canUseSkill(40, 1)", "false", 1},
+      {true, true, "u:canUseSkill(0, 0)", "false", 0},
+      {true, false, "u:canUseSkill(31, 3)", "false", 0},
+  };
+  for (const ComaCase& c : cases) {
+    client::characters::setUserDialogs(c.book ? &dialogs_ : nullptr);
+    user_->_bComa = c.coma ? 1 : 0;
+    dialogs_.skillKindAsks = 0;
+    EXPECT_EQ(shown(c.call), c.expected) << c.call << " coma " << c.coma << " book " << c.book;
+    EXPECT_EQ(dialogs_.skillKindAsks, c.asks) << c.call << " coma " << c.coma;
+  }
 }
 
 TEST_F(UserDialogRowsTest, ProfessionCheck) {

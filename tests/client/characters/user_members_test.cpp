@@ -2,11 +2,14 @@
 // the bytes of their requests, the switch-word bits, the team-size check
 // without and with a team, the target distance and the duel opponent.
 #include <cfloat>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/characters/char_teams.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 #include "kind_points_fixture.h"
 #include "zephrin/team_manager.h"
 
@@ -41,10 +44,24 @@ class UserMembersTest : public KindTest {
   }
   void TearDown() override {
     client::characters::setCharTeamManager(nullptr);
-    EXPECT_TRUE(run("u = nil; p = nil; collectgarbage()"));
+    EXPECT_TRUE(run("u = nil; p = nil; got = nil; Encourage = nil; asked = nil; collectgarbage()"));
     KindTest::TearDown();
   }
   std::vector<std::string> sent() { return std::exchange(requests_.requests, {}); }
+  // The local player joins the team of the id, whose members are the
+  // (slot, database id) pairs, held by the team manager given.
+  void joinTeam(zephrin::TeamManager_Local& teams, const orvix::kernel::bxMPID& id,
+                std::initializer_list<std::pair<uint8_t, uint32_t>> members) {
+    zephrin::TeamMember member;
+    member._mpidTeam = id;
+    for (const auto& [slot, dbid] : members) {
+      member._cIndex = slot;
+      member._nDBID = dbid;
+      EXPECT_TRUE(teams.addTeamMember(&member)) << int(slot);
+    }
+    client::characters::setCharTeamManager(&teams);
+    user_._mpidTeamLocal = teams._mapTeamLocal.at(id);
+  }
 
   RequestPoints requests_;
   CClientCharUser user_{0};
@@ -174,6 +191,104 @@ TEST_F(UserMembersTest, RewardStatesAndSelection) {
   EXPECT_EQ(sent(), (std::vector<std::string>{"40 05 03 00"}));
 }
 
+// The player-killer display switches refresh the names: bit 3 the local
+// player's own, bit 5 the other players' (never the local player's again).
+TEST_F(UserMembersTest, PKModeSwitchesRefreshTheNames) {
+  struct NamePoints : RecordingKindPoints {
+    std::vector<std::string> names;
+    void refreshHeadText(CClientCharBase& c) override { names.push_back(c.Name); }
+  } points;
+  client::characters::setCharKindPoints(&points);
+  CClientCharPlayer first(0), second(0);
+  first.Name = "First";
+  second.Name = "Second";
+  user_.Name = "Me";
+  first.MPID = orvix::kernel::bxMPID{11, 1};
+  second.MPID = orvix::kernel::bxMPID{12, 1};
+  world_.players = {
+      {first.MPID.value(), &first}, {second.MPID.value(), &second}, {user_.MPID.value(), &user_}};
+  struct Case {
+    uint64_t word;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1u << 3, {"Me"}},
+      {1u << 5, {"First", "Second"}},
+      {(1u << 3) | (1u << 5) | 1u, {"Me", "First", "Second"}},
+      {~((uint64_t{1} << 3) | (uint64_t{1} << 5)), {}},
+  };
+  for (const Case& c : cases) {
+    user_._nPlayerSwitch = c.word;
+    EXPECT_TRUE(run("u:onChangePKMode()"));
+    EXPECT_EQ(std::exchange(points.names, {}), c.names) << c.word;
+  }
+  world_.players.clear();
+  client::characters::setCharKindPoints(&requests_);
+}
+
+// A reward whose flag the record holds is taken (1); otherwise the
+// script's condition decides between ready (2) and not yet (3). Indexes
+// outside the record's 1..256 write its line and still ask the script.
+TEST_F(UserMembersTest, EncourageStateFromTheRecordThenTheScript) {
+  // Made once the classes are registered, so that its own script object
+  // is a "ClientUser".
+  CClientCharUser player(0);
+  luabind::globals(L)["u"] = luabind::object(L, &player);
+  ASSERT_TRUE(player._encourageRecord.flags.addFlag(5));
+  ASSERT_TRUE(player._encourageRecord.flags.addFlag(256));
+  ASSERT_TRUE(
+      run("asked = {}\n"
+          "Encourage = {checkCondition = function(p, i)\n"
+          "  asked[#asked + 1] = tostring(p == u) .. ':' .. i\n"
+          "  return i == 6 or i == 0\n"
+          "end}"));
+  struct Case {
+    int index, state;
+    const char* asked;
+    int overflowLines;
+  };
+  const Case cases[] = {
+      {5, 1, "", 0},       {256, 1, "", 0},         {6, 2, "true:6", 0},   {7, 3, "true:7", 0},
+      {0, 2, "true:0", 1}, {257, 3, "true:257", 1}, {-4, 3, "true:-4", 1},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    ASSERT_TRUE(run("asked = {}"));
+    EXPECT_EQ(value<int>("u:getEncourageState(" + std::to_string(c.index) + ")"), c.state)
+        << c.index;
+    EXPECT_EQ(value<std::string>("table.concat(asked, ',')"), c.asked) << c.index;
+    EXPECT_EQ(linesWith("[CArrayForFlag<Size, MinValue>::checkFlag] para nData<"), c.overflowLines)
+        << c.index;
+  }
+  // Without the condition, or when it fails, the reward is not ready.
+  ASSERT_TRUE(run("Encourage = {checkCondition = function() error('broken') end}"));
+  EXPECT_EQ(value<int>("u:getEncourageState(6)"), 3);
+  EXPECT_EQ(linesWith(failureLine("CClientCharUser::getEncourageState", "")), 1);
+  ASSERT_TRUE(run("Encourage = nil; asked = nil"));
+  EXPECT_EQ(value<int>("u:getEncourageState(6)"), 3);
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+}
+
+// Request 1220: the id, the player's database id, two zero words, the
+// type's low byte and the value.
+TEST_F(UserMembersTest, RankingChartRequestBytes) {
+  user_.setDBID(0x01020304u);
+  struct Case {
+    const char* arguments;
+    const char* request;
+  };
+  const Case cases[] = {
+      {"1, 5", "c4 04 04 03 02 01 00 00 00 00 00 00 00 00 01 05 00 00 00"},
+      {"300, -1", "c4 04 04 03 02 01 00 00 00 00 00 00 00 00 2c ff ff ff ff"},
+      {"0, 65536", "c4 04 04 03 02 01 00 00 00 00 00 00 00 00 00 00 00 01 00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(run(std::string("u:requestLatestRankingChartByType(") + c.arguments + ")"));
+    EXPECT_EQ(sent(), std::vector<std::string>{c.request}) << c.arguments;
+  }
+}
+
 TEST_F(UserMembersTest, SwitchWordBits) {
   user_._nPlayerSwitch = uint64_t{1} << 36;
   user_.setDBID(9);
@@ -194,20 +309,84 @@ TEST_F(UserMembersTest, TeamSizeWithoutAndWithATeam) {
           "assert(u:isTeamMemberGuildSame() == true, 'guild without a team')"));
   EXPECT_EQ(linesWith("[CClientCharUser::isTeamMemberCountOk]: User has not team! \r\n"), 1);
   zephrin::TeamManager_Local teams;
-  zephrin::TeamMember member;
-  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
-  for (uint8_t slot : {0, 1, 3}) {
-    member._cIndex = slot;
-    member._nDBID = 70u + slot;
-    ASSERT_TRUE(teams.addTeamMember(&member));
-  }
-  client::characters::setCharTeamManager(&teams);
-  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  joinTeam(teams, orvix::kernel::bxMPID{0x10, 0x20}, {{0, 70}, {1, 71}, {3, 73}});
   EXPECT_TRUE(
       run("assert(u:isTeamMemberCountOk(3, 0) and u:isTeamMemberCountOk(1, 3), 'three')\n"
           "assert(not u:isTeamMemberCountOk(4, 0) and not u:isTeamMemberCountOk(1, 2), 'range')\n"
           "assert(u:isTeamMemberGuildSame(), 'guild')"));
   EXPECT_EQ(linesWith("User has not team"), 1);
+}
+
+// The favour checks read the friends dialog's entries: every other member
+// a friend with enough favour both ways; the captain's favour averaged over
+// the members of slots 1..4, 0 when none is counted.
+TEST_F(UserMembersTest, TeamFavourFromTheFriendEntries) {
+  struct Friends : client::characters::UserDialogs {
+    std::map<uint32_t, std::pair<int32_t, int32_t>> entries;
+    bool friendFavour(uint32_t dbid, int32_t& toOther, int32_t& toSelf) override {
+      const auto found = entries.find(dbid);
+      if (found == entries.end()) return false;
+      std::tie(toOther, toSelf) = found->second;
+      return true;
+    }
+  } friends;
+  client::characters::setUserDialogs(&friends);
+  EXPECT_TRUE(run("assert(u:checkTeamFavor(0, 0) == false and u:isTeamFavorOk(0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::isTeamFavorOk]: User has not team! \r\n"), 1);
+
+  zephrin::TeamManager_Local teams;
+  // The captain, the player and a member.
+  joinTeam(teams, orvix::kernel::bxMPID{0x10, 0x20}, {{0, 501}, {1, 502}, {2, 503}});
+  user_._cTeamIndex = 1;
+  CClientCharPlayer captain(0), third(0);
+  captain.MPID = orvix::kernel::bxMPID{100, 1};
+  captain.setDBID(501);
+  third.MPID = orvix::kernel::bxMPID{102, 1};
+  third.setDBID(503);
+  user_.MPID = orvix::kernel::bxMPID{101, 1};
+  user_.setDBID(502);
+  world_.players = {{captain.MPID.value(), &captain}, {user_.MPID.value(), &user_}};
+  friends.entries = {{501, {30, 40}}};
+  EXPECT_TRUE(run("assert(u:checkTeamFavor(0, 0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::checkTeamFavor]: team'member is NULL! \r\n"), 1);
+  EXPECT_TRUE(run("assert(u:isTeamFavorOk(0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::isTeamFavorOk]: Find team member(2) failed! \r\n"), 1);
+  world_.players[third.MPID.value()] = &third;
+
+  struct Case {
+    std::map<uint32_t, std::pair<int32_t, int32_t>> entries;
+    const char* checks;  // checkTeamFavor (20, 10), (21, 10), (20, 11); isTeamFavorOk 40, 41
+    int notFriendLines;  // for each member, by the two calls of isTeamFavorOk
+  };
+  const Case cases[] = {
+      {{{501, {30, 40}}, {503, {20, 10}}}, "true false false true false", 0},
+      {{{501, {30, 40}}, {503, {25, 15}}}, "true true true true false", 0},
+      {{{503, {20, 10}}}, "false false false false false", 2},
+      {{{501, {30, 40}}}, "false false false true false", 0},
+  };
+  for (const Case& c : cases) {
+    friends.entries = c.entries;
+    log_.clear();
+    EXPECT_EQ(shown("tostring(u:checkTeamFavor(20, 10)) .. ' ' .. tostring(u:checkTeamFavor(21, "
+                    "10)) .. ' ' .. tostring(u:checkTeamFavor(20, 11)) .. ' ' .. "
+                    "tostring(u:isTeamFavorOk(40)) .. ' ' .. tostring(u:isTeamFavorOk(41))"),
+              c.checks)
+        << c.checks;
+    for (const char* dbid : {"502", "503"})
+      EXPECT_EQ(linesWith(std::string("[CClientCharUser::isTeamFavorOk]: Caption(501) is not "
+                                      "TeamMember(") +
+                          dbid + ")'s friend! \r\n"),
+                c.notFriendLines)
+          << c.checks << " " << dbid;
+  }
+
+  // A team of the captain alone counts no member: the average is 0.
+  zephrin::TeamManager_Local alone;
+  joinTeam(alone, orvix::kernel::bxMPID{0x30, 0x40}, {{0, 501}});
+  EXPECT_EQ(shown("tostring(u:isTeamFavorOk(0)) .. ' ' .. tostring(u:isTeamFavorOk(1))"),
+            "true false");
+  world_.players.clear();
+  client::characters::setUserDialogs(nullptr);
 }
 
 TEST_F(UserMembersTest, TargetDistanceAndDuelOpponent) {
@@ -243,16 +422,8 @@ TEST_F(UserMembersTest, TeamMembersAgreeOrSayWhoIsMissing) {
   EXPECT_TRUE(run("assert(u:checkTeamLV(1, 0) == false)"));
 
   zephrin::TeamManager_Local teams;
-  zephrin::TeamMember member;
-  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
   const uint32_t dbids[] = {20301, 30355, 40377};  // class digits 3, 3, 3
-  for (uint8_t slot = 0; slot < 3; ++slot) {
-    member._cIndex = slot;
-    member._nDBID = dbids[slot];
-    ASSERT_TRUE(teams.addTeamMember(&member));
-  }
-  client::characters::setCharTeamManager(&teams);
-  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  joinTeam(teams, orvix::kernel::bxMPID{0x10, 0x20}, {{0, dbids[0]}, {1, dbids[1]}, {2, dbids[2]}});
   for (const char* label : labels) {
     EXPECT_TRUE(run(std::string("assert(u:") + label + "() == false)")) << label;
     EXPECT_EQ(

@@ -6,10 +6,15 @@
 // start-up; until then, and whenever it is cleared, an empty world answers
 // nothing and writes one Info line per operation and run.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
+
+namespace cvdata {
+class MapInfo;
+}
 
 namespace client::characters {
 
@@ -59,6 +64,10 @@ class CharacterWorld {
   // answers nothing, with one Info line per run, until the game object
   // overrides it.
   virtual CClientCharBase* playerByDBID(uint32_t dbid);
+  // Visits every other player in the world (the local player not among
+  // them). It visits none, with one Info line per run, until the game
+  // object overrides it.
+  virtual void forEachPlayer(const std::function<void(CClientCharBase& player)>& visit);
   // The NPC information of a database id; null without one.
   virtual const NpcWorldInfo* npcInfo(uint32_t dbid);
   // Whether the local player can gather at the node.
@@ -82,6 +91,10 @@ class CharacterWorld {
   // Whether the current map lets the local player move by itself
   // ("canautomove"); false without a level.
   virtual bool canAutoMove();
+  // The level table's record of the current map (its mount quality,
+  // mercenary flag, base map, purpose and region tree); null without a
+  // level.
+  virtual const cvdata::MapInfo* currentMapInfo();
   // The path over the current level's navigation mesh from start to end,
   // beginning with the start; empty when there is none.
   virtual std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,

@@ -440,6 +440,23 @@ class CClientCharBase : public ActorLua {
   // The state rule's answer for an action in the current state: 1 when the
   // action is not allowed.
   int32_t canDoActionInState(int32_t action);
+  // The custom events of the mount look: one was set, or none is.
+  static constexpr uint32_t CUSTOMEVENT_MOUNT_LOOK_SET = 44;
+  static constexpr uint32_t CUSTOMEVENT_MOUNT_LOOK_NONE = 45;
+  // Rides the look (0 or more) or dismounts (below 0) through the actor's
+  // "mount" with the look's model description and scale, and answers what
+  // that gives. A look above 0 needs the character's own look to allow
+  // riding; otherwise an Error line, false, and nothing changed.
+  bool ShowPetRide(int32_t lookId);
+  // The mount item: its ride look is what "HORSE.getHorseLookID"(the
+  // item's look, the item) answers (none for 0, or for an answer that is
+  // no number); the look is ridden (ShowPetRide) and the event of a look
+  // set or none is raised with the character's type and database id.
+  void setHorse(int32_t itemId);
+  // The state that the state rule gives the action, taken through
+  // setState; false, with the state as it was, when the rule refuses the
+  // action (1).
+  bool changeStateByAction(int32_t action);
   // Tells the target scripts that a character changed:
   // "TARGET_OF_TARGET.updateTOTInfo"(this, true), then
   // "TARGETINFO_LUA_C.updateUserTargetInfo"(type, id, false).

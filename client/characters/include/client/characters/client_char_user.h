@@ -96,6 +96,19 @@ class CClientCharUser : public CClientCharPlayer {
   void resetNewEncourage(int32_t from, int32_t to);
   // Asks the server for the reward of the index; always true.
   bool selectEncourage(int32_t index);
+  // The state of reward index: 1 when its flag is set in the reward
+  // record, else 2 when "Encourage.checkCondition"(player, index) answers
+  // true, else 3. An index outside 1..256 writes the flag set's Error line
+  // and goes on to the script.
+  int32_t getEncourageState(int32_t index);
+  // Asks the server for a ranking chart of the type: request 1220 of 19
+  // bytes (the id, the player's database id, two zero words, the type
+  // byte and the value).
+  void requestLatestRankingChartByType(int32_t type, int32_t value);
+  // Whether the reputation manager of the actor table ("_tReputationManager",
+  // its method "getAttackable") lets the player attack the faction; false
+  // without the manager or the method, or when the script fails.
+  bool getAttackable(int32_t faction);
   // The member count of the team's record lies in [min, max] (max 0: no
   // upper bound); without a team false with an Error line.
   bool isTeamMemberCountOk(int32_t min, int32_t max);
@@ -108,6 +121,15 @@ class CClientCharUser : public CClientCharPlayer {
   // A team of two or more whose members, all found, have levels in
   // [min, max] (max 0 or below: no upper bound).
   bool checkTeamLV(int32_t min, int32_t max);
+  // A team of two or more whose members other than the player, all found,
+  // are friends of the player with favour towards them of at least
+  // toOther and from them of at least toSelf.
+  bool checkTeamFavor(int32_t toOther, int32_t toSelf);
+  // The average favour of the captain's friend entry over the members of
+  // slots 1..4 (one Info line for each, its favour left out, while the
+  // captain is no friend) reaches min; none counted averages 0. False with
+  // an Error line without a team, a captain or a member.
+  bool isTeamFavorOk(uint16_t min);
   // The distance to the target; the largest float without one.
   float getTargetDis();
   // The duel opponent in the world (null when none or not there); a new

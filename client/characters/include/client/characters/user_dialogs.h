@@ -160,12 +160,17 @@ class UserDialogs {
   virtual const zephrin::GuildData* guildData();
   virtual const zephrin::GuildMemberData* guildMember(int32_t dbid);
   virtual const zephrin::GuildMemberData* guildMemberByName(const char* name);
-  // The friends dialog's favour check.
+  // The friends dialog's favour check, and its entry of a friend by
+  // database id: the favour towards the friend and the friend's towards the
+  // player; false when the player has no such friend.
   virtual bool checkFriendFavor(int32_t a, int32_t b, int32_t c);
+  virtual bool friendFavour(uint32_t dbid, int32_t& toOther, int32_t& toSelf);
   // The NPC dialog that a script opens.
   virtual bool npcDialog(int32_t id, const char* text);
-  // The skill book: whether the skill is learned.
+  // The skill book: whether the skill is learned, and the kind of its
+  // record of the skill (-1 when it holds none).
   virtual bool isSkillLearned(int32_t id, int32_t level);
+  virtual int32_t skillKind(int32_t id, int32_t level);
   // The user's portrait bars (HP, or MP when mana).
   virtual void setPortraitBar(bool mana, int32_t current, int32_t max);
   // The buff icons' VIP healing pools.

@@ -671,6 +671,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   CClientCharBase* playerById(const bxMPID& id) override;
   CClientCharBase* mercenaryById(const bxMPID& id) override { return lookupMercenary(id); }
   CClientCharBase* playerByDBID(uint32_t dbid) override;
+  // The players of the player map, the local player left out.
+  void forEachPlayer(const std::function<void(CClientCharBase& player)>& visit) override;
   int32_t getLevel() override { return GetLevelID() < 0 ? 0 : GetLevelID(); }
   int32_t getStage() override;
   void onCharPositionChanged(CClientCharBase*) override {}
@@ -686,6 +688,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void sendRequest(const uint8_t* bytes, uint32_t length) override;
   // The current map record's navigation mesh and "canautomove".
   bool canAutoMove() override;
+  // The maps table's record of the current map.
+  const cvdata::MapInfo* currentMapInfo() override { return m_pLevel; }
   std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,
                                               const orvix::math::Vector3f& end) override;
   bool isOnMesh(const orvix::math::Vector3f& point, float tolerance) override;

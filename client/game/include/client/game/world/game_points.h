@@ -9,9 +9,9 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <set>
-#include <string>
 #include <string_view>
+
+#include "client/data/absent_part_notes.h"
 
 namespace cvgame::world {
 
@@ -21,7 +21,7 @@ class GamePoint {
   using Handler =
       std::function<int64_t(std::string_view name, std::string_view operation, int64_t value)>;
 
-  explicit GamePoint(const char* pointName) : pointName_(pointName) {}
+  explicit GamePoint(const char* pointName) : notes_(pointName) {}
 
   void set(Handler handler) { handler_ = std::move(handler); }
   bool filled() const { return static_cast<bool>(handler_); }
@@ -29,9 +29,8 @@ class GamePoint {
   int64_t call(std::string_view name, std::string_view operation, int64_t value = 0);
 
  private:
-  const char* pointName_;
   Handler handler_;
-  std::set<std::string, std::less<>> reported_;
+  cvdata::AbsentPartNotes notes_;
 };
 
 // Two floats as one call value: a in the low 32 bits, b in the high ones.

@@ -1,0 +1,82 @@
+// The members of "ClientChar" on what is shown of the character: its look
+// records and the mount it rides, its head slots all together, its lines
+// in the chat log, and the current map's riding and mercenary values.
+#include <luabind/luabind.hpp>
+
+#include "base/client_char_scope.h"
+#include "client/characters/char_model_config.h"
+#include "client/characters/character_world.h"
+#include "client/characters/client_char_base.h"
+#include "client/data/maps/map_info.h"
+#include "client/data/text_outputs.h"
+#include "orvix/engine/node.h"
+
+namespace client::characters {
+namespace {
+
+// The character's own look: the one kept aside while a disguise is shown,
+// else the look in force; 0 without either.
+int look(const CClientCharBase& c) {
+  const CharModelConfig* own =
+      c._pBaseModelConfig != nullptr ? c._pBaseModelConfig : c._pModelConfig;
+  return own != nullptr ? static_cast<int>(own->_nLookID) : 0;
+}
+
+// The look that the look in force names for a shoulder id; 0 when it names
+// none.
+int shoulderLook(const CClientCharBase& c, int id) {
+  if (c._pModelConfig == nullptr) return 0;
+  const auto& shoulders = c._pModelConfig->_detail.shoulders;
+  const auto found = shoulders.find(id);
+  return found != shoulders.end() ? found->second : 0;
+}
+
+// Loaded once nothing loads any more and the model box has a size.
+bool modelLoaded(const CClientCharBase& c) {
+  if (c._bModelLoading != 0) return false;
+  const float* half = &c._modelBox[3];
+  return half[0] * half[0] + half[1] * half[1] + half[2] * half[2] > 1e-7f;
+}
+
+// Every head slot's node shown or hidden; the flag stays for the slots
+// filled later.
+void showAllHeadIcons(CClientCharBase& c, bool show) {
+  c._abShowFlags[0] = show ? 1 : 0;
+  for (const auto& icon : c._aHeadIcon)
+    if (icon != nullptr) icon->setShow(show ? 1 : 0);
+}
+
+// A line of the chat log's battle channel under the character's name, with
+// the chat log's plain style; nil adds nothing.
+constexpr uint32_t kBattleChannel = 9;
+void addChatLine(const CClientCharBase& c, const char* text) {
+  if (text != nullptr) cvdata::OutputChatLine(kBattleChannel, text, c.Name.c_str(), 0, 0, 2, -1);
+}
+
+// The script's second value is not used.
+void setHorse(CClientCharBase& c, int itemId, int) { c.setHorse(itemId); }
+
+int mapMountQuality(const CClientCharBase&) {
+  const cvdata::MapInfo* map = characterWorld().currentMapInfo();
+  return map != nullptr ? map->mountQuality : 0;
+}
+bool mapAllowMercenary(const CClientCharBase&) {
+  const cvdata::MapInfo* map = characterWorld().currentMapInfo();
+  return map != nullptr && map->allowMercenary;
+}
+
+}  // namespace
+
+void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
+  character.def("getLook", &look)
+      .def("getShoulderLook", &shoulderLook)
+      .def("Mount", &CClientCharBase::ShowPetRide)
+      .def("setHorse", &setHorse)
+      .def("isModelLoaded", &modelLoaded)
+      .def("setShowAllHeadIcon", &showAllHeadIcons)
+      .def("addBufferInfoToChatlog", &addChatLine)
+      .def("getMapMountQuality", &mapMountQuality)
+      .def("getMapAllowMercenary", &mapAllowMercenary);
+}
+
+}  // namespace client::characters
