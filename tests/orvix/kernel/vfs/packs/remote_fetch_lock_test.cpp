@@ -10,6 +10,7 @@
 #include <latch>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/capture_appender.h"
@@ -83,8 +84,12 @@ struct Claimer {
 // a claimer C after it: only one of the two fetches, on the lock file others
 // see.
 TEST(FetchLock, AClaimDuringAReleaseLeavesOneFetcher) {
-  for (FetchLockStep step : {FetchLockStep::ReleaseDeleted, FetchLockStep::ReleaseUnlocked}) {
-    SCOPED_TRACE(static_cast<int>(step));
+  const std::pair<FetchLockStep, const char*> steps[] = {
+      {FetchLockStep::ReleaseDeleted, "after the delete"},
+      {FetchLockStep::ReleaseUnlocked, "after the unlock"},
+  };
+  for (const auto& [step, when] : steps) {
+    SCOPED_TRACE(when);
     test::TempDir dir;
     Claimer a(dir, "copy.bin"), b(dir, "copy.bin"), c(dir, "copy.bin");
     a.tryClaim();
