@@ -56,7 +56,8 @@ bool clearLeftLockFile(const std::string& lockPath, const FetchLockTiming& timin
   platform::LockFile left;
   int error = 0;
   if (!left.open(lockPath.c_str(), error)) {
-    // Nobody can lock a file this process cannot open for writing either.
+    // One this process cannot open, its own claims cannot lock either:
+    // removed without a lock.
     platform::removeFile(lockPath.c_str());
     return true;
   }

@@ -8,7 +8,8 @@
 // A lock file is deleted only by one who holds its lock (the release, or a
 // waiter clearing one whose holder ended), and a claim counts only when the
 // path still names the file it locked: so no claimer keeps a lock on a file
-// that others can no longer see, and two never fetch one copy at once.
+// that others can no longer see, and two holders of the lock never fetch
+// one copy at once.
 #include <cstdint>
 #include <functional>
 
@@ -61,8 +62,8 @@ void ReleaseFetch(RemoteFileEntry& entry, const FetchLockTiming& timing = Defaul
 // gone, or its holder ended without removing it, the state becomes valid if
 // the local copy exists and failed otherwise; a lock file left behind is
 // removed under its lock, and when a new claimer took it first the wait goes
-// on for that one. After the wait limit it
-// becomes failed with an Error line. Returns the final state.
+// on for that one. After the wait limit it becomes failed with an Error
+// line. Returns the final state.
 uint32_t WaitForFetcher(RemoteFileEntry& entry, FetchClaim claim,
                         const FetchLockTiming& timing = DefaultFetchLockTiming());
 
