@@ -435,6 +435,14 @@ void LockFile::close() {
   fd_ = -1;
 }
 
+bool LockFile::isNamedBy(const char* path) const {
+  if (fd_ < 0 || path == nullptr) return false;
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(fd_, &opened) != 0 || ::stat(path, &named) != 0) return false;
+  return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 bool lockFileHeld(const char* path) {
   if (path == nullptr) return false;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);

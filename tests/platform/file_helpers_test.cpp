@@ -119,6 +119,50 @@ TEST_F(FileHelpersTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
   EXPECT_EQ(error, ENOENT);
 }
 
+// A lock is worth only as much as the name others open: the open file must
+// still be the one the path names.
+TEST_F(FileHelpersTest, ALockFileKnowsWhetherItsPathStillNamesIt) {
+  const std::string lock = path("g.lock");
+  const std::string other = path("other");
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& lock, const std::string& other);
+    bool named;
+  };
+  const Case cases[] = {
+      {"untouched", [](const std::string&, const std::string&) {}, true},
+      {"deleted", [](const std::string& l, const std::string&) { fs::remove(l); }, false},
+      {"replaced",
+       [](const std::string& l, const std::string& o) {
+         std::ofstream(o) << "x";
+         fs::rename(o, l);
+       },
+       false},
+      {"deleted and made again",
+       [](const std::string& l, const std::string&) {
+         fs::remove(l);
+         std::ofstream(l) << "";
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LockFile file;
+    int error = 0;
+    ASSERT_TRUE(file.open(lock.c_str(), error));
+    c.change(lock, other);
+    EXPECT_EQ(file.isNamedBy(lock.c_str()), c.named);
+    fs::remove(lock);
+  }
+  LockFile closed;
+  EXPECT_FALSE(closed.isNamedBy(lock.c_str()));
+  int error = 0;
+  ASSERT_TRUE(closed.open(lock.c_str(), error));
+  EXPECT_FALSE(closed.isNamedBy(nullptr));
+  closed.close();
+  EXPECT_FALSE(closed.isNamedBy(lock.c_str()));
+}
+
 // Files below, at and above the sizes where the stream's buffer changes
 // (one block, 64 KiB) read back whole, a few bytes at a time, at offsets and
 // after a move.

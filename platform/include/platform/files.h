@@ -101,6 +101,9 @@ class LockFile {
   bool tryLock();
   void unlock();
   void close();
+  // True when the path still names this open file (same device and inode):
+  // false once the file was deleted, or replaced by another of that name.
+  bool isNamedBy(const char* path) const;
 
  private:
   int fd_ = -1;

@@ -54,10 +54,10 @@ void RunFetchJob(RemoteFileEntry& entry, const RemoteStoreHooks& hooks,
                                      entry.size == 0 ? nullptr : &info);
     entry.state.store(done ? kRemoteValid : kRemoteFailed);
     if (!done) LogInfo("[Job_DownlodFile]download %s failed\r\n", entry.url.c_str());
-    ReleaseFetch(entry);
+    ReleaseFetch(entry, timing);
   } catch (...) {
     entry.state.store(kRemoteFailed);
-    ReleaseFetch(entry);
+    ReleaseFetch(entry, timing);
     LogInfo("[Job_DownlodFile]%s exception...\r\n", entry.url.c_str());
   }
 }
@@ -90,7 +90,7 @@ bool FetchForReader(RemoteFileEntry& entry, const RemoteStoreHooks& hooks,
     }
     entry.state.store(kRemoteFetching);
   }
-  ReleaseFetch(entry);
+  ReleaseFetch(entry, timing);
   return entry.state.load() == kRemoteValid;
 }
 

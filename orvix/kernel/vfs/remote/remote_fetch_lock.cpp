@@ -43,6 +43,29 @@ std::string lockPathOf(RemoteFileEntry& entry) {
   return entry.lockPath;
 }
 
+void reach(const FetchLockTiming& timing, FetchLockStep step) {
+  if (timing.step) timing.step(step);
+}
+
+// True when no lock file is left at the path: there was none, or one that
+// nobody held was deleted while this thread held its lock. False when a new
+// claimer took it first (its fetch is under way).
+bool clearLeftLockFile(const std::string& lockPath, const FetchLockTiming& timing) {
+  if (!platform::fileExists(lockPath.c_str())) return true;
+  reach(timing, FetchLockStep::OrphanFound);
+  platform::LockFile left;
+  int error = 0;
+  if (!left.open(lockPath.c_str(), error)) {
+    // One this process cannot open, its own claims cannot lock either:
+    // removed without a lock.
+    platform::removeFile(lockPath.c_str());
+    return true;
+  }
+  if (!left.tryLock()) return false;
+  if (left.isNamedBy(lockPath.c_str())) platform::removeFile(lockPath.c_str());
+  return !platform::fileExists(lockPath.c_str());
+}
+
 }  // namespace
 
 const FetchLockTiming& DefaultFetchLockTiming() {
@@ -59,19 +82,42 @@ FetchClaim ClaimFetch(RemoteFileEntry& entry, const FetchLockTiming& timing) {
   // Waiting threads of this process take a lock path they see as a lock
   // that is held: it is published only once that is true (or, below, while
   // another process holds it).
-  if (!openLockFile(entry, lockPath, timing)) return FetchClaim::Claimed;
-  const bool locked = entry.lockFile.tryLock();
-  if (!locked) entry.lockFile.close();
-  setLockPath(entry, lockPath);
-  return locked ? FetchClaim::Claimed : FetchClaim::FetchedByOtherProcess;
-}
-
-void ReleaseFetch(RemoteFileEntry& entry) {
-  const std::string lockPath = lockPathOf(entry);
-  if (entry.lockFile.isOpen()) {
+  for (uint32_t replaced = 0;;) {
+    if (!openLockFile(entry, lockPath, timing)) return FetchClaim::Claimed;
+    reach(timing, FetchLockStep::ClaimOpened);
+    if (!entry.lockFile.tryLock()) {
+      entry.lockFile.close();
+      setLockPath(entry, lockPath);
+      return FetchClaim::FetchedByOtherProcess;
+    }
+    if (entry.lockFile.isNamedBy(lockPath.c_str())) {
+      setLockPath(entry, lockPath);
+      return FetchClaim::Claimed;
+    }
+    // Deleted (its fetch ended) or replaced between the open and the lock:
+    // a lock on a file nobody can see any more guards nothing.
     entry.lockFile.unlock();
     entry.lockFile.close();
+    if (++replaced >= timing.replacedRetries) {
+      LogError("lock file %s replaced %u times while being locked, left to the others\r\n",
+               lockPath.c_str(), replaced);
+      setLockPath(entry, lockPath);
+      return FetchClaim::FetchedByOtherProcess;
+    }
+  }
+}
+
+void ReleaseFetch(RemoteFileEntry& entry, const FetchLockTiming& timing) {
+  const std::string lockPath = lockPathOf(entry);
+  if (entry.lockFile.isOpen()) {
+    // Deleted while still held: a claimer that opened the file before it
+    // went and locks it afterwards finds the path no longer names it, and
+    // waiters see the fetch end once the file is gone.
     if (!lockPath.empty()) platform::removeFile(lockPath.c_str());
+    reach(timing, FetchLockStep::ReleaseDeleted);
+    entry.lockFile.unlock();
+    reach(timing, FetchLockStep::ReleaseUnlocked);
+    entry.lockFile.close();
   }
   setLockPath(entry, std::string());
 }
@@ -81,8 +127,8 @@ uint32_t WaitForFetcher(RemoteFileEntry& entry, FetchClaim claim, const FetchLoc
   while (entry.state.load() == kRemoteFetching) {
     const std::string lockPath = lockPathOf(entry);
     // Gone, or left behind by a holder that ended: the fetch is over.
-    if (!lockPath.empty() && !platform::lockFileHeld(lockPath.c_str())) {
-      if (platform::fileExists(lockPath.c_str())) platform::removeFile(lockPath.c_str());
+    if (!lockPath.empty() && !platform::lockFileHeld(lockPath.c_str()) &&
+        clearLeftLockFile(lockPath, timing)) {
       const bool present = platform::fileExists(entry.localPath.c_str());
       uint32_t fetching = kRemoteFetching;
       entry.state.compare_exchange_strong(fetching, present ? kRemoteValid : kRemoteFailed);

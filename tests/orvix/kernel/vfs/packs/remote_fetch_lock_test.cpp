@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <latch>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/capture_appender.h"
@@ -45,6 +47,158 @@ TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
   ReleaseFetch(entry);
   EXPECT_FALSE(fs::exists(lockPath));
   EXPECT_TRUE(lockPathOf(entry).empty());
+}
+
+// Timing whose step hook runs the given action once, at the given step.
+FetchLockTiming atStep(FetchLockStep when, std::function<void()> action) {
+  FetchLockTiming timing = DefaultFetchLockTiming();
+  timing.step = [when, action = std::move(action), done = false](FetchLockStep step) mutable {
+    if (step != when || done) return;
+    done = true;
+    action();
+  };
+  return timing;
+}
+
+// Each entry below stands for another process fetching the same copy (the
+// locks belong to open files, so entries of one process exclude each other
+// as processes do).
+struct Claimer {
+  RemoteFileEntry entry;
+  FetchClaim claim = FetchClaim::FetchedInProcess;
+
+  Claimer(const test::TempDir& dir, const std::string& name) { makeStale(entry, dir, name); }
+  void tryClaim(const FetchLockTiming& timing = DefaultFetchLockTiming()) {
+    claim = ClaimFetch(entry, timing);
+  }
+  bool fetches() const { return claim == FetchClaim::Claimed; }
+  // A claimer's lock guards the copy only while others open that same file.
+  bool holdsTheVisibleLockFile() {
+    const std::string lockPath = entry.localPath + ".lock";
+    return entry.lockFile.isOpen() && entry.lockFile.isNamedBy(lockPath.c_str()) &&
+           platform::lockFileHeld(lockPath.c_str());
+  }
+};
+
+// A claimer B that comes in at any point of the first fetcher's release, and
+// a claimer C after it: only one of the two fetches, on the lock file others
+// see.
+TEST(FetchLock, AClaimDuringAReleaseLeavesOneFetcher) {
+  const std::pair<FetchLockStep, const char*> steps[] = {
+      {FetchLockStep::ReleaseDeleted, "after the delete"},
+      {FetchLockStep::ReleaseUnlocked, "after the unlock"},
+  };
+  for (const auto& [step, when] : steps) {
+    SCOPED_TRACE(when);
+    test::TempDir dir;
+    Claimer a(dir, "copy.bin"), b(dir, "copy.bin"), c(dir, "copy.bin");
+    a.tryClaim();
+    ASSERT_TRUE(a.fetches());
+    a.entry.state = kRemoteValid;
+    ReleaseFetch(a.entry, atStep(step, [&] { b.tryClaim(); }));
+    c.tryClaim();
+    EXPECT_TRUE(b.fetches());
+    EXPECT_FALSE(c.fetches());
+    EXPECT_TRUE(b.holdsTheVisibleLockFile());
+    ReleaseFetch(b.entry);
+    EXPECT_FALSE(fs::exists(b.entry.localPath + ".lock"));
+  }
+}
+
+// B opens the lock file while A holds it and locks it only after A's
+// release deleted it: B opens the path again rather than fetch under a lock
+// nobody else can see.
+TEST(FetchLock, AClaimThatLockedADeletedFileOpensThePathAgain) {
+  test::TempDir dir;
+  Claimer a(dir, "copy.bin"), b(dir, "copy.bin"), c(dir, "copy.bin");
+  a.tryClaim();
+  ASSERT_TRUE(a.fetches());
+  b.tryClaim(atStep(FetchLockStep::ClaimOpened, [&] {
+    a.entry.state = kRemoteValid;
+    ReleaseFetch(a.entry);
+  }));
+  c.tryClaim();
+  EXPECT_TRUE(b.fetches());
+  EXPECT_FALSE(c.fetches());
+  EXPECT_TRUE(b.holdsTheVisibleLockFile());
+  ReleaseFetch(b.entry);
+}
+
+// A path that is taken away under every claim gives up after the bounded
+// tries and leaves the fetch to the others, holding nothing.
+TEST(FetchLock, AClaimWhoseLockFileKeepsGoingStopsTrying) {
+  test::TempDir dir;
+  Claimer b(dir, "copy.bin");
+  FetchLockTiming timing = DefaultFetchLockTiming();
+  timing.replacedRetries = 3;
+  int opened = 0;
+  timing.step = [&](FetchLockStep step) {
+    if (step != FetchLockStep::ClaimOpened) return;
+    ++opened;
+    fs::remove(b.entry.localPath + ".lock");
+  };
+  test::CaptureAppender log(LOG_ERROR);
+  b.tryClaim(timing);
+  EXPECT_EQ(b.claim, FetchClaim::FetchedByOtherProcess);
+  EXPECT_EQ(opened, 3);
+  EXPECT_FALSE(b.entry.lockFile.isOpen());
+  EXPECT_TRUE(log.contains("lock file " + b.entry.localPath +
+                           ".lock replaced 3 times while being locked, left to the others"));
+  EXPECT_EQ(lockPathOf(b.entry), b.entry.localPath + ".lock");
+}
+
+// The release deletes the lock file before it lets the lock go: a waiter
+// sees the fetch end as soon as the file is gone.
+TEST(FetchLock, AWaiterSeesTheFetchEndOnceTheLockFileIsGone) {
+  test::TempDir dir;
+  Claimer a(dir, "copy.bin"), w(dir, "copy.bin");
+  a.tryClaim();
+  ASSERT_TRUE(a.fetches());
+  w.tryClaim();
+  ASSERT_EQ(w.claim, FetchClaim::FetchedByOtherProcess);
+  dir.write("copy.bin", test::toBytes("fetched"));
+  a.entry.state = kRemoteValid;
+  uint32_t waited = kRemoteFetching;
+  FetchLockTiming noSleep = DefaultFetchLockTiming();
+  noSleep.sleep = [](uint32_t) { ADD_FAILURE() << "the waiter slept though the file was gone"; };
+  ReleaseFetch(a.entry, atStep(FetchLockStep::ReleaseDeleted, [&] {
+                 EXPECT_TRUE(a.entry.lockFile.isOpen());
+                 waited = WaitForFetcher(w.entry, w.claim, noSleep);
+               }));
+  EXPECT_EQ(waited, kRemoteValid);
+}
+
+// A lock file whose holder ended is cleared by a waiter only under a lock
+// of its own: a claimer C that took the file in the meantime keeps it, the
+// waiter waits for C, and a later claimer D does not fetch too.
+TEST(FetchLock, AWaiterClearingALeftLockFileSparesANewClaimersFile) {
+  test::TempDir dir;
+  Claimer w(dir, "copy.bin"), c(dir, "copy.bin"), d(dir, "copy.bin");
+  const std::string lockPath = w.entry.localPath + ".lock";
+  dir.write("copy.bin.lock", test::toBytes(""));  // its holder ended without removing it
+  w.entry.state = kRemoteFetching;
+  {
+    std::lock_guard<std::mutex> guard(w.entry.lockGuard);
+    w.entry.lockPath = lockPath;
+  }
+  FetchLockTiming timing = atStep(FetchLockStep::OrphanFound, [&] { c.tryClaim(); });
+  int sleeps = 0;
+  bool cVisible = false;
+  timing.sleep = [&](uint32_t) {
+    // The waiter waits for C; D comes in while C fetches, then C ends.
+    ++sleeps;
+    cVisible = c.holdsTheVisibleLockFile();
+    d.tryClaim();
+    dir.write("copy.bin", test::toBytes("fetched by C"));
+    c.entry.state = kRemoteValid;
+    ReleaseFetch(c.entry);
+  };
+  EXPECT_EQ(WaitForFetcher(w.entry, FetchClaim::FetchedByOtherProcess, timing), kRemoteValid);
+  EXPECT_EQ(sleeps, 1);
+  EXPECT_TRUE(c.fetches());
+  EXPECT_TRUE(cVisible);
+  EXPECT_EQ(d.claim, FetchClaim::FetchedByOtherProcess);
+  EXPECT_FALSE(fs::exists(lockPath));
 }
 
 TEST(FetchLock, OnlyStaleEntriesCanBeClaimed) {
