@@ -2,6 +2,61 @@
 
 namespace orvix::kernel {
 
+// The constructors and the copies live here, not in the header: each one
+// touches the element variant, whose visiting tables cost every unit that
+// includes the header most of a second to build.
+template <class E>
+void AttribValue::assign(const E& value) {
+  code_ = AttribCodeOf<E>::code;
+  data_ = std::vector<E>{value};
+}
+
+template <class E>
+void AttribValue::assignArray(std::vector<E>&& items) {
+  code_ = AttribCodeOf<std::vector<E>>::code;
+  data_ = std::move(items);
+}
+
+AttribValue::AttribValue() = default;
+AttribValue::AttribValue(int32_t value) { assign(value); }
+AttribValue::AttribValue(float value) { assign(value); }
+AttribValue::AttribValue(const char* text) { assign(std::string(text ? text : "")); }
+AttribValue::AttribValue(const std::string& text) { assign(text); }
+AttribValue::AttribValue(const std::u16string& text) { assign(text); }
+AttribValue::AttribValue(const AttribVec2& value) { assign(value); }
+AttribValue::AttribValue(const AttribVec3& value) { assign(value); }
+AttribValue::AttribValue(const AttribVec4& value) { assign(value); }
+AttribValue::AttribValue(const AttribMat22& value) { assign(value); }
+AttribValue::AttribValue(const AttribMat33& value) { assign(value); }
+AttribValue::AttribValue(const AttribMat44& value) { assign(value); }
+AttribValue::AttribValue(const AutorefObject& value) { assign(value); }
+
+AttribValue::AttribValue(std::vector<int32_t> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<float> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<std::string> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<std::u16string> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<AttribVec2> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<AttribVec3> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<AttribVec4> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<AttribMat22> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<AttribMat33> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<AttribMat44> items) { assignArray(std::move(items)); }
+AttribValue::AttribValue(std::vector<AutorefObject> items) { assignArray(std::move(items)); }
+
+AttribValue::AttribValue(const AttribValue& other) = default;
+AttribValue::AttribValue(AttribValue&& other) noexcept { swap(other); }
+AttribValue::~AttribValue() = default;
+
+AttribValue& AttribValue::operator=(AttribValue other) noexcept {
+  swap(other);
+  return *this;
+}
+
+void AttribValue::swap(AttribValue& other) noexcept {
+  std::swap(code_, other.code_);
+  data_.swap(other.data_);
+}
+
 // Index is the variant position of the element vector: the scalar code - 1.
 template <size_t Index>
 void AttribValue::emplaceDefault(bool scalar) {

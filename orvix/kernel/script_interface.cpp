@@ -12,6 +12,8 @@ int32_t ScriptInterfaceTable::GetAttribCount() {
   return inherited + static_cast<int32_t>(accessors_.size());
 }
 
+ScriptInterfaceTable::ScriptInterfaceTable(ScriptInterfaceBase* base) : base_(base) {}
+
 ScriptInterfaceTable::~ScriptInterfaceTable() = default;
 
 const ScriptInterfaceTable::KeyIndex& ScriptInterfaceTable::keyIndex() {

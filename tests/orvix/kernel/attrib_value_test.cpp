@@ -60,6 +60,60 @@ TEST(AttribValue, SetTypeCreatesEachCodesDefault) {
   }
 }
 
+TEST(AttribValue, EachConstructorGivesItsElementTypesCode) {
+  struct Case {
+    AttribValue value;
+    uint32_t code;
+    size_t size;
+  };
+  const Case cases[] = {
+      {AttribValue(), ATTRIB_NONE, 0},
+      {AttribValue(int32_t{7}), ATTRIB_INT, 1},
+      {AttribValue(7.5f), ATTRIB_FLOAT, 1},
+      {AttribValue("text"), ATTRIB_STRING, 1},
+      {AttribValue(static_cast<const char*>(nullptr)), ATTRIB_STRING, 1},
+      {AttribValue(std::string("text")), ATTRIB_STRING, 1},
+      {AttribValue(std::u16string(u"text")), ATTRIB_WSTRING, 1},
+      {AttribValue(AttribVec2{}), ATTRIB_VEC2, 1},
+      {AttribValue(AttribVec3{}), ATTRIB_VEC3, 1},
+      {AttribValue(AttribVec4{}), ATTRIB_VEC4, 1},
+      {AttribValue(AttribMat22{}), ATTRIB_MAT22, 1},
+      {AttribValue(AttribMat33{}), ATTRIB_MAT33, 1},
+      {AttribValue(AttribMat44{}), ATTRIB_MAT44, 1},
+      {AttribValue(AutorefObject{}), ATTRIB_OBJECT, 1},
+      {AttribValue(std::vector<int32_t>{1, 2, 3}), ATTRIB_INT_ARRAY, 3},
+      {AttribValue(std::vector<float>{1, 2}), ATTRIB_FLOAT_ARRAY, 2},
+      {AttribValue(std::vector<std::string>{"a"}), ATTRIB_STRING_ARRAY, 1},
+      {AttribValue(std::vector<std::u16string>{u"a", u"b"}), ATTRIB_WSTRING_ARRAY, 2},
+      {AttribValue(std::vector<AttribVec2>(4)), ATTRIB_VEC2_ARRAY, 4},
+      {AttribValue(std::vector<AttribVec3>(1)), ATTRIB_VEC3_ARRAY, 1},
+      {AttribValue(std::vector<AttribVec4>()), ATTRIB_VEC4_ARRAY, 0},
+      {AttribValue(std::vector<AttribMat22>(2)), ATTRIB_MAT22_ARRAY, 2},
+      {AttribValue(std::vector<AttribMat33>(3)), ATTRIB_MAT33_ARRAY, 3},
+      {AttribValue(std::vector<AttribMat44>(1)), ATTRIB_MAT44_ARRAY, 1},
+      {AttribValue(std::vector<AutorefObject>(2)), ATTRIB_OBJECT_ARRAY, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.value.type(), c.code);
+    EXPECT_EQ(c.value.size(), c.size) << c.code;
+    AttribValue copy(c.value);
+    EXPECT_EQ(copy.type(), c.code);
+    EXPECT_EQ(copy.size(), c.size) << c.code;
+  }
+  EXPECT_EQ(*AttribValue(int32_t{7}).get<int32_t>(), 7);
+  EXPECT_EQ(*AttribValue("text").get<std::string>(), "text");
+  EXPECT_EQ(*AttribValue(static_cast<const char*>(nullptr)).get<std::string>(), "");
+  EXPECT_EQ(*AttribValue(std::u16string(u"w")).get<std::u16string>(), u"w");
+  EXPECT_EQ(AttribValue(std::vector<float>{1, 2}).get<std::vector<float>>()->back(), 2.0f);
+
+  AttribValue moved(std::vector<int32_t>{4, 5});
+  AttribValue target(std::move(moved));
+  EXPECT_EQ(target.size(), 2u);
+  EXPECT_EQ(moved.type(), ATTRIB_NONE) << "a moved-from value is empty";
+  target = AttribValue(1.5f);
+  EXPECT_EQ(*target.get<float>(), 1.5f);
+}
+
 TEST(AttribValue, SetTypeKeepsTheDataWhenTheCodeIsTheSame) {
   AttribValue value(int32_t{9});
   value.setType(ATTRIB_INT);

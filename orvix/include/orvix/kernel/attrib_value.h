@@ -68,36 +68,37 @@ struct AttribCodeOf<std::vector<E>> {
 
 class AttribValue {
  public:
-  AttribValue() = default;
-  explicit AttribValue(int32_t value) { assign(value); }
-  explicit AttribValue(float value) { assign(value); }
-  explicit AttribValue(const char* text) { assign(std::string(text ? text : "")); }
-  explicit AttribValue(const std::string& text) { assign(text); }
-  explicit AttribValue(const std::u16string& text) { assign(text); }
-  explicit AttribValue(const AttribVec2& value) { assign(value); }
-  explicit AttribValue(const AttribVec3& value) { assign(value); }
-  explicit AttribValue(const AttribVec4& value) { assign(value); }
-  explicit AttribValue(const AttribMat22& value) { assign(value); }
-  explicit AttribValue(const AttribMat33& value) { assign(value); }
-  explicit AttribValue(const AttribMat44& value) { assign(value); }
-  explicit AttribValue(const AutorefObject& value) { assign(value); }
-  // An array value.
-  template <class E>
-  explicit AttribValue(std::vector<E> items) {
-    code_ = AttribCodeOf<std::vector<E>>::code;
-    data_ = std::move(items);
-  }
+  AttribValue();
+  explicit AttribValue(int32_t value);
+  explicit AttribValue(float value);
+  explicit AttribValue(const char* text);
+  explicit AttribValue(const std::string& text);
+  explicit AttribValue(const std::u16string& text);
+  explicit AttribValue(const AttribVec2& value);
+  explicit AttribValue(const AttribVec3& value);
+  explicit AttribValue(const AttribVec4& value);
+  explicit AttribValue(const AttribMat22& value);
+  explicit AttribValue(const AttribMat33& value);
+  explicit AttribValue(const AttribMat44& value);
+  explicit AttribValue(const AutorefObject& value);
+  // Array values.
+  explicit AttribValue(std::vector<int32_t> items);
+  explicit AttribValue(std::vector<float> items);
+  explicit AttribValue(std::vector<std::string> items);
+  explicit AttribValue(std::vector<std::u16string> items);
+  explicit AttribValue(std::vector<AttribVec2> items);
+  explicit AttribValue(std::vector<AttribVec3> items);
+  explicit AttribValue(std::vector<AttribVec4> items);
+  explicit AttribValue(std::vector<AttribMat22> items);
+  explicit AttribValue(std::vector<AttribMat33> items);
+  explicit AttribValue(std::vector<AttribMat44> items);
+  explicit AttribValue(std::vector<AutorefObject> items);
 
-  AttribValue(const AttribValue& other) = default;  // each object reference adds a reference
-  AttribValue(AttribValue&& other) noexcept { swap(other); }
-  AttribValue& operator=(AttribValue other) noexcept {
-    swap(other);
-    return *this;
-  }
-  void swap(AttribValue& other) noexcept {
-    std::swap(code_, other.code_);
-    data_.swap(other.data_);
-  }
+  AttribValue(const AttribValue& other);  // each object reference adds a reference
+  AttribValue(AttribValue&& other) noexcept;
+  AttribValue& operator=(AttribValue other) noexcept;
+  ~AttribValue();
+  void swap(AttribValue& other) noexcept;
 
   uint32_t type() const { return code_; }
   // When the code differs: frees the data and creates the new code's default
@@ -142,10 +143,9 @@ class AttribValue {
   template <size_t Index>
   void emplaceDefault(bool scalar);
   template <class E>
-  void assign(const E& value) {
-    code_ = AttribCodeOf<E>::code;
-    data_ = std::vector<E>{value};
-  }
+  void assign(const E& value);
+  template <class E>
+  void assignArray(std::vector<E>&& items);
 
   uint32_t code_ = ATTRIB_NONE;
   Data data_;

@@ -79,7 +79,9 @@ class ScriptInterfaceBase {
 // may be built in any order.
 class ScriptInterfaceTable : public ScriptInterfaceBase {
  public:
-  explicit ScriptInterfaceTable(ScriptInterfaceBase* base = nullptr) : base_(base) {}
+  // Out of line, as the destructor: an inline one would build the members'
+  // containers' destruction in every unit that declares an interface.
+  explicit ScriptInterfaceTable(ScriptInterfaceBase* base = nullptr);
   ~ScriptInterfaceTable() override;
 
   int32_t GetAttribCount() override;
