@@ -72,7 +72,13 @@ void BindingSeeds() {
       // a depth and whether it may attack another character.
       step(1, static_cast<char>(146), 1, argument(2, std::string("\xFF\xFF\xFF\xFF", 4)), "") +
           step(1, static_cast<char>(151), 1, argument(2, "\x02"), "") +
-          step(1, static_cast<char>(155), 1, other, "")};
+          step(1, static_cast<char>(155), 1, other, ""),
+      // Members that answer neutrally for now: a bone turned by name, the
+      // online time asked twice, and the equipment refresh of the departed
+      // character.
+      step(0, static_cast<char>(171), 2, argument(5, std::string("\x03") + "ab"), vector) +
+          step(1, static_cast<char>(193), 0, "", "") + step(1, static_cast<char>(193), 0, "", "") +
+          step(4, static_cast<char>(168), 2, argument(2, "\x03"), argument(1, "\x01"))};
   int index = 0;
   for (const std::string& seed : seeds)
     WriteSeed("fuzz_binding_arguments", "calls_" + std::to_string(index++), seed);

@@ -82,6 +82,9 @@ void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& charac
 void addClientCharSkillMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the members that play sounds at the character.
 void addClientCharSoundMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Adds the members whose operations are not built yet: each gives its
+// neutral result and notes its name once per run.
+void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the local player's members on the current map and its regions.
 void addUserMapAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's inventory and buff-walk members to its class.
@@ -96,5 +99,8 @@ void addUserPetAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& use
 void registerPetDialogScript(lua_State* L);
 // Adds the members that hand inventory and shop work to the dialogs.
 void addUserShopAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the local player's members whose operations are not built yet, in
+// the same neutral form.
+void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 
 }  // namespace client::characters

@@ -507,6 +507,7 @@ luabind::scope clientCharScope() {
   addClientCharLookMembers(character);
   addClientCharSkillMembers(character);
   addClientCharSoundMembers(character);
+  addClientCharAbsentMembers(character);
   return std::move(character);
 }
 

@@ -1,0 +1,106 @@
+// The members of "ClientChar" and "ClientUser" whose operations are not
+// built yet: each gives its neutral result, changes nothing the scripts can
+// read, and writes its one "not there yet" line however often it is called.
+#include <string>
+#include <vector>
+
+#include "client/characters/client_char_base.h"
+#include "client/characters/client_char_user.h"
+#include "kind_points_fixture.h"
+
+namespace cvchars::test {
+namespace {
+
+using client::characters::CClientCharBase;
+using client::characters::CClientCharUser;
+
+class AbsentMembersTest : public KindTest {
+ protected:
+  void SetUp() override {
+    KindTest::SetUp();
+    world_.user = &user_;
+    luabind::globals(L)["c"] = luabind::object(L, &character_);
+    luabind::globals(L)["u"] = luabind::object(L, &user_);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(run("c = nil; u = nil; got = nil; collectgarbage()"));
+    KindTest::TearDown();
+  }
+
+  CClientCharBase character_{0};
+  CClientCharUser user_{0};
+};
+
+struct AbsentCase {
+  const char* point;  // the class whose notes take the line
+  const char* name;
+  const char* call;
+  const char* neutral;  // as tostring shows it, "nothing" for no value
+};
+
+// The call's one result as tostring shows it, or "nothing" when it gives
+// no value at all.
+std::string answered(const std::string& call) {
+  return "(function(...) if select('#', ...) == 0 then return 'nothing' end "
+         "return tostring((...)) end)(" +
+         call + ")";
+}
+
+// Every member is called twice, with the argument types its class takes:
+// the neutral value both times, one line per name.
+TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
+  const AbsentCase cases[] = {
+      {"ClientChar", "RefreshEquip", "c:RefreshEquip(3, true, 1)", "false"},
+      {"ClientChar", "SetModel", "c:SetModel(nil)", "nothing"},
+      {"ClientChar", "playHitModelEffect", "c:playHitModelEffect(2)", "nothing"},
+      {"ClientChar", "setBoneRotateDir", "c:setBoneRotateDir('Bip01 Head', Vector3f(0, 1, 0))",
+       "nothing"},
+      {"ClientChar", "Cosplay", "c:Cosplay(35000, true)", "false"},
+      {"ClientChar", "pauseCosplay", "c:pauseCosplay()", "false"},
+      {"ClientChar", "continueCosplay", "c:continueCosplay()", "false"},
+      {"ClientChar", "addCosplay", "c:addCosplay(35000)", "nothing"},
+      {"ClientChar", "removeCosplay", "c:removeCosplay(35000)", "nothing"},
+      {"ClientChar", "getCosplayEquipLook", "c:getCosplayEquipLook(7)", "0"},
+      {"ClientChar", "showEmbedEffect", "c:showEmbedEffect('glow', 1, 0)", "false"},
+      {"ClientChar", "detachEmbedEffect", "c:detachEmbedEffect('glow', 1)", "nothing"},
+      {"ClientChar", "playEmbedEffectAsSkillEffect", "c:playEmbedEffectAsSkillEffect('glow', 1)",
+       "0"},
+      {"ClientChar", "AddEffectText", "c:AddEffectText('-12', 4294967295, 2)", "nothing"},
+      {"ClientChar", "changePeerageIcon", "c:changePeerageIcon(5)", "nothing"},
+      {"ClientChar", "changeReputationIcon", "c:changeReputationIcon(0)", "nothing"},
+      {"ClientChar", "getSkillInfoByIndex", "c:getSkillInfoByIndex(0)", "nil"},
+      {"ClientChar", "getVehicleSeat", "c:getVehicleSeat()", "nil"},
+      {"ClientChar", "useSkillAsAbility",
+       "c:useSkillAsAbility(11, 1, 0, 0, 0, c, Vector3f(1, 2, 3), true)", "false"},
+      // The local player has the character's members too.
+      {"ClientChar", "unMount", "u:unMount()", "false"},
+      {"ClientUser", "resetSynchronizeState", "u:resetSynchronizeState()", "nothing"},
+      {"ClientUser", "GetFatigueTime", "u:GetFatigueTime()", "0"},
+      {"ClientUser", "GetFatigueType", "u:GetFatigueType()", "0"},
+      {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
+      {"ClientUser", "getUserLastLogInTime", "u:getUserLastLogInTime()", "0"},
+      {"ClientUser", "getOnlineTime", "u:getOnlineTime()", "0"},
+      {"ClientUser", "luaExtDataOK", "u:luaExtDataOK()", "nothing"},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const AbsentCase& c : cases)
+      EXPECT_EQ(value<std::string>(answered(c.call)), c.neutral) << c.call;
+  for (const AbsentCase& c : cases) {
+    const std::string line = std::string("[") + c.point + "] " + c.name + " is not there yet: ";
+    EXPECT_EQ(linesWith(line), 1) << c.name;
+  }
+  // Nothing else was asked of the character kinds' points.
+  EXPECT_EQ(points_.take(), std::vector<std::string>{});
+}
+
+// Only the local player has its members; a plain character refuses them
+// as an unmatched call, without a line.
+TEST_F(AbsentMembersTest, UserMembersRefusedOnOtherCharacters) {
+  for (const char* call : {"c:getOnlineTime()", "c:luaExtDataOK()", "c:GetFatigueType()"}) {
+    EXPECT_FALSE(run(std::string("got = ") + call)) << call;
+  }
+  EXPECT_EQ(linesWith("[ClientUser] "), 0);
+}
+
+}  // namespace
+}  // namespace cvchars::test
