@@ -28,6 +28,10 @@ DeviceChild::DeviceChild(Device* device, D3DPOOL pool, const void* identity)
 void DeviceChild::releaseGLLater() {
   if (device_ == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(device_->lock());
+  // The object's destructor has begun: GL work still queued for it (its
+  // storage, made from another thread) must not run on what is left of it
+  // when the context's thread next enters.
+  device_->forget(this);
   if (device_->makeCurrent()) {
     releaseGL();
     return;
@@ -38,7 +42,10 @@ void DeviceChild::releaseGLLater() {
 }
 
 DeviceChild::~DeviceChild() {
-  if (device_ != nullptr) device_->forget(this);
+  if (device_ == nullptr) return;
+  // Under the device's lock, as the context's thread reads the same lists.
+  std::lock_guard<std::recursive_mutex> lock(device_->lock());
+  device_->forget(this);
 }
 
 // Surfaces.
