@@ -34,11 +34,10 @@ size_t NumberEnd(const std::string& text, size_t at) {
 bool NeedsThePreprocessor(const std::string& definition,
                           const std::map<std::string, std::string>& names) {
   if (definition.find_first_of("#\\\"'") != std::string::npos) return true;
+  // Letters after digits count as a name here: the compiler's preprocessor
+  // reads "05G" as a number and the name "G", so a definition that names
+  // its own macro that way would be put in place again by it.
   for (size_t at = 0; at < definition.size();) {
-    if (IsDigit(definition[at])) {
-      at = NumberEnd(definition, at);
-      continue;
-    }
     if (!StartsIdentifier(definition[at])) {
       ++at;
       continue;

@@ -36,6 +36,7 @@ const ExpansionCase kExpansionCases[] = {
     {"backslash_in_text", "x = N;\\", {{"N", "2"}}, nullptr},
     {"definition_names_a_macro", "x = N;", {{"N", "M"}, {"M", "2"}}, nullptr},
     {"definition_names_itself", "x = N;", {{"N", "N + 1"}}, nullptr},
+    {"definition_names_itself_after_digits", "x = G;", {{"G", "z % 05G"}}, nullptr},
     {"definition_pastes", "x = N;", {{"N", "a ## b"}}, nullptr},
     {"name_given_twice", "x = N;", {{"N", "1"}, {"N", "2"}}, nullptr},
     {"reserved_prefix", "x = GL_N;", {{"GL_N", "1"}}, nullptr},
