@@ -207,6 +207,11 @@ class LoginRoadOnScreen : public ::testing::Test {
   explicit LoginRoadOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
       : set(alter) {}
 
+  // Every relay of the run named the role that the world entry gave.
+  void TearDown() override {
+    if (standIn) EXPECT_EQ(standIn->problems(), std::vector<std::string>{});
+  }
+
   static orvix::testpeer::LoginRoadConfig standInConfig(bool encrypt) {
     orvix::testpeer::LoginRoadConfig config;
     config.account = "sample";
