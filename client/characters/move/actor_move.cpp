@@ -383,7 +383,7 @@ void ActorMove::update(float dt) {
     return;
   }
   _vDelta = Vector3f();
-  dt *= _fHeartThrob;
+  dt = move_math::usableFrameTime(dt * _fHeartThrob);
   if (_syn._fWaitTime > kTiny) {
     _syn._fWaitTime -= dt;
     if (_syn._fWaitTime <= kTiny) _syn.startRealRun();

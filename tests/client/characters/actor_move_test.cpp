@@ -205,6 +205,31 @@ TEST_F(ActorMoveTest, RunInfoNormalAloneDoesNotRunButAddMoveStateDoes) {
   EXPECT_EQ(linesWith("[ActorMove::setRunInfo(Uint8)] para nRunState invalid"), 1);
 }
 
+// A frame time below 0 (a clock that stepped back) or of no number moves
+// nothing and winds no timer back.
+TEST_F(ActorMoveTest, AFrameTimeBelowZeroOrNotFiniteCountsAsZero) {
+  installStateEnd();
+  const float bad[] = {-1.0f, -0.001f, -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  for (float dt : bad) {
+    MoveChar c;
+    c.SetSpeed(4.0f);
+    c._vPosition = Vector3f(0, 0, 0);
+    c._vDirection = Vector3f(0, 0, 1);
+    ActorMove& m = *c._pActorMove;
+    m.setRunInfo(1, 0.0f, false);
+    m.update(dt);
+    EXPECT_EQ(vecText(c._vPosition), "(0 0 0)") << dt;
+    m.update(0.5f);
+    EXPECT_NEAR(c._vPosition.z, 2.0f, 1e-5f) << dt;
+    m.setFreezeInfo(0.5f);
+    m.update(dt);
+    m.update(0.6f);
+    EXPECT_FALSE(m.isHaveState(MOVE_STATE_FREEZE)) << dt;
+  }
+}
+
 TEST_F(ActorMoveTest, JumpTimeLimitAndDeepWaterLanding) {
   installStateEnd();
   {
