@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "d3d9_device/d3d9_device.h"
+#include "d3d9_device/d3d9_layer.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/logger.h"
 #include "platform/window/messages.h"
@@ -20,6 +21,11 @@ namespace {
 
 constexpr uint32_t kFullscreenExclusiveFlags = 8;
 
+// The device's Direct3D 9 object, null before it exists.
+IDirect3DDevice9* Direct3DDeviceOf(ID3D9Device* device) {
+  return device != nullptr ? device->Core().device() : nullptr;
+}
+
 }  // namespace
 
 ID3D9Window::ID3D9Window() = default;
@@ -27,6 +33,21 @@ ID3D9Window::ID3D9Window() = default;
 ID3D9Window::~ID3D9Window() { Close(); }
 
 ID3D9Device* ID3D9Window::d3d9Device() const { return dynamic_cast<ID3D9Device*>(device_); }
+
+bool ID3D9Window::AcquireContext() {
+  IDirect3DDevice9* device = Direct3DDeviceOf(d3d9Device());
+  return device == nullptr || platform::d3d9::gl::AcquireDeviceContext(device);
+}
+
+void ID3D9Window::ReleaseContext() {
+  if (IDirect3DDevice9* device = Direct3DDeviceOf(d3d9Device()))
+    platform::d3d9::gl::ReleaseDeviceContext(device);
+}
+
+bool ID3D9Window::OwnsContext() const {
+  IDirect3DDevice9* device = Direct3DDeviceOf(d3d9Device());
+  return device == nullptr || platform::d3d9::gl::HoldsDeviceContext(device);
+}
 
 bool ID3D9Window::deviceFullscreen() const {
   ID3D9Device* device = d3d9Device();

@@ -117,6 +117,7 @@ void IGLDevice::Shutdown() {
   cursorTexMaps_ = nullptr;
   cursorTexture_ = nullptr;
   renderTarget_ = nullptr;
+  blankTexture_ = nullptr;
   ReleaseFrameCopy();
   if (indexArrays_) indexArrays_->target().flush();
   if (vertexArrays_) vertexArrays_->target().flush();

@@ -203,6 +203,7 @@ class IGLDevice : public IRenderDevice {
   int GetActiveTextureLayer() override;
   uint32_t TextureUnitsInUse() override { return unitsInUse_; }
   void MarkTextureUnitsReset(uint32_t units) override { unitsInUse_ &= ~units; }
+  void BindBlankTexture() override;
   IVertexArray* AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) override;
   IVertexArray* AllocShadowVertexArray(uint32_t format, IVertexArray* source) override;
   void FreeVertexArray(IVertexArray* array) override;
@@ -452,6 +453,9 @@ class IGLDevice : public IRenderDevice {
   std::vector<IGLDisplayList*> displayLists_;
   static constexpr uint32_t kRenderTargetFlag = 0x1;
   AutoRef<ITexture> renderTarget_;
+  // The white texture of stages that read none (BindBlankTexture), made on
+  // first use.
+  AutoRef<ITexture> blankTexture_;
   // The window's viewport while a target drawn through its framebuffer
   // has the viewport of its own size.
   int windowViewport_[4] = {0, 0, 0, 0};

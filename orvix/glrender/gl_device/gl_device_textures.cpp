@@ -90,6 +90,16 @@ void IGLDevice::BindTexture(ITexture* texture) {
   EnableTexture(static_cast<TextureKind>(kind), true);
 }
 
+// Made where a draw holds the context, so it is uploaded at once.
+void IGLDevice::BindBlankTexture() {
+  if (!blankTexture_) {
+    static constexpr uint8_t kWhite[4] = {255, 255, 255, 255};
+    blankTexture_ =
+        CreateTexture("$blank_stage", kWhite, 1, 1, 0, 0, TEXTURE_2D | TEXTURE_NOMIPMAP);
+  }
+  if (blankTexture_) BindTexture(blankTexture_.get());
+}
+
 AutoRef<ITexture> IGLDevice::GetBoundTexture(int layer) {
   return textures_ ? textures_->GetBoundTexture(layer) : nullptr;
 }

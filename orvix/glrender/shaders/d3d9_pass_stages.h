@@ -1,6 +1,7 @@
 #pragma once
 // What the passes' state and texture steps share: a pass never raises the
-// device's state-changed flag, and a stage is switched off by operation 0.
+// device's state-changed flag, a stage is switched off by operation 0, and
+// a stage whose combiners read no texture runs without one.
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/shader_pass_desc.h"
@@ -14,6 +15,22 @@ inline void StageOff(IRenderDevice* device) {
                                  TEXTUREARG_NONE, 1.0f, kKeepFlag);
   device->SetTextureBlendAlphaOp(TEXTUREOP_DISABLE, TEXTUREARG_NONE, TEXTUREARG_NONE,
                                  TEXTUREARG_NONE, 1.0f, kKeepFlag);
+}
+
+// Whether a stage without a texture must be switched off: one of its
+// arguments reads the stage's own texture (a difference of the texture
+// with itself reads nothing).
+inline bool StageNeedsTexture(const ShaderPassDesc& desc, int stage) {
+  int colorOp, c1, c2, c3, scale, alphaOp, a1, a2, a3;
+  desc.GetColorOp(stage, &colorOp, &c1, &c2, &c3, &scale);
+  desc.GetAlphaOp(stage, &alphaOp, &a1, &a2, &a3, &scale);
+  auto readsTexture = [](int arg) { return arg == TEXTUREARG_TEXTURE; };
+  const bool anyRead = readsTexture(c1) || readsTexture(c2) || readsTexture(c3) ||
+                       readsTexture(a1) || readsTexture(a2) || readsTexture(a3);
+  if (!anyRead) return false;
+  if (readsTexture(c1) && readsTexture(c2) && colorOp == TEXTUREOP_SUB) return false;
+  if (readsTexture(a1) && readsTexture(a2) && alphaOp == TEXTUREOP_SUB) return false;
+  return true;
 }
 
 inline int TextureUnits() { return static_cast<int>(GetRenderConfig()->textureUnits); }

@@ -16,23 +16,6 @@ using orvix::math::Matrix44f;
 
 namespace {
 
-// An argument reads the stage's texture when it is the texture itself with
-// no modifier bit.
-bool ReadsTexture(int arg) { return arg == TEXTUREARG_TEXTURE; }
-
-// Whether a stage without a texture must be switched off.
-bool NeedsTexture(const ShaderPassDesc& desc, int stage) {
-  int colorOp, c1, c2, c3, scale, alphaOp, a1, a2, a3;
-  desc.GetColorOp(stage, &colorOp, &c1, &c2, &c3, &scale);
-  desc.GetAlphaOp(stage, &alphaOp, &a1, &a2, &a3, &scale);
-  const bool anyRead = ReadsTexture(c1) || ReadsTexture(c2) || ReadsTexture(c3) ||
-                       ReadsTexture(a1) || ReadsTexture(a2) || ReadsTexture(a3);
-  if (!anyRead) return false;
-  if (ReadsTexture(c1) && ReadsTexture(c2) && colorOp == TEXTUREOP_SUB) return false;
-  if (ReadsTexture(a1) && ReadsTexture(a2) && alphaOp == TEXTUREOP_SUB) return false;
-  return true;
-}
-
 // Clip space to texture space: x and y from -1..1 to 0..1.
 Matrix44f ClipToTexture() {
   Matrix44f bias;
@@ -99,7 +82,7 @@ void ID3D9ShaderPass::BindStageTextures() {
       SetStageCoordinates(map, cube);
       continue;
     }
-    if (!NeedsTexture(desc_, stage)) continue;
+    if (!StageNeedsTexture(desc_, stage)) continue;
     device_->BindTexture(nullptr);
     StageOff(device_);
     desc_.SetStateDirty(true);

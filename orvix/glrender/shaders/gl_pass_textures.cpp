@@ -1,7 +1,8 @@
 // The OpenGL pass's texture units: each stage binds its map's texture on
-// the unit of the same number, with the target its type flags name; the
-// first stage without a ready texture or without operations ends the chain
-// and every unit above it is switched off. The map decides the unit's
+// the unit of the same number, with the target its type flags name; a
+// stage whose combiners read no texture runs on a blank one; the first
+// stage without a ready texture it reads, or without operations, ends the
+// chain and every unit above it is switched off. The map decides the unit's
 // texture matrix, sampling state and coordinate generation.
 #include "d3d9_pass_stages.h"
 #include "orvix/glrender/render_device.h"
@@ -74,8 +75,14 @@ void IGLShaderPass::SetTextures() {
     int colorOp, alphaOp, a1, a2, a3, scale;
     desc_.GetColorOp(stage, &colorOp, &a1, &a2, &a3, &scale);
     desc_.GetAlphaOp(stage, &alphaOp, &a1, &a2, &a3, &scale);
-    if (texture == nullptr || colorOp == TEXTUREOP_DISABLE || alphaOp == TEXTUREOP_DISABLE ||
-        !texture->checkLoaded()) {
+    const bool operates = colorOp != TEXTUREOP_DISABLE && alphaOp != TEXTUREOP_DISABLE;
+    if (texture == nullptr && operates && !StageNeedsTexture(desc_, stage)) {
+      // A stage that combines only colours (the node colour's tint) still
+      // runs: the unit gets a white texture it never reads.
+      device_->BindBlankTexture();
+      continue;
+    }
+    if (texture == nullptr || !operates || !texture->checkLoaded()) {
       DisableTargets(device_);
       break;
     }

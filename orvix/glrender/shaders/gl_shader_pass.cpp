@@ -1,5 +1,7 @@
 // The OpenGL device's pass: render states, stage operations, lighting and
 // fog from the description.
+#include <algorithm>
+
 #include "d3d9_pass_stages.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/render_device.h"
@@ -93,12 +95,22 @@ void IGLShaderPass::ApplyAnimatedColors() {
     }
     device_->SetBlendFactor(color[0], color[1], color[2], color[3], kKeepFlag);
   }
-  float env[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  if (EveryChannelHasKeys(desc_.DiffuseColor()))
-    ValueAt(desc_.DiffuseColor(), AnimationTime(device_), env);
-  for (int stage = 0; stage < desc_.GetNumberStages(); ++stage) {
+  ApplyStageColors();
+}
+
+// Each stage's combiners read its own constant colour, as on the other
+// device (the node colour's tint stage depends on it); an animated diffuse
+// colour stands in for stage 0's.
+void IGLShaderPass::ApplyStageColors() {
+  const int stages = desc_.GetNumberStages();
+  for (int stage = 0; stage < stages; ++stage) {
+    float color[4];
+    const float* constant = desc_.GetConst(stage);
+    std::copy(constant, constant + 4, color);
+    if (stage == 0 && EveryChannelHasKeys(desc_.DiffuseColor()))
+      ValueAt(desc_.DiffuseColor(), AnimationTime(device_), color);
     device_->ActivateTextureLayer(stage);
-    device_->SetTextureConstColor(env[0], env[1], env[2], env[3], kKeepFlag);
+    device_->SetTextureConstColor(color[0], color[1], color[2], color[3], kKeepFlag);
   }
 }
 

@@ -598,32 +598,6 @@ int ID3D9Texture::SetLOD(int lod) {
   return static_cast<int>(texture_->SetLOD(static_cast<DWORD>(lod)));
 }
 
-// The file gets the extension ".dds" in place of its own; failures are
-// reported as such.
-bool ID3D9Texture::SaveToDiskFile(const char* path) {
-  if (path == nullptr) return false;
-  std::string target = path;
-  const size_t slash = target.find_last_of("/\\");
-  const size_t dot = target.rfind('.');
-  std::string extension = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                              ? target.substr(dot + 1)
-                              : std::string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != "dds") {
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) target.resize(dot);
-    target += ".dds";
-  }
-  if (texture_ == nullptr) {
-    LogInfo("[SaveToDiskFile]%s is empty\r\n", path);
-    return false;
-  }
-  if (FAILED(D3DXSaveTextureToFile(target.c_str(), D3DXIFF_DDS, texture_, nullptr))) {
-    LogInfo("[SaveToDiskFile]write %s failed\r\n", target.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool ID3D9Texture::SetAsCursor(int hotX, int hotY) {
   IDirect3DDevice9* device = Device();
   IDirect3DSurface9* surface = nullptr;

@@ -1,6 +1,6 @@
-// Direct3D 9 textures from image files: the ".dds" twin, D3DX for the
+// Direct3D 9 textures and image files: the ".dds" twin, D3DX for the
 // files it reads and the engine's codecs for the others, with block
-// formats filled by the block encoders.
+// formats filled by the block encoders; saving as a DDS file.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -18,6 +18,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/vfs/rwops.h"
+#include "platform/d3d9/d3dx9.h"
 #include "texture/d3d9_formats.h"
 #include "texture/d3d9_texture.h"
 
@@ -220,5 +221,32 @@ bool ID3D9Texture::FinishFromFile() {
 }
 
 bool ID3D9Texture::loadToDevice() { return q5Resource::loadToDevice(); }
+
+// The path is the file system's: the file goes where it resolves to, with
+// ".dds" in place of its own extension. A path that resolves to no folder
+// writes nothing, and failures are reported as such.
+bool ID3D9Texture::SaveToDiskFile(const char* path) {
+  if (path == nullptr) return false;
+  char real[260] = {};
+  if (!q5Kernel_MountedPathToReal(path, real, sizeof real)) {
+    LogError("[SaveToDiskFile]%s is in no folder of the file system\r\n", path);
+    return false;
+  }
+  std::string target = real;
+  const std::string extension = LowerExtension(target);
+  if (extension != ".dds") {
+    target.resize(target.size() - extension.size());
+    target += ".dds";
+  }
+  if (texture_ == nullptr) {
+    LogInfo("[SaveToDiskFile]%s is empty\r\n", path);
+    return false;
+  }
+  if (FAILED(D3DXSaveTextureToFile(target.c_str(), D3DXIFF_DDS, texture_, nullptr))) {
+    LogInfo("[SaveToDiskFile]write %s failed\r\n", target.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace orvix::glrender

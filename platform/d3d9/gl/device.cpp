@@ -190,6 +190,31 @@ bool Device::makeCurrent() {
   return true;
 }
 
+bool Device::acquireContext() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const std::thread::id holder = glThread_.load();
+  if (holder != std::thread::id() && holder != std::this_thread::get_id()) {
+    LogLine("[IDirect3DDevice9] the context is held by another thread");
+    return false;
+  }
+  if (holder == std::thread::id()) {
+    if (!context_->makeCurrent()) {
+      LogLine("[IDirect3DDevice9] the context could not be made current: %s",
+              pw::lastError().c_str());
+      return false;
+    }
+    glThread_.store(std::this_thread::get_id());
+  }
+  return makeCurrent();
+}
+
+void Device::releaseContext() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!onGLThread()) return;
+  context_->releaseCurrent();
+  glThread_.store(std::thread::id());
+}
+
 HRESULT Device::makeBackBuffer(D3DPRESENT_PARAMETERS* parameters) {
   D3DPRESENT_PARAMETERS p = *parameters;
   if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
@@ -1034,6 +1059,20 @@ bool ForceDeviceLoss(IDirect3DDevice9* device) {
   std::lock_guard<std::recursive_mutex> lock(layerDevice->lock());
   layerDevice->forceLoss();
   return true;
+}
+
+bool AcquireDeviceContext(IDirect3DDevice9* device) {
+  auto* layerDevice = dynamic_cast<Device*>(device);
+  return layerDevice == nullptr || layerDevice->acquireContext();
+}
+
+void ReleaseDeviceContext(IDirect3DDevice9* device) {
+  if (auto* layerDevice = dynamic_cast<Device*>(device)) layerDevice->releaseContext();
+}
+
+bool HoldsDeviceContext(IDirect3DDevice9* device) {
+  auto* layerDevice = dynamic_cast<Device*>(device);
+  return layerDevice == nullptr || layerDevice->onGLThread();
 }
 
 ProgramCacheCounts FixedFunctionCacheCounts(IDirect3DDevice9* device) {

@@ -138,7 +138,14 @@ class Device final : public IDirect3DDevice9 {
   // thread's next entry (at the latest the next draw). Work of an object
   // is dropped when the object goes first.
   void runGL(const DeviceChild* owner, std::function<void()> work);
-  bool onGLThread() const { return std::this_thread::get_id() == glThread_; }
+  bool onGLThread() const { return std::this_thread::get_id() == glThread_.load(); }
+  // The context's hand-over between threads: acquire makes the calling
+  // thread the GL thread (the context current, the queued GL work run);
+  // false with a log line while another thread holds it. Release leaves
+  // the device without a GL thread until the next acquire, so that every
+  // thread's GL work waits; nothing on any other thread.
+  bool acquireContext();
+  void releaseContext();
   // Whether the object is one of this device's live objects (looked up,
   // never dereferenced).
   bool owns(const void* object) const;
@@ -203,7 +210,10 @@ class Device final : public IDirect3DDevice9 {
 
   std::atomic<ULONG> references_{1};
   std::recursive_mutex mutex_;
-  std::thread::id glThread_ = std::this_thread::get_id();
+  // The thread that holds the context: the creator's until it hands the
+  // context over; none between a release and the next acquire. Changed
+  // under the lock; read without it by onGLThread.
+  std::atomic<std::thread::id> glThread_{std::this_thread::get_id()};
   struct Pending {
     const DeviceChild* owner;
     std::function<void()> work;

@@ -1,9 +1,10 @@
 #pragma once
 // The Direct3D 9 render window: the same platform window, embedding, host
 // requests, loop and input as the OpenGL window, without a context of its
-// own (the Direct3D 9 device is made on it). It follows its size with the
-// device's back buffer, raises "focus" events, and shuts its device down
-// when it closes.
+// own (the Direct3D 9 device is made on it). It hands its device's context
+// between threads as the OpenGL window hands its own, follows its size with
+// the device's back buffer, raises "focus" events, and shuts its device
+// down when it closes.
 #include <cstdint>
 
 #include "orvix/glrender/platform_render_window.h"
@@ -27,6 +28,11 @@ class ID3D9Window : public PlatformRenderWindow {
   // Ends the loop and closes the window at once.
   void Quit(int exitCode) override;
   void SwapBuffers() override {}
+  // The device's context (docs/frame-loop.md); before the device exists,
+  // or on a device without a context to hand over, true and nothing done.
+  bool AcquireContext() override;
+  void ReleaseContext() override;
+  bool OwnsContext() const override;
   int32_t HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) override;
   // With a host window its client area on the screen, else the window's own.
   void GetWindowRect(RenderRect* rect) override;

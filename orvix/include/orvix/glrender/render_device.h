@@ -413,6 +413,11 @@ class IRenderDevice : public orvix::kernel::q5Object {
   // The units given are back to no texture, identity matrix, no coordinate
   // generation and both operations off.
   virtual void MarkTextureUnitsReset(uint32_t units) {}
+  // Binds a 1 x 1 white two-dimensional texture on the active layer, for a
+  // stage whose combiners read no texture: a fixed-function unit without an
+  // enabled texture is skipped, combiners and all. A device whose stages run
+  // without a texture does nothing.
+  virtual void BindBlankTexture() {}
 
   // The window the device draws into (counted); its device pointer is set.
   void SetWindow(IRenderWindow* window);

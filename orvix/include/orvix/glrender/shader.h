@@ -118,6 +118,8 @@ class IGLShaderPass : public IShaderPass {
   // blend one further stage over what the earlier ones drew.
   void ApplyBlendStage(int stage);
   void ApplyAnimatedColors();
+  // The texture environment colour of every stage.
+  void ApplyStageColors();
 
   bool savedLighting_ = false;
   bool savedFog_ = false;

@@ -21,6 +21,7 @@
 #include "orvix/glrender/window_events.h"
 #include "orvix/kernel/kernel_server.h"
 #include "support/capture_appender.h"
+#include "support/device_choice.h"
 
 namespace orvix::test {
 namespace {
@@ -110,6 +111,61 @@ TEST_F(ViewFrameScreen, OpensAndDrawsTheSamePixelsWithAndWithoutTheRenderThread)
   EXPECT_TRUE(log.contains("frame begun on a thread that does not hold the GL context"));
   view.clear();
 }
+
+std::string logText(const CaptureAppender& log) {
+  std::string text;
+  for (const std::string& line : log.messages()) text += line;
+  return text;
+}
+
+// The parameter: the Direct3D 9 layer (true) or the OpenGL device.
+class ViewFrameScreenDevices : public ViewFrameScreen, public ::testing::WithParamInterface<bool> {
+ protected:
+  ScopedDeviceChoice device_{GetParam()};
+};
+
+// Each device draws the render thread's frames, which takes its context
+// over, and the main thread's frames before, beside and after it; no frame
+// is refused for want of the context.
+TEST_P(ViewFrameScreenDevices, TheRenderThreadAndTheMainThreadDrawTheirFrames) {
+  CaptureAppender log;
+  ReadingView view;
+  ASSERT_TRUE(view.open(64, 48, false, 0));
+  orvix::engine::Camera& camera = view.getMainCamera();
+  camera.setClearColour(true);
+  camera.setClearColourValue(0.0f, 1.0f, 0.0f, 1.0f);
+  view.renderScene(nullptr, nullptr, true);
+  view.setAsynRender(true);
+  camera.setClearColourValue(1.0f, 0.0f, 1.0f, 1.0f);
+  view.renderScene(nullptr, nullptr, false);
+  view.renderScene(nullptr, nullptr, false);
+  view.renderScene(nullptr, nullptr, true);  // beside the render thread
+  view.setAsynRender(false);
+  camera.setClearColourValue(1.0f, 1.0f, 1.0f, 1.0f);
+  view.renderScene(nullptr, nullptr, true);  // the main thread holds the context again
+  view.clear();
+
+  const Pixel green{0, 255, 0, 255}, magenta{255, 0, 255, 255}, white{255, 255, 255, 255};
+  ASSERT_EQ(view.pixels.size(), 5u) << logText(log);
+  EXPECT_EQ(view.pixels[0], green);
+  EXPECT_EQ(view.pixels[1], magenta);
+  EXPECT_EQ(view.pixels[2], magenta);
+  EXPECT_EQ(view.pixels[3], magenta);
+  EXPECT_EQ(view.pixels[4], white);
+  const std::thread::id main = std::this_thread::get_id();
+  EXPECT_EQ(view.threads[0], main);
+  EXPECT_NE(view.threads[1], main);
+  EXPECT_NE(view.threads[2], main);
+  EXPECT_EQ(view.threads[3], main);
+  EXPECT_EQ(view.threads[4], main);
+  EXPECT_FALSE(log.contains("needs the device's own thread")) << logText(log);
+  EXPECT_FALSE(log.contains("held by another thread")) << logText(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ViewFrameScreenDevices, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Direct3D9" : "OpenGL";
+                         });
 
 // The steps that build materials through scripts run where every script
 // runs, on the main thread, also while the render thread draws the frames;

@@ -36,6 +36,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_util.h"
 #include "support/colour_quads.h"
+#include "support/device_choice.h"
 #include "support/scene_xml_writer.h"
 #include "support/temp_dir.h"
 #include "template_engine.h"
@@ -224,9 +225,12 @@ class ScenePanel : public orvix::engine::Node {
       "Stages { { colorop = (REPLACE, DIFFUSE, NONE, NONE, 1)"
       " alphaop = (REPLACE, DIFFUSE, NONE, NONE, 1) } }\n }\n}\n";
 
-  // The vertex colour, unlit, without depth test or culling.
+  // The vertex colour, unlit, without depth test or culling; the pass
+  // names its streams, as the Direct3D 9 device draws a pass that asks for
+  // more than the quad has with the diffuse colour alone.
   static constexpr const char* kPanelShader =
       "!!Q5CS\nShader \"scene_panel\" {\n StreamStatic = (POSITION, COLOR0)\n Pass \"P\" {\n"
+      " StreamMask = (POSITION, COLOR0)\n"
       "States { lighting = FALSE ztest = FALSE zwrite = FALSE cull = NONE alphablend = FALSE }\n"
       "Stages { { colorop = (REPLACE, DIFFUSE, NONE, NONE, 1)"
       " alphaop = (REPLACE, DIFFUSE, NONE, NONE, 1) } }\n }\n}\n";
@@ -411,16 +415,7 @@ TEST_F(ViewSceneScreen, MoveToPutsThePanelWhereExpectedAfterItsDuration) {
 // colour given as red shows blue and one given as blue shows red.
 class ViewSceneOcclusionScreen : public ViewSceneScreen {
  protected:
-  void SetUp() override {
-    wasDirect3D9_ = orvix::glrender::useDirect3D9;
-    orvix::glrender::useDirect3D9 = 1;
-    ViewSceneScreen::SetUp();
-  }
-  void TearDown() override {
-    ViewSceneScreen::TearDown();
-    orvix::glrender::useDirect3D9 = wasDirect3D9_;
-  }
-  uint8_t wasDirect3D9_ = 0;
+  ScopedDeviceChoice direct3D9_{true};
 };
 
 // With occlusion culling on, a panel drawn over a full-screen occluder
@@ -582,6 +577,67 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
         << probe.what << " in the PNG: " << got[0] << " " << got[1] << " " << got[2];
   }
 }
+
+// Old-style shader panels of white vertices drawn by the OpenGL device and
+// by the Direct3D 9 layer: the node colour's tint stage multiplies what the
+// shader's own stage gives, so a tinted and a grey node show their colours,
+// and a node 2 units inside its cull distance of 12 (alpha 2/5) blends 2/5
+// of white over the clear colour; an untinted panel stays white.
+class ViewSceneDevices : public ViewSceneScreen, public ::testing::WithParamInterface<bool> {
+ protected:
+  ScopedDeviceChoice device_{GetParam()};
+};
+
+TEST_P(ViewSceneDevices, TheNodeColourTintsAndFadesOldStyleShaderDraws) {
+  auto oldStyle = [](const char* name, AttribVec4 rect) {
+    SceneXmlNode node = panel(name, rect, {{1, 1, 1, 1}}, 0, 10);
+    node.attr("Kind", AttribValue(ScenePanel::kOldStyle));
+    return node;
+  };
+  SceneXmlNode tinted = oldStyle("tinted", {{-1, 0, 0, 1}});
+  tinted.attr("NodeColor", AttribValue(AttribVec4{{1.0f, 0.5f, 0.25f, 1.0f}}));
+  SceneXmlNode grey = oldStyle("grey", {{0, 0, 1, 1}});
+  grey.attr("NodeColor", AttribValue(AttribVec4{{0.5f, 0.5f, 0.5f, 1.0f}}));
+  SceneXmlNode fading = oldStyle("fading", {{-1, -1, 0, 0}});
+  fading.attr("CullDistance", AttribValue(12.0f));
+  SceneXmlNode root("Group", "scene");
+  root.child(tinted).child(grey).child(fading).child(oldStyle("plain", {{0, -1, 1, 0}}));
+
+  SceneView view;
+  orvix::utils::AutoRef<orvix::engine::Group> scene;
+  ASSERT_TRUE(openScene(view, writeSceneXml({root}), scene));
+  view.renderScene(nullptr, nullptr, true);
+  view.renderScene(nullptr, nullptr, true);
+  view.setRootNode(nullptr);
+  scene = nullptr;
+  view.clear();
+
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgb expected;
+  };
+  const Probe probes[] = {
+      {"tinted (1, 0.5, 0.25)", 16, 48, {255, 128, 64}},
+      {"grey (0.5, 0.5, 0.5)", 48, 48, {128, 128, 128}},
+      {"fading: 2/5 of white over the clear colour", 16, 16, over({255, 255, 255}, 0.4f, {})},
+      {"untinted", 48, 16, {255, 255, 255}},
+  };
+  ASSERT_EQ(view.frames.size(), 2u);
+  for (const auto& frame : view.frames) {
+    for (const Probe& probe : probes) {
+      // The Direct3D 9 device reads the top row first.
+      const Rgb got = at(frame, probe.x, GetParam() ? kSide - 1 - probe.y : probe.y);
+      EXPECT_TRUE(near(got, probe.expected))
+          << probe.what << ": " << got[0] << " " << got[1] << " " << got[2];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ViewSceneDevices, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Direct3D9" : "OpenGL";
+                         });
 
 }  // namespace
 }  // namespace orvix::test

@@ -10,7 +10,9 @@
 #include "orvix/basic/pixel_format.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/glrender/texture_flags.h"
+#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "support/temp_dir.h"
 #include "texture/d3d9_formats.h"
 #include "texture/d3d9_texture.h"
@@ -177,24 +179,31 @@ TEST(D3D9Textures, TextureWithoutDirect3DTextureBindsWhite) {
   EXPECT_NE(sets[0], "SetTexture(0, null)");
 }
 
-// The file gets ".dds" in place of its extension, and failures say so.
-TEST(D3D9Textures, SaveToDiskFileReplacesTheExtensionAndReportsFailure) {
+// The path is the file system's: the file lands in the folder it resolves
+// to, with ".dds" in place of its extension; a path that resolves to no
+// folder (an operating-system path as given) writes nothing, and failures
+// say so.
+TEST(D3D9Textures, SaveToDiskFileWritesThroughTheFileSystemWithTheDDSExtension) {
   D3D9TextureSetup setup;
   orvix::test::TempDir folder;
+  q5Kernel_CreateDirectory("/saved");
+  ASSERT_TRUE(q5Kernel_MountVFS("/saved", orvix::kernel::VFS_TYPE_PHYSICS, folder.path().c_str()));
   AutoRef<ITexture> texture = setup.device->CreateTexture("saved", nullptr, 4, 4, 1, 0, 0);
-  const std::string png = (folder.path() / "shot.png").string();
-  EXPECT_TRUE(texture->SaveToDiskFile(png.c_str()));
+  EXPECT_TRUE(texture->SaveToDiskFile("/saved/shot.png"));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "shot.dds"));
-  const std::string jpeg = (folder.path() / "photo.jpeg").string();
-  EXPECT_TRUE(texture->SaveToDiskFile(jpeg.c_str()));
+  EXPECT_TRUE(texture->SaveToDiskFile("/saved/photo.jpeg"));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "photo.dds"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "photo.jdds"));
-  const std::string missing = (folder.path() / "no-such-dir" / "x.tga").string();
-  EXPECT_FALSE(texture->SaveToDiskFile(missing.c_str()));
+  const std::string direct = (folder.path() / "direct.png").string();
+  EXPECT_FALSE(texture->SaveToDiskFile(direct.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "direct.dds"));
+  EXPECT_TRUE(setup.log.contains("is in no folder of the file system"));
+  EXPECT_FALSE(texture->SaveToDiskFile("/saved/no-such-dir/x.tga"));
   EXPECT_TRUE(setup.log.contains("[SaveToDiskFile]write"));
   AsD3D9Texture(texture)->OnDestroyDevice();
-  EXPECT_FALSE(texture->SaveToDiskFile(png.c_str()));
+  EXPECT_FALSE(texture->SaveToDiskFile("/saved/shot.png"));
   EXPECT_TRUE(setup.log.contains("is empty"));
+  EXPECT_TRUE(q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/saved"));
 }
 
 // Three-byte texels (red first) are widened with opaque alpha into the

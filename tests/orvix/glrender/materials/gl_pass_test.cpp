@@ -34,6 +34,7 @@ class GLPassDevice : public MapDeviceOn<PassDevice> {
   void BindTexture(ITexture* texture) override {
     log("BindTexture", texture ? texture->GetName() : "null");
   }
+  void BindBlankTexture() override { log("BindTexture", "blank"); }
   void EnableTexture(TextureKind kind, bool enable) override {
     log("EnableTexture", static_cast<int>(kind), enable);
   }
@@ -289,6 +290,42 @@ TEST_F(GLPass, TheFirstStageWithoutAReadyTextureOrOperationsEndsTheChain) {
   }
 }
 
+// A stage that combines only colours, the node colour's tint of what the
+// stages before it give, does not end the chain: it runs on the device's
+// blank texture, with its own constant as the environment colour.
+TEST_F(GLPass, AStageThatReadsNoTextureRunsOnTheBlankTextureWithItsConstant) {
+  layer(0, tex("t", TEXTURE_2D));
+  addStage();
+  ShaderPassDesc& d = pass_->Desc();
+  d.SetColorOp(1, TEXTUREOP_MODULATE, TEXTUREARG_PREVIOUS, TEXTUREARG_CONSTANT, 0, 1);
+  d.SetAlphaOp(1, TEXTUREOP_MODULATE, TEXTUREARG_PREVIOUS, TEXTUREARG_CONSTANT, 0, 1);
+  d.SetConst(0, 1, 1, 1, 1);
+  d.SetConst(1, 1, 0.5f, 0.25f, 0.4f);
+  clearFlags();
+  Calls calls = apply();
+  EXPECT_TRUE(Has(calls, "BindTexture t"));
+  Calls expected{"ActivateTextureLayer 1", "BindTexture blank"};
+  const Calls off = UnitsOff(2);
+  expected.insert(expected.end(), off.begin(), off.end());
+  EXPECT_EQ(Between(calls, "ActivateTextureLayer 1", "EnableLighting"), expected);
+  restore();
+
+  d.SetStateChanged(true);
+  calls = apply();
+  EXPECT_TRUE(Has(calls, "ColorOp 2 1 4 0 1 0"));
+  EXPECT_TRUE(Has(calls, "AlphaOp 2 1 4 0 1 0"));
+  const Calls colours = Between(calls, "ConstColor", "EnableLighting");
+  EXPECT_EQ(colours, (Calls{"ConstColor 1 1 1 1 0", "ActivateTextureLayer 1",
+                            "ConstColor 1 0.5 0.25 0.4 0"}));
+  restore();
+
+  // A stage that reads its missing texture still ends the chain.
+  d.SetColorOp(1, TEXTUREOP_MODULATE, TEXTUREARG_PREVIOUS, TEXTUREARG_TEXTURE, 0, 1);
+  clearFlags();
+  calls = apply();
+  EXPECT_FALSE(Has(calls, "BindTexture blank"));
+}
+
 TEST_F(GLPass, APassWithoutStagesSwitchesEveryUnitOff) {
   pass_->Desc().SetNumberStages(0);
   const Calls calls = apply();
@@ -458,8 +495,9 @@ TEST_F(GLPass, StatesGoOutOnlyWhenChangedOrDisturbed) {
                      "ActivateTextureLayer 3", "ColorOp 0 0 0 0 1 0", "AlphaOp 0 0 0 0 1 0"};
   statesAndStages.insert(statesAndStages.end(), stages.begin(), stages.end());
   EXPECT_EQ(Between(calls, "EnableAlphaBlend", "EnableLighting"), statesAndStages);
-  // The texture environment colour is white without a diffuse track.
-  EXPECT_TRUE(Has(calls, "ConstColor 1 1 1 1 0"));
+  // Without a diffuse track the texture environment colour is the stage's
+  // own constant (a new stage's is 0).
+  EXPECT_TRUE(Has(calls, "ConstColor 0 0 0 0 0"));
   EXPECT_TRUE(device_->HasStateChanged()) << "Begin leaves the flag to End";
   restore();
   EXPECT_FALSE(device_->HasStateChanged());

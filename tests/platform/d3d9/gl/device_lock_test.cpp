@@ -101,21 +101,11 @@ TEST_F(LayerLocks, DrawsKeepTheDataTheyWereIssuedWithAcrossDiscardAndNoOverwrite
   }
 }
 
-struct TexturedVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
-
 // A dynamic texture locked with DISCARD between two draws in one frame:
 // the first draw keeps the texels it was issued with.
 TEST_F(LayerLocks, ADiscardedDynamicTextureKeepsTheEarlierDrawsTexels) {
-  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
-                                        {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
-                                        {0, 20, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-                                        D3DDECL_END()};
   IDirect3DVertexDeclaration9* declaration = nullptr;
-  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  ASSERT_EQ(device->CreateVertexDeclaration(kTexturedElements, &declaration), D3D_OK);
   IDirect3DTexture9* texture = nullptr;
   ASSERT_EQ(device->CreateTexture(2, 2, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                                   &texture, nullptr),

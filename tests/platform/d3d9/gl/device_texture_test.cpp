@@ -11,18 +11,6 @@
 namespace orvix::test {
 namespace {
 
-struct TexturedVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
-
-const D3DVERTEXELEMENT9 kTexturedElements[] = {
-    {0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
-    {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
-    {0, 20, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-    D3DDECL_END()};
-
 class LayerTextures : public LayerTest {
  protected:
   void SetUp() override {

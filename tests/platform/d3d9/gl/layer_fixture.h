@@ -66,6 +66,18 @@ struct ColourVertex {
   uint32_t colour;
 };
 
+// A pre-transformed vertex with a colour and one texture coordinate set.
+struct TexturedVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+
+inline const D3DVERTEXELEMENT9 kTexturedElements[] = {
+    {0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
+    {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+    {0, 20, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+    D3DDECL_END()};
 inline const D3DVERTEXELEMENT9 kScreenElements[] = {
     {0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
     {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},

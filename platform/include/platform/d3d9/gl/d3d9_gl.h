@@ -6,10 +6,11 @@
 // that turns shader code into GLSL of the program interface
 // (docs/shader-programs.md).
 //
-// A device's GL work runs on the thread that created it, where its context
-// is current. Other threads (resource loaders under
+// A device's GL work runs on the thread that holds its context: the thread
+// that created it, until the program hands the context to another thread
+// (a view's render thread) and back. Other threads (resource loaders under
 // D3DCREATE_MULTITHREADED) may create, lock and release resources: they
-// work on the copies in memory, and their GL work waits for that thread's
+// work on the copies in memory, and their GL work waits for the holder's
 // next entry. Draws, clears, Present, Reset, read-backs, copies, queries
 // and shader creation are refused from other threads.
 #include <functional>
@@ -45,6 +46,18 @@ using ShaderTranslator = std::function<bool(ShaderStage stage, const DWORD* func
 // CreateVertexShader and CreatePixelShader answer D3DERR_INVALIDCALL and
 // the capabilities claim no shader versions.
 void SetShaderTranslator(ShaderTranslator translator);
+
+// The hand-over of a device's context. AcquireDeviceContext makes the
+// calling thread the holder, with the context current there and the GL
+// work other threads queued run; false (with a log line) while another
+// thread holds it. ReleaseDeviceContext, on the holder, leaves the device
+// without a holder until the next acquire: meanwhile every thread's GL work
+// waits. HoldsDeviceContext tells whether the calling thread holds it. A
+// device that is not the layer's has no context to hand over: acquiring
+// and the question answer true.
+bool AcquireDeviceContext(IDirect3DDevice9* device);
+void ReleaseDeviceContext(IDirect3DDevice9* device);
+bool HoldsDeviceContext(IDirect3DDevice9* device);
 
 // Test hooks.
 // Makes the device's next Present report D3DERR_DEVICELOST; it then reports
