@@ -22,10 +22,12 @@ Weight Times(Weight a, Weight b) {
   return std::min(a * b, kSaturated);
 }
 
-// Token steps the estimate takes at most: a real program needs a small
-// part of this; macros whose definitions reach each other again are not
-// remembered between uses and may need more.
-constexpr size_t kMostWork = size_t{1} << 23;
+// Token steps the estimate takes inside definitions at most: a real
+// program needs a small part of this. An expansion is remembered until the
+// next definition, but not one that met a name whose expansion was off
+// (macros whose definitions reach each other again): those are measured
+// anew at each use, which doubles with each level of a doubling chain.
+constexpr size_t kMostWork = size_t{1} << 20;
 
 bool StartsWord(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool InWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -261,7 +263,7 @@ void Estimate::place(Stream& stream, const Expansion& expansion) {
 }
 
 void Estimate::step(Stream& stream, const std::string& token, const Definition* owner, int chain) {
-  if (++work_ > kMostWork) {
+  if (chain > 0 && ++work_ > kMostWork) {
     fail("the macros take too long to measure");
     return;
   }

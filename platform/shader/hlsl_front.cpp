@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "entry_parameters.h"
 #include "expansion_bound.h"
 #include "glsl_emitter.h"
 #include "include_tracker.h"
@@ -23,6 +24,7 @@
 #include "macro_names.h"
 #include "nesting_bound.h"
 #include "platform/shader/shader_program.h"
+#include "postfix_guard.h"
 #include "register_move.h"
 #include "register_prepass.h"
 #include "translation_cache.h"
@@ -362,8 +364,10 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + unfit);
     return result;
   }
-  if (const std::string deep = NestingFault(prepass.text); !deep.empty()) {
-    result.errors.push_back(name + "(0): error: " + deep);
+  for (const std::string& fault :
+       {NestingFault(prepass.text), EntryParameterFault(prepass.text, entry)}) {
+    if (fault.empty()) continue;
+    result.errors.push_back(name + "(0): error: " + fault);
     return result;
   }
   // The preprocessed text compiles alone: its macros are expanded and its
@@ -371,8 +375,9 @@ Result CompileUncached(const std::string& name, const std::string& source,
   // from.
   const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
   glslang::TShader shader(language);
-  const char* text = prepass.text.c_str();
-  const int length = static_cast<int>(prepass.text.size());
+  const std::string guarded = ParenthesizePostfixSteps(prepass.text);
+  const char* text = guarded.c_str();
+  const int length = static_cast<int>(guarded.size());
   const char* names[] = {name.c_str()};
   // glslang keeps the preamble's pointer.
   const std::string preamble = plain ? Preamble(stage, macros) : std::string();

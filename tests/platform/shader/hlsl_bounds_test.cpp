@@ -11,55 +11,37 @@
 
 #include "platform/shader/shader_program.h"
 #include "support/cannot_run.h"
+#include "support/hlsl_bound_fixtures.h"
 #include "support/shader_checks.h"
 
 namespace orvix::test {
 namespace {
 
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
-std::string PixelMain(const std::string& body) {
-  return "float4 main(float4 c : COLOR0) : COLOR0 {\n  float4 r = 0;\n" + body +
-         "\n  return r;\n}\n";
-}
+using shader_fixtures::DoublingCalls;
+using shader_fixtures::DoublingDefinitions;
+using shader_fixtures::DoublingMacros;
+using shader_fixtures::PixelMainAround;
+using shader_fixtures::Repeated;
 
 std::string Parentheses(int depth) {
-  return PixelMain("  r = " + Repeat("(", depth) + "c" + Repeat(")", depth) + ";");
+  return PixelMainAround("  r = " + Repeated("(", depth) + "c" + Repeated(")", depth) + ";");
 }
 std::string Braces(int depth) {
-  return PixelMain(Repeat("{", depth) + " r = c; " + Repeat("}", depth));
+  return PixelMainAround(Repeated("{", depth) + " r = c; " + Repeated("}", depth));
 }
 std::string ChainedIfs(int count) {
-  return PixelMain("  " + Repeat("if (c.x > 0.5) ", count) + "r = c;");
+  return PixelMainAround("  " + Repeated("if (c.x > 0.5) ", count) + "r = c;");
 }
 std::string ElseIfs(int count) {
   std::string body = "  if (c.x > 0.0) r = c;";
   for (int i = 1; i < count; ++i) body += " else if (c.x > " + std::to_string(i) + ".0) r = c;";
-  return PixelMain(body);
+  return PixelMainAround(body);
 }
-std::string LongSum(int terms) { return PixelMain("  r = c" + Repeat(" + c", terms) + ";"); }
-std::string Negations(int count) { return PixelMain("  r = " + Repeat("- ", count) + "c;"); }
-
-// Each macro uses the one before twice: the last stands for 2^levels copies.
-std::string DoublingDefinitions(int levels) {
-  std::string text = "#define G0 c.x\n";
-  for (int i = 1; i <= levels; ++i)
-    text += "#define G" + std::to_string(i) + " G" + std::to_string(i - 1) + " + G" +
-            std::to_string(i - 1) + "\n";
-  return text;
+std::string LongSum(int terms) {
+  return PixelMainAround("  r = c" + Repeated(" + c", terms) + ";");
 }
-std::string DoublingMacros(int levels) {
-  return DoublingDefinitions(levels) + PixelMain("  r = G" + std::to_string(levels) + ";");
-}
-// One function-like macro that uses its argument twice, called inside
-// itself.
-std::string DoublingCalls(int depth) {
-  return "#define D(x) (x + x)\n" +
-         PixelMain("  r = " + Repeat("D(", depth) + "c" + Repeat(")", depth) + ";");
+std::string Negations(int count) {
+  return PixelMainAround("  r = " + Repeated("- ", count) + "c;");
 }
 
 struct BoundCase {
@@ -83,9 +65,9 @@ const BoundCase kBoundCases[] = {
     {"negations_20000", [] { return Negations(20000); }, kLongExpression},
     {"doubling_macros_25", [] { return DoublingMacros(25); }, kExpands},
     {"doubling_calls_25", [] { return DoublingCalls(25); }, kExpands},
-    {"doubling_macros_in_an_include", [] { return "#include \"grow.h\"\n" + PixelMain("  r = G25;"); },
+    {"doubling_macros_in_an_include", [] { return "#include \"grow.h\"\n" + PixelMainAround("  r = G25;"); },
      kExpands},
-    {"source_past_the_bound", [] { return PixelMain("  r = c;" + Repeat(" ", 1 << 20)); }, kExpands},
+    {"source_past_the_bound", [] { return PixelMainAround("  r = c;" + Repeated(" ", 1 << 20)); }, kExpands},
 };
 // clang-format on
 
@@ -129,7 +111,7 @@ TEST(HlslBoundPreprocessor, RefusesDoublingMacrosWithoutExpandingThem) {
   const std::pair<std::string, std::vector<platform::shader::Macro>> cases[] = {
       {DoublingMacros(25), {}},
       {DoublingCalls(25), {}},
-      {PixelMain("  r = H25;"), callerChain},
+      {PixelMainAround("  r = H25;"), callerChain},
   };
   for (const auto& [source, macros] : cases) {
     std::string output;
@@ -145,6 +127,20 @@ TEST(HlslBoundPreprocessor, RefusesDoublingMacrosWithoutExpandingThem) {
   }
 }
 
+// A doubling chain whose first macro names the last: each use is measured
+// anew, and the measuring stops at its own bound.
+TEST(HlslBoundPreprocessor, RefusesDoublingMacrosThatReachBackQuickly) {
+  std::string source = DoublingMacros(25);
+  source.replace(source.find("#define G0 c.x"), 14, "#define G0 c.x + G25");
+  const platform::shader::Result result =
+      platform::shader::TranslateHlsl("back", source, "ps_3_0", "main", {}, nullptr);
+  EXPECT_FALSE(result.ok);
+  const std::string all = AllErrors(result.errors);
+  EXPECT_TRUE(all.find(kExpands) != std::string::npos ||
+              all.find("the macros take too long to measure") != std::string::npos)
+      << all;
+}
+
 // Real programs nest a few levels and expand a little: well inside.
 TEST(HlslBoundInside, ProgramsWithinTheBoundsTranslate) {
   if (!shaderToolsPresent()) ORVIX_TEST_CANNOT_RUN("spirv-val or glslangValidator is missing");
@@ -156,8 +152,9 @@ TEST(HlslBoundInside, ProgramsWithinTheBoundsTranslate) {
       {"sum_of_1000_terms", LongSum(1000)},
       {"doubling_macros_9", DoublingMacros(9)},
       // Both bounds nearly reached at once: the grammar's deepest case.
-      {"deepest_within_both_bounds", PixelMain("  r = " + Repeat("(", 250) + "c" +
-                                               Repeat(" + c", 2000) + Repeat(")", 250) + ";")},
+      {"deepest_within_both_bounds",
+       PixelMainAround("  r = " + Repeated("(", 250) + "c" + Repeated(" + c", 2000) +
+                       Repeated(")", 250) + ";")},
       {"doubling_calls_8", DoublingCalls(8)},
   };
   for (const auto& [label, source] : cases) {
@@ -166,6 +163,19 @@ TEST(HlslBoundInside, ProgramsWithinTheBoundsTranslate) {
     ASSERT_TRUE(result.ok) << label << ": " << AllErrors(result.errors);
     EXPECT_EQ(shaderToolFaults(result.program), "") << label;
   }
+}
+
+// Postfix steps of names in every place the grammar takes them: they read
+// as they did before the text put them in parentheses.
+TEST(HlslPostfixSteps, TranslateWhereverTheyStand) {
+  if (!shaderToolsPresent()) ORVIX_TEST_CANNOT_RUN("spirv-val or glslangValidator is missing");
+  const std::string source = PixelMainAround(
+      "  float4 s = c;\n  int k = 0;\n  r = c + s++;\n  r = r * s--;\n  r.x = r.x+k++;\n"
+      "  for (int i = 0; i < 4; i++) r += s;\n  k--;\n  r.y += s.x++;\n  r.z += k;");
+  const platform::shader::Result result =
+      platform::shader::TranslateHlsl("steps", source, "ps_3_0", "main", {}, nullptr);
+  ASSERT_TRUE(result.ok) << AllErrors(result.errors);
+  EXPECT_EQ(shaderToolFaults(result.program), "");
 }
 
 struct RegisterCase {
