@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "bitwise_check.h"
 #include "entry_parameters.h"
 #include "expansion_bound.h"
 #include "glsl_emitter.h"
@@ -406,6 +407,10 @@ Result CompileUncached(const std::string& name, const std::string& source,
   SpirvModule module;
   if (!module.parse(words.data(), words.size())) {
     result.errors.push_back(name + "(0): error: the translation is not a SPIR-V module");
+    return result;
+  }
+  if (const std::string fault = BitwiseOperandFault(module); !fault.empty()) {
+    result.errors.push_back(name + "(0): error: " + fault);
     return result;
   }
   Program& program = result.program;

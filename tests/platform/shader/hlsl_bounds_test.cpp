@@ -178,6 +178,18 @@ TEST(HlslPostfixSteps, TranslateWhereverTheyStand) {
   EXPECT_EQ(shaderToolFaults(result.program), "");
 }
 
+// The bitwise check refuses float operands only.
+TEST(HlslBitwiseOperators, OnIntegersTranslate) {
+  if (!shaderToolsPresent()) ORVIX_TEST_CANNOT_RUN("spirv-val or glslangValidator is missing");
+  const std::string source = PixelMainAround(
+      "  int k = int(c.x * 8.0);\n  int2 v = int2(k, 3);\n  r.x = float((k & 5) | (k << 1));\n"
+      "  r.y = float((v ^ 1).y >> 1);\n  r.z = float(~k);");
+  const platform::shader::Result result =
+      platform::shader::TranslateHlsl("bitwise", source, "ps_3_0", "main", {}, nullptr);
+  ASSERT_TRUE(result.ok) << AllErrors(result.errors);
+  EXPECT_EQ(shaderToolFaults(result.program), "");
+}
+
 struct RegisterCase {
   const char* profile;
   const char* declaration;

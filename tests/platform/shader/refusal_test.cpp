@@ -85,6 +85,10 @@ const RefusalCase kRefusalCases[] = {
     {"hlsl_undeclared_step_after_an_operator",
      "float4 main(float4 c : COLOR0) : COLOR0 {\n  float4 r = 0;\n  r = c ? c : cc++;\n  return r;\n}\n",
      "ps_3_0", "refused_hlsl_undeclared_step_after_an_operator(3): error: 'cc' : unknown variable"},
+    {"hlsl_bitwise_float",
+     "float main(float c : COLOR0) : COLOR0 {\n  if (c & 5) return 0;\n  return c << 1;\n}\n", "ps_3_0",
+     "refused_hlsl_bitwise_float(0): error: a bitwise operator or shift is applied to a value that is "
+     "not an integer"},
     {"hlsl_unclosed_brace", "float4 main() : COLOR0 { return 1; }\nstruct S { float a; };\n{;\n",
      "ps_2_0", "a brace is not closed"},
 };
