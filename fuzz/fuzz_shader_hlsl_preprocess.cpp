@@ -4,13 +4,23 @@
 // be put in place without the preprocessor, the text with them in place
 // preprocesses as the text does, but for blanks (the macros stay defined,
 // as in a compile, so that a definition the preprocessor refuses is refused
-// either way).
+// either way). What comes out is never larger than the preprocessed text's
+// bound; a text that could grow past it is refused before the
+// preprocessor runs, so the two forms agree except where the estimate of
+// one of them reaches the bound.
 #include <cstdlib>
 
+#include "expansion_bound.h"
 #include "macro_expansion.h"
 #include "shader_fuzz_input.h"
 
 namespace {
+
+bool ReachesTheBound(const std::vector<std::string>& errors) {
+  for (const std::string& error : errors)
+    if (error.find("expands past") != std::string::npos) return true;
+  return false;
+}
 
 std::string WithoutBlanks(const std::string& text) {
   std::string kept;
@@ -31,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       platform::shader::PreprocessHlsl("fuzz", input.source, pixel ? "ps_3_0" : "vs_3_0",
                                        input.macros, input.handler(), output, errors);
   if (!done && errors.empty()) std::abort();
+  if (done && output.size() > platform::shader::kLargestPreprocessedHlsl) std::abort();
   if (done) {
     size_t line = 0;
     while (line < output.size()) {
@@ -53,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool plainDone =
         platform::shader::PreprocessHlsl("fuzz", expanded, pixel ? "ps_3_0" : "vs_3_0",
                                          input.macros, input.handler(), plain, plainErrors);
+    if (ReachesTheBound(errors) || ReachesTheBound(plainErrors)) return 0;
     if (plainDone != done || (done && WithoutBlanks(plain) != WithoutBlanks(output))) std::abort();
   }
   return 0;

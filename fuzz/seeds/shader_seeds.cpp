@@ -9,7 +9,9 @@
 
 #include "platform/d3d9/d3dx9_shader.h"
 #include "platform/shader/shader_program.h"
+#include "provider_bytes.h"
 #include "seed_output.h"
+#include "support/hlsl_bound_fixtures.h"
 #include "support/shader_fixtures.h"
 
 namespace orvix::seeds {
@@ -33,9 +35,56 @@ constexpr const char* kPs3Loops =
     "endrep\n"
     "mov oC0, r0\n";
 
+// The HLSL targets' input after its first number (the stage for the
+// preprocessor, the profile for the compile): no macros, one include, then
+// the source.
+std::string HlslInput(ProviderBytes head, const std::string& source) {
+  return head.number(0, 3)
+      .number(1, 3)
+      .text("common.fxh")
+      .text("#define FACTOR 0.5\n")
+      .bytes(source)
+      .str();
+}
+
+void HlslSeed(const std::string& name, const std::string& source, bool pixel) {
+  WriteSeed("fuzz_shader_hlsl_preprocess", name + ".hlsl",
+            HlslInput(ProviderBytes().flag(pixel), source));
+  WriteSeed("fuzz_shader_hlsl_compile", name + ".hlsl",
+            HlslInput(ProviderBytes().number(pixel ? 5 : 2, 5), source));
+}
+
+void HlslSeeds() {
+  const std::pair<const char*, const char*> vertex[] = {
+      {"hlsl_skinned", fixtures::kHlslSkinned},
+      {"hlsl_out_parameters", fixtures::kHlslVsOutParameters},
+      {"hlsl_pass_vertex", fixtures::kHlslPassVertex},
+  };
+  for (const auto& [name, text] : vertex) HlslSeed(name, text, false);
+  const std::pair<const char*, const char*> pixel[] = {
+      {"hlsl_ps_lerp", fixtures::kHlslPsLerp},
+      {"hlsl_mixed_registers", fixtures::kHlslMixedRegisters},
+      {"hlsl_int_bool_pixel", fixtures::kHlslIntBoolPixel},
+      {"hlsl_intrinsics", fixtures::kHlslIntrinsics},
+  };
+  for (const auto& [name, text] : pixel) HlslSeed(name, text, true);
+  HlslSeed("parentheses_200",
+           fixtures::PixelMainAround("  r = " + fixtures::Repeated("(", 200) + "c" +
+                                     fixtures::Repeated(")", 200) + ";"),
+           true);
+  HlslSeed("chained_ifs_200",
+           fixtures::PixelMainAround("  " + fixtures::Repeated("if (c.x > 0.5) ", 200) + "r = c;"),
+           true);
+  HlslSeed("sum_of_1000_terms",
+           fixtures::PixelMainAround("  r = c" + fixtures::Repeated(" + c", 1000) + ";"), true);
+  HlslSeed("doubling_macros_9", fixtures::DoublingMacros(9), true);
+  HlslSeed("doubling_calls_8", fixtures::DoublingCalls(8), true);
+}
+
 }  // namespace
 
 void ShaderSeeds() {
+  HlslSeeds();
   const std::pair<const char*, const char*> programs[] = {
       {"vs_lighting", fixtures::kVsLighting},
       {"vs_texldl", fixtures::kVsTexldl},

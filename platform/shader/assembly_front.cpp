@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "assembly_text.h"
+#include "bool_constant_fix.h"
 #include "bytecode_check.h"
 #include "bytecode_declarations.h"
 #include "glsl_emitter.h"
@@ -313,6 +314,7 @@ Result ParseBytecode(const uint8_t* bytes, size_t size, const std::string& name)
     return result;
   }
   FixGradientOperands(module);
+  FixBooleanComparisons(module);
   const int major = parsed->major_ver;
   std::vector<std::string> passErrors;
   const bool placed = ApplyInterfacePass(

@@ -14,12 +14,18 @@
 #include <set>
 #include <string>
 
+#include "bitwise_check.h"
+#include "entry_parameters.h"
+#include "expansion_bound.h"
 #include "glsl_emitter.h"
 #include "include_tracker.h"
 #include "interface_pass.h"
+#include "line_splices.h"
 #include "macro_expansion.h"
 #include "macro_names.h"
+#include "nesting_bound.h"
 #include "platform/shader/shader_program.h"
+#include "postfix_guard.h"
 #include "register_move.h"
 #include "register_prepass.h"
 #include "translation_cache.h"
@@ -157,32 +163,6 @@ const char* UnfitForTheGrammar(const std::string& text) {
     statement.clear();
   }
   return nullptr;
-}
-
-// The text with its line splices (a backslash ending a line) joined, as a
-// preprocessor's first step does: glslang's own joining throws on some
-// placements.
-std::string JoinSplices(const std::string& text) {
-  std::string joined;
-  joined.reserve(text.size());
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\\') {
-      if (at + 1 < text.size() && text[at + 1] == '\n') {
-        ++at;
-        continue;
-      }
-      if (at + 2 < text.size() && text[at + 1] == '\r' && text[at + 2] == '\n') {
-        at += 2;
-        continue;
-      }
-      if (at + 1 < text.size() && text[at + 1] == '\r') {  // a lone carriage return ends a line too
-        ++at;
-        continue;
-      }
-    }
-    joined += text[at];
-  }
-  return joined;
 }
 
 class TrackingIncluder : public glslang::TShader::Includer {
@@ -327,7 +307,24 @@ bool Preprocess(const std::string& name, const std::string& source, Stage stage,
   for (const std::string& error : tracker.errors()) errors.push_back(name + "(0): error: " + error);
   if (!done) AddLog(name, shader.getInfoLog(), errors);
   if (!done && errors.empty()) errors.push_back(name + "(0): error: not preprocessed");
+  if (done && output.size() > kLargestPreprocessedHlsl) {
+    errors.push_back(name + "(0): error: the text expands past " +
+                     std::to_string(kLargestPreprocessedHlsl) + " bytes");
+    return false;
+  }
   return done && tracker.errors().empty();
+}
+
+// False, with the error, when the source with its macros and includes
+// could take glslang's preprocessor past what any program needs: it has no
+// budget of its own.
+bool WithinExpansionBound(const std::string& name, const std::string& source,
+                          const std::vector<Macro>& macros, const IncludeHandler& includes,
+                          std::vector<std::string>& errors) {
+  const std::string fault = ExpansionFault(source, macros, includes);
+  if (fault.empty()) return true;
+  errors.push_back(name + "(0): error: " + fault);
+  return false;
 }
 
 Result CompileUncached(const std::string& name, const std::string& source,
@@ -340,6 +337,7 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: profile \"" + profile + "\" is not translated");
     return result;
   }
+  if (!WithinExpansionBound(name, source, macros, includes, result.errors)) return result;
   IncludeTracker tracker(includes);
   // Text without directives is its own preprocessed form once its macros
   // are in place (the pre-pass skips comments): the preprocessor's pass is
@@ -358,7 +356,7 @@ Result CompileUncached(const std::string& name, const std::string& source,
     return result;
   }
   opened = tracker.opened();
-  const RegisterPrepass prepass = AssignRegisters(preprocessed);
+  const RegisterPrepass prepass = AssignRegisters(preprocessed, profile);
   if (!prepass.error.empty()) {
     result.errors.push_back(name + "(0): error: " + prepass.error);
     return result;
@@ -367,13 +365,20 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + unfit);
     return result;
   }
+  for (const std::string& fault :
+       {NestingFault(prepass.text), EntryParameterFault(prepass.text, entry)}) {
+    if (fault.empty()) continue;
+    result.errors.push_back(name + "(0): error: " + fault);
+    return result;
+  }
   // The preprocessed text compiles alone: its macros are expanded and its
   // includes in place, with line directives naming where each line came
   // from.
   const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
   glslang::TShader shader(language);
-  const char* text = prepass.text.c_str();
-  const int length = static_cast<int>(prepass.text.size());
+  const std::string guarded = ParenthesizePostfixSteps(prepass.text);
+  const char* text = guarded.c_str();
+  const int length = static_cast<int>(guarded.size());
   const char* names[] = {name.c_str()};
   // glslang keeps the preamble's pointer.
   const std::string preamble = plain ? Preamble(stage, macros) : std::string();
@@ -402,6 +407,10 @@ Result CompileUncached(const std::string& name, const std::string& source,
   SpirvModule module;
   if (!module.parse(words.data(), words.size())) {
     result.errors.push_back(name + "(0): error: the translation is not a SPIR-V module");
+    return result;
+  }
+  if (const std::string fault = BitwiseOperandFault(module); !fault.empty()) {
+    result.errors.push_back(name + "(0): error: " + fault);
     return result;
   }
   Program& program = result.program;
@@ -458,10 +467,11 @@ bool PreprocessHlsl(const std::string& name, const std::string& source, const st
     errors.push_back(name + "(0): error: profile \"" + profile + "\" is not translated");
     return false;
   }
+  if (!WithinExpansionBound(name, source, macros, includes, errors)) return false;
   IncludeTracker tracker(includes);
   if (!Preprocess(name, source, stage, macros, tracker, output, errors)) return false;
   // The register pre-pass reads what the compiler would.
-  const RegisterPrepass prepass = AssignRegisters(output);
+  const RegisterPrepass prepass = AssignRegisters(output, profile);
   if (!prepass.error.empty()) {
     errors.push_back(name + "(0): error: " + prepass.error);
     return false;

@@ -306,15 +306,42 @@ bool MovesToBools(const Declarator& d) {
          (d.registerKind == 0 || d.registerKind == 'b');
 }
 
+// Why a global's register() clause places it past the profile's float
+// registers, or "". glslang would take the number as it is: a
+// float register past them gives the stage an array no GL takes, and one
+// past the int range lands the constant at register 0.
+std::string ClauseFault(const Declarator& d, const std::string& profile) {
+  if (d.registerIndex < 0) return "";
+  if (d.registerKind == 'c') {
+    const int limit = FloatRegistersOfProfile(profile);
+    const int count = d.known ? FloatRegistersOf(d) : 1;
+    if (d.registerIndex + count > limit)
+      return "register of " + d.name + " is past the " + std::to_string(limit) +
+             " float registers of " + profile;
+  }
+  return "";
+}
+
 }  // namespace
 
-RegisterPrepass AssignRegisters(const std::string& preprocessed) {
+int FloatRegistersOfProfile(const std::string& profile) {
+  if (profile.rfind("vs_", 0) == 0) return 256;
+  if (profile.rfind("ps_1_", 0) == 0) return 8;
+  if (profile.rfind("ps_2_", 0) == 0) return 32;
+  return 224;
+}
+
+RegisterPrepass AssignRegisters(const std::string& preprocessed, const std::string& profile) {
   RegisterPrepass result;
   const std::vector<Declarator> globals = ListGlobals(Tokenise(preprocessed));
   std::vector<Edit> edits;
   std::vector<bool> floats, bools;
   bool floatsKnown = true;
   for (const Declarator& d : globals) {
+    if (const std::string fault = ClauseFault(d, profile); !fault.empty()) {
+      result.error = fault;
+      return result;
+    }
     if (MovesToInts(d) || MovesToBools(d)) {
       if (MovesToBools(d) && d.registerIndex >= 0 && d.registerIndex < kBoolRegisters)
         Take(bools, d.registerIndex, 1);

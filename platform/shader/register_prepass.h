@@ -37,6 +37,12 @@ struct RegisterPrepass {
 inline constexpr int kIntRegisters = 16;
 inline constexpr int kBoolRegisters = 16;
 
-RegisterPrepass AssignRegisters(const std::string& preprocessed);
+// The float registers of a profile ("vs_2_0", "ps_3_0"): a global placed
+// past them by its register() clause is refused.
+int FloatRegistersOfProfile(const std::string& profile);
+
+// The pre-pass for a program of `profile`; `error` says why a global does
+// not fit the profile's register files.
+RegisterPrepass AssignRegisters(const std::string& preprocessed, const std::string& profile);
 
 }  // namespace platform::shader

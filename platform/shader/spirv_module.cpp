@@ -114,14 +114,33 @@ namespace {
 // Where an opcode keeps its result id: types have it first, values second.
 bool ResultFirst(uint16_t opcode) { return opcode >= 19 && opcode <= 39; }
 
+// Instructions without a result id whose second operand could be taken
+// for one: names and decorations, the module's modes ("OpExecutionMode
+// %main 7" is no definition of id 7), stores, and the ends of blocks.
+bool HasNoResult(uint16_t opcode) {
+  switch (opcode) {
+    case 3:    // OpSource
+    case 14:   // OpMemoryModel
+    case 16:   // OpExecutionMode
+    case 17:   // OpCapability
+    case 246:  // OpLoopMerge
+    case 247:  // OpSelectionMerge
+    case 250:  // OpBranchConditional
+    case 251:  // OpSwitch
+      return true;
+    default:
+      return opcode == spv::OpName || opcode == spv::OpDecorate || opcode == spv::OpMemberName ||
+             opcode == spv::OpMemberDecorate || opcode == spv::OpDecorateString ||
+             opcode == spv::OpMemberDecorateString || opcode == spv::OpEntryPoint ||
+             opcode == spv::OpStore;
+  }
+}
+
 }  // namespace
 
 const Instruction* SpirvModule::definition(uint32_t id) const {
   for (const Instruction& i : instructions_) {
-    if (i.opcode == spv::OpName || i.opcode == spv::OpDecorate || i.opcode == spv::OpMemberName ||
-        i.opcode == spv::OpMemberDecorate || i.opcode == spv::OpDecorateString ||
-        i.opcode == spv::OpEntryPoint || i.opcode == spv::OpStore)
-      continue;
+    if (HasNoResult(i.opcode)) continue;
     const size_t at = ResultFirst(i.opcode) ? 0 : 1;
     if (i.operands.size() > at && i.operands[at] == id) return &i;
   }

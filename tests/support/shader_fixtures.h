@@ -230,6 +230,17 @@ inline constexpr const char* kHlslBranchPixel =
     "float4 Second : register(c1);\n"
     "float4 main(float2 uv : TEXCOORD0) : COLOR0 { return uv.x > 0 ? Second : First; }\n";
 
+// Boolean constants that the program defines itself: b0 (false) overrides
+// the uploaded b0 (true) and leaves blue from c1, b1 (true) puts c2.x into
+// green.
+inline constexpr const char* kAsmDefbPixel =
+    "ps_3_0\ndefb b0, false\ndefb b1, true\nif b0\nmov r0, c0\nelse\nmov r0, c1\nendif\n"
+    "if b1\nmov r0.y, c2.x\nendif\nmov oC0, r0\n";
+// b0 (true) passes the position; the other branch would collapse the quad.
+inline constexpr const char* kAsmDefbVertex =
+    "vs_3_0\ndcl_position v0\ndcl_position o0\ndefb b0, true\nif b0\nmov o0, v0\nelse\n"
+    "mov o0, -v0.w\nendif\n";
+
 // i0 repeats an add of c1 to c0; b0 puts c2.x into blue.
 inline constexpr const char* kAsmIntBoolPixel =
     "ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\n"

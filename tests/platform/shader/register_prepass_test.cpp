@@ -101,7 +101,8 @@ TEST(RegisterPrepassArrays, IntAndBoolRegistersAreTheStagesArrays) {
 TEST(RegisterPrepassText, ClausesAreAddedAndTakenOut) {
   const platform::shader::RegisterPrepass prepass = platform::shader::AssignRegisters(
       "float4 A, B : register(c0);\nint N : register(i1);\nstatic float4 Hidden;\n"
-      "float4 f(float4 x);\nstruct S { float4 m; };\nfloat4 C = {1, 2, 3, 4};\n");
+      "float4 f(float4 x);\nstruct S { float4 m; };\nfloat4 C = {1, 2, 3, 4};\n",
+      "vs_3_0");
   EXPECT_EQ(prepass.error, "");
   EXPECT_NE(prepass.text.find("float4 A : register(c1), B : register(c0);"), std::string::npos)
       << prepass.text;
@@ -111,8 +112,8 @@ TEST(RegisterPrepassText, ClausesAreAddedAndTakenOut) {
       << prepass.text;
   ASSERT_EQ(prepass.moved.size(), 1u);
   EXPECT_EQ(prepass.moved[0].registerIndex, 1);
-  EXPECT_NE(platform::shader::AssignRegisters("int N : register(i16);\n").error, "");
-  EXPECT_NE(platform::shader::AssignRegisters("float4 Big[5000];\n").error, "");
+  EXPECT_NE(platform::shader::AssignRegisters("int N : register(i16);\n", "vs_3_0").error, "");
+  EXPECT_NE(platform::shader::AssignRegisters("float4 Big[5000];\n", "vs_3_0").error, "");
 }
 
 }  // namespace

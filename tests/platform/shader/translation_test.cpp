@@ -90,6 +90,9 @@ const TranslationCase kTranslationCases[] = {
      {{"First", RegisterSet::Float4, 0, 1}, {"Second", RegisterSet::Float4, 1, 1}}},
     {"draw_asm_int_bool_pixel", fx::kAsmIntBoolPixel, nullptr, {},
      {{"c0", RegisterSet::Float4, 0, 1}, {"i0", RegisterSet::Int4, 0, 1}, {"b0", RegisterSet::Boolean, 0, 1}}},
+    {"draw_asm_defb_pixel", fx::kAsmDefbPixel, nullptr, {},
+     {{"c0", RegisterSet::Float4, 0, 1}, {"c1", RegisterSet::Float4, 1, 1}, {"c2", RegisterSet::Float4, 2, 1}}},
+    {"draw_asm_defb_vertex", fx::kAsmDefbVertex, nullptr, {}, {}},
     {"draw_hlsl_int_bool_pixel", fx::kHlslIntBoolPixel, "ps_3_0", {},
      {{"Base", RegisterSet::Float4, 0, 1}, {"Repeats", RegisterSet::Int4, 0, 1}, {"Flag", RegisterSet::Boolean, 0, 1}}},
 };

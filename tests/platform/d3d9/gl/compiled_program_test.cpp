@@ -70,6 +70,7 @@ const DrawCase kDrawCases[] = {
     {"hlsl two samplers", {kAsmPassVertex, nullptr}, {kHlslPsLerp, "ps_2_0"}, true, 0xBF0040},
     {"hlsl int and bool", {kAsmPassVertex, nullptr}, {kHlslIntBoolPixel, "ps_3_0"}, false, 0x8000FF},
     {"asm int and bool", {kAsmPassVertex, nullptr}, {kAsmIntBoolPixel, nullptr}, false, 0x8000FF},
+    {"asm defb", {kAsmDefbVertex, nullptr}, {kAsmDefbPixel, nullptr}, false, 0x0040FF},
 };
 // clang-format on
 
