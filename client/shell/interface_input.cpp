@@ -7,11 +7,14 @@
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_tooltip.h"
 #include "orvix/engine/gui/gui_view_input.h"
+#include "orvix/engine/gui/gui_view_teardown.h"
 
 namespace client::shell {
 
 void ConnectInterfaceInput(client::view::MyView& view) {
   orvix::engine::InstallGuiViewInput();
+  // The view's clear takes the interface down before its device goes.
+  orvix::engine::InstallGuiViewTeardown();
   // The event the frame pass looks at is the one it delivers: it is held
   // here, with its widgets, from the take to the delivery.
   auto taken = std::make_shared<orvix::engine::GUIEvent>();

@@ -277,6 +277,26 @@ void DataTableSeeds() {
                      {"cursor", {{"type", "-1"}}}},
                     "icons"));
   WriteSeed("fuzz_icon_table", "wrong_root", dataXml({{"icon", {{"id", "3"}}}}));
+  // A file cut inside a cursor element whose "file" is empty, after an
+  // unknown declaration and a repeated id: a cursor element's empty file is
+  // kept as the empty text, and the records read the same every time.
+  static const char kCutCursorFile[] =
+      "<?hml version=\" encoding=\"utf-8\"?>\n"
+      "<icons>\n"
+      "  <icon id=\"3\" file=\"a.png\" Rect=\"1,2,3<4\"/>\n"
+      "  <icon id=\"4\" file=\"a.png\" rect=\"5,6,7\"/>\n"
+      "  <icon id=\"3\" left=\"9\"/>\n"
+      "left=\"9\"/>\n"
+      "  <icon id=\"9\x9f"
+      "9999\" file=\"b.png\"/>\n"
+      "  <cursor type=\"0\" file=\"\"file\x1e\x00\x00\x00"
+      "8";
+  WriteSeed("fuzz_icon_table", "cut_cursor_with_empty_file",
+            std::string(kCutCursorFile, sizeof kCutCursorFile - 1));
+  WriteSeed("fuzz_icon_table", "cursor_with_empty_file",
+            dataXml({{"icon", {{"id", "3"}, {"file", "a.png"}}},
+                     {"cursor", {{"type", "0"}, {"file", ""}}}},
+                    "icons"));
   // The effect table: placed, enduring and flying effects with arrival and
   // collision names, a two-number muzzle velocity, the stick values.
   WriteSeed("fuzz_effect_table", "effects",

@@ -59,16 +59,16 @@ int IGLDevice::DisableLight(int handle) {
   return slot;
 }
 
-// The base's frame start already puts the lights back. Debug builds check
+// The base's frame start already puts the lights back. Every build checks
 // that the frame runs on the thread that holds the window's context: a
 // frame begun elsewhere would send every call of it to no context, or to
-// one that another thread is using (docs/frame-loop.md).
+// one that another thread is using, and draw nothing without a word
+// (docs/frame-loop.md). The check is one read of the thread's current
+// context per frame.
 bool IGLDevice::BeginFrame() {
-#ifndef NDEBUG
   if (IRenderWindow* window = GetWindow(); window != nullptr && !window->OwnsContext())
     orvix::kernel::LogError(
         "[IGLDevice::BeginFrame] frame begun on a thread that does not hold the GL context.\r\n");
-#endif
   IRenderDevice::BeginFrame();
   // Textures dropped by other threads since the last frame.
   if (textures_ != nullptr && textures_->OnContextThread()) textures_->DeleteDeferred();

@@ -158,6 +158,41 @@ TEST_F(IconResTest, AFailedFileIsReadAgainOnlyAfterUnload) {
   EXPECT_EQ(table.GetIcon(3).file, "sheet.png");
 }
 
+// A cursor element's "file" is taken as it stands: an empty one leaves the
+// cursor without an image, so asking for it keeps the cursor shown before.
+// An unknown declaration changes nothing and a repeated id replaces the
+// earlier icon; a second read gives the same records.
+TEST_F(IconResTest, ACursorsEmptyFileIsKeptAndThatCursorNeverShows) {
+  device_.add("green.png");
+  std::string xml = dataXml({icon("3", "a.png", {{"rect", "1,2,3,4"}}),
+                             {"icon", {{"id", "3"}, {"left", "9"}}},
+                             {"cursor", {{"type", "0"}, {"file", ""}, {"hotx", "2"}}},
+                             {"cursor", {{"type", "1"}, {"file", "green.png"}}}},
+                            "icons");
+  ASSERT_EQ(xml.rfind("<?xml", 0), 0u);
+  xml.replace(0, 5, "<?hml");
+  write("icon.xml", xml);
+  CIconRes table;
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    table.GetDefaultIcon();
+    const IconEntry& replaced = table.icons().at(3);
+    EXPECT_EQ(replaced.file, "");
+    EXPECT_EQ((std::vector<int32_t>{replaced.left, replaced.top, replaced.width, replaced.height}),
+              (std::vector<int32_t>{9, 0, 0, 0}));
+    EXPECT_EQ(table.cursors()[0].file, "");
+    EXPECT_EQ(table.cursors()[0].hotx, 2);
+    EXPECT_EQ(table.cursors()[2].file, CIconRes::kDefaultCursorFile);
+    EXPECT_TRUE(table.setCursorType(1));
+    takeCalls();
+    EXPECT_FALSE(table.setCursorType(0));
+    EXPECT_EQ(device_.calls, std::vector<std::string>{"LoadTextureFile  130"});
+    EXPECT_FALSE(table.cursors()[0].image);
+    EXPECT_EQ(table.appliedType(), 1) << "the cursor shown before stays";
+    table.Unload();
+  }
+}
+
 // One request of a sequence: the type, the answer and the device calls.
 struct CursorStep {
   int32_t type;

@@ -269,10 +269,9 @@ void GUI_edit::deleteSelection() {
   layoutDirty_ = true;
   const size_t startLine = static_cast<size_t>(start.line);
   if (start.line == end.line) {
-    EditLine& line = lines_[startLine];
-    removeElements(line, static_cast<size_t>(start.column), static_cast<size_t>(end.column));
-    if (!line.chars.empty() && line.chars.back().kind != kEditCharChar) return;
-    appendNextLine(startLine);
+    removeElements(lines_[startLine], static_cast<size_t>(start.column),
+                   static_cast<size_t>(end.column));
+    rejoinLine(startLine);
     return;
   }
   EditLine& first = lines_[startLine];
@@ -282,12 +281,13 @@ void GUI_edit::deleteSelection() {
     removeElements(line, 0, line.chars.size());
     lines_.erase(lines_.begin() + between);
   }
-  // The end row now follows the start row directly.
-  EditLine& last = lines_[startLine + 1];
-  removeElements(last, 0, static_cast<size_t>(end.column));
-  const EditCharList& kept = lines_[startLine].chars;
-  if (!kept.empty() && kept.back().kind == kEditCharLineBreak) return;
-  appendNextLine(startLine);
+  // The end row now follows the start row directly. An end at the count of
+  // its row (the caret stays there after Delete took the element under it)
+  // stands for the start of the next row: the end row's line break went
+  // too, so both rows join on until each ends with a line break or the end.
+  removeElements(lines_[startLine + 1], 0, static_cast<size_t>(end.column));
+  rejoinLine(startLine);
+  if (startLine + 1 < lines_.size()) rejoinLine(startLine + 1);
 }
 
 // The first step of both deletions: a selection is all they delete.

@@ -4,14 +4,13 @@
 #include "orvix/engine/gui/gui_edit_clipboard.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_tooltip.h"
+#include "orvix/engine/gui/popup_menu_dialog.h"
 #include "orvix/engine/view.h"
 
 namespace orvix::engine {
 
 namespace {
 
-// The popup-menu dialog has no class of its own yet, so the answers about
-// it keep the sink's "not shown".
 class GuiViewInput final : public ViewInputSink {
  public:
   bool guiKeyDown(uint32_t key) override { return gui().inputKeyDown(key); }
@@ -39,6 +38,9 @@ class GuiViewInput final : public ViewInputSink {
   }
   void relayoutDialogs() override { CDlgMgr::instance().relayoutAll(); }
   bool anyTopmostDialogShown() override { return CDlgMgr::instance().isTopMostShown(); }
+  // A release that no widget takes closes the context menu.
+  bool popupMenuShown() override { return CDlgPopMenu::isShown(); }
+  void hidePopupMenu() override { CDlgPopMenu::hide(); }
   void deliverGuiEvents() override {
     GUIEvent event;
     while (gui().takeEvent(&event)) CDlgMgr::instance().onGUIEvent(&event);

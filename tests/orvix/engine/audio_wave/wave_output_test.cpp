@@ -2,13 +2,18 @@
 // opening ("al", "DirectSound3D") takes the default device, which here
 // writes what it mixes into a WAV file named by a configuration file
 // written at test time. A scene file places a sound-emitter node with a
-// generated 1 kHz tone; after the frames and the closing of the device the
-// file holds the tone, or silence when the camera stands beyond the node's
+// generated 1 kHz tone; the listener follows the camera as the main view
+// gives it each frame. After the frames and the closing of the device the
+// file holds the tone at the level the node's gain and the clamped inverse
+// distance give, or silence when the camera stands beyond the node's
 // maximum distance. The library reads its configuration once per process,
-// so each case runs in a process of its own.
+// so each case runs in a process of its own (and may open the device more
+// than once: each opening writes the file afresh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,9 +99,10 @@ class WaveOutputTest : public AudioTest {
   }
 
   // The scene: one node with every attribute, a quarter second of the tone
-  // played once, at the origin; frames seen from the eye until the sound
-  // has played out, then the device closed.
-  void playScene(const Vector3f& eye) {
+  // played once, at the origin; frames seen from the eye, which is also the
+  // listener looking down -z, until the sound has played out, then the
+  // device closed.
+  void playScene(const Vector3f& eye, float gain = 1.0f) {
     ASSERT_TRUE(audManager::instance()->initialize("al", "DirectSound3D"));
     ASSERT_TRUE(log_.contains("Using device '"));
     const std::string tone = writeSound(WavWriter::tone16File(1, 44100, 44100 / 4, 1000.0, 0.5));
@@ -104,7 +110,7 @@ class WaveOutputTest : public AudioTest {
         writeSceneXml({SceneXmlNode("Nsnd", "tone")
                            .attr("file", kernel::AttribValue(tone))
                            .attr("loop", kernel::AttribValue(int32_t{0}))
-                           .attr("gain", kernel::AttribValue(1.0f))
+                           .attr("gain", kernel::AttribValue(gain))
                            .attr("gainmin", kernel::AttribValue(0.0f))
                            .attr("gainmax", kernel::AttribValue(1.0f))
                            .attr("pitch", kernel::AttribValue(1.0f))
@@ -134,6 +140,8 @@ class WaveOutputTest : public AudioTest {
     for (uint32_t frame = 0; std::chrono::steady_clock::now() < deadline; ++frame) {
       node->updateTime(frame * 20, 0.02f);
       orvix::glrender::g_CurrentEyePosition = eye;
+      audManager::instance()->setListenerOrientation(Vector3f(0, 0, -1), Vector3f(0, 1, 0));
+      audManager::instance()->setListenerPos(eye);
       node->cullAndCollect(nullptr, nullptr);
       audManager::instance()->update(frame * 20, 0.02f);
       if (node->source()) played = true;
@@ -155,32 +163,66 @@ double rms(const std::vector<int16_t>& samples) {
   return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-TEST_F(WaveOutputTest, ANodeNearTheCameraWritesItsTone) {
-  playScene(Vector3f(0, 0, 2));
+// The loud stretch of a written file: each channel from the first to the
+// last sample above 500 of the left channel.
+struct Tone {
+  std::vector<int16_t> left, right;
+  double seconds() const { return static_cast<double>(left.size()) / 44100.0; }
+};
+
+Tone loudStretch(const Written& file) {
+  Tone tone;
+  size_t first = file.samples.size(), last = 0;
+  for (size_t i = 0; i + 1 < file.samples.size(); i += 2)
+    if (std::abs(file.samples[i]) > 500) {
+      first = std::min(first, i);
+      last = i;
+    }
+  for (size_t i = first; i <= last; i += 2) {
+    tone.left.push_back(file.samples[i]);
+    tone.right.push_back(file.samples[i + 1]);
+  }
+  return tone;
+}
+
+TEST_F(WaveOutputTest, ANodeNearTheCameraWritesItsToneAtTheLevelOfItsGains) {
+  // At the reference distance the inverse distance gives 1: the level of
+  // the tone itself, shared between the channels by the library's pan.
+  playScene(Vector3f(0, 0, 1));
   const Written file = readWritten(outputFile());
   EXPECT_EQ(file.channels, 2);
   EXPECT_EQ(file.rate, 44100u);
   EXPECT_EQ(file.bits, 16);
-  // The left channel's loud stretch: about a quarter second of 1 kHz.
-  std::vector<int16_t> left;
-  for (size_t i = 0; i < file.samples.size(); i += 2) left.push_back(file.samples[i]);
-  size_t first = left.size(), last = 0;
-  for (size_t i = 0; i < left.size(); ++i)
-    if (std::abs(left[i]) > 500) {
-      first = std::min(first, i);
-      last = i;
-    }
-  ASSERT_LT(first, last) << "no tone in " << left.size() << " frames";
-  const std::vector<int16_t> tone(left.begin() + static_cast<long>(first),
-                                  left.begin() + static_cast<long>(last) + 1);
-  EXPECT_NEAR(static_cast<double>(tone.size()) / 44100.0, 0.25, 0.02);
+  const Tone near = loudStretch(file);
+  ASSERT_GT(near.left.size(), 1u) << "no tone in " << file.samples.size() / 2 << " frames";
+  // About a quarter second of 1 kHz.
+  EXPECT_NEAR(near.seconds(), 0.25, 0.02);
   int crossings = 0;
-  for (size_t i = 1; i < tone.size(); ++i)
-    if ((tone[i - 1] < 0) != (tone[i] < 0)) ++crossings;
-  EXPECT_NEAR(crossings / (2.0 * static_cast<double>(tone.size()) / 44100.0), 1000.0, 30.0);
-  // Half scale at distance 2 (reference 1, rolloff 1): a quarter of full
-  // scale before the pan shares it between the channels.
-  EXPECT_GT(rms(tone), 0.25 * 32767 * 0.5 * 0.5);
+  for (size_t i = 1; i < near.left.size(); ++i)
+    if ((near.left[i - 1] < 0) != (near.left[i] < 0)) ++crossings;
+  EXPECT_NEAR(crossings / (2.0 * near.seconds()), 1000.0, 30.0);
+  // Straight ahead: both channels alike, each between the linear (one
+  // half) and the constant-power (0.71) share of the half-scale tone.
+  const double toneLevel = 0.5 * 32767 / std::sqrt(2.0);
+  const double level = rms(near.left);
+  EXPECT_NEAR(rms(near.right), level, 0.01 * level);
+  EXPECT_GE(level, 0.5 * toneLevel);
+  EXPECT_LE(level, 0.71 * toneLevel);
+
+  // Reference 1, rolloff 1: distance 2 gives 1 / (1 + (2 - 1)) = one half,
+  // and the node's gain multiplies.
+  struct Case {
+    float distance, gain;
+    double ratio;
+  };
+  for (const Case& c : {Case{2, 1, 0.5}, Case{4, 1, 0.25}, Case{2, 0.5f, 0.25}}) {
+    SCOPED_TRACE(testing::Message() << c.distance << " " << c.gain);
+    playScene(Vector3f(0, 0, c.distance), c.gain);
+    const Tone far = loudStretch(readWritten(outputFile()));
+    ASSERT_GT(far.left.size(), 1u);
+    EXPECT_NEAR(rms(far.left) / level, c.ratio, 0.01 * c.ratio);
+    EXPECT_NEAR(rms(far.right) / level, c.ratio, 0.01 * c.ratio);
+  }
 }
 
 TEST_F(WaveOutputTest, ACameraBeyondTheMaximumDistanceHearsNothing) {

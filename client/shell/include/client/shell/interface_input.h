@@ -2,7 +2,9 @@
 // The interface's input in the client: the main view hands keys, characters
 // and the mouse to the GUI manager and the dialog manager, its frame pass
 // delivers the GUI manager's queued events to the dialogs (after the game's
-// own label clicks), and the tooltip's delay follows the frame.
+// own label clicks), the tooltip's delay follows the frame, and the view's
+// clear takes the GUI manager, the glyph pages and the font system down
+// before it shuts its device down.
 namespace client::view {
 class MyView;
 }

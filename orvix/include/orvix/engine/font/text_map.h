@@ -127,6 +127,8 @@ class TextMapRegistry {
   // font's rows do not fit a page.
   std::vector<std::unique_ptr<TextMap>>* findOrAddPages(FontHandle font);
   void clearPages();
+  // No page of any font is held.
+  bool empty() const { return pages_.empty(); }
 
  private:
   using PageList = std::vector<std::unique_ptr<TextMap>>;

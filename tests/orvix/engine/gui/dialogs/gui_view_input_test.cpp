@@ -2,7 +2,8 @@
 // a click reaches its dialog when the frame delivers the queued events,
 // keys the widgets leave reach the dialogs, a press beside every widget is
 // left to the scene and clears the focus, the clipboard finds the focused
-// edit box, and a new window size lays the dialogs out again.
+// edit box, a new window size lays the dialogs out again, and a button
+// release that no widget takes closes the context menu.
 #include "orvix/engine/gui/gui_view_input.h"
 
 #include <algorithm>
@@ -12,12 +13,15 @@
 #include "dialog_fixture.h"
 #include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/popup_menu_dialog.h"
 #include "orvix/engine/view.h"
 #include "support/recording_dialog.h"
 
 namespace gui_view_input_tests {
 
+using orvix::engine::CDlgPopMenu;
 using orvix::engine::kButtonLeft;
+using orvix::engine::kButtonRight;
 using orvix::engine::ViewInputSink;
 using orvix::test::LayoutControl;
 using orvix::test::PlainRecordingDialog;
@@ -129,6 +133,34 @@ TEST_F(GuiViewInput, ANewWindowSizeReachesTheDesktopAndTheDialogs) {
   sink_->relayoutDialogs();
   EXPECT_EQ(dialog->getWindow()->getX(), 270);
   EXPECT_EQ(dialog->getWindow()->getY(), 200);
+}
+
+// The main view's release: a click on a widget is the widget's and leaves
+// the context menu up; a release that no widget takes (the menu opened
+// while the button was held) closes it, whichever button.
+TEST_F(GuiViewInput, AReleaseNoWidgetTakesClosesTheContextMenu) {
+  makeDialog("viMenu", false);
+  orvix::engine::View view;
+  CDlgPopMenu::Reset();
+  CDlgPopMenu::AddMenuItem("Trade", 1, true, false, nullptr);
+  CDlgPopMenu::AddMenuItem("Invite", 2, true, false, nullptr);
+  CDlgPopMenu::Popup(200, 100);
+  ASSERT_TRUE(CDlgPopMenu::isShown());
+  EXPECT_TRUE(view.onButtonDown(kButtonLeft, 35, 30));
+  EXPECT_TRUE(view.onButtonUp(kButtonLeft, 35, 30)) << "the dialog's button takes the click";
+  EXPECT_TRUE(CDlgPopMenu::isShown());
+  for (uint32_t button : {kButtonLeft, kButtonRight}) {
+    SCOPED_TRACE(button);
+    CDlgPopMenu::Popup(200, 100);
+    ASSERT_TRUE(CDlgPopMenu::isShown());
+    EXPECT_FALSE(view.onButtonUp(button, 300, 220)) << "beside every widget: the scene's";
+    EXPECT_FALSE(CDlgPopMenu::isShown());
+    EXPECT_EQ(orvix::engine::CDlgMgr::instance().getPopupDialog(), nullptr);
+  }
+  // Hidden, the menu stays hidden and keeps its entries for the next use.
+  EXPECT_FALSE(view.onButtonUp(kButtonLeft, 300, 220));
+  EXPECT_FALSE(CDlgPopMenu::isShown());
+  EXPECT_EQ(CDlgPopMenu::instance()->items().size(), 2u);
 }
 
 }  // namespace gui_view_input_tests

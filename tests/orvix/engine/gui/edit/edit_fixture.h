@@ -53,7 +53,7 @@ class EditTest : public GuiTest {
   static std::string rows(const orvix::engine::GUI_edit* edit) {
     std::string text;
     for (const auto& line : edit->lines()) {
-      if (!text.empty()) text += " / ";
+      if (&line != &edit->lines().front()) text += " / ";
       for (const auto& element : line.chars) {
         if (element.kind == orvix::engine::kEditCharEnd) text += '$';
         if (element.kind == orvix::engine::kEditCharLineBreak) text += '|';

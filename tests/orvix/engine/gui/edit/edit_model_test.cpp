@@ -278,6 +278,41 @@ TEST_F(EditModel, SelectionDeletesAcrossRows) {
   }
 }
 
+// Delete takes the line break under the caret and leaves the caret at the
+// count of its row, which stands for the start of the next row. A
+// selection from the first row to there takes both rows whole, and the
+// rows join on: no empty row is left, whether the selection is deleted or
+// typed over.
+TEST_F(EditModel, ASelectionEndingAfterARowsLineBreakLeavesNoEmptyRow) {
+  for (const bool typeOver : {false, true}) {
+    SCOPED_TRACE(typeOver);
+    auto edit = makeEdit(true);
+    edit->setCaption(u"ab\ncd\nef");
+    edit->setCursor(1, 2, false);
+    edit->insertChar(10);
+    ASSERT_EQ(rows(edit.get()), "ab| / cd|| / ef$");
+    edit->deleteForward();
+    ASSERT_EQ(rows(edit.get()), "ab| / cd| / ef$");
+    ASSERT_EQ(cursor(edit.get()), "caret 1,3");
+    edit->setCursor(0, 0, true);
+    ASSERT_EQ(cursor(edit.get()), "caret 0,0 anchor 1,3 end 0,0");
+    if (typeOver) {
+      edit->insertChar(u'x');
+      EXPECT_EQ(rows(edit.get()), "xef$");
+      EXPECT_EQ(cursor(edit.get()), "caret 0,1");
+    } else {
+      edit->deleteSelection();
+      EXPECT_EQ(rows(edit.get()), "ef$");
+      EXPECT_EQ(cursor(edit.get()), "caret 0,0");
+    }
+    EXPECT_EQ(edit->lines().size(), 1u) << "an empty row before the text";
+    EXPECT_EQ(edit->length(), elementCount(edit.get()));
+    edit->prepareCaption();
+    EXPECT_EQ(edit->getCaptionW(), typeOver ? u"xef" : u"ef");
+    manager_->destroyWidget(edit.get());
+  }
+}
+
 TEST_F(EditModel, PasswordModeCopiesNothingButCutStillDeletes) {
   auto edit = makeEdit();
   edit->setEditMode(orvix::engine::kEditModePassword);
