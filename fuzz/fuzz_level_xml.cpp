@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(value)) std::abort();
 
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, levelText);
+  orvix::kernel::ParseXmlText(document, levelText, "the fuzz input");
   const TiXmlElement* root = document.FirstChildElement("root");
   for (const TiXmlElement* level = root != nullptr ? root->FirstChildElement("level") : nullptr;
        level != nullptr; level = level->NextSiblingElement("level")) {

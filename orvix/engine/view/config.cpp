@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orvix/engine/scene_io.h"
 #include "orvix/engine/shader_skin2_table.h"
 #include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/flat_files.h"
@@ -113,11 +112,8 @@ bool Config::initialize() {
 
 bool Config::initializeFromText(std::string_view content) {
   TiXmlDocument document;
-  TiXmlElement* root = nullptr;
-  if (xmlNestingDepth(content) <= kMaxTreeDepth) {
-    orvix::kernel::ParseXmlText(document, content);
-    root = document.FirstChildElement("engine");
-  }
+  orvix::kernel::ParseXmlText(document, content, "engine.xml");
+  TiXmlElement* root = document.FirstChildElement("engine");
   if (root == nullptr) {
     LogInfo("[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n");
     return false;
