@@ -82,6 +82,9 @@ void LoadDataXml(const char* name, TiXmlDocument& document, FileFailureLog& log)
   std::string refusal;
   if (orvix::kernel::ParseXmlText(document, text, path.c_str(), TIXML_DEFAULT_ENCODING, &refusal))
     return;
+  // What the reader built before its error is not a table: the tables see
+  // an empty document, as for a missing file.
+  document.Clear();
   if (!refusal.empty()) {
     if (log.first(refusal)) orvix::kernel::LogError("%s", refusal.c_str());
   } else if (log.first("parse")) {

@@ -46,6 +46,7 @@ TEST_F(XmlFiles, ParseErrorsAreLoggedWithLineAndColumnFromOne) {
     TiXmlDocument document;
     EXPECT_TRUE(LoadXML((std::string("/rt/") + c.name).c_str(), document)) << c.name;
     EXPECT_TRUE(document.Error()) << c.name;
+    EXPECT_EQ(document.FirstChild(), nullptr) << c.name;  // nothing read before the fault
     EXPECT_EQ(CountLines(log_, c.line), 1)
         << c.name << ": " << (log_.lines().empty() ? "" : log_.lines()[0]);
   }
