@@ -112,8 +112,11 @@ bool Config::initialize() {
 
 bool Config::initializeFromText(std::string_view content) {
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, content, "engine.xml");
-  TiXmlElement* root = document.FirstChildElement("engine");
+  // A text the reader stops in (a cut-off file) would leave a part of the
+  // configuration read; it is refused as a missing root is.
+  TiXmlElement* root = nullptr;
+  if (orvix::kernel::ParseXmlText(document, content, "engine.xml"))
+    root = document.FirstChildElement("engine");
   if (root == nullptr) {
     LogInfo("[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n");
     return false;
