@@ -10,6 +10,7 @@
 
 #include "orvix/engine/character/action.h"
 #include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 
 namespace {
@@ -49,8 +50,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TiXmlDocument document;
-  document.Parse(std::string(reinterpret_cast<const char*>(data), size).c_str());
-  if (document.Error()) return 0;
+  if (!orvix::kernel::ParseXmlText(
+          document, std::string_view(reinterpret_cast<const char*>(data), size), "the fuzz input"))
+    return 0;
   int budget = 64;
   walk(document.FirstChildElement(), budget);
   return 0;

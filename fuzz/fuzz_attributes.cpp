@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
-    orvix::kernel::ParseXmlText(document, text);
+    orvix::kernel::ParseXmlText(document, text, "the fuzz input");
     if (document.Error()) return 0;
     StripNames(document.FirstChildElement());
     std::vector<TiXmlElement*> elements;

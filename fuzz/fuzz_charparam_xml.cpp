@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++rows;
   if (stored > rows) std::abort();
   TiXmlDocument document;
-  if (stored != 0 && !orvix::kernel::ParseXmlText(document, text)) std::abort();
+  if (stored != 0 && !orvix::kernel::ParseXmlText(document, text, "the fuzz input")) std::abort();
   return 0;
 }

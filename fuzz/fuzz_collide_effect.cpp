@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (node->getCollideEffect() != text) fail("the text is not kept as given", text);
 
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY);
+  orvix::kernel::ParseXmlText(document, text, "the fuzz input", TIXML_ENCODING_LEGACY);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   const std::string expected = root != nullptr ? print(*root) : before;
   if (print(node->collideEffectElement()) != expected)

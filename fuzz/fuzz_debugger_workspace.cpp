@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 #include "script_debugger/break_engine.h"
 #include "script_debugger/watch_list.h"
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (silenceLogForFuzzing(), true);
   (void)quiet;
   TiXmlDocument document;
-  document.Parse(std::string(reinterpret_cast<const char*>(data), size).c_str());
+  orvix::kernel::ParseXmlText(document, std::string_view(reinterpret_cast<const char*>(data), size),
+                              "the fuzz input");
   const TiXmlElement* root = document.RootElement();
   if (!root) return 0;
   BreakEngine& engine = BreakEngine::instance();

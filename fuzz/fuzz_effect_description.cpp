@@ -28,7 +28,8 @@ using orvix::engine::SEMgr;
 // independently of the manager; -1 when the text does not parse.
 int filedSounds(const std::string& text) {
   TiXmlDocument document;
-  if (!orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY)) return -1;
+  if (!orvix::kernel::ParseXmlText(document, text, "the fuzz input", TIXML_ENCODING_LEGACY))
+    return -1;
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr) return -1;
   int count = 0;

@@ -1,6 +1,7 @@
-// Arbitrary text as "engine.xml". Oracle: when the root is "engine", one
-// font record per "font" element with a "name" below its first
-// "configfont", and none otherwise.
+// Arbitrary text as "engine.xml". Oracle: when the text reads whole and its
+// root is "engine", one font record per "font" element with a "name" below
+// its first "configfont", and none otherwise (a text cut off, or nested
+// past the kernel's bound, is refused).
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -8,17 +9,14 @@
 #include <string>
 
 #include "orvix/engine/config.h"
-#include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 
 namespace {
 
 size_t namedFonts(const std::string& text) {
-  if (orvix::engine::xmlNestingDepth(text) > orvix::engine::kMaxTreeDepth) return 0;
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  if (!orvix::kernel::ParseXmlText(document, text, "engine.xml")) return 0;
   TiXmlElement* root = document.FirstChildElement("engine");
   TiXmlElement* fonts = root ? root->FirstChildElement("configfont") : nullptr;
   size_t count = 0;

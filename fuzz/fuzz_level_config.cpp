@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (setUp(), true);
   (void)ready;
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document,
-                              std::string_view(reinterpret_cast<const char*>(data), size));
+  orvix::kernel::ParseXmlText(document, std::string_view(reinterpret_cast<const char*>(data), size),
+                              "the fuzz input");
   TiXmlElement* root = document.RootElement();
   if (root == nullptr) return 0;
   // A name is the registry's: a second node could not take it.
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string first = saved(*level);
 
   TiXmlDocument again;
-  orvix::kernel::ParseXmlText(again, first);
+  orvix::kernel::ParseXmlText(again, first, "the written text");
   check(again.RootElement() != nullptr);
   LevelRef reloaded = freshLevel();
   check(reloaded->loadAttribute(again.RootElement()));

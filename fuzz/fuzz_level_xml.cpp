@@ -1,8 +1,9 @@
 // The level table's "level.xml" and a region file that its levels name,
 // from one input split at its first zero byte, read from a private folder
 // mounted in the virtual file system. Oracle: every stored range number is
-// finite, every level id of the text has a record, each region is entered
-// once under its own index, and the derived contour and map rectangles are
+// finite, every level id of a text that reads whole has a record (a text
+// the reader stops in leaves the table empty), each region is entered once
+// under its own index, and the derived contour and map rectangles are
 // finite.
 #include <tinyxml.h>
 
@@ -62,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(value)) std::abort();
 
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, levelText);
+  if (!orvix::kernel::ParseXmlText(document, levelText, "the fuzz input")) {
+    // A text the reader stops in, or one the kernel refuses, leaves the
+    // table empty.
+    if (!table.levels().empty()) std::abort();
+    return 0;
+  }
   const TiXmlElement* root = document.FirstChildElement("root");
   for (const TiXmlElement* level = root != nullptr ? root->FirstChildElement("level") : nullptr;
        level != nullptr; level = level->NextSiblingElement("level")) {

@@ -26,7 +26,7 @@ using Table = std::map<int32_t, std::u16string>;
 
 Table readTable(const std::string& text) {
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the fuzz input");
   return client::hud::MissionStringsOf(document);
 }
 

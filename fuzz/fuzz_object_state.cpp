@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ObjectStateTable table;
   const bool read = table.readText(text, "fuzz");
   TiXmlDocument document;
-  const bool parsed = orvix::kernel::ParseXmlText(document, text);
+  const bool parsed = orvix::kernel::ParseXmlText(document, text, "the fuzz input");
   if (read != parsed) __builtin_trap();
   Reference expected;
   if (parsed) expected = readReference(document);

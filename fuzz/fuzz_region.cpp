@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the fuzz input");
   CRegionManager manager;
   if (TiXmlElement* root = document.RootElement()) manager.initRegions(root);
   std::vector<std::vector<float>> points = {{0, 0, 0}, {5, 5, 5}, {-1e6f, 3, 1e6f}};

@@ -18,6 +18,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 #include "support/standin_core_drawable.h"
 
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string text(reinterpret_cast<const char*>(data), size);
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  orvix::kernel::ParseXmlText(document, text, "the fuzz input");
   TiXmlElement* root = document.RootElement();
   if (root == nullptr) return 0;
   for (TiXmlElement* e = root->FirstChildElement("region"); e != nullptr;

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the fuzz input");
   zephrin::CServerRegionManager manager;
   TiXmlElement* root = document.RootElement();
   if (root == nullptr) return 0;

@@ -11,6 +11,7 @@
 
 #include "orvix/engine/character/core_character.h"
 #include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 
 namespace {
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string base = "/" + std::string(data[0], 'd');
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  orvix::kernel::ParseXmlText(document, text, "the fuzz input");
   const TiXmlElement* element = document.RootElement();
   if (element == nullptr) return 0;
   orvix::engine::SkinInfo info;

@@ -73,7 +73,7 @@ std::set<uint32_t> boxedKeys(const std::string& text, size_t& elements) {
   std::set<uint32_t> keys;
   elements = 0;
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the fuzz input");
   const TiXmlElement* root = document.RootElement();
   const TiXmlElement* all = root != nullptr ? root->FirstChildElement("allpatch") : nullptr;
   for (const TiXmlElement* patch = all != nullptr ? all->FirstChildElement("patch") : nullptr;

@@ -20,6 +20,7 @@
 #include "headless_gui.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/kernel/codepage.h"
+#include "orvix/kernel/xml_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -111,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   TiXmlDocument input;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  input.Parse(text.c_str());
-  if (input.Error()) return 0;
+  if (!orvix::kernel::ParseXmlText(input, text, "the fuzz input")) return 0;
   if (!userConfig().readSections(input)) return 0;
   checkRanges(kept());
 

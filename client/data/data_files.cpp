@@ -78,12 +78,18 @@ ReadResult ReadVirtualFile(const char* path, std::string& bytes, FileFailureLog&
 void LoadDataXml(const char* name, TiXmlDocument& document, FileFailureLog& log) {
   std::string text;
   if (ReadDataFile(name, text, log) != ReadResult::Read) return;
-  orvix::kernel::ParseXmlText(document, text);
-  if (document.Error()) {
-    const std::string path = DataDirectory() + name;
-    if (log.first("parse"))
-      orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path.c_str(),
-                              document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+  const std::string path = DataDirectory() + name;
+  std::string refusal;
+  if (orvix::kernel::ParseXmlText(document, text, path.c_str(), TIXML_DEFAULT_ENCODING, &refusal))
+    return;
+  // What the reader built before its error is not a table: the tables see
+  // an empty document, as for a missing file.
+  document.Clear();
+  if (!refusal.empty()) {
+    if (log.first(refusal)) orvix::kernel::LogError("%s", refusal.c_str());
+  } else if (log.first("parse")) {
+    orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path.c_str(),
+                            document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
   }
 }
 

@@ -116,7 +116,7 @@ void CEffectRes::LoadTeXiaoConfig() {
     return;
   }
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, (DataDirectory() + "texiao.xml").c_str());
   const TiXmlElement* root = document.FirstChildElement("root");
   try {
     if (root == nullptr) orvix::kernel::LogFatal("[CEffectRes::LoadTeXiaoConfig]no root item.\r\n");

@@ -4,6 +4,7 @@
 #include "client/data/data_files.h"
 #include "client/data/goods.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 
 namespace cvdata {
 namespace {
@@ -33,7 +34,7 @@ void TradeConfigClient::load() {
     return;
   }
   TiXmlDocument document;
-  document.Parse(bytes.c_str());
+  orvix::kernel::ParseXmlText(document, bytes, path.c_str());
   const TiXmlElement* root = RootOf(document);
   if (root == nullptr) {
     orvix::kernel::LogError("[TradeConfigClient::load]no root item. \n");

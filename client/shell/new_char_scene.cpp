@@ -128,7 +128,7 @@ orvix::utils::AutoRef<orvix::engine::CameraPath> LoadCameraPathFile(const std::s
 bool ReadNewCharText(std::string_view text, int32_t& sceneId, std::vector<NewCharClass>& classes,
                      std::vector<NewCharFly>& flies) {
   TiXmlDocument document;
-  if (!orvix::kernel::ParseXmlText(document, text)) return false;
+  if (!orvix::kernel::ParseXmlText(document, text, "newchar.xml")) return false;
   std::map<uint32_t, Vector3f> races;
   return parseConfig(document, nullptr, sceneId, classes, races, flies);
 }

@@ -117,6 +117,9 @@ void MapSeeds() {
       R"(<region index="2" boundingbox="0,0,0,10,10,10" map="m.png" contour_range="1,2,0,4")"
       R"( maprange="1e39,2,3,4" hideRegion="1"/></region></root>)";
   WriteSeed("fuzz_level_xml", "level_and_regions", levels + std::string(1, '\0') + regions);
+  // Cut inside the second level: the reader has built the first when it
+  // stops, and the table takes nothing.
+  WriteSeed("fuzz_level_xml", "cut_level", levels.substr(0, levels.find("lvl=")));
   WriteSeed("fuzz_level_xml", "wide_box",
             R"(<root><level id="-3" region="r.xml"/></root>)" + std::string(1, '\0') +
                 R"(<root><region index="4" boundingbox="-3e38,0,-3e38,3e38,1,3e38"/></root>)");

@@ -60,5 +60,7 @@ void AttributeTableSeeds();
 void EffectSeeds();
 // Large-format terrain descriptions (terrain_lg_seeds.cpp).
 void TerrainLgSeeds();
+// Deeply nested texts for every target that reads XML (nesting_seeds.cpp).
+void NestingSeeds();
 
 }  // namespace orvix::seeds

@@ -76,6 +76,14 @@ void guiSeeds() {
                u"[^g=goldcoin^d=16,16][^][^i=icons.png^s=0,0,32,32^a=2^v=2][^][^f=charname]x[^]");
   // A graphic without width, then an image wider than the log on its row.
   richTextSeed("wide-icon", 0x42, u"[^g=goldcoin^d=0,16][^][^i=icons.png^s=0,0,332,32][^]x");
+  // Format tags nested far past the log's tag depth, closed and left open.
+  std::u16string nested, opened;
+  for (int i = 0; i < 1000; ++i) nested += u"[^c=ff0000ff]";
+  nested += u"deep";
+  for (int i = 0; i < 1000; ++i) nested += u"[^]";
+  for (int i = 0; i < 20000; ++i) opened += u"[^f=a]";
+  richTextSeed("nested-tags", 5, nested);
+  richTextSeed("open-tags", 0x42, opened);
   // Widget handle calls: (handle, member, argument count, then a kind and
   // a value byte per argument). Caption and colour on a label, list rows,
   // an edit box's limits and callback, members of other classes on a
@@ -744,6 +752,7 @@ int main(int argc, char** argv) {
   orvix::seeds::AttributeTableSeeds();
   orvix::seeds::EffectSeeds();
   orvix::seeds::TerrainLgSeeds();
+  orvix::seeds::NestingSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();

@@ -88,10 +88,10 @@ bool KernelConfig::mountVFSEx() {
 
 void KernelConfig::mountVFSExText(const std::string& text, const char* path) {
   TiXmlDocument document;
-  ParseXmlText(document, text);
+  ParseXmlText(document, text, path);
   // The line of the script runtime's XML reader, which the kernel cannot
   // call; TinyXML's row and column already count from 1.
-  if (document.Error())
+  if (document.Error() && !XmlTextRefused(document))
     LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path != nullptr ? path : "",
              document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
 

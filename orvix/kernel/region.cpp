@@ -178,7 +178,7 @@ bool CRegionManager::initFormConfig(const char* fileName) {
   std::string text;
   if (fileName == nullptr || !readWholeFile(fileName, text)) return false;
   TiXmlDocument document;
-  ParseXmlText(document, text);
+  ParseXmlText(document, text, fileName);
   TiXmlElement* root = document.RootElement();
   if (root == nullptr || root->ValueStr() != "root") {
     // A file without its root element is fatal for this load, not for the

@@ -16,8 +16,11 @@ bool LoadXML(const char* path, TiXmlDocument& document) {
   if (!file) return false;
   std::string text;
   file.readAll(text);
-  orvix::kernel::ParseXmlText(document, text);
-  if (document.Error())
+  if (orvix::kernel::ParseXmlText(document, text, path)) return true;
+  // What the reader built before its error is not the file: the caller
+  // finds no root, as for an empty file.
+  document.Clear();
+  if (!orvix::kernel::XmlTextRefused(document))
     orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path, document.ErrorDesc(),
                             document.ErrorRow(), document.ErrorCol());
   return true;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "client/game/core/char_param_table.h"
+#include "orvix/kernel/xml_text.h"
 
 namespace orvix::sample {
 
@@ -28,7 +29,7 @@ bool decimal32(const char* text, int32_t& value) {
 bool MakeCharParamRecords(const std::string& xml, std::vector<uint8_t>& bytes, std::string& error) {
   bytes.clear();
   TiXmlDocument document;
-  document.Parse(xml.c_str());
+  orvix::kernel::ParseXmlText(document, xml, "the sample's job parameters");
   if (document.Error()) {
     error = std::string("the job parameters do not parse: ") + document.ErrorDesc();
     return false;

@@ -32,7 +32,7 @@ bool MoveEventConfigMgr::loadConfig() {
 // the entry of its npcid, so that a repeated npcid adds to the first.
 void MoveEventConfigMgr::readEvents(const char* text) {
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the move events");
   const TiXmlElement* root = document.FirstChildElement("root");
   if (root == nullptr) return;
   for (const TiXmlElement* element = root->FirstChildElement("event"); element != nullptr;

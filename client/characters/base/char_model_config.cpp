@@ -237,8 +237,8 @@ bool LoadCharModelConfigText(std::string_view text) {
   LookTables& t = tables();
   if (t.loaded) return true;
   TiXmlDocument document;
-  if (!orvix::kernel::ParseXmlText(document, text)) {
-    if (t.log.first("parse"))
+  if (!orvix::kernel::ParseXmlText(document, text, kFileName)) {
+    if (!orvix::kernel::XmlTextRefused(document) && t.log.first("parse"))
       LogError("[CClientCharBase::LoadCharModelConfig]%s: %s, line: %d, col: %d\r\n", kFileName,
                document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
     return false;

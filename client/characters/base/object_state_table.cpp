@@ -82,8 +82,9 @@ void ObjectStateTable::read(const TiXmlDocument& document) {
 
 bool ObjectStateTable::readText(std::string_view text, const char* source) {
   TiXmlDocument document;
-  if (!orvix::kernel::ParseXmlText(document, text)) {
+  if (!orvix::kernel::ParseXmlText(document, text, source)) {
     clear();
+    if (orvix::kernel::XmlTextRefused(document)) return false;
     orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", source, document.ErrorDesc(),
                             document.ErrorRow(), document.ErrorCol());
     return false;

@@ -254,7 +254,7 @@ size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text
   // A text that does not parse stores none of the rows read before its
   // fault.
   TiXmlDocument document;
-  if (!orvix::kernel::ParseXmlText(document, text)) return 0;
+  if (!orvix::kernel::ParseXmlText(document, text, "charparam.xml")) return 0;
   return storeXmlRows(manager, document);
 }
 
@@ -278,7 +278,9 @@ bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& st
     return false;
   }
   TiXmlDocument document;
-  if (orvix::kernel::ParseXmlTextInPlace(document, bytes) && storeXmlRows(manager, document) != 0)
+  const std::string path = folder + "charparam.xml";
+  if (orvix::kernel::ParseXmlTextInPlace(document, bytes, path.c_str()) &&
+      storeXmlRows(manager, document) != 0)
     state.filled = true;
   orvix::kernel::LogInfo("LoadConfig(%d)charparam.xml.\r\n",
                          static_cast<int>(orvix::kernel::GetTickMs() - start));

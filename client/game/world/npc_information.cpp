@@ -77,8 +77,8 @@ bool LoadNpcInformation(NpcInformation& table) {
     return false;
   }
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, bytes);
-  if (document.Error())
+  orvix::kernel::ParseXmlText(document, bytes, path.c_str());
+  if (document.Error() && !orvix::kernel::XmlTextRefused(document))
     LogInfo("[LoadXML]%s: %s, line: %d, col: %d\r\n", path.c_str(), document.ErrorDesc(),
             document.ErrorRow(), document.ErrorCol());
   return ReadNpcInformation(document, table);

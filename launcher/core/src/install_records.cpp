@@ -32,7 +32,7 @@ bool usableRecord(const std::string& product, const std::string& path) {
 
 bool ParseInstallRecords(const std::string& text, InstallRecords& out) {
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the install records");
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr || root->ValueStr() != "root") return false;
   for (const TiXmlElement* app = root->FirstChildElement("app"); app != nullptr;

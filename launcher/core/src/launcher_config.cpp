@@ -107,7 +107,7 @@ const char* EmbeddedConfigText() { return kEmbeddedConfig; }
 
 bool ParseLauncherConfig(const std::string& text, LauncherConfig& out) {
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the launcher configuration");
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr) {
     orvix::kernel::LogError(

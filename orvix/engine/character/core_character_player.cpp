@@ -12,6 +12,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "orvix/kernel/xml_text.h"
 #include "xml_attributes.h"
 
 namespace orvix::engine {
@@ -60,11 +61,10 @@ bool CoreCharacterPlayer::loadFromSource() {
 }
 
 bool CoreCharacterPlayer::readText(const char* text, size_t size) {
-  const std::string body(text, size);
-  TiXmlDocument document;
-  document.Parse(body.c_str());
-  const TiXmlElement* root = document.RootElement();
   const char* name = getFileName();
+  TiXmlDocument document;
+  kernel::ParseXmlText(document, std::string_view(text, size), name);
+  const TiXmlElement* root = document.RootElement();
   if (root == nullptr) {
     kernel::LogError("%s doest have root element.\r\n", name);
     return false;

@@ -15,6 +15,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "orvix/kernel/xml_text.h"
 #include "xml_attributes.h"
 
 namespace orvix::engine {
@@ -107,9 +108,8 @@ bool EquipLook::loadFromSource() {
 }
 
 bool EquipLook::readText(const char* text, size_t size) {
-  const std::string body(text, size);
   TiXmlDocument document;
-  document.Parse(body.c_str());
+  kernel::ParseXmlText(document, std::string_view(text, size), "equiplook.xml");
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr) {
     kernel::LogError("[EquipLook::loadFromSource]equiplook.xml doest have root element.\r\n");

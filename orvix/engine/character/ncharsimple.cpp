@@ -17,6 +17,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "orvix/kernel/xml_text.h"
 
 namespace orvix::engine {
 
@@ -62,9 +63,8 @@ bool CoreCharacterSimple::loadFromSource() {
 }
 
 bool CoreCharacterSimple::readText(const char* text, size_t size, const std::string& fileName) {
-  const std::string body(text, size);
   TiXmlDocument document;
-  document.Parse(body.c_str());
+  kernel::ParseXmlText(document, std::string_view(text, size), fileName.c_str());
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr) {
     kernel::LogError("Invalid file %s, no root element.\r\n", fileName.c_str());

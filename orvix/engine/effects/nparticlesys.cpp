@@ -113,7 +113,7 @@ void Nparticlesys::setAlphaValues(const std::vector<AttribVec2>& values) {
 void Nparticlesys::setCollideEffect(const std::string& text) {
   if (!text.empty()) {
     TiXmlDocument document;
-    orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY);
+    orvix::kernel::ParseXmlText(document, text, "the collide effect", TIXML_ENCODING_LEGACY);
     const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
     if (root != nullptr) collideElement_ = std::make_unique<TiXmlElement>(*root);
   }

@@ -12,7 +12,6 @@
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/effects/nsebase.h"
 #include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_files.h"
@@ -424,13 +423,10 @@ int32_t SEMgr::AddNode(SEMgr* manager, Node* node, const Vector3f& position, flo
 int32_t SEMgr::AddTransform(SEMgr* manager, const char* description, const Matrix44f& transform,
                             float lifetime, Group* parent) {
   if (manager == nullptr || description == nullptr) return -1;
-  const std::string_view text(description);
-  if (xmlNestingDepth(text) > kMaxTreeDepth) {
-    LogError("[SEMgr::AddTransform]description nested deeper than %d levels.\r\n", kMaxTreeDepth);
-    return -1;
-  }
   TiXmlDocument document;
-  if (!orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY)) return -1;
+  if (!orvix::kernel::ParseXmlText(document, description, "[SEMgr::AddTransform]description",
+                                   TIXML_ENCODING_LEGACY))
+    return -1;
   TiXmlElement* element = document.RootElement();
   if (element == nullptr) return -1;
   return manager->insertEffectFromXml(element, &transform, lifetime, parent, nullptr, 0.0f);

@@ -14,8 +14,6 @@
 #include "orvix/engine/landscape/landscape_impl.h"
 #include "orvix/engine/landscape/octree.h"
 #include "orvix/engine/landscape/patch_ex.h"
-#include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
@@ -103,10 +101,8 @@ bool Terrain::loadFromSource() {
 bool Terrain::Load(const std::string& text) {
   TiXmlDocument document;
   const TiXmlElement* root = nullptr;
-  if (xmlNestingDepth(text) <= kMaxTreeDepth) {
-    orvix::kernel::ParseXmlText(document, text);
-    root = document.FirstChildElement("terrain");
-  }
+  orvix::kernel::ParseXmlText(document, text, "[Terrain::Load]terrain text");
+  root = document.FirstChildElement("terrain");
   if (root == nullptr) {
     orvix::kernel::LogInfo("[Terrain::Load]terrain node not found \n");
     return false;

@@ -16,7 +16,6 @@
 #include "orvix/engine/large_terrain/terrain_lg.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
@@ -147,7 +146,7 @@ bool PatchLg::loadPacked(const uint8_t* bytes, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(bytes + kPackedTextOffset),
                               wordAt(bytes, 8));
   TiXmlDocument document;
-  if (xmlNestingDepth(text) <= kMaxTreeDepth) orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, name);
   TiXmlElement* root = document.FirstChildElement("patch");
   readDetails(root);
   if (details.empty())
@@ -206,7 +205,7 @@ bool PatchLg::loadFolder(const uint8_t* bytes, size_t size) {
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
   TiXmlDocument document;
-  if (xmlNestingDepth(text) <= kMaxTreeDepth) orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, resourceFile.c_str());
   TiXmlElement* root = document.FirstChildElement("patch");
   readDetails(root);
   takeVertexBlock(block.data());

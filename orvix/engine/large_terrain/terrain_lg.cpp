@@ -12,8 +12,6 @@
 #include <cstdlib>
 
 #include "orvix/engine/landscape/nlandscape.h"
-#include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/key_values.h"
 #include "orvix/kernel/logger.h"
@@ -73,8 +71,8 @@ bool TerrainLg::loadXml(const std::string& path) {
   directory = slash == std::string::npos ? path : path.substr(0, slash + 1);
   std::string text;
   TiXmlDocument document;
-  const bool read = readFile(path, text) && xmlNestingDepth(text) <= kMaxTreeDepth &&
-                    orvix::kernel::ParseXmlText(document, text);
+  const bool read =
+      readFile(path, text) && orvix::kernel::ParseXmlText(document, text, path.c_str());
   if (!read) {
     // The node does not look at the result: the grid stays as it was.
     orvix::kernel::LogError("[TerrainLg::Load]cannot read %s\n", path.c_str());

@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 
-#include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/xml_text.h"
 
@@ -38,11 +36,9 @@ bool CameraPath::loadFromSource() {
 }
 
 bool CameraPath::readText(const std::string& text) {
-  // A camera path is three levels deep; a text nested deep enough to
-  // exhaust the reader's stack is refused before it is parsed.
-  if (xmlNestingDepth(text) > kMaxTreeDepth) return logNoRoot(), false;
   TiXmlDocument document;
-  kernel::ParseXmlText(document, text);
+  kernel::ParseXmlText(document, text, "[Path::loadFromSource]camera path");
+  if (kernel::XmlTextRefused(document)) return logNoRoot(), false;
   const TiXmlElement* root = document.FirstChildElement("path");
   if (root == nullptr) return logNoRoot(), false;
   const char* ignore = root->Attribute("ignoreparentrotation");

@@ -10,7 +10,6 @@
 #include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
@@ -38,13 +37,9 @@ bool LodLoader::parseText(std::string_view text) {
   entries_.clear();
   showFar_ = false;
   text = text.substr(0, text.find('\0'));
-  if (xmlNestingDepth(text) > kMaxTreeDepth) {
-    LogError("[LodLoader::loadFromSource]%s is nested deeper than %d levels.\r\n", getFileName(),
-             kMaxTreeDepth);
-    return false;
-  }
   TiXmlDocument document;
-  if (!orvix::kernel::ParseXmlText(document, text)) {
+  if (!orvix::kernel::ParseXmlText(document, text, getFileName())) {
+    if (orvix::kernel::XmlTextRefused(document)) return false;
     LogError("[LodLoader::loadFromSource]%s is not XML: %s\r\n", getFileName(),
              document.ErrorDesc());
     return false;

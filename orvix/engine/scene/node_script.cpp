@@ -66,9 +66,9 @@ AutorefObject recursiveLoadObjectFromXml(TiXmlElement* element) {
 }
 
 luabind::object loadObjectFromXmlString(lua_State* L, const char* text) {
-  if (text == nullptr || xmlNestingDepth(text) > kMaxTreeDepth) return luabind::object();
+  if (text == nullptr) return luabind::object();
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "[LoadObjectFromXmlString]text");
   TiXmlElement* element = document.FirstChildElement();
   if (element == nullptr) return luabind::object();
   return luabind::object(L, loadObjectFromXml(element));
@@ -111,12 +111,10 @@ AutorefObject loadCharSimpleObjectFromXml(TiXmlElement* element) {
       while ((count = q5Kernel_ReadFile(handle, buffer, sizeof(buffer))) > 0)
         text.append(buffer, count);
       q5Kernel_CloseFile(handle);
-      if (xmlNestingDepth(text) <= kMaxTreeDepth) {
-        TiXmlDocument document;
-        orvix::kernel::ParseXmlText(document, text);
-        if (TiXmlElement* found = findCharSimpleElement(document.FirstChildElement(), 0))
-          return loadObjectFromXml(found);
-      }
+      TiXmlDocument document;
+      orvix::kernel::ParseXmlText(document, text, file);
+      if (TiXmlElement* found = findCharSimpleElement(document.FirstChildElement(), 0))
+        return loadObjectFromXml(found);
     }
   }
   return loadObjectFromXml(element);

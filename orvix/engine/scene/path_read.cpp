@@ -11,8 +11,6 @@
 #include <string>
 
 #include "orvix/engine/path.h"
-#include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/xml_text.h"
@@ -76,14 +74,9 @@ bool Path::read(kernel::FileStream* stream) {
   const uint32_t at = std::min(stream->tell(), size);
   std::string text(size - at, '\0');
   text.resize(stream->read(text.data(), static_cast<uint32_t>(text.size())));
-  // A path file is flat; a text nested deep enough to exhaust the reader's
-  // stack is refused before it is parsed.
-  if (xmlNestingDepth(text) > kMaxTreeDepth) {
-    logInvalidFile();
-    return false;
-  }
   TiXmlDocument document;
-  kernel::ParseXmlText(document, text);
+  kernel::ParseXmlText(document, text, "[Path::read]path file");
+  if (kernel::XmlTextRefused(document)) return logInvalidFile(), false;
   if (document.FirstChildElement() == nullptr) return false;
   return readTrack(document.FirstChildElement());
 }

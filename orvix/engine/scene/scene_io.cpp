@@ -161,13 +161,8 @@ SceneIO::NodeRef SceneIO::loadObject(orvix::glrender::IRenderDevice* device, con
                                      const char* resourceName, Group* parent) {
   if (text == nullptr || text[0] == '\0') return {};
   if (text[0] == '/') return loadObjectPath(device, text, resourceName, parent, false);
-  if (xmlNestingDepth(text) > kMaxTreeDepth) {
-    LogError("[SceneIO::loadObject]the text is nested deeper than %d levels; not loaded.\r\n",
-             kMaxTreeDepth);
-    return {};
-  }
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY);
+  orvix::kernel::ParseXmlText(document, text, resourceName, TIXML_ENCODING_LEGACY);
   return loadTree(device, document.FirstChildElement(), resourceName, parent);
 }
 
@@ -220,13 +215,9 @@ bool SceneIO::loadSceneText(orvix::glrender::IRenderDevice* device, std::string_
     loadObjectPath(device, path.c_str(), fileName, parent, true);
     return true;
   }
-  if (xmlNestingDepth(text) > kMaxTreeDepth) {
-    LogError("[SceneIO::loadSceneText]the scene is nested deeper than %d levels; not loaded.\r\n",
-             kMaxTreeDepth);
-    return false;
-  }
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, fileName);
+  if (orvix::kernel::XmlTextRefused(document)) return false;
   loadChildren(device, &document, fileName, parent);
   return true;
 }

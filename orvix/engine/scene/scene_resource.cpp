@@ -4,8 +4,6 @@
 #include <atomic>
 #include <string>
 
-#include "orvix/engine/scene_io.h"
-#include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/xml_text.h"
@@ -29,13 +27,8 @@ bool SceneResource::loadFromSource() {
 bool SceneResource::parseText(std::string_view text) {
   document_.Clear();
   text = text.substr(0, text.find('\0'));
-  if (xmlNestingDepth(text) > kMaxTreeDepth) {
-    orvix::kernel::LogError(
-        "[SceneResource::loadFromSource]%s is nested deeper than %d levels; not loaded.\r\n",
-        getFileName(), kMaxTreeDepth);
-    return false;
-  }
-  if (!orvix::kernel::ParseXmlText(document_, text) && !text.empty()) {
+  if (!orvix::kernel::ParseXmlText(document_, text, getFileName()) && !text.empty()) {
+    if (orvix::kernel::XmlTextRefused(document_)) return false;
     orvix::kernel::LogError("[SceneResource::loadFromSource]%s is not XML: %s\r\n", getFileName(),
                             document_.ErrorDesc());
     document_.Clear();

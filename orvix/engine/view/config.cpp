@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orvix/engine/scene_io.h"
 #include "orvix/engine/shader_skin2_table.h"
 #include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/finite_numbers.h"
@@ -117,11 +116,11 @@ bool Config::initialize() {
 
 bool Config::initializeFromText(std::string_view content) {
   TiXmlDocument document;
+  // A text the reader stops in (a cut-off file) would leave a part of the
+  // configuration read; it is refused as a missing root is.
   TiXmlElement* root = nullptr;
-  if (xmlNestingDepth(content) <= kMaxTreeDepth) {
-    orvix::kernel::ParseXmlText(document, content);
+  if (orvix::kernel::ParseXmlText(document, content, "engine.xml"))
     root = document.FirstChildElement("engine");
-  }
   if (root == nullptr) {
     LogInfo("[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n");
     return false;

@@ -32,7 +32,7 @@ void Workspace::load(const std::string& path) {
     std::string text;
     char chunk[4096];
     for (size_t count; (count = file.read(chunk, sizeof chunk)) != 0;) text.append(chunk, count);
-    if (!kernel::ParseXmlText(document_, text)) document_.Clear();
+    if (!kernel::ParseXmlText(document_, text, path.c_str())) document_.Clear();
   }
   TiXmlElement* root = document_.RootElement();
   if (!root) root = document_.InsertEndChild(TiXmlElement("root"))->ToElement();

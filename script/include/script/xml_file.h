@@ -4,8 +4,10 @@
 
 // Reads the file into the document. False only when the file cannot be
 // opened (no log line); a malformed document is logged with the path, the
-// parser's description and the line and column (from 1) and still gives
-// true: the caller looks at the document's root.
+// parser's description and the line and column (from 1), left empty with
+// its error set, and still gives true: the caller looks at the document's
+// root. A text the kernel refuses for its size or nesting is the same, with
+// the kernel's line instead.
 bool LoadXML(const char* path, TiXmlDocument& document);
 
 // Writes the document with TinyXML's printer, behind a UTF-8 byte-order

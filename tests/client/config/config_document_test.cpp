@@ -61,7 +61,7 @@ TEST(ConfigDocument, TheDeclaredEncodingGivesTheCodePage) {
   };
   for (const auto& c : cases) {
     TiXmlDocument document;
-    ASSERT_TRUE(orvix::kernel::ParseXmlText(document, c.text)) << c.text;
+    ASSERT_TRUE(orvix::kernel::ParseXmlText(document, c.text, "the case")) << c.text;
     EXPECT_EQ(documentCodePage(document), c.codePage) << c.text;
   }
 }

@@ -175,7 +175,7 @@ TEST_F(UserConfigFiles, TheSavedFileHasTheDeclarationAndEverySectionInOrder) {
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>", 0), 0u)
       << text;
   TiXmlDocument saved;
-  ASSERT_TRUE(orvix::kernel::ParseXmlText(saved, text)) << text;
+  ASSERT_TRUE(orvix::kernel::ParseXmlText(saved, text, "the saved settings")) << text;
   std::vector<std::string> children;
   for (const TiXmlElement* e = saved.FirstChildElement("root")->FirstChildElement(); e;
        e = e->NextSiblingElement())

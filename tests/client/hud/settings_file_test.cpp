@@ -163,7 +163,8 @@ TEST_F(SettingsFileTest, AnEarlierFileReadsTheSameAndKeepsItsValuesThroughASave)
   CDlgSystem_GameConfig::Instance()->rememberedAccount.clear();
   ASSERT_TRUE(config_.saveConfigXML());
   TiXmlDocument saved;
-  ASSERT_TRUE(orvix::kernel::ParseXmlText(saved, orvix::test::TempDir::readFile(userFile())));
+  ASSERT_TRUE(orvix::kernel::ParseXmlText(saved, orvix::test::TempDir::readFile(userFile()),
+                                          "the saved settings"));
   const TiXmlDeclaration* declaration = saved.FirstChild()->ToDeclaration();
   ASSERT_NE(declaration, nullptr);
   EXPECT_STREQ(declaration->Encoding(), "utf-8");

@@ -68,7 +68,7 @@ TEST(XmlText, CutOffSequencesAtTheEndAreErrorsWithoutReadingFurther) {
     // Without a terminator, right before an unreadable page.
     GuardedText guarded(text);
     TiXmlDocument document;
-    EXPECT_FALSE(ParseXmlText(document, guarded.view())) << text;
+    EXPECT_FALSE(ParseXmlText(document, guarded.view(), "cut")) << text;
     EXPECT_TRUE(document.Error()) << text;
   }
 }
@@ -79,7 +79,7 @@ TEST(XmlText, NothingAfterTheFirstZeroByteIsRead) {
   const std::string tail = std::string("\0xy", 3) + "<s/></r>";
   for (const std::string& head : {kUtf8Declaration + "<r>\xF0", kMark + "<r>\xF0"}) {
     TiXmlDocument document;
-    EXPECT_FALSE(ParseXmlText(document, head + tail));
+    EXPECT_FALSE(ParseXmlText(document, head + tail, "tail"));
     const TiXmlElement* root = document.RootElement();
     EXPECT_TRUE(root == nullptr || root->FirstChildElement("s") == nullptr) << Printed(document);
   }
@@ -97,14 +97,14 @@ TEST(XmlText, Utf8NamesValuesReferencesAndTheMarkReadAsTheReaderReadsThem) {
     TiXmlDocument expected;
     expected.Parse(text.c_str());
     TiXmlDocument document;
-    EXPECT_EQ(ParseXmlText(document, text), !expected.Error()) << text;
+    EXPECT_EQ(ParseXmlText(document, text, "text"), !expected.Error()) << text;
     EXPECT_EQ(Printed(document), Printed(expected)) << text;
     EXPECT_EQ(document.ErrorId(), expected.ErrorId()) << text;
     EXPECT_EQ(document.ErrorRow(), expected.ErrorRow()) << text;
     EXPECT_EQ(document.ErrorCol(), expected.ErrorCol()) << text;
   }
   TiXmlDocument document;
-  ASSERT_TRUE(ParseXmlText(document, kUtf8Declaration + "<r v=\"&#x4E2D;\"/>"));
+  ASSERT_TRUE(ParseXmlText(document, kUtf8Declaration + "<r v=\"&#x4E2D;\"/>", "reference"));
   EXPECT_STREQ(document.RootElement()->Attribute("v"), "\xE4\xB8\xAD");
 }
 
@@ -116,13 +116,13 @@ TEST(XmlText, InPlaceReadsAsTheCopyInTheStringsOwnStorage) {
   texts.push_back("");
   for (const std::string& text : texts) {
     TiXmlDocument expected;
-    const bool expectedRead = ParseXmlText(expected, text);
+    const bool expectedRead = ParseXmlText(expected, text, "text");
     std::string given;
     given.reserve(text.size() + orvix::kernel::kXmlTextPadding);
     given = text;
     const char* storage = given.data();
     TiXmlDocument document;
-    EXPECT_EQ(ParseXmlTextInPlace(document, given), expectedRead) << text;
+    EXPECT_EQ(ParseXmlTextInPlace(document, given, "text"), expectedRead) << text;
     EXPECT_EQ(Printed(document), Printed(expected)) << text;
     EXPECT_EQ(document.ErrorId(), expected.ErrorId()) << text;
     EXPECT_EQ(document.ErrorRow(), expected.ErrorRow()) << text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime_fixture.h"
+#include "support/nested_xml.h"
 
 namespace {
 
@@ -45,9 +46,20 @@ TEST_F(XmlFiles, ParseErrorsAreLoggedWithLineAndColumnFromOne) {
     TiXmlDocument document;
     EXPECT_TRUE(LoadXML((std::string("/rt/") + c.name).c_str(), document)) << c.name;
     EXPECT_TRUE(document.Error()) << c.name;
+    EXPECT_EQ(document.FirstChild(), nullptr) << c.name;  // nothing read before the fault
     EXPECT_EQ(CountLines(log_, c.line), 1)
         << c.name << ": " << (log_.lines().empty() ? "" : log_.lines()[0]);
   }
+}
+
+TEST_F(XmlFiles, DeepNestingIsRefusedWithOneLine) {
+  disk_.write("deep.xml", "<?xml version=\"1.0\"?>" + orvix::test::RootWithNest("root", 100000));
+  TiXmlDocument document;
+  EXPECT_TRUE(LoadXML("/rt/deep.xml", document));
+  EXPECT_TRUE(document.Error());
+  EXPECT_EQ(document.FirstChild(), nullptr);
+  EXPECT_EQ(log_.lines().size(), 1u);
+  EXPECT_EQ(CountLines(log_, "[XML]/rt/deep.xml nests deeper than 256 levels; not read.\r\n"), 1);
 }
 
 TEST_F(XmlFiles, MissingFileGivesFalseWithoutALine) {

@@ -169,7 +169,8 @@ TEST(ClientSampleLayouts, TheDefaultSettingsReadAsTheUserSettings) {
                        },
                        nullptr}});
   TiXmlDocument document;
-  ASSERT_TRUE(orvix::kernel::ParseXmlText(document, tree.served("/data/config/configdef.xml")));
+  ASSERT_TRUE(orvix::kernel::ParseXmlText(document, tree.served("/data/config/configdef.xml"),
+                                          "configdef.xml"));
   ASSERT_TRUE(config.readSections(document));
   EXPECT_EQ(account, "");
   EXPECT_EQ(sound, (std::map<int, int>{{0, 1}, {1, 1}, {2, 10}, {3, 10}}));

@@ -43,7 +43,8 @@ KeyframeActionTables& Nkeyframe::actionTables() {
 bool Nkeyframe::readActionConfig(const char* text, size_t size, const char* fileName,
                                  KeyframeActionTables& tables) {
   TiXmlDocument document;
-  kernel::ParseXmlText(document, std::string_view(text != nullptr ? text : "", text ? size : 0));
+  kernel::ParseXmlText(document, std::string_view(text != nullptr ? text : "", text ? size : 0),
+                       fileName);
   const TiXmlElement* root = document.FirstChildElement("root");
   if (root == nullptr) {
     kernel::LogError(

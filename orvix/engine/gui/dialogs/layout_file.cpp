@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "orvix/engine/gui/dialog_layout.h"
-#include "orvix/engine/scene_io.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
@@ -27,13 +26,8 @@ LayoutRead ReadLayoutDocument(const char* path, TiXmlDocument& document) {
       size > 0 ? q5Kernel_ReadFile(file, text.data(), static_cast<uint32_t>(size)) : 0;
   text.resize(got);
   q5Kernel_CloseFile(file);
-  if (xmlNestingDepth(text) > kMaxLayoutParseDepth) {
-    orvix::kernel::LogError("[Layout]%s nests deeper than %d levels, not read.\r\n", path,
-                            kMaxLayoutParseDepth);
-    return LayoutRead::kTooDeep;
-  }
-  orvix::kernel::ParseXmlText(document, text);
-  return LayoutRead::kOpened;
+  orvix::kernel::ParseXmlText(document, text, path);
+  return orvix::kernel::XmlTextRefused(document) ? LayoutRead::kTooDeep : LayoutRead::kOpened;
 }
 
 LayoutFolderScope::LayoutFolderScope(const char* path) {

@@ -1,6 +1,6 @@
 #pragma once
-// Reading a layout file whole into a parsed document, within the size and
-// nesting bounds of dialog_layout.h.
+// Reading a layout file whole into a parsed document, within the size bound
+// of dialog_layout.h and the nesting bound of the kernel's XML reading.
 #include <tinyxml.h>
 
 #include <string>
@@ -11,7 +11,7 @@ enum class LayoutRead { kOpened, kOpenFailed, kTooDeep };
 
 // Opens the virtual file, refuses it when it is larger than the limit
 // (kOpenFailed, as for a file that cannot be opened), and parses it unless
-// its elements nest beyond the parse bound (kTooDeep, document left empty).
+// the kernel refuses its nesting (kTooDeep, document left empty).
 // Parse errors are not reported: a broken file has no elements.
 LayoutRead ReadLayoutDocument(const char* path, TiXmlDocument& document);
 

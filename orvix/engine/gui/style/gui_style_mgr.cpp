@@ -72,7 +72,7 @@ bool GUIStyleMgr::loadGUIStyle(const char* path) {
 
 bool GUIStyleMgr::loadGUIStyleText(const std::string& text) {
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
+  orvix::kernel::ParseXmlText(document, text, "the GUI styles");
   TiXmlElement* root = document.RootElement();
   if (root == nullptr) return false;
   for (TiXmlElement* group = root->FirstChildElement("gui"); group != nullptr;

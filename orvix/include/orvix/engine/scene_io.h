@@ -74,9 +74,4 @@ class SceneIO {
 // The device published as "$RenderDevice", held by holder; null when none.
 orvix::glrender::IRenderDevice* publishedRenderDevice(orvix::kernel::AutorefObject& holder);
 
-// The deepest element nesting of an XML text, found without parsing it
-// (comments, declarations, CDATA and quoted attribute values are stepped
-// over). Used to refuse texts that would make the reader recurse too deep.
-int xmlNestingDepth(std::string_view text);
-
 }  // namespace orvix::engine

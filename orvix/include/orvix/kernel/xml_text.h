@@ -1,5 +1,7 @@
-// Reading XML documents from outside text. Every parse of text the program
-// did not write itself goes through here.
+// Reading XML documents from outside text. Every parse of XML text in the
+// program goes through here: the reader recurses once per nested element
+// and takes time quadratic in the nesting, so the text's size and nesting
+// are checked before it sees the text.
 //
 // The XML reader's UTF-8 mode takes the length of a character from its first
 // byte and steps over that many bytes even when the text ends earlier, so a
@@ -19,11 +21,30 @@
 
 namespace orvix::kernel {
 
+// The longest XML text read: 32 MiB, far above the largest table, layout or
+// scene the game brings (a few MiB at most).
+inline constexpr size_t kMaxXmlTextBytes = size_t{32} << 20;
+// The deepest element nesting read. Real documents stay below a few dozen
+// levels; the reader's stack holds far more than this.
+inline constexpr int kMaxXmlNestingDepth = 256;
+
+// The deepest element nesting the reader reaches on text (up to its first
+// zero byte) read with encoding, found in one pass without parsing. Never
+// less than the reader's own: comments, CDATA, declarations, processing
+// instructions, quoted attribute values and UTF-8 steps are taken as the
+// reader takes them; on malformed text it may count more.
+int XmlNestingDepth(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
 // Parses text (up to its first zero byte, as the reader always stopped there)
 // into document. Returns false when the document has an error; the error,
-// its row and its column stay in the document.
-bool ParseXmlText(TiXmlDocument& document, std::string_view text,
-                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+// its row and its column stay in the document. A text longer than
+// kMaxXmlTextBytes or nested deeper than kMaxXmlNestingDepth is not parsed:
+// one Error line names sourceName (the file, or what the text is), the
+// document gets an error and nothing of the text, and XmlTextRefused is true.
+// With refusal given, the line is stored there instead of written, for a
+// caller that reports a failing file once however often it reads it.
+bool ParseXmlText(TiXmlDocument& document, std::string_view text, const char* sourceName,
+                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING, std::string* refusal = nullptr);
 
 // The zero bytes added after the text. A caller of ParseXmlTextInPlace that
 // reserves them in its string spares the copy.
@@ -32,7 +53,7 @@ inline constexpr size_t kXmlTextPadding = 8;
 // As ParseXmlText, on a string the caller gives up: it is cut at its first
 // zero byte and the padding appended to it, so no copy of the text is made
 // when its capacity holds them.
-bool ParseXmlTextInPlace(TiXmlDocument& document, std::string& text,
+bool ParseXmlTextInPlace(TiXmlDocument& document, std::string& text, const char* sourceName,
                          TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Reads the file at the disk path and parses it as ParseXmlText does, after
@@ -40,5 +61,10 @@ bool ParseXmlTextInPlace(TiXmlDocument& document, std::string& text,
 // A missing or unreadable file is an error of the document.
 bool LoadXmlFile(TiXmlDocument& document, const char* diskPath,
                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+// True when the document's last parse was refused for the text's size or
+// nesting; its Error line is written already, so a reader that reports
+// parse errors itself writes no second one.
+bool XmlTextRefused(const TiXmlDocument& document);
 
 }  // namespace orvix::kernel

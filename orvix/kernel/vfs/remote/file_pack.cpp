@@ -71,9 +71,10 @@ bool fetchAndUnpack(const FilePack& pack, const FilePackTarget& target,
 
 bool ParseFilePackList(const char* xmlText, std::map<std::string, FilePack>& packs) {
   TiXmlDocument document;
-  ParseXmlText(document, xmlText != nullptr ? xmlText : "");
+  ParseXmlText(document, xmlText != nullptr ? xmlText : "", "the pack list");
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr) {
+    if (XmlTextRefused(document)) return false;
     LogError("[FilePack]pack list can't be read: %s\r\n", document.ErrorDesc());
     return false;
   }

@@ -114,6 +114,19 @@ TEST_F(LevelResTest, MissingRootLoadsAnEmptyTable) {
   EXPECT_TRUE(table.levels().empty());
 }
 
+// A file cut inside its third level: the two levels before the cut were
+// read by the XML reader, but the table takes nothing of a broken file.
+TEST_F(LevelResTest, ABrokenFileLoadsAnEmptyTableWithTheFatalLine) {
+  const std::string levels = kLevels;
+  write("level.xml", levels.substr(0, levels.find("<level id=\"3\"") + 10));
+  CLevelRes table;
+  EXPECT_EQ(&table.GetLevel(1), &table.defaultLevel());
+  EXPECT_TRUE(table.isLoaded());
+  EXPECT_TRUE(table.levels().empty());
+  EXPECT_TRUE(loggedText("[LoadXML]/data/config/level.xml: "));
+  EXPECT_TRUE(logged("[CLevelRes::GetLevel]Load level.xml failed\r\n"));
+}
+
 // A region reader that throws inside the loader thread: without the catch
 // the exception leaves the thread and ends the process.
 TEST_F(LevelResTest, ThrowingRegionFileLeavesTheLoaderAlive) {

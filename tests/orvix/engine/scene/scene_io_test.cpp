@@ -97,7 +97,9 @@ TEST_F(SceneIOTest, SnippetsGiveTreesAndLogLines) {
       {"object path", "/models/tree.tst", "Ntst", ""},
       {"object path without a dot", "/models/tree", "", ""},
       {"nesting beyond the limit", deep, "",
-       "[SceneIO::loadSceneText]the scene is nested deeper than 256 levels; not loaded.\r\n"},
+       "[XML]/scene.xml nests deeper than 256 levels; not read.\r\n"},
+      {"nesting of 100,000 levels", nestedSceneXml(100000, "Group"), "",
+       "[XML]/scene.xml nests deeper than 256 levels; not read.\r\n"},
   };
   for (const SnippetCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -253,26 +255,6 @@ TEST_F(SceneIOTest, ProgressCallbackHearsEveryCreatedNode) {
                     "/s.xml", root_.get());
   io_.setProgressCallback(nullptr);
   EXPECT_EQ(heard, (std::vector<std::string>{"progress_a", "-"}));
-}
-
-struct NestingCase {
-  const char* text;
-  int depth;
-};
-
-TEST(XmlNestingDepth, CountsElementsAndStepsOverTheRest) {
-  const NestingCase cases[] = {
-      {"", 0},
-      {"<a/>", 1},
-      {"<a><b/></a>", 2},
-      {"<a><b><c></c></b></a><d/>", 3},
-      {"<!-- <a><b> --><a/>", 1},
-      {"<?xml version=\"1.0\"?><a x=\"<b>\"/>", 1},
-      {"<a><![CDATA[<b><c>]]></a>", 1},
-      {"<a><b", 2},
-  };
-  for (const NestingCase& c : cases)
-    EXPECT_EQ(orvix::engine::xmlNestingDepth(c.text), c.depth) << c.text;
 }
 
 }  // namespace

@@ -181,6 +181,30 @@ TEST_F(ConfigTest, WrongRootIsReportedAndChangesNothing) {
           "[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n"});
 }
 
+// The reader stops in these texts after it has built the root and what
+// came before the cut; none of it is taken.
+TEST_F(ConfigTest, ACutOffTextIsRefusedAsAMissingRootIs) {
+  const std::string whole =
+      engineXml(R"(<culldis value="80"/><configfont><font name="a"/></configfont>)");
+  const std::string cuts[] = {
+      whole.substr(0, whole.rfind("</engine>")),
+      whole.substr(0, whole.find("</configfont>")),
+      "<engine",
+  };
+  const float cullDistance = Config::instance().getCullDistance();
+  for (const std::string& text : cuts) {
+    SCOPED_TRACE(text);
+    log_.clear();
+    EXPECT_FALSE(Config::instance().initializeFromText(text));
+    EXPECT_EQ(Config::instance().fontCount(), first_);
+    EXPECT_FLOAT_EQ(Config::instance().getCullDistance(), cullDistance);
+    EXPECT_EQ(
+        log_.messages(),
+        std::vector<std::string>{
+            "[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n"});
+  }
+}
+
 TEST_F(ConfigTest, MissingFileIsAnError) {
   EXPECT_FALSE(Config::instance().initialize());
   EXPECT_TRUE(log_.contains("[Config::initialize] open engine.xml failed.\r\n"));

@@ -95,7 +95,7 @@ std::vector<LodFileCase> lodFileCases() {
       {"too deep",
        "<root>" + nestedSceneXml(orvix::engine::kMaxTreeDepth + 1, "Group") + "</root>",
        false,
-       "nested deeper",
+       "nests deeper than 256 levels",
        {},
        false},
   };

@@ -223,7 +223,7 @@ TEST_F(SceneLoadHelperTest, TheSceneResourceParsesOrRefusesItsText) {
       {"empty file", "", true, nullptr},
       {"not XML", "<node class=\"Group\"><node", false, "is not XML"},
       {"too deep", nestedSceneXml(orvix::engine::kMaxTreeDepth + 1, "Group"), false,
-       "nested deeper than"},
+       "nests deeper than 256 levels"},
   };
   uint32_t lastStamp = 0;
   for (const Case& c : cases) {

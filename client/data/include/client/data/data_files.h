@@ -47,8 +47,9 @@ ReadResult ReadVirtualFile(const char* path, std::string& bytes, FileFailureLog&
 std::string DataFilePath(const std::string& name);
 
 // Parses the XML file of the data folder into document. A missing file
-// leaves it empty; a malformed one is logged as the script runtime's XML
-// reader logs it, once by log.
+// leaves it empty; a malformed one, or one the kernel refuses for its size
+// or nesting, is logged (as the script runtime's XML reader logs it, once
+// by log) and leaves it empty too, with the document's error set.
 void LoadDataXml(const char* name, TiXmlDocument& document, FileFailureLog& log);
 
 // The first child element "root" of the document, or null.

@@ -10,9 +10,6 @@ namespace orvix::engine {
 constexpr int64_t kMaxLayoutFileBytes = 1 << 20;
 // Control elements nested deeper than this are skipped with an Error line.
 constexpr int32_t kMaxLayoutDepth = 64;
-// A document whose elements nest deeper than this is not parsed at all: the
-// XML reader recurses once per level.
-constexpr int32_t kMaxLayoutParseDepth = 256;
 
 // The rectangle of a control from its four layout values and anchoring
 // flags inside a parent of width and height: bits 0-1 pick the origin (0

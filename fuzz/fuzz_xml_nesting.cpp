@@ -1,0 +1,46 @@
+// Any text through the kernel's nesting scan, read as each encoding the
+// reader knows (the first byte picks it). Oracle: the scan never counts less
+// than the reader nests: where the scan allows a text, the tree the reader
+// builds from it (also when it stops at an error) is no deeper than the
+// scan said. Texts the scan counts deeper are not given to the reader.
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "orvix/kernel/xml_text.h"
+
+namespace {
+
+int treeDepth(const TiXmlNode& node) {
+  int deepest = 0;
+  for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    deepest = std::max(deepest, treeDepth(*child) + (child->ToElement() != nullptr ? 1 : 0));
+  return deepest;
+}
+
+constexpr TiXmlEncoding kEncodings[] = {TIXML_ENCODING_UNKNOWN, TIXML_ENCODING_UTF8,
+                                        TIXML_ENCODING_LEGACY};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const TiXmlEncoding encoding = kEncodings[data[0] % 3];
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const int counted = orvix::kernel::XmlNestingDepth(text, encoding);
+  if (counted > orvix::kernel::kMaxXmlNestingDepth) return 0;
+  text = text.substr(0, text.find('\0'));
+  text.append(orvix::kernel::kXmlTextPadding, '\0');
+  TiXmlDocument document;
+  document.Parse(text.c_str(), nullptr, encoding);
+  const int built = treeDepth(document);
+  if (built > counted) {
+    std::fprintf(stderr, "the reader nests %d levels where the scan counted %d\n", built, counted);
+    std::abort();
+  }
+  return 0;
+}

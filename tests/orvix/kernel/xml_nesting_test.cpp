@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvix/kernel/xml_text.h"
+#include "support/capture_appender.h"
+#include "support/nested_xml.h"
+
+namespace {
+
+using orvix::kernel::kMaxXmlNestingDepth;
+using orvix::kernel::kMaxXmlTextBytes;
+using orvix::kernel::ParseXmlText;
+using orvix::kernel::XmlNestingDepth;
+using orvix::kernel::XmlTextRefused;
+using orvix::test::CaptureAppender;
+using orvix::test::NestedXml;
+
+// The depth of the tree the reader built (also from a text it stopped in).
+int TreeDepth(const TiXmlNode& node) {
+  int deepest = 0;
+  for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    deepest = std::max(deepest, TreeDepth(*child) + (child->ToElement() != nullptr ? 1 : 0));
+  return deepest;
+}
+
+const std::string kFive = NestedXml(5).substr(0, 15);  // five start tags, never closed
+
+struct DepthCase {
+  const char* label;
+  std::string text;
+  TiXmlEncoding encoding;
+  int depth;
+};
+
+const DepthCase kDepthCases[] = {
+    {"empty", "", TIXML_DEFAULT_ENCODING, 0},
+    {"one empty element", "<a/>", TIXML_DEFAULT_ENCODING, 1},
+    {"nested and closed", "<a><b><c></c></b></a><d/>", TIXML_DEFAULT_ENCODING, 3},
+    {"self-closing with a value", "<a><b x='1'/><b/></a>", TIXML_DEFAULT_ENCODING, 2},
+    {"comment", "<!-- <a><b> --><a/>", TIXML_DEFAULT_ENCODING, 1},
+    {"CDATA", "<a><![CDATA[<b><c>]]></a>", TIXML_DEFAULT_ENCODING, 1},
+    {"values holding markup", "<a x=\"<b>\" y='/>'><c/></a>", TIXML_DEFAULT_ENCODING, 2},
+    {"document type", "<!DOCTYPE a><a/>", TIXML_DEFAULT_ENCODING, 1},
+    {"cut off", "<a><b", TIXML_DEFAULT_ENCODING, 2},
+    // The reader ends these at their first '>': what follows is markup.
+    {"instruction ending early", "<?pi >" + kFive + "?>", TIXML_DEFAULT_ENCODING, 5},
+    {"unknown tag with a quote", "<1 '>" + kFive + "'>", TIXML_DEFAULT_ENCODING, 5},
+    {"blank after '<'", "< a '>" + kFive + "'>", TIXML_DEFAULT_ENCODING, 5},
+    {"end tag at the top", "</x '>" + kFive + "'>", TIXML_DEFAULT_ENCODING, 5},
+    {"declaration quote outside its values", "<?xml foo='a>" + kFive + "'?>",
+     TIXML_DEFAULT_ENCODING, 5},
+    // A quoted version may hold '>' and a quote of the other kind.
+    {"declaration value holding '>'", "<?xml version=\"a><c '\" ?>" + kFive + "'>",
+     TIXML_DEFAULT_ENCODING, 5},
+    // In UTF-8 a lead byte takes the '<' of a comment with it.
+    {"lead byte before a comment", "<?xml version='1.0'?><r>\xE0<!-- " + kFive + " -->",
+     TIXML_DEFAULT_ENCODING, 6},
+    {"the same read as legacy", "<r>\xE0<!-- " + kFive + " -->", TIXML_ENCODING_LEGACY, 1},
+    {"the same after a mark", "\xEF\xBB\xBF<r>\xE0<!-- " + kFive + " -->", TIXML_DEFAULT_ENCODING,
+     6},
+    {"encoding written with a reference",
+     "<?xml version='1' encoding='&#85;TF-8'?><s>\xE0<!-- " + kFive + " --></s>",
+     TIXML_DEFAULT_ENCODING, 6},
+    {"declaration after the root", "<r/><?xml version='1'?><s>\xE0<!-- " + kFive + " --></s>",
+     TIXML_DEFAULT_ENCODING, 6},
+    // A lead byte in a value takes its closing quote with it.
+    {"lead byte before a closing quote", "<r a=\"\xC3\">\" b='x'>" + kFive, TIXML_ENCODING_UTF8, 6},
+};
+
+TEST(XmlNesting, CountsAsTheReaderNestsAndNeverLess) {
+  for (const DepthCase& c : kDepthCases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(XmlNestingDepth(c.text, c.encoding), c.depth);
+    std::string padded = c.text + std::string(8, '\0');
+    TiXmlDocument document;
+    document.Parse(padded.c_str(), nullptr, c.encoding);
+    EXPECT_GE(XmlNestingDepth(c.text, c.encoding), TreeDepth(document));
+  }
+}
+
+TEST(XmlNesting, DeepTextIsRefusedWithOneLineNamingIt) {
+  const std::string texts[] = {
+      NestedXml(100000),
+      "<!-- a table -->" + orvix::test::RootWithNest("root", 100000, "item"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + NestedXml(kMaxXmlNestingDepth + 1),
+  };
+  for (const std::string& text : texts) {
+    CaptureAppender log;
+    TiXmlDocument document;
+    EXPECT_FALSE(ParseXmlText(document, text, "/data/config/deep.xml"));
+    EXPECT_TRUE(document.Error());
+    EXPECT_TRUE(XmlTextRefused(document));
+    EXPECT_EQ(document.FirstChild(), nullptr);
+    EXPECT_EQ(log.errorMessages(),
+              std::vector<std::string>{
+                  "[XML]/data/config/deep.xml nests deeper than 256 levels; not read.\r\n"});
+  }
+}
+
+TEST(XmlNesting, TheBoundsThemselvesAreRead) {
+  CaptureAppender log;
+  TiXmlDocument deepest;
+  EXPECT_TRUE(ParseXmlText(deepest, NestedXml(kMaxXmlNestingDepth), "deepest"));
+  EXPECT_EQ(TreeDepth(deepest), kMaxXmlNestingDepth);
+  EXPECT_FALSE(XmlTextRefused(deepest));
+
+  std::string largest = "<r>" + std::string(kMaxXmlTextBytes - 7, ' ') + "</r>";
+  TiXmlDocument document;
+  EXPECT_TRUE(ParseXmlText(document, largest, "largest"));
+  EXPECT_TRUE(log.errorMessages().empty());
+
+  largest.insert(3, " ");
+  EXPECT_FALSE(ParseXmlText(document, largest, "largest"));
+  EXPECT_TRUE(XmlTextRefused(document));
+  EXPECT_EQ(log.errorMessages(),
+            std::vector<std::string>{"[XML]largest holds more than the 33554432 bytes an XML "
+                                     "text may hold; not read.\r\n"});
+}
+
+TEST(XmlNesting, AReaderMayTakeTheLineToWriteItOnce) {
+  CaptureAppender log;
+  std::string refusal;
+  TiXmlDocument document;
+  EXPECT_FALSE(
+      ParseXmlText(document, NestedXml(300), "deep.xml", TIXML_DEFAULT_ENCODING, &refusal));
+  EXPECT_EQ(refusal, "[XML]deep.xml nests deeper than 256 levels; not read.\r\n");
+  EXPECT_TRUE(log.lines().empty());
+
+  TiXmlDocument broken;
+  refusal.clear();
+  EXPECT_FALSE(ParseXmlText(broken, "<r><a></r>", "broken.xml", TIXML_DEFAULT_ENCODING, &refusal));
+  EXPECT_FALSE(XmlTextRefused(broken));
+  EXPECT_TRUE(refusal.empty());
+}
+
+}  // namespace
