@@ -57,6 +57,17 @@ bool backToLoginCode(uint32_t code) {
   return code == 13 || code == 36 || code == 148 || code == 150 || code == 151;
 }
 
+// The box a handle holds while it lives.
+CMsgBox* liveBox(const orvix::engine::DialogHandle& handle) {
+  return static_cast<CMsgBox*>(handle.get());
+}
+
+// Destroys the box while it lives and lets the handle go.
+void destroyBox(orvix::engine::DialogHandle& handle) {
+  if (CMsgBox* box = liveBox(handle)) CDlgMgr::instance().destroyDialog(box);
+  handle.reset();
+}
+
 void backToLoginClosed(void* data) {
   // The box frees itself after this: the stage forgets it first, so that
   // no later box at the same address passes for it.
@@ -90,9 +101,11 @@ CSelect::CSelect() { clearRoles(); }
 
 CSelect::~CSelect() {
   closeWaitBox();
-  if (MsgBoxOpen(backToLoginBox_)) CDlgMgr::instance().destroyDialog(backToLoginBox_);
-  backToLoginBox_ = nullptr;
+  destroyBox(backToLoginBox_);
 }
+
+CMsgBox* CSelect::waitBox() const { return liveBox(waitBox_); }
+CMsgBox* CSelect::backToLoginBox() const { return liveBox(backToLoginBox_); }
 
 int32_t CSelect::fatigueLevel(uint32_t onlineSeconds) {
   const zephrin::FatigueRules& rules = zephrin::fatigueRules();
@@ -135,10 +148,7 @@ void CSelect::enterSelect(bool enter) {
   loginWords_[0] = loginWords_[1] = 0;
 }
 
-void CSelect::closeWaitBox() {
-  if (MsgBoxOpen(waitBox_)) CDlgMgr::instance().destroyDialog(waitBox_);
-  waitBox_ = nullptr;
-}
+void CSelect::closeWaitBox() { destroyBox(waitBox_); }
 
 // A list that names a slot twice, or a free slot, counts each occupied
 // slot once.
@@ -285,7 +295,7 @@ void CSelect::enterGame() {
     showBox("ERROR_SELECT2GAME", 0);
     return;
   }
-  if (MsgBoxOpen(waitBox_)) return;  // a second request is never sent
+  if (waitBox() != nullptr) return;  // a second request is never sent
   if (s.connection == nullptr) return;
   cvgame::msg::EnterWorld request;
   request.loginWords[0] = loginWords_[0];
@@ -294,8 +304,8 @@ void CSelect::enterGame() {
   cvgame::msg::Bytes bytes;
   cvgame::msg::encode(request, bytes);
   s.connection->SendVia1019(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
-  waitBox_ = CMsgBox::Show(textOf("LOGIN_WAIT"), nullptr, kWaitStyle, nullptr, nullptr, nullptr,
-                           nullptr, false, 0);
+  waitBox_ = orvix::engine::DialogHandle(CMsgBox::Show(
+      textOf("LOGIN_WAIT"), nullptr, kWaitStyle, nullptr, nullptr, nullptr, nullptr, false, 0));
 }
 
 void CSelect::OnConfirmDeleteChar_Yes() {
@@ -407,8 +417,8 @@ int CSelect::OnS2CPlayerError(const uint8_t* message, uint32_t length) {
   closeWaitBox();
   const std::string text = ResultText(CLogin::services(), error.code);
   if (backToLoginCode(error.code)) {
-    backToLoginBox_ = CMsgBox::Show(text.c_str(), nullptr, 0, backToLoginClosed, this,
-                                    backToLoginClosed, this, false, 0);
+    backToLoginBox_ = orvix::engine::DialogHandle(CMsgBox::Show(
+        text.c_str(), nullptr, 0, backToLoginClosed, this, backToLoginClosed, this, false, 0));
   } else {
     CMsgBox::Show(text.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0);
   }
@@ -429,8 +439,9 @@ void CSelect::onConnectFailed() {
 }
 
 void CSelect::onDisconnect() {
-  backToLoginBox_ = CMsgBox::Show(textOf("ERROR_CONNECT"), nullptr, kNoticeStyle, backToLoginClosed,
-                                  this, backToLoginClosed, this, false, 0);
+  backToLoginBox_ = orvix::engine::DialogHandle(CMsgBox::Show(textOf("ERROR_CONNECT"), nullptr,
+                                                              kNoticeStyle, backToLoginClosed, this,
+                                                              backToLoginClosed, this, false, 0));
 }
 
 void RegisterSelectHandlers(std::function<CSelect*()> select) {

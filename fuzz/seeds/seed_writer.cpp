@@ -170,6 +170,13 @@ void guiSeeds() {
   auto named = SampleDialogControls("lua");
   named[0].attributes = {{"show", "0"}};
   layoutSeed("script-dialog.xml", 1, WriteAttributeLayout(named));
+  // Numbers that are no finite floats in a skin's uv and a 3D view's
+  // projection: the reader skips both keys.
+  auto refused = SampleDialogControls("nan");
+  refused[0].innerXml =
+      "<scene file=\"s.xml\" camera_proj=\"0,1,nan,3,4,5,6\"/>"
+      "<image skin=\"s.tga\" uv=\"0.25,inf,1e999,1\"/>";
+  layoutSeed("not-finite.xml", 0, WriteAttributeLayout(refused));
   layoutSeed("parent-file.xml", 2,
              "<button parent=\"fzPanel\" id=\"added\"><rect value=\"1,2,30,10\" "
              "align=\"0,0,8,8\"/></button>\n<label parent=\"fzHost\" caption=\"x\"/>\n"
@@ -406,6 +413,10 @@ void kernelSeeds() {
     element.Accept(&printer);
     seed("fuzz_attributes", className, std::string(printer.CStr()));
   }
+  // Numbers that no float holds, which every float form refuses.
+  seed("fuzz_attributes", "not-finite",
+       "<Object class=\"AttribProbe\" Float=\"nan\" Vec3=\"1, inf, 2\" Vec4=\"1e999\" "
+       "Mat33=\"1, -nan\"><Floats value=\"-inf\"/><Floats value=\"1\"/></Object>");
 
   seed(
       "fuzz_crash_settings", "request",

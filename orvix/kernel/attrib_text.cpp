@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 
@@ -121,40 +122,58 @@ int32_t parseInt(const char* text) {
   return static_cast<int32_t>(value);
 }
 
-// One float from the leading characters; false when there is none.
-bool parseFloat(const char*& p, float& value) {
+// What the leading characters of a number text hold.
+enum class NumberText {
+  Number,   // a finite float, now in the value
+  Absent,   // no number at all
+  Refused,  // a number no float holds: NaN, an infinity or beyond the range
+};
+
+// One float from the leading characters. It is read as a double first, so
+// that a number beyond the float range ("1e999", "1e40") is told from one
+// inside it; a number no double holds either way is refused too.
+NumberText parseFloat(const char*& p, float& value) {
   p = skipBlanks(p);
   const char* start = (*p == '+') ? p + 1 : p;
   const char* end = start + std::strlen(start);
-  auto result = std::from_chars(start, end, value, std::chars_format::general);
-  if (result.ec == std::errc::invalid_argument) return false;
-  if (result.ec == std::errc::result_out_of_range) value = 0.0f;
+  double number = 0.0;
+  auto result = std::from_chars(start, end, number, std::chars_format::general);
+  if (result.ec == std::errc::invalid_argument) return NumberText::Absent;
   p = result.ptr;
-  return true;
+  if (result.ec == std::errc::result_out_of_range || !AllFiniteFloats({number}))
+    return NumberText::Refused;
+  value = static_cast<float>(number);
+  return NumberText::Number;
 }
 
 // Up to count numbers separated by commas (blanks allowed around them), as
-// far as they go; the rest of values keeps its defaults.
-void parseFloats(const char* text, float* values, int count) {
+// far as they go; the rest of values keeps its defaults. False when one of
+// them is refused: the whole text is then unreadable.
+bool parseFloats(const char* text, float* values, int count) {
   const char* p = text;
   for (int i = 0; i < count; ++i) {
     float value;
-    if (!parseFloat(p, value)) return;
+    const NumberText read = parseFloat(p, value);
+    if (read == NumberText::Refused) return false;
+    if (read == NumberText::Absent) return true;
     values[i] = value;
     p = skipBlanks(p);
-    if (*p != ',') return;
+    if (*p != ',') return true;
     ++p;
   }
+  return true;
 }
 
 bool fromText(const char* text, int32_t& value) {
   value = parseInt(text);
   return true;
 }
+// Text that is no number gives 0, as the older reader did.
 bool fromText(const char* text, float& value) {
   const char* p = text;
-  if (!parseFloat(p, value)) value = 0.0f;
-  return true;
+  const NumberText read = parseFloat(p, value);
+  if (read == NumberText::Absent) value = 0.0f;
+  return read != NumberText::Refused;
 }
 bool fromText(const char* text, std::string& value) {
   value = text;
@@ -164,14 +183,12 @@ bool fromText(const char* text, std::u16string& value) { return DecodeWideAttrib
 template <int N>
 bool fromText(const char* text, AttribVec<N>& value) {
   value = AttribVec<N>{};
-  parseFloats(text, value.v, N);
-  return true;
+  return parseFloats(text, value.v, N);
 }
 template <int N>
 bool fromText(const char* text, AttribMat<N>& value) {
   value = AttribMat<N>{};
-  parseFloats(text, value.m, N * N);
-  return true;
+  return parseFloats(text, value.m, N * N);
 }
 bool fromText(const char* text, AttribMat44& value) {
   if (std::strlen(text) != 128) return false;
@@ -185,6 +202,9 @@ bool fromText(const char* text, AttribMat44& value) {
       bits |= static_cast<uint32_t>(high * 16 + low) << (8 * byte);
     }
     transposed[i] = std::bit_cast<float>(bits);
+    // The bits may spell a NaN or an infinity: refused as a number text
+    // would be.
+    if (!AllFiniteFloats({transposed[i]})) return false;
   }
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column)

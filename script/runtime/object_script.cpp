@@ -8,6 +8,7 @@
 #include <string>
 
 #include "orvix/kernel/attrib_text.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/math/matrix44f.h"
@@ -119,7 +120,12 @@ bool luaSetAttribute(q5Object* object, const char* attribName, const char* text)
   AttribValue value;
   switch (code) {
     case kernel::ATTRIB_INT: value = AttribValue(static_cast<int32_t>(std::atoi(text))); break;
-    case kernel::ATTRIB_FLOAT: value = AttribValue(static_cast<float>(std::atof(text))); break;
+    case kernel::ATTRIB_FLOAT: {
+      const double number = std::atof(text);
+      if (kernel::RefuseNonFinite("luaSetAttribute", {number})) return false;
+      value = AttribValue(static_cast<float>(number));
+      break;
+    }
     case kernel::ATTRIB_STRING: value = AttribValue(text); break;
     case kernel::ATTRIB_WSTRING: {
       std::u16string wide;
@@ -130,12 +136,15 @@ bool luaSetAttribute(q5Object* object, const char* attribName, const char* text)
     case kernel::ATTRIB_VEC3: {
       kernel::AttribVec3 v;
       std::sscanf(text, "%f,%f,%f", &v.v[0], &v.v[1], &v.v[2]);
+      if (kernel::RefuseNonFinite("luaSetAttribute", {v.v[0], v.v[1], v.v[2]})) return false;
       value = AttribValue(v);
       break;
     }
     case kernel::ATTRIB_VEC4: {
       kernel::AttribVec4 v;
       std::sscanf(text, "%f,%f,%f,%f", &v.v[0], &v.v[1], &v.v[2], &v.v[3]);
+      if (kernel::RefuseNonFinite("luaSetAttribute", {v.v[0], v.v[1], v.v[2], v.v[3]}))
+        return false;
       value = AttribValue(v);
       break;
     }

@@ -206,8 +206,8 @@ void EnvRegionDesc::readXml(const TiXmlElement* element) {
         std::copy(m, m + 16, matrix);
       } else {
         orvix::kernel::LogInfo(
-            "[EnvRegionDesc::readXml]trans of %s is not 128 lower-case hexadecimal digits; the "
-            "identity is kept.\r\n",
+            "[EnvRegionDesc::readXml]trans of %s is not 128 lower-case hexadecimal digits of "
+            "finite numbers; the identity is kept.\r\n",
             model);
         identityMatrix(matrix);
       }

@@ -72,19 +72,15 @@ bool RegionCollisionModel::read(const TiXmlElement* element) {
     if (const char* soup = element->Attribute("polygonsoup")) file_ = soup;
     if (const char* text = element->Attribute("matrix")) {
       orvix::kernel::AttribValue value{orvix::kernel::AttribMat44()};
-      if (orvix::kernel::AttribScalarFromText(text, value)) {
-        const auto* read = value.get<orvix::kernel::AttribMat44>();
-        // A placement that is not finite would give the region a box
-        // without order; the model keeps the matrix it had.
-        const bool finite = read != nullptr && std::all_of(read->m, read->m + 16, [](float v) {
-                              return std::isfinite(v);
-                            });
-        if (finite)
-          setMatrix(read->m);
-        else
-          orvix::kernel::LogError("[RegionCollisionModel::load]matrix of %s is not finite.\r\n",
-                                  file_.c_str());
-      }
+      // The reader refuses a placement that is not finite, which would give
+      // the region a box without order: the model keeps the matrix it had.
+      if (orvix::kernel::AttribScalarFromText(text, value))
+        setMatrix(value.get<orvix::kernel::AttribMat44>()->m);
+      else
+        orvix::kernel::LogError(
+            "[RegionCollisionModel::load]matrix of %s is not 128 hexadecimal digits of finite "
+            "numbers; the matrix is kept.\r\n",
+            file_.c_str());
     }
   }
   dirty_ = true;

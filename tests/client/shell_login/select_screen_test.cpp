@@ -129,6 +129,18 @@ class SelectScreenTest : public ::testing::Test {
     return texts;
   }
 
+  static orvix::testpeer::LoginRoadConfig standInConfig() {
+    orvix::testpeer::LoginRoadConfig config;
+    config.password = "s3cret-pw";
+    return config;
+  }
+
+  // Logs in at the stand-in of standInConfig; its role list is delivered.
+  void connectToStandIn(orvix::testpeer::LoginRoadPeer& peer) {
+    selection_fixtures::ConnectToStandIn(*net_, peer, "s3cret-pw",
+                                         [this] { return select_.get(); });
+  }
+
   void closeBoxes() {
     while (!CMsgBox::openBoxes().empty()) CMsgBox::openBoxes().front()->onOk();
   }
@@ -342,11 +354,8 @@ TEST_F(SelectScreenTest, EnterIsRefusedWhileABoxIsOpen) {
 // Enter twice: one request 19 in envelope 1019 with the login words and
 // the chosen slot, under one wait box.
 TEST_F(SelectScreenTest, EnterTwiceSendsOneRequest) {
-  orvix::testpeer::LoginRoadConfig config;
-  config.password = "s3cret-pw";
-  orvix::testpeer::LoginRoadPeer peer(config);
-  ASSERT_NO_FATAL_FAILURE(selection_fixtures::ConnectToStandIn(*net_, peer, "s3cret-pw",
-                                                               [this] { return select_.get(); }));
+  orvix::testpeer::LoginRoadPeer peer(standInConfig());
+  ASSERT_NO_FATAL_FAILURE(connectToStandIn(peer));
   ASSERT_EQ(select_->roleCount(), 1);
   EXPECT_TRUE(net_->sPassword.empty()) << "the digest is wiped once the role list arrived";
   select_->enterGame();
@@ -364,6 +373,45 @@ TEST_F(SelectScreenTest, EnterTwiceSendsOneRequest) {
     }
   EXPECT_EQ(requests, 1);
   select_->closeWaitBox();
+  net_->Disconnect();
+}
+
+// The login stage destroys every shown dialog through the manager, the
+// stage's boxes among them, without their callbacks: the stage forgets
+// both, a later Enter asks again under a new wait box, and neither the
+// stage nor its end destroys a box of someone else made afterwards.
+TEST_F(SelectScreenTest, BoxesTheManagerDestroysAreForgotten) {
+  orvix::testpeer::LoginRoadPeer peer(standInConfig());
+  ASSERT_NO_FATAL_FAILURE(connectToStandIn(peer));
+  select_->enterGame();
+  ASSERT_TRUE(peer.step());
+  select_->onDisconnect();
+  ASSERT_NE(select_->waitBox(), nullptr);
+  ASSERT_NE(select_->backToLoginBox(), nullptr);
+  ASSERT_EQ(CMsgBox::openCount(), 2);
+
+  orvix::engine::CDlgMgr::instance().destroyShownTopMost();
+  EXPECT_EQ(CMsgBox::openCount(), 0);
+  EXPECT_EQ(select_->waitBox(), nullptr);
+  EXPECT_EQ(select_->backToLoginBox(), nullptr);
+  EXPECT_TRUE(events_.empty()) << "no callback of the boxes ran";
+
+  CMsgBox* other =
+      CMsgBox::Show("other", nullptr, 0x100, nullptr, nullptr, nullptr, nullptr, false, 0);
+  ASSERT_NE(other, nullptr);
+  select_->enterGame();
+  ASSERT_TRUE(peer.step()) << "the forgotten wait box no longer holds the request back";
+  CMsgBox* wait = select_->waitBox();
+  ASSERT_NE(wait, nullptr);
+  EXPECT_NE(wait, other);
+  orvix::engine::CDlgMgr::instance().destroyDialog(wait);
+  EXPECT_EQ(select_->waitBox(), nullptr);
+  select_->closeWaitBox();
+  select_->onDisconnect();
+  orvix::engine::CDlgMgr::instance().destroyDialog(select_->backToLoginBox());
+  select_.reset();
+  ASSERT_EQ(CMsgBox::openBoxes().size(), 1u);
+  EXPECT_EQ(CMsgBox::openBoxes().front(), other);
   net_->Disconnect();
 }
 

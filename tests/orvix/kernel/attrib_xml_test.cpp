@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "object_fixture.h"
 #include "support/capture_appender.h"
+#include "support/non_finite_cases.h"
 
 namespace {
 
@@ -246,6 +249,84 @@ TEST_F(AttribXml, Matrix44IsTheTransposeInLittleEndianHex) {
     AttribValue value(m);
     EXPECT_FALSE(AttribScalarFromText(bad.c_str(), value)) << bad;
     EXPECT_EQ(value, AttribValue(m)) << "unchanged";
+  }
+}
+
+// A number that no float holds would spread through every matrix and clock
+// that reads the attribute: the text is unreadable, the value stays, in
+// every float form, the hexadecimal bits of a matrix included.
+TEST_F(AttribXml, NumbersThatNoFloatHoldsAreRefused) {
+  std::vector<std::string> bad(orvix::test::kNonFiniteTexts.begin(),
+                               orvix::test::kNonFiniteTexts.end());
+  bad.push_back("3.5e38");   // finite, but beyond the float range
+  bad.push_back("1e99999");  // beyond a double as well
+  const AttribMat44 counting = Counting44();
+  for (const std::string& number : bad) {
+    struct Case {
+      AttribValue value;
+      std::string text;
+    };
+    const Case cases[] = {
+        {AttribValue(9.0f), number},
+        {AttribValue(9.0f), " +" + number},
+        {AttribValue(AttribVec3{{7, 7, 7}}), "1, " + number + ", 3"},
+        {AttribValue(AttribVec4{{7, 7, 7, 7}}), number},
+        {AttribValue(AttribMat33{}), "2, 3, " + number},
+    };
+    for (const Case& c : cases) {
+      AttribValue value = c.value;
+      EXPECT_FALSE(AttribScalarFromText(c.text.c_str(), value)) << c.text;
+      EXPECT_EQ(value, c.value) << c.text << ": the value stays";
+    }
+  }
+  for (const float odd : {orvix::test::NonFiniteValue("nan"), orvix::test::NonFiniteValue("inf"),
+                          orvix::test::NonFiniteValue("-inf")}) {
+    AttribMat44 m = counting;
+    m.m[6] = odd;
+    std::string text = AttribScalarToText(AttribValue(m));
+    AttribValue value(counting);
+    value.get<AttribMat44>()->m[0] = 4.0f;
+    const AttribValue before = value;
+    EXPECT_FALSE(AttribScalarFromText(text.c_str(), value)) << text;
+    EXPECT_EQ(value, before);
+  }
+  // Tiny numbers are numbers: they read as the float nearest to them.
+  struct Near {
+    const char* text;
+    float value;
+  };
+  for (const Near& c : {Near{"1e-50", 0.0f}, Near{"-1e-300", -0.0f}, Near{"3.4e38", 3.4e38f}}) {
+    AttribValue value(9.0f);
+    EXPECT_TRUE(AttribScalarFromText(c.text, value)) << c.text;
+    EXPECT_EQ(std::bit_cast<uint32_t>(*value.get<float>()), std::bit_cast<uint32_t>(c.value))
+        << c.text;
+  }
+}
+
+// Through a load: one Error line per refused attribute, the object keeps
+// its values, the other attributes load, and the load reports the fault.
+TEST_F(AttribXml, ALoadKeepsTheAttributesWhoseNumbersAreRefused) {
+  for (const char* number : orvix::test::kNonFiniteTexts) {
+    AutoRef<AttribProbe> probe(q5Kernel_CreateObject("AttribProbe"));
+    probe->Float_ = 2.5f;
+    probe->Vec3_ = AttribVec3{{1, 2, 3}};
+    probe->Floats_ = {0.5f};
+    CaptureAppender capture(LOG_ERROR);
+    const std::string xml = std::string("<P Float='") + number + "' Vec3='4, 5, " + number +
+                            "' Int='5'><Floats value='1'/><Floats value='" + number + "'/></P>";
+    auto element = Parse(xml.c_str());
+    ASSERT_NE(element, nullptr);
+    EXPECT_FALSE(probe->loadAttribute(element.get())) << number;
+    EXPECT_EQ(probe->Float_, 2.5f) << number;
+    EXPECT_EQ(probe->Vec3_, (AttribVec3{{1, 2, 3}})) << number;
+    EXPECT_EQ(probe->Floats_, std::vector<float>{0.5f}) << number;
+    EXPECT_EQ(probe->Int_, 5) << number;
+    EXPECT_EQ(capture.lines().size(), 3u) << number;
+    for (const char* name : {"Float", "Vec3", "Floats"})
+      EXPECT_TRUE(
+          capture.contains(std::string("[q5Object::loadAttribute] the text of attribute \"") +
+                           name + "\" cannot be read.\r\n"))
+          << name << " " << number;
   }
 }
 

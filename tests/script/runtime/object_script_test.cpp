@@ -8,6 +8,7 @@
 #include "script_state_fixture.h"
 #include "support/attrib_probe.h"
 #include "support/capture_appender.h"
+#include "support/non_finite_cases.h"
 
 namespace orvix::script {
 namespace {
@@ -102,6 +103,27 @@ TEST_F(ObjectScript, TextWritesWithoutAConversionAreLogged) {
   ASSERT_EQ(run("obj:SetAttrStr('Missing', '1')"), "");
   EXPECT_TRUE(log.lines().empty());
   EXPECT_FALSE(luaSetAttribute(nullptr, "Int", "1"));
+}
+
+// A script's text that holds no finite number leaves the attribute as it
+// was, with one Error line, in each of the number forms.
+TEST_F(ObjectScript, TextWritesOfNumbersThatAreNotFiniteAreRefused) {
+  ASSERT_EQ(run("obj:SetAttrFloat('Float', 2.5) obj:SetAttrVec3('Vec3', Vector3f(4, 5, 6)) "
+                "obj:SetAttrVec4('Vec4', Vector4f(4, 5, 6, 7))"),
+            "");
+  for (const char* bad : test::kNonFiniteTexts) {
+    for (const std::string& write : {std::string("obj:SetAttrStr('Float', '") + bad + "')",
+                                     std::string("obj:SetAttrStr('Vec3', '1,") + bad + ",3')",
+                                     std::string("obj:SetAttrStr('Vec4', '1,2,3,") + bad + "')"}) {
+      log.clear();
+      ASSERT_EQ(run(write), "") << write;
+      ASSERT_EQ(log.errorMessages().size(), 1u) << write;
+      EXPECT_EQ(log.errorMessages()[0].rfind("[luaSetAttribute] refused (", 0), 0u) << write;
+    }
+    EXPECT_EQ(number("obj:GetAttr('Float')"), 2.5) << bad;
+    EXPECT_EQ(number("obj:GetAttrVec3('Vec3').y"), 5) << bad;
+    EXPECT_EQ(number("obj:GetAttrVec4('Vec4').w"), 7) << bad;
+  }
 }
 
 }  // namespace

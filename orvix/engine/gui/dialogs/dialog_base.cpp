@@ -31,6 +31,11 @@ namespace {
 Manager* g_guiRoot = nullptr;
 int32_t g_autoId = 0;
 
+uint64_t nextDialogSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 constexpr const char* kAutoIdFormat = "CDlgBase::AutoID(%d)";
 
 std::string autoIdText(int32_t counter) {
@@ -57,7 +62,7 @@ void SetDialogGuiRoot(Manager* root) { g_guiRoot = root; }
 
 int32_t CDlgBase::autoIdCounter() { return g_autoId; }
 
-CDlgBase::CDlgBase() = default;
+CDlgBase::CDlgBase() : serial_(nextDialogSerial()) {}
 
 CDlgBase::~CDlgBase() {
   CDlgPrompt::forgetDialog(this);

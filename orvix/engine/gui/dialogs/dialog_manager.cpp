@@ -60,6 +60,11 @@ bool CDlgMgr::isRegistered(const CDlgBase* dialog) const {
          std::find(normalDialogs_.begin(), normalDialogs_.end(), dialog) != normalDialogs_.end();
 }
 
+CDlgBase* CDlgMgr::liveDialog(CDlgBase* dialog, uint64_t serial) const {
+  if (!isRegistered(dialog)) return nullptr;
+  return dialog->serial() == serial ? dialog : nullptr;
+}
+
 void CDlgMgr::registerDialog(CDlgBase* dialog, bool topMost) {
   if (dialog == nullptr) return;
   (topMost ? topMostDialogs_ : normalDialogs_).push_back(dialog);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "orvix/engine/gui/manager.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/texture_lookup.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 
@@ -88,11 +90,23 @@ void readColour(const char* text, int32_t colour[4]) {
   ReadFourInts(text, colour);
 }
 
-// "%f,%f,%f,%f" with missing numbers 0.
-void readFourFloats(const char* text, float out[4]) {
+// True when every number read from the key's text is a finite float. A NaN
+// or an infinity would reach the widget's texture coordinates or camera;
+// the caller then skips the key, after this Error line.
+bool finiteKeyNumbers(const std::string& file, const char* key, const char* text,
+                      std::initializer_list<double> values) {
+  if (orvix::kernel::AllFiniteFloats(values)) return true;
+  LogError("CDlgBase::readCtrl(%s), %s \"%s\" holds a number that is not finite, skipped.\r\n",
+           file.c_str(), key, text);
+  return false;
+}
+
+// "%f,%f,%f,%f" with missing numbers 0; false when a number is not finite.
+bool readFourFloats(const std::string& file, const char* key, const char* text, float out[4]) {
   out[0] = out[1] = out[2] = out[3] = 0.0f;
-  if (text == nullptr) return;
+  if (text == nullptr) return true;
   std::sscanf(text, "%f,%f,%f,%f", &out[0], &out[1], &out[2], &out[3]);
+  return finiteKeyNumbers(file, key, text, {out[0], out[1], out[2], out[3]});
 }
 
 orvix::glrender::IRenderDevice* renderDevice() {
@@ -123,7 +137,8 @@ void applyFontChild(Widget& widget, const TiXmlElement& font) {
   }
 }
 
-void applyImageChild(Widget& widget, const TiXmlElement& image, DlgCtrlDetail& entry) {
+void applyImageChild(const std::string& file, Widget& widget, const TiXmlElement& image,
+                     DlgCtrlDetail& entry) {
   const char* texture = image.Attribute("texture");
   const char* texid = image.Attribute("texid");
   if (texture != nullptr || texid != nullptr) {
@@ -140,14 +155,14 @@ void applyImageChild(Widget& widget, const TiXmlElement& image, DlgCtrlDetail& e
   }
   if (const char* skin = image.Attribute("skin")) {
     float uv[4];
-    readFourFloats(image.Attribute("uv"), uv);
+    if (!readFourFloats(file, "uv", image.Attribute("uv"), uv)) return;
     widget.setImage(skin, uv, uv, uv, uv);
     entry.imageName = skin;
     for (int i = 0; i < 4; ++i) entry.imageRect[i] = uv[i];
   }
 }
 
-void applySceneChild(Widget& widget, const TiXmlElement& scene) {
+void applySceneChild(const std::string& layoutFile, Widget& widget, const TiXmlElement& scene) {
   const char* file = scene.Attribute("file");
   if (file == nullptr) return;
   widget.setSceneFile(file);
@@ -161,6 +176,9 @@ void applySceneChild(Widget& widget, const TiXmlElement& scene) {
     const int read = std::sscanf(text, "%d,%f,%f,%f,%f,%f,%f", &perspective, &values[0], &values[1],
                                  &values[2], &values[3], &values[4], &values[5]);
     if (read < 1) perspective = 1;
+    if (!finiteKeyNumbers(layoutFile, "camera_proj", text,
+                          {values[0], values[1], values[2], values[3], values[4], values[5]}))
+      return;
     widget.setCameraProjection(perspective != 0, values[0], values[1], &values[2]);
   }
 }
@@ -544,7 +562,7 @@ DlgCtrlDetail* CDlgBase::readCtrl(TiXmlElement* element, Container* parent) {
   if (alignV >= 0) widget.setCapAlignV(alignV);
   if (const TiXmlElement* font = element->FirstChildElement("font")) applyFontChild(widget, *font);
   if (const TiXmlElement* image = element->FirstChildElement("image"))
-    applyImageChild(widget, *image, *entry);
+    applyImageChild(fileName_, widget, *image, *entry);
   else if (const char* style = element->Attribute("style"))
     widget.setStyle(style);
   const int32_t enable = intAttribute(*element, "enable", 1);
@@ -560,7 +578,7 @@ DlgCtrlDetail* CDlgBase::readCtrl(TiXmlElement* element, Container* parent) {
   if (caption != nullptr) widget.setCaption(caption);
 
   if (const TiXmlElement* scene = element->FirstChildElement("scene"))
-    applySceneChild(widget, *scene);
+    applySceneChild(fileName_, widget, *scene);
   if (intAttribute(*element, "mirror_r2l", 0) != 0) widget.setMirrorR2L(true);
   if (const TiXmlElement* display = element->FirstChildElement("dyna_display"))
     applyDisplayKeys(widget, *display);

@@ -35,8 +35,10 @@ AttribReadResult ReadAttribXml(const TiXmlElement& element, const char* name, At
 // The scalar text form of codes 2 to 11 (the value's single element).
 // Empty for other codes.
 std::string AttribScalarToText(const AttribValue& value);
-// Reads a scalar text of the value's code (2 to 11) into it. False for a
-// malformed hexadecimal form; number texts are read as far as they go.
+// Reads a scalar text of the value's code (2 to 11) into it. Number texts
+// are read as far as they go. False, the value unchanged, for a malformed
+// hexadecimal form and for a number that no float holds (NaN, an infinity,
+// a number beyond the float range), written out or in the hexadecimal bits.
 bool AttribScalarFromText(const char* text, AttribValue& value);
 
 // Wide texts: two lowercase hexadecimal digits per 16-bit unit when every

@@ -161,8 +161,9 @@ TEST_F(RegionCollisionTest, AMatrixThatIsNotFiniteIsRefused) {
   CRegionCollision* region =
       load("polygonsoup=\"cube.polygonsoup\" matrix=\"" + matrixText(bad) + "\"");
   ASSERT_NE(region, nullptr);
-  EXPECT_TRUE(
-      log_.contains("[RegionCollisionModel::load]matrix of cube.polygonsoup is not finite.\r\n"));
+  EXPECT_TRUE(log_.contains(
+      "[RegionCollisionModel::load]matrix of cube.polygonsoup is not 128 hexadecimal digits of "
+      "finite numbers; the matrix is kept.\r\n"));
   EXPECT_TRUE(region->hasFiniteBox());
   EXPECT_FLOAT_EQ(region->centre()[0], 0);
   EXPECT_FLOAT_EQ(region->halfExtent()[0], 1);

@@ -1,6 +1,9 @@
 // Node boxes refreshed once per frame tick, distances and the sort key.
+#include <tinyxml.h>
+
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/attrib_value.h"
@@ -95,6 +98,25 @@ TEST_F(NodeBoundsTest, ACullDistanceThatIsNotFiniteIsRefused) {
   EXPECT_TRUE(
       q5Kernel_SetObjectAttrib(node.get(), "CullDistance", orvix::kernel::AttribValue(-1.0f)));
   EXPECT_FLOAT_EQ(node->attribCullDistance(), -1.0f);
+}
+
+// From a scene file the text reader refuses the number before the setter
+// sees it: one Error line for the one value.
+TEST_F(NodeBoundsTest, ACullDistanceTextThatIsNotFiniteGivesOneErrorLine) {
+  auto node = makeDrawable();
+  node->setCullDistance(7.0f);
+  for (const char* bad : kNonFiniteTexts) {
+    log_.clear();
+    TiXmlElement element("node");
+    element.SetAttribute("CullDistance", bad);
+    node->loadAttribute(&element);
+    EXPECT_FLOAT_EQ(node->attribCullDistance(), 7.0f) << bad;
+    ASSERT_EQ(log_.errorMessages().size(), 1u) << bad;
+    EXPECT_EQ(log_.errorMessages()[0],
+              "[q5Object::loadAttribute] the text of attribute \"CullDistance\" cannot be "
+              "read.\r\n")
+        << bad;
+  }
 }
 
 TEST_F(NodeBoundsTest, WorldBoxTakesTheCornersThroughTheMatrix) {

@@ -12,6 +12,7 @@
 
 #include "client/game/messages/login_messages.h"
 #include "client/view/view_services.h"
+#include "orvix/engine/gui/dialog_handle.h"
 #include "orvix/math/vector3f.h"
 
 namespace cvgame::net {
@@ -127,11 +128,13 @@ class CSelect : public client::view::SelectObject {
   const cvgame::msg::RoleRecord& role(int slot) const { return roles_[slot]; }
   RoleFigure* figure(int slot) const { return figures_[slot].get(); }
   uint32_t loginWord(int index) const { return loginWords_[index]; }
-  orvix::engine::CMsgBox* waitBox() const { return waitBox_; }
+  // The boxes are held weakly: null once a box closed or was destroyed
+  // by anyone, the dialog manager included.
+  orvix::engine::CMsgBox* waitBox() const;
   // The open box whose close leads back to the login; null once it closed.
-  orvix::engine::CMsgBox* backToLoginBox() const { return backToLoginBox_; }
+  orvix::engine::CMsgBox* backToLoginBox() const;
   // Its close callback's first step.
-  void forgetBackToLoginBox() { backToLoginBox_ = nullptr; }
+  void forgetBackToLoginBox() { backToLoginBox_.reset(); }
   // The fatigue level of the online seconds: 2 from the NO time, 1 from
   // the DE time, else 0.
   static int32_t fatigueLevel(uint32_t onlineSeconds);
@@ -153,8 +156,8 @@ class CSelect : public client::view::SelectObject {
   cvgame::msg::RoleRecord roles_[kSlots];
   std::unique_ptr<RoleFigure> figures_[kSlots];
   uint32_t loginWords_[2] = {0, 0};
-  orvix::engine::CMsgBox* waitBox_ = nullptr;
-  orvix::engine::CMsgBox* backToLoginBox_ = nullptr;
+  orvix::engine::DialogHandle waitBox_;
+  orvix::engine::DialogHandle backToLoginBox_;
   bool rotateLeft_ = false;
   bool rotateRight_ = false;
   float idleSeconds_ = 0.0f;

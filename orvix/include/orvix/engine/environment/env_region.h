@@ -72,7 +72,8 @@ struct EnvRegionDesc {
 
   // An "env" element (or a level element read as its one region). A range
   // text holding a number that is not finite, and a placement that is not
-  // 128 lower-case hexadecimal digits, leave the defaults (Info line).
+  // 128 lower-case hexadecimal digits of finite numbers, leave the defaults
+  // (Info line).
   void readXml(const TiXmlElement* element);
   void writeXml(TiXmlElement* element) const;
 };

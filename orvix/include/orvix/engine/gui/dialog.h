@@ -145,6 +145,9 @@ class CDlgBase {
 
   // The process-wide counter of automatic control names.
   static int32_t autoIdCounter();
+  // A number of this dialog alone in the run (from 1): a weak handle tells
+  // the dialog from a later one made at its address by it.
+  uint64_t serial() const { return serial_; }
 
   // The dialog as scripts see it: one object per dialog, made on first use
   // in the given state and kept, so the same value comes back every time.
@@ -163,6 +166,7 @@ class CDlgBase {
   void callShowHook(bool show);
   void readElementControl(TiXmlElement* element, Container* parent, bool* stop);
 
+  uint64_t serial_;
   uint8_t reloading_ = 0;
   uint8_t multiInstance_ = 0;
   uint8_t creationFlag_ = 0;

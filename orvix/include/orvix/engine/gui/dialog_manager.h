@@ -70,6 +70,9 @@ class CDlgMgr {
 
   // The dialog is in one of the lists (and not waiting to be freed).
   bool isRegistered(const CDlgBase* dialog) const;
+  // The dialog when it is registered and carries the serial, else null.
+  // The address is compared first, so a freed dialog is never read.
+  CDlgBase* liveDialog(CDlgBase* dialog, uint64_t serial) const;
   // Called by a dialog's destructor: every trace of it goes.
   void forgetDialog(CDlgBase* dialog);
   size_t dialogCount() const { return topMostDialogs_.size() + normalDialogs_.size(); }

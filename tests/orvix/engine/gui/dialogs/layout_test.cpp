@@ -367,6 +367,46 @@ TEST_F(LayoutFiles, DisplayKeysThatAreNotFiniteAreRefused) {
   CDlgMgr::instance().removeDialog(&dialog);
 }
 
+// A skin's texture coordinates and a 3D view's projection that hold a
+// number that is not finite are skipped with one Error line each: the
+// control keeps the image and the camera it had.
+TEST_F(LayoutFiles, SkinAndProjectionNumbersThatAreNotFiniteAreRefused) {
+  for (const char* bad : orvix::test::kNonFiniteTexts) {
+    SCOPED_TRACE(bad);
+    LayoutControl window{"window", "nanProjWin", {0, 0, 100, 100}, {0, 0, 8, 8}};
+    window.innerXml =
+        std::string("<scene file=\"s.xml\" camera_proj=\"0,1,") + bad + ",3,4,5,6\"/>";
+    LayoutControl skinned{"label", "nanSkin", {1, 30, 50, 20}, {0, 0, 8, 8}};
+    skinned.innerXml = std::string("<image skin=\"s.tga\" uv=\"0.25,") + bad + ",0.75,1\"/>";
+    LayoutControl good{"label", "goodProj", {1, 60, 50, 20}, {0, 0, 8, 8}};
+    good.innerXml = "<scene file=\"s.xml\" camera_proj=\"0,1,2,3,4,5,6\"/>";
+    window.children = {skinned, good};
+    const std::string file = writeLayout("nanproj.xml", WriteAttributeLayout({window}));
+    log_.clear();
+    CDlgBase dialog;
+    ASSERT_TRUE(dialog.Create(file.c_str(), true, false));
+    Widget* win = dialog.getWindow();
+    EXPECT_TRUE(win->isPerspective()) << "the projection was not applied";
+    EXPECT_EQ((std::vector<float>(win->projectionValues(), win->projectionValues() + 4)),
+              (std::vector<float>{0.0f, 1.0f, 0.0f, 0.0f}));
+    Widget* proj = dialog.findCtrl("goodProj");
+    ASSERT_NE(proj, nullptr);
+    EXPECT_FALSE(proj->isPerspective());
+    EXPECT_EQ((std::vector<float>(proj->projectionValues(), proj->projectionValues() + 4)),
+              (std::vector<float>{3.0f, 4.0f, 5.0f, 6.0f}));
+    Widget* skin = dialog.findCtrl("nanSkin");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_NE(skin->getImageName(), "s.tga");
+    EXPECT_EQ(dialog.GetDlgCtrlDetail(skin)->imageName, "");
+    int refusals = 0;
+    for (const std::string& line : log_.errorMessages())
+      refusals += line.find("holds a number that is not finite, skipped.") != std::string::npos;
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(log_.errorMessages().size(), 2u);
+    CDlgMgr::instance().removeDialog(&dialog);
+  }
+}
+
 // The common keys of the attribute form, applied in their order around
 // the type's reader, and window reader B.
 TEST_F(LayoutFiles, AttributeFormCommonKeys) {
