@@ -10,9 +10,6 @@
 // Then the frames a second the selection screen shows with the five roles,
 // against the bare program clearing and swapping in a loop, both counted by
 // the X server's damage reports (aim: at least 60).
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -20,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,8 +30,8 @@
 #include "client_runs.h"
 #include "game_server_peer.h"
 #include "login_road.h"
+#include "role_list_screen.h"
 #include "support/launcher_link_harness.h"
-#include "support/screen_reader.h"
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "window_frame_rate.h"
@@ -80,25 +78,6 @@ class StandIn {
   std::thread thread_;
 };
 
-bool near(uint32_t a, uint32_t b) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > 3 || d < -3) return false;
-  }
-  return true;
-}
-
-// Rows of the figure's colour in the window's middle column.
-int figureRows(Display* display, Window window) {
-  XImage* image = XGetImage(display, window, 320, 0, 1, 480, AllPlanes, ZPixmap);
-  if (image == nullptr) return 0;
-  int rows = 0;
-  for (int y = 0; y < 480; ++y)
-    rows += near(static_cast<uint32_t>(XGetPixel(image, 0, y) & 0xFFFFFF), kFigureColour);
-  XDestroyImage(image);
-  return rows;
-}
-
 // Milliseconds from Enter on the login screen to the first picture with
 // the role's figure; negative when it did not come. With a rate, the
 // selection screen's frames a second are counted once it shows.
@@ -114,38 +93,13 @@ double loginToRoleList(const fs::path& local, const orvix::test::ServedSampleSet
        local.string() + "/", set.dataUrl()});
   launcher.setWorkingFolder(set.systemFolder());
   if (!launcher.start(CV_CLIENTS) || !launcher.awaitRecord("post 4000 1 0", 120000)) return -1;
-  const Window window = orvix::test::ReportedWindow(launcher.lines());
-  Display* display = XOpenDisplay(nullptr);
-  orvix::test::ScreenReader keys;
-  double taken = -1;
-  const auto end = Clock::now() + std::chrono::seconds(60);
-  while (Clock::now() < end && !orvix::bench::ClientLogHolds(local, kFirstLoginFrame))
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  int x = 0, y = 0;
-  ::Window child = 0;
-  if (display != nullptr && window != 0 && keys.open() &&
-      orvix::bench::ClientLogHolds(local, kFirstLoginFrame) &&
-      XTranslateCoordinates(display, window, DefaultRootWindow(display), 320, 240, &x, &y,
-                            &child)) {
-    // The login dialog takes its input once its first frames are drawn.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    keys.moveTo(x, y);
-    keys.type("sample");
-    keys.press(XK_Tab);
-    keys.type("secret");
-    const auto pressed = Clock::now();
-    keys.press(XK_Return);
-    // The keys went to the window under the pointer; now it rests off the
-    // window, so that the cursor hides nothing.
-    keys.moveTo(0, 0);
-    while (Clock::now() < end && figureRows(display, window) < 10) {
-    }
-    if (figureRows(display, window) >= 10)
-      taken = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
-  }
+  const orvix::bench::XWindowId window = orvix::test::ReportedWindow(launcher.lines());
+  const double taken = orvix::bench::TypeLoginAndTimeFigure(
+      window, {"sample", "secret", kFigureColour},
+      [&local] { return orvix::bench::ClientLogHolds(local, kFirstLoginFrame); },
+      Clock::now() + std::chrono::seconds(60));
   if (rate != nullptr && taken >= 0)
     *rate = orvix::bench::WindowFramesPerSecond(window, nullptr, kRateSeconds);
-  if (display != nullptr) XCloseDisplay(display);
   launcher.terminate(20000);
   return taken;
 }

@@ -246,9 +246,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // The entries work before they are timed: each hands 33 to the
   // connection, and the level holds its scene's nodes (the field's level
-  // configuration, ground and three boxes; the meadow's configuration and
-  // ground).
-  for (const size_t expected : {size_t{5}, size_t{2}, size_t{5}}) {
+  // configuration, ground, three boxes and landscape; the meadow's
+  // configuration and ground).
+  for (const size_t expected : {size_t{6}, size_t{2}, size_t{6}}) {
     if (entry().enter() != 1) {
       std::fprintf(stderr, "an entry did not hand 33 to the connection\n");
       return 1;

@@ -78,8 +78,12 @@ pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 add_library(Orvix::HarfBuzz ALIAS PkgConfig::HARFBUZZ)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
-if(ORVIX_TESTS)
+# GoogleTest: the tests, and the client benchmarks, whose launcher harness
+# reports how the client ended when a check failed.
+if(ORVIX_TESTS OR ORVIX_BENCHMARKS)
   find_package(GTest REQUIRED)
+endif()
+if(ORVIX_TESTS)
   include(GoogleTest)
 endif()
 if(ORVIX_BENCHMARKS)

@@ -1,9 +1,11 @@
-// Stack walks of another process's thread over libdw.
+// Stack walks of another process's thread, and the frames of return
+// addresses this process took of its own stack, over libdw.
 #include "platform/debug/stack_walk.h"
 
 #include <cxxabi.h>
 #include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -119,14 +121,18 @@ std::string lastError() {
   return text != nullptr ? text : "unknown error";
 }
 
+std::unique_ptr<Dwfl, DwflDeleter> beginProcessSession() {
+  static char* debuginfoPath = nullptr;
+  static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
+                                           nullptr, &debuginfoPath};
+  return std::unique_ptr<Dwfl, DwflDeleter>(dwfl_begin(&callbacks));
+}
+
 }  // namespace
 
 std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t startAt,
                                         std::string* error) {
-  static char* debuginfoPath = nullptr;
-  static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
-                                           nullptr, &debuginfoPath};
-  std::unique_ptr<Dwfl, DwflDeleter> dwfl(dwfl_begin(&callbacks));
+  std::unique_ptr<Dwfl, DwflDeleter> dwfl = beginProcessSession();
   std::string failure;
   Walk walk{dwfl.get(), {}};
   if (!dwfl) {
@@ -151,6 +157,22 @@ std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t s
     }
   }
   return walk.frames;
+}
+
+std::vector<StackFrame> describeOwnReturnAddresses(const std::vector<uintptr_t>& addresses,
+                                                   std::string* error) {
+  std::unique_ptr<Dwfl, DwflDeleter> dwfl = beginProcessSession();
+  std::vector<StackFrame> frames;
+  std::string failure;
+  if (!dwfl || dwfl_linux_proc_report(dwfl.get(), getpid()) != 0 ||
+      dwfl_report_end(dwfl.get(), nullptr, nullptr) != 0) {
+    failure = "cannot read this process's modules: " + lastError();
+  } else {
+    for (const uintptr_t address : addresses)
+      frames.push_back(describe(dwfl.get(), static_cast<Dwarf_Addr>(address), false));
+  }
+  if (error != nullptr) *error = failure;
+  return frames;
 }
 
 }  // namespace platform

@@ -11,6 +11,14 @@
 
 namespace {
 
+// Kept out of line and followed by a store so that the report has this
+// frame to name in every build type.
+[[gnu::noinline]] void WaitsInANamedFunction(const std::shared_future<void>& kept) {
+  kept.wait();
+  static volatile int returned = 0;
+  returned = 1;
+}
+
 TEST(HangWatchdogDeathTest, AHungTestPrintsEveryThreadAndAborts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
@@ -22,6 +30,21 @@ TEST(HangWatchdogDeathTest, AHungTestPrintsEveryThreadAndAborts) {
         kept.wait();
       },
       "hang watchdog: still running after 1 s.*-- thread [0-9]+");
+}
+
+// With or without a sanitizer's stack printer, a blocked thread's stack
+// shows where it waits.
+TEST(HangWatchdogDeathTest, TheReportNamesTheFunctionABlockedThreadWaitsIn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        std::promise<void> never;
+        const std::shared_future<void> kept = never.get_future().share();
+        std::thread blocked([kept] { WaitsInANamedFunction(kept); });
+        orvix::test::HangWatchdog watchdog(std::chrono::seconds(1));
+        kept.wait();
+      },
+      "-- thread [0-9]+.*WaitsInANamedFunction");
 }
 
 TEST(HangWatchdogDeathTest, ATestThatEndsInTimeStopsItQuietly) {

@@ -82,6 +82,17 @@ class StoreLoadMeeting {
     }
   }
 
+  // The two flags' relaxed accesses, with the order as a constant. Through
+  // std::atomic an unoptimised g++ build hands the order to the built-in as
+  // a variable and makes every access sequentially consistent, which closes
+  // the very pair the control rounds must see missed.
+  static void storeRelaxed(int64_t& flag, int64_t value) {
+    __atomic_store_n(&flag, value, __ATOMIC_RELAXED);
+  }
+  static int64_t loadRelaxed(const int64_t& flag) {
+    return __atomic_load_n(&flag, __ATOMIC_RELAXED);
+  }
+
   static void waitForMoment(int64_t startNs) {
     while (nowNs() < startNs) {
     }
@@ -95,9 +106,9 @@ class StoreLoadMeeting {
     startNs_.store(startNs, std::memory_order_relaxed);
     go_.store(round, std::memory_order_release);
     waitForMoment(startNs);
-    slowFlag_.store(round, std::memory_order_relaxed);
+    storeRelaxed(slowFlag_, round);
     separate();
-    const int64_t slowSaw = fastFlag_.load(std::memory_order_relaxed);
+    const int64_t slowSaw = loadRelaxed(fastFlag_);
     const int64_t fastSaw = waitForChange(fastSaw_, kNotYet);
     return fastSaw != round && slowSaw != round;
   }
@@ -107,9 +118,9 @@ class StoreLoadMeeting {
       const int64_t round = waitForChange(go_, last);
       if (round == kStop) return;
       waitForMoment(startNs_.load(std::memory_order_relaxed));
-      fastFlag_.store(round, std::memory_order_relaxed);
+      storeRelaxed(fastFlag_, round);
       compilerBarrierOnly();
-      fastSaw_.store(slowFlag_.load(std::memory_order_relaxed), std::memory_order_release);
+      fastSaw_.store(loadRelaxed(slowFlag_), std::memory_order_release);
       last = round;
     }
   }
@@ -117,8 +128,8 @@ class StoreLoadMeeting {
   // Each value on its own cache line, as two threads' data would be.
   alignas(64) std::atomic<int64_t> go_{0};
   alignas(64) std::atomic<int64_t> startNs_{0};
-  alignas(64) std::atomic<int64_t> fastFlag_{0};
-  alignas(64) std::atomic<int64_t> slowFlag_{0};
+  alignas(64) int64_t fastFlag_ = 0;
+  alignas(64) int64_t slowFlag_ = 0;
   alignas(64) std::atomic<int64_t> fastSaw_{kNotYet};
   int64_t round_ = 0;
   std::thread fast_;

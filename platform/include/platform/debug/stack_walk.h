@@ -26,4 +26,11 @@ struct StackFrame {
 std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t startAt,
                                         std::string* error);
 
+// Names, files and lines of return addresses this process took of its own
+// stack (a process cannot trace its own threads, but can read its own
+// modules). One frame per address, in the same order; empty, with *error
+// filled, when the process's modules cannot be read.
+std::vector<StackFrame> describeOwnReturnAddresses(const std::vector<uintptr_t>& addresses,
+                                                   std::string* error);
+
 }  // namespace platform

@@ -92,6 +92,11 @@ class ClusterTest : public EffectsTest {
     for (const NodeRef& child : node.children()) out.push_back(child.get());
     return out;
   }
+  // Kept alive while a test compares addresses: a node built after the old
+  // ones were freed may otherwise get one of their addresses.
+  static std::vector<NodeRef> heldChildrenOf(const Ncluster& node) {
+    return {node.children().begin(), node.children().end()};
+  }
 
   TempDir disk_;
   orvix::engine::RenderCollector collector_;
@@ -195,6 +200,7 @@ TEST_F(ClusterTest, ItReloadsOnlyForANewNameOrANewLoadOfTheFile) {
   auto node = cluster(first);
   pass(*node);
   const std::vector<Node*> loaded = childrenOf(*node);
+  const std::vector<NodeRef> held = heldChildrenOf(*node);
   ASSERT_EQ(loaded.size(), 2u);
   q5Kernel_SetObjectAttrib(node.get(), "file", AttribValue(first));
   pass(*node);
@@ -401,6 +407,7 @@ TEST_F(ClusterTest, ACloneShowsClonedChildrenUntilItLoadsTheFile) {
   EXPECT_EQ(fileOf(*twin), fileOf(*node));
   EXPECT_EQ(twin->getCycle(), 1);
   const std::vector<Node*> cloned = childrenOf(*twin);
+  const std::vector<NodeRef> heldClones = heldChildrenOf(*twin);
   ASSERT_EQ(cloned.size(), 2u);
   for (size_t i = 0; i < cloned.size(); ++i) {
     EXPECT_NE(cloned[i], node->children()[i].get());

@@ -11,10 +11,13 @@
 namespace orvix::test {
 namespace {
 
+// The first value of the state. Some states answer more than one
+// (GL_POLYGON_MODE gives the front's and the back's mode), so the driver
+// gets room for four instead of writing past a single integer.
 GLint Integer(GLenum what) {
-  GLint value = 0;
-  glGetIntegerv(what, &value);
-  return value;
+  GLint values[4] = {};
+  glGetIntegerv(what, values);
+  return values[0];
 }
 
 using Device = GLDeviceTest;

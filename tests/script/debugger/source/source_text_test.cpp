@@ -92,11 +92,15 @@ TEST(SourceText, FileBytesRoundTrip) {
   const std::string marked = "\xEF\xBB\xBFprint('\xC3\xA9')\n";
   EXPECT_EQ(DecodeSource(marked, &utf8), "print('\xC3\xA9')\n");
   EXPECT_TRUE(utf8);
-  EXPECT_EQ(EncodeSource(DecodeSource(marked, &utf8), utf8), marked);
+  // Decoded first: the order in which a call's arguments are evaluated is
+  // the compiler's, so the flag is read only after the decode set it.
+  const std::string markedText = DecodeSource(marked, &utf8);
+  EXPECT_EQ(EncodeSource(markedText, utf8), marked);
 
   const std::string plain = "x = 1\r\ny = 2\n";
-  EXPECT_EQ(EncodeSource(DecodeSource(plain, &utf8), utf8), plain);
+  const std::string plainText = DecodeSource(plain, &utf8);
   EXPECT_FALSE(utf8);
+  EXPECT_EQ(EncodeSource(plainText, utf8), plain);
   EXPECT_FALSE((DecodeSource("\xEF\xBB\xBF", &utf8), utf8)) << "the signature alone is not enough";
 
   // In the system code page (GBK here) a two-byte character shows as one.
