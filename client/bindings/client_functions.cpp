@@ -14,6 +14,7 @@
 #include "client/data/mob_db.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 
 namespace cvbind {
@@ -61,6 +62,7 @@ void bindClientObject(lua_State* L, ClientObject which) {
 }
 
 void registerExperienceTable(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerExperienceTable")) return;
   using cvdata::SkillDBClient;
   luabind::module(
       L)[luabind::class_<zephrin::ExpInfo>("ExpInfo").def_readwrite("_nExp",

@@ -20,6 +20,7 @@
 #include "client/data/mob_db.h"
 #include "move/actor_move_scope.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/constant_families.h"
 
 namespace client::characters {
@@ -51,7 +52,7 @@ constexpr zephrin::constants::Family kCharacterFamilies[] = {
 
 void regCharacterLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "client characters")) return;
   zephrin::constants::storeFamilies(kCharacterFamilies);
   regActorMoveTables(L);
   using luabind::class_;

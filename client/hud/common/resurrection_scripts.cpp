@@ -4,10 +4,12 @@
 #include <luabind/luabind.hpp>
 
 #include "client/hud/common/resurrection_dialogs.h"
+#include "script/registration_once.h"
 
 namespace client::hud {
 
 void RegisterResurrectionScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterResurrectionScripts")) return;
   if (L == nullptr) return;
   luabind::module(L)[luabind::class_<DlgResurrentSelect>("DlgResurrentSelect")
                          .def("luaSetBufferResurrect", &DlgResurrentSelect::luaSetBufferResurrect)];
