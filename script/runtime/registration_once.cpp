@@ -24,6 +24,7 @@ void pushRegisteredUnits(lua_State* L) {
 }  // namespace
 
 bool beginScriptRegistration(lua_State* L, const char* unit) {
+  if (L == nullptr || unit == nullptr) return false;
   pushRegisteredUnits(L);
   lua_getfield(L, -1, unit);
   const bool registered = lua_toboolean(L, -1) != 0;

@@ -114,8 +114,7 @@ luabind::scope actorMoveScope() {
 }
 
 void regActorMoveLua(lua_State* L) {
-  if (!orvix::script::beginScriptRegistration(L, "regActorMoveLua")) return;
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regActorMoveLua")) return;
   regActorMoveTables(L);
   luabind::module(L)[actorMoveScope()];
 }

@@ -9,8 +9,7 @@
 namespace client::hud {
 
 void RegisterResurrectionScripts(lua_State* L) {
-  if (!orvix::script::beginScriptRegistration(L, "RegisterResurrectionScripts")) return;
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "RegisterResurrectionScripts")) return;
   luabind::module(L)[luabind::class_<DlgResurrentSelect>("DlgResurrentSelect")
                          .def("luaSetBufferResurrect", &DlgResurrentSelect::luaSetBufferResurrect)];
   luabind::globals(L)["DLG_RESURRENT_SELECT"] = DlgResurrentSelect::Instance();

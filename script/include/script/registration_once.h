@@ -9,8 +9,8 @@ namespace orvix::script {
 
 // True the first time the unit of that name is registered on L's state,
 // whose main thread and coroutines share one record; false on every later
-// call, when the caller registers nothing. The record lives in the state's
-// registry and ends with the state.
+// call, when the caller registers nothing (and for a null state or name).
+// The record lives in the state's registry and ends with the state.
 bool beginScriptRegistration(lua_State* L, const char* unit);
 
 }  // namespace orvix::script

@@ -29,6 +29,8 @@ TEST_F(RegistrationOnce, EachUnitOncePerStateAndEveryStateItsOwn) {
   EXPECT_TRUE(beginScriptRegistration(other, "first"));
   EXPECT_FALSE(beginScriptRegistration(other, "first"));
   lua_close(other);
+  EXPECT_FALSE(beginScriptRegistration(nullptr, "first"));
+  EXPECT_FALSE(beginScriptRegistration(L, nullptr));
   // The record leaves nothing on the stack and no global behind.
   EXPECT_EQ(lua_gettop(L), baseTop_);
   EXPECT_EQ(text("rawget(_G, 'first')"), "nil");
