@@ -9,7 +9,8 @@
 namespace client::hud {
 
 void RegisterResurrectionScripts(lua_State* L) {
-  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "RegisterResurrectionScripts")) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "RegisterResurrectionScripts"))
+    return;
   luabind::module(L)[luabind::class_<DlgResurrentSelect>("DlgResurrentSelect")
                          .def("luaSetBufferResurrect", &DlgResurrentSelect::luaSetBufferResurrect)];
   luabind::globals(L)["DLG_RESURRENT_SELECT"] = DlgResurrentSelect::Instance();
