@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <luabind/luabind.hpp>
+#include <string>
 #include <vector>
 
 #include "client/bindings/client_function_groups.h"
@@ -45,7 +47,7 @@ std::vector<FunctionGroupEntry>& functionGroup(FunctionGroup group) {
 
 void registerFunctionGroups(lua_State* L) {
   for (FunctionGroup group : {FunctionGroup::First, FunctionGroup::Second})
-    for (FunctionGroupEntry entry : functionGroup(group)) luabind::module(L)[entry()];
+    for (FunctionGroupEntry entry : functionGroup(group)) registerClientFunctionsOnce(L, entry);
 }
 
 // An empty slot leaves a global nil (a class slot registers nothing).
@@ -85,6 +87,14 @@ bool addClientFunctions(FunctionGroup group, FunctionGroupEntry entry) {
   }
   entries.push_back(entry);
   return true;
+}
+
+void registerClientFunctionsOnce(lua_State* L, FunctionGroupEntry entry) {
+  if (L == nullptr || entry == nullptr) return;
+  // The entry's address names its unit: entries are functions of the program.
+  const std::string unit =
+      "client functions " + std::to_string(reinterpret_cast<std::uintptr_t>(entry));
+  if (orvix::script::beginScriptRegistration(L, unit.c_str())) luabind::module(L)[entry()];
 }
 
 void regClientLua() {
