@@ -92,8 +92,10 @@ void regCharacterLua() {
              .def_readonly("_nHitTime", &CharModelConfig::_nHitTime)
              .def_readonly("_nWeaponType", &CharModelConfig::_nWeaponType)
              .def_readonly("_nArmorType", &CharModelConfig::_nArmorType)
-             .def_readonly("_nLookID", &CharModelConfig::_nLookID),
-         actorMoveScope()];
+             .def_readonly("_nLookID", &CharModelConfig::_nLookID)];
+  // The movement class through its own unit, which programs without the
+  // characters' classes register alone.
+  regActorMoveLua(L);
   installClientCharQuickReads(L);
 }
 
