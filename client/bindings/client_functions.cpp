@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <luabind/luabind.hpp>
+#include <string>
 #include <vector>
 
 #include "client/bindings/client_function_groups.h"
@@ -14,6 +16,7 @@
 #include "client/data/mob_db.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 
 namespace cvbind {
@@ -44,7 +47,7 @@ std::vector<FunctionGroupEntry>& functionGroup(FunctionGroup group) {
 
 void registerFunctionGroups(lua_State* L) {
   for (FunctionGroup group : {FunctionGroup::First, FunctionGroup::Second})
-    for (FunctionGroupEntry entry : functionGroup(group)) luabind::module(L)[entry()];
+    for (FunctionGroupEntry entry : functionGroup(group)) registerClientFunctionsOnce(L, entry);
 }
 
 // An empty slot leaves a global nil (a class slot registers nothing).
@@ -61,6 +64,7 @@ void bindClientObject(lua_State* L, ClientObject which) {
 }
 
 void registerExperienceTable(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerExperienceTable")) return;
   using cvdata::SkillDBClient;
   luabind::module(
       L)[luabind::class_<zephrin::ExpInfo>("ExpInfo").def_readwrite("_nExp",
@@ -83,6 +87,14 @@ bool addClientFunctions(FunctionGroup group, FunctionGroupEntry entry) {
   }
   entries.push_back(entry);
   return true;
+}
+
+void registerClientFunctionsOnce(lua_State* L, FunctionGroupEntry entry) {
+  if (L == nullptr || entry == nullptr) return;
+  // The entry's address names its unit: entries are functions of the program.
+  const std::string unit =
+      "client functions " + std::to_string(reinterpret_cast<std::uintptr_t>(entry));
+  if (orvix::script::beginScriptRegistration(L, unit.c_str())) luabind::module(L)[entry()];
 }
 
 void regClientLua() {

@@ -11,6 +11,7 @@
 #include "client/bindings/item_functions.h"
 #include "client/data/item_db.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/item_info.h"
 
 namespace cvbind {
@@ -33,7 +34,7 @@ luabind::object embedEffectName(const cvdata::ItemSetClient& set, int index) {
 
 void regItemSetLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regItemSetLua")) return;
   using luabind::class_;
   using zephrin::ItemInfoClient;
   luabind::module(L)[class_<ItemInfoClient, zephrin::ItemInfoBase>("ItemInfoClient")
@@ -50,7 +51,7 @@ void regItemSetLua() {
 
 void regBuffInfoLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regBuffInfoLua")) return;
   using luabind::class_;
   luabind::module(L)[class_<BuffInfoClient, zephrin::BuffInfo>("BuffInfoClient")
                          .def_readonly("_nIcon", &BuffInfoClient::_nIcon)

@@ -16,6 +16,7 @@
 #include "orvix/math/vector3f.h"
 #include "orvix/math/vector4f.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace cvbind {
 namespace {
@@ -349,7 +350,11 @@ luabind::scope effectFunctions() {
          def("AddEffectEx", &addEffectEx), def("AddEffect", &addEffect);
 }
 
-void regEffectLua() { luabind::module(state())[effectFunctions()]; }
+void regEffectLua() {
+  lua_State* L = state();
+  if (L != nullptr && orvix::script::beginScriptRegistration(L, "regEffectLua"))
+    luabind::module(L)[effectFunctions()];
+}
 
 luabind::scope worldFunctions() {
   using luabind::def;

@@ -24,6 +24,7 @@
 #include "orvix/engine/node.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace client::shell {
 
@@ -309,6 +310,7 @@ void RegisterSelectScreenScripts() {
   using luabind::class_;
   using luabind::def;
   lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "select screen")) return;
   luabind::module(L)[def("SendGuardPwdResult", &sendGuardPwdResult), def("ChangeLook", &changeLook),
                      def("SetSelectCamera", &setSelectCamera),
                      class_<CPortrait3d>("CPortrait3d")

@@ -6,6 +6,7 @@
 #include <luabind/luabind.hpp>
 #include <mutex>
 
+#include "script/registration_once.h"
 #include "script/script_hooks.h"
 #include "script_debugger/break_engine.h"
 #include "script_debugger/snapshot.h"
@@ -30,6 +31,7 @@ void errorReport(lua_State* L, int status) { BreakEngine::instance().onScriptErr
 void openMainLibraries(lua_State* L) { OpenSnapshotLibrary(L); }
 
 void registerScriptFunctions(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerScriptFunctions")) return;
   luabind::module(L)[luabind::def("EnableDebug", &enableDebug)];
   RegisterPrintFunctions(L);
 }

@@ -4,6 +4,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "script_debugger/value_text.h"
 
 namespace orvix::script::debugger {
@@ -239,6 +240,7 @@ void PrintPath(const std::string& path) {
 }
 
 void RegisterPrintFunctions(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterPrintFunctions")) return;
   luabind::module(
       L)[luabind::def("PrintVar", &PrintPath), luabind::def("PrintRegistryVar", &printRegistry)];
 }

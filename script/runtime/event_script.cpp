@@ -2,6 +2,7 @@
 #include <luabind/luabind.hpp>
 
 #include "script/event_dispatcher.h"
+#include "script/registration_once.h"
 
 namespace orvix::script {
 namespace {
@@ -44,6 +45,7 @@ void removeAlarm(const std::string& name) { getScriptListenerRegistry().removeAl
 }  // namespace
 
 void regEventScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "regEventScript")) return;
   using luabind::def;
   getScriptListenerRegistry().setScriptState(L);
   luabind::module(

@@ -12,6 +12,7 @@
 #include "script/lua_buffer.h"
 #include "script/lua_file.h"
 #include "script/lua_util.h"
+#include "script/registration_once.h"
 
 namespace orvix::kernel {
 
@@ -72,6 +73,7 @@ bool ScriptDoFile(const char* path) {
 }
 
 void regFileScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "regFileScript")) return;
   using namespace luabind;
   module(
       L)[def("IsLoadFilePackComplete", &IsLoadFilePackComplete), def("LoadFilePack", &LoadFilePack),

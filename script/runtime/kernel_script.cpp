@@ -26,6 +26,7 @@
 #include "script/math_script.h"
 #include "script/message_buffer_lender.h"
 #include "script/object_script.h"
+#include "script/registration_once.h"
 #include "script/script_hooks.h"
 #include "script/xml_script.h"
 
@@ -127,6 +128,7 @@ void ReportLua(lua_State* L) {
 }
 
 void regKernelFunctions(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "regKernelFunctions")) return;
   using luabind::class_;
   using luabind::constructor;
   using luabind::def;

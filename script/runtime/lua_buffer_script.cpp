@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/lua_buffer.h"
+#include "script/registration_once.h"
 
 namespace orvix::kernel {
 
@@ -37,6 +38,7 @@ bool SetString(luaBuffer& buffer, uint32_t offset, const std::string& text) {
 }  // namespace
 
 void regLuaBuffer(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "regLuaBuffer")) return;
   using namespace luabind;
   module(L)[class_<luaBuffer>("luaBuffer")
                 .def(constructor<>())

@@ -15,6 +15,7 @@
 #include "orvix/math/vector3i.h"
 #include "orvix/math/vector4f.h"
 #include "orvix/math/vector4i.h"
+#include "script/registration_once.h"
 
 namespace orvix::script {
 namespace {
@@ -179,6 +180,7 @@ luabind::scope intVectorClasses() {
 }  // namespace
 
 void regMathTypes(lua_State* L) {
+  if (!beginScriptRegistration(L, "math types")) return;
   luabind::module(L)[matrixClasses(), floatVectorClasses(), intVectorClasses()];
 }
 

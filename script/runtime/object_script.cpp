@@ -14,6 +14,7 @@
 #include "orvix/math/matrix44f.h"
 #include "orvix/math/vector3f.h"
 #include "orvix/math/vector4f.h"
+#include "script/registration_once.h"
 
 namespace orvix::script {
 namespace {
@@ -167,6 +168,9 @@ bool luaSetAttribute(q5Object* object, const char* attribName, const char* text)
 }
 
 void regObjectScript(lua_State* L) {
+  // Registered by the kernel's bindings and again by programs that want
+  // objects alone: a second "CreateObject" would make every call ambiguous.
+  if (!beginScriptRegistration(L, "objects")) return;
   using luabind::class_;
   using luabind::constructor;
   luabind::module(L)[luabind::def("CreateObject", &createObject),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/kernel_script.h"
+#include "script/registration_once.h"
 
 namespace orvix::script {
 namespace {
@@ -75,6 +76,7 @@ void intSet(IntVector& v, int i, int32_t value) {
 }  // namespace
 
 void regStlVectors(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "regStlVectors")) return;
   using luabind::class_;
   using luabind::constructor;
   luabind::module(L)[class_<ObjectVector>("stl_vector_object")

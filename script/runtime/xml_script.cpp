@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "script/registration_once.h"
 #include "script/xml_file.h"
 
 namespace orvix::script {
@@ -87,6 +88,7 @@ TiXmlNode* previousSiblingNamed(TiXmlNode& node, const std::string& name) {
 }  // namespace
 
 void regTinyXml(lua_State* L) {
+  if (!beginScriptRegistration(L, "xml")) return;
   using luabind::class_;
   using luabind::constructor;
   using luabind::dependency;

@@ -6,6 +6,7 @@
 
 #include "gamelogic/function_scopes.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/ability_cache.h"
 #include "zephrin/buff_data.h"
 #include "zephrin/fatigue_rules.h"
@@ -26,7 +27,9 @@ namespace zephrin {
 
 void regGameLogicLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  // The client's start-up and programs that want the game logic alone both
+  // call it; a second run would register every class and function again.
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "game logic")) return;
   regGameConst();
   regFatigueLua();
   registerTaskScript(L);

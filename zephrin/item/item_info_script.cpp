@@ -4,6 +4,7 @@
 
 #include <luabind/luabind.hpp>
 
+#include "script/registration_once.h"
 #include "zephrin/item_info.h"
 
 namespace zephrin {
@@ -182,7 +183,10 @@ luabind::scope calcAffectScope() {
          luabind::def("CalcAffectByPercentAbs", &CalcAffectByPercentAbs);
 }
 
-void registerItemInfoScript(lua_State* L) { luabind::module(L)[itemInfoScope()]; }
+void registerItemInfoScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerItemInfoScript")) return;
+  luabind::module(L)[itemInfoScope()];
+}
 
 namespace {
 

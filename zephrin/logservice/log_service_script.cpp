@@ -4,6 +4,7 @@
 #include <luabind/luabind.hpp>
 #include <string>
 
+#include "script/registration_once.h"
 #include "zephrin/log_service.h"
 
 namespace zephrin {
@@ -23,6 +24,7 @@ bool enchant(NetIOToLog& log, int32_t a, uint32_t b, uint32_t c, const luabind::
 }  // namespace
 
 void registerLogServiceScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerLogServiceScript")) return;
   using N = NetIOToLog;
   luabind::module(L)[luabind::class_<NetIOToLog>("NetIOToLog")
                          .def("SendGuildWarResultLog", &N::SendGuildWarResultLog)

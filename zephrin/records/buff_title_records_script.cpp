@@ -3,6 +3,7 @@
 
 #include "common/packed_field.h"
 #include "orvix/kernel/logger.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 #include "zephrin/internal_text.h"
 
@@ -49,6 +50,7 @@ uint32_t titleValueY(const TitleInfo& title, int index) {
 }  // namespace
 
 void registerBuffRecords(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerBuffRecords")) return;
   luabind::module(L)[luabind::class_<BuffInfo>("BuffInfo")
                          .property("_nID", ZEPHRIN_GET(BuffInfo, _nID))
                          .property("_cType", ZEPHRIN_GET(BuffInfo, _cType))
@@ -60,6 +62,7 @@ void registerBuffRecords(lua_State* L) {
 }
 
 void registerTitleRecords(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerTitleRecords")) return;
   luabind::module(L)[luabind::class_<TitleInfo>("TitleInfo")
                          .def("GetTitleInfoFunc", &titleFunc)
                          .def("GetTitleInfoValueX", &titleValueX)

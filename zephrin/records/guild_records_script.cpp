@@ -4,6 +4,7 @@
 #include "common/packed_field.h"
 #include "common/script_fields.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 
 namespace zephrin {
@@ -26,6 +27,7 @@ luabind::object rankName(GuildData& guild, int index) {
 }  // namespace
 
 void registerGuildRecords(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerGuildRecords")) return;
   using M = GuildMemberData;
   using G = GuildData;
   luabind::module(

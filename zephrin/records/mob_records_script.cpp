@@ -2,6 +2,7 @@
 #include <luabind/luabind.hpp>
 
 #include "common/packed_field.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 
 namespace zephrin {
@@ -25,6 +26,7 @@ std::string mobName(const MobBaseInfo& info) { return fieldText(info.name); }
 }  // namespace
 
 void registerMobRecords(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerMobRecords")) return;
   using luabind::class_;
   using R = MobBaseInfo;
   luabind::module(L)[class_<MobBaseInfo>("MobBaseInfo")

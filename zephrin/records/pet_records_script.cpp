@@ -3,6 +3,7 @@
 
 #include "common/constant_table.h"
 #include "common/packed_field.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 
 namespace zephrin {
@@ -19,6 +20,7 @@ std::string petName(const PetData& pet) { return fieldText(pet.name); }
 }  // namespace
 
 void registerPetRecords(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerPetRecords")) return;
   using luabind::class_;
   using R = PetData;
   luabind::module(

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "common/packed_field.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 
 namespace zephrin {
@@ -25,6 +26,7 @@ std::ostream& operator<<(std::ostream& out, const PlayerData& player) {
 }
 
 void registerPlayerRecords(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerPlayerRecords")) return;
   using R = PlayerData;
   luabind::module(
       L)[luabind::class_<PlayerData>("PlayerData")

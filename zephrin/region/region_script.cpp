@@ -7,6 +7,7 @@
 
 #include "common/constant_table.h"
 #include "orvix/math/vector3f.h"
+#include "script/registration_once.h"
 #include "zephrin/server_region.h"
 
 namespace zephrin {
@@ -56,6 +57,7 @@ void registerRegionLevels(lua_State* L) {
 }
 
 void registerRegionScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerRegionScript")) return;
   using luabind::class_;
   luabind::module(L)[class_<CRegion>("CRegion")
                          .def("isInRegion", &isInRegion)

@@ -3,6 +3,7 @@
 
 #include "common/constant_table.h"
 #include "orvix/kernel/logger.h"
+#include "script/registration_once.h"
 #include "zephrin/task_access.h"
 
 namespace zephrin {
@@ -59,6 +60,7 @@ int32_t transformHypertextID(int32_t taskId, int32_t widgetId) {
 bool ifQuestGut(int32_t id) { return id >= 1 && id <= 1000; }
 
 void registerTaskScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerTaskScript")) return;
   for (const constants::Entry& entry : kTaskConstants)
     constants::setGlobalNumber(L, entry.name, entry.value);
   luabind::module(L)[luabind::def("ifQuestGut", &ifQuestGut),

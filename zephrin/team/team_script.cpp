@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "script/registration_once.h"
 #include "zephrin/team.h"
 #include "zephrin/team_manager.h"
 #include "zephrin/team_member.h"
@@ -112,6 +113,7 @@ luabind::scope memberClasses() {
 }  // namespace
 
 void registerTeamScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerTeamScript")) return;
   luabind::module(L)[luabind::def("checkTeamIndex", &checkTeamIndex)];
   luabind::module(L)[teamClasses(), memberClasses()];
   registerTeamConstants(L);

@@ -14,6 +14,7 @@
 #include "client/characters/actor_lua.h"
 #include "orvix/engine/character/character.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace client::characters {
 namespace {
@@ -31,7 +32,7 @@ void pushLeftWorld(lua_State* L, const ActorLeftWorld& e) { lua_pushstring(L, e.
 
 void regActorLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "actors")) return;
   // luabind's handlers are the process's, kept once for every state.
   static const bool handled =
       (luabind::register_exception_handler<ActorLeftWorld>(&pushLeftWorld), true);

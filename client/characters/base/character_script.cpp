@@ -20,6 +20,7 @@
 #include "client/data/mob_db.h"
 #include "move/actor_move_scope.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/constant_families.h"
 
 namespace client::characters {
@@ -51,7 +52,7 @@ constexpr zephrin::constants::Family kCharacterFamilies[] = {
 
 void regCharacterLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "client characters")) return;
   zephrin::constants::storeFamilies(kCharacterFamilies);
   regActorMoveTables(L);
   using luabind::class_;
@@ -91,8 +92,10 @@ void regCharacterLua() {
              .def_readonly("_nHitTime", &CharModelConfig::_nHitTime)
              .def_readonly("_nWeaponType", &CharModelConfig::_nWeaponType)
              .def_readonly("_nArmorType", &CharModelConfig::_nArmorType)
-             .def_readonly("_nLookID", &CharModelConfig::_nLookID),
-         actorMoveScope()];
+             .def_readonly("_nLookID", &CharModelConfig::_nLookID)];
+  // The movement class through its own unit, which programs without the
+  // characters' classes register alone.
+  regActorMoveLua(L);
   installClientCharQuickReads(L);
 }
 

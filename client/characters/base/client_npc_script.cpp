@@ -10,6 +10,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "zephrin/game_records.h"
 
 namespace client::characters {
@@ -41,7 +42,7 @@ float discountFor(const CClientCharNPC& c, const CClientCharUser*) { return c.ge
 
 void regClientNPCLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regClientNPCLua")) return;
   using luabind::class_;
   luabind::module(L)[class_<CClientCharNPC, CClientCharBase>("ClientNPC")
                          .def("GetDBID", &npcDBID)

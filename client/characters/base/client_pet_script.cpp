@@ -17,6 +17,7 @@
 #include "client/data/mob_db.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 #include "zephrin/lua_enum.h"
 
@@ -123,7 +124,7 @@ void ClientPetData::setAttribute(const char* group, const char* key, double valu
 
 void regPetLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regPetLua")) return;
   using luabind::class_;
   luabind::module(L)[class_<ClientPetData>("ClientPetData")
                          .property("petData", &petRecord, &setPetRecord)

@@ -20,6 +20,7 @@
 #include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 
 namespace client::characters {
@@ -250,6 +251,7 @@ ClientPetData* petShow(const PetDialogScript&) {
 }  // namespace
 
 void registerPetDialogScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerPetDialogScript")) return;
   luabind::module(L)[luabind::class_<PetDialogScript>("CDlgPet")
                          .def("getPetDataPtr", &dialogPetEntry)
                          .property("_nBattleLansquenet", &battleValue, &setBattleValue)

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the mover's script registration that the characters' own
 // registration puts in its order: the constant tables first, the class
-// "ActorMove" last in the list of classes.
+// "ActorMove" after its classes (through regActorMoveLua, once per state).
 #include <luabind/scope.hpp>
 
 struct lua_State;

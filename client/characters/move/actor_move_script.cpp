@@ -7,6 +7,7 @@
 #include "client/characters/actor_move.h"
 #include "move/actor_move_scope.h"
 #include "orvix/engine/character/character.h"
+#include "script/registration_once.h"
 
 namespace client::characters {
 namespace {
@@ -113,7 +114,7 @@ luabind::scope actorMoveScope() {
 }
 
 void regActorMoveLua(lua_State* L) {
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regActorMoveLua")) return;
   regActorMoveTables(L);
   luabind::module(L)[actorMoveScope()];
 }

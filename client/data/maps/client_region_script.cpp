@@ -7,6 +7,7 @@
 #include "client/data/maps/client_region.h"
 #include "orvix/math/vector4f.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace zephrin {
 namespace {
@@ -36,7 +37,7 @@ void childClientRegions(const orvix::kernel::CRegion* region, CClientRegionVecto
 
 void regClientRegionLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "client regions")) return;
   using luabind::class_;
   using luabind::constructor;
   luabind::module(L)[class_<CClientRegionVector>("CClientRegionVector")

@@ -16,6 +16,7 @@
 #include "client/game/world/game.h"
 #include "client/view/view_services.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace cvgame::world {
 namespace {
@@ -160,7 +161,8 @@ void installGameCharFunctions() {
 
 void registerGameCharFunctions() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L != nullptr) luabind::module(L)[gameCharFunctions()];
+  if (L != nullptr && orvix::script::beginScriptRegistration(L, "registerGameCharFunctions"))
+    luabind::module(L)[gameCharFunctions()];
 }
 
 }  // namespace cvgame::world

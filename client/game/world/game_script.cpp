@@ -19,6 +19,7 @@
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "script/lua_util.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 #include "zephrin/constant_families.h"
 
@@ -214,6 +215,7 @@ void regGameLua() {
 }  // namespace
 
 void registerGameScript(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerGameScript")) return;
   regMouseOperationEnum();
   const std::pair<const char*, uint32_t> axes[] = {{"POSITIVE_AXIS_X", POSITIVE_AXIS_X},
                                                    {"POSITIVE_AXIS_Z", POSITIVE_AXIS_Z},

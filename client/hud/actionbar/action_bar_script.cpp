@@ -13,6 +13,7 @@
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace client::hud {
 
@@ -59,7 +60,7 @@ void scriptUpdateToCell(ActionBarInfo& entry, orvix::engine::Widget* widget, int
 
 void regActionBarLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regActionBarLua")) return;
   using luabind::class_;
   luabind::module(L)[class_<SpeedBarInfo>("SpeedBarInfo")
                          .def(luabind::constructor<>())
@@ -97,7 +98,7 @@ void updateSpeedbarShine() { CDlgSpeedBar::refreshAutoSkillHighlight(); }
 
 void regSpeedBarDialogLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regSpeedBarDialogLua")) return;
   luabind::module(L)[luabind::class_<CDlgSpeedBar>("CDlgSpeedBar")
                          .def("updateCD", &updateCD)
                          .def("updateAll", &updateAllBars),
@@ -106,7 +107,7 @@ void regSpeedBarDialogLua() {
 
 void regSpeedBarFunctionsLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+  if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regSpeedBarFunctionsLua")) return;
   luabind::module(
       L)[luabind::def("GetSpeedBar", &speedBar), luabind::def("UpdateSpeedBar", &updateSpeedBar),
          luabind::def("updateSpeedbarShine", &updateSpeedbarShine)];

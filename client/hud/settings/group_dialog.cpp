@@ -9,6 +9,7 @@
 
 #include "orvix/engine/gui/gui_event.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 
 namespace client::hud {
@@ -46,6 +47,7 @@ int32_t CGroupDialog::ProcessMsg(orvix::engine::GUIEvent* event) {
 }
 
 void RegisterGroupDialogScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterGroupDialogScripts")) return;
   // A state knows the class once.
   if (L == nullptr || luabind::type(luabind::globals(L)["CGroupDialog"]) != LUA_TNIL) return;
   luabind::module(L)[luabind::class_<CGroupDialog>("CGroupDialog")

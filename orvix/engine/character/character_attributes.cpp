@@ -7,6 +7,7 @@
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/math/vector3f.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -81,6 +82,7 @@ Character* autorefToCharacter(const kernel::AutorefObject& object) {
 }  // namespace
 
 void RegisterCharacterNodeScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterCharacterNodeScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<Character, luabind::bases<Node, ICharacter>>("OVCharacter")

@@ -9,6 +9,7 @@
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/math/vector4f.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -121,6 +122,7 @@ CharacterPlayer* autorefToCharacterPlayer(const kernel::AutorefObject& object) {
 }  // namespace
 
 void RegisterPlayerCharacterScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterPlayerCharacterScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<CharacterPlayer, Character>("OVCharacterPlayer")

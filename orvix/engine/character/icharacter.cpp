@@ -15,6 +15,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/object.h"
 #include "orvix/kernel/random.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 
 namespace orvix::engine {
@@ -245,6 +246,7 @@ ICharacter* autorefToICharacter(const kernel::AutorefObject& object) {
 }  // namespace
 
 void RegisterCharacterScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "engine characters")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<ICharacter>("OVICharacter")

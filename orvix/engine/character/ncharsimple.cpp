@@ -18,6 +18,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/xml_text.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -265,6 +266,7 @@ Ncharsimple* autorefToNcharsimple(const kernel::AutorefObject& object) {
 }  // namespace
 
 void RegisterSimpleCharacterScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterSimpleCharacterScripts")) return;
   RegisterCharacterNodeScripts(L);
   RegisterPlayerCharacterScripts(L);
   luabind::module(L)[luabind::class_<Ncharsimple, Character>("OVNcharsimple"),

@@ -8,6 +8,7 @@
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/kernel/autoref.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -28,6 +29,7 @@ void setClusterBattleMode(Node* cluster, bool inBattle) {
 }  // namespace
 
 void registerClusterScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerClusterScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<Ncluster, Group>("OVNcluster").def("reset", &resetCluster),

@@ -4,6 +4,7 @@
 #include <luabind/luabind.hpp>
 
 #include "orvix/engine/environment/nlevelconfig.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -22,6 +23,7 @@ void setOverrideFlags(Nlevelconfig& node, uint32_t flags) { node.setOverrideFlag
 }  // namespace
 
 void registerLevelConfigScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerLevelConfigScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<EnvParam>("OVEnvParam")

@@ -14,6 +14,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -65,6 +66,7 @@ void Npolygonsoup::writeToPGSFile() {
 }
 
 void RegisterPolygonSoupScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterPolygonSoupScripts")) return;
   luabind::module(L)[luabind::class_<Npolygonsoup, Node>("OVNpolygonsoup")];
 }
 

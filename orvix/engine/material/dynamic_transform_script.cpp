@@ -7,6 +7,7 @@
 
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/texture_def2.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -51,6 +52,7 @@ void setCurTime(TextureDef2& def, int32_t value) { def._nType = value; }
 }  // namespace
 
 void registerDynamicTransformInterface(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerDynamicTransformInterface")) return;
   using boost::placeholders::_1;
   using luabind::class_;
   using luabind::constructor;

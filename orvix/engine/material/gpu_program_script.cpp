@@ -13,6 +13,7 @@
 #include "orvix/glrender/shader.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_content.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 
 namespace orvix::engine {
@@ -48,6 +49,7 @@ void setText(GPUProgram2& program, const luabind::object& value) {
 }  // namespace
 
 void RegisterGPUProgramScriptInterface(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterGPUProgramScriptInterface")) return;
   luabind::object globals = luabind::globals(L);
   luabind::object guard = globals["glrender_interface_regged"];
   if (luabind::type(guard) == LUA_TBOOLEAN && luabind::object_cast<bool>(guard)) return;

@@ -4,6 +4,7 @@
 
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -47,6 +48,7 @@ const char* getActiveTech(Skin2Config& config, uint32_t type) { return config.Ge
 }  // namespace
 
 void registerSkin2Config(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerSkin2Config")) return;
   using luabind::class_;
   using luabind::def;
   Skin2Config& instance = Skin2Config::getInstance();

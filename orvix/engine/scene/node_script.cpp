@@ -21,6 +21,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/xml_text.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -195,6 +196,7 @@ Ntransform* autorefToNtransform(const AutorefObject& object) {
 // The transform family, each class after its base (a derived class can
 // name only a registered base).
 void registerGroupFamilyScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerGroupFamilyScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<Ntransform, Group>("OVNtransform")
@@ -215,6 +217,7 @@ void setNodeScriptHooks(const NodeScriptHooks& hooks) { g_hooks = hooks; }
 const NodeScriptHooks& getNodeScriptHooks() { return g_hooks; }
 
 void registerNodeScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerNodeScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(

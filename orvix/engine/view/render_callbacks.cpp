@@ -14,6 +14,7 @@
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/shader.h"
 #include "orvix/kernel/res_loader.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -228,6 +229,7 @@ void Hilight_SetGlowColor(float r, float g, float b) {
 }
 
 void registerHilightScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerHilightScripts")) return;
   using luabind::def;
   luabind::module(L)[def("Hilight_SetEmission", &Hilight_SetEmission),
                      def("Hilight_SetGlowExpon", &Hilight_SetGlowExpon),

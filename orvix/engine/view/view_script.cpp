@@ -24,6 +24,7 @@
 #include "script/kernel_script.h"
 #include "script/lua_manager.h"
 #include "script/lua_util.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -117,6 +118,7 @@ void SetAntiAlias(uint32_t level) {
 }
 
 void registerViewScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerViewScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[def("ReportStatThreadWait", &ReportStatThreadWait),

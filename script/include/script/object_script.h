@@ -13,7 +13,8 @@ namespace orvix::script {
 // Error and leave the attribute unchanged. False when nothing was set.
 bool luaSetAttribute(orvix::kernel::q5Object* object, const char* attribName, const char* text);
 
-// Registers "CreateObject", "AutorefObject" and "ovOjbect".
+// Registers "CreateObject", "AutorefObject" and "ovOjbect"; once per state,
+// later calls do nothing.
 void regObjectScript(lua_State* L);
 
 }  // namespace orvix::script

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "binding_fixture.h"
+#include "client/bindings/client_function_groups.h"
 #include "client/bindings/item_functions.h"
+#include "client/bindings/record_classes.h"
 #include "client/bindings/script_sender.h"
 #include "client/data/data_writer.h"
 #include "client/data/item_db.h"
@@ -91,15 +93,11 @@ class ItemFunctionsTest : public BindingTest {
       if (missing("ItemInfoBase")) zephrin::registerItemInfoScript(L);
       if (missing("Item")) zephrin::registerItemScript(L);
       if (missing("TitleInfo")) zephrin::registerTitleRecords(L);
-      // The client record classes as the item-set registration makes them.
-      if (missing("ItemInfoClient"))
-        luabind::module(
-            L)[luabind::class_<zephrin::ItemInfoClient, zephrin::ItemInfoBase>("ItemInfoClient")];
-      if (missing("ItemSetClient"))
-        luabind::module(
-            L)[luabind::class_<cvdata::ItemSetClient, zephrin::ItemSet>("ItemSetClient")];
+      // The client record classes and the functions through the units the
+      // master registration uses, once per state.
+      regItemSetLua();
       if (missing("GUIPrompt")) luabind::module(L)[luabind::class_<SuPrompt>("GUIPrompt")];
-      luabind::module(L)[itemFunctions()];
+      registerClientFunctionsOnce(L, &itemFunctions);
       return true;
     }();
     (void)registered;

@@ -1,12 +1,15 @@
-// The master registration as start-up runs it, once per process: the
-// built-in steps, a recording filler in every other slot (step 31's runs
-// after the maps' client regions built into that step), "GUI_dot" in step
-// 4, a class derived from the game-logic library's "ItemInfoBase" in step
-// 14, a filler that throws in step 9, two overloads of one function name
-// in the two function groups, and a pop-up menu object; "MyView" and
-// "g_View" stay empty. The registration's log lines are kept.
+// The master registration as start-up runs it, once per process and before
+// any test: the built-in steps, a recording filler in every other slot (step
+// 31's runs after the maps' client regions built into that step), "GUI_dot"
+// in step 4, a class derived from the game-logic library's "ItemInfoBase" in
+// step 14 (under a name of its own, "MasterItemInfoClient": the item-set
+// registration's "ItemInfoClient" shares the state), a filler that throws in
+// step 9, two overloads of one function name in the two function groups,
+// and a pop-up menu object; "MyView" and "g_View" stay empty. The
+// registration's log lines are kept.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <lua.h>
 
 #include <array>
@@ -56,7 +59,7 @@ inline std::string masterStepGlobal(int step) {
     case 4: return "GUI_dot";
     case 9: return "";  // its filler throws
     case 13: return "g_SkillDB";
-    case 14: return "ItemInfoClient";
+    case 14: return "MasterItemInfoClient";
     default: return "MASTER_STEP_" + std::to_string(step);
   }
 }
@@ -96,7 +99,7 @@ inline void masterThrowingStep() { throw std::runtime_error("the team classes br
 
 inline void masterItemClasses() {
   luabind::module(LuaManager::getInstance()->getCurrentState())
-      [luabind::class_<MasterItemInfoClient, zephrin::ItemInfoBase>("ItemInfoClient")
+      [luabind::class_<MasterItemInfoClient, zephrin::ItemInfoBase>("MasterItemInfoClient")
            .def(luabind::constructor<>())];
 }
 
@@ -139,6 +142,17 @@ inline void registerMasterOnce() {
   }();
   (void)done;
 }
+
+// The master registration runs before every test of the program, as the
+// client's start-up runs it before any script: a test that registers a
+// single unit then finds the master's classes in place, whatever order the
+// tests run in, and the master's record of its steps sees no earlier unit.
+class MasterRegistrationFirst : public ::testing::Environment {
+ public:
+  void SetUp() override { registerMasterOnce(); }
+};
+inline ::testing::Environment* const kMasterRegistrationFirst =
+    ::testing::AddGlobalTestEnvironment(new MasterRegistrationFirst);
 
 class MasterTest : public BindingTest {
  protected:

@@ -44,8 +44,8 @@ TEST_F(MasterRegistrationTest, GuiDotIsAClassWithoutMembers) {
 }
 
 TEST_F(MasterRegistrationTest, ADerivedClassOfStep14FindsItsBaseOfStep3) {
-  EXPECT_EQ(value<int>("ItemInfoClient().nID"), 4711);
-  EXPECT_TRUE(value<bool>("ItemInfoClient().wCountOrEndureMax == 0"));
+  EXPECT_EQ(value<int>("MasterItemInfoClient().nID"), 4711);
+  EXPECT_TRUE(value<bool>("MasterItemInfoClient().wCountOrEndureMax == 0"));
 }
 
 // The first script of the client finds a global of every step that ran.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "binding_fixture.h"
+#include "client/bindings/client_function_groups.h"
 #include "client/bindings/world_functions.h"
 #include "client/data/effect_res.h"
 #include "client/data/maps/client_region.h"
@@ -84,8 +85,9 @@ class WorldFunctionsTest : public BindingTest {
       orvix::script::regKernelScript(L);
       if (missing("CServerRegion")) zephrin::regGameLogicLua();
       if (missing("ClientRegion")) zephrin::regClientRegionLua();
-      luabind::module(L)[effectFunctions()];
-      luabind::module(L)[worldFunctions()];
+      // Through the units the master registration uses, once per state.
+      regEffectLua();
+      registerClientFunctionsOnce(L, &worldFunctions);
       return true;
     }();
     (void)registered;

@@ -1,7 +1,9 @@
 #pragma once
 // A generated data folder: a private disk folder mounted at "/data/config"
 // in the virtual file system for one test, the data tables pointed at it,
-// the log captured and the text outputs replaced by recording sinks.
+// the log captured and the text outputs replaced by recording sinks. The
+// process-wide item table starts each test empty, so that it loads from the
+// test's own folder and not from what an earlier test left in it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "client/data/data_files.h"
+#include "client/data/item_db.h"
 #include "client/data/text_outputs.h"
 #include "data_writer.h"
 #include "orvix/kernel/codepage.h"
@@ -41,6 +44,7 @@ class DataFolderTest : public ::testing::Test {
     ASSERT_TRUE(
         q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
     SetDataDirectory("/data/config/");
+    ItemDBClient::instance() = ItemDBClient();
     codePage_ = orvix::kernel::GetInternalCodePage();
     orvix::kernel::SetInternalCodePage(65001);
     TextOutputs& outputs = GetTextOutputs();
@@ -69,6 +73,7 @@ class DataFolderTest : public ::testing::Test {
     log_.clear();
   }
   void TearDown() override {
+    ItemDBClient::instance() = ItemDBClient();
     GetTextOutputs() = TextOutputs{};
     orvix::kernel::SetInternalCodePage(codePage_);
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");

@@ -22,6 +22,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
+#include "script/registration_once.h"
 
 namespace orvix::engine {
 
@@ -384,6 +385,7 @@ Nkeyframe* autorefToNkeyframe(const kernel::AutorefObject& object) {
 }  // namespace
 
 void RegisterKeyframeNodeScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterKeyframeNodeScripts")) return;
   luabind::module(L)[luabind::class_<Nkeyframe, luabind::bases<Node, ICharacter>>("OVNkeyframe")
                          .def("IsDoingAction", &Nkeyframe::isDoingAction),
                      luabind::def("AutorefObject2Nkeyframe", &autorefToNkeyframe)];

@@ -14,6 +14,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "script/restricted_env.h"
 #include "script/script_call.h"
 
@@ -196,6 +197,7 @@ Nluamodel* autorefToNluamodel(const kernel::AutorefObject& object) {
 }  // namespace
 
 void RegisterScriptModelNodeScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "RegisterScriptModelNodeScripts")) return;
   luabind::module(L)[luabind::class_<Nluamodel, luabind::bases<Node, Group>>("Nluamodel"),
                      luabind::def("AutorefObject2Nluamodel", &autorefToNluamodel)];
 }

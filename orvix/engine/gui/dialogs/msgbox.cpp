@@ -15,6 +15,7 @@
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/gui/text_convert.h"
 #include "orvix/kernel/codepage.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 
 namespace orvix::engine {
@@ -537,6 +538,7 @@ void scriptSetTemplate(const char* file) { CMsgBox::SetTemplate(file); }
 }  // namespace
 
 void registerMsgBoxScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerMsgBoxScripts")) return;
   using luabind::def;
   luabind::module(
       L)[def("MsgBox", &scriptMsgBox), def("PushMsgBoxTemplate", &CMsgBox::PushTemplate),

@@ -14,6 +14,7 @@
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/logger.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 
 namespace orvix::engine {
@@ -216,6 +217,7 @@ void scriptAddMenuItemPlain(const char* caption, uint32_t id, bool enabled, bool
 }  // namespace
 
 void registerPopMenuScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerPopMenuScripts")) return;
   using luabind::def;
   luabind::module(
       L)[luabind::class_<CDlgPopMenu, CDlgSingleton>("CDlgPopMenu")

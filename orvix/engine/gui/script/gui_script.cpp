@@ -21,6 +21,7 @@
 #include "orvix/kernel/logger.h"
 #include "script/event_dispatcher.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 #include "script/script_call.h"
 
 namespace orvix::engine {
@@ -284,6 +285,7 @@ int scriptCreateDlgLua(lua_State* L) {
 }  // namespace
 
 void registerGUIDialogScripts(lua_State* L) {
+  if (!orvix::script::beginScriptRegistration(L, "registerGUIDialogScripts")) return;
   using luabind::class_;
   using luabind::def;
   luabind::module(L)[class_<GUIEvent>("GUIEvent")

@@ -7,6 +7,8 @@
 // arguments they pass ("MoveTo", "GetConditionItemCount").
 #include <luabind/scope.hpp>
 
+struct lua_State;
+
 namespace cvbind {
 
 enum class FunctionGroup { First, Second };
@@ -16,6 +18,11 @@ using FunctionGroupEntry = luabind::scope (*)();
 // Adds an entry to a group; false with an Error line for a null entry or
 // one already in that group.
 bool addClientFunctions(FunctionGroup group, FunctionGroupEntry entry);
+
+// Registers one entry's scope on the state, once per state: the group
+// registration and a program that wants the entry alone share the record,
+// so that neither gives the entry's functions a second overload.
+void registerClientFunctionsOnce(lua_State* L, FunctionGroupEntry entry);
 
 // The group's functions built here: "Msg_Send1" and "testEncodeItem". Group
 // 1 holds them first, then the maps' "getChildClientRegions" and
