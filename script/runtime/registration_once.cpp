@@ -6,19 +6,17 @@
 namespace orvix::script {
 namespace {
 
-// Its address is the registry key of the state's table of unit names.
-const char kRegisteredUnitsKey = 0;
+// The registry field that holds the state's table of unit names.
+constexpr const char* kRegisteredUnitsField = "orvix.registered_units";
 
 // Pushes the state's table of registered units, made on first use.
 void pushRegisteredUnits(lua_State* L) {
-  lua_pushlightuserdata(L, const_cast<char*>(&kRegisteredUnitsKey));
-  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, LUA_REGISTRYINDEX, kRegisteredUnitsField);
   if (lua_istable(L, -1)) return;
   lua_pop(L, 1);
   lua_newtable(L);
-  lua_pushlightuserdata(L, const_cast<char*>(&kRegisteredUnitsKey));
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, LUA_REGISTRYINDEX, kRegisteredUnitsField);
 }
 
 }  // namespace
