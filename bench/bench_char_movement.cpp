@@ -49,8 +49,8 @@ constexpr int kGrid = 100;  // 100 x 100 quads: 20,000 triangles
 
 class GroundProperty : public orvix::engine::CollideProperty {
  public:
-  uint32_t getFlags(int32_t) override { return 0x40; }
-  orvix::engine::Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return 0x40; }
+  orvix::engine::Node* getOwnerNode() const override { return nullptr; }
 };
 
 class BenchChar : public CClientCharBase {

@@ -32,8 +32,8 @@ constexpr float kWorld = 400;  // the scene spans -200 .. 200 in x and z
 
 class BenchProperty : public CollideProperty {
  public:
-  uint32_t getFlags(int32_t) override { return 1; }
-  orvix::engine::Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return 1; }
+  orvix::engine::Node* getOwnerNode() const override { return nullptr; }
 };
 
 struct Random {

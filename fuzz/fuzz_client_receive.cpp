@@ -6,8 +6,9 @@
 // Oracles: a keyed frame of at least its header advances the receive
 // counter by one and nothing else does; whatever a handler or the script
 // listeners are given is exactly the sealed message, read within its
-// length; a sealed message with a handled id reaches a handler; and the
-// queue is empty after each message.
+// length; a sealed message with a handled id reaches a handler, one
+// shorter than its id reaches none; and the queue is empty after each
+// message.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -173,6 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (counter != before + advance) std::abort();
     // A listener-first message reaches the listeners and then its target.
     if (session.deliveries.count > 2) std::abort();
+    // A message shorter than its id reaches nothing.
+    const size_t messageBytes = (kind & 3) <= 1    ? body.size()
+                                : frame.size() < 2 ? 0
+                                                   : frame.size() - 2;
+    if (messageBytes < 2 && session.deliveries.count != 0) std::abort();
     // A sealed message with a handled id reaches its handler.
     if ((kind & 3) <= 1 && body.size() >= 2 &&
         cvgame::handlers::findRow(static_cast<uint16_t>(body[0] | body[1] << 8)) != nullptr &&

@@ -1,5 +1,7 @@
-// Pose texts read into the pose of a five-bone model: the text the pose
-// writes afterwards reads back to a pose that writes the same text.
+// Pose texts read into the pose of a five-bone model: every value read is a
+// finite number, and the text the pose writes afterwards reads back to a
+// pose that writes the same text.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,10 @@
 #include "support/cal3d_fixtures.h"
 
 namespace {
+
+bool finite(const CalVector& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct PoseModel {
   PoseModel() {
@@ -35,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static PoseModel shared;
   orvix::engine::CalAnimationPose pose(shared.model.get());
   pose.readText(std::string(reinterpret_cast<const char*>(data), size));
+  for (const auto& [name, record] : pose.records()) {
+    if (finite(record.angles) && finite(record.translation) && finite(record.scale)) continue;
+    std::fprintf(stderr, "bone \"%s\" holds a value that is no finite number\n", name.c_str());
+    std::abort();
+  }
   std::string first, second;
   pose.writeText(first);
   orvix::engine::CalAnimationPose again(shared.model.get());

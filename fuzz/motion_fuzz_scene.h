@@ -13,8 +13,8 @@ namespace motion_fuzz {
 class FlagProperty : public orvix::engine::CollideProperty {
  public:
   explicit FlagProperty(uint32_t flags) : flags_(flags) {}
-  uint32_t getFlags(int32_t) override { return flags_; }
-  orvix::engine::Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return flags_; }
+  orvix::engine::Node* getOwnerNode() const override { return nullptr; }
 
  private:
   uint32_t flags_;

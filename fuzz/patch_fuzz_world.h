@@ -80,9 +80,8 @@ inline void checkPatch(int32_t version) {
   }
   std::set<uint32_t> allowed;
   for (const auto& detail : patch->details) allowed.insert((detail.collide & 0xFF) | 1u);
-  for (int32_t triangle = 0; triangle < 2048; ++triangle)
-    if (!allowed.count(patch->collideProperty->getFlags(triangle)))
-      fail("a surface value that is no detail's");
+  for (uint8_t value : patch->collideProperty->surface)
+    if (!allowed.count(value | 1u)) fail("a surface value that is no detail's");
 }
 
 }  // namespace patch_fuzz

@@ -107,7 +107,10 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   std::string reason;
   if (!link_.Open(arguments[0], reason)) {
     orvix::kernel::LogError("[AppStart] %s\r\n", reason.c_str());
-    ShowOwnerlessBox("Error", reason);
+    if (steps_.showOwnerlessBox)
+      steps_.showOwnerlessBox("Error", reason);
+    else
+      std::fprintf(stderr, "cv_clients: Error: %s\n", reason.c_str());
     return kExitCannotStart;
   }
   params_.Parse(link_.strings().launchParameters);

@@ -495,7 +495,9 @@ int32_t CLogin::ProcessKeyDown(uint32_t key) {
   switch (key) {
     case kLoginKeyEnter:
       if (MsgBoxOpen(errorBox_)) {
-        closeError();
+        // As its button closes it: under automatic login its close ends
+        // the client, where a silent close would leave an empty screen.
+        errorBox_->onOk();
         focus(accountEdit_.get());
       } else {
         doLogin();

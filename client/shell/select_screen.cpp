@@ -58,11 +58,12 @@ bool backToLoginCode(uint32_t code) {
 }
 
 void backToLoginClosed(void* data) {
-  auto* select = static_cast<CSelect*>(data);
+  // The box frees itself after this: the stage forgets it first, so that
+  // no later box at the same address passes for it.
+  static_cast<CSelect*>(data)->forgetBackToLoginBox();
   const SelectServices& s = selectGlobals().services;
   if (s.connection != nullptr) s.connection->Disconnect();
   if (s.postClientEvent) s.postClientEvent(zephrin::CLIENTEVENT_STARTLOGIN);
-  (void)select;
 }
 
 }  // namespace

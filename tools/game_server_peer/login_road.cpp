@@ -61,6 +61,7 @@ std::string hex(const Bytes& bytes) {
 LoginRoadPeer::LoginRoadPeer(LoginRoadConfig config) : config_(std::move(config)) {}
 
 bool LoginRoadPeer::sendMessage(const Bytes& message) {
+  noteRoleGiven(message);
   if (!config_.encrypt)
     return peer_.sendChunks(makePacket(static_cast<uint32_t>(message.size()), message));
   const uint16_t header = cvgame::net::frameHeader(random_.next(0));
@@ -70,6 +71,50 @@ bool LoginRoadPeer::sendMessage(const Bytes& message) {
                         sendCounter, sendValue);
   ++sendCounter;
   return peer_.sendChunks(makePacket(static_cast<uint32_t>(frame.size()), frame));
+}
+
+namespace {
+
+// Where the role MPID lies in a world entry and in a role update.
+constexpr size_t kEntryRoleAt = 10, kUpdateRoleAt = 2;
+
+msg::Mpid mpidAt(const Bytes& message, size_t at) {
+  msg::Mpid mpid;
+  for (size_t word = 0; word < 2; ++word)
+    for (size_t byte = 0; byte < 4; ++byte)
+      mpid.words[word] |= static_cast<uint32_t>(message[at + 4 * word + byte]) << (8 * byte);
+  return mpid;
+}
+
+}  // namespace
+
+void LoginRoadPeer::noteRoleGiven(const Bytes& message) {
+  uint16_t id = 0;
+  if (!msg::messageId(message.data(), static_cast<uint32_t>(message.size()), id)) return;
+  const size_t at = id == msg::kPlayerLogin  ? kEntryRoleAt
+                    : id == msg::kUpdateRole ? kUpdateRoleAt
+                                             : 0;
+  if (at == 0 || message.size() < at + 8) return;
+  rolesGiven_.push_back(mpidAt(message, at));
+}
+
+// A relay may still name an earlier role while a later one is on its way
+// to the client, so any role given so far is right; role 0, or one never
+// given, means the client did not take the world entry's.
+void LoginRoadPeer::checkRelayRole(const msg::Relay& relay, uint16_t inner) {
+  if (std::find(rolesGiven_.begin(), rolesGiven_.end(), relay.role) != rolesGiven_.end()) return;
+  char line[160];
+  if (rolesGiven_.empty()) {
+    std::snprintf(line, sizeof line,
+                  "the relay of message %u names role (%u,%u) before any world entry", inner,
+                  relay.role.words[0], relay.role.words[1]);
+  } else {
+    const msg::Mpid& given = rolesGiven_.back();
+    std::snprintf(line, sizeof line,
+                  "the relay of message %u names role (%u,%u), not the role given (%u,%u)", inner,
+                  relay.role.words[0], relay.role.words[1], given.words[0], given.words[1]);
+  }
+  problems_.push_back(line);
 }
 
 void LoginRoadPeer::takeSeed(uint32_t seed) { sendValue = receiveValue = seed; }
@@ -180,6 +225,7 @@ void LoginRoadPeer::handle(const Bytes& message) {
       return;
     }
     record(id, inner, relay.inner);
+    checkRelayRole(relay, inner);
     answer(inner, relay.inner);
     return;
   }

@@ -132,6 +132,10 @@ class LoginRoadPeer {
   uint32_t lastToken() const { return lastToken_; }
   uint32_t keepAlives() const { return keepAlives_; }
   bool sawUnreadable() const { return unreadable_; }
+  // One line for every relay whose role MPID is none that the stand-in
+  // gave (in a world entry, 29, or a role update, 1315), naming the
+  // relay's carried message; empty while every relay named its role.
+  const std::vector<std::string>& problems() const { return problems_; }
   // The stand-in's scrambling words.
   uint32_t sendCounter = 0, receiveCounter = 0, sendValue = 0, receiveValue = 0;
   // A gateway seed that becomes the receive value after the next keep-alive.
@@ -166,12 +170,18 @@ class LoginRoadPeer {
   // Closes instead of answering when the configured stage is this one.
   bool closesAt(int stage);
   void sendWorldExtras();
+  // Notes the role MPID that a world entry or role update being sent gives.
+  void noteRoleGiven(const Bytes& message);
+  // A problem line when the relay's role is none of those given.
+  void checkRelayRole(const cvgame::msg::Relay& relay, uint16_t inner);
 
   LoginRoadConfig config_;
   GameServerPeer peer_;
   orvix::kernel::RandomGenerator random_{0x51A7D};
   std::vector<ReceivedMessage> received_;
   std::vector<std::string> records_;
+  std::vector<std::string> problems_;
+  std::vector<cvgame::msg::Mpid> rolesGiven_;
   uint32_t lastToken_ = 0;
   uint32_t keepAlives_ = 0;
   bool teleported_ = false;

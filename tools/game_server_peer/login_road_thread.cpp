@@ -41,6 +41,7 @@ void LoginRoadThread::run() {
       received_.push_back(peer_.received()[k].inner);
       records_.push_back(peer_.records()[k]);
     }
+    problems_ = peer_.problems();
   }
 }
 
@@ -52,6 +53,11 @@ std::vector<uint16_t> LoginRoadThread::received() const {
 std::vector<std::string> LoginRoadThread::records() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return records_;
+}
+
+std::vector<std::string> LoginRoadThread::problems() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return problems_;
 }
 
 size_t LoginRoadThread::countOf(uint16_t id) const {

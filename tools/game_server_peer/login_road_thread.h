@@ -33,6 +33,8 @@ class LoginRoadThread {
   // carried message by its own id), and their JSON records, in order.
   std::vector<uint16_t> received() const;
   std::vector<std::string> records() const;
+  // The peer's problem lines so far (LoginRoadPeer::problems).
+  std::vector<std::string> problems() const;
   // How many of the received messages carry this id.
   size_t countOf(uint16_t id) const;
   // Waits, bounded, until the test holds on the ids received.
@@ -54,6 +56,7 @@ class LoginRoadThread {
   mutable std::mutex mutex_;
   std::vector<uint16_t> received_;
   std::vector<std::string> records_;
+  std::vector<std::string> problems_;
   std::vector<Bytes> posted_;
   std::vector<std::chrono::steady_clock::time_point> sentAt_;
   std::thread thread_;

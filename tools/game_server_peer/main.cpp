@@ -1,7 +1,8 @@
 // The game-server stand-in as a program: prints its port, accepts one client
 // and, for at most the given seconds (default 30), echoes its frames or, with
 // --login-road, answers it on the login road and prints every frame it got,
-// descrambled and unwrapped, as a JSON line.
+// descrambled and unwrapped, as a JSON line, and a line {"problem": TEXT}
+// for every relay that names a role it did not give.
 //
 //   game_server_peer [seconds]
 //   game_server_peer --login-road [--seconds N] [--script FILE]
@@ -159,7 +160,7 @@ int loginRoad(int argc, char** argv) {
   std::fflush(stdout);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   if (!peer.accept(seconds * 1000)) return 2;
-  size_t printed = 0;
+  size_t printed = 0, problems = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -167,6 +168,8 @@ int loginRoad(int argc, char** argv) {
     const bool more = peer.step(static_cast<int>(std::min<int64_t>(left.count(), 200)));
     for (; printed < peer.records().size(); ++printed)
       std::printf("%s\n", peer.records()[printed].c_str());
+    for (; problems < peer.problems().size(); ++problems)
+      std::printf("{\"problem\":\"%s\"}\n", peer.problems()[problems].c_str());
     std::fflush(stdout);
     // A read that fails before its time is up: the client has gone.
     if (!more && std::chrono::steady_clock::now() - stepStart < std::chrono::milliseconds(100))

@@ -14,6 +14,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/data/text_format.h"
 #include "client/scripts/script_values.h"
+#include "move/move_math.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
 #include "script/event_dispatcher.h"
@@ -226,8 +227,7 @@ void regenerate(CClientCharBase& c, const Resource& r, int32_t elapsed, bool sho
 
 void CClientCharBase::updateRecover(float dt) {
   if (getType() != 1) return;
-  // A frame time that is not finite or below 0 counts as 0 ms.
-  const float ms = std::isfinite(dt) && dt > 0.0f ? dt * 1000.0f : 0.0f;
+  const float ms = move_math::usableFrameTime(dt) * 1000.0f;
   const int32_t elapsed = ms >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(ms);
   const bool hold = _bBattling && !_bLeaveBattlePending;
   const bool numbers =

@@ -17,6 +17,7 @@
 #include "move/move_math.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/kernel/clock.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/random.h"
 #include "script/lua_manager.h"
@@ -294,6 +295,7 @@ void ActorMove::setBoundInfo(const Vector3f& speed) {
 }
 
 void ActorMove::setRunInfo(uint8_t state, const Vector3f& v) {
+  if (orvix::kernel::RefuseNonFinite("ActorMove::setRunInfo", {v.x, v.y, v.z})) return;
   if (state == RUN_STATE_DEST) {
     _vMoveDestPos = v;
   } else if (state == RUN_STATE_DIR) {
@@ -309,6 +311,7 @@ void ActorMove::setRunInfo(uint8_t state, const Vector3f& v) {
 }
 
 void ActorMove::setRunInfo(uint8_t state, float angle, bool speedKind) {
+  if (orvix::kernel::RefuseNonFinite("ActorMove::setRunInfo", {angle})) return;
   if (state == RUN_STATE_DEST || state == RUN_STATE_DIR) {
     orvix::kernel::LogError("[ActorMove::setRunInfo(Uint8, float)] para nRunState invalid\r\n");
     return;
@@ -330,6 +333,7 @@ void ActorMove::setRunInfo(uint8_t state) {
 }
 
 void ActorMove::setTurnInfo(float speed) {
+  if (orvix::kernel::RefuseNonFinite("ActorMove::setTurnInfo", {speed})) return;
   _fTurnSpeed = speed;
   _bTurnToCamera = 0;
   _bTurnToDir = 0;
@@ -337,6 +341,9 @@ void ActorMove::setTurnInfo(float speed) {
 }
 
 void ActorMove::setTurnInfo(float speed, const Vector3f& target) {
+  if (orvix::kernel::RefuseNonFinite("ActorMove::setTurnInfo",
+                                     {speed, target.x, target.y, target.z}))
+    return;
   _bTurnToCamera = 0;
   _bTurnToDir = 1;
   _vTurnTarget = target;
@@ -383,7 +390,7 @@ void ActorMove::update(float dt) {
     return;
   }
   _vDelta = Vector3f();
-  dt *= _fHeartThrob;
+  dt = move_math::usableFrameTime(dt * _fHeartThrob);
   if (_syn._fWaitTime > kTiny) {
     _syn._fWaitTime -= dt;
     if (_syn._fWaitTime <= kTiny) _syn.startRealRun();

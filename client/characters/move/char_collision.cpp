@@ -81,8 +81,8 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
     if (!mesh || !triangleFace(other, triangle, gather->probe, hit.normal, hit.face))
       hit.face = hit.normal;
     if (property != nullptr) {
-      hit.flags = property->getFlags(triangle >= 0 ? triangle : 0);
-      hit.owner = property->getOwner();
+      hit.flags = property->getCollideMask(hit.point);
+      hit.owner = property->getOwnerNode();
     }
     gather->out->push_back(hit);
   }

@@ -12,6 +12,7 @@
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "move/move_math.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "script/event_dispatcher.h"
 #include "script/script_call.h"
 #include "zephrin/ability_cache.h"
@@ -129,6 +130,9 @@ void CClientCharBase::placePetShow(bool lansquenet) {
 }
 
 void CClientCharBase::runToPos(const std::vector<Vector3f>& path, int32_t syncFlag) {
+  for (const Vector3f& point : path)
+    if (orvix::kernel::RefuseNonFinite("CClientCharBase::runToPos", {point.x, point.y, point.z}))
+      return;
   if (_nCharType == CHARTYPE_USER) {
     if (characterWorld().getLevel() == 0 || !characterWorld().canAutoMove()) return;
   }
@@ -188,6 +192,9 @@ bool CClientCharBase::turnToPos(const Vector3f& position) {
 }
 
 bool CClientCharBase::turnToDir(const Vector3f& direction) {
+  if (orvix::kernel::RefuseNonFinite("CClientCharBase::turnToDir",
+                                     {direction.x, direction.y, direction.z}))
+    return false;
   Vector3f d = direction;
   d.Normalize();
   _vTurnDestDir = d;

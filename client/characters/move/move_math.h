@@ -24,6 +24,13 @@ inline float horizontalDistanceSq(const orvix::math::Vector3f& a, const orvix::m
   return dx * dx + dz * dz;
 }
 
+// A frame time as the steps use it: one that is below 0 (a clock that
+// stepped back) or not finite counts as 0, since it would run movement and
+// timers backwards or make them undefined.
+inline float usableFrameTime(float seconds) {
+  return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+}
+
 // A float as a whole number, truncated, held inside the i32 range (NaN is
 // 0): frame times from any clock stay defined.
 inline int32_t truncateToInt(double value) {

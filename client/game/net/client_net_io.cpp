@@ -318,10 +318,23 @@ void CClientNetIO_M::ProcessMessages() {
   }
 }
 
+namespace {
+
+// A message starts with its 16-bit id: one shorter than that would be
+// dispatched on a byte that is not its own.
+bool holdsItsId(uint32_t length) {
+  if (length >= sizeof(uint16_t)) return true;
+  LogError("[CClientNetIO_M::onRecvMsg] message of %d bytes has no id, dropped.\r\n",
+           static_cast<int>(length));
+  return false;
+}
+
+}  // namespace
+
 void CClientNetIO_M::onRecvMsg(NetInfo* info, uint8_t* buffer, uint32_t length) {
   auto& dispatcher = bxNMsgDispatcher::instance();
   if (!bEncrypt) {
-    dispatcher.process(info, buffer, &length);
+    if (holdsItsId(length)) dispatcher.process(info, buffer, &length);
     return;
   }
   if (length < 2) {
@@ -339,7 +352,7 @@ void CClientNetIO_M::onRecvMsg(NetInfo* info, uint8_t* buffer, uint32_t length) 
     descramble(buffer + 2, length - 2, header, 0, 0);
   }
   uint32_t body = length - 2;
-  dispatcher.process(info, buffer + 2, &body);
+  if (holdsItsId(body)) dispatcher.process(info, buffer + 2, &body);
 }
 
 void CClientNetIO_M::KeepAlive(float frameSeconds) {

@@ -91,6 +91,9 @@ int CGame::OnA2CLoginSuccess(orvix::netio::NetInfo* info, const uint8_t* message
   if (services_.view != nullptr) services_.view->enterGame();
   if (services_.connection != nullptr) {
     if (info != nullptr) services_.connection->hLoginNet = info->handle;
+    // Every relay from now on names this role; a full entry needs it as
+    // much as a re-entry, or the relays name role 0 until 1315 comes.
+    services_.connection->roleMPID = bxMPID{login.role.words[0], login.role.words[1]};
     services_.connection->SetMode(2);
   }
   loadBegin(login.mapId(), &CGame::onEnterMapLoaded);
@@ -132,8 +135,6 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   std::memcpy(m_userProperty.data(), login.record, kUserPropertyBytes);
   user->MPID = bxMPID{login.user.words[0], login.user.words[1]};
   m_mapPlayer[user->MPID] = user;
-  if (services_.connection != nullptr)
-    services_.connection->roleMPID = bxMPID{login.role.words[0], login.role.words[1]};
   user->setState(2);
   const int32_t home = static_cast<int32_t>(login.recordU32(402));
   LoadLevel(login.mapId(), home, entry.position.x, entry.position.y, entry.position.z);

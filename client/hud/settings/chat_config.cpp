@@ -74,7 +74,13 @@ void CDlgSystem_ChatConfig::readConfig(const TiXmlElement* element) {
     const char* idText = chat->Attribute("id");
     if (idText != nullptr && !config::parseInteger(idText, id)) id = -1;
     const char* value = chat->Attribute("value");
-    if (id < 0 || id >= kTexts || value == nullptr) continue;
+    if (id < 0 || id >= kTexts) {
+      orvix::kernel::LogInfo(
+          "[CDlgSystem_ChatConfig::readConfig] chat id %d outside 0..%d, skipped.\r\n", id,
+          kTexts - 1);
+      continue;
+    }
+    if (value == nullptr) continue;
     // The same code page goes through the conversion too: bytes invalid
     // in it become replacement characters instead of text that the next
     // save would write out as a different text.

@@ -9,6 +9,7 @@
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
+#include "orvix/kernel/logger.h"
 
 namespace client::hud {
 namespace {
@@ -153,9 +154,14 @@ void CDlgSystem_SoundConfig::readConfig(const TiXmlElement* element) {
     // A child without an id takes the previous child's.
     const char* idText = sound->Attribute("id");
     if (idText != nullptr && !config::parseInteger(idText, id)) id = -1;
-    int value = 0;
-    if (id < 0 || id >= kValues || !config::parseInteger(sound->Attribute("value"), value))
+    if (id < 0 || id >= kValues) {
+      orvix::kernel::LogInfo(
+          "[CDlgSystem_SoundConfig::readConfig] sound id %d outside 0..%d, skipped.\r\n", id,
+          kValues - 1);
       continue;
+    }
+    int value = 0;
+    if (!config::parseInteger(sound->Attribute("value"), value)) continue;
     keptSound_[static_cast<size_t>(id)] = clampValue(id, value);
     liveSound_[static_cast<size_t>(id)] = keptSound_[static_cast<size_t>(id)];
   }

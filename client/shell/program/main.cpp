@@ -133,6 +133,8 @@ int main(int argc, char** argv) {
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
+    // The player sees why the client does not start.
+    steps.showOwnerlessBox = &client::shell::ShowOwnerlessBox;
     steps.startWebServices = [&globals](const client::shell::LaunchParams& params) {
       return globals.heartbeat->StartHeartBeat(
           [&params](const std::string& key) { return params.Get(key); },

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cal3d/coremodel.h"
 #include "cal3d/coreskeleton.h"
 #include "cal3d/model.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine {
@@ -96,6 +100,8 @@ void CalAnimationPose::dropIfIdentity(const std::string& bone) {
 
 bool CalAnimationPose::setRotation(const std::string& bone, float first, float second,
                                    float third) {
+  if (kernel::RefuseNonFinite("CalAnimationPose::setRotation", {first, second, third}))
+    return false;
   BonePose* pose = getBonePose(bone);
   if (pose == nullptr) return false;
   pose->angles = CalVector(first, second, third);
@@ -105,6 +111,9 @@ bool CalAnimationPose::setRotation(const std::string& bone, float first, float s
 }
 
 bool CalAnimationPose::setTranslation(const std::string& bone, const CalVector& engineAxes) {
+  if (kernel::RefuseNonFinite("CalAnimationPose::setTranslation",
+                              {engineAxes.x, engineAxes.y, engineAxes.z}))
+    return false;
   BonePose* pose = getBonePose(bone);
   if (pose == nullptr) return false;
   pose->translation = translationToLibrary(engineAxes);
@@ -113,6 +122,9 @@ bool CalAnimationPose::setTranslation(const std::string& bone, const CalVector& 
 }
 
 bool CalAnimationPose::setScale(const std::string& bone, const CalVector& engineAxes) {
+  if (kernel::RefuseNonFinite("CalAnimationPose::setScale",
+                              {engineAxes.x, engineAxes.y, engineAxes.z}))
+    return false;
   BonePose* pose = getBonePose(bone);
   if (pose == nullptr) return false;
   pose->scale = scaleToLibrary(engineAxes);
@@ -161,37 +173,53 @@ void CalAnimationPose::writeText(std::string& text) const {
   }
 }
 
+// A line 'k "name" a b c'.
+bool CalAnimationPose::readLine(const std::string& text, PoseLine& out) {
+  if (text.size() <= 4 || std::string_view("rRtTsS").find(text[0]) == std::string_view::npos)
+    return false;
+  const size_t open = text.find('"', 2);
+  if (open == std::string::npos) return false;
+  const size_t close = text.find('"', open + 1);
+  if (close == std::string::npos) return false;
+  if (!readThree(text.c_str() + close + 1, out.values)) return false;
+  out.kind = text[0];
+  out.name = text.substr(open + 1, close - open - 1);
+  return true;
+}
+
 void CalAnimationPose::readText(const std::string& text) {
-  poses_.clear();
-  size_t start = 0;
-  while (start < text.size()) {
+  std::vector<PoseLine> lines;
+  for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
+    PoseLine line;
+    if (readLine(text.substr(start, end - start), line)) lines.push_back(std::move(line));
     start = end + 1;
-    if (line.size() <= 4) continue;
-    const size_t open = line.find('"', 2);
-    if (open == std::string::npos) continue;
-    const size_t close = line.find('"', open + 1);
-    if (close == std::string::npos) continue;
-    const std::string name = line.substr(open + 1, close - open - 1);
-    CalVector values;
-    if (!readThree(line.c_str() + close + 1, values)) continue;
-    switch (line[0]) {
-      case 'r':
-      case 'R': setRotation(name, values.x, values.y, values.z); break;
-      case 't':
-      case 'T':
-        if (BonePose* pose = getBonePose(name)) pose->translation = translationToLibrary(values);
-        break;
-      case 's':
-      case 'S':
-        if (BonePose* pose = getBonePose(name)) pose->scale = scaleToLibrary(values);
-        break;
-      default: break;
-    }
-    dropIfIdentity(name);
   }
+  for (const PoseLine& line : lines)
+    if (kernel::RefuseNonFinite("CalAnimationPose::readText",
+                                {line.values.x, line.values.y, line.values.z}))
+      return;
+  poses_.clear();
+  for (const PoseLine& line : lines) applyLine(line);
+}
+
+void CalAnimationPose::applyLine(const PoseLine& line) {
+  switch (line.kind) {
+    case 'r':
+    case 'R': setRotation(line.name, line.values.x, line.values.y, line.values.z); break;
+    case 't':
+    case 'T':
+      if (BonePose* pose = getBonePose(line.name))
+        pose->translation = translationToLibrary(line.values);
+      break;
+    case 's':
+    case 'S':
+      if (BonePose* pose = getBonePose(line.name)) pose->scale = scaleToLibrary(line.values);
+      break;
+    default: break;
+  }
+  dropIfIdentity(line.name);
 }
 
 }  // namespace orvix::engine

@@ -146,12 +146,13 @@ void collectRayContacts(void* data, dGeomID a, dGeomID b) {
                            found->contacts + found->count, sizeof(dContactGeom));
 }
 
-// The flags the surface reports for the contact (0 without a property).
+// The mask the surface reports at the contact (0 without a property).
 uint32_t contactFlags(const dContactGeom& contact, dGeomID ray) {
-  const bool rayFirst = contact.g1 == ray;
-  dGeomID surface = rayFirst ? contact.g2 : contact.g1;
-  CollideProperty* property = collidePropertyOf(surface);
-  return property != nullptr ? property->getFlags(rayFirst ? contact.side2 : contact.side1) : 0u;
+  dGeomID surface = contact.g1 == ray ? contact.g2 : contact.g1;
+  const orvix::math::Vector3f point(static_cast<float>(contact.pos[0]),
+                                    static_cast<float>(contact.pos[1]),
+                                    static_cast<float>(contact.pos[2]));
+  return collidePropertyMask(surface, point);
 }
 
 }  // namespace

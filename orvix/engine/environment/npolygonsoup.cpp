@@ -24,7 +24,7 @@ namespace orvix::engine {
 
 using orvix::kernel::PersistentAttribAccessor;
 
-Node* CollidePropertyPolygonsoup::getOwner() { return owner; }
+Node* CollidePropertyPolygonsoup::getOwnerNode() const { return owner; }
 
 void CollidePropertyPolygonsoup::mergeCollideMask(uint32_t mask) {
   if (mask == 0) return;

@@ -72,22 +72,15 @@ int32_t cellOf(float value) {
 
 }  // namespace
 
-uint32_t CollidePropertyPatchLg::getCollideMask(const float point[3]) const {
+uint32_t CollidePropertyPatchLg::getCollideMask(const orvix::math::Vector3f& point) const {
   if (surface.empty()) return COLLIDE_BARRIER;
-  const float fx = (point[0] - originX) * invCellX;
-  const float fz = (point[2] - originZ) * invCellZ;
+  const float fx = (point.x - originX) * invCellX;
+  const float fz = (point.z - originZ) * invCellZ;
   if (!(fx >= 0.0f && fx < static_cast<float>(size)) ||
       !(fz >= 0.0f && fz < static_cast<float>(size)))
     return COLLIDE_BARRIER;
   const uint32_t cx = static_cast<uint32_t>(fx), cz = static_cast<uint32_t>(fz);
   return surface[cz * size + cx] | COLLIDE_BARRIER;
-}
-
-uint32_t CollidePropertyPatchLg::getFlags(int32_t triangle) {
-  const uint32_t cells = size * size;
-  if (surface.empty() || triangle < 0 || static_cast<uint32_t>(triangle) / 2 >= cells)
-    return COLLIDE_BARRIER;
-  return surface[static_cast<uint32_t>(triangle) / 2] | COLLIDE_BARRIER;
 }
 
 bool PatchLg::loadFromSource() {

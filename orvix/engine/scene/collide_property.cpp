@@ -10,9 +10,9 @@ CollideProperty* collidePropertyOf(void* geometry) {
   return static_cast<CollideProperty*>(dGeomGetData(static_cast<dGeomID>(geometry)));
 }
 
-uint32_t collidePropertyFlags(void* geometry) {
-  CollideProperty* property = collidePropertyOf(geometry);
-  return property != nullptr ? property->getFlags(0) : 0u;
+uint32_t collidePropertyMask(void* geometry, const orvix::math::Vector3f& point) {
+  const CollideProperty* property = collidePropertyOf(geometry);
+  return property != nullptr ? property->getCollideMask(point) : 0u;
 }
 
 }  // namespace orvix::engine

@@ -20,7 +20,7 @@ namespace orvix::engine {
 using orvix::kernel::AttribAccessor;
 using orvix::kernel::PersistentAttribAccessor;
 
-Node* CollidePropertyBarrior::getOwner() { return owner; }
+Node* CollidePropertyBarrior::getOwnerNode() const { return owner; }
 
 Nbarrier::Nbarrier_ScriptInterface& Nbarrier::Nbarrier_ScriptInterface::instance() {
   static Nbarrier_ScriptInterface table;

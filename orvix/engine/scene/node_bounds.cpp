@@ -8,6 +8,7 @@
 #include "orvix/engine/tree_limits.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/math/ray_shape.h"
 
@@ -71,6 +72,11 @@ void Node::updateMaxScale() {
 float Node::getCullDistance(bool forceDefault) const {
   if (!forceDefault && (cullDistance_ < 0.0f || cullDistance_ > 0.0001f)) return cullDistance_;
   return getConfiguredCullDistance() * maxScale_;
+}
+
+void Node::setAttribCullDistance(const float& distance) {
+  if (kernel::RefuseNonFinite("Node::setAttribCullDistance", {distance})) return;
+  setCullDistance(distance);
 }
 
 float Node::getLodDistance() const {

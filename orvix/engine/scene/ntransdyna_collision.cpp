@@ -53,8 +53,10 @@ const dContactGeom* chooseContact(const dContactGeom* contacts, int count,
     dGeomID hit = c.g1 == nullptr ? c.g2 : c.g2 == nullptr ? c.g1 : c.g2;
     // The effects subsystem may read the flags its own way; otherwise they
     // are the geometry's collide property.
+    const Vector3f point(static_cast<float>(c.pos[0]), static_cast<float>(c.pos[1]),
+                         static_cast<float>(c.pos[2]));
     const uint32_t flags =
-        hooks.collideFlags != nullptr ? hooks.collideFlags(hit) : collidePropertyFlags(hit);
+        hooks.collideFlags != nullptr ? hooks.collideFlags(hit) : collidePropertyMask(hit, point);
     if ((flags & kCollideInvisible) != 0) continue;
     const float facing = static_cast<float>(c.normal[0]) * direction.x +
                          static_cast<float>(c.normal[1]) * direction.y +

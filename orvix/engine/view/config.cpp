@@ -10,6 +10,7 @@
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/shader_skin2_table.h"
 #include "orvix/engine/tree_limits.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/xml_text.h"
@@ -89,7 +90,10 @@ void Config::setHooks(const ConfigHooks& hooks) { g_hooks = hooks; }
 const ConfigHooks& Config::hooks() { return g_hooks; }
 
 float Config::getCullDistance() const { return getConfiguredCullDistance(); }
-void Config::setCullDistance(float distance) { setConfiguredCullDistance(distance); }
+void Config::setCullDistance(float distance) {
+  if (kernel::RefuseNonFinite("Config::setCullDistance", {distance})) return;
+  setConfiguredCullDistance(distance);
+}
 
 const FontConfig* Config::getFont(size_t index) const {
   return index < fonts_.size() ? &fonts_[index] : nullptr;
@@ -128,7 +132,9 @@ bool Config::initializeFromText(std::string_view content) {
 bool Config::iterateEngineConfig(TiXmlElement* root) {
   if (TiXmlElement* cull = root->FirstChildElement("culldis")) {
     double value = 0.0;
-    if (cull->QueryDoubleAttribute("value", &value) == TIXML_SUCCESS)
+    // Checked as read: a value beyond the float range has no float to become.
+    if (cull->QueryDoubleAttribute("value", &value) == TIXML_SUCCESS &&
+        !kernel::RefuseNonFinite("Config::initialize culldis", {value}))
       setCullDistance(static_cast<float>(value));
   }
   if (TiXmlElement* fonts = root->FirstChildElement("configfont")) {

@@ -11,6 +11,7 @@
 
 #include "movement_fixture.h"
 #include "orvix/engine/character/ncharsimple.h"
+#include "support/non_finite_cases.h"
 
 namespace cvchars::test {
 namespace {
@@ -24,6 +25,7 @@ using client::characters::MOVE_STATE_RUN;
 using client::characters::MOVE_STATE_RUNWALL;
 using client::characters::MOVE_STATE_TURN;
 using client::characters::RUN_STATE_DEST;
+using client::characters::RUN_STATE_DIR;
 using client::characters::RUN_STATE_NORMAL;
 
 using ActorMoveTest = MovementTest;
@@ -203,6 +205,58 @@ TEST_F(ActorMoveTest, RunInfoNormalAloneDoesNotRunButAddMoveStateDoes) {
   EXPECT_EQ(linesWith("[ActorMove::setRunInfo(Uint8, float)] para nRunState invalid"), 1);
   m.setRunInfo(2);
   EXPECT_EQ(linesWith("[ActorMove::setRunInfo(Uint8)] para nRunState invalid"), 1);
+}
+
+// A frame time below 0 (a clock that stepped back) or of no number moves
+// nothing and winds no timer back.
+TEST_F(ActorMoveTest, AFrameTimeBelowZeroOrNotFiniteCountsAsZero) {
+  installStateEnd();
+  const float bad[] = {-1.0f, -0.001f, -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  for (float dt : bad) {
+    MoveChar c;
+    c.SetSpeed(4.0f);
+    c._vPosition = Vector3f(0, 0, 0);
+    c._vDirection = Vector3f(0, 0, 1);
+    ActorMove& m = *c._pActorMove;
+    m.setRunInfo(1, 0.0f, false);
+    m.update(dt);
+    EXPECT_EQ(vecText(c._vPosition), "(0 0 0)") << dt;
+    m.update(0.5f);
+    EXPECT_NEAR(c._vPosition.z, 2.0f, 1e-5f) << dt;
+    m.setFreezeInfo(0.5f);
+    m.update(dt);
+    m.update(0.6f);
+    EXPECT_FALSE(m.isHaveState(MOVE_STATE_FREEZE)) << dt;
+  }
+}
+
+// Run and turn goals from scripts: one that is no number leaves the run
+// and the turn as they were.
+TEST_F(ActorMoveTest, RunAndTurnGoalsThatAreNotFiniteAreRefused) {
+  for (const char* bad : orvix::test::kNonFiniteTexts) {
+    const float v = orvix::test::NonFiniteValue(bad);
+    MoveChar c;
+    ActorMove& m = *c._pActorMove;
+    m.setRunInfo(RUN_STATE_DIR, Vector3f(1, 0, 0));
+    m.setTurnInfo(2.0f, Vector3f(0, 0, 1));
+    log_.clear();
+    m.setRunInfo(RUN_STATE_DEST, Vector3f(v, 0, 0));
+    m.setRunInfo(RUN_STATE_DIR, Vector3f(0, v, 0));
+    m.setRunInfo(1, v, false);
+    m.setTurnInfo(v);
+    m.setTurnInfo(1.0f, Vector3f(0, 0, v));
+    m.setTurnInfo(v, Vector3f(1, 0, 0));
+    EXPECT_TRUE(m.isInRunState(RUN_STATE_DIR)) << bad;
+    EXPECT_EQ(vecText(m._vRunDir), "(1 0 0)") << bad;
+    EXPECT_EQ(vecText(m._vMoveDestPos), "(0 0 0)") << bad;
+    EXPECT_EQ(m._fRunAngle, 0.0f) << bad;
+    EXPECT_EQ(m.getTurnSpeed(), 2.0f) << bad;
+    EXPECT_EQ(vecText(m._vTurnTarget), "(0 0 1)") << bad;
+    EXPECT_EQ(linesWith("[ActorMove::setRunInfo] refused ("), 3) << bad;
+    EXPECT_EQ(linesWith("[ActorMove::setTurnInfo] refused ("), 3) << bad;
+  }
 }
 
 TEST_F(ActorMoveTest, JumpTimeLimitAndDeepWaterLanding) {

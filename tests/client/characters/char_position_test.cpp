@@ -9,6 +9,7 @@
 #include "movement_fixture.h"
 #include "orvix/engine/ntransform.h"
 #include "script/event_dispatcher.h"
+#include "support/non_finite_cases.h"
 
 namespace cvchars::test {
 namespace {
@@ -275,6 +276,32 @@ TEST_F(PathTest, TurnToDirGivesSignedTurnTimes) {
     c.turnToDir(Vector3f(0, 0, -1));
     EXPECT_NEAR(std::fabs(c._fTurnTime), expected[i], 1e-4f) << speeds[i];
     EXPECT_TRUE(std::isfinite(c._fTurnTime)) << speeds[i];
+  }
+}
+
+// Goals that are no numbers never reach the abilities: the turn and the
+// run stay as they were.
+TEST_F(PathTest, GoalsThatAreNotFiniteAreRefused) {
+  for (const char* bad : orvix::test::kNonFiniteTexts) {
+    const float v = orvix::test::NonFiniteValue(bad);
+    MoveChar c;
+    c._vDirection = Vector3f(1, 0, 0);
+    c.runToPos({Vector3f(5, 0, 0)}, 0);
+    c.turnToDir(Vector3f(0, 0, 1));
+    const Vector3f turnGoal = c._vTurnDestDir;
+    const float turnTime = c._fTurnTime;
+    c.take();
+    log_.clear();
+    EXPECT_FALSE(c.turnToDir(Vector3f(v, 0, 1))) << bad;
+    EXPECT_FALSE(c.turnToPos(Vector3f(0, v, 0))) << bad;
+    c.runToPos({Vector3f(6, 0, 0), Vector3f(7, 0, v)}, 0);
+    EXPECT_EQ(vecText(c._vTurnDestDir), vecText(turnGoal)) << bad;
+    EXPECT_EQ(c._fTurnTime, turnTime) << bad;
+    EXPECT_EQ(vecText(c._vDestination), "(5 0 0)") << bad;
+    ASSERT_EQ(c._vecPath.size(), 1u) << bad;
+    EXPECT_TRUE(c.take().empty()) << bad << ": no ability used";
+    EXPECT_EQ(linesWith("[CClientCharBase::turnToDir] refused ("), 2) << bad;
+    EXPECT_EQ(linesWith("[CClientCharBase::runToPos] refused ("), 1) << bad;
   }
 }
 

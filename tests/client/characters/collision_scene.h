@@ -19,8 +19,8 @@ namespace cvchars::test {
 class SceneProperty : public orvix::engine::CollideProperty {
  public:
   explicit SceneProperty(uint32_t flags) : flags_(flags) {}
-  uint32_t getFlags(int32_t) override { return flags_; }
-  orvix::engine::Node* getOwner() override { return owner; }
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return flags_; }
+  orvix::engine::Node* getOwnerNode() const override { return owner; }
   orvix::engine::Node* owner = nullptr;
 
  private:

@@ -299,16 +299,44 @@ TEST_F(ClientNetIOTest, ScrambledMessagesOfOneToThreeBytesAreDroppedOrPassedOnBo
     queue->writePacket(frame.data(), &size, &handle, 0);
   }
   net_->ProcessMessages();
-  // The 1-byte message is dropped; the 2- and 3-byte ones count and go on.
+  // The 1-byte frame is dropped; the 2- and 3-byte ones count, and their
+  // messages of 0 and 1 bytes, which hold no whole id, go no further.
   EXPECT_EQ(receiveCounter(record()), 2u);
   std::vector<std::string> expected = {
       "[CClientNetIO_M::onRecvMsg] scrambled message of 1 bytes has no frame header, dropped.\r\n",
-      "[bxNMsgDispatcher::process] receive a empty packet.\n"};
+      "[CClientNetIO_M::onRecvMsg] message of 0 bytes has no id, dropped.\r\n",
+      "[CClientNetIO_M::onRecvMsg] message of 1 bytes has no id, dropped.\r\n"};
   for (const std::string& want : expected) {
     bool found = false;
     for (const std::string& line : log.messages()) found |= line == want;
     EXPECT_TRUE(found) << want;
   }
+}
+
+// A message of one byte, cut from the stream as it came, reaches no
+// handler: not the one of its byte, nor one of its byte and whatever
+// follows it in the receive buffer. The message after it arrives whole.
+TEST_F(ClientNetIOTest, AMessageShorterThanItsIdReachesNoHandler) {
+  connectAndLogin(false);
+  RecordingHandler byItsByte;
+  auto& dispatcher = orvix::netio::bxNMsgDispatcher::instance();
+  dispatcher.Register(0x42, &byItsByte);
+  struct Unregister {
+    ~Unregister() { orvix::netio::bxNMsgDispatcher::instance().Register(0x42, nullptr); }
+  } unregister;
+  Bytes stream = orvix::testpeer::makePacket(1, {0x42});
+  const Bytes after = orvix::testpeer::makePacket(4, probe(3, 4));
+  stream.insert(stream.end(), after.begin(), after.end());
+  orvix::test::CaptureAppender log;
+  ASSERT_TRUE(peer_.sendChunks(stream));
+  ASSERT_TRUE(pumpUntil([this] { return !probes_.seen.empty(); }));
+  EXPECT_TRUE(byItsByte.seen.empty());
+  ASSERT_EQ(probes_.seen.size(), 1u);
+  EXPECT_EQ(probes_.seen[0].bytes, probe(3, 4));
+  size_t lines = 0;
+  for (const std::string& line : log.messages())
+    lines += line == "[CClientNetIO_M::onRecvMsg] message of 1 bytes has no id, dropped.\r\n";
+  EXPECT_EQ(lines, 1u);
 }
 
 TEST_F(ClientNetIOTest, QueuedMessagesOfAVanishedRecordAreDroppedWithOneLine) {

@@ -249,6 +249,29 @@ bool driveRoad(RoadClient& client, LoginRoadPeer& peer, int stage) {
   return client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true) && peer.step();
 }
 
+// The stand-in checks every relay's role against the roles it gave: the
+// world entry's, then the role update's. A relay that names another (the
+// role 0 of a connection that never took the entry's) gives one line
+// naming the carried message.
+TEST(LoginRoadScriptTest, TheStandInNamesARelayWithARoleItDidNotGive) {
+  LoginRoadConfig config;
+  config.worldExtras = {msg::kUpdateRole};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kUpdateRole); }));
+  EXPECT_TRUE(peer.problems().empty());
+  const Bytes ask = encoded(msg::RegionByPosition{});
+  for (const orvix::kernel::bxMPID role : {orvix::kernel::bxMPID{42, 3}, orvix::kernel::bxMPID{}}) {
+    client.net->roleMPID = role;
+    ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+    ASSERT_TRUE(peer.step());
+  }
+  EXPECT_EQ(peer.problems(),
+            (std::vector<std::string>{
+                "the relay of message 1191 names role (0,0), not the role given (42,3)"}));
+}
+
 TEST(LoginRoadScriptTest, TheStandInClosesInTheScriptedStage) {
   struct Case {
     int stage;

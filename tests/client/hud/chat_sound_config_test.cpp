@@ -278,5 +278,31 @@ TEST_F(ChatSoundConfigTest, SavedVolumesAreWrittenAtLeastOneAndReadValuesClamped
   EXPECT_EQ(edited->keptValue(CDlgSystem_SoundConfig::kSoundVolume), 3);
 }
 
+// Ids past either end are skipped with one Info line each; the ids in
+// range are read as before.
+TEST_F(ChatSoundConfigTest, IdsOutsideTheirRangeAreSkippedWithALine) {
+  orvix::test::CaptureAppender log;
+  TiXmlDocument chats;
+  chats.Parse(
+      "<chatconfig><chat id=\"10\" value=\"ten\" /><chat id=\"-1\" value=\"minus\" />"
+      "<chat id=\"9\" value=\"nine\" /></chatconfig>");
+  CDlgSystem_ChatConfig* page = CDlgSystem_ChatConfig::Instance();
+  page->readConfig(chats.RootElement());
+  EXPECT_EQ(page->getChatText(9), "nine");
+  TiXmlDocument sounds;
+  sounds.Parse(
+      "<soundconfig><sound id=\"4\" value=\"1\" /><sound id=\"-3\" value=\"1\" />"
+      "<sound id=\"3\" value=\"6\" /></soundconfig>");
+  CDlgSystem_SoundConfig* sound = soundPage(1, 1, 8, 7);
+  sound->readConfig(sounds.RootElement());
+  EXPECT_EQ(sound->keptValue(CDlgSystem_SoundConfig::kSoundVolume), 6);
+  for (const char* line :
+       {"[CDlgSystem_ChatConfig::readConfig] chat id 10 outside 0..9, skipped.",
+        "[CDlgSystem_ChatConfig::readConfig] chat id -1 outside 0..9, skipped.",
+        "[CDlgSystem_SoundConfig::readConfig] sound id 4 outside 0..3, skipped.",
+        "[CDlgSystem_SoundConfig::readConfig] sound id -3 outside 0..3, skipped."})
+    EXPECT_TRUE(log.contains(line)) << line;
+}
+
 }  // namespace
 }  // namespace hud_tests

@@ -207,6 +207,11 @@ class LoginRoadOnScreen : public ::testing::Test {
   explicit LoginRoadOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
       : set(alter) {}
 
+  // Every relay of the run named the role that the world entry gave.
+  void TearDown() override {
+    if (standIn) EXPECT_EQ(standIn->problems(), std::vector<std::string>{});
+  }
+
   static orvix::testpeer::LoginRoadConfig standInConfig(bool encrypt) {
     orvix::testpeer::LoginRoadConfig config;
     config.account = "sample";
@@ -2140,6 +2145,36 @@ TEST_F(LoginErrorsOnScreen, NoServerTriesThreeTimesThenShowsTheConnectionBox) {
        false,
        {"[CLogin::OnConnectFailed]Attempt to reconnect. 2",
         "[CLogin::OnConnectFailed]Attempt to reconnect. 1"}});
+}
+
+// Automatic login (account and password in the launch parameters) against
+// a port where nothing listens: the frame stays hidden, the connection's
+// box comes after the three attempts, and Return, pressed as a player
+// presses it, closes it as its button does, which under automatic login
+// ends the client.
+TEST_F(LoginErrorsOnScreen, UnderAutomaticLoginReturnClosesTheConnectionBoxAndTheClientEnds) {
+  serverPort = closedPort();
+  ASSERT_NO_FATAL_FAILURE(start(false, "account=sample;pwd=secret;"));
+  ColourArea box;
+  const std::string noBox = pixels.await(
+      window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int width, int height) {
+        return errorBoxesMismatch(pixel, width, height, 1, box);
+      });
+  if (!noBox.empty()) keepPicture("auto_login_closed_port_box", local.path());
+  ASSERT_EQ(noBox, "");
+  // The keys go to the window under the pointer.
+  int x = 0, y = 0;
+  ASSERT_TRUE(pixels.middle(window, x, y));
+  keys.moveTo(x, y - 200);
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const int code = harness->finish(kEndWithinMs);
+  if (code != 3) keepPicture("auto_login_closed_port_return", local.path());
+  EXPECT_EQ(code, 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = orvix::test::ClientRunLog(local.path());
+  EXPECT_NE(log.find("[CLogin::OnConnectFailed]Attempt to reconnect. 1"), std::string::npos);
+  EXPECT_EQ(log.find("secret"), std::string::npos);
 }
 
 TEST_F(LoginErrorsOnScreen, APlayerErrorOfTheBackToLoginKindReturnsToTheLogin) {

@@ -122,6 +122,11 @@ class WorldScriptsOnScreen : public ::testing::Test {
   explicit WorldScriptsOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
       : set(alter) {}
 
+  // Every relay of the run named the role that the world entry gave.
+  void TearDown() override {
+    if (standIn) EXPECT_EQ(standIn->problems(), std::vector<std::string>{});
+  }
+
   // Starts the client against the stand-in with the scripts, logs in,
   // enters, and waits until the user's figure stands on the ground in the
   // window's middle.

@@ -95,6 +95,8 @@ class StartupHarness {
 struct RecordedSteps {
   std::vector<std::string> ran;
   std::vector<std::string> status;
+  // The boxes shown before the client has a window: "caption: text".
+  std::vector<std::string> boxes;
   bool displayOpens = true;
 
   StartupSteps steps() {
@@ -115,6 +117,9 @@ struct RecordedSteps {
       ran.push_back(std::string(embed ? "embed " : "own window ") + std::to_string(launcher));
     };
     s.showWindow = [this] { ran.push_back("showWindow"); };
+    s.showOwnerlessBox = [this](const char* caption, const std::string& text) {
+      boxes.push_back(std::string(caption) + ": " + text);
+    };
     s.runLoop = [this] {
       ran.push_back("runLoop");
       return kExitQuit;
@@ -435,24 +440,42 @@ TEST(ClientStartupKernel, TheHdtexPackKeepsTheCharacterTextureSizes) {
   orvix::kernel::ClearExtPacksForTesting();
 }
 
+// A block that cannot be read ends the start-up with its reason in the
+// box of the start-up's point, which the test fills: the start-up itself
+// never waits for a click, whatever display is set.
 TEST(ClientStartupEndings, BadBlocksAndFoldersEndWithOne) {
   {
     StartupHarness harness({"", "/cache/", ""});
-    ClientStartup startup(harness.link, harness.watchdog, RecordedSteps().steps());
+    RecordedSteps recorded;
+    ClientStartup startup(harness.link, harness.watchdog, recorded.steps());
     EXPECT_EQ(startup.AppStart({"/no_such_block_here"}), kExitCannotStart);
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_EQ(recorded.boxes[0].rfind("Error: ", 0), 0u) << recorded.boxes[0];
     EXPECT_EQ(startup.AppStart({}), kExitCannotStart);
     EXPECT_EQ(startup.AppStart({harness.name(), "extra"}), kExitCannotStart);
+    EXPECT_EQ(recorded.boxes.size(), 1u) << "a wrong argument list shows no box";
   }
   {
     StartupHarness small({"", "/cache/", ""}, 1, 4096);
-    ClientStartup startup(small.link, small.watchdog, RecordedSteps().steps());
+    RecordedSteps recorded;
+    ClientStartup startup(small.link, small.watchdog, recorded.steps());
     EXPECT_EQ(startup.AppStart({small.name()}), kExitCannotStart) << "a block that is too small";
+    EXPECT_EQ(recorded.boxes.size(), 1u);
   }
   {
     StartupHarness hostile({"", "/cache/", ""});
     launcher::link::StoreWord(hostile.data() + launcher::link::kString2Offset, 70000);
-    ClientStartup startup(hostile.link, hostile.watchdog, RecordedSteps().steps());
+    RecordedSteps recorded;
+    ClientStartup startup(hostile.link, hostile.watchdog, recorded.steps());
     EXPECT_EQ(startup.AppStart({hostile.name()}), kExitCannotStart) << "an offset past the end";
+    EXPECT_EQ(recorded.boxes.size(), 1u);
+  }
+  {
+    // Without the point the reason goes to standard error only.
+    StartupHarness harness({"", "/cache/", ""});
+    StartupSteps none;
+    ClientStartup startup(harness.link, harness.watchdog, none);
+    EXPECT_EQ(startup.AppStart({"/no_such_block_here"}), kExitCannotStart);
   }
   for (const char* folder : {"", "cache/", "/cache/../../etc/"}) {
     StartupHarness harness({"", folder, ""});

@@ -519,6 +519,42 @@ TEST_F(LoginScreenTest, AutomaticLoginHidesTheFrameAndStartsAtOnce) {
   login()->showWait(false);
 }
 
+// Automatic login hides the frame. The sample's dialog, whose own window
+// holds the frame, stays shown and in the dialogs' key walk: Enter, handed
+// on as the view hands keys on (the focus widget, then the dialogs),
+// reaches it while the connection's error box is up, and closes the box
+// as its button does.
+TEST_F(LoginScreenTest, UnderAutomaticLoginEnterOnTheViewsKeyPathClosesTheErrorBox) {
+  std::ifstream sample(std::string(ORVIX_CLIENT_SAMPLE_GUI) + "/login.xml", std::ios::binary);
+  ASSERT_TRUE(sample);
+  std::ofstream(folder_.root() + "/login.xml", std::ios::binary) << sample.rdbuf();
+  uint16_t closedPort = 0;
+  {
+    LoginRoadPeer gone{LoginRoadConfig{}};
+    closedPort = gone.port();
+  }
+  net_->nServerPort = closedPort;
+  net_->bAutoLogin = 1;
+  net_->sAccount = "sample";
+  net_->sPassword = "sample";
+  login()->enterLogin(true);
+  ASSERT_NE(login()->frameWindow(), nullptr);
+  EXPECT_FALSE(login()->frameWindow()->isVisible());
+  EXPECT_TRUE(login()->isShow());
+  ASSERT_TRUE(frameUntilConnecting());
+  ASSERT_TRUE(pumpUntil([&] { return login()->errorBox() != nullptr; }));
+  const auto viewKeyDown = [](uint32_t key) {
+    return orvix::engine::GUIManager::instance().inputKeyDown(key) ||
+           orvix::engine::CDlgMgr::instance().onKeyDown(key) != 0;
+  };
+  EXPECT_TRUE(viewKeyDown(client::shell::kLoginKeyEnter));
+  EXPECT_EQ(login()->errorBox(), nullptr);
+  EXPECT_EQ(CMsgBox::openCount(), 0);
+  // The box's close: the login starts again, which under automatic login
+  // ends the client.
+  EXPECT_EQ(events_, (std::vector<int32_t>{0}));
+}
+
 TEST_F(LoginScreenTest, LinksOpenOnlyPlainWebAddresses) {
   struct Case {
     std::string address;

@@ -274,7 +274,30 @@ TEST_F(SelectScreenTest, PlayerErrorsLeadBackToTheLoginForFiveCodes) {
     EXPECT_EQ(select_->backToLoginBox() == CMsgBox::openBoxes().front(), back) << code;
     CMsgBox::openBoxes().front()->onOk();
     EXPECT_EQ(events_, back ? std::vector<int32_t>{0} : std::vector<int32_t>{}) << code;
+    // A closed box is forgotten: the next box, which may well be made at
+    // its address, is not taken for it.
+    EXPECT_EQ(select_->backToLoginBox(), nullptr) << code;
   }
+}
+
+// The connection box is forgotten however it closes, and the stage's end
+// leaves a later box of someone else open.
+TEST_F(SelectScreenTest, AClosedConnectionBoxIsForgottenAndOthersOutliveTheStage) {
+  for (const bool ok : {true, false}) {
+    select_->onDisconnect();
+    ASSERT_NE(select_->backToLoginBox(), nullptr);
+    ASSERT_EQ(CMsgBox::openBoxes().size(), 1u);
+    if (ok)
+      CMsgBox::openBoxes().front()->onOk();
+    else
+      CMsgBox::openBoxes().front()->onCancel();
+    EXPECT_EQ(select_->backToLoginBox(), nullptr) << ok;
+  }
+  CMsgBox* other = CMsgBox::Show("other", nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0);
+  ASSERT_NE(other, nullptr);
+  select_.reset();
+  ASSERT_EQ(CMsgBox::openBoxes().size(), 1u);
+  EXPECT_EQ(CMsgBox::openBoxes().front(), other);
 }
 
 TEST_F(SelectScreenTest, RowsWrapWithUpAndDown) {

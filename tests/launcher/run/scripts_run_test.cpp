@@ -12,9 +12,13 @@
 // as a player does: the client must quit by it and the launcher end with it.
 // The client's sample set must be served, and the launcher's log must hold
 // no secret of the launch address.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/child_process.h"
@@ -75,15 +80,17 @@ struct Picture {
 // and awaited at the end of the test, whichever way it ends.
 class RunningScript {
  public:
-  RunningScript(const std::string& folder, const std::string& output) : folder_(folder) {
+  RunningScript(const std::string& folder, const std::string& output, uint16_t firstPort)
+      : folder_(folder) {
     platform::SpawnRequest request;
     request.program = "/bin/bash";
     request.arguments = {"-c", "exec \"$0\" >\"$1\" 2>&1", ORVIX_SCRIPTS_RUN, output};
     request.environment = {{"DISPLAY", ""},
-                           {"ORVIX_RUN_PRESET", "asan"},
+                           {"ORVIX_RUN_BUILD", ORVIX_RUN_BUILD},
                            {"ORVIX_RUN_BUILT", "1"},
                            {"ORVIX_RUN_HOLD", "1"},
-                           {"ORVIX_RUN_FOLDER", ORVIX_RUN_FOLDER}};
+                           {"ORVIX_RUN_FOLDER", ORVIX_RUN_FOLDER},
+                           {"ORVIX_RUN_FIRST_PORT", std::to_string(firstPort)}};
     int code = 0;
     started_ = script_.spawn(request, code);
     end_ = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
@@ -133,6 +140,34 @@ class RunningScript {
   int code_ = -1;
 };
 
+// A port of 127.0.0.1 that this process listens on (and never answers)
+// while it lives: the port that scripts/run is told to try first, which
+// nginx then cannot bind.
+class HeldPort {
+ public:
+  HeldPort() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::listen(socket_, 4) == 0 &&
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+      port_ = ntohs(address.sin_port);
+  }
+  ~HeldPort() {
+    if (socket_ >= 0) ::close(socket_);
+  }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+  uint16_t port() const { return port_; }
+
+ private:
+  int socket_ = -1;
+  uint16_t port_ = 0;
+};
+
 // The client's run logs below the run's home, where the launcher put the
 // game.
 std::string clientLog(const std::string& folder) {
@@ -146,6 +181,23 @@ std::string clientLog(const std::string& folder) {
       log += readText(path);
   }
   return log;
+}
+
+// What a failed run needs to be understood, since its folder goes with
+// the build: the script's output, the logs of nginx, the stand-in, the
+// launcher and the client, and the stand-in's record.
+std::string runDiagnosis(const std::string& folder, const std::string& output) {
+  std::string text;
+  const std::pair<const char*, std::string> parts[] = {
+      {"scripts/run", readText(output)},
+      {"nginx error.log", readText(folder + "/nginx/error.log")},
+      {"nginx stderr.log", readText(folder + "/nginx/stderr.log")},
+      {"game-server.log", readText(folder + "/game-server.log")},
+      {"game-server.txt", readText(folder + "/game-server.txt")},
+      {"launcher.log", readText(folder + "/launcher.log")},
+      {"client log", clientLog(folder)}};
+  for (const auto& [name, body] : parts) text += "--- " + std::string(name) + "\n" + body + "\n";
+  return text;
 }
 
 // The sample's colours in the game frame (data/client-sample): the role's
@@ -188,13 +240,29 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   const std::string output = folder + "-output.txt";
   // No file of an earlier run may pass for this one's.
   std::filesystem::remove_all(folder);
-  RunningScript run(folder, output);
+  // The port the run tries first is taken, as another program may take a
+  // free port before nginx binds it: the run goes on on another.
+  HeldPort taken;
+  ASSERT_NE(taken.port(), 0);
+  RunningScript run(folder, output, taken.port());
   ASSERT_TRUE(run.started());
 
   // The pictures: the page, then the game frame once the client is up.
   const bool pictured =
       run.await([&folder] { return std::filesystem::exists(folder + "/pictures-taken"); });
-  ASSERT_TRUE(pictured) << readText(output) << "\n" << readText(folder + "/launcher.log");
+  ASSERT_TRUE(pictured) << runDiagnosis(folder, output);
+  EXPECT_NE(readText(output).find("port " + std::to_string(taken.port()) +
+                                  " was taken before nginx bound it (attempt 1); another port"),
+            std::string::npos)
+      << readText(output);
+  // Whatever fails below, the run's logs come with it.
+  struct Diagnosis {
+    const std::string& folder;
+    const std::string& output;
+    ~Diagnosis() {
+      if (::testing::Test::HasFailure()) std::printf("%s", runDiagnosis(folder, output).c_str());
+    }
+  } diagnosis{folder, output};
 
   // The launcher's main window, centred: the page with its picture and its
   // PLAY link, not the toolkit's empty grey nor the web view's white.
@@ -249,6 +317,8 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   ASSERT_NE(loaded, std::string::npos) << standIn;
   EXPECT_LT(login, enter);
   EXPECT_LT(enter, loaded);
+  // Every relay named the role that the world entry gave.
+  EXPECT_EQ(standIn.find("{\"problem\":"), std::string::npos) << standIn;
   EXPECT_NE(client.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end."),
             std::string::npos);
 

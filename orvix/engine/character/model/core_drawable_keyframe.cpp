@@ -322,10 +322,13 @@ bool CoreDrawableKeyframe::writeOptimised(kernel::q5File* file) {
       const uint32_t count = storedKeys(info.frameCount, info.step);
       const uint32_t start = info.startFrame;
       if (count > 0 && static_cast<uint64_t>(start) + count <= keys_.size()) {
-        // The last source frame's key, within the keys the action stores.
-        const uint32_t last =
-            info.frameCount == 1 ? start
-                                 : std::min(start + info.frameCount / info.step, start + count - 1);
+        // The last key is s + n / p, the key that ends the last step. When n
+        // is a multiple of p it lies after the action's own keys; only a key
+        // past every stored one is held at the last stored key.
+        const uint32_t stored = static_cast<uint32_t>(keys_.size());
+        const uint32_t last = info.frameCount == 1
+                                  ? start
+                                  : std::min(start + info.frameCount / info.step, stored - 1);
         for (int32_t k = static_cast<int32_t>(start); k != -1;
              k = nextKey(k, static_cast<int32_t>(last)))
           out.keys.push_back(static_cast<uint32_t>(k));

@@ -13,6 +13,7 @@
 #include "orvix/engine/gui/gui_style.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/engine/gui/text_convert.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine {
@@ -306,6 +307,8 @@ void Widget::setClipRect(const int32_t rect[4]) { std::memcpy(clipRect_, rect, s
 
 bool Widget::addDisplayKey(int32_t track, float time, float value) {
   if (track < 0 || track > 3) return false;
+  // A key of no number would turn the widget's transform into NaNs.
+  if (orvix::kernel::RefuseNonFinite("Widget::addDisplayKey", {time, value})) return false;
   auto& keys = keyTracks_[static_cast<size_t>(track)];
   if (keys.size() >= kMaxDisplayKeys) {
     if (!keyOverflowLogged_[track]) {

@@ -1,8 +1,10 @@
 #pragma once
 // What every collision geometry of the engine carries as its ODE user data:
-// the collide flags that collision queries read to decide what blocks whom,
-// and the node that made the geometry.
+// the collide mask of its surface at a point, which collision queries read
+// to decide what blocks whom, and the node that made the geometry.
 #include <cstdint>
+
+#include "orvix/math/vector3f.h"
 
 namespace orvix::engine {
 
@@ -24,16 +26,23 @@ enum CollideFlag : uint32_t {
   COLLIDE_SKIN_METAL = 0xE0,
 };
 
+// Asked by the point rather than by a triangle of the geometry: a query
+// knows where it hit (a ray query reports positions, not triangles), and a
+// surface whose kind changes across it (a large-format patch's cells)
+// answers for the place hit.
 class CollideProperty {
  public:
   virtual ~CollideProperty() = default;
-  virtual uint32_t getFlags(int32_t triangle) = 0;
-  virtual Node* getOwner() = 0;
+  // The collide mask of the surface at the world point (callers pass the
+  // contact position).
+  virtual uint32_t getCollideMask(const orvix::math::Vector3f& point) const = 0;
+  // The node that owns the geometry; null when none does.
+  virtual Node* getOwnerNode() const = 0;
 };
 
 // The property of an ODE geometry (its user data); null for none.
 CollideProperty* collidePropertyOf(void* geometry);
-// Its flags for triangle 0; 0 for a geometry without a property.
-uint32_t collidePropertyFlags(void* geometry);
+// Its mask at the world point; 0 for a geometry without a property.
+uint32_t collidePropertyMask(void* geometry, const orvix::math::Vector3f& point);
 
 }  // namespace orvix::engine

@@ -21,8 +21,8 @@ class CollidePropertyBarrior : public CollideProperty {
  public:
   CollidePropertyBarrior(uint32_t startFlags, Nbarrier* ownerNode)
       : flags(startFlags), owner(ownerNode) {}
-  uint32_t getFlags(int32_t) override { return flags; }
-  Node* getOwner() override;
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return flags; }
+  Node* getOwnerNode() const override;
 
   uint32_t flags;
   Nbarrier* owner;

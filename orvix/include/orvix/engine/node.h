@@ -228,7 +228,9 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   float attribForSky() const { return forSky_; }
   void setAttribForSky(const float& value) { forSky_ = value; }
   float attribCullDistance() const { return cullDistance_; }
-  void setAttribCullDistance(const float& distance) { setCullDistance(distance); }
+  // The attribute's way in from scene files and scripts: a distance that is
+  // not a finite number is refused with an Error line and the old one stays.
+  void setAttribCullDistance(const float& distance);
   int32_t attribPriority() const { return priority_; }
   void setAttribPriority(const int32_t& priority) { priority_ = priority; }
   std::string attribDesc() const { return desc_; }

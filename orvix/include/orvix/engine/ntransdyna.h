@@ -27,8 +27,8 @@ struct NtransdynaHooks {
                        float duration) = nullptr;
   // The collide-property flags of a collision geometry (an ODE geometry);
   // flag 4 marks surfaces that effects pass through. Null: the geometry's
-  // collide property (its ODE user data) says; a geometry without one
-  // counts.
+  // collide property (its ODE user data) says at the contact point; a
+  // geometry without one counts.
   uint32_t (*collideFlags)(void* geometry) = nullptr;
 };
 void SetNtransdynaHooks(const NtransdynaHooks& hooks);

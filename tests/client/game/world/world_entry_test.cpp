@@ -176,6 +176,23 @@ TEST_F(WorldEntryTest, AReentryKeepsTheUserObjectAndDeletesTheOthers) {
   EXPECT_EQ(connection_.roleMPID, (bxMPID{7, 8}));
 }
 
+// Both kinds of entry give the connection the role that its relays name:
+// the first entry of a run as much as a re-entry.
+TEST_F(WorldEntryTest, EveryEntryGivesTheConnectionItsRole) {
+  struct Case {
+    uint8_t kind;
+    bxMPID role;
+  };
+  for (const Case& c :
+       {Case{0, {7, 8}}, Case{1, {17, 18}}, Case{msg::PlayerLogin::kReentry, {27, 28}}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    msg::PlayerLogin login = entry(c.kind, 1);
+    login.role = {{c.role.key, c.role.index}};
+    ASSERT_EQ(receive(bytesOf(login)), 0);
+    EXPECT_EQ(connection_.roleMPID, c.role);
+  }
+}
+
 TEST_F(WorldEntryTest, TheUserHasItsFigureUnderThePlayersNodeWhereverItGoes) {
   using client::characters::ClientCharFactory;
   using client::characters::ClientCharKind;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "pose_fixture.h"
 #include "support/capture_appender.h"
+#include "support/non_finite_cases.h"
 
 namespace {
 
@@ -226,6 +228,37 @@ TEST(AnimationPose, NamesThatCannotBeReadBackAreLeftOut) {
     for (const std::string& line : log.lines())
       reported |= line.rfind("<Info>", 0) == 0 && line.find("left out") != std::string::npos;
     EXPECT_TRUE(reported);
+  }
+}
+
+TEST(AnimationPose, NumbersThatAreNotFiniteLeaveThePoseAsItWas) {
+  using orvix::test::kNonFiniteTexts;
+  using orvix::test::NonFiniteValue;
+  for (const char* bad : kNonFiniteTexts) {
+    PosedModel posed(3);
+    CalAnimationPose& pose = posed.pose();
+    ASSERT_TRUE(pose.setRotation("bone1", 0.5f, 0, 0));
+    ASSERT_TRUE(pose.setTranslation("bone2", CalVector(1, 2, 3)));
+    std::string before;
+    pose.writeText(before);
+    orvix::test::CaptureAppender log;
+    // The text form, as a scene file's "bone" attribute gives it: refused
+    // whole, a line of any kind and in any place.
+    for (const char* line :
+         {"r \"bone1\" %s 0 0", "t \"bone0\" 1 %s 0\r\nr \"bone1\" 1 0 0", "s \"bone2\" 1 1 %s"}) {
+      char text[80];
+      std::snprintf(text, sizeof text, line, bad);
+      pose.readText(text);
+    }
+    // The setters, as a script reaches them.
+    const float v = NonFiniteValue(bad);
+    EXPECT_FALSE(pose.setRotation("bone1", 0, v, 0)) << bad;
+    EXPECT_FALSE(pose.setTranslation("bone0", CalVector(v, 0, 0))) << bad;
+    EXPECT_FALSE(pose.setScale("bone2", CalVector(1, 1, v))) << bad;
+    std::string after;
+    pose.writeText(after);
+    EXPECT_EQ(after, before) << bad;
+    EXPECT_EQ(log.errorMessages().size(), 6u) << bad;
   }
 }
 

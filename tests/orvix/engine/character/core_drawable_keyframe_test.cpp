@@ -200,6 +200,37 @@ TEST_F(KeyframeReduction, StraightMotionKeepsFirstAndLastKey) {
   EXPECT_NEAR(slide->duration, 0.5f, 1e-6f);
 }
 
+TEST_F(KeyframeReduction, AnActionEndsOnTheKeyAfterItsLastStepWhereThatKeyIsStored) {
+  // Nine keys in a straight line. "a" (n = 4, p = 1) ends on key 4, the
+  // first of "b"; "b" (n = 5, p = 2) on key 4 + 5 / 2 = 6, its own; "c"
+  // (n = 2 from key 7) would end on key 9, past the stored keys, and so
+  // ends on key 8.
+  KeyframeModel model;
+  ReadKeyframePlan(
+      MovingQuad({0, 1, 2, 3, 4, 5, 6, 7, 8},
+                 {{"a", 0, 0, 4, 1, 10.0f}, {"b", 4, 0, 5, 2, 10.0f}, {"c", 7, 0, 2, 1, 10.0f}}),
+      model);
+  CoreDrawableKeyframe resource;
+  ASSERT_TRUE(resource.load(model));
+  CoreDrawableKeyframe back;
+  ASSERT_TRUE(LoadKeyframeBytes(back, KeyframeOptimised(resource)));
+  struct Case {
+    const char* name;
+    float duration;
+    float lastX;  // where the action's last kept key has the quad
+  };
+  const Case cases[] = {{"a", 4 * 0.1f, 4}, {"b", 2 * 0.2f, 6}, {"c", 1 * 0.1f, 8}};
+  for (const Case& c : cases) {
+    const auto* action = back.findAction(c.name);
+    ASSERT_NE(action, nullptr) << c.name;
+    ASSERT_EQ(action->keyCount, 2u) << c.name;
+    EXPECT_NEAR(action->duration, c.duration, 1e-6f) << c.name;
+    EXPECT_NEAR(back.keyTimes()[action->firstKey], c.duration, 1e-6f) << c.name;
+    EXPECT_EQ(back.keyTimes()[action->firstKey + 1], 0.0f) << c.name;
+    EXPECT_FLOAT_EQ(back.keys()[action->firstKey + 1][0]->_positions[0].x, c.lastX) << c.name;
+  }
+}
+
 TEST_F(KeyframeReduction, KeysThatInterpolationMissesAreKept) {
   // A jump of more than 3 percent of the box at key 2, then straight.
   KeyframeModel model;

@@ -20,8 +20,8 @@ using orvix::engine::CollideProperty;
 class TestSurface : public CollideProperty {
  public:
   explicit TestSurface(uint32_t flags) : flags_(flags) {}
-  uint32_t getFlags(int32_t) override { return flags_; }
-  Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const Vector3f&) const override { return flags_; }
+  Node* getOwnerNode() const override { return nullptr; }
 
  private:
   uint32_t flags_;

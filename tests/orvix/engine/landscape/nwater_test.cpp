@@ -114,8 +114,8 @@ TEST_F(NwaterTest, NewNodeShowsTheGridWithABoxInTheScenesSpace) {
   ASSERT_NE(geometry, nullptr);
   EXPECT_EQ(dGeomGetSpace(geometry), static_cast<dSpaceID>(scene_->getCollisionSpace()->space));
   EXPECT_EQ(wrappedGeom(geometry), data.collisionGeometry());
-  EXPECT_EQ(orvix::engine::collidePropertyFlags(geometry), 9u);
-  EXPECT_EQ(orvix::engine::collidePropertyOf(geometry)->getOwner(), nullptr);
+  EXPECT_EQ(orvix::engine::collidePropertyMask(geometry, {}), 9u);
+  EXPECT_EQ(orvix::engine::collidePropertyOf(geometry)->getOwnerNode(), nullptr);
   EXPECT_EQ(orvix::engine::collidePropertyOf(geometry),
             &orvix::engine::CollidePropertyWater::instance());
   EXPECT_GT(hitsBelow(geometry, 10, 5, 10), 0);

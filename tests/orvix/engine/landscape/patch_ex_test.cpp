@@ -377,8 +377,8 @@ TEST_F(PatchExTest, RaysFindTheTileWithTheBarrierMaskUnlessItIsHidden) {
   float y = 0;
   ASSERT_EQ(ray(10.5f, 20.25f, &property, &y), 1u);
   EXPECT_EQ(property, &CollidePropertyTerrain::instance());
-  EXPECT_EQ(property->getFlags(0), orvix::engine::COLLIDE_BARRIER);
-  EXPECT_EQ(property->getOwner(), nullptr);
+  EXPECT_EQ(property->getCollideMask({}), orvix::engine::COLLIDE_BARRIER);
+  EXPECT_EQ(property->getOwnerNode(), nullptr);
   EXPECT_NEAR(y, slopeHeight(10.5f), 1e-3);
   terrain->setHiddenPatches({0});
   EXPECT_EQ(ray(10.5f, 20.25f, &property, &y), 0u);

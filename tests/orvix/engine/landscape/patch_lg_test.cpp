@@ -181,19 +181,39 @@ TEST_F(PatchLgTest, TheSurfaceMaskIsTheCellsValueWithItsBarrierBit) {
   const Case cases[] = {{64.5f, 32.5f, 5},      {70.9f, 37.2f, 0x61}, {63.9f, 33, 1},
                         {64 + 64.0f, 33, 1},    {65, 31.99f, 1},      {65, 64.0f, 1},
                         {std::nanf(""), 33, 1}, {65, 32 + 31.5f, 1}};
-  for (const Case& c : cases) {
-    const float point[3] = {c.x, 0, c.z};
-    EXPECT_EQ(property.getCollideMask(point), c.mask) << c.x << "," << c.z;
-  }
-  EXPECT_EQ(property.getFlags(0), 5u);
-  EXPECT_EQ(property.getFlags(1), 5u);
-  EXPECT_EQ(property.getFlags((5 * 32 + 3) * 2 + 1), 0x61u);
-  EXPECT_EQ(property.getFlags(2048), 1u);
-  EXPECT_EQ(property.getFlags(-1), 1u);
-  EXPECT_EQ(property.getOwner(), nullptr);
+  for (const Case& c : cases)
+    EXPECT_EQ(property.getCollideMask({c.x, 0, c.z}), c.mask) << c.x << "," << c.z;
+  EXPECT_EQ(property.getOwnerNode(), nullptr);
   property.surface.clear();
-  const float inside[3] = {65, 0, 33};
-  EXPECT_EQ(property.getCollideMask(inside), 1u);
+  EXPECT_EQ(property.getCollideMask({65, 0, 33}), 1u);
+}
+
+TEST_F(PatchLgTest, ARayHitIsClassifiedByTheKindOfTheCellItHit) {
+  // Three details in bands of rows: row r has detail r % 3's kind, so cell
+  // 0 is grass (0x20) while the rows below it are stone and earth.
+  PatchLgData data = PatchLgData::bumpy(1, 1, 3);
+  data.height = [](float, float) { return 5.0f; };
+  write(1, data);
+  PatchRef patch = loadPatch(1, 1, 1);
+  ASSERT_TRUE(ready(*patch));
+  patch->updateODEGeom();
+  ASSERT_NE(patch->collisionGeometry(), nullptr);
+  struct Case {
+    int cellX, cellZ;
+    uint32_t mask;
+  };
+  const Case cases[] = {{3, 1, 0x41}, {7, 2, 0x61}, {0, 0, 0x21}, {31, 31, 0x41}, {12, 29, 0x61}};
+  for (const Case& c : cases) {
+    const float x = 32 + c.cellX + 0.5f, z = 32 + c.cellZ + 0.5f;
+    orvix::engine::CollideRayParam ray{{x, 50, z}, {0, -1, 0}, 100};
+    float hit[3], normal[3];
+    orvix::engine::CollideProperty* property = nullptr;
+    ASSERT_EQ(orvix::engine::CollideRay(&ray, node_.get(), hit, normal, &property, 1), 1u);
+    ASSERT_NE(property, nullptr);
+    // Read as every query reads it: through the base, at the hit.
+    EXPECT_EQ(property->getCollideMask({hit[0], hit[1], hit[2]}), c.mask)
+        << "cell " << c.cellX << "," << c.cellZ;
+  }
 }
 
 TEST_F(PatchLgTest, DamagedFilesAreRefusedWithTheirLinesAndLeaveTheStreams) {
@@ -416,11 +436,10 @@ TEST_F(PatchLgTest, TheCollisionMeshFollowsTheNodeMatrixAndLeavesTheSpaceWhileHi
   orvix::engine::CollideProperty* property = nullptr;
   ASSERT_EQ(rayDown(132 + 3.5f, 82 + 1.5f, hit, &property), 1u);
   EXPECT_NEAR(hit[1], 5.0f, 1e-3);
-  auto* surface = dynamic_cast<CollidePropertyPatchLg*>(property);
-  ASSERT_NE(surface, nullptr);
-  EXPECT_EQ(surface->getCollideMask(hit), 0x41u);
+  ASSERT_NE(dynamic_cast<CollidePropertyPatchLg*>(property), nullptr);
+  EXPECT_EQ(property->getCollideMask({hit[0], hit[1], hit[2]}), 0x41u);
   ASSERT_EQ(rayDown(132 + 3.5f, 82 + 4.5f, hit, &property), 1u);
-  EXPECT_EQ(surface->getCollideMask(hit), 0x21u);
+  EXPECT_EQ(property->getCollideMask({hit[0], hit[1], hit[2]}), 0x21u);
   // The ground height under a point counts the patch as terrain.
   float y = 0;
   EXPECT_TRUE(orvix::engine::TerrainHeight(node_.get(), orvix::math::Vector3f(140, 7, 90), y));

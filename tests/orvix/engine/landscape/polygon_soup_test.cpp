@@ -43,19 +43,22 @@ uint32_t nearestFlags(dSpaceID space, float x, float y, bool* hit) {
   } best;
   dGeomID ray = dCreateRay(nullptr, 100);
   dGeomRaySet(ray, x, y, 5, 0, 0, -1);
-  dSpaceCollide2(
-      ray, reinterpret_cast<dGeomID>(space), &best, [](void* data, dGeomID r, dGeomID o) {
-        auto* b = static_cast<Best*>(data);
-        dContactGeom contacts[8];
-        const int n = dCollide(r, o, 8, contacts, sizeof(dContactGeom));
-        for (int c = 0; c < n; ++c) {
-          if (b->hit && contacts[c].depth >= b->depth) continue;
-          b->hit = true;
-          b->depth = static_cast<float>(contacts[c].depth);
-          b->flags = orvix::engine::collidePropertyFlags(contacts[c].g1 == r ? contacts[c].g2
-                                                                             : contacts[c].g1);
-        }
-      });
+  dSpaceCollide2(ray, reinterpret_cast<dGeomID>(space), &best,
+                 [](void* data, dGeomID r, dGeomID o) {
+                   auto* b = static_cast<Best*>(data);
+                   dContactGeom contacts[8];
+                   const int n = dCollide(r, o, 8, contacts, sizeof(dContactGeom));
+                   for (int c = 0; c < n; ++c) {
+                     if (b->hit && contacts[c].depth >= b->depth) continue;
+                     b->hit = true;
+                     b->depth = static_cast<float>(contacts[c].depth);
+                     const orvix::math::Vector3f at(static_cast<float>(contacts[c].pos[0]),
+                                                    static_cast<float>(contacts[c].pos[1]),
+                                                    static_cast<float>(contacts[c].pos[2]));
+                     b->flags = orvix::engine::collidePropertyMask(
+                         contacts[c].g1 == r ? contacts[c].g2 : contacts[c].g1, at);
+                   }
+                 });
   dGeomDestroy(ray);
   *hit = best.hit;
   return best.flags;
@@ -130,7 +133,7 @@ TEST_F(PolygonSoupTest, CollisionRenderOrderAndScaleDecideGeometriesDrawsAndSort
     bool hit = false;
     EXPECT_EQ(nearestFlags(space(), 0.5f, 0.5f, &hit), c.flags);
     EXPECT_EQ(hit, c.flags != 0);
-    if (c.geometries != 0) EXPECT_EQ(node->collideProperty(0)->getOwner(), node.get());
+    if (c.geometries != 0) EXPECT_EQ(node->collideProperty(0)->getOwnerNode(), node.get());
     RecordingCollector collector;
     node->collectRenderDatas(nullptr, &collector);
     EXPECT_EQ(collector.batches.size(), c.draws);

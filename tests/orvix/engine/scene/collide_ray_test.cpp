@@ -32,8 +32,8 @@ using orvix::engine::GeomHandle;
 class RayTestProperty : public CollideProperty {
  public:
   explicit RayTestProperty(uint32_t mask) : mask_(mask) {}
-  uint32_t getFlags(int32_t) override { return mask_; }
-  Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return mask_; }
+  Node* getOwnerNode() const override { return nullptr; }
 
  private:
   uint32_t mask_;
@@ -67,7 +67,7 @@ class CollideRayTest : public SceneTest {
     boxes_.push_back(box);
   }
   static uint32_t maskOf(CollideProperty* property) {
-    return property != nullptr ? property->getFlags(0) : 0xFFFFFFFFu;
+    return property != nullptr ? property->getCollideMask({}) : 0xFFFFFFFFu;
   }
 
   GroupRef root_;
@@ -139,7 +139,7 @@ TEST_F(CollideRayTest, HitsAtEqualDistanceKeepTheLibrarysOrder) {
                    dContactGeom contact;
                    if (dCollide(f->ray, other, 1, &contact, sizeof contact) == 1) {
                      auto* p = static_cast<CollideProperty*>(dGeomGetData(other));
-                     if (p->getFlags(0) != 1) f->masks.push_back(p->getFlags(0));
+                     if (p->getCollideMask({}) != 1) f->masks.push_back(p->getCollideMask({}));
                    }
                  });
   ASSERT_EQ(found.masks.size(), 24u);

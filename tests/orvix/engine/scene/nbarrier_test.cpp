@@ -50,8 +50,9 @@ void nearestBarrierContact(void* data, dGeomID ray, dGeomID other) {
     best->hit = true;
     best->depth = static_cast<float>(contacts[c].depth);
     for (int k = 0; k < 3; ++k) best->pos[k] = static_cast<float>(contacts[c].pos[k]);
-    best->flags = orvix::engine::collidePropertyFlags(contacts[c].g1 == ray ? contacts[c].g2
-                                                                            : contacts[c].g1);
+    best->flags =
+        orvix::engine::collidePropertyMask(contacts[c].g1 == ray ? contacts[c].g2 : contacts[c].g1,
+                                           {best->pos[0], best->pos[1], best->pos[2]});
   }
 }
 
@@ -200,7 +201,7 @@ TEST_F(NbarrierTest, AirWallFlipsTheFlagsOfBuiltPropertiesOnly) {
   EXPECT_EQ(castIntoSpace(space(), 0, 1, 5).flags, 21u);
   q5Kernel_SetObjectAttrib(node.get(), "airwall", AttribValue(int32_t{0}));
   EXPECT_EQ(castIntoSpace(space(), 0, 1, 5).flags, 5u);
-  EXPECT_EQ(node->collideProperties()[0]->getOwner(), node.get());
+  EXPECT_EQ(node->collideProperties()[0]->getOwnerNode(), node.get());
 }
 
 TEST_F(NbarrierTest, PropertiesGrowWithMoreMeshesAndStayWithFewer) {

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "orvix/engine/tree_limits.h"
+#include "orvix/kernel/attrib_value.h"
 #include "scene_fixture.h"
+#include "support/non_finite_cases.h"
 
 namespace orvix::test {
 namespace {
@@ -74,6 +76,25 @@ TEST_F(NodeBoundsTest, MaxScaleAndDistances) {
     node->setCullDistance(c.cullDistance);
     EXPECT_FLOAT_EQ(node->getCullDistance(c.forceDefault), c.expectedCull);
   }
+}
+
+// "CullDistance" as scene files and scripts set it: a value that is no
+// number would leave the node neither culled nor faded right.
+TEST_F(NodeBoundsTest, ACullDistanceThatIsNotFiniteIsRefused) {
+  auto node = makeDrawable();
+  node->setCullDistance(7.0f);
+  for (const char* bad : kNonFiniteTexts) {
+    log_.clear();
+    EXPECT_TRUE(q5Kernel_SetObjectAttrib(node.get(), "CullDistance",
+                                         orvix::kernel::AttribValue(NonFiniteValue(bad))))
+        << bad;
+    EXPECT_FLOAT_EQ(node->attribCullDistance(), 7.0f) << bad;
+    ASSERT_EQ(log_.errorMessages().size(), 1u) << bad;
+    EXPECT_EQ(log_.errorMessages()[0].rfind("[Node::setAttribCullDistance] refused (", 0), 0u);
+  }
+  EXPECT_TRUE(
+      q5Kernel_SetObjectAttrib(node.get(), "CullDistance", orvix::kernel::AttribValue(-1.0f)));
+  EXPECT_FLOAT_EQ(node->attribCullDistance(), -1.0f);
 }
 
 TEST_F(NodeBoundsTest, WorldBoxTakesTheCornersThroughTheMatrix) {

@@ -11,6 +11,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
+#include "support/non_finite_cases.h"
 #include "support/scene_xml_writer.h"
 #include "support/temp_dir.h"
 
@@ -151,6 +152,23 @@ TEST_F(ConfigTest, OneRecordPerNamedFontAndFamiliesCarryOver) {
   EXPECT_EQ(Config::instance().getFont(first_ + 3), nullptr);
   EXPECT_FLOAT_EQ(Config::instance().getCullDistance(), 80.0f);
   Config::instance().setCullDistance(50.0f);
+}
+
+// The default cull distance from "engine.xml" or a setting: one that is no
+// number keeps the distance it had.
+TEST_F(ConfigTest, ACullDistanceThatIsNotFiniteIsRefused) {
+  Config::instance().setCullDistance(50.0f);
+  for (const char* bad : orvix::test::kNonFiniteTexts) {
+    log_.clear();
+    ASSERT_TRUE(Config::instance().initializeFromText(
+        engineXml(std::string("<culldis value=\"") + bad + "\"/>")));
+    Config::instance().setCullDistance(orvix::test::NonFiniteValue(bad));
+    EXPECT_FLOAT_EQ(Config::instance().getCullDistance(), 50.0f) << bad;
+    const std::vector<std::string> errors = log_.errorMessages();
+    ASSERT_EQ(errors.size(), 2u) << bad;
+    EXPECT_EQ(errors[0].rfind("[Config::initialize culldis] refused (", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("[Config::setCullDistance] refused (", 0), 0u) << errors[1];
+  }
 }
 
 TEST_F(ConfigTest, WrongRootIsReportedAndChangesNothing) {

@@ -156,6 +156,8 @@ class ActorMove {
   void setJumpLeftTime(float time) { _fJumpLeftTime = time; }
   float getJumpingTime() const { return _fJumpTime; }
   void setBoundInfo(const orvix::math::Vector3f& speed);
+  // The run and turn goals as scripts give them: one with a value that is
+  // not finite is refused with an Error line and the state stays as it was.
   void setRunInfo(uint8_t state, const orvix::math::Vector3f& v);
   void setRunInfo(uint8_t state, float angle, bool speedKind);
   void setRunInfo(uint8_t state);

@@ -407,8 +407,12 @@ class CClientCharBase : public ActorLua {
   // Puts the shown companion beside the character and sends it to its
   // follow point.
   virtual void placePetShow(bool lansquenet);
+  // Runs the path point by point; a path with a point that is not finite
+  // is refused with an Error line and the run goes on as it was.
   void runToPos(const std::vector<orvix::math::Vector3f>& path, int32_t syncFlag);
   bool getAutoMoveDestPos(orvix::math::Vector3f& out) const;
+  // Turns to face the direction; false, with an Error line and the turn
+  // left as it was, for a direction that is not finite.
   bool turnToDir(const orvix::math::Vector3f& direction);
   // The displacement of a hit reaction from "CharAction.getOffsetAttacked";
   // the outputs stay as they were when the script gives none.

@@ -50,6 +50,10 @@ struct StartupSteps {
   std::function<int()> runLoop;
   // Shows a text on the client's own screen once it is ready.
   std::function<void(const std::string&)> showStatus;
+  // Shows why the client cannot start, before it has a window of its own
+  // (the program: ShowOwnerlessBox, which waits for the player). Empty:
+  // the reason goes to standard error and the log only.
+  std::function<void(const char* caption, const std::string& text)> showOwnerlessBox;
 };
 
 class ClientStartup {

@@ -128,7 +128,10 @@ class CSelect : public client::view::SelectObject {
   RoleFigure* figure(int slot) const { return figures_[slot].get(); }
   uint32_t loginWord(int index) const { return loginWords_[index]; }
   orvix::engine::CMsgBox* waitBox() const { return waitBox_; }
+  // The open box whose close leads back to the login; null once it closed.
   orvix::engine::CMsgBox* backToLoginBox() const { return backToLoginBox_; }
+  // Its close callback's first step.
+  void forgetBackToLoginBox() { backToLoginBox_ = nullptr; }
   // The fatigue level of the online seconds: 2 from the NO time, 1 from
   // the DE time, else 0.
   static int32_t fatigueLevel(uint32_t onlineSeconds);

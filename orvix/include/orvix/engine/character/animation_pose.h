@@ -45,7 +45,10 @@ class CalAnimationPose {
   void writeText(std::string& text) const;
   // Removes every record, then applies the text line by line; lines that
   // are too short, lack the quotes, give fewer than three numbers or have
-  // another kind letter are skipped.
+  // another kind letter are skipped. A text with a number that is not finite
+  // ("nan", "inf", "1e999") is refused whole with an Error line and the pose
+  // stays as it was; so is such a number given to a setter, which answers
+  // false.
   void readText(const std::string& text);
 
   const std::map<std::string, BonePose>& records() const { return poses_; }
@@ -62,6 +65,16 @@ class CalAnimationPose {
   // of the skeleton; null otherwise.
   BonePose* getBonePose(const std::string& bone);
   void dropIfIdentity(const std::string& bone);
+  // One line of the text form: its kind letter, bone name and three numbers.
+  struct PoseLine {
+    char kind = 0;
+    std::string name;
+    CalVector values;
+  };
+  // False for a line too short, of another kind letter, without both
+  // quotes or with fewer than three numbers.
+  static bool readLine(const std::string& text, PoseLine& out);
+  void applyLine(const PoseLine& line);
 
   CalModel* model_;
   std::map<std::string, BonePose> poses_;

@@ -51,8 +51,8 @@ class CollidePropertyPolygonsoup : public CollideProperty {
 
   CollidePropertyPolygonsoup(uint32_t startFlags, Npolygonsoup* ownerNode)
       : flags(startFlags), owner(ownerNode) {}
-  uint32_t getFlags(int32_t) override { return flags; }
-  Node* getOwner() override;
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return flags; }
+  Node* getOwnerNode() const override;
   // Bits 5 to 7 take the mask's; a mask of 0 changes nothing.
   void mergeCollideMask(uint32_t mask);
 

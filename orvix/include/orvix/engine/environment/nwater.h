@@ -26,8 +26,10 @@ class WaterRenderDatas;
 class CollidePropertyWater : public CollideProperty {
  public:
   static CollidePropertyWater& instance();
-  uint32_t getFlags(int32_t) override { return COLLIDE_BARRIER | COLLIDE_WATER; }
-  Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override {
+    return COLLIDE_BARRIER | COLLIDE_WATER;
+  }
+  Node* getOwnerNode() const override { return nullptr; }
 };
 
 class Nwater : public Node {

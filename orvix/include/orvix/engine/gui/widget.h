@@ -261,7 +261,8 @@ class Widget : public orvix::kernel::q5Object {
   // Adds a key to the track of angle (0), scale (1), offset x (2) or
   // offset y (3), in time order before the keys of the same time. A track
   // takes at most kMaxDisplayKeys keys: the first key beyond is logged once
-  // per track and every key beyond is dropped (false).
+  // per track and every key beyond is dropped (false). A key whose time or
+  // value is not a finite number is refused with an Error line (false).
   static constexpr size_t kMaxDisplayKeys = 1024;
   bool addDisplayKey(int32_t track, float time, float value);
   void setDisplayTrackType(int32_t track, int32_t type) { keyTrackType_[track & 3] = type; }

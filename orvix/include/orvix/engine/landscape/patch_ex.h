@@ -32,8 +32,8 @@ namespace orvix::engine {
 class CollidePropertyTerrain final : public CollideProperty {
  public:
   static CollidePropertyTerrain& instance();
-  uint32_t getFlags(int32_t) override { return COLLIDE_BARRIER; }
-  Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const orvix::math::Vector3f&) const override { return COLLIDE_BARRIER; }
+  Node* getOwnerNode() const override { return nullptr; }
 };
 
 }  // namespace orvix::engine

@@ -76,16 +76,14 @@ class PatchLgIndexCache {
 };
 
 // The surface table of a patch's collision mesh: one value per cell, read
-// at a contact point or for a triangle of the mesh. Without a table, or
-// outside the 32 × 32 cells, the mask is 1 (a barrier); inside, the cell's
-// value with bit 0 set. A patch's collision names no owner node.
+// at a contact point. Without a table, or outside the 32 × 32 cells, the
+// mask is 1 (a barrier); inside, the cell's value with bit 0 set. A patch's
+// collision names no owner node.
 class CollidePropertyPatchLg final : public CollideProperty {
  public:
   static constexpr uint32_t kSide = 32;
-  uint32_t getCollideMask(const float point[3]) const;
-  // The cell of the triangle of the patch's mesh (two per cell, row-major).
-  uint32_t getFlags(int32_t triangle) override;
-  Node* getOwner() override { return nullptr; }
+  uint32_t getCollideMask(const orvix::math::Vector3f& point) const override;
+  Node* getOwnerNode() const override { return nullptr; }
 
   std::vector<uint8_t> surface;  // empty: none
   uint32_t size = kSide;

@@ -8,6 +8,7 @@
 
 #include "dialog_fixture.h"
 #include "orvix/engine/gui/dialog_layout.h"
+#include "support/non_finite_cases.h"
 
 namespace layout_file_tests {
 
@@ -340,6 +341,29 @@ TEST_F(LayoutFiles, DisplayKeysAndScene) {
     if (line.find("further keys dropped") != std::string::npos) ++overflowLines;
   EXPECT_EQ(overflowLines, 1);
   EXPECT_EQ(win->viewMatrix()[14], -5.0f);
+  CDlgMgr::instance().removeDialog(&dialog);
+}
+
+// A key whose value is no number never reaches the widget's transform.
+TEST_F(LayoutFiles, DisplayKeysThatAreNotFiniteAreRefused) {
+  LayoutControl window{"window", "nanWin", {0, 0, 100, 100}, {0, 0, 8, 8}};
+  std::string keys = "<dyna_display><scale><k value=\"0,1\"/>";
+  for (const char* bad : orvix::test::kNonFiniteTexts)
+    keys += std::string("<k value=\"100,") + bad + "\"/>";
+  keys += "<k value=\"200,3\"/></scale></dyna_display>";
+  window.innerXml = keys;
+  const std::string file = writeLayout("nankeys.xml", WriteAttributeLayout({window}));
+  log_.clear();
+  CDlgBase dialog;
+  ASSERT_TRUE(dialog.Create(file.c_str(), true, false));
+  const auto& scale = dialog.getWindow()->displayKeys(1);
+  ASSERT_EQ(scale.size(), 2u);
+  EXPECT_EQ(scale[0], std::make_pair(0.0f, 1.0f));
+  EXPECT_EQ(scale[1], std::make_pair(200.0f, 3.0f));
+  int refusals = 0;
+  for (const std::string& line : log_.errorMessages())
+    if (line.rfind("[Widget::addDisplayKey] refused (100 ", 0) == 0) ++refusals;
+  EXPECT_EQ(refusals, 5);
   CDlgMgr::instance().removeDialog(&dialog);
 }
 
