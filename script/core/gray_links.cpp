@@ -84,22 +84,31 @@ static inline void movehead(global_State* g, GCObject* o, GCObject* nex) {
 }
 
 /* Most objects are on no list, or head one alone: with both links null
-** there is no neighbour to mend and nothing to check, only the heads. */
-static inline GCObject* removefromgray(global_State* g, GCObject* o) {
-  GCObject **opre, **onex;
-  if (o != NULL && graylinks(o, &opre, &onex) && (*opre != NULL || *onex != NULL))
-    return removelinked(g, o);
+** there is no neighbour to mend and nothing to check, only the heads.
+** opre and onex are o's links when it has them (linked). */
+static inline GCObject* removewithlinks(global_State* g, GCObject* o, int linked, GCObject** opre,
+                                        GCObject** onex) {
+  if (linked && (*opre != NULL || *onex != NULL)) return removelinked(g, o);
   movehead(g, o, NULL);
   return NULL;
 }
 
+static inline GCObject* removefromgray(global_State* g, GCObject* o) {
+  GCObject **opre = NULL, **onex = NULL;
+  int linked = o != NULL && graylinks(o, &opre, &onex);
+  return removewithlinks(g, o, linked, opre, onex);
+}
+
 GCObject* remove_obj_from_gclist(global_State* g, GCObject* o) { return removefromgray(g, o); }
 
+/* o's links are looked up once; after its removal they are null, so there
+** is nothing left in them to check */
 void luaR_pushgclist(global_State* g, GCObject** head, GCObject* o) {
-  GCObject **pre, **nex;
-  remove_obj_from_gclist(g, o);
+  GCObject **pre = NULL, **nex = NULL;
+  int linked = o != NULL && graylinks(o, &pre, &nex);
+  removewithlinks(g, o, linked, pre, nex);
   set_pre_gclist(*head, o);
-  if (checkgclinks(o, &pre, &nex)) {
+  if (linked) {
     *nex = *head;
     *pre = NULL;
   }

@@ -47,3 +47,20 @@ local r1 = math.random(1000)
 math.randomseed(42)
 print(r1 == math.random(1000))
 print(pcall(math.random, 2, 1))
+
+-- numbers turned into text by concatenation, tostring and string keys: the
+-- integers written in full, the edges where "%.14g" starts an exponent, the
+-- sign of a zero made at run time, fractions, huge and invalid values
+local zero = 0
+local texts = {}
+for _, v in ipairs({0, -zero, 7, -7, 42.0, 1e13, 1e14 - 1, -(1e14 - 1), 1e14, -1e14, 1e14 + 1, 2^53, -2^53,
+    2^63, -2^63, 0.5, -0.5, 1e14 - 0.5, 12345678901234.5, 1 / 3, 1e-300, math.huge, -math.huge}) do
+  texts[#texts + 1] = v .. "|" .. tostring(v)
+end
+print(table.concat(texts, " "))
+local keyed = {}
+for i = -3, 3 do keyed["k" .. i] = i; keyed["k" .. i / 2] = i end
+local keys = {}
+for k in pairs(keyed) do keys[#keys + 1] = k end
+table.sort(keys)
+print(table.concat(keys, ","), (0 / 0 .. "") == tostring(0 / 0))

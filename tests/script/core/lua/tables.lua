@@ -95,3 +95,28 @@ print(select('#', unpack({}, 1, 0)), select(-1, 1, 2, 3), select(2, "a", "b", "c
 -- string keys that look like numbers stay strings
 local sk = {["1"] = "string one", [1] = "number one"}
 print(sk["1"], sk[1])
+
+-- new keys stored by the machine: a __newindex added to a metatable after a
+-- store found none still runs, nil and NaN keys raise their errors, and a
+-- new key that makes the table grow lands with its value
+local watched = {}
+local guarded = setmetatable({}, watched)
+guarded.a = 1
+watched.__newindex = function(t, k, v) rawset(t, k, v * 10) end
+guarded.b = 2
+guarded[3] = 3
+guarded.a = 4
+print(guarded.a, guarded.b, guarded[3])
+print(pcall(function() local t = {} t[nil] = 1 end))
+print(pcall(function() local t = {} t[0 / 0] = 1 end))
+local grown, keys = {}, {}
+for i = 1, 100 do grown["g" .. i] = i; grown[i + 0.5] = -i; grown[true] = i end
+for k, v in pairs(grown) do keys[#keys + 1] = tostring(k) .. "=" .. tostring(v) end
+table.sort(keys)
+print(#keys, keys[1], keys[#keys], grown.g50, grown[50.5], grown[true])
+-- number keys read and written by the machine: inside and around the array
+-- part, fractions, zero, negative, huge and nan keys
+local arr = {10, 20, 30}
+arr[0], arr[-1], arr[2.5], arr[2^31], arr[4] = "zero", "minus", "half", "huge", 40
+arr[2] = 21
+print(arr[0], arr[-1], arr[1], arr[2], arr[2.5], arr[3], arr[4], arr[5], arr[2^31], arr[0 / 0], arr[1e300], arr[-0])

@@ -37,6 +37,69 @@ TEST_F(Interface, SettopWithANegativeIndexNeverGoesBelowTheFrame) {
   for (int i = 1; i <= 3; i++) EXPECT_TRUE(lua_isnil(L, i));
 }
 
+// a native function that reports the top it sees: a finaliser run by a pop
+// must find the stack already lowered to the slot being given back
+int g_topSeenByFinaliser = -1;
+lua_State* g_poppedState = nullptr;
+int recordTopAtFinaliser(lua_State*) {
+  g_topSeenByFinaliser = lua_gettop(g_poppedState);
+  return 0;
+}
+
+TEST_F(Interface, SettopGivesBackEveryCountedSlotItDrops) {
+  g_poppedState = L;
+  lua_newtable(L);
+  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushinteger(L, 1);  // stays
+  lua_newuserdata(L, 8);  // freed by the pop, its finaliser watching the top
+  lua_createtable(L, 0, 1);
+  lua_pushcfunction(L, recordTopAtFinaliser);
+  lua_setfield(L, -2, "__gc");
+  lua_setmetatable(L, -2);
+  lua_pushnumber(L, 2.5);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);  // a second holder of the table
+  lua_pushboolean(L, 1);
+  lua_pushstring(L, "dropped");
+  lua_pushlightuserdata(L, L);
+  lua_settop(L, -6);  // down to the number and the userdata
+  EXPECT_EQ(lua_gettop(L), 2);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  EXPECT_EQ(lua_getrefcount(L, -1), 2);  // the registry and this probe
+  lua_pop(L, 1);
+  EXPECT_EQ(g_topSeenByFinaliser, -1);
+  lua_settop(L, 1);
+  EXPECT_EQ(g_topSeenByFinaliser, 1);  // run at the pop, the top below it
+  EXPECT_EQ(lua_tointeger(L, 1), 1);
+  lua_settop(L, 0);
+  luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+// a native closure reading its pseudo-indices
+int readPseudoIndices(lua_State* L) {
+  lua_pushboolean(L, lua_type(L, LUA_REGISTRYINDEX) == LUA_TTABLE);
+  lua_pushboolean(L, lua_type(L, LUA_GLOBALSINDEX) == LUA_TTABLE);
+  lua_pushboolean(L, lua_type(L, LUA_ENVIRONINDEX) == LUA_TTABLE);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushboolean(L, lua_type(L, lua_upvalueindex(2)) == LUA_TNONE);
+  return 5;
+}
+
+TEST_F(Interface, PseudoIndicesReachTheirPlaces) {
+  lua_pushstring(L, "upvalue");
+  lua_pushcclosure(L, readPseudoIndices, 1);
+  ASSERT_EQ(lua_pcall(L, 0, 5, 0), 0);
+  EXPECT_TRUE(lua_toboolean(L, 1));
+  EXPECT_TRUE(lua_toboolean(L, 2));
+  EXPECT_TRUE(lua_toboolean(L, 3));
+  EXPECT_STREQ(lua_tostring(L, 4), "upvalue");
+  EXPECT_TRUE(lua_toboolean(L, 5));
+  lua_settop(L, 0);
+  // without a calling function there is no environment and no upvalue
+  EXPECT_EQ(lua_type(L, LUA_ENVIRONINDEX), LUA_TNONE);
+  EXPECT_EQ(lua_type(L, lua_upvalueindex(1)), LUA_TNONE);
+  EXPECT_EQ(lua_type(L, 1), LUA_TNONE);
+}
+
 TEST_F(Interface, TheCollectorsThresholdIsReadAndSet) {
   lua_LiveCounts counts;
   lua_getlivecounts(L, &counts);
