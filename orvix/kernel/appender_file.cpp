@@ -49,9 +49,12 @@ bool Appender_File::open(void* parameter) {
   return true;
 }
 
+// The path goes with the file: the process-wide appender, once closed, is
+// as it was before its first open.
 bool Appender_File::close() {
   if (!file_.isOpen()) return false;
   file_.close();
+  path_.clear();
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/kernel_dir.h"
+#include "own_server_guard.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 
@@ -164,6 +165,7 @@ TEST_F(AppenderFileTest, DestroyedAppenderLeavesTheLogger) {
 }
 
 TEST(AppenderFileInstance, IsOneObjectWithoutAFile) {
+  orvix::test::OwnServerGuard processLogFileOut;  // whoever opened it before
   EXPECT_EQ(&Appender_File::instance(), &Appender_File::instance());
   EXPECT_TRUE(Appender_File::instance().path().empty());
   EXPECT_FALSE(Appender_File::instance().close());

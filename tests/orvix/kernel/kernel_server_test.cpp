@@ -18,6 +18,7 @@
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "own_server_guard.h"
 #include "platform/paths.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
@@ -37,7 +38,8 @@ uint32_t fakeTick() { return g_tick; }
 uint32_t fakeSeconds() { return 77; }
 
 // Local time in UTC, so that the log name is known; "logdir" points into a
-// temporary folder for the lifetime of the fixture.
+// temporary folder for the lifetime of the fixture. The guard gives the
+// test's server the log file and puts back what the process's server had.
 class KernelStartUp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +51,6 @@ class KernelStartUp : public ::testing::Test {
   }
   void TearDown() override {
     server_.Shutdown();
-    CoreConfig::instance().setStringVar("logdir", "");
     SetKernelScriptHooks({});
   }
 
@@ -58,6 +59,7 @@ class KernelStartUp : public ::testing::Test {
   }
 
   TempDir dir_;
+  orvix::test::OwnServerGuard guard_;
   q5KernelServer server_;
 };
 
