@@ -3,7 +3,8 @@
 // in the virtual file system for one test, the data tables pointed at it,
 // the log captured and the text outputs replaced by recording sinks. The
 // process-wide item table starts each test empty, so that it loads from the
-// test's own folder and not from what an earlier test left in it.
+// test's own folder and not from what an earlier test left in it; so does
+// the process-wide icon table, which reads its file again at its next lookup.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "client/data/data_files.h"
+#include "client/data/icon_res.h"
 #include "client/data/item_db.h"
 #include "client/data/text_outputs.h"
 #include "data_writer.h"
@@ -45,6 +47,7 @@ class DataFolderTest : public ::testing::Test {
         q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
     SetDataDirectory("/data/config/");
     ItemDBClient::instance() = ItemDBClient();
+    CIconRes::instance().Unload();
     codePage_ = orvix::kernel::GetInternalCodePage();
     orvix::kernel::SetInternalCodePage(65001);
     TextOutputs& outputs = GetTextOutputs();
@@ -74,6 +77,7 @@ class DataFolderTest : public ::testing::Test {
   }
   void TearDown() override {
     ItemDBClient::instance() = ItemDBClient();
+    CIconRes::instance().Unload();
     GetTextOutputs() = TextOutputs{};
     orvix::kernel::SetInternalCodePage(codePage_);
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
