@@ -10,6 +10,7 @@
 #include "orvix/netio/connection_pool.h"
 #include "orvix/netio/net_tcp.h"
 #include "support/capture_appender.h"
+#include "support/fresh_run.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ size_t threadCount() {
   return count;
 }
 
-// The suite runs in a process of its own, so nothing has used the pool yet.
+// The test runs in a fresh process of its own, where nothing has used the
+// pool yet and no earlier test left a thread running.
 TEST(ConnectionPoolStartUp, StartUpMakesNoPoolAndFirstUseLogsNothing) {
+  if (!orvix::test::inFreshRunOfThisTest()) return;
   EXPECT_EQ(threadCount(), 1u) << "static initialisation started a thread";
   q5Kernel_GetKernelServer()->Initialize();
   orvix::test::CaptureAppender log;

@@ -12,7 +12,9 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
+#include "shared_render_steps_removal.h"
 #include "support/capture_appender.h"
+#include "support/fresh_run.h"
 #include "support/temp_dir.h"
 
 namespace orvix::test {
@@ -47,9 +49,20 @@ bool globalIsTrue(const char* text) {
   return value;
 }
 
-using EngineScriptsTest = CameraViewTest;
+// Takes off the steps the test set and the frame steps the registration joined.
+class EngineScriptsTest : public CameraViewTest {
+ protected:
+  void TearDown() override {
+    for (int step = 0; step < static_cast<int>(EngineScriptStep::kCount); ++step)
+      orvix::engine::SetEngineScriptStep(static_cast<EngineScriptStep>(step), nullptr);
+    removeSharedRenderSteps();
+    CameraViewTest::TearDown();
+  }
+};
 
+// The registration's first call of the process does the work.
 TEST_F(EngineScriptsTest, RegistersInOrderThenRunsTheTemplateEntryOnce) {
+  if (!inFreshRunOfThisTest()) return;
   TempDir disk;
   std::filesystem::create_directories(disk.path() / "template");
   std::ofstream(disk.path() / "template" / "s2t_entry.lua")

@@ -9,6 +9,7 @@
 #include "orvix/engine/view_scripts.h"
 #include "render_queue_draw_fixture.h"
 #include "script/lua_manager.h"
+#include "shared_render_steps_removal.h"
 
 namespace orvix::test {
 namespace {
@@ -52,6 +53,7 @@ class CallbackTest : public QueueDrawTest {
  protected:
   void TearDown() override {
     DefaultHilightCallback::instance().releaseGlowMaterials();
+    removeSharedRenderSteps();  // the engine's script registration joined them
     QueueDrawTest::TearDown();
   }
   // The first entry of bucket 1's state list.

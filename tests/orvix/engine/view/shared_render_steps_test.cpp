@@ -7,10 +7,13 @@
 #include "orvix/engine/dynamic_shadow_maps.h"
 #include "orvix/engine/environment_map.h"
 #include "orvix/engine/material/fogged_optimize.h"
+#include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/engine/render_queue.h"
 #include "orvix/engine/view_scripts.h"
 #include "script/lua_manager.h"
+#include "shared_render_steps_removal.h"
+#include "support/fresh_run.h"
 #include "support/stub_texture.h"
 
 namespace orvix::test {
@@ -42,11 +45,7 @@ class SharedStepsTest : public CameraViewTest {
     device.createdTexture = &target;
   }
   void TearDown() override {
-    orvix::engine::SetViewFrameHooks({});
-    orvix::engine::SetMaterialVariants({});
-    orvix::engine::SetShadowSettingsHooks({});
-    orvix::engine::SetTeardownStep(orvix::engine::TeardownStep::kShadowEnvironmentVariants,
-                                   nullptr);
+    removeSharedRenderSteps();
     CameraViewTest::TearDown();
   }
   StubTexture target;
@@ -55,7 +54,9 @@ class SharedStepsTest : public CameraViewTest {
   HeldView view;
 };
 
+// The registration's first call of the process does the work.
 TEST_F(SharedStepsTest, TheScriptRegistrationJoinsTheSharedResourcesToTheFrame) {
+  if (!inFreshRunOfThisTest()) return;
   ASSERT_TRUE(orvix::engine::registerEngineScripts());
   const orvix::engine::ViewFrameHooks& hooks = GetViewFrameHooks();
   EXPECT_NE(hooks.shadowCollect, nullptr);
@@ -72,6 +73,8 @@ TEST_F(SharedStepsTest, TheScriptRegistrationJoinsTheSharedResourcesToTheFrame) 
 }
 
 TEST_F(SharedStepsTest, AFrameBuildsTheVariantsOnceAndDrawsTheEnvironmentMapFirst) {
+  // The variants' script builds them with the Skin2 classes.
+  orvix::engine::registerSkin2Interface(LuaManager::getInstance()->getMainState());
   ASSERT_TRUE(
       LuaManager::getInstance()->DoString("variant_runs = 0\n"
                                           "function createSkin2_FoggedOpacity()\n"
