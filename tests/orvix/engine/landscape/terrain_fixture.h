@@ -29,6 +29,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/background_loads.h"
 #include "support/capture_appender.h"
 #include "support/landscape_writer.h"
 #include "support/recording_device.h"
@@ -109,6 +110,9 @@ class TerrainTest : public ::testing::Test {
     std::filesystem::create_directories(disk_.path() / "terrain");
   }
   void TearDown() override {
+    // A finished background request holds its resource (a terrain, its
+    // height field) under its name, where a later test would find it.
+    SettleBackgroundLoads();
     terrains_.clear();
     orvix::engine::landscape::PatchExIndexCache::instance().forget();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
