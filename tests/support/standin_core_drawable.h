@@ -19,6 +19,9 @@
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
 
 namespace orvix::test {
 
@@ -198,15 +201,27 @@ inline void addStandInClosedBox(StandInMesh& mesh, orvix::math::Vector3f low,
   }
 }
 
+// Puts the stand-in in place of whatever class "CoreDrawable" names (the
+// factory keeps a name's first class, so a program's earlier test may have
+// registered the engine's own model). A test that puts it in place calls
+// removeStandInCoreDrawable at its end, so that a later test meets the
+// engine's class again.
 inline void registerStandInCoreDrawable() {
-  static bool done = [] {
-    q5Kernel_RegisterObjectType("CoreDrawable",
-                                &orvix::engine::createEngineObject<StandInCoreDrawable>,
-                                &orvix::engine::destroyEngineObject<StandInCoreDrawable>,
-                                &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
-    return true;
-  }();
-  (void)done;
+  q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("CoreDrawable");
+  q5Kernel_RegisterObjectType("CoreDrawable",
+                              &orvix::engine::createEngineObject<StandInCoreDrawable>,
+                              &orvix::engine::destroyEngineObject<StandInCoreDrawable>,
+                              &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+}
+
+// Takes the stand-in away; the engine's model class takes the name again
+// when its table holds one, as its registration of the table would give.
+inline void removeStandInCoreDrawable() {
+  q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("CoreDrawable");
+  const orvix::engine::EngineClassEntry entry =
+      orvix::engine::engineClassEntry(orvix::engine::engineClassIndex("CoreDrawable"));
+  if (entry.create != nullptr)
+    q5Kernel_RegisterObjectType("CoreDrawable", entry.create, entry.destroy, entry.typeId);
 }
 
 }  // namespace orvix::test

@@ -3,6 +3,8 @@
 
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "orvix/basic/pixel_format.h"
@@ -164,7 +166,10 @@ Skin2::Ref SplattingLg::GetSkin(orvix::glrender::IRenderDevice* device,
   }
   Skin2::Ref material(q5Kernel_CreateObject("Skin2"));
   if (!material) return nullptr;
-  material->setTexturePriority(loadPriority - 16384);
+  // A patch far from the focus already has the lowest priority: its
+  // textures stay there rather than wrap round to the highest.
+  material->setTexturePriority(
+      static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t{loadPriority} - 16384)));
   material->_nType = 4;
   if (n == 0) return material;
   const std::string alphaName = textureNameOf(alphaTexture.get());

@@ -17,6 +17,7 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_screen/screen_frames.h"
+#include "orvix/engine/view.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/glrender/texture_flags.h"
@@ -104,7 +105,13 @@ class LensFlareScreen : public ::testing::Test {
     registerScreenNode<SunStandIn>("SunStandIn");
     registerScreenNode<SkyBlocker>("SkyBlocker");
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+    // The frame clock starts again at 1: so does the occlusion frames' last
+    // tick, which a test with a later clock would have left above it, and
+    // no frame would run its queries.
+    wasFrameTick_ = orvix::glrender::g_FrameTick;
+    wasOcclusionTick_ = orvix::engine::g_OcclusionLastTick;
     orvix::glrender::g_FrameTick = 1;
+    orvix::engine::g_OcclusionLastTick = 0;
     root_ = orvix::utils::AutoRef<orvix::engine::Group>(q5Kernel_CreateObject("Group"));
     ASSERT_TRUE(openScreenView(view_, root_.get()));
     orvix::engine::Camera& camera = view_.getMainCamera();
@@ -137,6 +144,8 @@ class LensFlareScreen : public ::testing::Test {
     orvix::engine::releaseSharedRenderDatas();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
     orvix::glrender::useDirect3D9 = wasDirect3D9_;
+    orvix::glrender::g_FrameTick = wasFrameTick_;
+    orvix::engine::g_OcclusionLastTick = wasOcclusionTick_;
   }
 
   // One frame; the visibility the frame's draws used, and its pixels.
@@ -179,6 +188,8 @@ class LensFlareScreen : public ::testing::Test {
   const bool direct3D9_;
   uint8_t wasDirect3D9_ = 0;
   bool wasAsync_ = true;
+  uint32_t wasFrameTick_ = 0;
+  uint32_t wasOcclusionTick_ = 0;
   ScreenFrameView view_;
   orvix::utils::AutoRef<orvix::engine::Group> root_;
   orvix::utils::AutoRef<orvix::engine::Node> sun_;

@@ -106,10 +106,10 @@ class LevelConfigTest : public ::testing::Test {
                                   &orvix::engine::destroyEngineObject<EnvMarker>,
                                   &EnvMarker::Table::instance());
       orvix::engine::startCollisionLibrary();
-      registerStandInCoreDrawable();
       return true;
     }();
     (void)registered;
+    registerStandInCoreDrawable();
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
     q5Kernel_CreateDirectory("/leveltest");
     ASSERT_TRUE(
@@ -123,6 +123,7 @@ class LevelConfigTest : public ::testing::Test {
     orvix::engine::EnvironmentMap::instance().setSources(nullptr, nullptr, 1);
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/leveltest");
     clearStandInModels();
+    removeStandInCoreDrawable();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
 

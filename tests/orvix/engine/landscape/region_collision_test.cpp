@@ -61,6 +61,7 @@ class RegionCollisionTest : public ::testing::Test {
   void TearDown() override {
     manager_.reset();
     clearStandInModels();
+    removeStandInCoreDrawable();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
   CRegionCollision* load(const std::string& attributes) {

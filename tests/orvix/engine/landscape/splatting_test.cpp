@@ -44,6 +44,14 @@ function createSkin2_TerrainD3(...) record("D3", ...) end
 function createSkin2_TerrainD4(...) record("D4", ...) end
 )";
 
+// The script state is the process's own: a later test's patches meet no
+// stub factory.
+constexpr const char* kForgetStubFactories = R"(
+calls = nil
+createSkin2_TerrainD1, createSkin2_TerrainD2 = nil, nil
+createSkin2_TerrainD3, createSkin2_TerrainD4 = nil, nil
+)";
+
 class SplattingTest : public TerrainTest {
  protected:
   void SetUp() override {
@@ -56,6 +64,10 @@ class SplattingTest : public TerrainTest {
       putHeights(name, 32,
                  [i](uint32_t c, uint32_t r) { return uint8_t(i * 10 + (r * 32 + c) % 7); });
     }
+  }
+  void TearDown() override {
+    EXPECT_EQ(luaL_dostring(L_, kForgetStubFactories), 0);
+    TerrainTest::TearDown();
   }
   // n layers with tiles 2, 3, 4, ...; layers 1.. have alpha maps.
   static std::vector<SplatLayer> layersOf(int n) {

@@ -27,7 +27,9 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/background_loads.h"
 #include "support/capture_appender.h"
 #include "support/landscape_writer.h"
 #include "support/recording_device.h"
@@ -97,6 +99,10 @@ class TerrainTest : public ::testing::Test {
         q5Kernel_CreateObject("TerrainTestDevice", "$RenderDevice").get()));
     ASSERT_TRUE(device_);
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+    // Every test meets the cache of released resources off and empty, as
+    // the teardown of an earlier one leaves it: otherwise a terrain released
+    // in the test would wait there and be found again by its name.
+    orvix::kernel::q5Resource::clearCache();
     ASSERT_TRUE(orvix::engine::startCollisionLibrary());
     space_.space = dSimpleSpaceCreate(nullptr);
     dSpaceSetCleanup(static_cast<dSpaceID>(space_.space), 0);
@@ -104,6 +110,9 @@ class TerrainTest : public ::testing::Test {
     std::filesystem::create_directories(disk_.path() / "terrain");
   }
   void TearDown() override {
+    // A finished background request holds its resource (a terrain, its
+    // height field) under its name, where a later test would find it.
+    SettleBackgroundLoads();
     terrains_.clear();
     orvix::engine::landscape::PatchExIndexCache::instance().forget();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);

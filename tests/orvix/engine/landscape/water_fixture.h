@@ -71,6 +71,7 @@ class WaterTest : public ::testing::Test {
   }
   void TearDown() override {
     clearStandInModels();
+    removeStandInCoreDrawable();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/water");
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
