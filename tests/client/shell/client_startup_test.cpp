@@ -25,6 +25,7 @@
 #include "launcher/link/link_record.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/appender_file.h"
+#include "orvix/kernel/codepage.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/ext_packs.h"
 #include "orvix/kernel/flat_files.h"
@@ -348,6 +349,7 @@ class ClientStartupKernel : public ::testing::Test {
     orvix::kernel::CoreConfig::instance() = configuration_;
     orvix::kernel::ResLoader::instance().setAsyncLoad(asyncLoad_);
     orvix::glrender::useDirect3D9 = direct3D9_;
+    orvix::kernel::SetInternalCodePage(codePage_);
   }
 
  private:
@@ -359,6 +361,7 @@ class ClientStartupKernel : public ::testing::Test {
   const orvix::kernel::CoreConfig configuration_{orvix::kernel::CoreConfig::instance()};
   const bool asyncLoad_ = orvix::kernel::ResLoader::instance().isAsyncLoad();
   const uint8_t direct3D9_ = orvix::glrender::useDirect3D9;
+  const int codePage_ = orvix::kernel::GetInternalCodePage();
 };
 
 TEST_F(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
