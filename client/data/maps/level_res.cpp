@@ -103,6 +103,15 @@ void CLevelRes::LoadLevels() {
   loaded_.store(true, std::memory_order_release);
 }
 
+void CLevelRes::forgetLevels() {
+  if (loader_.joinable()) loader_.join();
+  levels_.clear();
+  default_ = std::make_unique<MapInfo>();
+  levelLog_ = FileFailureLog();
+  loading_.store(false, std::memory_order_release);
+  loaded_.store(false, std::memory_order_release);
+}
+
 void CLevelRes::resetDefault() {
   MapInfo& level = *default_;
   level.id = 0;

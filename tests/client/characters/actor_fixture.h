@@ -64,18 +64,15 @@ inline std::string SampleEntryScript() {
 #endif
 
 // The engine's own simple character as "Ncharsimple", in place of the scene
-// tests' stand-in, for the actor scripts that build characters; once per
-// process.
+// tests' stand-in, for the actor scripts that build characters. Each call
+// registers it again: the factory may be a later kernel start's, or an
+// earlier test may have put the stand-in back.
 inline void UseEngineSimpleCharacter() {
-  static bool replaced = [] {
-    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-    q5Kernel_RegisterObjectType(
-        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
-    return true;
-  }();
-  (void)replaced;
+  q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
+  q5Kernel_RegisterObjectType("Ncharsimple",
+                              &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
+                              &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
+                              &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
 }
 
 class ActorTest : public orvix::test::ManagerTest {

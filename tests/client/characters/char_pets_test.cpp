@@ -23,6 +23,7 @@
 #include "client/characters/display_figure.h"
 #include "client/data/data_writer.h"
 #include "client/data/mob_db.h"
+#include "fresh_data_tables.h"
 #include "kind_points_fixture.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/group.h"
@@ -113,6 +114,7 @@ class CharPetTest : public KindTest {
     return figure != nullptr && figure->model() != nullptr ? figure->model()->attribFile() : "";
   }
 
+  FreshDataTables tables_;
   orvix::test::TempDir disk_;
   orvix::test::DataConfigMount mount_{disk_.root()};
   MobWorld mobs_;

@@ -16,6 +16,7 @@
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
 #include "client/scripts/script_values.h"
+#include "fresh_data_tables.h"
 #include "kind_points_fixture.h"
 #include "script/event_dispatcher.h"
 #include "support/data_config_mount.h"
@@ -554,6 +555,7 @@ TEST_F(CharPlayerTest, OptionBitElevenShowsTheHeadItemOrTheHairStyle) {
 }
 
 TEST_F(CharPlayerTest, TheHeadItemsLookIsItsShowValueInTheItemTable) {
+  const FreshDataTables freshTables;
   orvix::test::TempDir folder;
   std::ofstream(folder.path() / "item.xml")
       << "<root><item id=\"3001\" name=\"helm\" show=\"777\"/>"

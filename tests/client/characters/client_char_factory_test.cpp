@@ -45,16 +45,15 @@ class RecordingFigure : public DisplayFigure {
 class FigureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = [] {
-      q5Kernel_GetKernelServer()->Initialize();
-      orvix::engine::registerEngineObjectTypes();
-      q5Kernel_RegisterObjectType(
-          "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
-          &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
-          &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
-      return true;
-    }();
-    (void)registered;
+    // Each test: the kernel may have been shut down since, or an earlier
+    // test may hold a stand-in under "Ncharsimple".
+    q5Kernel_GetKernelServer()->Initialize();
+    orvix::engine::registerEngineObjectTypes();
+    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
+    q5Kernel_RegisterObjectType(
+        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
     client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(mount_.mounted());
     // Look 1 with a model file and a height, look 2 without a file, look 3

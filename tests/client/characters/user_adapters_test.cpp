@@ -17,6 +17,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
+#include "fresh_data_tables.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 #include "zephrin/buffer_funcs.h"
@@ -57,6 +58,7 @@ void setWord(zephrin::Item& item, size_t offset, uint16_t value) {
 class UserAdaptersTest : public CharClassTest {
  protected:
   static void SetUpTestSuite() {
+    tables_ = new FreshDataTables();
     folder_ = new orvix::test::TempDir();
     std::ofstream(folder_->path() / "item.bin", std::ios::binary) << itemTable();
     mount_ = new orvix::test::DataConfigMount(folder_->path().string());
@@ -65,6 +67,7 @@ class UserAdaptersTest : public CharClassTest {
   static void TearDownTestSuite() {
     delete mount_;
     delete folder_;
+    delete tables_;
   }
   void SetUp() override {
     CharClassTest::SetUp();
@@ -129,10 +132,12 @@ class UserAdaptersTest : public CharClassTest {
   zephrin::Item slots_[150];
   std::vector<int> locked_;
   int32_t room_ = 40;
+  static FreshDataTables* tables_;
   static orvix::test::TempDir* folder_;
   static orvix::test::DataConfigMount* mount_;
 };
 
+FreshDataTables* UserAdaptersTest::tables_ = nullptr;
 orvix::test::TempDir* UserAdaptersTest::folder_ = nullptr;
 orvix::test::DataConfigMount* UserAdaptersTest::mount_ = nullptr;
 

@@ -25,6 +25,8 @@
 #include "launcher/link/link_record.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/appender_file.h"
+#include "orvix/kernel/codepage.h"
+#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/ext_packs.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_start.h"
@@ -333,7 +335,36 @@ TEST(ClientStartupWatchdog, TheProgramsSpeedQueryIsTheDownloadersOnceInstalled) 
   installed.store(before);
 }
 
-TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
+// The kernel as a fresh process has it: shut down, with the run's file
+// appender out of the logger, so that InitClient opens the log in the
+// test's own folder. Afterwards the kernel is shut down again, the file
+// appender leaves the logger (its folder is gone), and the configuration,
+// the resource loading mode and the renderer choice InitClient set are the
+// ones from before.
+class ClientStartupKernel : public ::testing::Test {
+ protected:
+  void SetUp() override { leaveKernel(); }
+  void TearDown() override {
+    leaveKernel();
+    orvix::kernel::CoreConfig::instance() = configuration_;
+    orvix::kernel::ResLoader::instance().setAsyncLoad(asyncLoad_);
+    orvix::glrender::useDirect3D9 = direct3D9_;
+    orvix::kernel::SetInternalCodePage(codePage_);
+  }
+
+ private:
+  static void leaveKernel() {
+    _ShutdownKernelSystem();
+    orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_File::instance());
+  }
+
+  const orvix::kernel::CoreConfig configuration_{orvix::kernel::CoreConfig::instance()};
+  const bool asyncLoad_ = orvix::kernel::ResLoader::instance().isAsyncLoad();
+  const uint8_t direct3D9_ = orvix::glrender::useDirect3D9;
+  const int codePage_ = orvix::kernel::GetInternalCodePage();
+};
+
+TEST_F(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
   orvix::test::TempDir local;
   const std::string folder = local.root() + "/";
   StartupHarness harness({"", folder, ""});
@@ -415,7 +446,7 @@ TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
 // With the extension pack "hdtex" the character textures keep the sizes
 // their layout gives; the resource groups and engine.xml go to the kernel
 // and the engine (no remote store here: no background task).
-TEST(ClientStartupKernel, TheHdtexPackKeepsTheCharacterTextureSizes) {
+TEST_F(ClientStartupKernel, TheHdtexPackKeepsTheCharacterTextureSizes) {
   orvix::kernel::ClearExtPacksForTesting();
   orvix::test::TempDir local;
   StartupHarness harness({"extpack=Low@0+HDTEX@1;", local.root() + "/", ""});

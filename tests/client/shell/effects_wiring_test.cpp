@@ -21,6 +21,7 @@
 #include "client/game/world/game_fakes.h"
 #include "client/view/view_services.h"
 #include "orvix/engine/character/character.h"
+#include "orvix/engine/character/character_classes.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/character_startup.h"
 #include "orvix/engine/character/figure_files.h"
@@ -153,6 +154,9 @@ class FigureEffectsTest : public EffectsWiringTest {
  protected:
   void SetUp() override {
     orvix::engine::InstallCharacterStartHooks();
+    // The loaders go into the kernel's present factory: the start hooks
+    // register them once, into the factory of the kernel's first start.
+    orvix::engine::RegisterCharacterLoaderClasses();
     orvix::engine::registerEngineObjectTypes();  // now with the characters' classes
     cvchars::test::UseEngineSimpleCharacter();   // in place of the scene tests' stand-in
     static const bool registered = [] {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/data/maps/level_res.h"
 #include "client/data/maps/map_info.h"
 #include "client/shell/game_wiring.h"
 #include "client/shell/movement_wiring.h"
@@ -16,9 +17,17 @@
 namespace client::shell {
 namespace {
 
+// The process-wide level table starts each test empty, so that it reads
+// the test's own level.xml, and is emptied again after it.
+class LevelOfMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { cvdata::CLevelRes::instance().forgetLevels(); }
+  void TearDown() override { cvdata::CLevelRes::instance().forgetLevels(); }
+};
+
 // A level table with the world map, a map without a scene file and the
 // default record, mounted where the table reads it.
-TEST(LevelOfMapTest, KnownMapsGiveTheirSceneFileAndOthersNone) {
+TEST_F(LevelOfMapTest, KnownMapsGiveTheirSceneFileAndOthersNone) {
   orvix::test::TempDir folder;
   folder.write("level.xml",
                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"

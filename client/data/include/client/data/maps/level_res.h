@@ -73,6 +73,9 @@ class CLevelRes {
 
   // Reads configuration folder + "level.xml" into the table (any thread).
   void LoadLevels();
+  // Waits for a running load, then empties the table: the next lookup reads
+  // "level.xml" again, from the data folder of that moment. The seams stay.
+  void forgetLevels();
 
   const std::map<int32_t, std::unique_ptr<MapInfo>>& levels() const { return levels_; }
   MapInfo& defaultLevel() { return *default_; }
