@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "even_kernel_frame.h"
 #include "orvix/engine/neditsector.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/attrib_value.h"
@@ -54,6 +55,7 @@ class EditorSectorTest : public PassGroupTest {
     PassGroupTest::SetUp();
     orvix::kernel::InitKernelSystem(*q5Kernel_GetKernelServer());
     orvix::engine::registerEngineObjectTypes();
+    orvix::test::startEvenKernelFrame();
     wasAsync_ = ResLoader::instance().setAsyncLoad(false);
     q5Kernel_CreateDirectory("/sectors");
     ASSERT_TRUE(

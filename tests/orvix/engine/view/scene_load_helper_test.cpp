@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "even_kernel_frame.h"
 #include "orvix/engine/nsceneloadhelper.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/scene_resource.h"
@@ -56,6 +57,7 @@ class SceneLoadHelperTest : public PassGroupTest {
     // The loader thread is told from the main thread by the kernel's start.
     orvix::kernel::InitKernelSystem(*q5Kernel_GetKernelServer());
     wasAsync_ = ResLoader::instance().setAsyncLoad(true);
+    orvix::test::startEvenKernelFrame();
     q5Kernel_CreateDirectory("/helperscenes");
     ASSERT_TRUE(
         q5Kernel_MountVFS("/helperscenes", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include "camera_view_fixture.h"
+#include "even_kernel_frame.h"
 #include "orvix/basic/base_image.h"
 #include "orvix/basic/image_codec.h"
 #include "orvix/basic/q5_image.h"
@@ -22,7 +23,6 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/rwops.h"
 #include "orvix/kernel/vfs/vfs.h"
@@ -45,20 +45,8 @@ class FrameTest : public CameraViewTest {
  protected:
   void SetUp() override {
     CameraViewTest::SetUp();
-    startEvenKernelFrame();
+    orvix::test::startEvenKernelFrame();
     view.attach(&device, &window);
-  }
-  // Uploads wait for a later frame when the kernel's clock says this one
-  // ran long or spent its upload time. Earlier tests of the process ran
-  // kernel frames far apart, or uploads with no frame between: a frame on a
-  // clock that stands still starts a frame of no length and no uploads.
-  static void startEvenKernelFrame() {
-    orvix::kernel::q5KernelServer* kernel = q5Kernel_GetKernelServer();
-    static uint32_t stillTick = 0;
-    stillTick = kernel->GetLastTick();
-    kernel->setClock({[] { return stillTick; }, nullptr, nullptr});
-    q5Kernel_UpdateFrame();
-    kernel->setClock({});
   }
   void TearDown() override {
     platform::setBlockingWaitHook(nullptr);
