@@ -1,6 +1,7 @@
 // The kernel's start and the mounts of the client.
 #include "client/shell/init_client.h"
 
+#include "client/hud/common/loading_screen.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/game_wiring.h"
 #include "orvix/engine/config.h"
@@ -47,6 +48,8 @@ void InitClient(ClientStartup& startup, const InitClientHooks& hooks) {
   if (startup.settings().testConnectionCheckInterval > 0)
     config.setIntegerVar("ConnectionCheckInterval", startup.settings().testConnectionCheckInterval);
   SetTestCameraHold(startup.settings().testHoldCamera);
+  if (startup.settings().testLoadingSeconds > 0.0f)
+    client::hud::CLoading::SetLeastSeconds(startup.settings().testLoadingSeconds);
   // The kernel keeps the run's log in "log/" below "logdir": the file lies
   // in <local folder>/system/log/.
   const std::string localFolder = platform::nativePath(startup.localFolder());

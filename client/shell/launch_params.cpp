@@ -152,6 +152,8 @@ void ApplyLaunchParams(LaunchParams& params, LaunchSettings& settings) {
     settings.testConnectionCheckInterval = std::max(0, LaunchNumber(*v));
   if (const std::string* v = params.Get("test_hold_camera"))
     settings.testHoldCamera = LaunchNumber(*v) != 0;
+  if (const std::string* v = params.Get("test_loading_seconds"))
+    settings.testLoadingSeconds = static_cast<float>(std::clamp(LaunchNumber(*v), 0, 600));
 #endif
 }
 

@@ -26,6 +26,7 @@
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
 #include "support/temp_dir.h"
+#include "support/thread_stacks.h"
 
 namespace orvix::test {
 
@@ -154,6 +155,8 @@ class LinkHarness {
   int finish(int timeoutMs) {
     pollfd fd{child_.processDescriptor(), POLLIN, 0};
     if (poll(&fd, 1, timeoutMs) <= 0) {
+      std::fprintf(stderr, "the client did not end within %d ms; its threads:\n%s\n", timeoutMs,
+                   ThreadStacksOf(child_.pid()).c_str());
       kill(child_.pid(), SIGKILL);
       int ignored = 0;
       child_.reap(ignored);

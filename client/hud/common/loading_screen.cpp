@@ -65,6 +65,17 @@ void ClearLoadingTips() { tipList().clear(); }
 
 // ---- the screen ----
 
+namespace {
+float& leastSeconds() {
+  static float seconds = CLoading::kLeastSeconds;
+  return seconds;
+}
+}  // namespace
+
+void CLoading::SetLeastSeconds(float seconds) { leastSeconds() = seconds; }
+
+float CLoading::LeastSeconds() { return leastSeconds(); }
+
 void CLoading::frameUpdate(float seconds) {
   CDlgMgr::BusyScope busy(CDlgMgr::instance());
   if (CLoading* screen = existing(); screen != nullptr && screen->CDlgBase::isShow())
@@ -170,7 +181,7 @@ void CLoading::update(float seconds) {
     }
     return;
   }
-  if (elapsed_ <= kLeastSeconds) return;
+  if (elapsed_ <= leastSeconds()) return;
   if (elapsed_ <= minimumTime_ && !resourcesReady()) return;
   const LoadingServices& s = loadingServices();
   if (s.cartoonPlaying && s.cartoonPlaying()) return;

@@ -159,6 +159,23 @@ TEST_F(LoadingScreenTest, TheScreenHidesAfterTwoSecondsWithTheResourcesReadyElse
   }
 }
 
+// A test build's start-up may hold every screen longer: the least time it
+// gives counts instead of two seconds, and the usual one comes back.
+TEST_F(LoadingScreenTest, TheLeastTimeAStartUpGivesHoldsTheScreenThatLong) {
+  setResources(true);
+  // Frames of 0.5 s: elapsed passes 8 s at frame 17, 2 s at frame 5.
+  const std::pair<float, int> cases[] = {{8.0f, 17}, {CLoading::kLeastSeconds, 5}};
+  for (const auto& [least, hiddenAt] : cases) {
+    SCOPED_TRACE(least);
+    CLoading::SetLeastSeconds(least);
+    CLoading* screen = startLoad(3);
+    screen->setFinished(true);
+    EXPECT_EQ(framesUntilHidden(0.5f, 400), hiddenAt);
+    CLoading::destroy();
+  }
+  EXPECT_EQ(CLoading::LeastSeconds(), CLoading::kLeastSeconds);
+}
+
 TEST_F(LoadingScreenTest, ShowingMutesHidingGivesTheSoundBackEndsTheScreenAndCompletesOnce) {
   setResources(true);
   record.volume = 0.75f;

@@ -577,7 +577,11 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
   }
 
   void enterTheWorld(bool encrypt) {
-    ASSERT_NO_FATAL_FAILURE(start(encrypt, "test_connection_check_interval=200;"));
+    // The loading screen stays 8 s, not 2: the window is read from outside
+    // every 100 ms or so, and a loaded machine draws the screen's frames
+    // far apart.
+    ASSERT_NO_FATAL_FAILURE(
+        start(encrypt, "test_connection_check_interval=200;test_loading_seconds=8;"));
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
     ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
     ASSERT_TRUE(keys.press(XK_Return));

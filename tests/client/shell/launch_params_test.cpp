@@ -126,22 +126,26 @@ TEST(LaunchParamsApply, ThePasswordLeavesTheParameters) {
 }
 
 // A test build takes the keep-alive interval its tests give (a negative
-// one or none keeps start-up's) and holds the world's camera when they say
-// so.
+// one or none keeps start-up's), holds the world's camera when they say
+// so, and keeps a loading screen as long as they ask (within 0 to 600 s).
 TEST(LaunchParamsApply, ATestBuildTakesItsTestsSettings) {
   struct Case {
     const char* text;
     int interval;
     bool hold;
+    float loadingSeconds;
   };
-  const Case cases[] = {{"test_connection_check_interval=200;", 200, false},
-                        {"test_connection_check_interval=-5;", 0, false},
-                        {"test_connection_check_interval=x;", 0, false},
-                        {"test_hold_camera=1;", 0, true},
-                        {"test_hold_camera=0;", 0, false},
-                        {"test_hold_camera=x;", 0, false},
-                        {"test_connection_check_interval=50;test_hold_camera=2;", 50, true},
-                        {"encrypt=1;", 0, false}};
+  const Case cases[] = {{"test_connection_check_interval=200;", 200, false, 0.0f},
+                        {"test_connection_check_interval=-5;", 0, false, 0.0f},
+                        {"test_connection_check_interval=x;", 0, false, 0.0f},
+                        {"test_hold_camera=1;", 0, true, 0.0f},
+                        {"test_hold_camera=0;", 0, false, 0.0f},
+                        {"test_hold_camera=x;", 0, false, 0.0f},
+                        {"test_connection_check_interval=50;test_hold_camera=2;", 50, true, 0.0f},
+                        {"test_loading_seconds=8;", 0, false, 8.0f},
+                        {"test_loading_seconds=-1;", 0, false, 0.0f},
+                        {"test_loading_seconds=99999;", 0, false, 600.0f},
+                        {"encrypt=1;", 0, false, 0.0f}};
   for (const Case& c : cases) {
     LaunchParams params;
     params.Parse(c.text);
@@ -149,6 +153,7 @@ TEST(LaunchParamsApply, ATestBuildTakesItsTestsSettings) {
     ApplyLaunchParams(params, settings);
     EXPECT_EQ(settings.testConnectionCheckInterval, c.interval) << c.text;
     EXPECT_EQ(settings.testHoldCamera, c.hold) << c.text;
+    EXPECT_EQ(settings.testLoadingSeconds, c.loadingSeconds) << c.text;
   }
 }
 

@@ -59,6 +59,10 @@ struct LaunchSettings {
   // camera stays where the entry put it, so that a test sees the user's
   // figure move across the window.
   bool testHoldCamera = false;
+  // Only in a test build, from "test_loading_seconds" (above 0): the least
+  // time a loading screen stays, in seconds, so that a test reading the
+  // window sees it on a slow machine; 0 keeps the usual two seconds.
+  float testLoadingSeconds = 0.0f;
 };
 
 // Applies every known key in its order. The "pwd" value is wiped from the

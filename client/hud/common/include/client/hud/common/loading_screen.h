@@ -82,6 +82,11 @@ class CLoading : public FamilyDialog<CLoading> {
   // The game update's step: update of the shown screen. The screen may end
   // itself inside it; it is freed when the step returns.
   static void frameUpdate(float seconds);
+  // The least time every screen stays from now on; kLeastSeconds until a
+  // test build's start-up gives another, so that a test reading the window
+  // from outside sees the screen however slowly the machine draws.
+  static void SetLeastSeconds(float seconds);
+  static float LeastSeconds();
 
   ~CLoading() override;
 
