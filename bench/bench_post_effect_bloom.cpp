@@ -126,46 +126,49 @@ void BM_QueueBloom(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueBloom)->Unit(benchmark::kMicrosecond);
 
-// Own vertex arrays and pipeline leave the device's untouched; the two
-// texture units are given back as the device left them.
-void BM_RawGLBloom(benchmark::State& state) {
-  for (auto _ : state) {
+// One frame of the raw side. Own vertex arrays and pipeline leave the
+// device's untouched; the two texture units are given back as the device
+// left them.
+void RawFrame() {
+  for (int unit = 0; unit < 2; ++unit) {
+    calls.activeTexture(GL_TEXTURE0 + unit);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    raw.units[unit] = static_cast<GLuint>(bound);
+  }
+  calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, raw.sceneFramebuffer);
+  calls.blitFramebuffer(0, kWidth, kWidth, kWidth - kHeight, 0, 0, kWidth, kHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  raw.stale.push_back(raw.scene);
+  calls.bindProgramPipeline(raw.pipeline);
+  for (const RawPass& pass : raw.passes) {
+    calls.bindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
+    glViewport(0, 0, pass.width, pass.height);
+    calls.useProgramStages(raw.pipeline, GL_VERTEX_SHADER_BIT, pass.vertexProgram);
+    calls.useProgramStages(raw.pipeline, GL_FRAGMENT_SHADER_BIT, pass.pixelProgram);
+    if (pass.flip >= 0) calls.programUniform1i(pass.vertexProgram, pass.flip, pass.flipValue);
+    for (const RawPass::Constant& c : pass.constants)
+      calls.programUniform4fv(pass.pixelProgram, c.location, c.count, c.values);
     for (int unit = 0; unit < 2; ++unit) {
       calls.activeTexture(GL_TEXTURE0 + unit);
-      GLint bound = 0;
-      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-      raw.units[unit] = static_cast<GLuint>(bound);
+      glBindTexture(GL_TEXTURE_2D, pass.textures[unit]);
+      if (pass.textures[unit] != 0) FreshChain(pass.textures[unit]);
     }
-    calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, raw.sceneFramebuffer);
-    calls.blitFramebuffer(0, kWidth, kWidth, kWidth - kHeight, 0, 0, kWidth, kHeight,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    raw.stale.push_back(raw.scene);
-    calls.bindProgramPipeline(raw.pipeline);
-    for (const RawPass& pass : raw.passes) {
-      calls.bindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
-      glViewport(0, 0, pass.width, pass.height);
-      calls.useProgramStages(raw.pipeline, GL_VERTEX_SHADER_BIT, pass.vertexProgram);
-      calls.useProgramStages(raw.pipeline, GL_FRAGMENT_SHADER_BIT, pass.pixelProgram);
-      if (pass.flip >= 0) calls.programUniform1i(pass.vertexProgram, pass.flip, pass.flipValue);
-      for (const RawPass::Constant& c : pass.constants)
-        calls.programUniform4fv(pass.pixelProgram, c.location, c.count, c.values);
-      for (int unit = 0; unit < 2; ++unit) {
-        calls.activeTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, pass.textures[unit]);
-        if (pass.textures[unit] != 0) FreshChain(pass.textures[unit]);
-      }
-      calls.bindVertexArray(pass.vertexArray);
-      glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-      if (pass.drawn != 0) raw.stale.push_back(pass.drawn);
-    }
-    calls.bindVertexArray(0);
-    calls.bindProgramPipeline(0);
-    for (int unit = 1; unit >= 0; --unit) {
-      calls.activeTexture(GL_TEXTURE0 + unit);
-      glBindTexture(GL_TEXTURE_2D, raw.units[unit]);
-    }
-    glFinish();
+    calls.bindVertexArray(pass.vertexArray);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (pass.drawn != 0) raw.stale.push_back(pass.drawn);
   }
+  calls.bindVertexArray(0);
+  calls.bindProgramPipeline(0);
+  for (int unit = 1; unit >= 0; --unit) {
+    calls.activeTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, raw.units[unit]);
+  }
+  glFinish();
+}
+
+void BM_RawGLBloom(benchmark::State& state) {
+  for (auto _ : state) RawFrame();
 }
 BENCHMARK(BM_RawGLBloom)->Unit(benchmark::kMicrosecond);
 
@@ -387,6 +390,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bloom not ready\n");
     return 1;
   }
+  // The raw side's first frame, like the queue's above, is left out of the
+  // timing: the driver compiles its programs for the textures' sampling
+  // state at the first draws (about half a second on one core), which
+  // would otherwise be most of the anchor's time in a short run.
+  RawFrame();
 
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
