@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "expansion_bound.h"
 #include "gl_device/gl_gpu_program.h"
 #include "support/shader_validation.h"
 
@@ -22,6 +23,13 @@ using orvix::glrender::OGL_GPUProgram2;
 const char* const kProfiles[] = {"vs_1_1", "vs_2_0", "vs_3_0", "ps_1_1", "ps_2_0",
                                  "ps_3_0", "",       "ps_9_9", "vs_2_a", "ps_2_b"};
 const char* const kSyntax[] = {"hlsl", "asm", "HLSL", ""};
+
+// The head before the source: its first byte, the count, and at most 11
+// declarations of 14 bytes each (form, tag, two numbers, the name's length
+// and up to 7 name bytes).
+constexpr size_t kLargestHead = 2 + 11 * 14;
+// Sources up to the size the compile step refuses, and a little past it.
+constexpr size_t kLargestInput = kLargestHead + platform::shader::kLargestPreprocessedHlsl + 64;
 
 struct Reader {
   const uint8_t* data;
@@ -48,7 +56,7 @@ struct Reader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 4096) return 0;
+  if (size > kLargestInput) return 0;
   Reader in{data, size};
   OGL_GPUProgram2 program;
   program.setFileName("fuzz.lua");

@@ -4,7 +4,6 @@
 #include "client/shell/login_screen.h"
 
 #include <string.h>  // explicit_bzero
-#include <algorithm>
 #include <cstring>
 
 #include "client/game/handlers/message_handlers.h"
@@ -54,11 +53,6 @@ LoginGlobals& globals() {
   return g;
 }
 
-void closeBox(CMsgBox*& box) {
-  if (MsgBoxOpen(box)) CDlgMgr::instance().destroyDialog(box);
-  box = nullptr;
-}
-
 // The edit's text (its caption is brought up to date first).
 std::string editText(GUI_edit* edit) {
   if (edit == nullptr) return std::string();
@@ -75,12 +69,6 @@ void errorBoxClosed(void* data) {
 }
 
 }  // namespace
-
-bool MsgBoxOpen(const CMsgBox* box) {
-  if (box == nullptr) return false;
-  const auto& open = CMsgBox::openBoxes();
-  return std::find(open.begin(), open.end(), box) != open.end();
-}
 
 void WipeText(std::string& text) {
   if (!text.empty()) explicit_bzero(text.data(), text.size());
@@ -124,8 +112,8 @@ void CLogin::destroy() {
   if (g.instance == nullptr) return;
   CLogin* dialog = g.instance;
   g.instance = nullptr;
-  closeBox(dialog->waitBox_);
-  closeBox(dialog->errorBox_);
+  dialog->waitBox_.destroy();
+  dialog->errorBox_.destroy();
   CDlgMgr::instance().destroyDialog(dialog);
 }
 
@@ -134,6 +122,9 @@ void CLogin::resetIntroVideo() { globals().introPending = true; }
 CLogin::~CLogin() {
   if (globals().instance == this) globals().instance = nullptr;
 }
+
+CMsgBox* CLogin::waitBox() const { return static_cast<CMsgBox*>(waitBox_.get()); }
+CMsgBox* CLogin::errorBox() const { return static_cast<CMsgBox*>(errorBox_.get()); }
 
 bool CLogin::OnCreate(bool show, bool topMost) {
   if (services().prepareView) services().prepareView();
@@ -311,19 +302,21 @@ void CLogin::doLogin() {
 void CLogin::showWait(bool show) {
   if (Widget* loading = findCtrl("login.loading")) loading->setVisible(show);
   if (!show) {
-    closeBox(waitBox_);
+    waitBox_.destroy();
     return;
   }
-  if (MsgBoxOpen(waitBox_)) return;
+  if (waitBox() != nullptr) return;
   const char* text = stringOf(services(), "LOGIN_WAIT");
-  waitBox_ = CMsgBox::Show(text != nullptr ? text : "LOGIN_WAIT", nullptr, kWaitStyle, nullptr,
-                           nullptr, nullptr, nullptr, false, 0);
+  waitBox_ = orvix::engine::DialogHandle(CMsgBox::Show(text != nullptr ? text : "LOGIN_WAIT",
+                                                       nullptr, kWaitStyle, nullptr, nullptr,
+                                                       nullptr, nullptr, false, 0));
 }
 
 void CLogin::Update(float seconds) {
   LoginServices& s = services();
-  if (!MsgBoxOpen(waitBox_)) return;
-  waitBox_->update(seconds);
+  CMsgBox* wait = waitBox();
+  if (wait == nullptr) return;
+  wait->update(seconds);
   if (waitingForLevelTable_ != 0 && (!s.levelLoaded || s.levelLoaded())) waitingForLevelTable_ = 0;
   const bool groupLoading = s.loginGroupLoading && s.loginGroupLoading();
   static bool selcharStarted = false;
@@ -368,16 +361,16 @@ void CLogin::OnDisconnected() {
 
 // ---- boxes ----
 
-void CLogin::closeError() { closeBox(errorBox_); }
+void CLogin::closeError() { errorBox_.destroy(); }
 
 void CLogin::showError(const std::string& text) {
   closeError();
-  errorBox_ = CMsgBox::Show(text.c_str(), nullptr, kBoxStyle, errorBoxClosed, this, errorBoxClosed,
-                            this, false, 0);
+  errorBox_ = orvix::engine::DialogHandle(CMsgBox::Show(
+      text.c_str(), nullptr, kBoxStyle, errorBoxClosed, this, errorBoxClosed, this, false, 0));
 }
 
 void CLogin::onErrorBoxClosed() {
-  errorBox_ = nullptr;
+  errorBox_.reset();
   focus(accountEdit_.get());
   if (services().postClientEvent) services().postClientEvent(zephrin::CLIENTEVENT_STARTLOGIN);
 }
@@ -494,10 +487,10 @@ int32_t CLogin::ProcessMsg(GUIEvent* event) {
 int32_t CLogin::ProcessKeyDown(uint32_t key) {
   switch (key) {
     case kLoginKeyEnter:
-      if (MsgBoxOpen(errorBox_)) {
+      if (CMsgBox* box = errorBox()) {
         // As its button closes it: under automatic login its close ends
         // the client, where a silent close would leave an empty screen.
-        errorBox_->onOk();
+        box->onOk();
         focus(accountEdit_.get());
       } else {
         doLogin();

@@ -62,12 +62,6 @@ CMsgBox* liveBox(const orvix::engine::DialogHandle& handle) {
   return static_cast<CMsgBox*>(handle.get());
 }
 
-// Destroys the box while it lives and lets the handle go.
-void destroyBox(orvix::engine::DialogHandle& handle) {
-  if (CMsgBox* box = liveBox(handle)) CDlgMgr::instance().destroyDialog(box);
-  handle.reset();
-}
-
 void backToLoginClosed(void* data) {
   // The box frees itself after this: the stage forgets it first, so that
   // no later box at the same address passes for it.
@@ -101,7 +95,7 @@ CSelect::CSelect() { clearRoles(); }
 
 CSelect::~CSelect() {
   closeWaitBox();
-  destroyBox(backToLoginBox_);
+  backToLoginBox_.destroy();
 }
 
 CMsgBox* CSelect::waitBox() const { return liveBox(waitBox_); }
@@ -148,7 +142,7 @@ void CSelect::enterSelect(bool enter) {
   loginWords_[0] = loginWords_[1] = 0;
 }
 
-void CSelect::closeWaitBox() { destroyBox(waitBox_); }
+void CSelect::closeWaitBox() { waitBox_.destroy(); }
 
 // A list that names a slot twice, or a free slot, counts each occupied
 // slot once.

@@ -37,11 +37,15 @@ bool Appender_File::open(void* parameter) {
     LogError("[Appender_File::open] no log path.\r\n");
     return false;
   }
-  path_ = logFilePath(given);
-  if (!file_.create(path_.c_str())) {
-    LogError("[Appender_File::open] cannot open %s.\r\n", path_.c_str());
+  // A failed create leaves no file open, the one before included: the path
+  // goes with it, so that nothing takes the appender for an open one.
+  const std::string path = logFilePath(given);
+  if (!file_.create(path.c_str())) {
+    path_.clear();
+    LogError("[Appender_File::open] cannot open %s.\r\n", path.c_str());
     return false;
   }
+  path_ = path;
   if (CoreConfig::instance().getIntegerVar("codepage_internal") == platform::CodePageUtf8) {
     static const unsigned char kSignature[3] = {0xEF, 0xBB, 0xBF};
     file_.write(kSignature, sizeof kSignature);

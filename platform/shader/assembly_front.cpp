@@ -18,6 +18,7 @@
 #include "include_tracker.h"
 #include "interface_pass.h"
 #include "macro_names.h"
+#include "macro_parameters.h"
 #include "outside_bytecode.h"
 #include "platform/shader/shader_program.h"
 #include "spirv_validation.h"
@@ -147,7 +148,9 @@ int OpenInclude(MOJOSHADER_includeType, const char* name, const char*, const cha
   std::string text;
   const std::string included = name != nullptr ? name : "";
   if (!state->tracker->open(included, state->depth + 1, text)) return 0;
-  if (const std::string fault = QuoteFault(included, text); !fault.empty()) {
+  std::string fault = QuoteFault(included, text);
+  if (fault.empty()) fault = MacroParameterFault(included, text);
+  if (!fault.empty()) {
     state->tracker->fail(fault);
     return 0;
   }
@@ -355,12 +358,13 @@ Result AssembleUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + fault);
     return result;
   }
-  std::string quoteFault = QuoteFault(name, source);
+  std::string textFault = QuoteFault(name, source);
   for (const Macro& macro : macros)
-    if (quoteFault.empty() && macro.definition.find_first_of("\"'") != std::string::npos)
-      quoteFault = name + "(0): error: a quote in macro " + macro.name;
-  if (!quoteFault.empty()) {
-    result.errors.push_back(quoteFault);
+    if (textFault.empty() && macro.definition.find_first_of("\"'") != std::string::npos)
+      textFault = name + "(0): error: a quote in macro " + macro.name;
+  if (textFault.empty()) textFault = MacroParameterFault(name, source);
+  if (!textFault.empty()) {
+    result.errors.push_back(textFault);
     return result;
   }
   IncludeTracker tracker(includes);

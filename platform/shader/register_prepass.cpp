@@ -82,7 +82,8 @@ int SmallNumber(const std::string& text, size_t at) {
 struct Declarator {
   std::string name;
   std::string type;
-  bool known = false;  // a numeric type of known shape
+  bool known = false;   // a numeric type of known shape
+  bool opaque = false;  // a sampler, texture, string or buffer: no float registers
   bool rowMajor = false;
   bool packingGiven = false;  // a row_major or column_major qualifier
   size_t statementBegin = 0;
@@ -160,7 +161,9 @@ bool ParseDeclaration(const std::vector<Token>& tokens, size_t begin, size_t end
   shape.statementBegin = tokens[begin].begin;
   std::string base;
   shape.known = ShapeOf(first, base, shape.rows, shape.columns);
-  if (IsOpaqueType(first)) return false;
+  // Opaque globals take no float registers; they are listed for their
+  // register() clauses only.
+  shape.opaque = IsOpaqueType(first);
   ++at;
   if (at < end && tokens[at].text == "<") {  // vector<float, 4> and the like
     shape.known = false;
@@ -306,10 +309,11 @@ bool MovesToBools(const Declarator& d) {
          (d.registerKind == 0 || d.registerKind == 'b');
 }
 
-// Why a global's register() clause places it past the profile's float
-// registers, or "". glslang would take the number as it is: a
-// float register past them gives the stage an array no GL takes, and one
-// past the int range lands the constant at register 0.
+// Why a global's register() clause places it past the profile's float or
+// sampler registers, or "". glslang would take the number as it is: a
+// float register past them gives the stage an array no GL takes, a sampler
+// past them a texture unit the device never binds, and one past the int
+// range lands the constant at register 0.
 std::string ClauseFault(const Declarator& d, const std::string& profile) {
   if (d.registerIndex < 0) return "";
   if (d.registerKind == 'c') {
@@ -318,6 +322,12 @@ std::string ClauseFault(const Declarator& d, const std::string& profile) {
     if (d.registerIndex + count > limit)
       return "register of " + d.name + " is past the " + std::to_string(limit) +
              " float registers of " + profile;
+  }
+  if (d.registerKind == 's') {
+    const int limit = SamplersOfProfile(profile);
+    if (d.registerIndex + d.elements > limit)
+      return "register of " + d.name + " is past the " + std::to_string(limit) +
+             " sampler registers of " + profile;
   }
   return "";
 }
@@ -331,6 +341,8 @@ int FloatRegistersOfProfile(const std::string& profile) {
   return 224;
 }
 
+int SamplersOfProfile(const std::string& profile) { return profile.rfind("vs_", 0) == 0 ? 4 : 16; }
+
 RegisterPrepass AssignRegisters(const std::string& preprocessed, const std::string& profile) {
   RegisterPrepass result;
   const std::vector<Declarator> globals = ListGlobals(Tokenise(preprocessed));
@@ -342,6 +354,7 @@ RegisterPrepass AssignRegisters(const std::string& preprocessed, const std::stri
       result.error = fault;
       return result;
     }
+    if (d.opaque) continue;
     if (MovesToInts(d) || MovesToBools(d)) {
       if (MovesToBools(d) && d.registerIndex >= 0 && d.registerIndex < kBoolRegisters)
         Take(bools, d.registerIndex, 1);
@@ -360,6 +373,7 @@ RegisterPrepass AssignRegisters(const std::string& preprocessed, const std::stri
   }
   std::set<size_t> packed;
   for (const Declarator& d : globals) {
+    if (d.opaque) continue;
     // glslang takes a pack_matrix pragma only before the first global:
     // every matrix says its packing itself.
     if (d.known && d.rows > 1 && !d.packingGiven && packed.insert(d.statementBegin).second)

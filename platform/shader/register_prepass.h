@@ -40,6 +40,9 @@ inline constexpr int kBoolRegisters = 16;
 // The float registers of a profile ("vs_2_0", "ps_3_0"): a global placed
 // past them by its register() clause is refused.
 int FloatRegistersOfProfile(const std::string& profile);
+// The sampler registers of a profile: 4 for a vertex profile, 16 for a
+// pixel one; a sampler placed past them by its register() clause is refused.
+int SamplersOfProfile(const std::string& profile);
 
 // The pre-pass for a program of `profile`; `error` says why a global does
 // not fit the profile's register files.

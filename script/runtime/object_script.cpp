@@ -51,13 +51,17 @@ void setAttrib(q5Object& object, const std::string& name, const T& value) {
 void setAttrInt(q5Object& object, const std::string& name, int32_t value) {
   setAttrib(object, name, value);
 }
+// The number setters refuse what the text path refuses: no NaN or infinity
+// reaches an attribute from a script.
 void setAttrFloat(q5Object& object, const std::string& name, float value) {
+  if (kernel::RefuseNonFinite("SetAttrFloat", {value})) return;
   setAttrib(object, name, value);
 }
 void setAttrStr(q5Object& object, const std::string& name, const std::string& text) {
   luaSetAttribute(&object, name.c_str(), text.c_str());
 }
 void setAttrVec3(q5Object& object, const std::string& name, const Vector3f& v) {
+  if (kernel::RefuseNonFinite("SetAttrVec3", {v.x, v.y, v.z})) return;
   kernel::AttribVec3 value;
   value.v[0] = v.x;
   value.v[1] = v.y;
@@ -65,6 +69,7 @@ void setAttrVec3(q5Object& object, const std::string& name, const Vector3f& v) {
   setAttrib(object, name, value);
 }
 void setAttrVec4(q5Object& object, const std::string& name, const Vector4f& v) {
+  if (kernel::RefuseNonFinite("SetAttrVec4", {v.x, v.y, v.z, v.w})) return;
   kernel::AttribVec4 value;
   value.v[0] = v.x;
   value.v[1] = v.y;

@@ -12,6 +12,7 @@
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
@@ -70,9 +71,7 @@ bool rayMeetsBox(const Vector3f& origin, const Vector3f& direction, const float 
   return true;
 }
 
-bool allFinite(const Vector3f& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool allFinite(const Vector3f& v) { return orvix::kernel::AllFiniteFloats({v.x, v.y, v.z}); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/math/vector3f.h"
 
 namespace client::characters::move_math {
@@ -17,7 +18,7 @@ inline orvix::math::Vector3f cross(const orvix::math::Vector3f& a, const orvix::
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline bool finite(const orvix::math::Vector3f& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  return orvix::kernel::AllFiniteFloats({v.x, v.y, v.z});
 }
 inline float horizontalDistanceSq(const orvix::math::Vector3f& a, const orvix::math::Vector3f& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;

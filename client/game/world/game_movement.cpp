@@ -10,6 +10,7 @@
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
 #include "orvix/engine/node.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/logger.h"
 
 namespace cvgame::world {
@@ -21,9 +22,7 @@ namespace {
 // The search box of the ground's height on the mesh.
 constexpr float kMeshHeightExtents[3] = {1.0f, 2.0f, 1.0f};
 
-bool finitePoint(const Vector3f& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finitePoint(const Vector3f& v) { return orvix::kernel::AllFiniteFloats({v.x, v.y, v.z}); }
 
 }  // namespace
 
@@ -91,7 +90,9 @@ std::vector<Vector3f> CGame::findPath(const Vector3f& start, const Vector3f& end
 }
 
 bool CGame::isOnMesh(const Vector3f& point, float tolerance) {
-  if (m_pLevel == nullptr || !finitePoint(point) || !std::isfinite(tolerance)) return false;
+  if (m_pLevel == nullptr ||
+      !orvix::kernel::AllFiniteFloats({point.x, point.y, point.z, tolerance}))
+    return false;
   const float at[3] = {point.x, point.y, point.z};
   float nearest[3];
   return m_pLevel->isOnMesh(at, nearest, tolerance);

@@ -14,6 +14,7 @@
 #include "orvix/engine/render_collector.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/attrib_accessor.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine {
@@ -52,7 +53,7 @@ bool readSoundSource(const TiXmlElement* element, LevelSoundSource& source) {
   if (const char* text = element->Attribute("position")) {
     float p[3] = {source.position[0], source.position[1], source.position[2]};
     std::sscanf(text, "%f,%f,%f", &p[0], &p[1], &p[2]);
-    if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+    if (orvix::kernel::AllFiniteFloats({p[0], p[1], p[2]}))
       std::copy(p, p + 3, source.position);
     else
       orvix::kernel::LogInfo(

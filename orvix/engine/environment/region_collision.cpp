@@ -14,6 +14,7 @@
 #include "orvix/engine/geom_handle.h"
 #include "orvix/kernel/attrib_text.h"
 #include "orvix/kernel/attrib_value.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -120,12 +121,13 @@ bool RegionCollisionModel::placeBox(float boxCentre[3], float boxHalfExtent[3]) 
       high[row] = std::max(high[row], v);
     }
   }
-  bool finite = true;
   for (int axis = 0; axis < 3; ++axis) {
     boxCentre[axis] = (low[axis] + high[axis]) / 2;
     boxHalfExtent[axis] = (high[axis] - low[axis]) / 2;
-    finite = finite && std::isfinite(boxCentre[axis]) && std::isfinite(boxHalfExtent[axis]);
   }
+  const bool finite =
+      orvix::kernel::AllFiniteFloats({boxCentre[0], boxCentre[1], boxCentre[2], boxHalfExtent[0],
+                                      boxHalfExtent[1], boxHalfExtent[2]});
   // A placement so large that the box leaves the float range would give
   // the region a box without order: no mesh test, as for a missing model.
   if (!finite)

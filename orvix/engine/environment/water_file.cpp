@@ -11,6 +11,7 @@
 
 #include "orvix/engine/environment/water_render_datas.h"
 #include "orvix/glrender/render_types.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/random.h"
 #include "orvix/kernel/vfs/file_stream.h"
@@ -160,7 +161,7 @@ bool WaterRenderDatas::loadRenderDatasFromWater(const uint8_t* data, size_t size
     for (int64_t i = 0; i < row.vertexCount; ++i) {
       const float x = static_cast<float>(row.firstColumn + i) * cellSize;
       const float z = static_cast<float>(r) * cellSize;
-      if (!std::isfinite(x) || !std::isfinite(z)) return failFile(kParseTag, "bad cellSize");
+      if (!orvix::kernel::AllFiniteFloats({x, z})) return failFile(kParseTag, "bad cellSize");
       _positions.emplace_back(x, 0.0f, z);
       _colors.push_back(waterDepthAlpha(readFloat(data + offset + 4 * i)) << 24 | 0xFFFFFFu);
     }
@@ -198,7 +199,7 @@ bool WaterRenderDatas::loadRenderDatasFromWater(const uint8_t* data, size_t size
                                    0.01f, rowsSpan * cellSize * 0.5f);
   const orvix::math::Vector3f centre(static_cast<float>(minColumn + maxColumn) * cellSize * 0.5f,
                                      0.0f, rowsSpan * cellSize * 0.5f);
-  if (!std::isfinite(half.x) || !std::isfinite(half.z) || !std::isfinite(centre.x))
+  if (!orvix::kernel::AllFiniteFloats({half.x, half.z, centre.x}))
     return failFile(kParseTag, "bad cellSize");
   setBoundingBox(centre, half);
   buildTriMesh();

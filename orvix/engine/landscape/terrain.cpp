@@ -15,6 +15,7 @@
 #include "orvix/engine/landscape/octree.h"
 #include "orvix/engine/landscape/patch_ex.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -58,7 +59,7 @@ bool readScale(const TiXmlElement* heightMap, float out[3]) {
   const char* value = scale != nullptr ? scale->Attribute("value") : nullptr;
   float x = 0, y = 0, z = 0;
   if (value == nullptr || std::sscanf(value, "%f,%f,%f", &x, &y, &z) != 3) return false;
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || x == 0 || z == 0) return false;
+  if (!orvix::kernel::AllFiniteFloats({x, y, z}) || x == 0 || z == 0) return false;
   out[0] = x, out[1] = y, out[2] = z;
   return true;
 }

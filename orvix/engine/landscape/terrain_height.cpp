@@ -6,6 +6,7 @@
 #include "orvix/engine/collide_ray.h"
 #include "orvix/engine/landscape/patch_ex.h"
 #include "orvix/engine/large_terrain/patch_lg.h"
+#include "orvix/kernel/finite_numbers.h"
 
 namespace orvix::engine {
 
@@ -20,8 +21,7 @@ bool isTerrain(CollideProperty* property) {
 }  // namespace
 
 bool TerrainHeight(Node* level, const orvix::math::Vector3f& position, float& y) {
-  if (level == nullptr || !std::isfinite(position.x) || !std::isfinite(position.y) ||
-      !std::isfinite(position.z))
+  if (level == nullptr || !orvix::kernel::AllFiniteFloats({position.x, position.y, position.z}))
     return false;
   const float origin[3] = {position.x, position.y + kTerrainHeightReach, position.z};
   const float vector[3] = {0, -2 * kTerrainHeightReach, 0};

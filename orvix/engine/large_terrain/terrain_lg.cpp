@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "orvix/engine/landscape/nlandscape.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/key_values.h"
 #include "orvix/kernel/logger.h"
@@ -150,7 +151,7 @@ bool TerrainLg::takeSize(long long size, const char* where) {
 void TerrainLg::takeScale(const char* text, const char* where) {
   float value[3] = {scale[0], scale[1], scale[2]};
   std::sscanf(text, "%f,%f,%f", &value[0], &value[1], &value[2]);
-  const bool finite = std::isfinite(value[0]) && std::isfinite(value[1]) && std::isfinite(value[2]);
+  const bool finite = orvix::kernel::AllFiniteFloats({value[0], value[1], value[2]});
   if (finite && value[0] != 0.0f && value[2] != 0.0f) {
     std::copy(std::begin(value), std::end(value), std::begin(scale));
   } else {

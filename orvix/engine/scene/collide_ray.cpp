@@ -12,6 +12,7 @@
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/geom_handle.h"
 #include "orvix/engine/node.h"
+#include "orvix/kernel/finite_numbers.h"
 
 namespace orvix::engine {
 
@@ -45,10 +46,6 @@ void collideCandidate(void* data, dGeomID first, dGeomID second) {
   }
 }
 
-bool finite3(const float* v) {
-  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
-}
-
 double distanceSquared(const dContactGeom& contact, const float* origin) {
   const double x = contact.pos[0] - origin[0];
   const double y = contact.pos[1] - origin[1];
@@ -76,8 +73,9 @@ uint32_t CollideRay(const CollideRayParam* ray, Node* node, float* positions, fl
   // A ray of no length or direction would reach the library as a zero
   // direction, which it normalises to not-a-number.
   const float* d = ray->direction;
-  if (!finite3(ray->origin) || !finite3(d) || !std::isfinite(ray->length) || ray->length <= 0 ||
-      d[0] * d[0] + d[1] * d[1] + d[2] * d[2] <= 0)
+  const float* o = ray->origin;
+  if (!orvix::kernel::AllFiniteFloats({o[0], o[1], o[2], d[0], d[1], d[2], ray->length}) ||
+      ray->length <= 0 || d[0] * d[0] + d[1] * d[1] + d[2] * d[2] <= 0)
     return 0;
   try {
     GeomHandle rayGeom(GeomHandle::Ray{ray->length});

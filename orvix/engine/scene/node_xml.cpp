@@ -7,6 +7,7 @@
 #include "orvix/engine/node.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/attrib_value.h"
+#include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 
@@ -18,6 +19,11 @@ bool parseReferenceBox(const char* text, float out[6]) {
   const int read = std::sscanf(text, "%f,%f,%f,%f,%f,%f", &values[0], &values[1], &values[2],
                                &values[3], &values[4], &values[5]);
   if (read != 6) return false;
+  // A box with a NaN or an infinity would spread through every bound and
+  // scale read from it.
+  if (orvix::kernel::RefuseNonFinite(
+          "parseReferenceBox", {values[0], values[1], values[2], values[3], values[4], values[5]}))
+    return false;
   for (int i = 0; i < 6; ++i) out[i] = values[i];
   return true;
 }

@@ -618,4 +618,43 @@ TEST_F(LoginScreenTest, ReturnFromSelectionSilencesTheCloseOnly) {
   EXPECT_EQ(boxText(login()->errorBox()), "Cannot connect");
 }
 
+// The stage change destroys every shown top-most dialog through the
+// manager, the wait box among them, and another owner may destroy the
+// error box, both without their callbacks: the screen forgets them, a
+// frame no longer waits, Enter logs in again instead of closing a box that
+// is gone, and neither the screen nor its end touches a box of someone
+// else made afterwards.
+TEST_F(LoginScreenTest, BoxesTheManagerDestroysAreForgotten) {
+  login()->Show(true, false);
+  login()->showWait(true);
+  login()->showError("Cannot connect");
+  ASSERT_NE(login()->waitBox(), nullptr);
+  ASSERT_NE(login()->errorBox(), nullptr);
+  ASSERT_EQ(CMsgBox::openCount(), 2);
+
+  orvix::engine::CDlgMgr::instance().destroyShownTopMost();
+  EXPECT_EQ(CMsgBox::openCount(), 1);
+  EXPECT_EQ(login()->waitBox(), nullptr);
+  ASSERT_NE(login()->errorBox(), nullptr);
+  orvix::engine::CDlgMgr::instance().destroyDialog(login()->errorBox());
+  EXPECT_EQ(CMsgBox::openCount(), 0);
+  EXPECT_EQ(login()->errorBox(), nullptr);
+  EXPECT_TRUE(events_.empty()) << "no callback of the boxes ran";
+
+  CMsgBox* other =
+      CMsgBox::Show("other", nullptr, 0x100, nullptr, nullptr, nullptr, nullptr, false, 0);
+  ASSERT_NE(other, nullptr);
+  login()->Update(0.016f);
+  EXPECT_FALSE(login()->connecting()) << "no wait box, no connect";
+  type(login()->accountEdit(), "");
+  EXPECT_EQ(login()->ProcessKeyDown(client::shell::kLoginKeyEnter), 1);
+  EXPECT_EQ(boxText(login()->errorBox()), "Enter account and password");
+  EXPECT_NE(login()->errorBox(), other);
+  EXPECT_TRUE(events_.empty());
+  CLogin::destroy();
+  ASSERT_EQ(CMsgBox::openBoxes().size(), 1u);
+  EXPECT_EQ(CMsgBox::openBoxes().front(), other);
+  orvix::engine::CDlgMgr::instance().destroyDialog(other);
+}
+
 }  // namespace login_screen_tests

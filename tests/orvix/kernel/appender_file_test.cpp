@@ -145,6 +145,27 @@ TEST_F(AppenderFileTest, FileThatCannotBeOpenedIsNotRegistered) {
   EXPECT_TRUE(capture.contains("others still get lines"));
 }
 
+// An open that fails, on a fresh appender or on one with a file, leaves it
+// without a file and without a path: nothing is written, close finds nothing.
+TEST_F(AppenderFileTest, FailedOpenForgetsThePath) {
+  CaptureAppender capture;
+  const std::string missing = dir_.file("missing/folder/x.log");
+  for (const bool openBefore : {false, true}) {
+    SCOPED_TRACE(openBefore);
+    if (openBefore) {
+      ASSERT_TRUE(appender_.open(const_cast<char*>(dir_.file("before.log").c_str())));
+      ASSERT_EQ(appender_.path(), dir_.file("before.log"));
+    }
+    EXPECT_FALSE(appender_.open(const_cast<char*>(missing.c_str())));
+    EXPECT_EQ(appender_.path(), "");
+    EXPECT_TRUE(capture.contains("[Appender_File::open] cannot open " + missing));
+    appender_.write("lost\r\n");
+    EXPECT_FALSE(appender_.close());
+  }
+  EXPECT_EQ(messages(dir_.read("before.log")), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
+}
+
 TEST_F(AppenderFileTest, CloseNeedsAnOpenFile) {
   EXPECT_FALSE(appender_.close());
   ASSERT_TRUE(add(dir_.file("close.log")));

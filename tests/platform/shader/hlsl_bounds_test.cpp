@@ -1,8 +1,8 @@
 // HLSL that would take glslang past its stack or its preprocessor past any
 // sensible size is refused with an error that says why, before glslang
 // reads it: deep nesting, long operator chains, macros that double, and
-// register() clauses past the profile's register file. Programs inside the
-// bounds still translate.
+// register() clauses past the profile's float or sampler registers.
+// Programs inside the bounds still translate.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -234,6 +234,58 @@ TEST(HlslRegisterClauses, PastTheProfilesFloatRegistersAreRefused) {
     if (c.accepted) continue;
     EXPECT_NE(all.find("clause(0): error: register of K is past the "), std::string::npos)
         << c.declaration << ": " << all;
+  }
+}
+
+struct SamplerCase {
+  const char* profile;
+  const char* declaration;
+  int accepted;  // the register kept, or -1 for a refused clause
+};
+
+// clang-format off
+const SamplerCase kSamplerCases[] = {
+    {"ps_3_0", "sampler2D S : register(s2147483647);", -1},
+    {"ps_3_0", "sampler2D S : register(s100000);", -1},
+    {"ps_3_0", "sampler2D S : register(s16);", -1},
+    {"ps_3_0", "sampler2D S : register(S16);", -1},
+    {"ps_3_0", "sampler2D S[2] : register(s15);", -1},
+    {"ps_3_0", "sampler2D S : register(s15);", 15},
+    {"ps_2_0", "sampler S : register(s16);", -1},
+    {"ps_2_0", "sampler S : register(s15);", 15},
+    {"vs_3_0", "sampler2D S : register(s4);", -1},
+    {"vs_3_0", "sampler2D S[2] : register(s3);", -1},
+    {"vs_3_0", "sampler2D S : register(s3);", 3},
+};
+// clang-format on
+
+std::string UsingS(const SamplerCase& c) {
+  const std::string read =
+      std::string(c.declaration).find("[2]") != std::string::npos ? "S[1]" : "S";
+  return std::string(c.declaration) + "\n" +
+         (c.profile[0] == 'v'
+              ? "float4 main(float4 p : POSITION) : POSITION { return p + tex2Dlod(" + read +
+                    ", float4(0, 0, 0, 0)); }\n"
+              : "float4 main(float2 t : TEXCOORD0) : COLOR0 { return tex2D(" + read + ", t); }\n");
+}
+
+TEST(HlslRegisterClauses, PastTheProfilesSamplerRegistersAreRefused) {
+  for (const SamplerCase& c : kSamplerCases) {
+    const platform::shader::Result result =
+        platform::shader::TranslateHlsl("clause", UsingS(c), c.profile, "main", {}, nullptr);
+    const std::string all = AllErrors(result.errors);
+    EXPECT_EQ(result.ok, c.accepted >= 0) << c.profile << " " << c.declaration << ": " << all;
+    if (c.accepted < 0) {
+      EXPECT_NE(all.find("clause(0): error: register of S is past the "), std::string::npos)
+          << c.declaration << ": " << all;
+      continue;
+    }
+    bool found = false;
+    for (const platform::shader::Constant& constant : result.program.constants)
+      found = found ||
+              (constant.name == "S" && constant.set == platform::shader::RegisterSet::Sampler &&
+               constant.registerIndex == c.accepted);
+    EXPECT_TRUE(found) << c.profile << " " << c.declaration;
   }
 }
 

@@ -56,6 +56,19 @@ const RefusalCase kRefusalCases[] = {
      "the address register read as a value"},
     {"asm_nul", "vs_2_0\nmov oPos, c0\n\0\n", nullptr, "the source contains a NUL byte"},
     {"asm_inputs_only", "ps_2_0\ndcl t0.xy\n", nullptr, "the program has no instructions"},
+    // The assembler's preprocessor stopped the process on a macro whose
+    // parameters end in a comma, whatever stands between the two.
+    {"asm_macro_parameters_end_in_comma", "vs_2_0\n#define CAT(a,) a\nmov oPos, c0\n", nullptr,
+     "refused_asm_macro_parameters_end_in_comma(2): error: the parameters of macro CAT end in a "
+     "comma"},
+    {"asm_macro_parameters_comma_then_blanks", "vs_2_0\n  #  define CAT(a, b,\t\v\f ) a\n",
+     nullptr, "(2): error: the parameters of macro CAT end in a comma"},
+    {"asm_macro_parameters_comma_then_comment", "vs_2_0\n#define CAT(a, /* c */) a\n", nullptr,
+     "(2): error: the parameters of macro CAT end in a comma"},
+    {"asm_macro_parameters_split_by_splices", "vs_2_0\n#define\\\n CAT(a,\\\n) a\n", nullptr,
+     "(2): error: the parameters of macro CAT end in a comma"},
+    {"asm_macro_parameters_in_an_include", "#include \"comma.h\"\nvs_2_0\nmov oPos, c0\n", nullptr,
+     "comma.h(1): error: the parameters of macro CAT end in a comma"},
     // The preprocessor expands this macro without end; the translation's
     // memory budget stops it.
     {"macro_without_end", "ps_2_0\n#define X /X\nX\nmov oC0, c0\n", nullptr, "Out of memory"},
@@ -94,7 +107,8 @@ const RefusalCase kRefusalCases[] = {
 };
 // clang-format on
 
-const std::map<std::string, std::string> kRefusalIncludes = {{"self.h", "#include \"self.h\"\n"}};
+const std::map<std::string, std::string> kRefusalIncludes = {{"self.h", "#include \"self.h\"\n"},
+                                                             {"comma.h", "#define CAT(a,) a\n"}};
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -135,6 +149,28 @@ TEST(BytecodeTranslation, RefusesWordsThatAreNoProgram) {
     ASSERT_FALSE(result.errors.empty());
     EXPECT_EQ(result.errors[0].rfind("bytecode(0): error: ", 0), 0u) << result.errors[0];
   }
+}
+
+// Parameter lists that do not end in a comma, or commas that end no list,
+// pass the check and translate.
+TEST(AssemblyMacroParameters, ListsThatDoNotEndInACommaTranslate) {
+  const char* const sources[] = {
+      "vs_2_0\n#define MOVE(to, from) mov to, from\ndcl_position v0\nMOVE(oPos, v0)\n",
+      "vs_2_0\n#define MOVE(to, from) /* (a,) */ mov to, from\ndcl_position v0\nMOVE(oPos, v0)\n",
+      "vs_2_0\n// #define CAT(a,) a\ndcl_position v0\nmov oPos, v0\n",
+      "vs_2_0\n/* #define CAT(a,) a */\ndcl_position v0\nmov oPos, v0\n",
+      "vs_2_0\n#define CAT(a, // )\ndcl_position v0\nmov oPos, v0\n",
+  };
+  for (const char* source : sources) {
+    const platform::shader::Result result =
+        platform::shader::TranslateAssembly("parameters", source, {}, nullptr);
+    std::string all;
+    for (const std::string& error : result.errors) all += error + "\n";
+    EXPECT_EQ(all.find("end in a comma"), std::string::npos) << source << ": " << all;
+  }
+  const platform::shader::Result plain =
+      platform::shader::TranslateAssembly("parameters", sources[0], {}, nullptr);
+  EXPECT_TRUE(plain.ok);
 }
 
 TEST(MacroNames, MustBeIdentifiers) {

@@ -126,5 +126,34 @@ TEST_F(ObjectScript, TextWritesOfNumbersThatAreNotFiniteAreRefused) {
   }
 }
 
+// The number setters refuse a value that is no finite number as the text
+// path does: one Error line each, the attribute as it was.
+TEST_F(ObjectScript, NumberWritesThatAreNotFiniteAreRefused) {
+  ASSERT_EQ(run("obj:SetAttrFloat('Float', 2.5) obj:SetAttrVec3('Vec3', Vector3f(4, 5, 6)) "
+                "obj:SetAttrVec4('Vec4', Vector4f(4, 5, 6, 7))"),
+            "");
+  const std::pair<const char*, const char*> writes[] = {
+      {"obj:SetAttrFloat('Float', bad)", "[SetAttrFloat] refused ("},
+      {"obj:SetAttrVec3('Vec3', Vector3f(bad, 0, 0))", "[SetAttrVec3] refused ("},
+      {"obj:SetAttrVec3('Vec3', Vector3f(0, 0, bad))", "[SetAttrVec3] refused ("},
+      {"obj:SetAttrVec4('Vec4', Vector4f(bad, 0, 0, 0))", "[SetAttrVec4] refused ("},
+      {"obj:SetAttrVec4('Vec4', Vector4f(0, 0, 0, bad))", "[SetAttrVec4] refused ("},
+  };
+  for (const char* bad : test::kNonFiniteTexts) {
+    lua_pushnumber(L, test::NonFiniteValue(bad));
+    lua_setglobal(L, "bad");
+    for (const auto& [write, line] : writes) {
+      log.clear();
+      ASSERT_EQ(run(write), "") << write << " " << bad;
+      ASSERT_EQ(log.errorMessages().size(), 1u) << write << " " << bad;
+      EXPECT_EQ(log.errorMessages()[0].rfind(line, 0), 0u) << write << " " << bad;
+    }
+    EXPECT_EQ(number("obj:GetAttr('Float')"), 2.5) << bad;
+    EXPECT_EQ(text("obj:GetAttrVec3('Vec3').x .. obj:GetAttrVec3('Vec3').z"), "46") << bad;
+    EXPECT_EQ(text("obj:GetAttrVec4('Vec4').x .. obj:GetAttrVec4('Vec4').w"), "47") << bad;
+  }
+  ASSERT_EQ(run("bad = nil"), "");
+}
+
 }  // namespace
 }  // namespace orvix::script

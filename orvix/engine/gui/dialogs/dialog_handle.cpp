@@ -18,4 +18,9 @@ void DialogHandle::reset() {
   serial_ = 0;
 }
 
+void DialogHandle::destroy() {
+  if (CDlgBase* dialog = get()) CDlgMgr::instance().destroyDialog(dialog);
+  reset();
+}
+
 }  // namespace orvix::engine

@@ -304,7 +304,7 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
 
 // Reads a "refaabb" text (centre x, y, z, half-extents x, y, z, comma
 // separated) into out; false, with out unchanged, unless all six numbers are
-// there.
+// there, and after an Error line when one of them is not a finite number.
 bool parseReferenceBox(const char* text, float out[6]);
 
 // Node's attribute table: 16 persistent attributes chained to q5Object's.

@@ -32,8 +32,8 @@ class Appender_File : public AppenderBase {
   // process dies.
   void write(const char* line) override;
 
-  // The path of the open file, in this system's form; empty before open
-  // and after close.
+  // The path of the open file, in this system's form; empty before open,
+  // after close and after an open that failed.
   const std::string& path() const { return path_; }
 
  private:

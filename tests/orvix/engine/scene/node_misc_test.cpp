@@ -2,8 +2,11 @@
 // and destruction.
 #include <tinyxml.h>
 
+#include <string>
+
 #include "orvix/engine/collision_library.h"
 #include "scene_fixture.h"
+#include "support/non_finite_cases.h"
 
 namespace orvix::test {
 namespace {
@@ -36,6 +39,31 @@ TEST_F(NodeMiscTest, ReferenceBoxReadsAllSixNumbersOrNothing) {
     EXPECT_TRUE(node->loadAttribute(&second));
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(node->getReferenceBox()[i], c.expected[i]);
     EXPECT_EQ(log_.contains("refaabb"), c.logged);
+  }
+}
+
+// Six numbers of which one is no finite number keep the box it had, with
+// one Error line, wherever the bad one stands.
+TEST_F(NodeMiscTest, ReferenceBoxWithANumberThatIsNotFiniteIsRefused) {
+  NodeRef node = make("Node");
+  TiXmlElement first("node");
+  first.SetAttribute("refaabb", "9,9,9,9,9,9");
+  node->loadAttribute(&first);
+  for (const char* bad : kNonFiniteTexts) {
+    const std::string b = bad;
+    for (const std::string& text : {b + ",2,3,4,5,6", "1,2," + b + ",4,5,6", "1,2,3,4,5," + b}) {
+      SCOPED_TRACE(text);
+      log_.clear();
+      TiXmlElement element("node");
+      element.SetAttribute("refaabb", text.c_str());
+      EXPECT_TRUE(node->loadAttribute(&element));
+      for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(node->getReferenceBox()[i], 9.0f);
+      ASSERT_EQ(log_.errorMessages().size(), 1u);
+      EXPECT_EQ(log_.errorMessages()[0].rfind("[parseReferenceBox] refused (", 0), 0u);
+      float box[6] = {7, 7, 7, 7, 7, 7};
+      EXPECT_FALSE(orvix::engine::parseReferenceBox(text.c_str(), box));
+      for (float value : box) EXPECT_EQ(value, 7.0f);
+    }
   }
 }
 

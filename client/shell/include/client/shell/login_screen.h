@@ -15,6 +15,7 @@
 
 #include "client/view/view_services.h"
 #include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/dialog_handle.h"
 #include "orvix/kernel/autoref.h"
 
 namespace cvgame::net {
@@ -87,8 +88,6 @@ inline constexpr uint32_t kLoginKeyEscape = 6;
 // without a key the text of "ERROR_UNDECIDED" followed by " (code)".
 std::string ResultText(const LoginServices& services, uint32_t code);
 
-// True while the box is one of the open message boxes.
-bool MsgBoxOpen(const orvix::engine::CMsgBox* box);
 // Overwrites the text's bytes, then empties it.
 void WipeText(std::string& text);
 
@@ -144,8 +143,9 @@ class CLogin : public orvix::engine::CDlgBase {
   bool waitingForLevelTable() const { return waitingForLevelTable_ != 0; }
   bool guardRejected() const { return guardRejected_ != 0; }
   int32_t reconnectsLeft() const { return reconnectsLeft_; }
-  orvix::engine::CMsgBox* waitBox() const { return waitBox_; }
-  orvix::engine::CMsgBox* errorBox() const { return errorBox_; }
+  // The boxes while they live: null once closed, whoever destroyed them.
+  orvix::engine::CMsgBox* waitBox() const;
+  orvix::engine::CMsgBox* errorBox() const;
   orvix::engine::GUI_edit* accountEdit() const { return accountEdit_.get(); }
   orvix::engine::GUI_edit* passwordEdit() const { return passwordEdit_.get(); }
   orvix::engine::GUI_checkbox* saveIdBox() const { return saveIdBox_.get(); }
@@ -178,9 +178,10 @@ class CLogin : public orvix::engine::CDlgBase {
   orvix::utils::AutoRef<orvix::engine::GUI_edit> passwordEdit_;
   orvix::utils::AutoRef<orvix::engine::Widget> creditsButton_;
   orvix::utils::AutoRef<orvix::engine::GUI_window> frameWindow_;
-  orvix::engine::CMsgBox* waitBox_ = nullptr;
+  // Weak: the manager may destroy the boxes behind the screen's back.
+  orvix::engine::DialogHandle waitBox_;
   int32_t reconnectsLeft_ = 0;
-  orvix::engine::CMsgBox* errorBox_ = nullptr;
+  orvix::engine::DialogHandle errorBox_;
 };
 
 // The login screen as the main view drives it: forwards to the dialog,

@@ -21,6 +21,8 @@ class DialogHandle {
   CDlgBase* get() const;
   // Lets the dialog go: get answers null from now on.
   void reset();
+  // Destroys the dialog through the manager while it lives, then lets it go.
+  void destroy();
 
  private:
   CDlgBase* dialog_ = nullptr;
