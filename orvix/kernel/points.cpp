@@ -13,7 +13,7 @@ namespace {
 
 struct StoredPoint {
   PointEntry entry;
-  PointFilledTest test = nullptr;
+  PointFilledTest test;
 };
 
 struct Census {
@@ -61,7 +61,7 @@ std::vector<PointEntry> currentPoints() {
   std::vector<PointEntry> entries;
   entries.reserve(copy.size());
   for (StoredPoint& point : copy) {
-    if (!point.entry.filled && point.test != nullptr) point.entry.filled = point.test();
+    if (!point.entry.filled && point.test) point.entry.filled = point.test();
     entries.push_back(std::move(point.entry));
   }
   return entries;
@@ -82,7 +82,7 @@ bool DeclarePoint(const char* name, const char* feature, PointFilledTest filled)
                known->entry.feature.c_str());
     return false;
   }
-  addPoint(table, name, feature).test = filled;
+  addPoint(table, name, feature).test = std::move(filled);
   return true;
 }
 

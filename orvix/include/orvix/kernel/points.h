@@ -7,6 +7,7 @@
 // the struct instead. The client lists the points still empty at the end
 // of start-up and once the world is entered. Thread-safe.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,13 @@ namespace orvix::kernel {
 
 // Reads whether a point is filled now (for points without a setter of
 // their own). Called without the census lock held.
-using PointFilledTest = bool (*)();
+using PointFilledTest = std::function<bool()>;
 
 // Declares a point (name and feature are copied). Declaring a name again
 // with the same feature changes nothing; another feature keeps the first
 // and writes an Error line. False for a null or empty name or feature and
 // for a name declared before.
-bool DeclarePoint(const char* name, const char* feature, PointFilledTest filled = nullptr);
+bool DeclarePoint(const char* name, const char* feature, PointFilledTest filled = {});
 
 // Declares a point that the client leaves empty on purpose (a device it
 // never opens, for example); it is never listed as empty. A point declared
