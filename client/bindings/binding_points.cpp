@@ -66,7 +66,7 @@ void declareBindingSteps() {
 // An answer of the item functions is filled while it holds a function.
 template <typename Member>
 void declareItemAnswer(const char* name, const char* feature, Member ItemScriptPoints::*member) {
-  DeclarePoint(name, feature, [member] { return static_cast<bool>(itemScriptPoints().*member); });
+  orvix::kernel::DeclareMemberPoint(name, feature, &itemScriptPoints, member);
 }
 
 void declareItemAnswers() {

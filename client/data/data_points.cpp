@@ -14,12 +14,12 @@ using orvix::kernel::DeclarePoint;
 
 template <typename Member>
 void declareOutput(const char* name, const char* feature, Member TextOutputs::*member) {
-  DeclarePoint(name, feature, [member] { return static_cast<bool>(GetTextOutputs().*member); });
+  orvix::kernel::DeclareMemberPoint(name, feature, &GetTextOutputs, member);
 }
 
 template <typename Member>
 void declareTextAnswer(const char* name, const char* feature, Member ItemTextWorld::*member) {
-  DeclarePoint(name, feature, [member] { return static_cast<bool>(GetItemTextWorld().*member); });
+  orvix::kernel::DeclareMemberPoint(name, feature, &GetItemTextWorld, member);
 }
 
 void declareTextOutputs() {

@@ -45,7 +45,7 @@ constexpr std::array<StepPoint, static_cast<size_t>(EngineScriptStep::kCount)> k
 // A frame step is filled while its member holds a function.
 template <typename Member>
 void declareFrameStep(const char* name, const char* feature, Member ViewFrameHooks::*member) {
-  DeclarePoint(name, feature, [member] { return GetViewFrameHooks().*member != nullptr; });
+  orvix::kernel::DeclareMemberPoint(name, feature, &GetViewFrameHooks, member);
 }
 
 void declareFrameSteps() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,28 @@ TEST_F(Points, AFilledTestReadsThePointAtEachListing) {
   EXPECT_TRUE(ok::ListPoints()[0].filled);
   probeAnswer = false;
   EXPECT_EQ(ok::ListEmptyPoints().size(), 1u);
+}
+
+struct Outputs {
+  std::function<void(const char*)> chat;
+  void (*hint)(const char*) = nullptr;
+};
+Outputs& outputs() {
+  static Outputs held;
+  return held;
+}
+
+TEST_F(Points, AMemberPointIsFilledWhileItsMemberHoldsAFunction) {
+  outputs() = {};
+  ok::DeclareMemberPoint("Outputs.chat", "the chat log", &outputs, &Outputs::chat);
+  ok::DeclareMemberPoint("Outputs.hint", "the game hints", &outputs, &Outputs::hint);
+  EXPECT_EQ(names(ok::ListEmptyPoints()),
+            (std::vector<std::string>{"Outputs.chat", "Outputs.hint"}));
+  outputs().chat = [](const char*) {};
+  outputs().hint = [](const char*) {};
+  EXPECT_TRUE(ok::ListEmptyPoints().empty());
+  outputs() = {};
+  EXPECT_EQ(ok::ListEmptyPoints().size(), 2u);
 }
 
 TEST_F(Points, EachListingWritesOneLinePerEmptyPoint) {

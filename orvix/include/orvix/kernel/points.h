@@ -23,6 +23,16 @@ using PointFilledTest = std::function<bool()>;
 // for a name declared before.
 bool DeclarePoint(const char* name, const char* feature, PointFilledTest filled = {});
 
+// Declares a point kept as a member of a struct that callers change in
+// place (holder gives the struct): it is filled while the member holds a
+// function.
+template <typename Struct, typename Member>
+bool DeclareMemberPoint(const char* name, const char* feature, Struct& (*holder)(),
+                        Member Struct::*member) {
+  return DeclarePoint(name, feature,
+                      [holder, member] { return static_cast<bool>(holder().*member); });
+}
+
 // Declares a point that the client leaves empty on purpose (a device it
 // never opens, for example); it is never listed as empty. A point declared
 // before keeps its feature and takes the reason. False for a null or empty
