@@ -86,6 +86,10 @@ bool DeclarePoint(const char* name, const char* feature, PointFilledTest filled)
   return true;
 }
 
+void DeclarePoints(std::span<const PointDeclaration> rows) {
+  for (const PointDeclaration& row : rows) DeclarePoint(row.name, row.feature);
+}
+
 bool DeclarePointEmptyOnPurpose(const char* name, const char* reason) {
   if (!hasText(name) || !hasText(reason)) {
     LogError("[DeclarePointEmptyOnPurpose] a point needs a name and a reason\r\n");

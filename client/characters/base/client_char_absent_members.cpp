@@ -32,11 +32,7 @@ void noteUser(const char* name, const char* operation) {
 
 // The census entries of the members below, with the feature whose code
 // gives each its operation; a member leaves the table when it is built.
-struct AbsentMember {
-  const char* name;
-  const char* feature;
-};
-constexpr AbsentMember kAbsentMembers[] = {
+constexpr orvix::kernel::PointDeclaration kAbsentMembers[] = {
     {"ClientChar.RefreshEquip", "the shown equipment"},
     {"ClientChar.SetModel", "model replacement"},
     {"ClientChar.playHitModelEffect", "the model's hit effect"},
@@ -173,10 +169,7 @@ void extDataOK(CClientCharUser&) { noteUser("luaExtDataOK", "the extended data r
 
 }  // namespace
 
-void declareAbsentMemberPoints() {
-  for (const AbsentMember& member : kAbsentMembers)
-    orvix::kernel::DeclarePoint(member.name, member.feature);
-}
+void declareAbsentMemberPoints() { orvix::kernel::DeclarePoints(kAbsentMembers); }
 
 void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
   character.def("useSkillAsAbility", &useSkillAsAbility)

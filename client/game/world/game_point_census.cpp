@@ -12,13 +12,9 @@ namespace {
 
 using orvix::kernel::DeclarePoint;
 
-struct PartEntry {
-  const char* part;
-  const char* feature;
-};
-
-// Every part the game calls through the dialogs point, with the feature
-// whose code answers it.
+// Every part the game calls through the dialogs point (its name without
+// the point's), with the feature whose code answers it.
+using PartEntry = orvix::kernel::PointDeclaration;
 constexpr PartEntry kDialogParts[] = {
     {"ActionBarInfo", "the action bars"},
     {"CClientCharUser", "the local player's states and contacts"},
@@ -124,7 +120,7 @@ void declareGamePoints() {
   declareGamePoint<&GamePoints::looks>("CharLooks", "the characters' looks and mounts");
   declareGamePoint<&GamePoints::vehicles>("Vehicles", "vehicles");
   for (const PartEntry& entry : kDialogParts)
-    DeclarePoint((std::string("GameDialogs.") + entry.part).c_str(), entry.feature);
+    DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
 }
 
 void writeWorldEntryCensus() {

@@ -12,10 +12,7 @@ namespace {
 
 using orvix::kernel::DeclarePoint;
 
-struct StepPoint {
-  const char* name;
-  const char* feature;
-};
+using StepPoint = orvix::kernel::PointDeclaration;
 
 constexpr std::array<StepPoint, static_cast<size_t>(TeardownStep::kCount)> kTeardownPoints{{
     {"TeardownStep.kIconImage", "the item icons' images"},
@@ -93,8 +90,8 @@ const char* EngineScriptStepPointName(EngineScriptStep step) {
 
 void DeclareEnginePoints() {
   declareFrameSteps();
-  for (const StepPoint& point : kTeardownPoints) DeclarePoint(point.name, point.feature);
-  for (const StepPoint& point : kScriptStepPoints) DeclarePoint(point.name, point.feature);
+  orvix::kernel::DeclarePoints(kTeardownPoints);
+  orvix::kernel::DeclarePoints(kScriptStepPoints);
   DeclarePoint("ViewInputSink", "the interface toolkit's input",
                [] { return GetViewInputSink() != nullptr; });
   DeclarePoint("ViewReportHooks.characters", "the characters' report");

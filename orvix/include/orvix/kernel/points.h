@@ -8,6 +8,7 @@
 // of start-up and once the world is entered. Thread-safe.
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ using PointFilledTest = std::function<bool()>;
 // and writes an Error line. False for a null or empty name or feature and
 // for a name declared before.
 bool DeclarePoint(const char* name, const char* feature, PointFilledTest filled = {});
+
+// One row of a table of points.
+struct PointDeclaration {
+  const char* name;
+  const char* feature;
+};
+// Declares every row (as DeclarePoint without a test).
+void DeclarePoints(std::span<const PointDeclaration> rows);
 
 // Declares a point kept as a member of a struct that callers change in
 // place (holder gives the struct): it is filled while the member holds a
