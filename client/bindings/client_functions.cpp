@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "client/bindings/binding_points.h"
 #include "client/bindings/client_function_groups.h"
 #include "client/data/maps/client_region.h"
 #include "client/data/maps/move_event_triggers.h"
 #include "client/data/mob_db.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 #include "script/lua_manager.h"
 #include "script/registration_once.h"
 #include "zephrin/game_records.h"
@@ -77,6 +79,7 @@ void registerExperienceTable(lua_State* L) {
 
 void setClientObjectBinding(ClientObject which, ClientObjectBinding bind) {
   clientObjectSlots()[static_cast<size_t>(which)].bind = bind;
+  orvix::kernel::MarkPointFilled(clientObjectPointName(static_cast<int>(which)), bind != nullptr);
 }
 
 bool addClientFunctions(FunctionGroup group, FunctionGroupEntry entry) {

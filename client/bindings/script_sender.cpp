@@ -12,6 +12,7 @@
 
 #include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
 #include "zephrin/lua_msg_buffer.h"
@@ -115,7 +116,10 @@ void sendFragments(uint8_t* frame, const uint8_t* data, uint32_t length) {
 
 }  // namespace
 
-void setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
+void setMessageSink(MessageSink sink) {
+  orvix::kernel::MarkPointFilled("MessageSink", static_cast<bool>(sink));
+  messageSink() = std::move(sink);
+}
 
 bool sendClientMessage(const uint8_t* bytes, uint32_t length) {
   const MessageSink& sink = messageSink();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
 
@@ -124,7 +125,10 @@ auto userAnd(Args... args) {
 
 }  // namespace
 
-void setLocalPlayerPoint(LocalPlayerPoint point) { localPlayerPoint = point; }
+void setLocalPlayerPoint(LocalPlayerPoint point) {
+  localPlayerPoint = point;
+  orvix::kernel::MarkPointFilled("LocalPlayerPoint", static_cast<bool>(point));
+}
 
 int luaTaskonNPCShowTag(int npcId) {
   return callTask("luaTaskonNPCShowTag", "onNPCShowTag", -1, userAnd(npcId), &toShowTag);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "client/shell/connection_settings.h"
+#include "client/shell/point_census.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/netio/http_download.h"
 
@@ -152,6 +153,7 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   started_ = true;
   watchdog_.setReady();
   if (steps_.markStarted) steps_.markStarted();
+  WriteStartupCensus();
   return steps_.runLoop ? steps_.runLoop() : kExitQuit;
 }
 

@@ -1,6 +1,7 @@
 // The loading screen and the status window inside the client.
 #include "client/shell/loading_wiring.h"
 
+#include <string>
 #include <utility>
 
 #include "client/data/maps/level_res.h"
@@ -17,6 +18,7 @@
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 
 namespace client::shell {
 
@@ -149,6 +151,11 @@ void WireLoadingScreen(client::view::MyView& view) {
     client::hud::DlgResLoadStatus::Instance()->update(interval);
   };
   cvgame::world::gamePoints().dialogs.set(&AnswerGameDialog);
+  // The parts whose every call from the game the row above answers.
+  for (const char* part :
+       {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
+        "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar"})
+    orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 
 }  // namespace client::shell

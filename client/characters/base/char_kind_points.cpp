@@ -9,6 +9,7 @@
 #include "client/data/string_res.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 
 namespace client::characters {
 
@@ -147,6 +148,9 @@ CharKindPoints* g_points = nullptr;
 }  // namespace
 
 CharKindPoints& charKindPoints() { return g_points != nullptr ? *g_points : g_silentPoints; }
-void setCharKindPoints(CharKindPoints* points) { g_points = points; }
+void setCharKindPoints(CharKindPoints* points) {
+  g_points = points;
+  orvix::kernel::MarkPointFilled("CharKindPoints", points != nullptr);
+}
 
 }  // namespace client::characters

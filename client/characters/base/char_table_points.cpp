@@ -12,6 +12,7 @@
 #include "client/data/effect_res.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/kernel/points.h"
 
 namespace client::characters {
 namespace {
@@ -105,7 +106,10 @@ CClientCharBase* readCharacter(const luabind::object& value) {
 
 }  // namespace
 
-void setSoundWorldHooks(SoundWorldHooks hooks) { soundWorld().hooks = std::move(hooks); }
+void setSoundWorldHooks(SoundWorldHooks hooks) {
+  orvix::kernel::MarkPointFilled("SoundWorldHooks", static_cast<bool>(hooks.listener));
+  soundWorld().hooks = std::move(hooks);
+}
 
 void installCharacterTablePoints() {
   static const bool installed = [] {

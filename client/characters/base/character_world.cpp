@@ -7,6 +7,7 @@
 
 #include "client/characters/char_effects.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 
 namespace client::characters {
 
@@ -165,12 +166,18 @@ CharacterWorld* g_world = nullptr;
 }  // namespace
 
 CharacterWorld& characterWorld() { return g_world != nullptr ? *g_world : emptyWorld(); }
-void setCharacterWorld(CharacterWorld* world) { g_world = world; }
+void setCharacterWorld(CharacterWorld* world) {
+  g_world = world;
+  orvix::kernel::MarkPointFilled("CharacterWorld", world != nullptr);
+}
 
 CharEffects& charEffects() {
   static SilentCharEffects silent;
   return g_effects != nullptr ? *g_effects : silent;
 }
-void setCharEffects(CharEffects* effects) { g_effects = effects; }
+void setCharEffects(CharEffects* effects) {
+  g_effects = effects;
+  orvix::kernel::MarkPointFilled("CharEffects", effects != nullptr);
+}
 
 }  // namespace client::characters

@@ -13,6 +13,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/absent_part_notes.h"
 #include "orvix/engine/node.h"
+#include "orvix/kernel/points.h"
 #include "orvix/math/vector3f.h"
 
 namespace client::characters {
@@ -28,6 +29,38 @@ void noteUser(const char* name, const char* operation) {
   static cvdata::AbsentPartNotes notes("ClientUser");
   notes.note(name, operation);
 }
+
+// The census entries of the members below, with the feature whose code
+// gives each its operation; a member leaves the table when it is built.
+constexpr orvix::kernel::PointDeclaration kAbsentMembers[] = {
+    {"ClientChar.RefreshEquip", "the shown equipment"},
+    {"ClientChar.SetModel", "model replacement"},
+    {"ClientChar.playHitModelEffect", "the model's hit effect"},
+    {"ClientChar.setBoneRotateDir", "turning bones towards a direction"},
+    {"ClientChar.showEmbedEffect", "embedded equipment effects"},
+    {"ClientChar.detachEmbedEffect", "embedded equipment effects"},
+    {"ClientChar.playEmbedEffectAsSkillEffect", "embedded equipment effects"},
+    {"ClientChar.AddEffectText", "effect texts over the characters"},
+    {"ClientChar.changePeerageIcon", "the peerage icon over the head"},
+    {"ClientChar.changeReputationIcon", "the reputation icon over the head"},
+    {"ClientChar.Cosplay", "disguises"},
+    {"ClientChar.pauseCosplay", "disguises"},
+    {"ClientChar.continueCosplay", "disguises"},
+    {"ClientChar.addCosplay", "disguises"},
+    {"ClientChar.removeCosplay", "disguises"},
+    {"ClientChar.getCosplayEquipLook", "disguises"},
+    {"ClientChar.getSkillInfoByIndex", "the skill book"},
+    {"ClientChar.getVehicleSeat", "vehicles"},
+    {"ClientChar.useSkillAsAbility", "skills used as abilities"},
+    {"ClientChar.unMount", "mounts"},
+    {"ClientUser.resetSynchronizeState", "the synchronisation state"},
+    {"ClientUser.GetFatigueTime", "fatigue"},
+    {"ClientUser.GetFatigueType", "fatigue"},
+    {"ClientUser.getUserLastLogoutTime", "the local player's log-in and log-out times"},
+    {"ClientUser.getUserLastLogInTime", "the local player's log-in and log-out times"},
+    {"ClientUser.getOnlineTime", "the online time"},
+    {"ClientUser.luaExtDataOK", "the extended data report"},
+};
 
 constexpr const char* kDisguises = "showing a disguise look";
 constexpr const char* kEmbedEffects = "an embedded equipment effect";
@@ -135,6 +168,8 @@ int onlineTime(CClientCharUser&) {
 void extDataOK(CClientCharUser&) { noteUser("luaExtDataOK", "the extended data report"); }
 
 }  // namespace
+
+void declareAbsentMemberPoints() { orvix::kernel::DeclarePoints(kAbsentMembers); }
 
 void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
   character.def("useSkillAsAbility", &useSkillAsAbility)

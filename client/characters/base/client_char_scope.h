@@ -82,6 +82,8 @@ void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& charac
 void addClientCharSkillMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the members that play sounds at the character.
 void addClientCharSoundMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Declares the census entries of the members that are not built yet.
+void declareAbsentMemberPoints();
 // Adds the members whose operations are not built yet: each gives its
 // neutral result and notes its name once per run.
 void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& character);

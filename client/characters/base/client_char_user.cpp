@@ -10,6 +10,7 @@
 
 #include "actor/actor_call.h"
 #include "orvix/kernel/clock.h"
+#include "orvix/kernel/points.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
 
@@ -26,7 +27,10 @@ UserStateHook& userStateHook() {
 }
 }  // namespace
 
-void SetUserStateHook(UserStateHook hook) { userStateHook() = std::move(hook); }
+void SetUserStateHook(UserStateHook hook) {
+  orvix::kernel::MarkPointFilled("UserStateHook", static_cast<bool>(hook));
+  userStateHook() = std::move(hook);
+}
 
 CClientCharUser::CClientCharUser(int32_t createKind) : CClientCharPlayer(createKind) {
   _nCharType = CHARTYPE_USER;

@@ -3,6 +3,7 @@
 #include "client/characters/user_dialogs.h"
 
 #include "client/data/absent_part_notes.h"
+#include "orvix/kernel/points.h"
 
 namespace client::characters {
 
@@ -246,6 +247,9 @@ UserDialogs* g_dialogs = nullptr;
 }  // namespace
 
 UserDialogs& userDialogs() { return g_dialogs != nullptr ? *g_dialogs : g_silentDialogs; }
-void setUserDialogs(UserDialogs* dialogs) { g_dialogs = dialogs; }
+void setUserDialogs(UserDialogs* dialogs) {
+  g_dialogs = dialogs;
+  orvix::kernel::MarkPointFilled("UserDialogs", dialogs != nullptr);
+}
 
 }  // namespace client::characters

@@ -13,6 +13,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
+#include "client/game/world/game_point_census.h"
 #include "client/game/world/npc_information.h"
 #include "orvix/engine/group.h"
 #include "orvix/kernel/clock.h"
@@ -337,6 +338,7 @@ void CGame::onEnterMapLoaded() {
     lua_settop(L, top);
   }
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(CUSTOMEVENT_PLAYER_LOADFINISH, 0, 0);
+  writeWorldEntryCensus();
 }
 
 void CGame::onTeleportLoaded() {

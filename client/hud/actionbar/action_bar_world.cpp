@@ -8,6 +8,7 @@
 #include "client/data/icon_res.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 #include "script/event_dispatcher.h"
 
 namespace client::hud {
@@ -30,7 +31,10 @@ ActionBarWorld& actionBarWorld() {
   return setWorld() != nullptr ? *setWorld() : base;
 }
 
-void SetActionBarWorld(ActionBarWorld* world) { setWorld() = world; }
+void SetActionBarWorld(ActionBarWorld* world) {
+  setWorld() = world;
+  orvix::kernel::MarkPointFilled("ActionBarWorld", world != nullptr);
+}
 
 bool ActionBarWorld::useSkill(int32_t, uint16_t, uint8_t, uint32_t, uint8_t, int32_t) {
   note("useSkill");

@@ -29,6 +29,7 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
+#include "client/shell/point_census.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
 #include "client/shell/settings_wiring.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   // with exit code 3, after its line in the log.
   return client::shell::RunOrTerminate([&] {
     globals.link.AttachFromEnvironment();
+    client::shell::DeclareClientPoints();
     client::view::MyView& view = *client::view::GetMainView();
     view.setConnection(globals.connection.get());
     client::view::RegisterViewHandlers(view);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "orvix/engine/engine_points.h"
 #include "orvix/engine/node.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/glrender/frame_values.h"
@@ -15,6 +16,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/resource.h"
 #include "platform/clock.h"
@@ -139,7 +141,9 @@ ViewFrameHooks& GetViewFrameHooks() { return g_frameHooks; }
 
 void SetTeardownStep(TeardownStep step, void (*run)()) {
   const auto index = static_cast<size_t>(step);
-  if (index < g_teardown.size()) g_teardown[index] = run;
+  if (index >= g_teardown.size()) return;
+  g_teardown[index] = run;
+  orvix::kernel::MarkPointFilled(TeardownStepPointName(step), run != nullptr);
 }
 
 View::View() { mainCamera_.occlusionSlot = 0; }

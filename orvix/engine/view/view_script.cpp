@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvix/engine/collision_library.h"
+#include "orvix/engine/engine_points.h"
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/engine/render_callback.h"
@@ -20,6 +21,7 @@
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
 #include "orvix/kernel/resource.h"
 #include "script/kernel_script.h"
 #include "script/lua_manager.h"
@@ -99,12 +101,16 @@ View* autorefToView(const AutorefObject& object) { return dynamic_cast<View*>(ob
 
 void SetEngineScriptStep(EngineScriptStep step, ScriptRegistration registration) {
   const auto index = static_cast<size_t>(step);
-  if (index < g_steps.size()) g_steps[index] = registration;
+  if (index >= g_steps.size()) return;
+  g_steps[index] = registration;
+  orvix::kernel::MarkPointFilled(EngineScriptStepPointName(step), registration != nullptr);
 }
 
 void SetViewReportHooks(const ViewReportHooks& hooks) {
   if (hooks.characters != nullptr) g_reportHooks.characters = hooks.characters;
   if (hooks.gui != nullptr) g_reportHooks.gui = hooks.gui;
+  if (hooks.characters != nullptr) orvix::kernel::MarkPointFilled("ViewReportHooks.characters");
+  if (hooks.gui != nullptr) orvix::kernel::MarkPointFilled("ViewReportHooks.gui");
 }
 
 // Levels at or above the supported count become the highest supported one;

@@ -30,6 +30,7 @@
 #include "held_camera_figures.h"
 #include "login_road.h"
 #include "login_road_thread.h"
+#include "point_census_list.h"
 #include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
@@ -535,6 +536,31 @@ TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsL
   EXPECT_EQ(log.find("bad length"), std::string::npos);
   EXPECT_EQ(log.find("is not exist"), std::string::npos);
   if (HasFailure()) keep("world_scripts_battle_end");
+}
+
+// The census of registration points: the points the client writes as
+// still empty at the end of start-up and once the world is entered are
+// exactly those docs/points.md lists (with their features), and every
+// part the log notes as not there yet is one of them. On a difference the
+// list as this run gives it is kept beside the test log.
+class PointCensusOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(PointCensusOnScreen, TheEmptyPointsAreThoseTheListNames) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  // A few frames in the world: the world's listing is written.
+  EXPECT_TRUE(awaitKeepAlives(3, "point_census_alive"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  const point_census::Census census = point_census::ReadCensus(log);
+  const std::string differences =
+      point_census::CensusMismatch(census, point_census::ReadList(ORVIX_POINTS_LIST));
+  EXPECT_EQ(differences, "");
+  EXPECT_EQ(point_census::NotedButNotInCensus(log, census), "");
+  if (!HasFailure()) return;
+  keep("point_census_end");
+  if (std::ofstream("point_census_list.md", std::ios::binary) << point_census::AsList(census))
+    std::fprintf(stderr, "the lists as this run gives them: %s\n",
+                 (fs::current_path() / "point_census_list.md").c_str());
 }
 
 }  // namespace

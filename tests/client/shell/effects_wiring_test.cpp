@@ -59,6 +59,12 @@ class EffectsWiringTest : public ::testing::Test {
     orvix::engine::registerEffectClasses();
   }
   void TearDown() override {
+    // Neither the wiring nor the manager keeps a root of the test: a root
+    // still counted when a later test shuts the kernel down is never
+    // released.
+    client::view::ViewServices services;
+    WireEffects(services);
+    services.installEffects(nullptr, client::view::EffectHooks{});
     SEMgr::instance().clear();
     SEMgr::instance().SetSoundCallback(nullptr);
     cvdata::SetEffectManager(nullptr);

@@ -1,0 +1,131 @@
+// The game object's entries of the census of registration points.
+#include "client/game/world/game_point_census.h"
+
+#include <string>
+
+#include "client/game/world/game.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/points.h"
+
+namespace cvgame::world {
+namespace {
+
+using orvix::kernel::DeclarePoint;
+
+// Every part the game calls through the dialogs point (its name without
+// the point's), with the feature whose code answers it.
+using PartEntry = orvix::kernel::PointDeclaration;
+constexpr PartEntry kDialogParts[] = {
+    {"ActionBarInfo", "the action bars"},
+    {"CClientCharUser", "the local player's states and contacts"},
+    {"CDlgBackground", "the main screen's background"},
+    {"CDlgBank", "the bank"},
+    {"CDlgBattleBonuds", "the battle bonus dialog"},
+    {"CDlgBeginnerGuide", "the beginner's guide"},
+    {"CDlgBeginnerGuideHint", "the beginner's guide"},
+    {"CDlgBugleChatLog", "the bugle chat log"},
+    {"CDlgChat", "the chat dialog"},
+    {"CDlgChatFilter", "the chat dialog"},
+    {"CDlgChatLog", "the chat log"},
+    {"CDlgCompositeBox", "the composite box"},
+    {"CDlgCompoundBox", "the compound box"},
+    {"CDlgCount", "the countdown dialog"},
+    {"CDlgEquip", "the equipment dialog"},
+    {"CDlgExpBar", "the experience bar"},
+    {"CDlgFriend", "friends"},
+    {"CDlgGemRemove", "gem removal"},
+    {"CDlgGuild", "guilds"},
+    {"CDlgHomeItem", "housing"},
+    {"CDlgInfoCard", "the information card"},
+    {"CDlgInputBox", "the input box"},
+    {"CDlgItem", "the inventory dialog"},
+    {"CDlgLogBook", "the log book"},
+    {"CDlgMailInbox", "mail"},
+    {"CDlgMailSend", "mail"},
+    {"CDlgMainToolbar", "the main toolbar"},
+    {"CDlgMap", "the world map"},
+    {"CDlgMobBook", "the monster book"},
+    {"CDlgNPC", "the NPC dialog"},
+    {"CDlgNPCShop", "the NPC shop"},
+    {"CDlgPet", "the pet dialog"},
+    {"CDlgPortraitUser", "the local player's portrait"},
+    {"CDlgProfession", "the profession dialog"},
+    {"CDlgQuest", "the quest dialog"},
+    {"CDlgSale", "the sale dialog"},
+    {"CDlgSamllMap", "the small map"},
+    {"CDlgShellChange", "the shell change dialog"},
+    {"CDlgSkill", "the skill book"},
+    {"CDlgSkillBook", "the skill book"},
+    {"CDlgSmallMap", "the small map"},
+    {"CDlgSoce_Friend", "friends"},
+    {"CDlgSpeedBar", "the action bars"},
+    {"CDlgStall", "stalls"},
+    {"CDlgStallBuy", "stalls"},
+    {"CDlgSystem", "the system menu"},
+    {"CDlgTeamPortrait", "teams"},
+    {"CDlgTradeNPC", "the NPC shop"},
+    {"CDlgTradePlayer", "trade between players"},
+    {"CDlgUserPortrait", "the local player's portrait"},
+    {"CDlgVehicleMainToolbar", "vehicles"},
+    {"CDlgWait", "the cast and wait bar"},
+    {"CDlgWeddingGuest", "weddings"},
+    {"CDlgWorldMap", "the world map"},
+    {"CDlgWebNotice", "the web notices"},
+    {"CFpsHit", "the hit display"},
+    {"CGame", "the NPCs' quest marks, contacts and dots"},
+    {"CItemMall", "the item mall"},
+    {"CLoading", "the loading screen"},
+    {"CQuestManage", "the quest log"},
+    {"ChatBleb", "the speech bubbles"},
+    {"Cursor", "the cursors"},
+    {"DialogLayers", "the dialog layers"},
+    {"DlgBuffer", "the buff icons"},
+    {"DlgBugleChatLog", "the bugle chat log"},
+    {"DlgItemInfo", "the item information dialog"},
+    {"DlgMessageOnUser", "the messages on the local player"},
+    {"DlgPlayerPopMenu", "the player popup menu"},
+    {"DlgResurrentSelect", "the resurrection dialog"},
+    {"DlgReturnResurrentPoint", "the resurrection dialog"},
+    {"DlgTeamHeadIcon", "teams"},
+    {"DlgTimer", "the timer dialog"},
+    {"DlgWait", "the cast and wait bar"},
+    {"FirstEntryNPC", "the first-entry NPC"},
+    {"GuiLayout", "the interface layout"},
+    {"MessageBoxes", "the timed message boxes"},
+    {"MoveEventTriggers", "the move-event triggers"},
+    {"Msgbox_Cancel", "the cancel box"},
+    {"PendingMessageBox", "the message boxes"},
+    {"PlayerPopupMenu", "the player popup menu"},
+    {"PopupMenu", "the popup menu"},
+    {"ScriptObjects", "the script objects"},
+    {"SpeechBubbles", "the speech bubbles"},
+    {"StringRes", "the string table's hints"},
+    {"TeamManager_Client", "teams"},
+    {"Tooltip", "the tooltips"},
+};
+
+// A point of the game is filled while it holds a handler.
+template <GamePoint GamePoints::*member>
+void declareGamePoint(const char* name, const char* feature) {
+  DeclarePoint(name, feature, [] { return (gamePoints().*member).filled(); });
+}
+
+}  // namespace
+
+void declareGamePoints() {
+  declareGamePoint<&GamePoints::dialogs>("GameDialogs", "the in-game dialogs");
+  declareGamePoint<&GamePoints::effects>("GameEffects", "the game's scene effects");
+  declareGamePoint<&GamePoints::freeBuilding>("FreeBuilding", "free building");
+  declareGamePoint<&GamePoints::playModes>("PlayModes", "the cartoon play mode");
+  declareGamePoint<&GamePoints::looks>("CharLooks", "the characters' looks and mounts");
+  declareGamePoint<&GamePoints::vehicles>("Vehicles", "vehicles");
+  for (const PartEntry& entry : kDialogParts)
+    DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
+}
+
+void writeWorldEntryCensus() {
+  orvix::kernel::LogInfo("[points] census: the world is entered\r\n");
+  orvix::kernel::WriteEmptyPoints();
+}
+
+}  // namespace cvgame::world
