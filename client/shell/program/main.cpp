@@ -31,6 +31,7 @@
 #include "client/shell/message_box_wiring.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
+#include "client/shell/quest_callout_wiring.h"
 #include "client/shell/script_message_wiring.h"
 #include "client/shell/settings_wiring.h"
 #include "client/view/my_view.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     // The game object: the view creates it when the world entry comes.
     client::shell::WireGameObject(view);
     client::shell::WireScriptMessages(view);
+    client::shell::WireQuestCallouts();
     client::shell::WireCharacterPreview();
     client::shell::WireEffects(view.services());
     // The audio device, the listener and the sound table's sources.
