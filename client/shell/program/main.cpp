@@ -33,6 +33,7 @@
 #include "client/shell/program_wiring.h"
 #include "client/shell/quest_callout_wiring.h"
 #include "client/shell/script_message_wiring.h"
+#include "client/shell/script_object_wiring.h"
 #include "client/shell/settings_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
@@ -67,6 +68,7 @@ void installScriptRegistrations() {
   client::characters::installCharacterLuaBinding();
   client::characters::installClientNPCLuaBinding();
   client::characters::installPetLuaBinding();
+  client::shell::InstallScriptObjectBindings();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
