@@ -29,6 +29,7 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
+#include "client/shell/pet_group_wiring.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
 #include "client/shell/quest_callout_wiring.h"
@@ -68,6 +69,7 @@ void installScriptRegistrations() {
   client::characters::installCharacterLuaBinding();
   client::characters::installClientNPCLuaBinding();
   client::characters::installPetLuaBinding();
+  client::shell::InstallPetGroupBinding();
   client::shell::InstallScriptObjectBindings();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
