@@ -29,6 +29,7 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
+#include "client/shell/move_event_wiring.h"
 #include "client/shell/pet_group_wiring.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     client::shell::WireGameObject(view);
     client::shell::WireScriptMessages(view);
     client::shell::WireQuestCallouts();
+    client::shell::WireMoveEvents(view);
     client::shell::WireCharacterPreview();
     client::shell::WireEffects(view.services());
     // The audio device, the listener and the sound table's sources.
