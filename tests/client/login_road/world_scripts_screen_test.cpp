@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -37,6 +39,7 @@
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/window_picture.h"
+#include "walk_script.h"
 
 namespace world_scripts_screen {
 namespace {
@@ -122,9 +125,14 @@ class WorldScriptsOnScreen : public ::testing::Test {
   explicit WorldScriptsOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
       : set(alter) {}
 
-  // Every relay of the run named the role that the world entry gave.
+  // Every relay of the run named the role that the world entry gave,
+  // every script message and move event came whole, and every message
+  // the test expected came.
   void TearDown() override {
-    if (standIn) EXPECT_EQ(standIn->problems(), std::vector<std::string>{});
+    if (!standIn) return;
+    standIn->stop();
+    EXPECT_EQ(standIn->peer().problems(), std::vector<std::string>{});
+    EXPECT_EQ(standIn->peer().unmet(), std::vector<std::string>{});
   }
 
   // Starts the client against the stand-in with the scripts, logs in,
@@ -535,6 +543,129 @@ TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsL
   EXPECT_EQ(log.find("bad length"), std::string::npos);
   EXPECT_EQ(log.find("is not exist"), std::string::npos);
   if (HasFailure()) keep("world_scripts_battle_end");
+}
+
+// The sample's NPC (npc.xml's 1001) comes into view beside the user at
+// (14, 0, 13). Its quest tag is asked of the sample's quest rules
+// ("Task.onNPCShowTag"), which are given the user and greet the server: a
+// script message of type 42 ('hello' and the NPC's id, in the table
+// codec's form) and an item-information request (1138: the NPC's id,
+// entry 1, count 2). The stand-in expects both, byte for byte.
+constexpr uint32_t kSampleNpc = 1001;
+constexpr uint16_t kItemInfoRequest = 1138;
+
+cvgame::msg::Bytes GreetingData() {
+  cvgame::msg::Bytes data{42, 0, 2, 0, 4, 5, 0, 'h', 'e', 'l', 'l', 'o', 3};
+  const double npc = kSampleNpc;
+  uint8_t bytes[sizeof npc];
+  std::memcpy(bytes, &npc, sizeof npc);
+  data.insert(data.end(), std::begin(bytes), std::end(bytes));
+  return data;
+}
+
+cvgame::msg::Bytes GoodsRequest() {
+  return {kItemInfoRequest & 0xFF, kItemInfoRequest >> 8, 0xE9, 0x03, 0, 0, 1, 2, 0, 0, 0};
+}
+
+// The move event of walking into the NPC's area (1359): the NPC shown,
+// inside, no leaving report.
+cvgame::msg::Bytes EnteredTheNpcsArea() {
+  const cvgame::msg::Mpid& npc = orvix::testpeer::kShownNpc;
+  cvgame::msg::Bytes event{orvix::testpeer::kMoveEvent & 0xFF, orvix::testpeer::kMoveEvent >> 8};
+  for (const uint32_t word : npc.words)
+    for (int k = 0; k < 4; ++k) event.push_back(static_cast<uint8_t>(word >> (8 * k)));
+  event.push_back(1);
+  event.push_back(0);
+  return event;
+}
+
+class SampleNpcOnScreen : public WorldScriptsOnScreen {
+ protected:
+  SampleNpcOnScreen() { expectTheGreeting(); }
+  explicit SampleNpcOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
+      : WorldScriptsOnScreen(alter) {
+    expectTheGreeting();
+  }
+  void expectTheGreeting() {
+    configureStandIn = [this](LoginRoadConfig& config) {
+      config.npcId = kSampleNpc;
+      config.expectedScriptData = {GreetingData()};
+      config.expectedMessages = {GoodsRequest()};
+      if (configureMore) configureMore(config);
+    };
+  }
+  // The messages, in relays as the world's messages travel, with the ids
+  // given.
+  std::string notRelayed(std::initializer_list<uint16_t> ids) const {
+    std::string wrong;
+    for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received())
+      for (const uint16_t id : ids)
+        if (message.inner == id && message.id != cvgame::msg::kRelay)
+          wrong +=
+              "message " + std::to_string(id) + " came in " + std::to_string(message.id) + "\n";
+    return wrong;
+  }
+  std::function<void(LoginRoadConfig&)> configureMore;
+};
+
+// The sample's scripts find the client's objects bound when the login
+// screen shows, the quest rules see the local player as a "ClientUser"
+// (the world entry's database id 42), and what the rules send reaches the
+// stand-in whole.
+TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerWhole) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  const bool greeted = standIn->awaitCount(orvix::testpeer::kScriptMessage, 1, kScreenWithinMs) &&
+                       standIn->awaitCount(kItemInfoRequest, 1, kScreenWithinMs);
+  if (!greeted) keep("world_scripts_greeting");
+  EXPECT_TRUE(greeted);
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(notRelayed({orvix::testpeer::kScriptMessage, kItemInfoRequest}), "");
+  const std::string log = runLog();
+  EXPECT_EQ(TimesIn(log, "[Task] onNPCShowTag: ClientUser 42, NPC 1001\r\n"), 1u);
+  EXPECT_EQ(TimesIn(log,
+                    "[sample] bound: g_View MyView, DLG_POPUPMENU CDlgPopMenu, GUI_dot "
+                    "userdata, DLG_PET CDlgPet in a group\r\n"),
+            1u);
+  for (const char* absent :
+       {"has no binding yet", "step 4 (GUI_dot) is empty", "no connection yet",
+        "MoveEventTriggers is not there yet", "CGame is not there yet: CheckNPCQuestState"})
+    EXPECT_EQ(log.find(absent), std::string::npos) << absent;
+  if (HasFailure()) keep("world_scripts_greeting_end");
+}
+
+// The user walks from the spawn point into the NPC's move-event area
+// (the sample's playermoveevent.xml: a circle of radius 2 round it) and
+// stays: a second later the client reports it once (1359, in a relay).
+class TriggerAreaOnScreen : public SampleNpcOnScreen {
+ protected:
+  TriggerAreaOnScreen() : SampleNpcOnScreen(&walkOnSignal) {
+    configureMore = [](LoginRoadConfig& config) {
+      config.expectedMessages.push_back(EnteredTheNpcsArea());
+    };
+  }
+  static inline fs::path go;
+  static void walkOnSignal(const fs::path& templates) {
+    go = login_road_walks::WalkSignal(templates, 0);
+    login_road_walks::AppendWalkScript(templates, {{13.5f, 12.5f}});
+  }
+};
+
+TEST_F(TriggerAreaOnScreen, WalkingIntoTheNpcsAreaIsReportedOnce) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  // Standing at the spawn point, 5 from the NPC, nothing is reported.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_trigger_outside"));
+  EXPECT_EQ(standIn->countOf(orvix::testpeer::kMoveEvent), 0u);
+  std::ofstream(go) << "go\n";
+  const bool reported = standIn->awaitCount(orvix::testpeer::kMoveEvent, 1, kScreenWithinMs);
+  if (!reported) keep("world_scripts_trigger");
+  EXPECT_TRUE(reported);
+  // It stays inside: two seconds later nothing more came.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_trigger_inside"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(standIn->countOf(orvix::testpeer::kMoveEvent), 1u);
+  EXPECT_EQ(notRelayed({orvix::testpeer::kMoveEvent}), "");
+  EXPECT_NE(runLog().find("[walk] moveToPos 1"), std::string::npos) << "a path was found";
+  if (HasFailure()) keep("world_scripts_trigger_end");
 }
 
 }  // namespace
