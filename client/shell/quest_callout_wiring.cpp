@@ -28,11 +28,13 @@ void WireQuestCallouts() { cvbind::setLocalPlayerPoint(&PushLocalPlayer); }
 int64_t RefreshNpcQuestState(int64_t npcKey) {
   cvgame::world::CGame* game = cvgame::world::currentGame();
   if (game == nullptr) return 0;
-  for (const auto& [id, character] : game->m_mapNPC) {
-    if (id.key != static_cast<uint32_t>(npcKey)) continue;
-    if (auto* npc = dynamic_cast<client::characters::CClientCharNPC*>(character))
-      npc->refreshTag(true);
-  }
+  // Found first: the quest rules run scripts, which must not meet a walk
+  // of the map in hand.
+  client::characters::CClientCharNPC* npc = nullptr;
+  for (const auto& [id, character] : game->m_mapNPC)
+    if (id.key == static_cast<uint32_t>(npcKey) && npc == nullptr)
+      npc = dynamic_cast<client::characters::CClientCharNPC*>(character);
+  if (npc != nullptr) npc->refreshTag(true);
   return 0;
 }
 
