@@ -636,6 +636,8 @@ TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerW
 // The user walks from the spawn point into the NPC's move-event area
 // (the sample's playermoveevent.xml: a circle of radius 2 round it) and
 // stays: a second later the client reports it once (1359, in a relay).
+// Then the server clears the client's move events (1402): the user walks
+// out of the area and back into it, and nothing more is reported.
 class TriggerAreaOnScreen : public SampleNpcOnScreen {
  protected:
   TriggerAreaOnScreen() : SampleNpcOnScreen(&walkOnSignal) {
@@ -643,28 +645,46 @@ class TriggerAreaOnScreen : public SampleNpcOnScreen {
       config.expectedMessages.push_back(EnteredTheNpcsArea());
     };
   }
-  static inline fs::path go;
+  static inline fs::path templatesAt;
   static void walkOnSignal(const fs::path& templates) {
-    go = login_road_walks::WalkSignal(templates, 0);
-    login_road_walks::AppendWalkScript(templates, {{13.5f, 12.5f}});
+    templatesAt = templates;
+    login_road_walks::AppendWalkScript(templates, {{13.5f, 12.5f}, {10.5f, 10.5f}, {13.5f, 12.5f}});
+  }
+  // Starts leg k of the walk and waits, bounded, for its arrival: the
+  // walk script's k + 1-th "[walk] arrived" in the run log, looked at
+  // once a keep-alive (200 ms).
+  bool walkLeg(size_t k) {
+    std::ofstream(login_road_walks::WalkSignal(templatesAt, k)) << "go\n";
+    for (int turn = 0; turn < 300; ++turn) {
+      if (TimesIn(runLog(), "[walk] arrived") > k) return true;
+      if (!awaitKeepAlives(1, "world_scripts_trigger_leg")) return false;
+    }
+    return false;
   }
 };
 
-TEST_F(TriggerAreaOnScreen, WalkingIntoTheNpcsAreaIsReportedOnce) {
+TEST_F(TriggerAreaOnScreen, WalkingIntoTheNpcsAreaIsReportedOnceAndNotAfterTheServersClear) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
   // Standing at the spawn point, 5 from the NPC, nothing is reported.
   EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_trigger_outside"));
   EXPECT_EQ(standIn->countOf(orvix::testpeer::kMoveEvent), 0u);
-  std::ofstream(go) << "go\n";
+  ASSERT_TRUE(walkLeg(0));
   const bool reported = standIn->awaitCount(orvix::testpeer::kMoveEvent, 1, kScreenWithinMs);
   if (!reported) keep("world_scripts_trigger");
-  EXPECT_TRUE(reported);
-  // It stays inside: two seconds later nothing more came.
+  ASSERT_TRUE(reported);
+  // The server's clear; out of the area and back in, and well over a
+  // second inside.
+  standIn->post({0x7A, 0x05});
+  EXPECT_TRUE(awaitKeepAlives(2, "world_scripts_trigger_clear"));
+  ASSERT_TRUE(walkLeg(1));
+  ASSERT_TRUE(walkLeg(2));
   EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_trigger_inside"));
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   EXPECT_EQ(standIn->countOf(orvix::testpeer::kMoveEvent), 1u);
   EXPECT_EQ(notRelayed({orvix::testpeer::kMoveEvent}), "");
-  EXPECT_NE(runLog().find("[walk] moveToPos 1"), std::string::npos) << "a path was found";
+  const std::string log = runLog();
+  EXPECT_EQ(TimesIn(log, "[walk] moveToPos 1"), 3u) << "a path was found for each leg";
+  EXPECT_EQ(log.find("message 1402 not handled"), std::string::npos);
   if (HasFailure()) keep("world_scripts_trigger_end");
 }
 
