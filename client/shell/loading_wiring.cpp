@@ -14,6 +14,8 @@
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/settings/sound_config.h"
 #include "client/hud/settings/system_menu.h"
+#include "client/shell/move_event_wiring.h"
+#include "client/shell/quest_callout_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -127,6 +129,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::hud::SpeedBarDialogCall(operation, answer)) return answer;
   }
+  if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
+  if (name == "CGame" && operation == "CheckNPCQuestState") return RefreshNpcQuestState(value);
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }

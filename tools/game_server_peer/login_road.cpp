@@ -46,7 +46,9 @@ Bytes encoded(const Message& message) {
   return bytes;
 }
 
-std::string hex(const Bytes& bytes) {
+}  // namespace
+
+std::string hexText(const Bytes& bytes) {
   std::string text;
   char two[3];
   for (uint8_t byte : bytes) {
@@ -55,8 +57,6 @@ std::string hex(const Bytes& bytes) {
   }
   return text;
 }
-
-}  // namespace
 
 LoginRoadPeer::LoginRoadPeer(LoginRoadConfig config) : config_(std::move(config)) {}
 
@@ -193,10 +193,11 @@ bool LoginRoadPeer::serve(const std::function<bool()>& done, int timeoutMs) {
 
 void LoginRoadPeer::record(uint16_t id, uint16_t inner, const Bytes& message) {
   received_.push_back({id, inner, message});
+  checkReceived(inner, message);
   char line[96];
   std::snprintf(line, sizeof line, "{\"id\":%u,\"inner\":%u,\"size\":%zu,\"hex\":\"", id, inner,
                 message.size());
-  records_.push_back(line + hex(message) + "\"}");
+  records_.push_back(line + hexText(message) + "\"}");
 }
 
 void LoginRoadPeer::handle(const Bytes& message) {

@@ -103,6 +103,26 @@ struct LoginRoadConfig {
   float npcPosition[3] = {14.0f, 0.0f, 13.0f};
   // Sent in this order after the first map-loaded request.
   std::vector<WorldScript> worldScripts;
+  // Messages the client must send (each the carried message, byte for
+  // byte), and the data of script messages (796) it must send whole: each
+  // that has not arrived is a line of unmet().
+  std::vector<Bytes> expectedMessages;
+  std::vector<Bytes> expectedScriptData;
+};
+
+// The NPC that the stand-in shows (243) when npcId is set.
+inline constexpr cvgame::msg::Mpid kShownNpc{{900, 2}};
+// The client's script messages and move events: their ids, the script
+// message's head (id, send type, data length, fragment number) and most
+// data bytes per fragment, the move event's length.
+inline constexpr uint16_t kScriptMessage = 796, kMoveEvent = 1359;
+inline constexpr size_t kScriptHeadBytes = 9, kScriptFragmentBytes = 15384;
+inline constexpr size_t kMoveEventBytes = 12;
+
+// A script message put together from its fragments.
+struct ScriptMessage {
+  uint8_t sendType = 0;
+  Bytes data;
 };
 
 // One frame the client sent, descrambled and unwrapped.
@@ -135,7 +155,15 @@ class LoginRoadPeer {
   // One line for every relay whose role MPID is none that the stand-in
   // gave (in a world entry, 29, or a role update, 1315), naming the
   // relay's carried message; empty while every relay named its role.
+  // ... and one for every script message fragment (796) that does not
+  // fit its head or its place, and every move event (1359) that is not
+  // whole or names an NPC it did not show.
   const std::vector<std::string>& problems() const { return problems_; }
+  // The expected messages and script data that have not arrived, one line
+  // each naming it.
+  std::vector<std::string> unmet() const;
+  // The script messages put together so far, in order.
+  const std::vector<ScriptMessage>& scriptMessages() const { return scriptMessages_; }
   // The stand-in's scrambling words.
   uint32_t sendCounter = 0, receiveCounter = 0, sendValue = 0, receiveValue = 0;
   // A gateway seed that becomes the receive value after the next keep-alive.
@@ -174,6 +202,11 @@ class LoginRoadPeer {
   void noteRoleGiven(const Bytes& message);
   // A problem line when the relay's role is none of those given.
   void checkRelayRole(const cvgame::msg::Relay& relay, uint16_t inner);
+  // Takes a received message's checks: the script message fragments and
+  // the move events.
+  void checkReceived(uint16_t inner, const Bytes& message);
+  void takeScriptFragment(const Bytes& message);
+  void checkMoveEvent(const Bytes& message);
 
   LoginRoadConfig config_;
   GameServerPeer peer_;
@@ -182,6 +215,9 @@ class LoginRoadPeer {
   std::vector<std::string> records_;
   std::vector<std::string> problems_;
   std::vector<cvgame::msg::Mpid> rolesGiven_;
+  std::vector<ScriptMessage> scriptMessages_;
+  ScriptMessage pendingScript_;
+  uint16_t lastFragment_ = 0;  // the pending message's last fragment number
   uint32_t lastToken_ = 0;
   uint32_t keepAlives_ = 0;
   bool teleported_ = false;
@@ -194,5 +230,7 @@ class LoginRoadPeer {
 
 // The 16 MD5 bytes of a password.
 Bytes passwordDigest(const std::string& password);
+// The bytes as lower-case hexadecimal digits, two a byte.
+std::string hexText(const Bytes& bytes);
 
 }  // namespace orvix::testpeer

@@ -2,7 +2,9 @@
 // and, for at most the given seconds (default 30), echoes its frames or, with
 // --login-road, answers it on the login road and prints every frame it got,
 // descrambled and unwrapped, as a JSON line, and a line {"problem": TEXT}
-// for every relay that names a role it did not give.
+// for every relay that names a role it did not give, every script message
+// fragment or move event that is not whole, and at the end every expected
+// message that did not come.
 //
 //   game_server_peer [seconds]
 //   game_server_peer --login-road [--seconds N] [--script FILE]
@@ -175,6 +177,7 @@ int loginRoad(int argc, char** argv) {
     if (!more && std::chrono::steady_clock::now() - stepStart < std::chrono::milliseconds(100))
       break;
   }
+  for (const std::string& line : peer.unmet()) std::printf("{\"problem\":\"%s\"}\n", line.c_str());
   return 0;
 }
 

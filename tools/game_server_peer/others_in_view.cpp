@@ -70,7 +70,7 @@ Bytes LoginRoadPeer::otherDisappear() const {
 
 Bytes LoginRoadPeer::npcAppear() const {
   msg::NpcAppear appear;
-  appear.npc = msg::Mpid{{900, 2}};
+  appear.npc = kShownNpc;
   appear.npcId = config_.npcId;
   std::memcpy(appear.position, config_.npcPosition, sizeof appear.position);
   std::memcpy(appear.moveTarget, config_.npcPosition, sizeof appear.moveTarget);

@@ -15,6 +15,7 @@
 #include "base/client_char_scope.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/client_pet_data.h"
+#include "client/characters/pet_dialog_script.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/mob_db.h"
 #include "orvix/engine/gui/gui_prompt.h"
@@ -230,36 +231,39 @@ int makePetIndexList(CClientCharUser&, const luabind::object& table, int pet, in
   });
 }
 
-// "CDlgPet" until the pet dialog itself is built: its members go to the
-// pet dialog's rows.
+// "CDlgPet" until the pet dialog itself is built.
 struct PetDialogScript {};
-ClientPetData* dialogPetEntry(const PetDialogScript&, int entry) { return occupiedEntry(entry); }
-int battleValue(const PetDialogScript&) { return userDialogs().battlePetIndex(); }
-void setBattleValue(PetDialogScript&, int position) { userDialogs().setBattlePetIndex(position); }
-int shownValue(const PetDialogScript&) { return userDialogs().shownPetIndex(); }
-void setShownValue(PetDialogScript&, int position) { userDialogs().setShownPetIndex(position); }
-bool clearGUI(PetDialogScript&) {
-  userDialogs().clearPetGUI();
-  return true;
-}
-// The slot of the shown index; nil for 127, an index past 40 or an empty
-// slot.
-ClientPetData* petShow(const PetDialogScript&) {
-  return occupiedEntry(userDialogs().shownPetIndex());
+
+PetDialogBinding& petDialogBinding() {
+  static PetDialogBinding binding = nullptr;
+  return binding;
 }
 
 }  // namespace
 
+ClientPetData* petDialogEntry(int entry) { return occupiedEntry(entry); }
+int petDialogBattlePosition() { return userDialogs().battlePetIndex(); }
+void setPetDialogBattlePosition(int position) { userDialogs().setBattlePetIndex(position); }
+int petDialogShownPosition() { return userDialogs().shownPetIndex(); }
+void setPetDialogShownPosition(int position) { userDialogs().setShownPetIndex(position); }
+bool clearPetDialogGUI() {
+  userDialogs().clearPetGUI();
+  return true;
+}
+ClientPetData* petDialogShown() { return occupiedEntry(userDialogs().shownPetIndex()); }
+
+void setPetDialogBinding(PetDialogBinding binding) { petDialogBinding() = binding; }
+
 void registerPetDialogScript(lua_State* L) {
   if (!orvix::script::beginScriptRegistration(L, "registerPetDialogScript")) return;
-  luabind::module(L)[luabind::class_<PetDialogScript>("CDlgPet")
-                         .def("getPetDataPtr", &dialogPetEntry)
-                         .property("_nBattleLansquenet", &battleValue, &setBattleValue)
-                         .property("_nShowLansquenet", &shownValue, &setShownValue)
-                         .def("clearGUI", &clearGUI)
-                         .def("getPetShow", &petShow)];
-  static PetDialogScript dialog;
-  luabind::globals(L)["DLG_PET"] = &dialog;
+  if (PetDialogBinding binding = petDialogBinding()) {
+    binding(L);
+    return;
+  }
+  luabind::class_<PetDialogScript> dialog("CDlgPet");
+  luabind::module(L)[addPetDialogMembers<PetDialogScript>(dialog)];
+  static PetDialogScript stand;
+  luabind::globals(L)["DLG_PET"] = &stand;
 }
 
 void addUserPetAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user) {

@@ -50,7 +50,14 @@ void RegisterGroupDialogScripts(lua_State* L) {
   if (!orvix::script::beginScriptRegistration(L, "RegisterGroupDialogScripts")) return;
   // A state knows the class once.
   if (L == nullptr || luabind::type(luabind::globals(L)["CGroupDialog"]) != LUA_TNIL) return;
-  luabind::module(L)[luabind::class_<CGroupDialog>("CGroupDialog")
+  // The base is the engine's "CDlgSingleton", which the engine's scripts
+  // register before the pets; a state without it gets the class alone.
+  if (luabind::type(luabind::globals(L)["CDlgSingleton"]) == LUA_TNIL) {
+    luabind::module(L)[luabind::class_<CGroupDialog>("CGroupDialog")
+                           .def("setDialogGroup", &CGroupDialog::setDialogGroup)];
+    return;
+  }
+  luabind::module(L)[luabind::class_<CGroupDialog, orvix::engine::CDlgSingleton>("CGroupDialog")
                          .def("setDialogGroup", &CGroupDialog::setDialogGroup)];
 }
 

@@ -29,9 +29,14 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
+#include "client/shell/move_event_wiring.h"
+#include "client/shell/pet_group_wiring.h"
 #include "client/shell/point_census.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
+#include "client/shell/quest_callout_wiring.h"
+#include "client/shell/script_message_wiring.h"
+#include "client/shell/script_object_wiring.h"
 #include "client/shell/settings_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
@@ -66,6 +71,8 @@ void installScriptRegistrations() {
   client::characters::installCharacterLuaBinding();
   client::characters::installClientNPCLuaBinding();
   client::characters::installPetLuaBinding();
+  client::shell::InstallPetGroupBinding();
+  client::shell::InstallScriptObjectBindings();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
@@ -128,6 +135,9 @@ int main(int argc, char** argv) {
     client::shell::WireMessageBoxes(view);
     // The game object: the view creates it when the world entry comes.
     client::shell::WireGameObject(view);
+    client::shell::WireScriptMessages(view);
+    client::shell::WireQuestCallouts();
+    client::shell::WireMoveEvents(view);
     client::shell::WireCharacterPreview();
     client::shell::WireEffects(view.services());
     // The audio device, the listener and the sound table's sources.

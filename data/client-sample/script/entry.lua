@@ -26,7 +26,16 @@ end
 CallBack = {}
 
 -- The login screen is about to show: nothing of the sample is open yet.
+-- The pet dialog joins the sample's tab group (below), and the log names
+-- the client's objects the scripts find bound.
 function CallBack.onStartLoginHideDlg()
+  local grouped = DLG_PET ~= nil and DLG_PET.setDialogGroup ~= nil
+  if grouped then
+    DLG_PET:setDialogGroup(SamplePetGroup)
+  end
+  LogInfo('[sample] bound: g_View ' .. SampleClassOf(g_View) .. ', DLG_POPUPMENU ' ..
+          SampleClassOf(DLG_POPUPMENU) .. ', GUI_dot ' .. type(GUI_dot) .. ', DLG_PET ' ..
+          SampleClassOf(DLG_PET) .. (grouped and ' in a group' or ' in no group') .. '\r\n')
 end
 
 -- The actor table: what the program calls for every character it makes.
@@ -210,3 +219,38 @@ for _, ability in ipairs(Ability.list) do
   setAbilityCache(ability.id, ability.kind ~= nil and Ability.kinds[ability.kind] or 0)
 end
 renewActionObj()
+
+-- The name of a value's script class ('nil' for nil).
+function SampleClassOf(value)
+  if value == nil then
+    return 'nil'
+  end
+  return class_info(value).name
+end
+
+-- The quest rules the program asks ("Task"). The sample has no quests, so
+-- no NPC shows a quest tag (-1). Each NPC whose tag is asked, as it comes
+-- into view, is greeted at the server: a script message of type 42 with
+-- the text 'hello' and the NPC's id, and an item-information request
+-- (1138) for the NPC's first goods (the NPC's id, entry 1, count 2). The
+-- log names the player the rules were given.
+Task = {}
+
+function Task.onNPCShowTag(user, npcId)
+  local who = 'no user'
+  if user ~= nil then
+    who = SampleClassOf(user) .. ' ' .. user.DBID
+  end
+  LogInfo('[Task] onNPCShowTag: ' .. who .. ', NPC ' .. npcId .. '\r\n')
+  SendMsg = {wMsgType = 42, 'hello', npcId}
+  Msg_Send1()
+  requestItemInfo(npcId, 1, 2)
+  return -1
+end
+
+-- The pet dialog belongs to the sample's tab group, which has no tabs to
+-- show yet.
+SamplePetGroup = {}
+
+function SamplePetGroup.show(group, tab)
+end

@@ -272,6 +272,78 @@ TEST(LoginRoadScriptTest, TheStandInNamesARelayWithARoleItDidNotGive) {
                 "the relay of message 1191 names role (0,0), not the role given (42,3)"}));
 }
 
+// A script message fragment (796) as the script sender makes it: the
+// id, the send type, the data length given, the fragment number, data.
+Bytes scriptFragment(uint8_t sendType, uint32_t lengthGiven, uint16_t number, const Bytes& data) {
+  Bytes fragment{0x1C, 0x03, sendType};
+  for (int k = 0; k < 4; ++k) fragment.push_back(static_cast<uint8_t>(lengthGiven >> (8 * k)));
+  fragment.push_back(static_cast<uint8_t>(number));
+  fragment.push_back(static_cast<uint8_t>(number >> 8));
+  fragment.insert(fragment.end(), data.begin(), data.end());
+  return fragment;
+}
+
+// The stand-in puts script messages together from their fragments and
+// checks each fragment against its head and its place, checks move events
+// (1359) against the NPC it showed, and names every expected message and
+// script data that did not come.
+TEST(LoginRoadScriptTest, TheStandInChecksScriptMessagesAndMoveEventsAndNamesWhatDidNotCome) {
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.npcId = 1001;
+  const Bytes full(15384, 0x5A), rest{1, 2, 3};
+  Bytes whole = full;
+  whole.insert(whole.end(), rest.begin(), rest.end());
+  const Bytes entered = {0x4F, 0x05, 0x84, 0x03, 0, 0, 2, 0, 0, 0, 1, 0};
+  config.expectedScriptData = {whole, Bytes{7, 0, 0, 0}};
+  config.expectedMessages = {entered, Bytes{0x72, 0x04, 1}};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  const struct {
+    const char* name;
+    Bytes message;
+    std::vector<std::string> problems;  // the lines it adds
+  } sends[] = {
+      {"a whole first fragment", scriptFragment(2, 15384, 1, full), {}},
+      {"the last fragment", scriptFragment(2, 3, 0, rest), {}},
+      {"a fragment that says more than it carries",
+       scriptFragment(1, 9, 0, rest),
+       {"the script message fragment 0 (796) carries 3 bytes, says 9 data bytes"}},
+      {"a fragment out of its place",
+       scriptFragment(1, 3, 2, rest),
+       {"the script message fragment 2 (796) carries 3 bytes, comes after fragment 0, is not "
+        "full but more follows"}},
+      {"the rest of it", scriptFragment(1, 0, 0, {}), {}},
+      {"a fragment without its head",
+       Bytes{0x1C, 0x03, 1, 0},
+       {"a script message fragment (796) of 4 bytes has no head"}},
+      {"a move event of another NPC",
+       Bytes{0x4F, 0x05, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0},
+       {"the move event (1359) names NPC (1,2), which was not shown"}},
+      {"a cut move event", Bytes{0x4F, 0x05, 1}, {"the move event (1359) has 3 bytes, not 12"}},
+      {"the move event of entering", entered, {}},
+  };
+  std::vector<std::string> expected;
+  for (const auto& send : sends) {
+    SCOPED_TRACE(send.name);
+    ASSERT_TRUE(
+        client.net->Send(send.message.data(), static_cast<uint32_t>(send.message.size()), true));
+    ASSERT_TRUE(peer.step());
+    expected.insert(expected.end(), send.problems.begin(), send.problems.end());
+    EXPECT_EQ(peer.problems(), expected);
+  }
+  ASSERT_EQ(peer.scriptMessages().size(), 3u);
+  EXPECT_EQ(peer.scriptMessages()[0].sendType, 2);
+  EXPECT_EQ(peer.scriptMessages()[0].data, whole);
+  EXPECT_EQ(peer.unmet(),
+            (std::vector<std::string>{
+                "message 1138 never arrived as 720401",
+                "the script message (796) 07000000 never arrived whole; one came "
+                "as " +
+                    orvix::testpeer::hexText(whole) + "; one came as 010203; one came as 010203"}));
+}
+
 TEST(LoginRoadScriptTest, TheStandInClosesInTheScriptedStage) {
   struct Case {
     int stage;

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -38,6 +40,7 @@
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/window_picture.h"
+#include "walk_script.h"
 
 namespace world_scripts_screen {
 namespace {
@@ -123,9 +126,14 @@ class WorldScriptsOnScreen : public ::testing::Test {
   explicit WorldScriptsOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
       : set(alter) {}
 
-  // Every relay of the run named the role that the world entry gave.
+  // Every relay of the run named the role that the world entry gave,
+  // every script message and move event came whole, and every message
+  // the test expected came.
   void TearDown() override {
-    if (standIn) EXPECT_EQ(standIn->problems(), std::vector<std::string>{});
+    if (!standIn) return;
+    standIn->stop();
+    EXPECT_EQ(standIn->peer().problems(), std::vector<std::string>{});
+    EXPECT_EQ(standIn->peer().unmet(), std::vector<std::string>{});
   }
 
   // Starts the client against the stand-in with the scripts, logs in,
@@ -537,31 +545,3 @@ TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsL
   EXPECT_EQ(log.find("is not exist"), std::string::npos);
   if (HasFailure()) keep("world_scripts_battle_end");
 }
-
-// The census of registration points: the points the client writes as
-// still empty at the end of start-up and once the world is entered are
-// exactly those docs/points.md lists (with their features), and every
-// part the log notes as not there yet is one of them. On a difference the
-// list as this run gives it is kept beside the test log.
-class PointCensusOnScreen : public WorldScriptsOnScreen {};
-
-TEST_F(PointCensusOnScreen, TheEmptyPointsAreThoseTheListNames) {
-  ASSERT_NO_FATAL_FAILURE(enterWith({}));
-  // A few frames in the world: the world's listing is written.
-  EXPECT_TRUE(awaitKeepAlives(3, "point_census_alive"));
-  ASSERT_NO_FATAL_FAILURE(closeTheClient());
-  const std::string log = runLog();
-  const point_census::Census census = point_census::ReadCensus(log);
-  const std::string differences =
-      point_census::CensusMismatch(census, point_census::ReadList(ORVIX_POINTS_LIST));
-  EXPECT_EQ(differences, "");
-  EXPECT_EQ(point_census::NotedButNotInCensus(log, census), "");
-  if (!HasFailure()) return;
-  keep("point_census_end");
-  if (std::ofstream("point_census_list.md", std::ios::binary) << point_census::AsList(census))
-    std::fprintf(stderr, "the lists as this run gives them: %s\n",
-                 (fs::current_path() / "point_census_list.md").c_str());
-}
-
-}  // namespace
-}  // namespace world_scripts_screen

@@ -28,6 +28,7 @@
 #include "sample_tables.h"
 #include "sample_tree.h"
 #include "zephrin/formula_manager.h"
+#include "zephrin/move_event.h"
 
 namespace orvix::sample {
 namespace {
@@ -209,6 +210,27 @@ TEST_F(SampleTablesTest, TheNpcTableHoldsOneNpcNearTheSpawnPoint) {
     known |= look->QueryIntAttribute("id", &id) == TIXML_SUCCESS && id == integers["BODY_ID"];
   }
   EXPECT_TRUE(known) << integers["BODY_ID"];
+}
+
+// playermoveevent.xml through the move-event reader: the sample's NPC
+// (npc.xml's 1001, at 14, 0, 13) has one area, a circle of radius 2 that
+// the spawn point (10, 0, 10) lies outside and the walk's end (13.5,
+// 12.5) inside, reported on entering after one second and not on leaving.
+TEST_F(SampleTablesTest, TheMoveEventAreaLiesRoundTheNpcAndOffTheSpawnPoint) {
+  zephrin::MoveEventConfigMgr events("/data/config/playermoveevent.xml");
+  events.readEvents(tree_.served("/data/config/playermoveevent.xml").c_str());
+  ASSERT_EQ(events.events().size(), 1u);
+  const zephrin::MoveEventConfig* area = events.getMoveEventConfig(1001);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->_nCheckType, zephrin::MoveEventConfig::kCircle);
+  EXPECT_EQ(area->sensibility, 1);
+  EXPECT_TRUE(area->hasInSaExecuteIn());
+  EXPECT_FALSE(area->hasInSaExecuteOut());
+  const float npc[3] = {14.0f, 0.0f, 13.0f}, spawn[3] = {10.0f, 0.0f, 10.0f},
+              walkEnd[3] = {13.5f, 0.0f, 12.5f}, edge[3] = {14.0f, 0.0f, 15.1f};
+  EXPECT_FALSE(area->checkPosInArea(npc, spawn, 0.0f));
+  EXPECT_TRUE(area->checkPosInArea(npc, walkEnd, 0.0f));
+  EXPECT_FALSE(area->checkPosInArea(npc, edge, 0.0f));
 }
 
 TEST_F(SampleTablesTest, TheJobParameterTableHoldsTheSampleClassInBothForms) {
