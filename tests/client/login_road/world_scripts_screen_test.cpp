@@ -545,3 +545,174 @@ TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsL
   EXPECT_EQ(log.find("is not exist"), std::string::npos);
   if (HasFailure()) keep("world_scripts_battle_end");
 }
+
+// The sample's NPC (npc.xml's 1001) comes into view beside the user at
+// (14, 0, 13). Its quest tag is asked of the sample's quest rules
+// ("Task.onNPCShowTag"), which are given the user and greet the server: a
+// script message of type 42 ('hello' and the NPC's id, in the table
+// codec's form) and an item-information request (1138: the NPC's id,
+// entry 1, count 2). The stand-in expects both, byte for byte.
+constexpr uint32_t kSampleNpc = 1001;
+constexpr uint16_t kItemInfoRequest = 1138;
+
+cvgame::msg::Bytes GreetingData() {
+  cvgame::msg::Bytes data{42, 0, 2, 0, 4, 5, 0, 'h', 'e', 'l', 'l', 'o', 3};
+  const double npc = kSampleNpc;
+  uint8_t bytes[sizeof npc];
+  std::memcpy(bytes, &npc, sizeof npc);
+  data.insert(data.end(), std::begin(bytes), std::end(bytes));
+  return data;
+}
+
+cvgame::msg::Bytes GoodsRequest() {
+  return {kItemInfoRequest & 0xFF, kItemInfoRequest >> 8, 0xE9, 0x03, 0, 0, 1, 2, 0, 0, 0};
+}
+
+// The move event of walking into the NPC's area (1359): the NPC shown,
+// inside, no leaving report.
+cvgame::msg::Bytes EnteredTheNpcsArea() {
+  const cvgame::msg::Mpid& npc = orvix::testpeer::kShownNpc;
+  cvgame::msg::Bytes event{orvix::testpeer::kMoveEvent & 0xFF, orvix::testpeer::kMoveEvent >> 8};
+  for (const uint32_t word : npc.words)
+    for (int k = 0; k < 4; ++k) event.push_back(static_cast<uint8_t>(word >> (8 * k)));
+  event.push_back(1);
+  event.push_back(0);
+  return event;
+}
+
+class SampleNpcOnScreen : public WorldScriptsOnScreen {
+ protected:
+  SampleNpcOnScreen() { expectTheGreeting(); }
+  explicit SampleNpcOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
+      : WorldScriptsOnScreen(alter) {
+    expectTheGreeting();
+  }
+  void expectTheGreeting() {
+    configureStandIn = [this](LoginRoadConfig& config) {
+      config.npcId = kSampleNpc;
+      config.expectedScriptData = {GreetingData()};
+      config.expectedMessages = {GoodsRequest()};
+      if (configureMore) configureMore(config);
+    };
+  }
+  // The messages, in relays as the world's messages travel, with the ids
+  // given.
+  std::string notRelayed(std::initializer_list<uint16_t> ids) const {
+    std::string wrong;
+    for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received())
+      for (const uint16_t id : ids)
+        if (message.inner == id && message.id != cvgame::msg::kRelay)
+          wrong +=
+              "message " + std::to_string(id) + " came in " + std::to_string(message.id) + "\n";
+    return wrong;
+  }
+  std::function<void(LoginRoadConfig&)> configureMore;
+};
+
+// The sample's scripts find the client's objects bound when the login
+// screen shows, the quest rules see the local player as a "ClientUser"
+// (the world entry's database id 42), and what the rules send reaches the
+// stand-in whole.
+TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerWhole) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  const bool greeted = standIn->awaitCount(orvix::testpeer::kScriptMessage, 1, kScreenWithinMs) &&
+                       standIn->awaitCount(kItemInfoRequest, 1, kScreenWithinMs);
+  if (!greeted) keep("world_scripts_greeting");
+  EXPECT_TRUE(greeted);
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(notRelayed({orvix::testpeer::kScriptMessage, kItemInfoRequest}), "");
+  const std::string log = runLog();
+  EXPECT_EQ(TimesIn(log, "[Task] onNPCShowTag: ClientUser 42, NPC 1001\r\n"), 1u);
+  EXPECT_EQ(TimesIn(log,
+                    "[sample] bound: g_View MyView, DLG_POPUPMENU CDlgPopMenu, GUI_dot "
+                    "userdata, DLG_PET CDlgPet in a group\r\n"),
+            1u);
+  for (const char* absent :
+       {"has no binding yet", "step 4 (GUI_dot) is empty", "no connection yet",
+        "MoveEventTriggers is not there yet", "CGame is not there yet: CheckNPCQuestState"})
+    EXPECT_EQ(log.find(absent), std::string::npos) << absent;
+  if (HasFailure()) keep("world_scripts_greeting_end");
+}
+
+// The user walks from the spawn point into the NPC's move-event area
+// (the sample's playermoveevent.xml: a circle of radius 2 round it) and
+// stays: a second later the client reports it once (1359, in a relay).
+// Then the server clears the client's move events (1402): the user walks
+// out of the area and back into it, and nothing more is reported.
+class TriggerAreaOnScreen : public SampleNpcOnScreen {
+ protected:
+  TriggerAreaOnScreen() : SampleNpcOnScreen(&walkOnSignal) {
+    configureMore = [](LoginRoadConfig& config) {
+      config.expectedMessages.push_back(EnteredTheNpcsArea());
+    };
+  }
+  static inline fs::path templatesAt;
+  static void walkOnSignal(const fs::path& templates) {
+    templatesAt = templates;
+    login_road_walks::AppendWalkScript(templates, {{13.5f, 12.5f}, {10.5f, 10.5f}, {13.5f, 12.5f}});
+  }
+  // Starts leg k of the walk and waits, bounded, for its arrival: the
+  // walk script's k + 1-th "[walk] arrived" in the run log, looked at
+  // once a keep-alive (200 ms).
+  bool walkLeg(size_t k) {
+    std::ofstream(login_road_walks::WalkSignal(templatesAt, k)) << "go\n";
+    for (int turn = 0; turn < 300; ++turn) {
+      if (TimesIn(runLog(), "[walk] arrived") > k) return true;
+      if (!awaitKeepAlives(1, "world_scripts_trigger_leg")) return false;
+    }
+    return false;
+  }
+};
+
+TEST_F(TriggerAreaOnScreen, WalkingIntoTheNpcsAreaIsReportedOnceAndNotAfterTheServersClear) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  // Standing at the spawn point, 5 from the NPC, nothing is reported.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_trigger_outside"));
+  EXPECT_EQ(standIn->countOf(orvix::testpeer::kMoveEvent), 0u);
+  ASSERT_TRUE(walkLeg(0));
+  const bool reported = standIn->awaitCount(orvix::testpeer::kMoveEvent, 1, kScreenWithinMs);
+  if (!reported) keep("world_scripts_trigger");
+  ASSERT_TRUE(reported);
+  // The server's clear; out of the area and back in, and well over a
+  // second inside.
+  standIn->post({0x7A, 0x05});
+  EXPECT_TRUE(awaitKeepAlives(2, "world_scripts_trigger_clear"));
+  ASSERT_TRUE(walkLeg(1));
+  ASSERT_TRUE(walkLeg(2));
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_trigger_inside"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(standIn->countOf(orvix::testpeer::kMoveEvent), 1u);
+  EXPECT_EQ(notRelayed({orvix::testpeer::kMoveEvent}), "");
+  const std::string log = runLog();
+  EXPECT_EQ(TimesIn(log, "[walk] moveToPos 1"), 3u) << "a path was found for each leg";
+  EXPECT_EQ(log.find("message 1402 not handled"), std::string::npos);
+  if (HasFailure()) keep("world_scripts_trigger_end");
+}
+
+// The census of registration points: the points the client writes as
+// still empty at the end of start-up and once the world is entered are
+// exactly those docs/points.md lists (with their features), and every
+// part the log notes as not there yet is one of them. On a difference the
+// list as this run gives it is kept beside the test log.
+class PointCensusOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(PointCensusOnScreen, TheEmptyPointsAreThoseTheListNames) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  // A few frames in the world: the world's listing is written.
+  EXPECT_TRUE(awaitKeepAlives(3, "point_census_alive"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  const point_census::Census census = point_census::ReadCensus(log);
+  const std::string differences =
+      point_census::CensusMismatch(census, point_census::ReadList(ORVIX_POINTS_LIST));
+  EXPECT_EQ(differences, "");
+  EXPECT_EQ(point_census::NotedButNotInCensus(log, census), "");
+  if (!HasFailure()) return;
+  keep("point_census_end");
+  if (std::ofstream("point_census_list.md", std::ios::binary) << point_census::AsList(census))
+    std::fprintf(stderr, "the lists as this run gives them: %s\n",
+                 (fs::current_path() / "point_census_list.md").c_str());
+}
+
+}  // namespace
+}  // namespace world_scripts_screen
