@@ -2,11 +2,11 @@
 // world: the client is started as the launcher starts it, logs in and
 // enters with the camera held, and the stand-in shows the second role
 // beside the user, then sends the role's moves, cut messages, its offer
-// to resurrect the user, its pet or a short fight. What the client does is
-// read back from its window (the figures' columns under the held camera, a
-// message box's buttons, a dialog), from its run log and from what the
-// stand-in recorded. A failed check keeps its picture and the client's log
-// beside the test log.
+// to resurrect the user, its pet or a short fight, or a cast of the user's
+// own. What the client does is read back from its window (the figures'
+// columns under the held camera, a message box's buttons, a dialog, the
+// wait bar), from its run log and from what the stand-in recorded. A
+// failed check keeps its picture and the client's log beside the test log.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/resurrection_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "held_camera_figures.h"
 #include "login_road.h"
 #include "login_road_thread.h"
@@ -535,6 +536,59 @@ TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsL
   EXPECT_EQ(log.find("bad length"), std::string::npos);
   EXPECT_EQ(log.find("is not exist"), std::string::npos);
   if (HasFailure()) keep("world_scripts_battle_end");
+}
+
+// The user's own cast (224 of the user with 3 s, then 772): the wait bar
+// (the sample's gui/wait.xml, 200 x 16 at 220, 404, filling from the left
+// in progress.png's gold) grows while the cast runs; when the time is up
+// the client sends the cast-complete notice (771) and the full bar stays
+// until the cast's end takes it away.
+constexpr uint32_t kWaitBarGold = 0xE0B040;
+constexpr int kWaitBarRow = 412, kWaitBarStart = 224, kWaitBarEnd = 414;
+
+std::string WaitBarMismatch(const PixelAt& pixel, bool full) {
+  const bool start = NearColour(pixel(kWaitBarStart, kWaitBarRow), kWaitBarGold);
+  const bool end = NearColour(pixel(kWaitBarEnd, kWaitBarRow), kWaitBarGold);
+  if (full) return start && end ? "" : "no full wait bar\n";
+  return start || end ? "the wait bar still shows\n" : "";
+}
+
+class WaitBarOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(WaitBarOnScreen, TheUsersCastFillsTheBarAndItsEndTakesItAway) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_EQ(
+      awaitPicture("world_scripts_wait_before", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
+      "");
+  const std::vector<cvgame::msg::Bytes> cast =
+      standIn->peer().scriptMessages(WorldScript::UserCast);
+  ASSERT_EQ(cast.size(), 2u);
+  standIn->post(cast[0]);
+  ASSERT_EQ(
+      awaitPicture("world_scripts_wait_full", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, true); }),
+      "");
+  const bool completed = standIn->awaitCount(cvgame::msg::kCastComplete, 1, kScreenWithinMs);
+  if (!completed) keep("world_scripts_wait_complete");
+  EXPECT_TRUE(completed);
+  // The full bar waits for the cast's end.
+  EXPECT_TRUE(awaitKeepAlives(5, "world_scripts_wait_alive"));
+  EXPECT_EQ(
+      awaitPicture("world_scripts_wait_kept", 0,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, true); }),
+      "");
+  standIn->post(cast[1]);
+  EXPECT_EQ(
+      awaitPicture("world_scripts_wait_after", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
+      "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(standIn->countOf(cvgame::msg::kCastComplete), 1u);
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("DlgWait is not there yet"), std::string::npos);
+  EXPECT_EQ(HandlerErrors(log), "");
+  if (HasFailure()) keep("world_scripts_wait_end");
 }
 
 }  // namespace
