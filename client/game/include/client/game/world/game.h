@@ -710,6 +710,20 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 
   // ---- the figures of the other characters (game_figures.cpp) ----
+  // ---- what the NPCs ask of the game (game_npc_world.cpp) ----
+  // The NPC information of the database id from its record (the monster
+  // of value 1's upper half, value 2's functions, the description kind,
+  // the body width); null without a record. The answer stays valid until
+  // the same id is asked again.
+  const client::characters::NpcWorldInfo* npcInfo(uint32_t dbid) override;
+  // A gathering node (an NPC of NPC type 4 whose record has kind 33) can
+  // be gathered when the inventory holds its tool; false for anything
+  // else.
+  bool canGatherNode(client::characters::CClientCharNPC& node) override;
+  // The bag's loot leaves m_mapItemBySN.
+  void removeLootBag(const bxMPID& bag) override;
+  // The NPC's quest marks and map dot are refreshed, as when it appears.
+  void onNpcFactionChanged(client::characters::CClientCharNPC& npc) override;
   // The character's figure of the kind, made when it has none, with the
   // look (and the look record when given), under the character's parent
   // node while the character is shown.
@@ -774,6 +788,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint32_t m_nInputFlags = 0;
   uint8_t m_bInputFlag = 0;
   int32_t m_ptMouse[2] = {};
+  // The NPC information last given for each database id (npcInfo).
+  std::map<uint32_t, client::characters::NpcWorldInfo> m_npcWorldInfo;
   float m_fRightHeld = 0.0f;
   int32_t m_ptButtonDown[2] = {};
   float m_fLeftHeld = 0.0f;
