@@ -71,6 +71,10 @@ constexpr const char* kResetDialogs[] = {
     "CDlgSale",        "CDlgStall",     "CDlgStallBuy",     "CDlgGuild",       "CDlgPet",
     "CDlgSamllMap",    "DlgBuffer",     "CDlgUserPortrait", "CDlgLogBook",     "CDlgMobBook",
     "CDlgNPCShop",     "CDlgSpeedBar",  "DlgTeamHeadIcon"};
+// How long a new model's metrics are taken again, as after an action
+// that refreshes the model.
+constexpr float kModelRefreshSeconds = 0.4f;
+
 constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "CDlgBugleChatLog"};
 // The dialogs shown on entering the game stage, in order.
 constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",     "CDlgUserPortrait", "CDlgChatLog",
@@ -328,7 +332,13 @@ void CGame::makeUserFigure(const uint8_t* lookRecord, uint8_t look) {
   appendTo(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
   m_pUserFigure->setLook(look, 1);
   m_pUserFigure->setLookInfo(lookRecord);
-  if (m_pUser != nullptr) m_pUserFigure->setName(m_pUser->Name);
+  if (m_pUser != nullptr) {
+    m_pUserFigure->setName(m_pUser->Name);
+    // The user's look is its figure's, and the new model's metrics are
+    // taken over the next frames.
+    m_pUser->_pModelConfig = m_pUserFigure->GetModelConfig();
+    m_pUser->_fModelRefreshTime = kModelRefreshSeconds;
+  }
   placeUserFigure(0.0f);
 }
 
