@@ -179,7 +179,7 @@ const zephrin::NPC_In_Map* CGame::GetNPCInfo(int32_t id) const {
 bool CGame::isAtHome() const {
   if (m_nHomeID < 1) return false;
   int32_t home = 0;
-  std::memcpy(&home, m_userProperty.data() + kUserPropertyHomeId, sizeof home);
+  std::memcpy(&home, userProperty() + kUserPropertyHomeId, sizeof home);
   return m_nHomeID == home;
 }
 

@@ -273,7 +273,11 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint32_t positiveAxis() const { return m_nPositiveAxis; }
   uint32_t getMaxPlayerLevel() const { return m_nMaxPlayerLevel; }
   bool getFirstPressPos(int32_t& x, int32_t& y) const;
-  uint8_t* userProperty() { return m_userProperty.data(); }
+  // The local player's record as the world entry gave it (715 bytes), as
+  // bytes and as its record.
+  uint8_t* userProperty() { return reinterpret_cast<uint8_t*>(&m_userRecord); }
+  const uint8_t* userProperty() const { return reinterpret_cast<const uint8_t*>(&m_userRecord); }
+  zephrin::PlayerData* userRecord() { return &m_userRecord; }
 
   // ---- lookups (null when nothing matches) ----
   CClientCharPlayer* LookupPlayer(const bxMPID& id) const;
@@ -870,7 +874,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   GameServices services_;
   std::unique_ptr<GameViewPort> ownedView_;  // the port onView made
-  std::array<uint8_t, kUserPropertyBytes> m_userProperty{};
+  zephrin::PlayerData m_userRecord{};
+  static_assert(sizeof m_userRecord == kUserPropertyBytes);
   CharParamLoadState charParams_;
   std::set<uint16_t> hookReported_;
   // When each unknown entity type was last logged (milliseconds).
