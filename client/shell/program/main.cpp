@@ -29,6 +29,7 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
+#include "client/shell/new_char_functions.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/program_wiring.h"
 #include "client/shell/settings_wiring.h"
@@ -69,6 +70,8 @@ void installScriptRegistrations() {
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
   cvgame::world::installGameCharFunctions();
+  cvgame::world::installGamePlayerFunctions();
+  client::shell::installNewCharFunctions();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
   client::hud::installSystemMenuScripts();

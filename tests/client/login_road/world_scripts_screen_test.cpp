@@ -5,8 +5,9 @@
 // to resurrect the user, its pet or a short fight, or a cast of the user's
 // own. What the client does is read back from its window (the figures'
 // columns under the held camera, a message box's buttons, a dialog, the
-// wait bar), from its run log and from what the stand-in recorded. A
-// failed check keeps its picture and the client's log beside the test log.
+// wait bar), from its run log (the sample script's notes among it) and
+// from what the stand-in recorded. A failed check keeps its picture and
+// the client's log beside the test log.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -589,6 +590,44 @@ TEST_F(WaitBarOnScreen, TheUsersCastFillsTheBarAndItsEndTakesItAway) {
   EXPECT_EQ(log.find("DlgWait is not there yet"), std::string::npos);
   EXPECT_EQ(HandlerErrors(log), "");
   if (HasFailure()) keep("world_scripts_wait_end");
+}
+
+// The sample's notes once the user stands in the world (entry.lua's
+// OnIdle): its script asks the program's functions about the user, and
+// each answers from what the world entry gave (the role's name, database
+// id and map in its record, the record's online seconds), the client
+// connection (the account) and the sample's tables (its one pet pair);
+// once the user's model has loaded, its height is the look's and its box
+// has a size. The script runs without an error.
+// The sample's NPC (npc.xml's 1001) stands in view too: the game object
+// answers what it asks of its NPC information.
+class SampleNoteInTheWorld : public WorldScriptsOnScreen {
+ protected:
+  SampleNoteInTheWorld() {
+    configureStandIn = [](LoginRoadConfig& config) { config.npcId = 1001; };
+  }
+};
+
+TEST_F(SampleNoteInTheWorld, TheScriptFunctionsAnswerFromTheUsersRecord) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  EXPECT_TRUE(awaitKeepAlives(2, "world_scripts_note_alive"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  static const std::regex note(
+      R"(\[sample\] Sample of account sample, record 42 on map 1: online 1 s, fatigue [0-9]+ s )"
+      R"(\(type 0\), pets 1 and 2 true, loot nil, new roles male true)");
+  EXPECT_TRUE(std::regex_search(log, note)) << log.substr(0, 4000);
+  // The user's model once its box has a size: the look's height; the
+  // box is its skeleton's, whose two bones stand on one vertical line.
+  EXPECT_EQ(TimesIn(log, "[sample] the user's model: height 1.80, half widths 0.00 and 0.00"), 1u);
+  EXPECT_EQ(TimesIn(log, "[sample] "), 2u);
+  EXPECT_EQ(log.find("[LUA]error"), std::string::npos);
+  EXPECT_EQ(log.find("[CharacterWorld] no game object answers npcInfo"), std::string::npos);
+  for (const char* absent :
+       {"CDlgEquip is not there yet: playerData", "GetFatigueTime is not there yet",
+        "getOnlineTime is not there yet", "ShowCharNameNPC", "EnableBloom"})
+    EXPECT_EQ(log.find(absent), std::string::npos) << absent;
+  if (HasFailure()) keep("world_scripts_note_end");
 }
 
 }  // namespace

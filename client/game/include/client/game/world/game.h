@@ -710,10 +710,6 @@ class CGame : public client::view::GameObject, public client::characters::Charac
                         const orvix::math::Vector3f& target) override;
   // The NPC-information record of the id; null without one.
   const zephrin::NPC_In_Map* GetNPCInfo(int32_t id) const;
-  // The record of the current map; null without one.
-  cvdata::MapInfo* levelRecord() const { return m_pLevel; }
-
-  // ---- the figures of the other characters (game_figures.cpp) ----
   // ---- what the NPCs ask of the game (game_npc_world.cpp) ----
   // The NPC information of the database id from its record (the monster
   // of value 1's upper half, value 2's functions, the description kind,
@@ -728,6 +724,10 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void removeLootBag(const bxMPID& bag) override;
   // The NPC's quest marks and map dot are refreshed, as when it appears.
   void onNpcFactionChanged(client::characters::CClientCharNPC& npc) override;
+  // The record of the current map; null without one.
+  cvdata::MapInfo* levelRecord() const { return m_pLevel; }
+
+  // ---- the figures of the other characters (game_figures.cpp) ----
   // The character's figure of the kind, made when it has none, with the
   // look (and the look record when given), under the character's parent
   // node while the character is shown.
@@ -788,12 +788,12 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint8_t m_bMouseOperationPending = 0;
   // The NPC-information table by NPC id.
   std::map<int32_t, zephrin::NPC_In_Map> m_mapNPCInfo;
+  // The NPC information last given for each database id (npcInfo).
+  std::map<uint32_t, client::characters::NpcWorldInfo> m_npcWorldInfo;
   uint8_t m_nRegionSelectKind = 0;
   uint32_t m_nInputFlags = 0;
   uint8_t m_bInputFlag = 0;
   int32_t m_ptMouse[2] = {};
-  // The NPC information last given for each database id (npcInfo).
-  std::map<uint32_t, client::characters::NpcWorldInfo> m_npcWorldInfo;
   float m_fRightHeld = 0.0f;
   int32_t m_ptButtonDown[2] = {};
   float m_fLeftHeld = 0.0f;
@@ -898,6 +898,12 @@ void installGameLuaBinding();
 // process).
 void registerGameCharFunctions();
 void installGameCharFunctions();
+// The free functions for the local player's name and account, the pets'
+// compound pairs, the team portraits, the info card and the skill book's
+// enchant entries and buffs, in the first group of the client functions
+// (once per process); and in the current state alone.
+void installGamePlayerFunctions();
+void registerGamePlayerFunctions();
 // The game object as a script value, and back (null when the value is no
 // game object).
 void pushGameObject(lua_State* L, CGame* game);
