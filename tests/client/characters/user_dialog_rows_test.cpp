@@ -11,6 +11,7 @@
 #include <luabind/luabind.hpp>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "client/characters/client_pet_data.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/data_writer.h"
+#include "orvix/kernel/logger.h"
 #include "suite_data_folder.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item.h"
@@ -142,6 +144,41 @@ class RecordingDialogs : public UserDialogs {
   std::vector<std::string> calls;
 };
 
+// The silent rows' lines of the whole test program: a row writes its line
+// once per process, whichever test asks it first, so the lines are kept
+// from before the first test on.
+class SilentRowLines : public ::testing::Environment, public orvix::kernel::AppenderBase {
+ public:
+  void SetUp() override {
+    orvix::kernel::LOGGER::instance().addAppender(this, orvix::kernel::LOG_ALL, nullptr);
+  }
+  void TearDown() override { orvix::kernel::LOGGER::instance().removeAppender(this); }
+  void write(const char* line) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (std::strstr(line, "[GameDialogs] ") != nullptr) lines_.emplace_back(line);
+  }
+  // How many of the program's lines so far hold the text.
+  static int count(const std::string& text) {
+    std::lock_guard<std::mutex> guard(instance().mutex_);
+    return static_cast<int>(std::count_if(
+        instance().lines_.begin(), instance().lines_.end(),
+        [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
+  }
+  static SilentRowLines& instance() {
+    static SilentRowLines* const lines = [] {
+      auto* made = new SilentRowLines;
+      ::testing::AddGlobalTestEnvironment(made);
+      return made;
+    }();
+    return *lines;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+[[maybe_unused]] const SilentRowLines& kSilentRowLines = SilentRowLines::instance();
+
 int skillId(const zephrin::SkillData& s) { return s._wSkillID; }
 int skillLevel(const zephrin::SkillData& s) { return s._cLevel; }
 
@@ -254,7 +291,9 @@ TEST_F(UserDialogRowsTest, SilentRowsGiveTheNeutralResultWithOneLinePerDialog) {
   for (const char* dialog : {"CDlgProfession", "CQuestManage", "CDlgQuest", "CDlgEquip", "CDlgItem",
                              "CDlgNPCShop", "CDlgCompositeBox", "CDlgPet", "CDlgGuild",
                              "CDlgFriend", "CDlgSkillBook", "CDlgUserPortrait", "DlgBuffer"})
-    EXPECT_EQ(linesWith(std::string("[GameDialogs] ") + dialog + " is not there yet"), 1) << dialog;
+    EXPECT_EQ(SilentRowLines::count(std::string("[GameDialogs] ") + dialog + " is not there yet"),
+              1)
+        << dialog;
 }
 
 // Out of a coma every skill may be used; in one only those whose record in

@@ -59,6 +59,10 @@ class EffectsWiringTest : public ::testing::Test {
     orvix::engine::registerEffectClasses();
   }
   void TearDown() override {
+    // The view's effect root that a test installed is let go.
+    client::view::ViewServices services;
+    WireEffects(services);
+    services.installEffects(nullptr, client::view::EffectHooks{});
     SEMgr::instance().clear();
     SEMgr::instance().SetSoundCallback(nullptr);
     cvdata::SetEffectManager(nullptr);
