@@ -1,6 +1,8 @@
 // The wait bar's rows of the game's dialog point.
 #include "client/shell/wait_bar_wiring.h"
 
+#include <cstdint>
+
 #include "client/game/world/game.h"
 #include "client/hud/common/wait_dialog.h"
 

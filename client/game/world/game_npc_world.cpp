@@ -1,6 +1,8 @@
 // What the NPCs ask of the game object: their information from the NPC
 // table, whether a gathering node can be gathered, the loot bags' index
 // and a changed faction.
+#include <cstdint>
+
 #include "client/characters/client_char_npc.h"
 #include "client/data/absent_part_notes.h"
 #include "client/game/world/game.h"
