@@ -71,10 +71,6 @@ constexpr const char* kResetDialogs[] = {
     "CDlgSale",        "CDlgStall",     "CDlgStallBuy",     "CDlgGuild",       "CDlgPet",
     "CDlgSamllMap",    "DlgBuffer",     "CDlgUserPortrait", "CDlgLogBook",     "CDlgMobBook",
     "CDlgNPCShop",     "CDlgSpeedBar",  "DlgTeamHeadIcon"};
-// How long a new model's metrics are taken again, as after an action
-// that refreshes the model.
-constexpr float kModelRefreshSeconds = 0.4f;
-
 constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "CDlgBugleChatLog"};
 // The dialogs shown on entering the game stage, in order.
 constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",     "CDlgUserPortrait", "CDlgChatLog",

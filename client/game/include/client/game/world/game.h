@@ -92,6 +92,9 @@ inline constexpr uint32_t POSITIVE_AXIS_OZ = 4;
 
 // The user property record: the character record of the world entry.
 inline constexpr size_t kUserPropertyBytes = 715;
+// How long a character takes its new model's metrics again after a look
+// change, as after an action that refreshes the model.
+inline constexpr float kModelRefreshSeconds = 0.4f;
 // Where the record keeps the id of the user's home, its figure byte and
 // its camera-zoom option.
 inline constexpr size_t kUserPropertyHomeId = 383;
