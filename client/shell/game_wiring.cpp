@@ -13,6 +13,7 @@
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
+#include "client/shell/user_record_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/group.h"
@@ -135,6 +136,7 @@ void WireGameObject(client::view::MyView& view) {
   WireLoadingScreen(view);
   WireHudServices();
   WireActionBars();
+  WireUserRecord();
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);

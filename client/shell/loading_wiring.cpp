@@ -11,11 +11,11 @@
 #include "client/hud/common/res_load_status.h"
 #include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/timed_dialogs.h"
-#include "client/hud/common/wait_dialog.h"
 #include "client/hud/settings/sound_config.h"
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/quest_callout_wiring.h"
+#include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -76,13 +76,7 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
       return 0;
     }
   }
-  if (name == "DlgWait") {
-    if (operation == "shown") return client::hud::DlgWait::isShow() ? 1 : 0;
-    if (operation == "update") {
-      if (client::hud::DlgWait* wait = client::hud::DlgWait::existing()) wait->update();
-      return 0;
-    }
-  }
+  if (int64_t answer = 0; AnswerWaitBar(name, operation, value, answer)) return answer;
   if (name == "DlgResurrentSelect" && operation == "update") {
     client::hud::DlgResurrentSelect::Instance()->update(frameSeconds);
     return 0;

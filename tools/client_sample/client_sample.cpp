@@ -247,6 +247,7 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/gui/msgbox_cancel.xml", {"fuzz_gui_layout"}},
       {"data/gui/message_on_user.xml", {"fuzz_gui_layout"}},
       {"data/gui/dlgcount.xml", {"fuzz_gui_layout"}},
+      {"data/gui/wait.xml", {"fuzz_gui_layout"}},
       {"data/gui/resurrentselect.xml", {"fuzz_gui_layout"}},
       {"data/gui/returnresurrentpoint.xml", {"fuzz_gui_layout"}},
       {"data/gui/speedbarh.xml", {"fuzz_gui_layout"}},

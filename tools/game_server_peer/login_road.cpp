@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
@@ -157,6 +158,10 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   entry.role = {{42, 2}};
   entry.kind = kind;
   entry.setRecordU32(19, 42);
+  // The role's name in its record, as the role list names slot 0's role.
+  const std::string_view name = "Sample";
+  for (size_t k = 0; k < name.size(); ++k)
+    entry.setRecordU8(25 + static_cast<uint32_t>(k), static_cast<uint8_t>(name[k]));
   entry.setRecordU8(75, config_.look);
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);

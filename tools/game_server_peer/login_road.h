@@ -42,7 +42,11 @@ enum class WorldScript {
   Resurrection,  // 1157: the other role offers; the client's answer (1158) is recorded
   Pets,          // 207, 215, 211, 206 for the other role's pet
   CutMessages,   // one cut message of each family above, then a whole 285 2 along z
+  UserCast,      // 224 and 772 of a cast of the user's own, kUserCastMs long
 };
+
+// How long the user's cast of the UserCast script takes.
+inline constexpr uint32_t kUserCastMs = 3000;
 
 struct LoginRoadConfig {
   std::string account = "sample";

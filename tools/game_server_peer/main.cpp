@@ -68,7 +68,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"battle", orvix::testpeer::WorldScript::Battle},
       {"resurrection", orvix::testpeer::WorldScript::Resurrection},
       {"pets", orvix::testpeer::WorldScript::Pets},
-      {"cut_messages", orvix::testpeer::WorldScript::CutMessages}};
+      {"cut_messages", orvix::testpeer::WorldScript::CutMessages},
+      {"user_cast", orvix::testpeer::WorldScript::UserCast}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

@@ -1,6 +1,7 @@
 // The stand-in's world scripts for the other role: its moves and
 // abilities, one short fight with the user, its offer to resurrect the
-// user, its pet, and cut messages of each of these families.
+// user, its pet, and cut messages of each of these families; and a cast
+// of the user's own.
 #include <cstring>
 
 #include "client/game/messages/movement_messages.h"
@@ -133,6 +134,18 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       rename.name = "Rex";
       return {encoded(show), encoded(move), encoded(rename),
               encoded(msg::PetShowCancel{.owner = kOther})};
+    }
+    case WorldScript::UserCast: {
+      msg::SkillCast cast;
+      cast.caster = kUser;
+      cast.castKind = 1;
+      cast.castMs = kUserCastMs;
+      msg::SkillCastEnd end;
+      end.caster = kUser;
+      end.origin = msg::SkillCastEnd::kOriginUser;
+      end.skillId = kSkill;
+      end.level = 1;
+      return {encoded(cast), encoded(end)};
     }
     case WorldScript::CutMessages: {
       // The whole move after the cut ones takes the role 2 along z, so

@@ -64,7 +64,6 @@ constexpr orvix::kernel::PointDeclaration kAbsentMembers[] = {
 
 constexpr const char* kDisguises = "showing a disguise look";
 constexpr const char* kEmbedEffects = "an embedded equipment effect";
-constexpr const char* kFatigue = "reading the fatigue seconds";
 constexpr const char* kVisitTimes = "reading the log-in and log-out times";
 
 // Equipment, model and effects.
@@ -145,24 +144,12 @@ bool unMount(CClientCharBase&) {
 void resetSynchronizeState(CClientCharUser&) {
   noteUser("resetSynchronizeState", "resetting the synchronisation state");
 }
-int fatigueTime(CClientCharUser&) {
-  noteUser("GetFatigueTime", kFatigue);
-  return 0;
-}
-int fatigueType(CClientCharUser&) {
-  noteUser("GetFatigueType", kFatigue);
-  return 0;
-}
 int lastLogoutTime(CClientCharUser&) {
   noteUser("getUserLastLogoutTime", kVisitTimes);
   return 0;
 }
 int lastLoginTime(CClientCharUser&) {
   noteUser("getUserLastLogInTime", kVisitTimes);
-  return 0;
-}
-int onlineTime(CClientCharUser&) {
-  noteUser("getOnlineTime", "counting the online time");
   return 0;
 }
 void extDataOK(CClientCharUser&) { noteUser("luaExtDataOK", "the extended data report"); }
@@ -196,10 +183,7 @@ void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& char
 
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user) {
   user.def("resetSynchronizeState", &resetSynchronizeState)
-      .def("GetFatigueTime", &fatigueTime)
-      .def("GetFatigueType", &fatigueType)
       .def("luaExtDataOK", &extDataOK)
-      .def("getOnlineTime", &onlineTime)
       .def("getUserLastLogoutTime", &lastLogoutTime)
       .def("getUserLastLogInTime", &lastLoginTime);
 }

@@ -101,6 +101,9 @@ void addUserPetAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& use
 void registerPetDialogScript(lua_State* L);
 // Adds the members that hand inventory and shop work to the dialogs.
 void addUserShopAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the local player's fatigue and online-time members, which read its
+// data record.
+void addUserRecordMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's members whose operations are not built yet, in
 // the same neutral form.
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);

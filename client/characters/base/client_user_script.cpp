@@ -139,6 +139,7 @@ luabind::scope clientUserScope() {
   addUserQuestAdapters(user);
   addUserPetAdapters(user);
   addUserShopAdapters(user);
+  addUserRecordMembers(user);
   addUserAbsentMembers(user);
   return std::move(user);
 }

@@ -175,7 +175,7 @@ const zephrin::NPC_In_Map* CGame::GetNPCInfo(int32_t id) const {
 bool CGame::isAtHome() const {
   if (m_nHomeID < 1) return false;
   int32_t home = 0;
-  std::memcpy(&home, m_userProperty.data() + kUserPropertyHomeId, sizeof home);
+  std::memcpy(&home, userProperty() + kUserPropertyHomeId, sizeof home);
   return m_nHomeID == home;
 }
 
@@ -328,7 +328,13 @@ void CGame::makeUserFigure(const uint8_t* lookRecord, uint8_t look) {
   appendTo(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
   m_pUserFigure->setLook(look, 1);
   m_pUserFigure->setLookInfo(lookRecord);
-  if (m_pUser != nullptr) m_pUserFigure->setName(m_pUser->Name);
+  if (m_pUser != nullptr) {
+    m_pUserFigure->setName(m_pUser->Name);
+    // The user's look is its figure's, and the new model's metrics are
+    // taken over the next frames.
+    m_pUser->_pModelConfig = m_pUserFigure->GetModelConfig();
+    m_pUser->_fModelRefreshTime = kModelRefreshSeconds;
+  }
   placeUserFigure(0.0f);
 }
 

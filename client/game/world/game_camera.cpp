@@ -9,7 +9,7 @@
 namespace cvgame::world {
 
 void CGame::setCameraPreset(int32_t index) {
-  if (index == -1) index = m_userProperty[kUserPropertyFigure];
+  if (index == -1) index = userProperty()[kUserPropertyFigure];
   if (index < 0 || index > 3) index = 0;
   const std::array<float, 16>& presets = client::scripts::scriptConfigValues().defaultSight;
   const float y = presets[static_cast<size_t>(index * 4 + 1)];

@@ -133,7 +133,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   deleteAll(m_mapMercenary);
   deleteAll(m_mapVehicle);
   m_pUser = user;
-  std::memcpy(m_userProperty.data(), login.record, kUserPropertyBytes);
+  std::memcpy(userProperty(), login.record, kUserPropertyBytes);
   user->MPID = bxMPID{login.user.words[0], login.user.words[1]};
   m_mapPlayer[user->MPID] = user;
   user->setState(2);
@@ -162,7 +162,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   const uint64_t now = static_cast<uint64_t>(nowSeconds());
   m_nUserEndTimeA = saturatingEndTime(now, login.secondsLeftA);
   m_nUserEndTimeB = saturatingEndTime(now, login.secondsLeftB);
-  std::memcpy(m_userProperty.data(), login.record, kUserPropertyBytes);
+  std::memcpy(userProperty(), login.record, kUserPropertyBytes);
   // The class extension stream, when there is one.
   if (!login.classExtension.empty()) {
     lua_State* L = LuaManager::getInstance()->getCurrentState();

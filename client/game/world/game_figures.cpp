@@ -39,6 +39,10 @@ void CGame::showCharFigure(CClientCharBase* character, ClientCharKind kind, uint
   }
   held.parent = character->_parentNode.get();
   held.figure->setLook(look, 1);
+  // The character's look is its figure's, and the new model's metrics are
+  // taken over the next frames.
+  character->_pModelConfig = held.figure->GetModelConfig();
+  character->_fModelRefreshTime = kModelRefreshSeconds;
   if (lookRecord != nullptr) held.figure->setLookInfo(lookRecord);
   held.figure->setName(character->Name);
   placeCharFigure(*character, held, 0.0f);

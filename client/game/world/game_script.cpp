@@ -14,6 +14,7 @@
 #include "client/game/world/game.h"
 #include "client/view/engine_services.h"
 #include "client/view/my_view.h"
+#include "game_script_members.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/config.h"
 #include "orvix/kernel/logger.h"
@@ -59,6 +60,12 @@ void SetViewFrustumPlane(float zNear, float zFar) {
   if (view == nullptr) return;
   orvix::engine::Camera& camera = view->getMainCamera();
   camera.setPerspective(camera.fovY, camera.aspect, zNear, zFar);
+}
+
+// The main camera's bloom post effect, added or taken away.
+void EnableBloom(bool enable) {
+  if (client::view::MyView* view = client::view::GetMainView())
+    view->getMainCamera().setBloomEnabled(enable);
 }
 
 bool isAtHome(CGame& game) { return game.isAtHome(); }
@@ -230,37 +237,39 @@ void registerGameScript(lua_State* L) {
   const bool registered = !lua_isnil(L, -1);
   lua_pop(L, 1);
   if (registered) return;
-  luabind::module(L)[luabind::class_<orvix::basic::q5Image>("q5Image"),
-                     luabind::class_<CGame>("CGame")
-                         .def_readwrite("_nOperateMode", &CGame::_nOperateMode)
-                         .def("LookupNpcByDbID", &lookupNpcByDbID)
-                         .def("LookupNpcByMPID", &lookupNpcByMPID)
-                         .def("OpenPetDlg", &openPetDlg)
-                         .def("OpenItemDlg", &openItemDlg)
-                         .def("OpenFriendDlg", &openFriendDlg)
-                         .def("SetMouseOperation", &setMouseOperation)
-                         .def("getMouseOperation", &getMouseOperation)
-                         .def("ChangeAmbient", &changeAmbient)
-                         .def("GetNlevelconfig", &CGame::GetNlevelconfig)
-                         .def("CameraFollowUser", &CGame::CameraFollowUser)
-                         .def("CameraDirUser", &cameraDirUser)
-                         .def("GetNPCInfo", &CGame::GetNPCInfo)
-                         .def("GetLevelID", &getLevelId)
-                         .def("getNPCListInMap", &getNPCListInMap)
-                         .def("GetMouseKeyFlag", &mouseKeyFlag)
-                         .def("cameraHorzTurn", &cameraHorzTurn)
-                         .def("requestResetAllMapImpls", &requestResetAllMapImpls)
-                         .def("getSightDir", &sightDir)
-                         .def("isAtHome", &isAtHome)
-                         .def("getMaxPlayerLevel", &getMaxPlayerLevel)
-                         .def("queryAccountPoints", &queryAccountPoints),
-                     luabind::def("setCharDisappearTime", &setCharDisappearTime),
-                     luabind::def("setNPCCorpseGoDownSpeed", &setNPCCorpseGoDownSpeed),
-                     luabind::def("SetPositiveAxis", &SetPositiveAxis),
-                     luabind::def("SetUpdateSpeed", &client::view::SetUpdateSpeed),
-                     luabind::def("SetLoadingMinDur", &SetLoadingMinimumSeconds),
-                     luabind::def("SetViewFrustumPlane", &SetViewFrustumPlane),
-                     luabind::def("ResetUserPos", &ResetUserPos)];
+  luabind::class_<CGame> game("CGame");
+  defineGameScriptMembers(game);
+  luabind::module(
+      L)[luabind::class_<orvix::basic::q5Image>("q5Image"),
+         game.def_readwrite("_nOperateMode", &CGame::_nOperateMode)
+             .def("LookupNpcByDbID", &lookupNpcByDbID)
+             .def("LookupNpcByMPID", &lookupNpcByMPID)
+             .def("OpenPetDlg", &openPetDlg)
+             .def("OpenItemDlg", &openItemDlg)
+             .def("OpenFriendDlg", &openFriendDlg)
+             .def("SetMouseOperation", &setMouseOperation)
+             .def("getMouseOperation", &getMouseOperation)
+             .def("ChangeAmbient", &changeAmbient)
+             .def("GetNlevelconfig", &CGame::GetNlevelconfig)
+             .def("CameraFollowUser", &CGame::CameraFollowUser)
+             .def("CameraDirUser", &cameraDirUser)
+             .def("GetNPCInfo", &CGame::GetNPCInfo)
+             .def("GetLevelID", &getLevelId)
+             .def("getNPCListInMap", &getNPCListInMap)
+             .def("GetMouseKeyFlag", &mouseKeyFlag)
+             .def("cameraHorzTurn", &cameraHorzTurn)
+             .def("requestResetAllMapImpls", &requestResetAllMapImpls)
+             .def("getSightDir", &sightDir)
+             .def("isAtHome", &isAtHome)
+             .def("getMaxPlayerLevel", &getMaxPlayerLevel)
+             .def("queryAccountPoints", &queryAccountPoints),
+         luabind::def("setCharDisappearTime", &setCharDisappearTime),
+         luabind::def("setNPCCorpseGoDownSpeed", &setNPCCorpseGoDownSpeed),
+         luabind::def("SetPositiveAxis", &SetPositiveAxis),
+         luabind::def("SetUpdateSpeed", &client::view::SetUpdateSpeed),
+         luabind::def("SetLoadingMinDur", &SetLoadingMinimumSeconds),
+         luabind::def("SetViewFrustumPlane", &SetViewFrustumPlane),
+         luabind::def("EnableBloom", &EnableBloom), luabind::def("ResetUserPos", &ResetUserPos)];
 }
 
 void installGameLuaBinding() {

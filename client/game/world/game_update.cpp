@@ -280,7 +280,7 @@ void CGame::quitGame() {
 }
 
 void CGame::onMouseWheel(int32_t, int32_t, int32_t amount, uint32_t, bool, bool) {
-  if (m_userProperty[kUserPropertyZoom] == 0) return;
+  if (userProperty()[kUserPropertyZoom] == 0) return;
   if ((_nOperateMode == 1 || _nOperateMode == 2) && services_.points != nullptr &&
       services_.points->freeBuilding.call("CFreeBuildingMgr", "wheel", amount) != 0)
     return;

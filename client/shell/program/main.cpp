@@ -30,6 +30,7 @@
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
 #include "client/shell/move_event_wiring.h"
+#include "client/shell/new_char_functions.h"
 #include "client/shell/pet_group_wiring.h"
 #include "client/shell/point_census.h"
 #include "client/shell/portrait_3d.h"
@@ -77,6 +78,8 @@ void installScriptRegistrations() {
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
   cvgame::world::installGameCharFunctions();
+  cvgame::world::installGamePlayerFunctions();
+  client::shell::installNewCharFunctions();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
   client::hud::installSystemMenuScripts();

@@ -254,3 +254,44 @@ SamplePetGroup = {}
 
 function SamplePetGroup.show(group, tab)
 end
+
+-- Once the user stands in the world, the sample notes once in the log who
+-- plays there and what the program's functions answer about it: the
+-- role's name and record, the account, the online and fatigue times, a
+-- pet pair, a loot entry and the creation dialog's sex. The NPC names
+-- show and the picture keeps its plain look. Once the user's model has
+-- loaded (its box has a size) it notes the model's height and half widths.
+SampleWorldNoted = false
+SampleModelNoted = false
+
+local function noteTheWorld(user)
+  g_pClientGame:ShowCharNameNPC(true)
+  EnableBloom(false)
+  LogInfo(string.format('[sample] %s of account %s, record %d on map %d: online %d s, ' ..
+                        'fatigue %d s (type %d), pets 1 and 2 %s, loot %s, new roles male %s',
+                        GetRoleName(), GetAccount(), user._Data.nDBID, user._Data.MapID,
+                        user:getOnlineTime(), user:GetFatigueTime(), user:GetFatigueType(),
+                        tostring(HavePetFuseEntry(1, 2)),
+                        tostring(g_pClientGame:getItemBySN(MPID(0, 0), 0)),
+                        tostring(selectNewCharIsMale())))
+end
+
+function OnIdle()
+  if SampleModelNoted then
+    return
+  end
+  local actor = GetUser()
+  if actor == nil then
+    return
+  end
+  local user = actor._pUnit
+  if not SampleWorldNoted then
+    SampleWorldNoted = true
+    noteTheWorld(user)
+  end
+  if user:isModelLoaded() then
+    SampleModelNoted = true
+    LogInfo(string.format("[sample] the user's model: height %.2f, half widths %.2f and %.2f",
+                          user.Height, user:getCharHalfWidthX(), user:getCharHalfWidthZ()))
+  end
+end

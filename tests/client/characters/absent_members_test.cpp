@@ -75,11 +75,8 @@ TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
       // The local player has the character's members too.
       {"ClientChar", "unMount", "u:unMount()", "false"},
       {"ClientUser", "resetSynchronizeState", "u:resetSynchronizeState()", "nothing"},
-      {"ClientUser", "GetFatigueTime", "u:GetFatigueTime()", "0"},
-      {"ClientUser", "GetFatigueType", "u:GetFatigueType()", "0"},
       {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
       {"ClientUser", "getUserLastLogInTime", "u:getUserLastLogInTime()", "0"},
-      {"ClientUser", "getOnlineTime", "u:getOnlineTime()", "0"},
       {"ClientUser", "luaExtDataOK", "u:luaExtDataOK()", "nothing"},
   };
   for (int round = 0; round < 2; ++round)

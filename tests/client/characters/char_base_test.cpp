@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "actor_fixture.h"
+#include "client/characters/char_model_config.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/glrender/frame_values.h"
+#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/random.h"
 #include "script/event_dispatcher.h"
 
@@ -375,6 +378,69 @@ TEST_F(CharBaseTest, VehicleSizesItsBodyFromTheModelBoxOnce) {
   empty._nCharType = client::characters::CHARTYPE_VEHICLE;
   empty.update(0.1f, 0, 0);
   EXPECT_FLOAT_EQ(empty._body._fBodyRadius, 0.5f);
+}
+
+// A transform whose box the test sets, standing for a figure's node.
+class BoxedTransform : public orvix::engine::Ntransform {
+ public:
+  orvix::engine::Box testBox;
+  bool updateBounds() override {
+    box() = testBox;
+    return true;
+  }
+};
+
+// In the model's refresh window the metrics come from the model: the box
+// of its node (here the transform) and the look's height, its dead height
+// while dead; a look without a height leaves the height as it was when no
+// bone answers. Without a node the box stays.
+TEST_F(CharBaseTest, ModelMetricsTakeTheNodesBoxAndTheLooksHeight) {
+  // Into the kernel's present factory (a name already there is kept).
+  q5Kernel_RegisterObjectType(
+      "BoxedTransform", []() -> orvix::kernel::q5Object* { return new BoxedTransform; },
+      [](orvix::kernel::q5Object* object) { delete dynamic_cast<BoxedTransform*>(object); },
+      &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+  orvix::utils::AutoRef<orvix::engine::Ntransform> node(q5Kernel_CreateObject("BoxedTransform"));
+  auto* boxed = dynamic_cast<BoxedTransform*>(node.get());
+  ASSERT_NE(boxed, nullptr);
+  boxed->testBox.center[1] = 0.9f;
+  boxed->testBox.extent[0] = 0.25f;
+  boxed->testBox.extent[1] = 0.9f;
+  boxed->testBox.extent[2] = 0.15f;
+  client::characters::CharModelConfig look;
+  look._fHeight = 1.7f;
+  look._fDeadHeight = 0.4f;
+  BaseStepChar c(0);
+  c._transform = node;
+  c._pModelConfig = &look;
+  struct Step {
+    int32_t state;
+    float height;  // the look's
+    float expected;
+  };
+  for (const Step& step :
+       {Step{2, 1.7f, 1.7f}, Step{7, 1.7f, 0.4f}, Step{12, 1.7f, 0.4f}, Step{2, 5e-8f, 0.4f}}) {
+    SCOPED_TRACE(step.state);
+    ++orvix::glrender::g_FrameTick;
+    boxed->setBoundsDirty(true);
+    look._fHeight = step.height;
+    c._eState = step.state;
+    c._bModelFlag = 1;
+    c._fModelRefreshTime = 0.4f;
+    c.update(0.1f, 0, 0);
+    EXPECT_EQ(std::vector<float>(c._modelBox, c._modelBox + 6),
+              (std::vector<float>{0.0f, 0.9f, 0.0f, 0.25f, 0.9f, 0.15f}));
+    EXPECT_FLOAT_EQ(c.Height, step.expected);
+    EXPECT_EQ(c._bModelFlag, 0);
+  }
+  BaseStepChar bare(0);
+  bare._pModelConfig = &look;
+  look._fHeight = 1.6f;
+  bare._fModelRefreshTime = 0.4f;
+  bare.update(0.1f, 0, 0);
+  EXPECT_FLOAT_EQ(bare.Height, 1.6f);
+  EXPECT_EQ(std::vector<float>(bare._modelBox, bare._modelBox + 6), std::vector<float>(6, 0.0f));
+  c._transform = nullptr;
 }
 
 TEST_F(CharBaseTest, UpdateExtraReportsTheMove) {

@@ -11,6 +11,7 @@
 #include <luabind/luabind.hpp>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@
 #include "client/characters/client_pet_data.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/data_writer.h"
+#include "orvix/kernel/logger.h"
 #include "suite_data_folder.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item.h"
 #include "zephrin/item_script.h"
+#include "zephrin/server_clock.h"
 
 namespace cvchars::test {
 namespace {
@@ -122,7 +125,10 @@ class RecordingDialogs : public UserDialogs {
                     std::to_string(max));
   }
   int32_t inventoryPage() override { return page; }
+  zephrin::PlayerData* playerData() override { return hasRecord ? &record : nullptr; }
 
+  zephrin::PlayerData record{};
+  bool hasRecord = true;
   std::map<int32_t, client::characters::ProfessionRecord> professions;
   std::map<int32_t, QuestTaskConditions> tasks;
   client::characters::UserSkillRecord skills;
@@ -137,6 +143,41 @@ class RecordingDialogs : public UserDialogs {
   bool joined = false;
   std::vector<std::string> calls;
 };
+
+// The silent rows' lines of the whole test program: a row writes its line
+// once per process, whichever test asks it first, so the lines are kept
+// from before the first test on.
+class SilentRowLines : public ::testing::Environment, public orvix::kernel::AppenderBase {
+ public:
+  void SetUp() override {
+    orvix::kernel::LOGGER::instance().addAppender(this, orvix::kernel::LOG_ALL, nullptr);
+  }
+  void TearDown() override { orvix::kernel::LOGGER::instance().removeAppender(this); }
+  void write(const char* line) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (std::strstr(line, "[GameDialogs] ") != nullptr) lines_.emplace_back(line);
+  }
+  // How many of the program's lines so far hold the text.
+  static int count(const std::string& text) {
+    std::lock_guard<std::mutex> guard(instance().mutex_);
+    return static_cast<int>(std::count_if(
+        instance().lines_.begin(), instance().lines_.end(),
+        [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
+  }
+  static SilentRowLines& instance() {
+    static SilentRowLines* const lines = [] {
+      auto* made = new SilentRowLines;
+      ::testing::AddGlobalTestEnvironment(made);
+      return made;
+    }();
+    return *lines;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+[[maybe_unused]] const SilentRowLines& kSilentRowLines = SilentRowLines::instance();
 
 int skillId(const zephrin::SkillData& s) { return s._wSkillID; }
 int skillLevel(const zephrin::SkillData& s) { return s._cLevel; }
@@ -250,7 +291,9 @@ TEST_F(UserDialogRowsTest, SilentRowsGiveTheNeutralResultWithOneLinePerDialog) {
   for (const char* dialog : {"CDlgProfession", "CQuestManage", "CDlgQuest", "CDlgEquip", "CDlgItem",
                              "CDlgNPCShop", "CDlgCompositeBox", "CDlgPet", "CDlgGuild",
                              "CDlgFriend", "CDlgSkillBook", "CDlgUserPortrait", "DlgBuffer"})
-    EXPECT_EQ(linesWith(std::string("[GameDialogs] ") + dialog + " is not there yet"), 1) << dialog;
+    EXPECT_EQ(SilentRowLines::count(std::string("[GameDialogs] ") + dialog + " is not there yet"),
+              1)
+        << dialog;
 }
 
 // Out of a coma every skill may be used; in one only those whose record in
@@ -366,6 +409,50 @@ TEST_F(UserDialogRowsTest, EquipmentRecordsVipListAndSkillWalk) {
   // The walk goes on where the last call left it, for any script.
   EXPECT_EQ(value<std::string>("walk()"), "32:1");
   EXPECT_TRUE(run("walk = nil while u:traversalSkill() do end"));
+}
+
+// The fatigue members read the record's flag and its seconds played at
+// log-in (u16 at 368) on the server clock, less the player's base; the
+// online time (u32 at 275) grows by the seconds between two reads. Without
+// a record each answers 0.
+TEST_F(UserDialogRowsTest, FatigueAndOnlineTimeReadTheRecord) {
+  client::characters::setUserDialogs(&dialogs_);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(&dialogs_.record);
+  const auto putSeconds = [bytes](uint16_t seconds) {
+    bytes[368] = static_cast<uint8_t>(seconds & 0xFF);
+    bytes[369] = static_cast<uint8_t>(seconds >> 8);
+  };
+  const int32_t clock = static_cast<int32_t>(zephrin::getServerTime());
+  struct FatigueCase {
+    bool flag;
+    uint16_t atLogin;
+    int32_t base;
+    const char* type;
+  };
+  for (const FatigueCase& c :
+       {FatigueCase{true, 10799, clock, "0"}, FatigueCase{true, 10800, clock, "1"},
+        FatigueCase{true, 60000, clock + 42001, "1"}, FatigueCase{true, 18000, clock, "2"},
+        FatigueCase{false, 18000, clock, "0"}}) {
+    SCOPED_TRACE(c.atLogin);
+    dialogs_.record.bFatigue = c.flag;
+    putSeconds(c.atLogin);
+    user_->_nFatigueBase = c.base;
+    EXPECT_EQ(shown("u:GetFatigueTime()"), std::to_string(c.atLogin + clock - c.base));
+    EXPECT_EQ(shown("u:GetFatigueType()"), c.type);
+  }
+  const uint32_t online = 100;
+  std::memcpy(bytes + 275, &online, sizeof online);
+  EXPECT_EQ(shown("u:getOnlineTime()"), "100");
+  user_->_nOnlineTick -= 5;
+  const int32_t total = value<int32_t>("u:getOnlineTime()");
+  // A second may pass between the two reads.
+  EXPECT_GE(total, 105);
+  EXPECT_LE(total, 106);
+  uint32_t kept = 0;
+  std::memcpy(&kept, bytes + 275, sizeof kept);
+  EXPECT_EQ(kept, static_cast<uint32_t>(total));
+  dialogs_.hasRecord = false;
+  expectAll({{"u:GetFatigueTime()", "0"}, {"u:GetFatigueType()", "0"}, {"u:getOnlineTime()", "0"}});
 }
 
 TEST_F(UserDialogRowsTest, GuildAndPortraitRows) {

@@ -2,11 +2,12 @@
 // world: the client is started as the launcher starts it, logs in and
 // enters with the camera held, and the stand-in shows the second role
 // beside the user, then sends the role's moves, cut messages, its offer
-// to resurrect the user, its pet or a short fight. What the client does is
-// read back from its window (the figures' columns under the held camera, a
-// message box's buttons, a dialog), from its run log and from what the
-// stand-in recorded. A failed check keeps its picture and the client's log
-// beside the test log.
+// to resurrect the user, its pet or a short fight, or a cast of the user's
+// own. What the client does is read back from its window (the figures'
+// columns under the held camera, a message box's buttons, a dialog, the
+// wait bar), from its run log (the sample script's notes among it) and
+// from what the stand-in recorded. A failed check keeps its picture and
+// the client's log beside the test log.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/resurrection_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "held_camera_figures.h"
 #include "login_road.h"
 #include "login_road_thread.h"
@@ -712,6 +714,97 @@ TEST_F(PointCensusOnScreen, TheEmptyPointsAreThoseTheListNames) {
   if (std::ofstream("point_census_list.md", std::ios::binary) << point_census::AsList(census))
     std::fprintf(stderr, "the lists as this run gives them: %s\n",
                  (fs::current_path() / "point_census_list.md").c_str());
+}
+
+// The user's own cast (224 of the user with 3 s, then 772): the wait bar
+// (the sample's gui/wait.xml, 200 x 16 at 220, 404, filling from the left
+// in progress.png's gold) grows while the cast runs; when the time is up
+// the client sends the cast-complete notice (771) and the full bar stays
+// until the cast's end takes it away.
+constexpr uint32_t kWaitBarGold = 0xE0B040;
+constexpr int kWaitBarRow = 412, kWaitBarStart = 224, kWaitBarEnd = 414;
+
+std::string WaitBarMismatch(const PixelAt& pixel, bool full) {
+  const bool start = NearColour(pixel(kWaitBarStart, kWaitBarRow), kWaitBarGold);
+  const bool end = NearColour(pixel(kWaitBarEnd, kWaitBarRow), kWaitBarGold);
+  if (full) return start && end ? "" : "no full wait bar\n";
+  return start || end ? "the wait bar still shows\n" : "";
+}
+
+class WaitBarOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(WaitBarOnScreen, TheUsersCastFillsTheBarAndItsEndTakesItAway) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_EQ(
+      awaitPicture("world_scripts_wait_before", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
+      "");
+  const std::vector<cvgame::msg::Bytes> cast =
+      standIn->peer().scriptMessages(WorldScript::UserCast);
+  ASSERT_EQ(cast.size(), 2u);
+  standIn->post(cast[0]);
+  ASSERT_EQ(
+      awaitPicture("world_scripts_wait_full", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, true); }),
+      "");
+  const bool completed = standIn->awaitCount(cvgame::msg::kCastComplete, 1, kScreenWithinMs);
+  if (!completed) keep("world_scripts_wait_complete");
+  EXPECT_TRUE(completed);
+  // The full bar waits for the cast's end.
+  EXPECT_TRUE(awaitKeepAlives(5, "world_scripts_wait_alive"));
+  EXPECT_EQ(
+      awaitPicture("world_scripts_wait_kept", 0,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, true); }),
+      "");
+  standIn->post(cast[1]);
+  EXPECT_EQ(
+      awaitPicture("world_scripts_wait_after", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
+      "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(standIn->countOf(cvgame::msg::kCastComplete), 1u);
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("DlgWait is not there yet"), std::string::npos);
+  EXPECT_EQ(HandlerErrors(log), "");
+  if (HasFailure()) keep("world_scripts_wait_end");
+}
+
+// The sample's notes once the user stands in the world (entry.lua's
+// OnIdle): its script asks the program's functions about the user, and
+// each answers from what the world entry gave (the role's name, database
+// id and map in its record, the record's online seconds), the client
+// connection (the account) and the sample's tables (its one pet pair);
+// once the user's model has loaded, its height is the look's and its box
+// has a size. The script runs without an error.
+// The sample's NPC (npc.xml's 1001) stands in view too: the game object
+// answers what it asks of its NPC information.
+class SampleNoteInTheWorld : public WorldScriptsOnScreen {
+ protected:
+  SampleNoteInTheWorld() {
+    configureStandIn = [](LoginRoadConfig& config) { config.npcId = 1001; };
+  }
+};
+
+TEST_F(SampleNoteInTheWorld, TheScriptFunctionsAnswerFromTheUsersRecord) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  EXPECT_TRUE(awaitKeepAlives(2, "world_scripts_note_alive"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  static const std::regex note(
+      R"(\[sample\] Sample of account sample, record 42 on map 1: online 1 s, fatigue [0-9]+ s )"
+      R"(\(type 0\), pets 1 and 2 true, loot nil, new roles male true)");
+  EXPECT_TRUE(std::regex_search(log, note)) << log.substr(0, 4000);
+  // The user's model once its box has a size: the look's height; the
+  // box is its skeleton's, whose two bones stand on one vertical line.
+  EXPECT_EQ(TimesIn(log, "[sample] the user's model: height 1.80, half widths 0.00 and 0.00"), 1u);
+  EXPECT_EQ(TimesIn(log, "[sample] "), 2u);
+  EXPECT_EQ(log.find("[LUA]error"), std::string::npos);
+  EXPECT_EQ(log.find("[CharacterWorld] no game object answers npcInfo"), std::string::npos);
+  for (const char* absent :
+       {"CDlgEquip is not there yet: playerData", "GetFatigueTime is not there yet",
+        "getOnlineTime is not there yet", "ShowCharNameNPC", "EnableBloom"})
+    EXPECT_EQ(log.find(absent), std::string::npos) << absent;
+  if (HasFailure()) keep("world_scripts_note_end");
 }
 
 }  // namespace

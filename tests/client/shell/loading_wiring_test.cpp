@@ -197,13 +197,48 @@ TEST_F(ScreenLoadingTest, TheResurrectionDialogsRunOnTheGameUpdatesRows) {
     EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
 }
 
+// The game's casts and moves drive the wait bar: a cast of the user shows
+// it for the cast time (no text, the cast mode), and its end, a move
+// permission or a teleport each take it away; a time of 0 shows nothing.
+TEST_F(ScreenLoadingTest, TheGamesCastsShowTheWaitBarAndItsEndsTakeItAway) {
+  writeLayout("wait.xml", hud_tests::WaitLayout());
+  uint32_t now = 0;
+  client::hud::SetHudClock([&now] { return now; });
+  EXPECT_EQ(AnswerGameDialog("DlgWait", "showProgress", 0), 0);
+  EXPECT_EQ(AnswerGameDialog("DlgWait", "isShow", 0), 0);
+  struct Ending {
+    const char* name;
+    const char* operation;
+  };
+  for (const Ending& ending : {Ending{"DlgWait", "closeProgress"}, Ending{"DlgWait", "stop"},
+                               Ending{"CDlgWait", "close"}}) {
+    SCOPED_TRACE(ending.operation);
+    client::hud::DlgWait::Instance()->setMode(client::hud::DlgWait::kModeCraft);
+    AnswerGameDialog("DlgWait", "showProgress", 2000);
+    AnswerGameDialog("DlgWait", "completionSendsCastComplete", 0);
+    ASSERT_EQ(AnswerGameDialog("DlgWait", "isShow", 0), 1);
+    EXPECT_EQ(client::hud::DlgWait::existing()->mode(), client::hud::DlgWait::kModeCast);
+    EXPECT_TRUE(client::hud::DlgWait::existing()->running());
+    // Without a game object the time's end sends nothing and the bar stays.
+    now += 2000;
+    AnswerGameDialog("DlgWait", "update", 16);
+    EXPECT_FALSE(client::hud::DlgWait::existing()->running());
+    EXPECT_EQ(AnswerGameDialog("DlgWait", "isShow", 0), 1);
+    AnswerGameDialog(ending.name, ending.operation, 0);
+    EXPECT_EQ(AnswerGameDialog("DlgWait", "isShow", 0), 0);
+  }
+  client::hud::SetHudClock(nullptr);
+  for (const char* name : {"[GameDialogs] DlgWait", "[GameDialogs] CDlgWait"})
+    EXPECT_EQ(countLines(name), 0) << name;
+}
+
 TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName) {
-  EXPECT_EQ(AnswerGameDialog("CDlgWait", "shown", 0), 0);
-  EXPECT_EQ(AnswerGameDialog("CDlgWait", "update", 16), 0);
+  EXPECT_EQ(AnswerGameDialog("CDlgMailInbox", "shown", 0), 0);
+  EXPECT_EQ(AnswerGameDialog("CDlgMailInbox", "update", 16), 0);
   EXPECT_EQ(AnswerGameDialog("CLoading", "hide", 0), 0);
   int lines = 0;
   for (const std::string& line : log.messages())
-    if (line.find("[GameDialogs] CDlgWait is not there yet") != std::string::npos) ++lines;
+    if (line.find("[GameDialogs] CDlgMailInbox is not there yet") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
 }
 

@@ -2,10 +2,13 @@
 // the bare requests, the map-entry bootstrap with and without its script
 // globals, and the frame values that scripts set.
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "client/bindings/record_classes.h"
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_char_npc.h"
@@ -17,6 +20,8 @@
 #include "script/kernel_script.h"
 #include "script/math_script.h"
 #include "support/temp_dir.h"
+#include "zephrin/game_records.h"
+#include "zephrin/item_script.h"
 
 namespace cvgame::world::test {
 namespace {
@@ -283,6 +288,131 @@ TEST_F(GameBindingsTest, CharacterLookupsGiveActorsOrNil) {
   for (const char* missing : {"LookupPlayer(MPID(21, 1))", "LookupPlayerByName('Ona')",
                               "LookupPlayerByDBID(300)", "GetUser()", "GetGame()"})
     EXPECT_EQ(evaluate(std::string("return tostring(") + missing + ")"), "nil") << missing;
+}
+
+// The test request of a skill use: 59 bytes for the local player, with the
+// skill, its level, the player's target and the point (the player's own
+// position without one); nothing without a local player.
+TEST_F(GameBindingsTest, TheSkillUseTestRequestCarriesTheSkillTargetAndPoint) {
+  RecordingConnection connection(recorder_);
+  game_.reset();
+  GameServices more = services();
+  more.connection = &connection;
+  game_ = std::make_unique<CGame>(more);
+  EXPECT_EQ(evaluate("g_pClientGame:test_UseSkill(31, 4, nil) return 0"), "0");
+  EXPECT_TRUE(connection.requests.empty());
+  auto* user = new NotedUser(recorder_, "user", bxMPID{5, 9});
+  user->_vPosition = Vector3f(1.5f, 2.0f, -3.0f);
+  user->TargetType = 2;
+  user->TargetID = bxMPID{7, 3};
+  user->TargetIndex = 0;
+  game_->setUser(user);
+  EXPECT_EQ(evaluate("g_pClientGame:test_UseSkill(31, 4, Vector3f(10, 0.5, 20)) "
+                     "g_pClientGame:test_UseSkill(70000, 255, nil) return 0"),
+            "0");
+  ASSERT_EQ(connection.requests.size(), 2u);
+  const auto expected = [](uint32_t skill, uint8_t level, float x, float y, float z) {
+    std::vector<uint8_t> bytes(59, 0);
+    const auto put = [&bytes](size_t at, const void* value, size_t size) {
+      std::memcpy(bytes.data() + at, value, size);
+    };
+    const uint16_t id = 1122;
+    const float one = 1.0f;
+    const uint32_t key = 7, index = 3;
+    put(0, &id, 2);
+    put(2, &one, 4);
+    put(14, &one, 4);
+    put(27, &skill, 4);
+    bytes[35] = level;
+    bytes[36] = 2;
+    put(37, &key, 4);
+    put(41, &index, 4);
+    put(45, &x, 4);
+    put(49, &y, 4);
+    put(53, &z, 4);
+    return bytes;
+  };
+  EXPECT_EQ(connection.requests[0].bytes, expected(31, 4, 10.0f, 0.5f, 20.0f));
+  EXPECT_EQ(connection.requests[1].bytes, expected(70000, 255, 1.5f, 2.0f, -3.0f));
+  EXPECT_TRUE(connection.requests[0].wrap);
+  game_.reset();
+}
+
+// The loot of a bag by entry number is the item of its record; nil for an
+// unknown bag or entry. The NPC names' option reaches the NPCs' labels.
+TEST_F(GameBindingsTest, LootItemsByBagAndEntryAndTheNpcNames) {
+  if (luabind::type(luabind::globals(lua_)["Item"]) == LUA_TNIL) zephrin::registerItemScript(lua_);
+  const bxMPID bag{9, 1};
+  game_->m_mapItemBySN[bag][3]._Item.nID = 71;
+  EXPECT_EQ(evaluate("return g_pClientGame:getItemBySN(MPID(9, 1), 3)._nID"), "71");
+  for (const char* missing : {"getItemBySN(MPID(9, 1), 4)", "getItemBySN(MPID(9, 2), 3)",
+                              "getItemBySN(MPID(9, 1), -1)", "getItemBySN(MPID(9, 1), 259)"})
+    EXPECT_EQ(evaluate(std::string("return tostring(g_pClientGame:") + missing + ")"), "nil")
+        << missing;
+  EXPECT_EQ(evaluate("g_pClientGame:ShowCharNameNPC(true) EnableBloom(false) return 'ran'"), "ran");
+}
+
+// The members whose parts are not built yet answer nothing, each with one
+// line however often it is called.
+TEST_F(GameBindingsTest, UnbuiltMembersAnswerNothingWithOneLineEach) {
+  addWarden();
+  const std::pair<const char*, const char*> calls[] = {
+      {"NPCContact", "g_pClientGame:NPCContact(LookupNpc(), true)"},
+      {"requestEnterVehicle", "g_pClientGame:requestEnterVehicle(MPID(1, 2))"},
+      {"requestLeaveVehicle", "g_pClientGame:requestLeaveVehicle()"},
+      {"requestChangeVehicle", "g_pClientGame:requestChangeVehicle(MPID(1, 2), 3)"},
+      {"requestChangeSeat", "g_pClientGame:requestChangeSeat(1)"},
+      {"requestAddSeatSkillPoint", "g_pClientGame:requestAddSeatSkillPoint(1)"},
+      {"CheckNPCQuestState", "g_pClientGame:CheckNPCQuestState(nil)"},
+      {"updateNPCDotVisible", "g_pClientGame:updateNPCDotVisible(LookupNpc())"},
+      {"OnMouseLBClickChar", "g_pClientGame:OnMouseLBClickChar(LookupNpc())"},
+      {"refreshTradeDlg", "g_pClientGame:refreshTradeDlg()"},
+  };
+  evaluate("function LookupNpc() return g_pClientGame:LookupNpcByDbID(4021)._pUnit end return 0");
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [name, call] : calls)
+      EXPECT_EQ(evaluate(std::string(call) + " return 'quiet'"), "quiet") << call;
+  for (const auto& [name, call] : calls) {
+    size_t lines = 0;
+    for (const std::string& message : log_.messages())
+      if (message.rfind(std::string("[CGame] ") + name + " is not there yet: ", 0) == 0) ++lines;
+    EXPECT_EQ(lines, 1u) << name;
+  }
+  evaluate("LookupNpc = nil return 0");
+}
+
+// The free functions of the local player: its name from its data record
+// and the account (empty without a record or a view), the pets' compound
+// pairs from their table; those whose dialogs are not built yet give
+// their neutral answer with one line each.
+TEST_F(GameBindingsTest, PlayerFunctionsAndTheirNeutralAnswers) {
+  registerGamePlayerFunctions();
+  zephrin::registerBuffRecords(lua_);
+  cvbind::regBuffInfoLua();
+  EXPECT_EQ(evaluate("return '[' .. GetRoleName() .. '][' .. GetAccount() .. ']'"), "[][]");
+  const std::pair<const char*, const char*> neutral[] = {
+      {"GetPopMenuTargetPlayer", "tostring(GetPopMenuTargetPlayer())"},
+      {"doDiscardPet", "select('#', doDiscardPet())"},
+      {"luaUpdateTeamInfor", "select('#', luaUpdateTeamInfor(MPID(1, 2), 0, 5, 10))"},
+      {"CalcCardTotalEquipScore", "tostring(CalcCardTotalEquipScore())"},
+      {"SetEnchantSkill", "tostring(SetEnchantSkill(3, 1, 2))"},
+      {"ClearEnchantSkill", "tostring(ClearEnchantSkill(3))"},
+      {"getBuffInfoFromC", "getBuffInfoFromC(12)._nID"},
+  };
+  // Nothing comes back from the two without a result.
+  const char* answers[] = {"nil", "0", "0", "0", "false", "false", "0"};
+  for (int round = 0; round < 2; ++round)
+    for (size_t k = 0; k < std::size(neutral); ++k)
+      EXPECT_EQ(evaluate(std::string("return ") + neutral[k].second), answers[k])
+          << neutral[k].second;
+  for (const auto& [name, call] : neutral) {
+    size_t lines = 0;
+    for (const std::string& message : log_.messages())
+      if (message.rfind(std::string("[ClientFunctions] ") + name + " is not there yet: ", 0) == 0)
+        ++lines;
+    EXPECT_EQ(lines, 1u) << name;
+  }
+  EXPECT_EQ(evaluate("return tostring(HavePetFuseEntry(3, 5))"), "false");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "client/game/handlers/message_handlers.h"
 #include "client/view/my_view.h"
@@ -37,10 +39,26 @@ TEST_F(HeadlessGameTest, ConstructionTakesTheTablesInitialValues) {
   EXPECT_NE(&client::characters::characterWorld(), nullptr);
 }
 
-// Its own suite: the configuration values stay set in the process.
-class GameConfigTest : public HeadlessGameTest {};
+// The configuration's values are the process's: the test puts back what
+// the game object read before (the default 5000 when they were not set).
+class GameConfigTest : public HeadlessGameTest {
+ protected:
+  void TearDown() override {
+    for (const char* name : {"PUBLIC_CHANNEL_INTERVAL", "CUR_MAP_CHANNEL_INTERVAL"})
+      orvix::kernel::CoreConfig::instance().setIntegerVar(name, kept_[name]);
+    HeadlessGameTest::TearDown();
+  }
+  void keep(const char* name) {
+    int32_t value = 5000;
+    orvix::kernel::CoreConfig::instance().tryGetIntegerVar(name, &value);
+    kept_[name] = value;
+  }
+  std::map<std::string, int32_t> kept_;
+};
 
 TEST_F(GameConfigTest, TheChannelIntervalsComeFromTheConfiguration) {
+  keep("PUBLIC_CHANNEL_INTERVAL");
+  keep("CUR_MAP_CHANNEL_INTERVAL");
   orvix::kernel::CoreConfig::instance().setIntegerVar("PUBLIC_CHANNEL_INTERVAL", 1234);
   orvix::kernel::CoreConfig::instance().setIntegerVar("CUR_MAP_CHANNEL_INTERVAL", 77);
   CGame other(services());

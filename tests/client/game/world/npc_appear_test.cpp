@@ -167,8 +167,9 @@ TEST_F(NpcAppearTest, AnNpcAgainIsTheSameObjectAndLeavesTheFadeOutList) {
   EXPECT_EQ(npc->getHP(), 70);
 }
 
-// The NPC's figure has the look of its information, hangs under the NPCs'
-// node, follows the NPC every frame, and goes when the NPC has faded out.
+// The NPC's figure has the look of its information, which the NPC takes,
+// hangs under the NPCs' node, follows the NPC every frame, and goes when
+// the NPC has faded out.
 TEST_F(NpcAppearTest, TheNpcsFigureFollowsItUnderTheNpcNodeUntilItHasFadedOut) {
   using client::characters::ClientCharFactory;
   using client::characters::ClientCharKind;
@@ -187,6 +188,9 @@ TEST_F(NpcAppearTest, TheNpcsFigureFollowsItUnderTheNpcNodeUntilItHasFadedOut) {
   ASSERT_NE(figure, nullptr);
   EXPECT_EQ(figure->kind(), ClientCharKind::Npc);
   EXPECT_EQ(looks, (std::vector<uint32_t>{5}));
+  // The NPC's look is its figure's, and its model's metrics are due.
+  EXPECT_EQ(npc->_pModelConfig, figure->GetModelConfig());
+  EXPECT_FLOAT_EQ(npc->_fModelRefreshTime, kModelRefreshSeconds);
   EXPECT_EQ(figure->name(), "Guide");
   ASSERT_NE(figure->node(), nullptr);
   EXPECT_EQ(figure->node()->getParent(), game_->m_lpNodeNPC.get());

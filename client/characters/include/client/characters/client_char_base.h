@@ -678,7 +678,13 @@ class CClientCharBase : public ActorLua {
   void publishUnit(const char* label);
   // The steps of update that the later parts of the character fill; the
   // base does nothing in them.
-  virtual void updateModelMetrics() {}
+  // The model's box (centre and half extents) into _modelBox and the
+  // height: the look's height (its dead height while dead), else the top
+  // of the model at bone 1 above the feet; clears _bModelFlag. Without a
+  // model node the box stays.
+  virtual void updateModelMetrics();
+  // The node whose box the metrics take: the model, else the transform.
+  orvix::engine::Node* metricsNode() const;
   virtual void tickRecover(float dt);
   virtual void updateGroundMove(float dt);
   virtual void updateHitInfos(float) {}

@@ -92,6 +92,9 @@ inline constexpr uint32_t POSITIVE_AXIS_OZ = 4;
 
 // The user property record: the character record of the world entry.
 inline constexpr size_t kUserPropertyBytes = 715;
+// How long a character takes its new model's metrics again after a look
+// change, as after an action that refreshes the model.
+inline constexpr float kModelRefreshSeconds = 0.4f;
 // Where the record keeps the id of the user's home, its figure byte and
 // its camera-zoom option.
 inline constexpr size_t kUserPropertyHomeId = 383;
@@ -273,7 +276,11 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint32_t positiveAxis() const { return m_nPositiveAxis; }
   uint32_t getMaxPlayerLevel() const { return m_nMaxPlayerLevel; }
   bool getFirstPressPos(int32_t& x, int32_t& y) const;
-  uint8_t* userProperty() { return m_userProperty.data(); }
+  // The local player's record as the world entry gave it (715 bytes), as
+  // bytes and as its record.
+  uint8_t* userProperty() { return reinterpret_cast<uint8_t*>(&m_userRecord); }
+  const uint8_t* userProperty() const { return reinterpret_cast<const uint8_t*>(&m_userRecord); }
+  zephrin::PlayerData* userRecord() { return &m_userRecord; }
 
   // ---- lookups (null when nothing matches) ----
   CClientCharPlayer* LookupPlayer(const bxMPID& id) const;
@@ -706,6 +713,20 @@ class CGame : public client::view::GameObject, public client::characters::Charac
                         const orvix::math::Vector3f& target) override;
   // The NPC-information record of the id; null without one.
   const zephrin::NPC_In_Map* GetNPCInfo(int32_t id) const;
+  // ---- what the NPCs ask of the game (game_npc_world.cpp) ----
+  // The NPC information of the database id from its record (the monster
+  // of value 1's upper half, value 2's functions, the description kind,
+  // the body width); null without a record. The answer stays valid until
+  // the same id is asked again.
+  const client::characters::NpcWorldInfo* npcInfo(uint32_t dbid) override;
+  // A gathering node (an NPC of NPC type 4 whose record has kind 33) can
+  // be gathered when the inventory holds its tool; false for anything
+  // else.
+  bool canGatherNode(client::characters::CClientCharNPC& node) override;
+  // The bag's loot leaves m_mapItemBySN.
+  void removeLootBag(const bxMPID& bag) override;
+  // The NPC's quest marks and map dot are refreshed, as when it appears.
+  void onNpcFactionChanged(client::characters::CClientCharNPC& npc) override;
   // The record of the current map; null without one.
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 
@@ -770,6 +791,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint8_t m_bMouseOperationPending = 0;
   // The NPC-information table by NPC id.
   std::map<int32_t, zephrin::NPC_In_Map> m_mapNPCInfo;
+  // The NPC information last given for each database id (npcInfo).
+  std::map<uint32_t, client::characters::NpcWorldInfo> m_npcWorldInfo;
   uint8_t m_nRegionSelectKind = 0;
   uint32_t m_nInputFlags = 0;
   uint8_t m_bInputFlag = 0;
@@ -854,7 +877,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   GameServices services_;
   std::unique_ptr<GameViewPort> ownedView_;  // the port onView made
-  std::array<uint8_t, kUserPropertyBytes> m_userProperty{};
+  zephrin::PlayerData m_userRecord{};
+  static_assert(sizeof m_userRecord == kUserPropertyBytes);
   CharParamLoadState charParams_;
   std::set<uint16_t> hookReported_;
   // When each unknown entity type was last logged (milliseconds).
@@ -877,6 +901,12 @@ void installGameLuaBinding();
 // process).
 void registerGameCharFunctions();
 void installGameCharFunctions();
+// The free functions for the local player's name and account, the pets'
+// compound pairs, the team portraits, the info card and the skill book's
+// enchant entries and buffs, in the first group of the client functions
+// (once per process); and in the current state alone.
+void installGamePlayerFunctions();
+void registerGamePlayerFunctions();
 // The game object as a script value, and back (null when the value is no
 // game object).
 void pushGameObject(lua_State* L, CGame* game);

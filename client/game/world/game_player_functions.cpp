@@ -1,0 +1,102 @@
+// The scripts' free functions for the local player's name and account, the
+// pets' compound pairs, and those whose dialogs are not built yet (the
+// player menu's target, the pet release, the team portraits, the info
+// card, the skill book's enchant entries and buff table), which give their
+// neutral result and note their name once per run.
+#include <cstring>
+#include <string>
+
+#include <luabind/luabind.hpp>
+
+#include "client/bindings/client_function_groups.h"
+#include "client/bindings/record_classes.h"
+#include "client/characters/user_dialogs.h"
+#include "client/data/absent_part_notes.h"
+#include "client/data/mob_db.h"
+#include "client/game/net/client_net_io.h"
+#include "client/game/world/game.h"
+#include "client/view/my_view.h"
+#include "orvix/kernel/bx_mpid.h"
+#include "script/lua_manager.h"
+#include "zephrin/game_records.h"
+
+namespace cvgame::world {
+namespace {
+
+void noteFunction(const char* name, const char* operation) {
+  static cvdata::AbsentPartNotes notes("ClientFunctions");
+  notes.note(name, operation);
+}
+
+// The name in the local player's data record; empty without a record.
+std::string roleName() {
+  const zephrin::PlayerData* data = client::characters::userDialogs().playerData();
+  if (data == nullptr) return std::string();
+  return std::string(data->name, strnlen(data->name, sizeof data->name));
+}
+
+// The account of the client connection; empty without one.
+std::string account() {
+  client::view::MyView* view = client::view::GetMainView();
+  const cvgame::net::CClientNetIO* connection = view != nullptr ? view->connection() : nullptr;
+  return connection != nullptr ? connection->sAccount : std::string();
+}
+
+bool havePetFuseEntry(int petA, int petB) {
+  return cvdata::CMobDB::instance().isPetCompoundPair(petA, petB);
+}
+
+// ---- dialogs not built yet ----
+
+constexpr const char* kEnchantEntries = "the skill book's enchant entries";
+
+luabind::object popMenuTargetPlayer() {
+  noteFunction("GetPopMenuTargetPlayer", "the player menu's target");
+  return luabind::object();
+}
+void discardPet() { noteFunction("doDiscardPet", "releasing the selected pet"); }
+void updateTeamInfo(const orvix::kernel::bxMPID&, int, int, int) {
+  noteFunction("luaUpdateTeamInfor", "the team portraits' bars");
+}
+int cardTotalEquipScore() {
+  noteFunction("CalcCardTotalEquipScore", "the info card's equipment score");
+  return 0;
+}
+bool setEnchantSkill(int, unsigned short, unsigned short) {
+  noteFunction("SetEnchantSkill", kEnchantEntries);
+  return false;
+}
+bool clearEnchantSkill(int) {
+  noteFunction("ClearEnchantSkill", kEnchantEntries);
+  return false;
+}
+cvbind::BuffInfoClient buffInfo(int) {
+  noteFunction("getBuffInfoFromC", "the skill book's buff table");
+  return cvbind::BuffInfoClient{};
+}
+
+luabind::scope gamePlayerFunctions() {
+  using luabind::def;
+  return def("GetRoleName", &roleName), def("GetAccount", &account),
+         def("GetPopMenuTargetPlayer", &popMenuTargetPlayer),
+         def("HavePetFuseEntry", &havePetFuseEntry), def("doDiscardPet", &discardPet),
+         def("luaUpdateTeamInfor", &updateTeamInfo),
+         def("CalcCardTotalEquipScore", &cardTotalEquipScore),
+         def("SetEnchantSkill", &setEnchantSkill), def("ClearEnchantSkill", &clearEnchantSkill),
+         def("getBuffInfoFromC", &buffInfo);
+}
+
+}  // namespace
+
+void installGamePlayerFunctions() {
+  static const bool installed =
+      cvbind::addClientFunctions(cvbind::FunctionGroup::First, &gamePlayerFunctions);
+  (void)installed;
+}
+
+void registerGamePlayerFunctions() {
+  if (lua_State* L = LuaManager::getInstance()->getCurrentState())
+    cvbind::registerClientFunctionsOnce(L, &gamePlayerFunctions);
+}
+
+}  // namespace cvgame::world
