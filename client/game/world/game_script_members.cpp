@@ -89,9 +89,7 @@ void requestChangeSeat(CGame&, unsigned char) { noteGame("requestChangeSeat", kV
 void requestAddSeatSkillPoint(CGame&, unsigned char) {
   noteGame("requestAddSeatSkillPoint", kVehicleSeats);
 }
-void checkNPCQuestState(CGame&, CClientCharNPC*) {
-  noteGame("CheckNPCQuestState", "refreshing the NPCs' quest marks");
-}
+void checkNPCQuestState(CGame& game, CClientCharNPC* npc) { game.refreshNpcQuestMarks(npc); }
 void updateNPCDotVisible(CGame&, CClientCharNPC*) {
   noteGame("updateNPCDotVisible", "refreshing the NPCs' map dots");
 }

@@ -363,7 +363,6 @@ TEST_F(GameBindingsTest, UnbuiltMembersAnswerNothingWithOneLineEach) {
       {"requestChangeVehicle", "g_pClientGame:requestChangeVehicle(MPID(1, 2), 3)"},
       {"requestChangeSeat", "g_pClientGame:requestChangeSeat(1)"},
       {"requestAddSeatSkillPoint", "g_pClientGame:requestAddSeatSkillPoint(1)"},
-      {"CheckNPCQuestState", "g_pClientGame:CheckNPCQuestState(nil)"},
       {"updateNPCDotVisible", "g_pClientGame:updateNPCDotVisible(LookupNpc())"},
       {"OnMouseLBClickChar", "g_pClientGame:OnMouseLBClickChar(LookupNpc())"},
       {"refreshTradeDlg", "g_pClientGame:refreshTradeDlg()"},

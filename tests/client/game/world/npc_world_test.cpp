@@ -1,7 +1,11 @@
 // What the NPCs ask of the game object: their information from the NPC
 // table by database id, whether a gathering node can be gathered, the loot
 // bags' index when a corpse goes, and the refresh after a changed faction.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_npc.h"
@@ -108,6 +112,25 @@ TEST_F(NpcWorldTest, AChangedFactionRefreshesTheQuestMarksAndTheMapDot) {
   EXPECT_EQ(recorder_.count("CGame:updateNPCDotVisible"), 1u);
   EXPECT_LT(recorder_.indexOf("CGame:CheckNPCQuestState"),
             recorder_.indexOf("CGame:updateNPCDotVisible"));
+}
+
+// The scripts' refresh of quest marks: of the NPC given, or of every NPC
+// in view when none is given, each through the game's quest-mark row.
+TEST_F(NpcWorldTest, TheScriptsRefreshTheQuestMarksOfOneNpcOrOfAll) {
+  CClientCharNPC* first = addNpc(4021, 1, 0);
+  addNpc(4022, 1, 0);
+  std::vector<int64_t> refreshed;
+  points_.dialogs.set(
+      [&refreshed](std::string_view name, std::string_view operation, int64_t value) {
+        if (name == "CGame" && operation == "CheckNPCQuestState") refreshed.push_back(value);
+        return int64_t{0};
+      });
+  game_->refreshNpcQuestMarks(first);
+  EXPECT_EQ(refreshed, std::vector<int64_t>{4021});
+  refreshed.clear();
+  game_->refreshNpcQuestMarks(nullptr);
+  std::sort(refreshed.begin(), refreshed.end());
+  EXPECT_EQ(refreshed, (std::vector<int64_t>{4021, 4022}));
 }
 
 }  // namespace

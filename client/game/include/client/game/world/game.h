@@ -727,6 +727,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void removeLootBag(const bxMPID& bag) override;
   // The NPC's quest marks and map dot are refreshed, as when it appears.
   void onNpcFactionChanged(client::characters::CClientCharNPC& npc) override;
+  // The quest marks of the NPC refreshed, or of every NPC in view when it
+  // is null (the scripts' "CheckNPCQuestState").
+  void refreshNpcQuestMarks(const client::characters::CClientCharNPC* npc);
   // The record of the current map; null without one.
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 
