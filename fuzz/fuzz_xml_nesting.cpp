@@ -1,8 +1,9 @@
-// Any text through the kernel's nesting scan, read as each encoding the
+// Any text through the kernel's shape scan, read as each encoding the
 // reader knows (the first byte picks it). Oracle: the scan never counts less
-// than the reader nests: where the scan allows a text, the tree the reader
-// builds from it (also when it stops at an error) is no deeper than the
-// scan said. Texts the scan counts deeper are not given to the reader.
+// than the reader meets: where the scan allows a text, the tree the reader
+// builds from it (also when it stops at an error) is no deeper, and none of
+// its elements has more attributes, than the scan said. Texts the scan
+// counts past a bound are not given to the reader.
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -22,6 +23,16 @@ int treeDepth(const TiXmlNode& node) {
   return deepest;
 }
 
+int mostAttributes(const TiXmlNode& node) {
+  int most = 0;
+  if (const TiXmlElement* element = node.ToElement()) {
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) ++most;
+  }
+  for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    most = std::max(most, mostAttributes(*child));
+  return most;
+}
+
 constexpr TiXmlEncoding kEncodings[] = {TIXML_ENCODING_UNKNOWN, TIXML_ENCODING_UTF8,
                                         TIXML_ENCODING_LEGACY};
 
@@ -31,15 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const TiXmlEncoding encoding = kEncodings[data[0] % 3];
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const int counted = orvix::kernel::XmlNestingDepth(text, encoding);
-  if (counted > orvix::kernel::kMaxXmlNestingDepth) return 0;
+  const orvix::kernel::XmlTextShape counted = orvix::kernel::XmlShape(text, encoding);
+  if (counted.depth > orvix::kernel::kMaxXmlNestingDepth ||
+      counted.attributes > orvix::kernel::kMaxXmlAttributes)
+    return 0;
   text = text.substr(0, text.find('\0'));
   text.append(orvix::kernel::kXmlTextPadding, '\0');
   TiXmlDocument document;
   document.Parse(text.c_str(), nullptr, encoding);
   const int built = treeDepth(document);
-  if (built > counted) {
-    std::fprintf(stderr, "the reader nests %d levels where the scan counted %d\n", built, counted);
+  if (built > counted.depth) {
+    std::fprintf(stderr, "the reader nests %d levels where the scan counted %d\n", built,
+                 counted.depth);
+    std::abort();
+  }
+  const int attributes = mostAttributes(document);
+  if (attributes > counted.attributes) {
+    std::fprintf(stderr, "the reader gives an element %d attributes where the scan counted %d\n",
+                 attributes, counted.attributes);
     std::abort();
   }
   return 0;

@@ -2,8 +2,9 @@
 // kernel's nesting bound, far past it, and behind the constructs the bound's
 // scan must step over exactly as the reader does (an instruction ended by
 // its first '>', a tag the reader takes for an unknown one, a UTF-8 lead
-// byte before a comment). Each is refused whole by the kernel; a target
-// whose first byte picks a form gets one of its forms in front.
+// byte before a comment); and an element of one attribute more than the
+// kernel's bound. Each is refused whole by the kernel; a target whose first
+// byte picks a form gets one of its forms in front.
 #include <string>
 
 #include "orvix/kernel/xml_text.h"
@@ -80,6 +81,8 @@ void scanSeeds() {
       "\xEF\xBB\xBF<r a=\"\xC3\">\" b='x'>" + five,
       "<r/><?xml version='1' encoding='&#85;TF-8'?><s>\xE0<!-- " + five + " --></s>",
       "<a x=\"<b>\" y='/>'><![CDATA[<c>]]><!-- <d> --><e/></a>",
+      "<a x='=' y=\"==\" z=1=2><b" + orvix::test::ManyAttributes(40) + "/></a>",
+      "<r a=\"\xC3\">\" b='x' c='y'/>",
   };
   int index = 0;
   for (const std::string& text : texts)
@@ -101,6 +104,9 @@ void NestingSeeds() {
     WriteSeed(target.name, "nest_behind_unknown_tag.xml", prefix + "<1 '>" + opened(2000) + "'>");
     WriteSeed(target.name, "nest_behind_lead_byte.xml",
               prefix + "<?xml version='1.0'?><root>\xE0<!-- " + opened(2000) + " -->");
+    WriteSeed(target.name, "attributes_past_bound.xml",
+              prefix + "<root><a" +
+                  orvix::test::ManyAttributes(orvix::kernel::kMaxXmlAttributes + 1) + "/></root>");
   }
 }
 

@@ -1,4 +1,5 @@
-// The nesting depth of an XML text, measured the way the XML reader walks it.
+// The shape of an XML text (its nesting depth and the most attributes of one
+// element), measured the way the XML reader walks it.
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -38,10 +39,10 @@ class NestingScan {
         utf8_(steps == Utf8Steps::kFromStart),
         switchAtDeclaration_(steps == Utf8Steps::kAfterTopDeclaration) {}
 
-  int run() {
+  XmlTextShape run() {
     size_t i = 0;
     while (i < text_.size()) i = text_[i] == '<' ? afterMarkup(i) : nextChar(i);
-    return deepest_;
+    return shape_;
   }
 
  private:
@@ -109,21 +110,29 @@ class NestingScan {
   }
 
   // A start tag from its name: quoted values may hold '<' and '>'; "/>"
-  // closes the element at once.
+  // closes the element at once. The reader takes no attribute without its
+  // '=', so the '=' outside quoted values number at least its attributes
+  // (an unquoted value may hold more), also of a tag it stops in.
   size_t afterStartTag(size_t i) {
-    deepest_ = std::max(deepest_, depth_ + 1);
+    shape_.depth = std::max(shape_.depth, depth_ + 1);
+    int attributes = 0;
+    size_t end = kEnd;
     for (size_t j = i; j < text_.size(); ++j) {
       const char c = text_[j];
       if (c == '"' || c == '\'') {
         j = afterQuoted(j + 1, c);
-        if (j == kEnd) return kEnd;
+        if (j == kEnd) break;
         --j;
+      } else if (c == '=') {
+        ++attributes;
       } else if (c == '>') {
         if (text_[j - 1] != '/') ++depth_;
-        return j + 1;
+        end = j + 1;
+        break;
       }
     }
-    return kEnd;
+    shape_.attributes = std::max(shape_.attributes, attributes);
+    return end;
   }
 
   size_t afterQuoted(size_t i, char quote) const {
@@ -168,24 +177,29 @@ class NestingScan {
   bool utf8_;
   bool switchAtDeclaration_;
   int depth_ = 0;
-  int deepest_ = 0;
+  XmlTextShape shape_;
 };
 
 bool startsWithByteOrderMark(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF"; }
 
 }  // namespace
 
-int XmlNestingDepth(std::string_view text, TiXmlEncoding encoding) {
+XmlTextShape XmlShape(std::string_view text, TiXmlEncoding encoding) {
   text = text.substr(0, text.find('\0'));
   if (encoding == TIXML_ENCODING_UTF8 ||
       (encoding == TIXML_ENCODING_UNKNOWN && startsWithByteOrderMark(text)))
     return NestingScan(text, Utf8Steps::kFromStart).run();
-  const int bytes = NestingScan(text, Utf8Steps::kNever).run();
+  const XmlTextShape bytes = NestingScan(text, Utf8Steps::kNever).run();
   if (encoding == TIXML_ENCODING_LEGACY) return bytes;
   // Left to detection, the first declaration of the top level chooses
   // between the two readings (its encoding may even be written with
-  // character references); the deeper one counts.
-  return std::max(bytes, NestingScan(text, Utf8Steps::kAfterTopDeclaration).run());
+  // character references); the larger count of each reading counts.
+  const XmlTextShape detected = NestingScan(text, Utf8Steps::kAfterTopDeclaration).run();
+  return {std::max(bytes.depth, detected.depth), std::max(bytes.attributes, detected.attributes)};
+}
+
+int XmlNestingDepth(std::string_view text, TiXmlEncoding encoding) {
+  return XmlShape(text, encoding).depth;
 }
 
 }  // namespace orvix::kernel

@@ -41,17 +41,24 @@ const char* named(const char* sourceName) {
   return sourceName != nullptr && sourceName[0] != '\0' ? sourceName : "an XML text";
 }
 
-// The line refusing a text outside the size and nesting bounds (checked up
-// to its first zero byte); empty when the text is within them.
+// The line refusing a text outside the size, nesting and attribute bounds
+// (checked up to its first zero byte); empty when the text is within them.
 std::string refusalLine(std::string_view text, const char* sourceName, TiXmlEncoding encoding) {
   char line[512];
-  if (text.size() > kMaxXmlTextBytes)
+  if (text.size() > kMaxXmlTextBytes) {
     std::snprintf(line, sizeof line,
                   "[XML]%.400s holds more than the %zu bytes an XML text may hold; not read.\r\n",
                   named(sourceName), kMaxXmlTextBytes);
-  else if (XmlNestingDepth(text, encoding) > kMaxXmlNestingDepth)
+    return line;
+  }
+  const XmlTextShape shape = XmlShape(text, encoding);
+  if (shape.depth > kMaxXmlNestingDepth)
     std::snprintf(line, sizeof line, "[XML]%.400s nests deeper than %d levels; not read.\r\n",
                   named(sourceName), kMaxXmlNestingDepth);
+  else if (shape.attributes > kMaxXmlAttributes)
+    std::snprintf(line, sizeof line,
+                  "[XML]%.400s has an element of more than %d attributes; not read.\r\n",
+                  named(sourceName), kMaxXmlAttributes);
   else
     return {};
   return line;

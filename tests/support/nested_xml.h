@@ -1,6 +1,6 @@
 #pragma once
-// Texts of elements nested to a given depth, for the tests of the bound on
-// XML nesting.
+// Texts of elements nested to a given depth and of elements with a given
+// number of attributes, for the tests of the bounds on XML texts.
 #include <string>
 
 namespace orvix::test {
@@ -19,6 +19,14 @@ inline std::string NestedXml(int levels, const std::string& name = "a") {
 inline std::string RootWithNest(const std::string& root, int levels,
                                 const std::string& name = "a") {
   return "<" + root + ">" + NestedXml(levels, name) + "</" + root + ">";
+}
+
+// The attributes a0="" a1="" ... of count names, each after a blank, for
+// a start tag.
+inline std::string ManyAttributes(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"\"";
+  return text;
 }
 
 }  // namespace orvix::test

@@ -84,6 +84,10 @@ bool LandscapeImpl::load(orvix::glrender::IRenderDevice*, const char*, const cha
   orvix::kernel::AutorefObject found = q5Kernel_FindObject(key.c_str());
   if (auto* shared = dynamic_cast<Terrain*>(found.get())) {
     terrain = orvix::utils::AutoRef<Terrain>(shared);
+    // A terrain taken over, or taken back from the cache of released
+    // resources (its tiles left the space of the loader that released it),
+    // collides in this loader's space from now on.
+    terrain->setCollisionSpace(owner_ != nullptr ? owner_->getCollisionSpace() : nullptr);
   } else {
     orvix::kernel::AutorefObject made = q5Kernel_CreateObject("landscape::Terrain", key.c_str());
     auto* fresh = dynamic_cast<Terrain*>(made.get());

@@ -53,6 +53,15 @@ unsigned AddressOf(const void* pointer) {
   return static_cast<unsigned>(reinterpret_cast<uintptr_t>(pointer));
 }
 
+// A mask of every stream (that of a pass naming no streams, which the
+// render data sets with the position bits dropped) asks for whatever the
+// data has: it stands for the bound streams, as on the OpenGL device. Any
+// other mask asks for exactly its own streams.
+uint32_t AskedStreams(uint32_t mask, uint32_t bound) {
+  const uint32_t positions = STREAM_POSITION | STREAM_BLENDED_POSITION;
+  return (mask | positions) == 0xFFFFFFFFu ? bound : mask;
+}
+
 }  // namespace
 
 bool ID3D9Device::IsPresenting() { return gPresenting.load(std::memory_order_acquire); }
@@ -210,7 +219,7 @@ void ID3D9Device::RunPasses(bool indexed, PrimitiveType type, int count, int sta
     SetShaderPass(pass);
     if (currentPass_ != nullptr) {
       currentPass_->Compile();
-      streamMask_ = currentPass_->Desc().GetStreamMask();
+      streamMask_ = AskedStreams(currentPass_->Desc().GetStreamMask(), bound);
     }
     const uint32_t mask = streamMask_ != 0 ? bound & (streamMask_ | 0x21u) : bound;
     if (streamMask_ != 0 && (streamMask_ & ~bound) != 0) {
@@ -247,6 +256,7 @@ void ID3D9Device::RunPasses(bool indexed, PrimitiveType type, int count, int sta
 void ID3D9Device::DrawPlain(bool indexed, PrimitiveType type, int count, int startIndex,
                             int baseVertex, int numVertices) {
   const uint32_t bound = BoundMask();
+  streamMask_ = AskedStreams(streamMask_, bound);
   uint32_t mask = streamMask_ != 0 ? bound & (streamMask_ | 0x21u) : bound;
   if (streamMask_ != 0 && (streamMask_ & ~bound) != 0) {
     streamMask_ = bound;

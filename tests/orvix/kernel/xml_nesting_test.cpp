@@ -8,12 +8,15 @@
 
 namespace {
 
+using orvix::kernel::kMaxXmlAttributes;
 using orvix::kernel::kMaxXmlNestingDepth;
 using orvix::kernel::kMaxXmlTextBytes;
 using orvix::kernel::ParseXmlText;
 using orvix::kernel::XmlNestingDepth;
+using orvix::kernel::XmlShape;
 using orvix::kernel::XmlTextRefused;
 using orvix::test::CaptureAppender;
+using orvix::test::ManyAttributes;
 using orvix::test::NestedXml;
 
 // The depth of the tree the reader built (also from a text it stopped in).
@@ -22,6 +25,16 @@ int TreeDepth(const TiXmlNode& node) {
   for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
     deepest = std::max(deepest, TreeDepth(*child) + (child->ToElement() != nullptr ? 1 : 0));
   return deepest;
+}
+
+// The most attributes of one element of the tree the reader built.
+int MostAttributes(const TiXmlNode& node) {
+  int most = 0;
+  if (const TiXmlElement* element = node.ToElement())
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) ++most;
+  for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    most = std::max(most, MostAttributes(*child));
+  return most;
 }
 
 const std::string kFive = NestedXml(5).substr(0, 15);  // five start tags, never closed
@@ -76,6 +89,83 @@ TEST(XmlNesting, CountsAsTheReaderNestsAndNeverLess) {
     TiXmlDocument document;
     document.Parse(padded.c_str(), nullptr, c.encoding);
     EXPECT_GE(XmlNestingDepth(c.text, c.encoding), TreeDepth(document));
+  }
+}
+
+struct AttributeCase {
+  const char* label;
+  std::string text;
+  TiXmlEncoding encoding;
+  int attributes;
+};
+
+const AttributeCase kAttributeCases[] = {
+    {"none", "<a><b/></a>", TIXML_DEFAULT_ENCODING, 0},
+    {"the most of any element", "<a x='1'><b x='1' y=\"2\" z='3'/><c y='2'/></a>",
+     TIXML_DEFAULT_ENCODING, 3},
+    {"values holding '=' and markup", "<a x='=' y=\"a=b>\" z='<c d=e>'/>", TIXML_DEFAULT_ENCODING,
+     3},
+    // The reader takes the unquoted value "1=2" whole: the scan errs above.
+    {"unquoted value holding '='", "<a x=1=2/>", TIXML_DEFAULT_ENCODING, 2},
+    {"comment, CDATA and declaration",
+     "<?xml version='1.0'?><!-- <b c='d'> --><a><![CDATA[<e f='g'>]]></a>", TIXML_DEFAULT_ENCODING,
+     0},
+    {"cut off in the tag", "<a><b x='1' y='2'", TIXML_DEFAULT_ENCODING, 2},
+    // In UTF-8 a lead byte takes the closing quote with it: the value runs
+    // on to the next double quote, over the other attributes.
+    {"lead byte before a closing quote", "<r a=\"\xC3\" b='x' c=\"y\"/>", TIXML_ENCODING_UTF8, 1},
+    {"the same read as legacy", "<r a=\"\xC3\" b='x' c=\"y\"/>", TIXML_ENCODING_LEGACY, 3},
+};
+
+TEST(XmlNesting, CountsAttributesAsTheReaderReadsThemAndNeverLess) {
+  for (const AttributeCase& c : kAttributeCases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(XmlShape(c.text, c.encoding).attributes, c.attributes);
+    std::string padded = c.text + std::string(8, '\0');
+    TiXmlDocument document;
+    document.Parse(padded.c_str(), nullptr, c.encoding);
+    EXPECT_GE(XmlShape(c.text, c.encoding).attributes, MostAttributes(document));
+  }
+}
+
+// The reader compares every attribute of an element with all the earlier
+// ones, so an element of very many holds it for minutes: one of more than
+// the bound is refused wherever it stands, before the reader sees it; the
+// bound is per element, not per text.
+TEST(XmlNesting, AnElementOfMoreAttributesThanTheBoundIsRefusedAtAnyDepth) {
+  const std::string atBound = ManyAttributes(kMaxXmlAttributes);
+  const std::string overBound = ManyAttributes(kMaxXmlAttributes + 1);
+  struct Case {
+    const char* label;
+    std::string text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"the root at the bound", "<r" + atBound + "/>", true},
+      {"the root one over", "<r" + overBound + "/>", false},
+      {"nested at the bound", "<a><b><c" + atBound + ">x</c></b></a>", true},
+      {"nested one over", "<a><b><c" + overBound + ">x</c></b></a>", false},
+      {"siblings each at the bound", "<r><a" + atBound + "/><b" + atBound + "/></r>", true},
+      {"after a sibling, one over", "<r><a x='1'/><b" + overBound + "/></r>", false},
+      {"declared UTF-8, one over",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><e" + overBound + "/></r>", false},
+      {"a cut-off tag one over", "<r><e" + overBound, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CaptureAppender log;
+    TiXmlDocument document;
+    EXPECT_EQ(ParseXmlText(document, c.text, "/data/config/wide.xml"), c.read);
+    EXPECT_EQ(XmlTextRefused(document), !c.read);
+    if (c.read) {
+      EXPECT_TRUE(log.errorMessages().empty());
+      EXPECT_EQ(MostAttributes(document), kMaxXmlAttributes);
+      continue;
+    }
+    EXPECT_EQ(document.FirstChild(), nullptr);
+    EXPECT_EQ(log.errorMessages(),
+              std::vector<std::string>{"[XML]/data/config/wide.xml has an element of more than "
+                                       "4096 attributes; not read.\r\n"});
   }
 }
 

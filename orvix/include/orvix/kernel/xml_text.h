@@ -1,7 +1,8 @@
 // Reading XML documents from outside text. Every parse of XML text in the
 // program goes through here: the reader recurses once per nested element
-// and takes time quadratic in the nesting, so the text's size and nesting
-// are checked before it sees the text.
+// and takes time quadratic in the nesting, and compares each attribute with
+// every earlier one of its element, so the text's size, its nesting and the
+// attributes of its elements are checked before it sees the text.
 //
 // The XML reader's UTF-8 mode takes the length of a character from its first
 // byte and steps over that many bytes even when the text ends earlier, so a
@@ -27,18 +28,32 @@ inline constexpr size_t kMaxXmlTextBytes = size_t{32} << 20;
 // The deepest element nesting read. Real documents stay below a few dozen
 // levels; the reader's stack holds far more than this.
 inline constexpr int kMaxXmlNestingDepth = 256;
+// The most attributes one element may have. Real elements have well below a
+// hundred; at this bound the reader's comparisons still take a moment,
+// while an element of a few hundred thousand would hold it for minutes.
+inline constexpr int kMaxXmlAttributes = 4096;
 
-// The deepest element nesting the reader reaches on text (up to its first
-// zero byte) read with encoding, found in one pass without parsing. Never
-// less than the reader's own: comments, CDATA, declarations, processing
-// instructions, quoted attribute values and UTF-8 steps are taken as the
-// reader takes them; on malformed text it may count more.
+// The deepest element nesting and the most attributes of one element.
+struct XmlTextShape {
+  int depth = 0;
+  int attributes = 0;
+};
+
+// The shape the reader meets on text (up to its first zero byte) read with
+// encoding, found in one pass without parsing. Never less than the reader's
+// own: comments, CDATA, declarations, processing instructions, quoted
+// attribute values and UTF-8 steps are taken as the reader takes them; on
+// malformed text (and for unquoted values holding '=') it may count more.
+XmlTextShape XmlShape(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+// The depth of XmlShape.
 int XmlNestingDepth(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Parses text (up to its first zero byte, as the reader always stopped there)
 // into document. Returns false when the document has an error; the error,
 // its row and its column stay in the document. A text longer than
-// kMaxXmlTextBytes or nested deeper than kMaxXmlNestingDepth is not parsed:
+// kMaxXmlTextBytes, nested deeper than kMaxXmlNestingDepth or with an element
+// of more than kMaxXmlAttributes attributes is not parsed:
 // one Error line names sourceName (the file, or what the text is), the
 // document gets an error and nothing of the text, and XmlTextRefused is true.
 // With refusal given, the line is stored there instead of written, for a
@@ -62,8 +77,8 @@ bool ParseXmlTextInPlace(TiXmlDocument& document, std::string& text, const char*
 bool LoadXmlFile(TiXmlDocument& document, const char* diskPath,
                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
-// True when the document's last parse was refused for the text's size or
-// nesting; its Error line is written already, so a reader that reports
+// True when the document's last parse was refused for the text's size,
+// nesting or attributes; its Error line is written already, so a reader that reports
 // parse errors itself writes no second one.
 bool XmlTextRefused(const TiXmlDocument& document);
 

@@ -1,19 +1,23 @@
 // The landscape loader: its "file" attribute and lines, the terrain's key
 // from the file or from the node name after "$N#", one terrain per key with
 // the later loader taking it over (logged once), the tuning values before a
-// terrain exists, the background load held on its loader thread, and the
-// collection through the octree built once.
+// terrain exists, the background load held on its loader thread, the
+// collection through the octree built once, and the collision of a terrain
+// taken back from the cache of released resources.
 #include <tinyxml.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "orvix/engine/collide_ray.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/landscape/landscape_impl.h"
 #include "orvix/engine/landscape/octree.h"
+#include "orvix/engine/landscape/terrain_height.h"
 #include "support/recording_collector.h"
 #include "terrain_fixture.h"
 
@@ -220,6 +224,42 @@ TEST_F(LandscapeImplTest, CollectionCullsTheTilesThroughAnOctreeBuiltOnce) {
   EXPECT_LT(collector.batches.size(), 16u);
   loader.collectRenderDatas(device_.get(), &collector);
   EXPECT_EQ(loader.getOctree(), octree);
+}
+
+// A terrain released with its loader waits in the cache of released
+// resources; the next loader of its file takes it back from there, tiles
+// and all, and the ground is in the owner's collision space again: rays
+// and the ground height find it as they did before the release.
+TEST_F(LandscapeImplTest, ATerrainTakenBackFromTheCacheIsInTheCollisionSpaceAgain) {
+  orvix::kernel::q5Resource::setCacheSize(4);
+  auto groundFound = [&] {
+    orvix::engine::CollideRayParam ray{{40.5f, 100, 20.25f}, {0, -1, 0}, 200};
+    float positions[3 * 4], normals[3 * 4];
+    const uint32_t hits = orvix::engine::CollideRay(&ray, &owner_, positions, normals, nullptr, 4);
+    float y = -1;
+    const bool height =
+        orvix::engine::TerrainHeight(&owner_, orvix::math::Vector3f(40.5f, 1, 20.25f), y);
+    return hits == 1 && height && std::abs(positions[1]) < 1e-3f && std::abs(y) < 1e-3f;
+  };
+  Terrain* first = nullptr;
+  {
+    LandscapeImpl loader(&owner_, nullptr);
+    loader.setFile("/tr/a.landscape");
+    ASSERT_TRUE(loader.load(device_.get(), nullptr, "", {}));
+    first = loader.getTerrain();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->checkLoaded());
+    EXPECT_TRUE(groundFound());
+  }
+  ASSERT_TRUE(first->isInCache());
+  EXPECT_FALSE(groundFound());
+  LandscapeImpl again(&owner_, nullptr);
+  again.setFile("/tr/a.landscape");
+  ASSERT_TRUE(again.load(device_.get(), nullptr, "", {}));
+  ASSERT_EQ(again.getTerrain(), first);
+  EXPECT_FALSE(first->isInCache());
+  EXPECT_EQ(first->collisionSpace, &space_);
+  EXPECT_TRUE(groundFound());
 }
 
 }  // namespace

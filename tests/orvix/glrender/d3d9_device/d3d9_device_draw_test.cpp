@@ -187,6 +187,32 @@ TEST(D3D9DeviceDraw, PassAskingForAMissingStreamDrawsOnceAndStops) {
   EXPECT_EQ(setup.streams->applied, std::vector<uint32_t>{STREAM_POSITION});
 }
 
+// A pass asking for every stream (the mask of a pass that names none)
+// takes whatever the data has: every bound stream is applied for each
+// pass, and each pass draws and counts, with no fallback to the diffuse
+// colour. The plain draw after the render data's mask of every stream
+// applies them all as well.
+TEST(D3D9DeviceDraw, PassAskingForEveryStreamAppliesEveryBoundStream) {
+  const uint32_t bound = STREAM_POSITION | STREAM_NORMAL | STREAM_COLOR0 | StreamTexCoordBits(0, 2);
+  D3D9DrawSetup setup(40, bound);
+  IShader* shader = setup.device->AllocShader("everystream");
+  shader->AddPass()->Desc().SetStreamMask(0xFFFFFFFFu);
+  shader->AddPass()->Desc().SetStreamMask(0xFFFFFFFFu);
+  setup.device->SetShader(shader);
+  setup.session.fake.ClearCalls();
+  setup.device->RenderStreams(PRIMITIVE_TRIANGLES, 4, 0u);
+  EXPECT_EQ(setup.draws().size(), 2u);
+  EXPECT_EQ(setup.device->GetPrimitiveCount(), 8);
+  EXPECT_EQ(setup.streams->applied, (std::vector<uint32_t>{bound, bound}));
+  setup.device->SetShader(nullptr);
+  setup.streams->applied.clear();
+  setup.device->SetStreamMask(0xFFFFFFFFu);
+  setup.device->RenderStreams(PRIMITIVE_TRIANGLES, 4);
+  EXPECT_EQ(setup.streams->applied, std::vector<uint32_t>{bound});
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+  setup.device->FreeShader(shader);
+}
+
 TEST(D3D9DeviceDraw, ClearLeavesStencilOutWithoutStencilBits) {
   D3D9DrawSetup setup(4);
   GetRenderConfig()->stencilBits = 0;

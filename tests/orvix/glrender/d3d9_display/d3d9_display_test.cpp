@@ -2,7 +2,7 @@
 // display opens the Direct3D 9 device on the layer over OpenGL, with the
 // shader library behind its shaders, and an old-style shader loaded from
 // text with a texture-map group draws the same pixels as on the OpenGL
-// device.
+// device, whether its pass names its streams or asks for every stream.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,10 +56,10 @@ class D3D9Display : public orvix::test::RenderKernelTest {
 
   // The shader from text with a texture-map group over a 2 x 2 texture,
   // drawn over the whole window from vertex arrays, as the engine draws.
-  static Picture DrawTexturedShader(IRenderDevice& device) {
+  static Picture DrawTexturedShader(IRenderDevice& device, const std::string& text) {
     Picture picture;
     int line = -1;
-    IShader* shader = device.LoadShader(kTexturedShader, &line);
+    IShader* shader = device.LoadShader(text.c_str(), &line);
     EXPECT_NE(shader, nullptr) << "error line " << line;
     if (shader == nullptr) return picture;
     // Texels in the device's colour order, as the engine hands them over:
@@ -130,6 +130,50 @@ class D3D9Display : public orvix::test::RenderKernelTest {
     device.FreeTexMap(map.get());
     return picture;
   }
+
+  // The shader drawn on the OpenGL device and on the Direct3D 9 pair shows
+  // the texels where the coordinates put them, the same on both.
+  void ExpectTheSamePictures(const std::string& text) {
+    SCOPED_TRACE(text);
+    Picture pictures[2];
+    for (int direct3D9 = 0; direct3D9 < 2; ++direct3D9) {
+      q5RenderGL display;
+      ASSERT_TRUE(Open(display, direct3D9 != 0)) << logText();
+      AutoRef<IRenderDevice> device = display.GetRenderDevice();
+      ASSERT_NE(device.get(), nullptr);
+      EXPECT_EQ(dynamic_cast<ID3D9Device*>(device.get()) != nullptr, direct3D9 != 0);
+      pictures[direct3D9] = DrawTexturedShader(*device, text);
+      device.reset();
+      display.CloseDisplay();
+      ASSERT_FALSE(pictures[direct3D9].bgra.empty());
+    }
+    // The texels where the coordinates put them, on both devices; the two
+    // agree within a few levels everywhere but the one-pixel band along the
+    // edges between texels, where their pixel centres lie half a pixel
+    // apart.
+    const int q = kSize / 4;
+    const int centres[4][2] = {{q, q}, {3 * q, q}, {q, 3 * q}, {3 * q, 3 * q}};
+    for (int i = 0; i < 4; ++i) {
+      for (int device = 0; device < 2; ++device) {
+        const Rgba seen = pictures[device].at(centres[i][0], centres[i][1]);
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(seen[c], kTexels[i][c], 2) << "texel " << i << " on device " << device;
+      }
+    }
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const bool edge = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1 ||
+                          std::abs(x - kSize / 2) <= 1 || std::abs(y - kSize / 2) <= 1;
+        if (edge) continue;
+        const Rgba gl = pictures[0].at(x, y);
+        const Rgba d3d = pictures[1].at(x, y);
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(gl[c] - d3d[c]) > 3) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
 };
 
 TEST_F(D3D9Display, TheDirect3D9PairOpensOnTheLayerWithTheShaderLibrary) {
@@ -156,45 +200,20 @@ TEST_F(D3D9Display, TheDirect3D9PairOpensOnTheLayerWithTheShaderLibrary) {
   display.CloseDisplay();
 }
 
+// The textured shader whose pass has no stream list: its mask asks for
+// every stream, and each device draws with the streams the data has.
+std::string EveryStreamShader() {
+  std::string text = kTexturedShader;
+  const std::string list = "  StreamMask = (POSITION, UV0)\n";
+  const size_t at = text.find(list);
+  if (at != std::string::npos) text.erase(at, list.size());
+  return text;
+}
+
 TEST_F(D3D9Display, AShaderWithATextureMapGroupDrawsAsOnTheOpenGLDevice) {
-  Picture pictures[2];
-  for (int direct3D9 = 0; direct3D9 < 2; ++direct3D9) {
-    q5RenderGL display;
-    ASSERT_TRUE(Open(display, direct3D9 != 0)) << logText();
-    AutoRef<IRenderDevice> device = display.GetRenderDevice();
-    ASSERT_NE(device.get(), nullptr);
-    EXPECT_EQ(dynamic_cast<ID3D9Device*>(device.get()) != nullptr, direct3D9 != 0);
-    pictures[direct3D9] = DrawTexturedShader(*device);
-    device.reset();
-    display.CloseDisplay();
-    ASSERT_FALSE(pictures[direct3D9].bgra.empty());
-  }
-  // The texels where the coordinates put them, on both devices; the two
-  // agree within a few levels everywhere but the one-pixel band along the
-  // edges between texels, where their pixel centres lie half a pixel
-  // apart.
-  const int q = kSize / 4;
-  const int centres[4][2] = {{q, q}, {3 * q, q}, {q, 3 * q}, {3 * q, 3 * q}};
-  for (int i = 0; i < 4; ++i) {
-    for (int device = 0; device < 2; ++device) {
-      const Rgba seen = pictures[device].at(centres[i][0], centres[i][1]);
-      for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(seen[c], kTexels[i][c], 2) << "texel " << i << " on device " << device;
-    }
-  }
-  int differing = 0;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const bool edge = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1 ||
-                        std::abs(x - kSize / 2) <= 1 || std::abs(y - kSize / 2) <= 1;
-      if (edge) continue;
-      const Rgba gl = pictures[0].at(x, y);
-      const Rgba d3d = pictures[1].at(x, y);
-      for (int c = 0; c < 3; ++c)
-        if (std::abs(gl[c] - d3d[c]) > 3) ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0);
+  ASSERT_NE(EveryStreamShader(), kTexturedShader);
+  for (const std::string& text : {std::string(kTexturedShader), EveryStreamShader()})
+    ExpectTheSamePictures(text);
 }
 
 }  // namespace
