@@ -11,8 +11,10 @@
 #include "client/characters/char_kind_points.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
+#include "client/characters/client_char_factory.h"
 #include "client/data/effect_res.h"
 #include "client/data/sound_db.h"
+#include "client/game/world/game.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/ntransform.h"
@@ -45,6 +47,17 @@ std::string caseValue(const TiXmlElement& element, const char* prefix, int32_t k
   const std::string name = prefix + std::to_string(kind);
   const char* value = element.Attribute(name.c_str());
   return value != nullptr ? value : "";
+}
+
+// The transform that shows the character: in the world the game's figure
+// of it (the user's own figure for the local player), else its own.
+orvix::engine::Ntransform* shownTransform(CClientCharBase& c) {
+  if (cvgame::world::CGame* game = cvgame::world::currentGame()) {
+    client::characters::ClientCharFigure* figure =
+        &c == game->GetUser() ? game->getUserFigure() : game->charFigure(&c);
+    if (figure != nullptr && figure->node() != nullptr) return figure->node();
+  }
+  return c._transform.get();
 }
 
 class ClientCharEffects : public client::characters::CharEffects {
@@ -81,20 +94,22 @@ class ClientCharEffects : public client::characters::CharEffects {
 class ClientKindPoints : public client::characters::CharKindPoints {
  public:
   // At the model's anchor of the position code, scaled by the look's
-  // model scale, under the character's transform; code 4 at the
-  // transform's matrix instead.
+  // model scale, under the transform that shows the character; code 4 at
+  // that transform's matrix instead.
   uint32_t addEffect(CClientCharBase& character, const char* name, int32_t position) override {
     if (name == nullptr || name[0] == '\0') return 0;
+    orvix::engine::Ntransform* shown = shownTransform(character);
     if (position == kAtTransformMatrix) {
       Matrix44f world;
-      if (character._transform) world = character._transform->getWorldMatrix();
+      if (shown != nullptr) world = shown->getWorldMatrix();
       return placedId(effects().AddEffectAtMatrix(name, world));
     }
-    const Vector3f offset = EffectAnchor(character._modelNode.get(), position);
+    orvix::engine::Node* model =
+        shown == character._transform.get() ? character._modelNode.get() : shown;
+    const Vector3f offset = EffectAnchor(model, position);
     const float scale =
         character._pModelConfig != nullptr ? character._pModelConfig->_vScale3[0] : 1.0f;
-    return placedId(
-        effects().AddEffect(name, &offset, scale, character._transform.get(), nullptr, nullptr));
+    return placedId(effects().AddEffect(name, &offset, scale, shown, nullptr, nullptr));
   }
   bool isEffectAutoStop(const char* name) override {
     return name == nullptr || effects().IsEffectAutoStop(name);

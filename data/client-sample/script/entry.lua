@@ -144,12 +144,14 @@ function PK.onPlayerPKValueChange(player, value)
 end
 
 -- Another player appears: the sample shows every other player in PK mode
--- 1, with a cyan head text right of its icon.
+-- 1, with a cyan head text right of its icon, and the sample's effect
+-- "mark" at the centre of its model (position code 0).
 Peerage = {}
 
 function Peerage.onOtherPlayerAppear(player)
   player._nPKMode = 1
   player:setHeadText('PK', Vector4i(14, -10, 40, 20), Vector4i(40, 220, 220, 255))
+  player:addEffect('mark', 0)
 end
 
 -- The guard card: the server asks for the code of one field of the

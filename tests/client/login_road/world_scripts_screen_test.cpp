@@ -542,9 +542,12 @@ TEST_F(BattleOnScreen, TheFightLeavesTheClientRunningWithNothingUnexpectedInItsL
 // text (entry.lua): the PK mode's icon, the sample's second icon (20
 // pixels square of 0xE0C020), stands on the role's head point, 0.2 over
 // its height, and the cyan text "PK" right of it; both are laid out again
-// in each frame over the role's head.
+// in each frame over the role's head. The sample's effect "mark" (a small
+// box of the field's box skin, texiao.xml), placed at the centre of the
+// role's model under the transform that shows it, stands beside its body.
 constexpr uint32_t kPkIconColour = 0xE0C020;
 constexpr uint32_t kHeadTextColour = 0x28DCDC;
+constexpr uint32_t kMarkColour = 0xA07040;
 
 // The pixels near the colour in the columns and rows (both ends kept).
 int ColourCount(const PixelAt& pixel, int x0, int x1, int y0, int y1, uint32_t colour,
@@ -558,7 +561,7 @@ int ColourCount(const PixelAt& pixel, int x0, int x1, int y0, int y1, uint32_t c
 
 class HeadIconsOnScreen : public WorldScriptsOnScreen {};
 
-TEST_F(HeadIconsOnScreen, ThePkIconAndTheHeadTextStandOverTheRolesHead) {
+TEST_F(HeadIconsOnScreen, ThePkIconAndTheHeadTextStandOverTheRolesHeadAndTheMarkBesideIt) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
   const int role = FigureColumn(kAppearAt[0], kAppearAt[2]);
   EXPECT_EQ(awaitPicture("world_scripts_head_icons", kScreenWithinMs,
@@ -578,6 +581,11 @@ TEST_F(HeadIconsOnScreen, ThePkIconAndTheHeadTextStandOverTheRolesHead) {
                            if (text < 6)
                              wrong += "the head text's colour on " + std::to_string(text) +
                                       " pixels over the role's head\n";
+                           const int mark = ColourCount(pixel, role - 40, role + 60, top, top + 200,
+                                                        kMarkColour, 24);
+                           if (mark < 20)
+                             wrong += "the mark's colour on " + std::to_string(mark) +
+                                      " pixels at the role's body\n";
                            return wrong;
                          }),
             "");

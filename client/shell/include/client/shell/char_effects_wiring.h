@@ -3,7 +3,8 @@
 // at a place (water ripples, swimming, footsteps with the look's effect
 // case) through the effect and sound tables, the effect table's effects on
 // a character (revival dust, duel, faction, loot and NPC state effects)
-// placed at the model's anchor points under its transform, their stop,
+// placed at the model's anchor points under the transform that shows the
+// character (in the world the game's figure of it), their stop,
 // the model variant of a player's model, and the game's per-frame head
 // layout of every character under the main camera. Main thread only.
 #include <cstdint>
