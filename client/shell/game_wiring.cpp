@@ -10,6 +10,7 @@
 #include "client/game/world/game_notices.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
+#include "client/shell/char_effects_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
@@ -126,6 +127,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
     return orvix::engine::TerrainHeight(view.getRootLevel(), position, y);
   };
   services.dialogMessage = &DialogMessage;
+  services.labels = CharacterLabels(view);
   static ScreenNotices notices;
   services.notices = &notices;
   return services;

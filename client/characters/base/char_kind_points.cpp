@@ -35,13 +35,6 @@ bool CharKindPoints::isEffectAutoStop(const char*) {
   return true;
 }
 void CharKindPoints::stopEffect(uint32_t, float) { noteUnansweredKindPoint("stopEffect"); }
-int32_t CharKindPoints::setHeadIcon(CClientCharBase&, int32_t, const HeadIconPlace&) {
-  noteUnansweredKindPoint("setHeadIcon");
-  return -1;
-}
-void CharKindPoints::resetHeadIcon(CClientCharBase&, int32_t, int32_t, const HeadIconPlace&) {
-  noteUnansweredKindPoint("resetHeadIcon");
-}
 void CharKindPoints::setHeadTag(CClientCharBase&, int32_t, bool) {
   noteUnansweredKindPoint("setHeadTag");
 }

@@ -103,6 +103,10 @@ void CharacterWorld::setUserDirAngle(float, float) { noteUnansweredWorld("setUse
 void CharacterWorld::onMapWalkStarted(const orvix::math::Vector3f&, const orvix::math::Vector3f&) {
   noteUnansweredWorld("onMapWalkStarted");
 }
+int32_t CharacterWorld::aimingMode() {
+  noteUnansweredWorld("aimingMode");
+  return 0;
+}
 
 namespace {
 

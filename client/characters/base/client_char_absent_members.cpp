@@ -97,9 +97,6 @@ void addEffectText(CClientCharBase&, const char*, unsigned int, int) {
 void changePeerageIcon(CClientCharBase&, int) {
   noteChar("changePeerageIcon", "the peerage icon over the head");
 }
-void changeReputationIcon(CClientCharBase&, unsigned int) {
-  noteChar("changeReputationIcon", "the reputation icon over the head");
-}
 
 // Disguises.
 bool cosplay(CClientCharBase&, int, bool) {
@@ -116,10 +113,6 @@ bool continueCosplay(CClientCharBase&) {
 }
 void addCosplay(CClientCharBase&, int) { noteChar("addCosplay", kDisguises); }
 void removeCosplay(CClientCharBase&, int) { noteChar("removeCosplay", kDisguises); }
-int cosplayEquipLook(CClientCharBase&, int) {
-  noteChar("getCosplayEquipLook", kDisguises);
-  return 0;
-}
 
 // Skills, vehicles and the mount.
 luabind::object skillInfoByIndex(CClientCharBase&, int) {
@@ -162,7 +155,6 @@ void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& char
   character.def("useSkillAsAbility", &useSkillAsAbility)
       .def("getSkillInfoByIndex", &skillInfoByIndex)
       .def("unMount", &unMount)
-      .def("changeReputationIcon", &changeReputationIcon)
       .def("RefreshEquip", &refreshEquip)
       .def("showEmbedEffect", &showEmbedEffect)
       .def("detachEmbedEffect", &detachEmbedEffect)
@@ -177,8 +169,7 @@ void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& char
       .def("playHitModelEffect", &playHitModelEffect)
       .def("setBoneRotateDir", &setBoneRotateDir)
       .def("addCosplay", &addCosplay)
-      .def("removeCosplay", &removeCosplay)
-      .def("getCosplayEquipLook", &cosplayEquipLook);
+      .def("removeCosplay", &removeCosplay);
 }
 
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user) {

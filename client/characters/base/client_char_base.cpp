@@ -451,9 +451,4 @@ CClientCharBase* CClientCharBase::ownerOfNode(orvix::engine::Node* node) {
   return nullptr;
 }
 
-void CClientCharBase::removeAllHeadIcons() {
-  for (auto& icon : _aHeadIcon) icon = nullptr;
-  for (HeadIconInfo& info : _aHeadIconInfo) info = HeadIconInfo{};
-}
-
 }  // namespace client::characters

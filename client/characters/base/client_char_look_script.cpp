@@ -43,7 +43,7 @@ bool modelLoaded(const CClientCharBase& c) {
 void showAllHeadIcons(CClientCharBase& c, bool show) {
   c._abShowFlags[0] = show ? 1 : 0;
   for (const auto& icon : c._aHeadIcon)
-    if (icon != nullptr) icon->setShow(show ? 1 : 0);
+    if (icon != nullptr) icon->setVisible(show);
 }
 
 // A line of the chat log's battle channel under the character's name, with
@@ -52,6 +52,18 @@ constexpr uint32_t kBattleChannel = 9;
 void addChatLine(const CClientCharBase& c, const char* text) {
   if (text != nullptr) cvdata::OutputChatLine(kBattleChannel, text, c.Name.c_str(), 0, 0, 2, -1);
 }
+
+// The look that the look's model shows at the weapon (7) or off-hand (8)
+// position: the number its element gives under "Weapon" or "Offhand"; 0
+// for other positions, without a look or without the number.
+int cosplayEquipLook(const CClientCharBase& c, int position) {
+  const char* part = position == 7 ? "Weapon" : position == 8 ? "Offhand" : nullptr;
+  if (part == nullptr || c._pModelConfig == nullptr) return 0;
+  int look = 0;
+  return c._pModelConfig->_xmlNode.QueryIntAttribute(part, &look) == TIXML_SUCCESS ? look : 0;
+}
+
+void changeReputationIcon(CClientCharBase& c, unsigned int icon) { c.changeReputationIcon(icon); }
 
 // The script's second value is not used.
 void setHorse(CClientCharBase& c, int itemId, int) { c.setHorse(itemId); }
@@ -74,6 +86,8 @@ void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& charac
       .def("setHorse", &setHorse)
       .def("isModelLoaded", &modelLoaded)
       .def("setShowAllHeadIcon", &showAllHeadIcons)
+      .def("changeReputationIcon", &changeReputationIcon)
+      .def("getCosplayEquipLook", &cosplayEquipLook)
       .def("addBufferInfoToChatlog", &addChatLine)
       .def("getMapMountQuality", &mapMountQuality)
       .def("getMapAllowMercenary", &mapAllowMercenary);

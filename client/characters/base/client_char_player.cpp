@@ -203,24 +203,24 @@ void CClientCharPlayer::setPKMode(int32_t mode) {
         int32_t id = 0;
         return detail::topToInteger(L, id) ? id : 0;
       });
-  HeadIconPlace place;
+  HeadIconInfo place;
   orvix::script::ScriptCall("CClientCharPlayer::setPKMode", [&](lua_State* L) {
     if (!detail::pushGlobalFunction(L, "PK", "getPKModePosition")) return;
     detail::protectedCall(L, 0);
     if (lua_type(L, -1) != LUA_TUSERDATA) return;
     const luabind::object answer(luabind::from_stack(L, -1));
     if (auto value = luabind::object_cast_nothrow<orvix::math::Vector4f>(answer)) {
-      place.values[0] = value->x;
-      place.values[1] = value->y;
-      place.values[2] = value->z;
-      place.values[3] = value->w;
+      place.x = static_cast<int32_t>(value->x);
+      place.y = static_cast<int32_t>(value->y);
+      place.width = static_cast<int32_t>(value->z);
+      place.height = static_cast<int32_t>(value->w);
     }
   });
-  CharKindPoints& points = charKindPoints();
+  // The same ten head slots as the scripts' icons.
   if (_nPKModeIconID >= 0)
-    points.resetHeadIcon(*this, _nPKModeIconID, icon, place);
+    resetHeadIcon(_nPKModeIconID, icon, place);
   else
-    _nPKModeIconID = points.setHeadIcon(*this, icon, place);
+    _nPKModeIconID = setHeadIcon(icon, place);
 }
 
 void CClientCharPlayer::setStallState(const char* name) {

@@ -24,6 +24,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_monster.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/kernel/logger.h"
 #include "orvix/math/vector4f.h"
 #include "orvix/math/vector4i.h"
 #include "zephrin/team.h"
@@ -151,9 +152,15 @@ Vector3f regulatePos(CClientCharBase& c, const Vector3f& position, float range) 
   c.RegulatePos(out, position, range);
   return out;
 }
-int addEffect(CClientCharBase& c, const char* name, int position) {
+// Kinds 0, 1 and 3 at the model's anchors, 2 at its origin, 4 at the
+// transform's matrix.
+int addEffect(CClientCharBase& c, const char* name, int kind) {
+  if (kind < 0 || kind > 4) {
+    orvix::kernel::LogError("[CClientCharBase::addEffect]: nType(%d) error! \r\n", kind);
+    return 0;
+  }
   if (name == nullptr) return 0;
-  return static_cast<int>(charKindPoints().addEffect(c, name, position));
+  return static_cast<int>(charKindPoints().addEffect(c, name, kind));
 }
 float bodyWidth(CClientCharBase& c) { return c.getBodyWidth(); }
 int peerageExp(CClientCharBase& c) { return static_cast<int>(c.getPeerageExp()); }
@@ -167,49 +174,30 @@ int headScreenX(const CClientCharBase& c) { return c._nHeadScreenX; }
 int headScreenY(const CClientCharBase& c) { return c._nHeadScreenY; }
 
 // Head slots: ten, each an icon or a text in a place.
-bool slotInUse(const CClientCharBase& c, int slot) {
-  return slot >= 0 && slot < kHeadIconCount && c._aHeadIconInfo[slot].inUse != 0;
+HeadIconInfo headPlace(const Vector4i& place) {
+  return HeadIconInfo{place.x, place.y, place.z, place.w, 0};
 }
-void placeSlot(CClientCharBase& c, int slot, const Vector4i& place) {
-  HeadIconInfo& info = c._aHeadIconInfo[slot];
-  info = HeadIconInfo{place.x, place.y, place.z, place.w, 1};
+int setHeadIcon(CClientCharBase& c, uint32_t icon, const Vector4i& place) {
+  return c.setHeadIcon(static_cast<int32_t>(icon), headPlace(place));
 }
-int firstFreeSlot(CClientCharBase& c, const Vector4i& place) {
-  for (int slot = 0; slot < kHeadIconCount; ++slot) {
-    if (c._aHeadIconInfo[slot].inUse != 0) continue;
-    placeSlot(c, slot, place);
-    return slot;
-  }
-  return -1;
+int resetHeadIcon(CClientCharBase& c, int slot, uint32_t icon, const Vector4i& place) {
+  return c.resetHeadIcon(slot, static_cast<int32_t>(icon), headPlace(place));
 }
-int setHeadIcon(CClientCharBase& c, uint32_t, const Vector4i& place) {
-  return firstFreeSlot(c, place);
+int setHeadText(CClientCharBase& c, const char* text, const Vector4i& place,
+                const Vector4i& colour) {
+  const int32_t rgba[4] = {colour.x, colour.y, colour.z, colour.w};
+  return c.setHeadText(text, headPlace(place), rgba);
 }
-int resetHeadIcon(CClientCharBase& c, int slot, uint32_t, const Vector4i& place) {
-  if (!slotInUse(c, slot)) return -1;
-  placeSlot(c, slot, place);
-  return slot;
+int resetHeadText(CClientCharBase& c, int slot, const char* text, const Vector4i& place,
+                  const Vector4i& colour) {
+  const int32_t rgba[4] = {colour.x, colour.y, colour.z, colour.w};
+  return c.resetHeadText(slot, text, headPlace(place), rgba);
 }
-int setHeadText(CClientCharBase& c, const char*, const Vector4i& place, const Vector4i&) {
-  return firstFreeSlot(c, place);
-}
-int resetHeadText(CClientCharBase& c, int slot, const char*, const Vector4i& place,
-                  const Vector4i&) {
-  return resetHeadIcon(c, slot, 0, place);
-}
-void removeHeadIcon(CClientCharBase& c, int slot) {
-  if (slot < 0 || slot >= kHeadIconCount) return;
-  c._aHeadIcon[slot] = nullptr;
-  c._aHeadIconInfo[slot] = HeadIconInfo{};
-}
+void removeHeadIcon(CClientCharBase& c, int slot) { c.removeHeadIcon(slot); }
 void removeAllHeadIcon(CClientCharBase& c) {
-  for (int slot = 0; slot < kHeadIconCount; ++slot) removeHeadIcon(c, slot);
+  for (int slot = 0; slot < kHeadIconCount; ++slot) c.removeHeadIcon(slot);
 }
-int headIconCount(const CClientCharBase& c) {
-  int n = 0;
-  for (const HeadIconInfo& info : c._aHeadIconInfo) n += info.inUse != 0;
-  return n;
-}
+int headIconCount(const CClientCharBase& c) { return c.headIconCount(); }
 
 // Movement.
 void getDirection(const CClientCharBase& c, Vector3f& out) { out = c._vDirection; }

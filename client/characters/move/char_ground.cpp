@@ -625,7 +625,7 @@ void CClientCharBase::footstep(int32_t stepIndex) {
       default: return;
     }
   }
-  charEffects().footstep(kind, _vPosition, even);
+  charEffects().footstep(*this, kind, _vPosition, even);
 }
 
 CClientCharBase* CClientCharBase::findCharacterUnderFeet() {

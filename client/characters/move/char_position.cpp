@@ -217,6 +217,81 @@ void CClientCharBase::stepBoneRotationY(const char* bone, float target, float st
   model->setBoneRotation(bone, x, y, z);
 }
 
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr int32_t kAimingMode = 2;
+
+// The angle wrapped into [0, 2 pi).
+float wrapTurn(float angle) {
+  float wrapped = std::fmod(angle, kTwoPi);
+  if (wrapped < 0.0f) wrapped += kTwoPi;
+  return wrapped >= kTwoPi ? 0.0f : wrapped;
+}
+
+// The pitch (about x) and the heading (about y) that turn the bone's
+// forward axis (+z) towards the direction; a direction straight up or down
+// has a quarter turn of pitch and no heading.
+Vector3f directionAngles(const Vector3f& d) {
+  const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+  float pitch = 0.0f;
+  if (flat < 1e-5f)
+    pitch = d.y > 0.0f ? -kQuarterTurn : kQuarterTurn;
+  else
+    pitch = std::atan(-d.y / flat);
+  const float heading = flat < 1e-5f ? 0.0f : std::atan2(d.x, d.z);
+  return Vector3f(pitch, heading, 0.0f);
+}
+
+bool modelBoneMatrix(CClientCharBase& c, const char* bone, orvix::math::Matrix44f& out,
+                     orvix::utils::AutoRef<orvix::engine::Character>& model) {
+  model = boneModel(c);
+  if (model == nullptr || bone == nullptr) return false;
+  orvix::engine::BoneMatrix matrix{};
+  if (!model->getBoneTransform(bone, matrix)) return false;
+  float elements[16];
+  for (int i = 0; i < 16; ++i) elements[i] = matrix[static_cast<size_t>(i)];
+  out = orvix::math::Matrix44f(elements);
+  return true;
+}
+
+}  // namespace
+
+bool CClientCharBase::setBoneRotationFromDir(const char* bone, const Vector3f& direction,
+                                             Vector3f& out) {
+  auto model = boneModel(*this);
+  if (model == nullptr || bone == nullptr) return false;
+  if (characterWorld().aimingMode() != kAimingMode) return false;
+  if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z))
+    return false;
+  float x = 0, y = 0, z = 0;
+  model->getBoneRotation(bone, x, y, z);
+  const Vector3f angles = directionAngles(direction);
+  out = Vector3f(wrapTurn(angles.x + x), wrapTurn(angles.y + y), wrapTurn(angles.z + z));
+  return true;
+}
+
+bool CClientCharBase::getBoneTransform(const char* bone, orvix::math::Matrix44f& out) {
+  orvix::utils::AutoRef<orvix::engine::Character> model;
+  return modelBoneMatrix(*this, bone, out, model);
+}
+
+bool CClientCharBase::getBoneWorldTransform(const char* bone, orvix::math::Matrix44f& out) {
+  orvix::utils::AutoRef<orvix::engine::Character> model;
+  orvix::math::Matrix44f local;
+  if (!modelBoneMatrix(*this, bone, local, model)) return false;
+  orvix::math::Matrix44f::Multiply(out, model->getWorldMatrix(), local);
+  return true;
+}
+
+void CClientCharBase::setMPID(const orvix::kernel::bxMPID& id) {
+  MPID = id;
+  for (CClientCharBase* companion :
+       {_pPetShow, _pPetShowSpare, _pLansquenetShow, _pLansquenetSpare})
+    if (companion != nullptr && companion != this) companion->setMPID(id);
+}
+
 bool CClientCharBase::isAtDest() const {
   return move_math::horizontalDistanceSq(_vPosition, _vDestination) < 0.25f;
 }

@@ -18,6 +18,7 @@
 #include "client/hud/settings/system_menu_scripts.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/audio_wiring.h"
+#include "client/shell/char_effects_wiring.h"
 #include "client/shell/client_display.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     client::shell::WireMoveEvents(view);
     client::shell::WireCharacterPreview();
     client::shell::WireEffects(view.services());
+    client::shell::WireCharacterEffects();
     // The audio device, the listener and the sound table's sources.
     client::shell::WireAudio(view);
     // The steps of the subsystems that have landed; the others take their

@@ -134,6 +134,35 @@ function SampleActor.isMoving(actor)
   return move ~= nil and move:isHaveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)
 end
 
+-- The PK mode's head icon: the sample's second icon, 20 pixels square,
+-- centred on the head point; PK mode 0 shows none.
+PK = {}
+
+function PK.getPKModeIcon(mode)
+  if mode ~= 0 then
+    return 2
+  end
+  return 0
+end
+
+function PK.getPKModePosition()
+  return Vector4f(-10, -10, 20, 20)
+end
+
+function PK.onPlayerPKValueChange(player, value)
+end
+
+-- Another player appears: the sample shows every other player in PK mode
+-- 1, with a cyan head text right of its icon, and the sample's effect
+-- "mark" at the centre of its model (position code 0).
+Peerage = {}
+
+function Peerage.onOtherPlayerAppear(player)
+  player._nPKMode = 1
+  player:setHeadText('PK', Vector4i(14, -10, 40, 20), Vector4i(40, 220, 220, 255))
+  player:addEffect('mark', 0)
+end
+
 -- The guard card: the server asks for the code of one field of the
 -- player's card (its name is the argument); the dialog shows which, with
 -- the caret in its edit.

@@ -104,6 +104,36 @@ function createSkin2_NoTex()
   stage._OpAlpha._nScaler = 1
 end
 
+-- The highlight's glow, drawn again over a highlighted opaque batch (the
+-- characters' and the others'): a quarter of white added where its
+-- geometry lies (equal depth passes), lit by its emission alone.
+local function glow()
+  local pass = orvix_load.skin2:addNewTech("default"):addPass()
+  pass._bEnableFog = false
+  pass._bEnableZTest = true
+  pass._bEnableZWrite = false
+  pass._nZFunc = COMPAREFUNC_LESSEQUAL
+  pass._nCullMode = CULLMODE_NONE
+  pass._nStageCount = 1
+  pass._nStreamMask = POSITION
+  pass._bEnableLight = true
+  pass._Material._Diffuse = Vector4f(0, 0, 0, 1)
+  pass._Material._Ambient = Vector4f(0, 0, 0, 1)
+  pass._Material._Emission = Vector4f(0.25, 0.25, 0.25, 1)
+  pass._bEnableAlphaBlend = true
+  pass._nSrcBlend = BLENDFUNC_ONE
+  pass._nDestBlend = BLENDFUNC_ONE
+  local stage = pass:getStage(0)
+  stage._OpColor._nOperate = TEXTUREOP_REPLACE
+  stage._OpColor._nArg1 = TEXTUREARG_DIFFUSE
+  stage._OpColor._nScaler = 1
+  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
+  stage._OpAlpha._nArg1 = TEXTUREARG_DIFFUSE
+  stage._OpAlpha._nScaler = 1
+end
+function createSkin2_GlowBalloonOpacity() glow() end
+function createSkin2_GlowBalloonCharacterGPU() glow() end
+
 -- The text materials of the glyph pages (texMap is the page's texture
 -- map): blended over what is drawn, depth tested only when asked, never
 -- written, both faces. The page is sampled texel for texel, so without

@@ -134,7 +134,10 @@ TEST_F(GroundTest, RipplesAndFootstepsFollowTheWaterAndTheGround) {
   // Footstep kinds by the ground's flags.
   struct StepLog : RecordingEffects {
     std::vector<int> kinds;
-    void footstep(int32_t kind, const Vector3f&, bool) override { kinds.push_back(kind); }
+    void footstep(client::characters::CClientCharBase&, int32_t kind, const Vector3f&,
+                  bool) override {
+      kinds.push_back(kind);
+    }
   } steps;
   client::characters::setCharEffects(&steps);
   c._nInWaterState = 0;

@@ -14,6 +14,7 @@
 #include "client/data/text_outputs.h"
 #include "kind_points_fixture.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace cvchars::test {
@@ -95,15 +96,16 @@ TEST_F(CharLookMembersTest, ModelLoadedWhenNotLoadingAndSized) {
 // Every filled head slot is hidden and shown again; the flag stays.
 TEST_F(CharLookMembersTest, HeadSlotsShownAllTogether) {
   const int filled[] = {0, 4, 9};
+  orvix::engine::RegisterGUIClasses();
   for (int slot : filled) {
-    orvix::utils::AutoRef<orvix::engine::Group> icon(q5Kernel_CreateObject("Group", nullptr));
+    orvix::utils::AutoRef<orvix::engine::Widget> icon(q5Kernel_CreateObject("GUI_label", nullptr));
     ASSERT_NE(icon, nullptr);
-    character_._aHeadIcon[slot] = orvix::utils::AutoRef<orvix::engine::Node>(icon.get());
+    character_._aHeadIcon[slot] = icon;
   }
   for (bool show : {false, true, false}) {
     EXPECT_TRUE(run(std::string("c:setShowAllHeadIcon(") + (show ? "true" : "false") + ")"));
     EXPECT_EQ(character_._abShowFlags[0], show ? 1 : 0);
-    for (int slot : filled) EXPECT_EQ(character_._aHeadIcon[slot]->getShow(), show ? 1 : 0) << slot;
+    for (int slot : filled) EXPECT_EQ(character_._aHeadIcon[slot]->isVisible(), show) << slot;
   }
   for (int slot : filled) character_._aHeadIcon[slot] = nullptr;
 }

@@ -29,6 +29,7 @@ namespace {
 using client::characters::CClientCharBase;
 using client::characters::CClientCharPlayer;
 using client::characters::CClientCharUser;
+using client::characters::HeadIconInfo;
 using orvix::kernel::bxMPID;
 using Lines = std::vector<std::string>;
 
@@ -318,41 +319,45 @@ TEST_F(CharPlayerTest, OptionWordReachesTheDialogOnlyForTheLocalPlayer) {
   world_.user = nullptr;
 }
 
+// The PK mode's icon takes the first free of the ten head slots, with the
+// script's place; a later mode resets that slot.
 TEST_F(CharPlayerTest, PkModeIconFromTheScriptOrZero) {
   struct Case {
     const char* script;
-    Lines seen;
+    HeadIconInfo place;
   } cases[] = {
       {"PK = { getPKModeIcon = function(m) return m * 10 end, "
        "getPKModePosition = function() return Vector4f(1, 2, 3, 4) end }",
-       {"setHeadIcon 30 (1 2 3 4) -> 7"}},
+       {1, 2, 3, 4, 1}},
       {"PK = { getPKModeIcon = function(m) end, getPKModePosition = function() end }",
-       {"setHeadIcon 0 (0 0 0 0) -> 7"}},
-      {"PK = nil", {"setHeadIcon 0 (0 0 0 0) -> 7"}},
+       {0, 0, 0, 0, 1}},
+      {"PK = nil", {0, 0, 0, 0, 1}},
       {"PK = { getPKModeIcon = function(m) return 0/0 end, getPKModePosition = 5 }",
-       {"setHeadIcon 0 (0 0 0 0) -> 7"}},
+       {0, 0, 0, 0, 1}},
       {"PK = { getPKModeIcon = function(m) error('x') end, "
        "getPKModePosition = function() return {1, 2} end }",
-       {"setHeadIcon 0 (0 0 0 0) -> 7"}},
+       {0, 0, 0, 0, 1}},
+  };
+  const auto same = [](const HeadIconInfo& a, const HeadIconInfo& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+           a.inUse == b.inUse;
   };
   for (const Case& k : cases) {
     ASSERT_TRUE(run(k.script));
-    points_.nextIcon = 7;
     CClientCharPlayer p(0);
+    const HeadIconInfo taken{0, 0, 0, 0, 1};
+    p.setHeadIcon(9, taken);  // slot 0 is taken already
     p.setPKMode(3);
     EXPECT_EQ(p._nPKMode, 3);
-    EXPECT_EQ(p._nPKModeIconID, 7);
-    EXPECT_EQ(points_.take(), k.seen) << k.script;
+    EXPECT_EQ(p._nPKModeIconID, 1) << k.script;
+    EXPECT_TRUE(same(p._aHeadIconInfo[1], k.place)) << k.script;
+    EXPECT_EQ(p.headIconCount(), 2);
     p.setPKMode(2);
-    EXPECT_EQ(points_.take().size(), 1u);
-    EXPECT_EQ(p._nPKModeIconID, 7);
+    EXPECT_EQ(p._nPKModeIconID, 1);
+    EXPECT_EQ(p.headIconCount(), 2);
   }
-  ASSERT_TRUE(run("PK = { getPKModeIcon = function(m) return 4 end }"));
-  CClientCharPlayer p(0);
-  p._nPKModeIconID = 2;
-  ASSERT_TRUE(run("probe = nil"));
-  p.setPKMode(1);
-  EXPECT_EQ(points_.take(), Lines{"resetHeadIcon 2 4 (0 0 0 0)"});
+  // The kind points make no head icons of their own.
+  EXPECT_EQ(points_.take(), Lines{});
 }
 
 TEST_F(CharPlayerTest, PkModeIsAScriptProperty) {
@@ -361,7 +366,8 @@ TEST_F(CharPlayerTest, PkModeIsAScriptProperty) {
   luabind::globals(L)["B"] = luabind::object(L, &p);
   ASSERT_TRUE(run("B._nPKMode = 5; probe = B._nPKMode"));
   EXPECT_EQ(luabind::object_cast<int>(luabind::globals(L)["probe"]), 5);
-  EXPECT_EQ(points_.take(), Lines{"setHeadIcon 5 (0 0 0 0) -> 7"});
+  EXPECT_EQ(p._nPKModeIconID, 0);
+  EXPECT_EQ(p.headIconCount(), 1);
 }
 
 TEST_F(CharPlayerTest, StringPropertiesByTypeAndLength) {

@@ -22,14 +22,12 @@ namespace cvchars::test {
 class RecordingKindPoints : public client::characters::CharKindPoints {
  public:
   using CClientCharBase = client::characters::CClientCharBase;
-  using HeadIconPlace = client::characters::HeadIconPlace;
 
   std::vector<std::string> seen;
   uint64_t now = 1000;
   std::map<std::string, std::string> strings;
   std::map<std::string, bool> autoStop;
   uint32_t nextEffect = 100;
-  int32_t nextIcon = 7;
 
   uint64_t nowSeconds() override { return now; }
   const char* findString(const char* key) override {
@@ -49,16 +47,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
     char text[64];
     std::snprintf(text, sizeof text, "stopEffect %u %.1f", id, fade);
     note(text);
-  }
-  int32_t setHeadIcon(CClientCharBase&, int32_t icon, const HeadIconPlace& place) override {
-    note("setHeadIcon " + std::to_string(icon) + " " + placeText(place) + " -> " +
-         std::to_string(nextIcon));
-    return nextIcon++;
-  }
-  void resetHeadIcon(CClientCharBase&, int32_t handle, int32_t icon,
-                     const HeadIconPlace& place) override {
-    note("resetHeadIcon " + std::to_string(handle) + " " + std::to_string(icon) + " " +
-         placeText(place));
   }
   void setHeadTag(CClientCharBase&, int32_t tag, bool shown) override {
     note("headTag " + std::to_string(tag) + (shown ? " show" : " hide"));
@@ -96,12 +84,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
 
  private:
   void note(std::string line) { seen.push_back(std::move(line)); }
-  static std::string placeText(const HeadIconPlace& place) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%g %g %g %g)", place.values[0], place.values[1],
-                  place.values[2], place.values[3]);
-    return text;
-  }
 };
 
 // A world with a local player (or none) and characters by id.

@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -806,6 +807,69 @@ TEST_F(SampleNoteInTheWorld, TheScriptFunctionsAnswerFromTheUsersRecord) {
         "getOnlineTime is not there yet", "ShowCharNameNPC", "EnableBloom"})
     EXPECT_EQ(log.find(absent), std::string::npos) << absent;
   if (HasFailure()) keep("world_scripts_note_end");
+}
+
+// The sample's scripts show every other player in PK mode 1 with a head
+// text (entry.lua): the PK mode's icon, the sample's second icon (20
+// pixels square of 0xE0C020), stands on the role's head point, 0.2 over
+// its height, and the cyan text "PK" right of it; both are laid out again
+// in each frame over the role's head. The sample's effect "mark" (a small
+// box of the field's box skin, texiao.xml), placed at the centre of the
+// role's model under the transform that shows it, stands beside its body.
+constexpr uint32_t kPkIconColour = 0xE0C020;
+constexpr uint32_t kHeadTextColour = 0x28DCDC;
+constexpr uint32_t kMarkColour = 0xA07040;
+
+// The pixels near the colour in the columns and rows (both ends kept).
+int ColourCount(const PixelAt& pixel, int x0, int x1, int y0, int y1, uint32_t colour,
+                int tolerance) {
+  int count = 0;
+  for (int y = std::max(y0, 0); y <= y1; ++y)
+    for (int x = std::max(x0, 0); x <= x1; ++x)
+      count += NearColour(pixel(x, y), colour, tolerance) ? 1 : 0;
+  return count;
+}
+
+class HeadIconsOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(HeadIconsOnScreen, ThePkIconAndTheHeadTextStandOverTheRolesHeadAndTheMarkBesideIt) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  const int role = FigureColumn(kAppearAt[0], kAppearAt[2]);
+  EXPECT_EQ(awaitPicture("world_scripts_head_icons", kScreenWithinMs,
+                         [role](const PixelAt& pixel, int, int height) {
+                           int top = -1;
+                           for (int y = 0; y < height && top < 0; ++y)
+                             if (NearColour(pixel(role, y), kFigureColour)) top = y;
+                           if (top < 0) return std::string("the role is not shown\n");
+                           std::string wrong;
+                           const int icon = ColourCount(pixel, role - 30, role + 30, top - 60, top,
+                                                        kPkIconColour, 8);
+                           if (icon < 200)
+                             wrong += "the PK icon's colour on " + std::to_string(icon) +
+                                      " pixels over the role's head\n";
+                           const int text = ColourCount(pixel, role - 20, role + 70, top - 60, top,
+                                                        kHeadTextColour, 48);
+                           if (text < 6)
+                             wrong += "the head text's colour on " + std::to_string(text) +
+                                      " pixels over the role's head\n";
+                           const int mark = ColourCount(pixel, role - 40, role + 60, top, top + 200,
+                                                        kMarkColour, 24);
+                           if (mark < 20)
+                             wrong += "the mark's colour on " + std::to_string(mark) +
+                                      " pixels at the role's body\n";
+                           return wrong;
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("Peerage.onOtherPlayerAppear. bug"), std::string::npos);
+  // The characters' effects and the effect table's points are answered.
+  for (const char* operation : {"addEffect", "isEffectAutoStop", "stopEffect", "setModelVariant"})
+    EXPECT_EQ(log.find(std::string("[CharKindPoints] nothing answers ") + operation),
+              std::string::npos)
+        << operation;
+  EXPECT_EQ(log.find("[CharEffects] nothing plays"), std::string::npos);
+  if (HasFailure()) keep("world_scripts_head_icons_end");
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ GUIManager& GUIManager::instance() {
   return *g_instance;
 }
 
+GUIManager* GUIManager::existing() { return g_instance; }
+
 void GUIManager::destroyInstance() {
   if (g_instance == nullptr) return;
   GUIManager* instance = g_instance;

@@ -2,13 +2,15 @@
 // recording device: the engine's script registration joins them; a frame
 // builds the material variants once and installs their choices, draws the
 // environment map before the main camera and gives the render target back,
-// and the view's clear releases all three.
+// builds the highlight's glow materials once, and the view's clear releases
+// all four.
 #include "camera_view_fixture.h"
 #include "orvix/engine/dynamic_shadow_maps.h"
 #include "orvix/engine/environment_map.h"
 #include "orvix/engine/material/fogged_optimize.h"
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/engine/render_queue.h"
 #include "orvix/engine/view_scripts.h"
 #include "script/lua_manager.h"
@@ -65,6 +67,7 @@ TEST_F(SharedStepsTest, TheScriptRegistrationJoinsTheSharedResourcesToTheFrame) 
   EXPECT_NE(hooks.environmentCollect, nullptr);
   EXPECT_NE(hooks.environmentDraw, nullptr);
   EXPECT_NE(hooks.foggedOptimizeCheck, nullptr);
+  EXPECT_NE(hooks.createGlowMaterials, nullptr);
   EXPECT_NE(GetMaterialVariants().chooseProjectShadow, nullptr);
   // The render configuration's shadow settings now reach the maps.
   orvix::engine::Skin2Config::getInstance().setShadowRange(2, 150.0f);
@@ -113,6 +116,39 @@ TEST_F(SharedStepsTest, AFrameBuildsTheVariantsOnceAndDrawsTheEnvironmentMapFirs
   EXPECT_FALSE(variants.inited());
   EXPECT_TRUE(variants.fogged().empty());
   EXPECT_EQ(EnvironmentMap::instance().target(), nullptr);
+  device.current = nullptr;
+}
+
+// The highlight's two glow materials are made by their scripts in the
+// first frame's preparation, once, and dropped by the view's clear.
+TEST_F(SharedStepsTest, TheFirstFrameMakesTheGlowMaterialsOnceAndClearDropsThem) {
+  orvix::engine::registerSkin2Interface(LuaManager::getInstance()->getMainState());
+  ASSERT_TRUE(LuaManager::getInstance()->DoString(
+      "glow_runs = {}\n"
+      "local function glow(kind)\n"
+      "  glow_runs[#glow_runs + 1] = kind\n"
+      "  orvix_load.skin2:addNewTech('default'):addPass()\n"
+      "end\n"
+      "function createSkin2_GlowBalloonOpacity() glow('Opacity') end\n"
+      "function createSkin2_GlowBalloonCharacterGPU() glow('CharacterGPU') end\n"));
+  orvix::engine::InstallSharedRenderSteps();
+  view.attach(&device, &window);
+  view.renderScene(nullptr, nullptr, true);
+  view.renderScene(nullptr, nullptr, true);
+
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  ASSERT_TRUE(LuaManager::getInstance()->DoString("glow_made = table.concat(glow_runs, ' ')"));
+  lua_getglobal(L, "glow_made");
+  EXPECT_STREQ(lua_tostring(L, -1), "Opacity CharacterGPU");
+  lua_pop(L, 1);
+  orvix::engine::DefaultHilightCallback& hilight =
+      orvix::engine::DefaultHilightCallback::instance();
+  EXPECT_NE(hilight.glowMaterials[0].get(), nullptr);
+  EXPECT_NE(hilight.glowMaterials[1].get(), nullptr);
+
+  view.clear();
+  EXPECT_EQ(hilight.glowMaterials[0].get(), nullptr);
+  EXPECT_EQ(hilight.glowMaterials[1].get(), nullptr);
   device.current = nullptr;
 }
 

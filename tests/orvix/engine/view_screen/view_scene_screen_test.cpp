@@ -409,6 +409,39 @@ TEST_F(ViewSceneScreen, MoveToPutsThePanelWhereExpectedAfterItsDuration) {
   }
 }
 
+// The highlight's glow as the program's frame has it: with the frame steps
+// that the engine's script registration installs (and no glow step filled
+// by hand), a red highlighted panel that writes depth gets half blue added
+// by its glow, and the view's clear drops the glow materials.
+TEST_F(ViewSceneScreen, AHighlightedPanelGlowsWithTheRegisteredFrameSteps) {
+  orvix::engine::GetViewFrameHooks().createGlowMaterials = nullptr;
+  orvix::engine::InstallSharedRenderSteps();
+  SceneXmlNode lit = panel("highlighted", {{-0.5f, -0.5f, 0.5f, 0.5f}}, {{1, 0, 0, 1}}, 0, 10);
+  lit.attr("DepthWrite", AttribValue(int32_t(1))).attr("Hilight", AttribValue(int32_t(1)));
+  SceneXmlNode root("Group", "scene");
+  root.child(lit);
+  SceneView view;
+  orvix::utils::AutoRef<orvix::engine::Group> scene;
+  ASSERT_TRUE(openScene(view, writeSceneXml({root}), scene));
+  view.renderScene(nullptr, nullptr, true);
+  view.setRootNode(nullptr);
+  scene = nullptr;
+  view.clear();
+  orvix::engine::DefaultHilightCallback& hilight =
+      orvix::engine::DefaultHilightCallback::instance();
+  EXPECT_EQ(hilight.glowMaterials[0].get(), nullptr);
+  EXPECT_EQ(hilight.glowMaterials[1].get(), nullptr);
+  orvix::engine::SetViewFrameHooks({});
+  orvix::engine::SetMaterialVariants({});
+  orvix::engine::SetShadowSettingsHooks({});
+  orvix::engine::SetTeardownStep(orvix::engine::TeardownStep::kShadowEnvironmentVariants, nullptr);
+  orvix::engine::SetTeardownStep(orvix::engine::TeardownStep::kHighlightMaterials, nullptr);
+
+  ASSERT_EQ(view.frames.size(), 1u);
+  const Rgb got = at(view.frames[0], kSide / 2, kSide / 2);
+  EXPECT_TRUE(near(got, {255, 0, 128})) << got[0] << " " << got[1] << " " << got[2];
+}
+
 // Occlusion queries are the Direct3D 9 device's (the OpenGL device has
 // none and hides nothing): these scenes run on the Direct3D 9 layer, in a
 // process of their own, which reads vertex colours as A8R8G8B8, so a

@@ -9,6 +9,8 @@
 
 namespace client::characters {
 
+class CClientCharBase;
+
 class CharEffects {
  public:
   virtual ~CharEffects() = default;
@@ -18,9 +20,10 @@ class CharEffects {
                           const orvix::math::Vector3f& direction, float scale) = 0;
   // A sound by name at a position.
   virtual void playSound(const char* name, const orvix::math::Vector3f& position) = 0;
-  // A footstep of the kind (2 to 6) at the position; `even` on the steps
-  // that show the effect. The look's effect case decides what plays.
-  virtual void footstep(int32_t, const orvix::math::Vector3f&, bool) {}
+  // A footstep of the character, of the kind (2 to 6) at the position;
+  // `even` on the steps that show the effect. The look's effect case
+  // decides what plays.
+  virtual void footstep(CClientCharBase&, int32_t, const orvix::math::Vector3f&, bool) {}
 };
 
 // The point in force; never null.

@@ -1,7 +1,7 @@
 #pragma once
 // What the character kinds ask of the parts around them that the
 // characters do not depend on: the clock in seconds, the effect table's
-// effects on a character, head icons, tags and texts, the equipment's
+// effects on a character, head tags and texts, the equipment's
 // embed effects, the stall board and the ridden mount, the team member
 // records, the equipment dialog's copy of the player options and the
 // string table. The parts that answer set the point; until then, and
@@ -21,11 +21,6 @@ namespace client::characters {
 
 class CClientCharBase;
 
-// A head icon's place: four values, all zero when none is given.
-struct HeadIconPlace {
-  float values[4] = {};
-};
-
 class CharKindPoints {
  public:
   virtual ~CharKindPoints() = default;
@@ -43,11 +38,6 @@ class CharKindPoints {
   // Stops an effect with a fade-out of the seconds.
   virtual void stopEffect(uint32_t id, float fadeSeconds);
 
-  // A new head icon and its handle (-1 when none was made), and the change
-  // of an existing one.
-  virtual int32_t setHeadIcon(CClientCharBase& character, int32_t icon, const HeadIconPlace& place);
-  virtual void resetHeadIcon(CClientCharBase& character, int32_t handle, int32_t icon,
-                             const HeadIconPlace& place);
   // Shows or hides a head tag of the tag table.
   virtual void setHeadTag(CClientCharBase& character, int32_t tag, bool shown);
   // Rebuilds the head text.

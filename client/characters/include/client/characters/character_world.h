@@ -118,6 +118,8 @@ class CharacterWorld {
   // the target.
   virtual void onMapWalkStarted(const orvix::math::Vector3f& start,
                                 const orvix::math::Vector3f& target);
+  // The game's aiming mode (2 while bones follow the aim).
+  virtual int32_t aimingMode();
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

@@ -18,8 +18,10 @@
 #include "client/characters/actor_lua.h"
 #include "client/characters/char_body.h"
 #include "client/characters/char_buffers.h"
+#include "orvix/engine/gui/widget.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
+#include "orvix/math/matrix44f.h"
 #include "orvix/math/vector3f.h"
 #include "zephrin/item.h"
 
@@ -98,6 +100,13 @@ struct NameColorDef {
 struct HeadIconInfo {
   int32_t x = 0, y = 0, width = 0, height = 0;
   uint8_t inUse = 0;
+};
+
+// What the head layout projects with: the main camera's view-projection
+// matrix and its viewport's size in pixels.
+struct HeadScreenProjection {
+  orvix::math::Matrix44f viewProjection;
+  int32_t width = 0, height = 0;
 };
 
 struct CosplayDelay {
@@ -360,6 +369,16 @@ class CClientCharBase : public ActorLua {
   void setCharacterBoneRotation(const char* bone, const orvix::math::Vector3f& rotation);
   void addBoneRotationX(const char* bone, float delta);
   void stepBoneRotationY(const char* bone, float target, float step);
+  // The bone angles that turn the bone towards the direction: while the
+  // game aims (its aiming mode 2), the direction's three angles in
+  // [0, 2 pi) plus the bone's current rotation, each wrapped into
+  // [0, 2 pi); false without a model or outside the aiming mode.
+  bool setBoneRotationFromDir(const char* bone, const orvix::math::Vector3f& direction,
+                              orvix::math::Vector3f& out);
+  // The bone's transform in the model, and that times the model's world
+  // matrix; false without a model or bone.
+  bool getBoneTransform(const char* bone, orvix::math::Matrix44f& out);
+  bool getBoneWorldTransform(const char* bone, orvix::math::Matrix44f& out);
   ActorMove* getActorMove() { return _pActorMove; }
   void SetSpeed(float value) { setMoveSpeed(value, 1); }
   void setMoveMode(int32_t mode);
@@ -498,6 +517,28 @@ class CClientCharBase : public ActorLua {
   void setShowHeadEquip(uint8_t show);
   static bool isActionInSet(int32_t action);
   orvix::kernel::bxMPID getMPID() const { return MPID; }
+  // Sets the MPID of the character and, through them, of its shown and
+  // kept companions.
+  void setMPID(const orvix::kernel::bxMPID& id);
+
+  // Head icons and texts: ten slots, each a widget over the head with its
+  // place relative to the head point (x, y, width, height). A new one takes
+  // the first free slot and answers it (-1: none free); a reset needs a
+  // slot in use (-1 otherwise). The widgets are made while the interface
+  // runs; the slots and their places are kept without it.
+  int32_t setHeadIcon(int32_t icon, const HeadIconInfo& place);
+  int32_t resetHeadIcon(int32_t slot, int32_t icon, const HeadIconInfo& place);
+  int32_t setHeadText(const char* text, const HeadIconInfo& place, const int32_t colour[4]);
+  int32_t resetHeadText(int32_t slot, const char* text, const HeadIconInfo& place,
+                        const int32_t colour[4]);
+  void removeHeadIcon(int32_t slot);
+  int32_t headIconCount() const;
+  // The reputation icon right of the name: 0 hides it, another icon shows
+  // (the widget made on first use); the icon in force again does nothing.
+  void changeReputationIcon(uint32_t icon);
+  // Once a frame: the foot and head points projected into the screen
+  // fields, and the head icons and the reputation icon placed over the head.
+  void updateHeadScreenLayout(const HeadScreenProjection& projection);
   // Seconds until the next idle action, and until the next speech, drawn
   // from a range in milliseconds; the minimum alone when the maximum is
   // not above it.
@@ -619,8 +660,11 @@ class CClientCharBase : public ActorLua {
   CharBuffers _buffers;
   orvix::math::Vector3f _vKnockBackEnd{0, 0, 0};
   uint8_t _bFromKnockBackEnd = 0;
-  orvix::utils::AutoRef<orvix::engine::Node> _aHeadIcon[kHeadIconCount];
+  orvix::utils::AutoRef<orvix::engine::Widget> _aHeadIcon[kHeadIconCount];
   HeadIconInfo _aHeadIconInfo[kHeadIconCount];
+  orvix::utils::AutoRef<orvix::engine::Widget> _guiNodeB;
+  uint8_t _bReputationIconShown = 0;
+  uint32_t _nReputationIcon = 0;
 
   // Target, team, state and the rest.
   uint8_t _abShowFlags[4] = {1, 1, 1, 1};

@@ -118,6 +118,9 @@ class CharacterPlayer : public Character, public AvatarBodyFlags {
 
   CoreCharacterPlayer* playerCore() const;
   bool isInBattle() const { return inBattle_; }
+  // The model variant (0..6) the client's character shows; only stored.
+  void setModelVariant(int32_t variant) { modelVariant_ = variant; }
+  int32_t modelVariant() const { return modelVariant_; }
   bool showsWeaponTrails() const { return showWeaponTrails_; }
   int32_t currentActionGroup() const { return currentGroup_; }
   int32_t battleActionGroup() const { return battleGroup_; }
@@ -207,6 +210,7 @@ class CharacterPlayer : public Character, public AvatarBodyFlags {
   bool inBattle_ = false;
   int32_t currentGroup_ = 0;
   int32_t battleGroup_ = 0;
+  int32_t modelVariant_ = 0;
 };
 
 class CharacterPlayer::CharacterPlayer_ScriptInterface

@@ -30,6 +30,8 @@ class GUIManager : public Manager {
   static GUIManager& instance();
   // Deletes the instance (nothing when there is none).
   static void destroyInstance();
+  // The instance when one is made, else null (none is made).
+  static GUIManager* existing();
 
   // The four interface shaders as "!!Q5CS" texts, in load order.
   static const char* const kShaderNames[4];

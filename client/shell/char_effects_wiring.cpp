@@ -1,0 +1,167 @@
+// The characters' effects, sounds, effect table points and head layout in
+// the client.
+#include "client/shell/char_effects_wiring.h"
+
+#include <tinyxml.h>
+
+#include <set>
+#include <string>
+
+#include "client/characters/char_effects.h"
+#include "client/characters/char_kind_points.h"
+#include "client/characters/char_model_config.h"
+#include "client/characters/client_char_base.h"
+#include "client/characters/client_char_factory.h"
+#include "client/data/effect_res.h"
+#include "client/data/sound_db.h"
+#include "client/game/world/game.h"
+#include "client/view/my_view.h"
+#include "orvix/engine/character/character_player.h"
+#include "orvix/engine/ntransform.h"
+#include "orvix/kernel/logger.h"
+
+namespace client::shell {
+
+namespace {
+
+using client::characters::CClientCharBase;
+using client::characters::CharModelConfig;
+using orvix::math::Matrix44f;
+using orvix::math::Vector3f;
+
+constexpr int32_t kAtTransformMatrix = 4;
+
+cvdata::CEffectRes& effects() { return cvdata::CEffectRes::instance(); }
+
+// The id of a placed effect; the table's -1 (none) is 0 here.
+uint32_t placedId(int32_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
+
+// The look whose effect case the feet use: the mount's while the mount
+// node is in use, else the character's own.
+const CharModelConfig* footLook(const CClientCharBase& c) {
+  if (c._bUseMountNode != 0 && c._pMountModelConfig != nullptr) return c._pMountModelConfig;
+  return c._pModelConfig;
+}
+
+std::string caseValue(const TiXmlElement& element, const char* prefix, int32_t kind) {
+  const std::string name = prefix + std::to_string(kind);
+  const char* value = element.Attribute(name.c_str());
+  return value != nullptr ? value : "";
+}
+
+// The transform that shows the character: in the world the game's figure
+// of it (the user's own figure for the local player), else its own.
+orvix::engine::Ntransform* shownTransform(CClientCharBase& c) {
+  if (cvgame::world::CGame* game = cvgame::world::currentGame()) {
+    client::characters::ClientCharFigure* figure =
+        &c == game->GetUser() ? game->getUserFigure() : game->charFigure(&c);
+    if (figure != nullptr && figure->node() != nullptr) return figure->node();
+  }
+  return c._transform.get();
+}
+
+class ClientCharEffects : public client::characters::CharEffects {
+ public:
+  void playEffect(const char* name, const Vector3f& position, const Vector3f& direction,
+                  float scale) override {
+    if (name == nullptr || name[0] == '\0') return;
+    Matrix44f world = cvdata::EffectOrientation(position, direction);
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column)
+        world.set(row, column, world.get(row, column) * scale);
+    effects().AddEffectAtMatrix(name, world);
+  }
+  void playSound(const char* name, const Vector3f& position) override {
+    if (name == nullptr || name[0] == '\0') return;
+    cvdata::SoundDB::instance().playSoundByName(name, true, position, false);
+  }
+  // On the steps that show it, the kind's effect of the look's effect case
+  // at the feet, at the look's effect scale, with the kind's sound.
+  void footstep(CClientCharBase& character, int32_t kind, const Vector3f& position,
+                bool even) override {
+    const CharModelConfig* look = footLook(character);
+    if (!even || look == nullptr || look->_pEffectCase == nullptr) return;
+    const TiXmlElement& element = look->_pEffectCase->element;
+    const std::string effect = caseValue(element, "effect_", kind);
+    if (!effect.empty())
+      effects().AddEffect(effect.c_str(), &position, look->_fEffectScale, nullptr, nullptr,
+                          nullptr);
+    const std::string sound = caseValue(element, "sound_", kind);
+    if (!sound.empty()) playSound(sound.c_str(), position);
+  }
+};
+
+class ClientKindPoints : public client::characters::CharKindPoints {
+ public:
+  // At the model's anchor of the position code, scaled by the look's
+  // model scale, under the transform that shows the character; code 4 at
+  // that transform's matrix instead.
+  uint32_t addEffect(CClientCharBase& character, const char* name, int32_t position) override {
+    if (name == nullptr || name[0] == '\0') return 0;
+    orvix::engine::Ntransform* shown = shownTransform(character);
+    if (position == kAtTransformMatrix) {
+      Matrix44f world;
+      if (shown != nullptr) world = shown->getWorldMatrix();
+      return placedId(effects().AddEffectAtMatrix(name, world));
+    }
+    orvix::engine::Node* model =
+        shown == character._transform.get() ? character._modelNode.get() : shown;
+    const Vector3f offset = EffectAnchor(model, position);
+    const float scale =
+        character._pModelConfig != nullptr ? character._pModelConfig->_vScale3[0] : 1.0f;
+    return placedId(effects().AddEffect(name, &offset, scale, shown, nullptr, nullptr));
+  }
+  bool isEffectAutoStop(const char* name) override {
+    return name == nullptr || effects().IsEffectAutoStop(name);
+  }
+  void stopEffect(uint32_t id, float fadeSeconds) override {
+    if (id != 0) effects().DelEffect(static_cast<int32_t>(id), fadeSeconds);
+  }
+  void setModelVariant(CClientCharBase& character, int32_t variant) override {
+    if (auto* player = dynamic_cast<orvix::engine::CharacterPlayer*>(character._model.get()))
+      player->setModelVariant(variant);
+  }
+};
+
+void noteUnmadeLabel(std::string_view operation) {
+  static std::set<std::string, std::less<>> noted;
+  if (noted.insert(std::string(operation)).second)
+    orvix::kernel::LogInfo("[CharacterLabels] nothing answers %.*s yet\r\n",
+                           static_cast<int>(operation.size()), operation.data());
+}
+
+}  // namespace
+
+Vector3f EffectAnchor(orvix::engine::Node* node, int32_t code) {
+  if (node == nullptr || (code != 0 && code != 1 && code != 3)) return Vector3f(0, 0, 0);
+  const orvix::engine::Box& box = node->getBoundingBox(true);
+  Vector3f anchor(box.center[0], box.center[1], box.center[2]);
+  if (code == 1) anchor.y += box.extent[1];
+  if (code == 3) anchor.z += box.extent[2];
+  return anchor;
+}
+
+void WireCharacterEffects() {
+  static ClientCharEffects charEffects;
+  static ClientKindPoints kindPoints;
+  client::characters::setCharEffects(&charEffects);
+  client::characters::setCharKindPoints(&kindPoints);
+}
+
+std::function<void(CClientCharBase*, std::string_view, int32_t)> CharacterLabels(
+    client::view::MyView& view) {
+  return [&view](CClientCharBase* character, std::string_view operation, int32_t) {
+    if (character == nullptr) return;
+    if (operation != "placeLabels") {
+      noteUnmadeLabel(operation);
+      return;
+    }
+    client::characters::HeadScreenProjection projection;
+    projection.viewProjection = view.getViewProjection();
+    int32_t x = 0, y = 0;
+    view.getMainCamera().getViewport(x, y, projection.width, projection.height);
+    character->updateHeadScreenLayout(projection);
+  };
+}
+
+}  // namespace client::shell

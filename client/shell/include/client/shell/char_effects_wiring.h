@@ -1,0 +1,44 @@
+#pragma once
+// The characters' effects in the client: the effects and sounds they play
+// at a place (water ripples, swimming, footsteps with the look's effect
+// case) through the effect and sound tables, the effect table's effects on
+// a character (revival dust, duel, faction, loot and NPC state effects)
+// placed at the model's anchor points under the transform that shows the
+// character (in the world the game's figure of it), their stop,
+// the model variant of a player's model, and the game's per-frame head
+// layout of every character under the main camera. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "orvix/math/vector3f.h"
+
+namespace client::characters {
+class CClientCharBase;
+}
+
+namespace client::view {
+class MyView;
+}
+
+namespace orvix::engine {
+class Node;
+}
+
+namespace client::shell {
+
+// The anchor of an effect position code on a node: its local box's corner
+// for 0, the top above it for 1, the front for 3, and (0, 0, 0) for the
+// others and without a node.
+orvix::math::Vector3f EffectAnchor(orvix::engine::Node* node, int32_t code);
+
+// Sets the characters' effects and kind points.
+void WireCharacterEffects();
+
+// The game's label work on a character: "placeLabels" lays its head out
+// under the view's main camera; the other label operations are not made
+// yet and note themselves once.
+std::function<void(client::characters::CClientCharBase*, std::string_view, int32_t)>
+CharacterLabels(client::view::MyView& view);
+
+}  // namespace client::shell

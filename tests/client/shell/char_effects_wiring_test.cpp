@@ -1,0 +1,157 @@
+// The characters' effects in the client, on a generated texiao.xml and a
+// recording effects manager: the effect table's effects on a character
+// stand at its model's anchors under its transform and stop with their
+// fade; the effects and sounds the characters play at a place go through
+// the effect table; a footstep plays its kind's effect of the look's
+// effect case on the steps that show it; the model variant reaches a
+// player model.
+#include "client/shell/char_effects_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "client/characters/actor_fixture.h"
+#include "client/characters/char_effects.h"
+#include "client/characters/char_kind_points.h"
+#include "client/characters/char_model_config.h"
+#include "client/characters/client_char_player.h"
+#include "client/data/effect_res.h"
+#include "orvix/engine/character/character_player.h"
+#include "orvix/engine/ntransform.h"
+#include "support/data_config_mount.h"
+#include "support/recording_effects.h"
+#include "support/temp_dir.h"
+
+namespace client::shell::test {
+namespace {
+
+using client::characters::CClientCharPlayer;
+using orvix::math::Matrix44f;
+using orvix::math::Vector3f;
+
+// The model node's local box: centre (0, 0.9, 0.1), half-extents
+// (0.25, 0.9, 0.2).
+orvix::utils::AutoRef<orvix::engine::Ntransform> boxedNode() {
+  orvix::utils::AutoRef<orvix::engine::Ntransform> node(q5Kernel_CreateObject("Ntransform"));
+  orvix::engine::Box& box = node->box();
+  const float centre[3] = {0.0f, 0.9f, 0.1f}, half[3] = {0.25f, 0.9f, 0.2f};
+  for (int axis = 0; axis < 3; ++axis) {
+    box.center[axis] = centre[axis];
+    box.extent[axis] = half[axis];
+  }
+  node->setBoundsDirty(false);
+  return node;
+}
+
+std::string translation(const Matrix44f& m) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%g %g %g)", m.get(0, 3), m.get(1, 3), m.get(2, 3));
+  return text;
+}
+
+class CharEffectsWiringTest : public cvchars::test::ActorTest {
+ protected:
+  void SetUp() override {
+    ActorTest::SetUp();
+    ASSERT_TRUE(mount_.mounted());
+    std::ofstream(disk_.path() / "texiao.xml")
+        << "<root><effect effectname=\"dust01\" duration=\"1.5\"/>"
+           "<effect effectname=\"aura\"/><effect effectname=\"step_grass\" duration=\"1\"/>"
+           "<effect effectname=\"water_tread\" duration=\"1\"/></root>";
+    cvdata::SetEffectManager(&effects_);
+    WireCharacterEffects();
+  }
+  void TearDown() override {
+    client::characters::setCharEffects(nullptr);
+    client::characters::setCharKindPoints(nullptr);
+    cvdata::SetEffectManager(nullptr);
+    client::characters::ResetCharModelConfigForTest();
+    ActorTest::TearDown();
+  }
+  orvix::test::TempDir disk_;
+  orvix::test::DataConfigMount mount_{disk_.root()};
+  cvdata::test::RecordingEffects effects_;
+};
+
+TEST_F(CharEffectsWiringTest, AnchorsAreTheBoxCentreItsTopAndItsFront) {
+  auto node = boxedNode();
+  const struct {
+    int32_t code;
+    Vector3f anchor;
+  } rows[] = {{0, {0.0f, 0.9f, 0.1f}}, {1, {0.0f, 1.8f, 0.1f}}, {3, {0.0f, 0.9f, 0.3f}},
+              {2, {0, 0, 0}},          {5, {0, 0, 0}},          {-1, {0, 0, 0}}};
+  for (const auto& row : rows) {
+    const Vector3f got = EffectAnchor(node.get(), row.code);
+    EXPECT_NEAR(got.x, row.anchor.x, 1e-6f) << row.code;
+    EXPECT_NEAR(got.y, row.anchor.y, 1e-6f) << row.code;
+    EXPECT_NEAR(got.z, row.anchor.z, 1e-6f) << row.code;
+  }
+  const Vector3f none = EffectAnchor(nullptr, 1);
+  EXPECT_EQ(none, Vector3f(0, 0, 0));
+}
+
+// The revival dust at anchor 0 under the transform with the look's model
+// scale; an effect that does not end by itself is stopped with its fade.
+TEST_F(CharEffectsWiringTest, EffectsOnACharacterStandAtItsAnchorsUnderItsTransform) {
+  ASSERT_TRUE(
+      client::characters::LoadCharModelConfigText("<root><look id=\"1\" scale=\"2\"/></root>"));
+  CClientCharPlayer c(0);
+  c._pModelConfig = client::characters::GetModelConfig(1);
+  ASSERT_NE(c._pModelConfig, nullptr);
+  const float scale = c._pModelConfig->_vScale3[0];
+  c._modelNode = boxedNode();
+  c._transform =
+      orvix::utils::AutoRef<orvix::engine::Ntransform>(q5Kernel_CreateObject("Ntransform"));
+  client::characters::CharKindPoints& points = client::characters::charKindPoints();
+  const uint32_t dust = points.addEffect(c, "dust01", 0);
+  EXPECT_EQ(dust, 1u);
+  ASSERT_EQ(effects_.calls.size(), 1u);
+  EXPECT_EQ(effects_.calls[0], "insertEffect effect:dust01 1.5 parent null 0 -> 1");
+  EXPECT_EQ(translation(effects_.matrices[0]), "(0 0.9 0.1)");
+  EXPECT_FLOAT_EQ(effects_.matrices[0].get(0, 0), scale);
+  EXPECT_TRUE(points.isEffectAutoStop("dust01"));
+  EXPECT_FALSE(points.isEffectAutoStop("aura"));
+  const uint32_t aura = points.addEffect(c, "aura", 1);
+  EXPECT_EQ(translation(effects_.matrices[1]), "(0 1.8 0.1)");
+  points.stopEffect(aura, 0.5f);
+  EXPECT_EQ(effects_.calls.back(), "Remove 2 0.5");
+  // An effect the table lacks is none, and none is not stopped.
+  effects_.calls.clear();
+  EXPECT_EQ(points.addEffect(c, "missing", 0), 0u);
+  points.stopEffect(0, 0.5f);
+  EXPECT_EQ(effects_.calls, std::vector<std::string>{});
+}
+
+// Water ripples at their place and direction; a footstep's effect of the
+// look's effect case on even steps only, at the feet with the look's
+// effect scale.
+TEST_F(CharEffectsWiringTest, PlacesAndFootstepsGoThroughTheEffectTable) {
+  client::characters::CharEffects& played = client::characters::charEffects();
+  played.playEffect("water_tread", Vector3f(1, 2, 3), Vector3f(0, 0, 1), 1.0f);
+  ASSERT_EQ(effects_.calls.size(), 1u);
+  EXPECT_EQ(effects_.calls[0], "insertEffect effect:water_tread 1 root null 0 -> 1");
+  EXPECT_EQ(translation(effects_.matrices[0]), "(1 2 3)");
+
+  ASSERT_TRUE(client::characters::LoadCharModelConfigText(
+      "<root><effectcase id=\"4\" effect_2=\"step_grass\"/>"
+      "<look id=\"1\" effectcase=\"4\" effectscale=\"0.5\"/></root>"));
+  CClientCharPlayer c(0);
+  c._pModelConfig = client::characters::GetModelConfig(1);
+  ASSERT_NE(c._pModelConfig, nullptr);
+  effects_.calls.clear();
+  played.footstep(c, 2, Vector3f(4, 0, 5), false);
+  EXPECT_EQ(effects_.calls, std::vector<std::string>{});
+  played.footstep(c, 3, Vector3f(4, 0, 5), true);  // the case names no effect of kind 3
+  EXPECT_EQ(effects_.calls, std::vector<std::string>{});
+  played.footstep(c, 2, Vector3f(4, 0, 5), true);
+  ASSERT_EQ(effects_.calls.size(), 1u);
+  EXPECT_EQ(effects_.calls[0], "insertEffect effect:step_grass 1 root null 0 -> 2");
+  EXPECT_EQ(translation(effects_.matrices.back()), "(4 0 5)");
+  EXPECT_FLOAT_EQ(effects_.matrices.back().get(0, 0), c._pModelConfig->_fEffectScale);
+}
+
+}  // namespace
+}  // namespace client::shell::test
