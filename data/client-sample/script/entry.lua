@@ -134,9 +134,11 @@ function SampleActor.isMoving(actor)
   return move ~= nil and move:isHaveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)
 end
 
--- The PK mode's head icon: the sample's second icon, 20 pixels square,
--- centred on the head point; PK mode 0 shows none.
-PK = {}
+-- The PK table: the honour a duel needs (the client reads it at start-up
+-- as it reads the other script constants) and the PK mode's head icon, the
+-- sample's second icon, 20 pixels square, centred on the head point; PK
+-- mode 0 shows none.
+PK = {DUEL_NEED_HONOR = 10}
 
 function PK.getPKModeIcon(mode)
   if mode ~= 0 then

@@ -232,13 +232,15 @@ TEST_F(ScreenLoadingTest, TheGamesCastsShowTheWaitBarAndItsEndsTakeItAway) {
     EXPECT_EQ(countLines(name), 0) << name;
 }
 
+// The line is written once per name and run, so the name is one that no
+// other test of the program asks.
 TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName) {
-  EXPECT_EQ(AnswerGameDialog("CDlgMailInbox", "shown", 0), 0);
-  EXPECT_EQ(AnswerGameDialog("CDlgMailInbox", "update", 16), 0);
+  EXPECT_EQ(AnswerGameDialog("CDlgAskedOnlyHere", "shown", 0), 0);
+  EXPECT_EQ(AnswerGameDialog("CDlgAskedOnlyHere", "update", 16), 0);
   EXPECT_EQ(AnswerGameDialog("CLoading", "hide", 0), 0);
   int lines = 0;
   for (const std::string& line : log.messages())
-    if (line.find("[GameDialogs] CDlgMailInbox is not there yet") != std::string::npos) ++lines;
+    if (line.find("[GameDialogs] CDlgAskedOnlyHere is not there yet") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
 }
 

@@ -75,7 +75,7 @@ TEST_F(PointCensus, EveryPointIsDeclaredOnceWithItsFeature) {
                            "CharEffects",
                            "CharKindPoints",
                            "CharacterWorld",
-                           "ClientChar.changeReputationIcon",
+                           "ClientChar.Cosplay",
                            "ClientUser.getUserLastLogoutTime",
                            "GameDialogs",
                            "GameDialogs.CDlgWait",
