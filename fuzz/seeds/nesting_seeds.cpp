@@ -2,8 +2,9 @@
 // kernel's nesting bound, far past it, and behind the constructs the bound's
 // scan must step over exactly as the reader does (an instruction ended by
 // its first '>', a tag the reader takes for an unknown one, a UTF-8 lead
-// byte before a comment). Each is refused whole by the kernel; a target
-// whose first byte picks a form gets one of its forms in front.
+// byte before a comment, end tags inside numeric references). Each is
+// refused whole by the kernel; a target whose first byte picks a form gets
+// one of its forms in front.
 #include <string>
 
 #include "orvix/kernel/xml_text.h"
@@ -23,6 +24,14 @@ struct XmlTarget {
 std::string opened(int levels) {
   std::string text;
   for (int i = 0; i < levels; ++i) text += "<a>";
+  return text;
+}
+
+// Elements whose end tags stand inside numeric references, which the
+// reader reads up to the next ';': it nests one level for each.
+std::string hiddenEnds(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<a>&#</a>#;";
   return text;
 }
 
@@ -80,6 +89,10 @@ void scanSeeds() {
       "\xEF\xBB\xBF<r a=\"\xC3\">\" b='x'>" + five,
       "<r/><?xml version='1' encoding='&#85;TF-8'?><s>\xE0<!-- " + five + " --></s>",
       "<a x=\"<b>\" y='/>'><![CDATA[<c>]]><!-- <d> --><e/></a>",
+      "<r a='&#'#;'>" + five,
+      "<\xA1\n\x7F='&#'#;'><e",
+      "<?xml version='&#'><!--#;'?>" + five + "-->",
+      "<r><s>&#</s>#;<t>&#x</t>x1F;" + five,
   };
   int index = 0;
   for (const std::string& text : texts)
@@ -101,6 +114,7 @@ void NestingSeeds() {
     WriteSeed(target.name, "nest_behind_unknown_tag.xml", prefix + "<1 '>" + opened(2000) + "'>");
     WriteSeed(target.name, "nest_behind_lead_byte.xml",
               prefix + "<?xml version='1.0'?><root>\xE0<!-- " + opened(2000) + " -->");
+    WriteSeed(target.name, "nest_behind_references.xml", prefix + "<root>" + hiddenEnds(2000));
   }
 }
 

@@ -31,8 +31,9 @@ inline constexpr int kMaxXmlNestingDepth = 256;
 // The deepest element nesting the reader reaches on text (up to its first
 // zero byte) read with encoding, found in one pass without parsing. Never
 // less than the reader's own: comments, CDATA, declarations, processing
-// instructions, quoted attribute values and UTF-8 steps are taken as the
-// reader takes them; on malformed text it may count more.
+// instructions, quoted attribute values, numeric character references and
+// UTF-8 steps are taken as the reader takes them; on malformed text it may
+// count more.
 int XmlNestingDepth(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Parses text (up to its first zero byte, as the reader always stopped there)
