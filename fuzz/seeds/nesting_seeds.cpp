@@ -2,9 +2,10 @@
 // kernel's nesting bound, far past it, and behind the constructs the bound's
 // scan must step over exactly as the reader does (an instruction ended by
 // its first '>', a tag the reader takes for an unknown one, a UTF-8 lead
-// byte before a comment); and an element of one attribute more than the
-// kernel's bound. Each is refused whole by the kernel; a target whose first
-// byte picks a form gets one of its forms in front.
+// byte before a comment, end tags inside numeric references); and an
+// element of one attribute more than the kernel's bound. Each is refused
+// whole by the kernel; a target whose first byte picks a form gets one of
+// its forms in front.
 #include <string>
 
 #include "orvix/kernel/xml_text.h"
@@ -24,6 +25,14 @@ struct XmlTarget {
 std::string opened(int levels) {
   std::string text;
   for (int i = 0; i < levels; ++i) text += "<a>";
+  return text;
+}
+
+// Elements whose end tags stand inside numeric references, which the
+// reader reads up to the next ';': it nests one level for each.
+std::string hiddenEnds(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<a>&#</a>#;";
   return text;
 }
 
@@ -83,6 +92,10 @@ void scanSeeds() {
       "<a x=\"<b>\" y='/>'><![CDATA[<c>]]><!-- <d> --><e/></a>",
       "<a x='=' y=\"==\" z=1=2><b" + orvix::test::ManyAttributes(40) + "/></a>",
       "<r a=\"\xC3\">\" b='x' c='y'/>",
+      "<r a='&#'#;'>" + five,
+      "<\xA1\n\x7F='&#'#;'><e",
+      "<?xml version='&#'><!--#;'?>" + five + "-->",
+      "<r><s>&#</s>#;<t>&#x</t>x1F;" + five,
   };
   int index = 0;
   for (const std::string& text : texts)
@@ -107,6 +120,7 @@ void NestingSeeds() {
     WriteSeed(target.name, "attributes_past_bound.xml",
               prefix + "<root><a" +
                   orvix::test::ManyAttributes(orvix::kernel::kMaxXmlAttributes + 1) + "/></root>");
+    WriteSeed(target.name, "nest_behind_references.xml", prefix + "<root>" + hiddenEnds(2000));
   }
 }
 

@@ -24,6 +24,11 @@ bool startsName(unsigned char c) { return c >= 127 || std::isalpha(c) != 0 || c 
 bool continuesName(unsigned char c) {
   return c >= 127 || std::isalnum(c) != 0 || c == '_' || c == '-' || c == '.' || c == ':';
 }
+// The digits of numeric references, in any locale.
+bool isDecimalDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(unsigned char c) {
+  return isDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 unsigned char lowered(unsigned char c) {
   return c < 128 ? static_cast<unsigned char>(std::tolower(c)) : c;
 }
@@ -41,7 +46,7 @@ class NestingScan {
 
   XmlTextShape run() {
     size_t i = 0;
-    while (i < text_.size()) i = text_[i] == '<' ? afterMarkup(i) : nextChar(i);
+    while (i < text_.size()) i = text_[i] == '<' ? afterMarkup(i) : nextTextChar(i);
     return shape_;
   }
 
@@ -67,6 +72,30 @@ class NestingScan {
   size_t nextChar(size_t i) const {
     if (!utf8_) return i + 1;
     return i + static_cast<size_t>(std::max(TiXmlBase::utf8ByteTable[at(i)], 1));
+  }
+
+  // The next character of element text or of a quoted value, where the
+  // reader takes '&' for a reference.
+  size_t nextTextChar(size_t i) const { return at(i) == '&' ? afterReference(i) : nextChar(i); }
+
+  // A numeric reference "&#digits;" or "&#xhex;" is read up to the first ';'
+  // behind it, wherever that lies, when the characters between that ';' and
+  // the last '#' (or 'x') before it are all digits: so one can take a quote,
+  // a '>' or an end tag with it. Any other '&' is one character; a numeric
+  // reference with something else before its ';' stops the reader, which
+  // leaves what the scan counts after it free to err towards more.
+  size_t afterReference(size_t i) const {
+    if (at(i + 1) != '#' || at(i + 2) == 0) return i + 1;
+    const bool hex = at(i + 2) == 'x';
+    if (hex && at(i + 3) == 0) return i + 1;
+    const size_t end = text_.find(';', i + (hex ? 3 : 2));
+    if (end == kEnd) return i + 1;
+    size_t k = end - 1;
+    while (at(k) != (hex ? 'x' : '#')) {
+      if (!(hex ? isHexDigit(at(k)) : isDecimalDigit(at(k)))) return i + 1;
+      --k;
+    }
+    return end + 1;
   }
 
   // In UTF-8 the reader also skips byte-order marks and two non-characters
@@ -138,7 +167,7 @@ class NestingScan {
   size_t afterQuoted(size_t i, char quote) const {
     while (i < text_.size()) {
       if (text_[i] == quote) return i + 1;
-      i = nextChar(i);
+      i = nextTextChar(i);
     }
     return kEnd;
   }

@@ -39,6 +39,12 @@ int MostAttributes(const TiXmlNode& node) {
 
 const std::string kFive = NestedXml(5).substr(0, 15);  // five start tags, never closed
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 struct DepthCase {
   const char* label;
   std::string text;
@@ -79,6 +85,19 @@ const DepthCase kDepthCases[] = {
      TIXML_DEFAULT_ENCODING, 6},
     // A lead byte in a value takes its closing quote with it.
     {"lead byte before a closing quote", "<r a=\"\xC3\">\" b='x'>" + kFive, TIXML_ENCODING_UTF8, 6},
+    // A numeric reference runs to the next ';' when only digits stand
+    // between that and its last '#' (or 'x'): it may take a quote or an end
+    // tag with it.
+    {"reference taking a closing quote", "<r a='&#'#;'>" + kFive, TIXML_DEFAULT_ENCODING, 6},
+    {"the same in a declaration", "<?xml version='&#'><!--#;'?>" + kFive + "-->",
+     TIXML_DEFAULT_ENCODING, 5},
+    {"reference taking an end tag", "<r><s>&#</s>#;" + kFive, TIXML_DEFAULT_ENCODING, 7},
+    {"hexadecimal reference taking an end tag", "<r><s>&#x</s>x1F;" + kFive, TIXML_ENCODING_LEGACY,
+     7},
+    {"reference in UTF-8 text", "<r><s>\xC3\xA9&#</s>#;" + kFive, TIXML_ENCODING_UTF8, 7},
+    // A reference the reader refuses stops it; the end tag still counts.
+    {"refused reference", "<r><s>&#</s>;" + kFive, TIXML_DEFAULT_ENCODING, 6},
+    {"reference without digits", "<r><s>&#x</s>;" + kFive, TIXML_DEFAULT_ENCODING, 6},
 };
 
 TEST(XmlNesting, CountsAsTheReaderNestsAndNeverLess) {
@@ -174,6 +193,8 @@ TEST(XmlNesting, DeepTextIsRefusedWithOneLineNamingIt) {
       NestedXml(100000),
       "<!-- a table -->" + orvix::test::RootWithNest("root", 100000, "item"),
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + NestedXml(kMaxXmlNestingDepth + 1),
+      // Every end tag lies inside a reference of the text before it.
+      "<r>" + Repeated("<a>&#</a>#;", kMaxXmlNestingDepth),
   };
   for (const std::string& text : texts) {
     CaptureAppender log;

@@ -42,8 +42,9 @@ struct XmlTextShape {
 // The shape the reader meets on text (up to its first zero byte) read with
 // encoding, found in one pass without parsing. Never less than the reader's
 // own: comments, CDATA, declarations, processing instructions, quoted
-// attribute values and UTF-8 steps are taken as the reader takes them; on
-// malformed text (and for unquoted values holding '=') it may count more.
+// attribute values, numeric character references and UTF-8 steps are taken
+// as the reader takes them; on malformed text (and for unquoted values
+// holding '=') it may count more.
 XmlTextShape XmlShape(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // The depth of XmlShape.
