@@ -299,6 +299,17 @@ function(orvix_test_luabind_headers)
   endif()
 endfunction()
 
+# orvix_count_operator_new(<target>)
+# For a program that counts its operator new calls through
+# tests/support/allocation_counter.h: under ThreadSanitizer, whose runtime
+# owns operator new, the link routes the calls through the header's counting
+# wrapper; other builds need nothing, the header replaces operator new.
+function(orvix_count_operator_new target)
+  if(ORVIX_TSAN)
+    target_link_options(${target} PRIVATE -Wl,--wrap=_Znwm)
+  endif()
+endfunction()
+
 # orvix_add_test_dir(<name> [SCREEN] [SERIAL] [CASE_PROCESSES] [LIBS ...])
 # One GoogleTest program per test folder, made of every *_test.cpp in it plus
 # any helper .cpp files; each suite becomes a CTest test of its own, whose

@@ -75,10 +75,10 @@ void BreakEngine::enable(bool on) {
   if (view) view->showWindows(on);
 }
 
-int BreakEngine::wantedHook() {
+int BreakEngine::wantedHook(bool paused) {
   if (!hookState_ || !enabled_) return kNoHook;
   int mode = stepMode_.load();
-  if (paused_ || (mode >= kStep && mode <= kBreak)) return kEveryLine;
+  if (paused || (mode >= kStep && mode <= kBreak)) return kEveryLine;
   std::lock_guard lock(breakpointLock_);
   breakpointFiles_.clear();
   for (const Breakpoint& bp : breakpoints_)
@@ -86,9 +86,9 @@ int BreakEngine::wantedHook() {
   return breakpointFiles_.empty() ? kNoHook : kCallsAndMarkedLines;
 }
 
-void BreakEngine::updateHook() {
+void BreakEngine::updateHook(bool assumeRunning) {
   std::lock_guard lock(hookLock_);
-  int mode = wantedHook();
+  int mode = wantedHook(!assumeRunning && paused_);
   if (mode == hookMode_) return;
   hookMode_ = mode;
   if (mode == kNoHook)
@@ -207,6 +207,9 @@ void BreakEngine::command(int cmd) {
   }
   if (paused_) {
     clearPosition();
+    // Set while the script still waits: the state's hook fields are plain
+    // words that the running script reads.
+    updateHook(true);
     {
       std::lock_guard lock(stopLock_);
       paused_ = false;

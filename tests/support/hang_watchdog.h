@@ -5,8 +5,10 @@
 // without a word. Keep one as the first member of a fixture so that it
 // watches set-up, the test body and tear-down.
 //
-// Under a sanitizer its runtime prints each thread's stack. Other builds
-// have no such printer: each thread records its own return addresses and
+// Under AddressSanitizer or MemorySanitizer the runtime prints each
+// thread's stack. Other builds have no such printer, and ThreadSanitizer's
+// allocates while it symbolises, which it reports as a fault when called
+// from a signal handler: each thread records its own return addresses and
 // the watchdog names them through libdw, so a program that keeps a
 // watchdog links orvix_platform_debug.
 #include <dirent.h>
@@ -27,11 +29,10 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
 #define ORVIX_TEST_SANITIZER_STACKS 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 #define ORVIX_TEST_SANITIZER_STACKS 1
 #endif
 #endif

@@ -25,8 +25,9 @@ TextureMerger& TextureMerger::getInstance() {
 
 TextureMerger::~TextureMerger() {
   stop();
+  std::list<MergeJob> left;
   std::lock_guard<std::mutex> guard(lock_);
-  queue_.clear();
+  left.swap(queue_);
 }
 
 void TextureMerger::addJob(Character* owner, uint32_t slot, uint32_t layer, ITexture* source,
@@ -35,39 +36,42 @@ void TextureMerger::addJob(Character* owner, uint32_t slot, uint32_t layer, ITex
   if (source == nullptr || owner == nullptr) return;
   CharacterRender* renderer = owner->getRenderer();
   if (renderer == nullptr) return;
+  MergeJob job;
+  job.owner = orvix::kernel::WeakObjectRef(AutorefObject(owner));
+  job.renderer = renderer;
+  job.slot = slot;
+  job.layer = layer;
+  job.source = AutoRef<ITexture>(source);
+  if (colour != nullptr) std::copy(colour, colour + 4, job.colour.begin());
+  LetGo letGo;
   {
     std::lock_guard<std::mutex> guard(lock_);
     for (auto it = queue_.begin(); it != queue_.end();) {
       AutorefObject alive = it->owner.lock();
-      if (dynamic_cast<Character*>(alive.get()) == nullptr) {
-        it = queue_.erase(it);
+      const bool gone = dynamic_cast<Character*>(alive.get()) == nullptr;
+      const bool replaced = !gone && alive.get() == owner && it->slot == slot && it->layer == layer;
+      letGo.owners.push_back(std::move(alive));
+      if (!gone && !replaced) {
+        ++it;
         continue;
       }
-      if (alive.get() == owner && it->slot == slot && it->layer == layer) {
-        --it->renderer->pendingMerges_;
-        it = queue_.erase(it);
-        continue;
-      }
-      ++it;
+      if (replaced) --it->renderer->pendingMerges_;
+      letGo.jobs.splice(letGo.jobs.end(), queue_, it++);
     }
     ++renderer->pendingMerges_;
-    MergeJob job;
-    job.owner = orvix::kernel::WeakObjectRef(AutorefObject(owner));
-    job.renderer = renderer;
-    job.slot = slot;
-    job.layer = layer;
-    job.source = AutoRef<ITexture>(source);
-    if (colour != nullptr) std::copy(colour, colour + 4, job.colour.begin());
     queue_.push_back(std::move(job));
+    ++changes_;
   }
   wake_.notify_one();
 }
 
-std::list<TextureMerger::MergeJob>::iterator TextureMerger::firstRunnable() {
+std::list<TextureMerger::MergeJob>::iterator TextureMerger::firstRunnable(LetGo& letGo) {
   for (auto it = queue_.begin(); it != queue_.end();) {
     AutorefObject alive = it->owner.lock();
-    if (dynamic_cast<Character*>(alive.get()) == nullptr) {
-      it = queue_.erase(it);
+    const bool gone = dynamic_cast<Character*>(alive.get()) == nullptr;
+    letGo.owners.push_back(std::move(alive));
+    if (gone) {
+      letGo.jobs.splice(letGo.jobs.end(), queue_, it++);
       continue;
     }
     if (!it->renderer->busy_) return it;
@@ -80,16 +84,21 @@ void TextureMerger::run(std::stop_token stop) {
   while (!stop.stop_requested()) {
     MergeJob job;
     AutorefObject owner;
+    LetGo letGo;
     {
       std::unique_lock<std::mutex> guard(lock_);
-      auto found = queue_.end();
-      const bool woken = wake_.wait(guard, stop, [&] {
-        if (held_) return false;
-        found = firstRunnable();
-        if (found == queue_.end()) idle_.notify_all();
-        return found != queue_.end();
-      });
-      if (!woken) return;
+      auto found = held_ ? queue_.end() : firstRunnable(letGo);
+      if (found == queue_.end()) {
+        idle_.notify_all();
+        // The look's references go outside the lock; a job added or a hold
+        // changed meanwhile counts as a change, so no wake-up is lost.
+        const uint64_t seen = changes_;
+        guard.unlock();
+        letGo = LetGo();
+        guard.lock();
+        wake_.wait(guard, stop, [&] { return changes_ != seen; });
+        continue;
+      }
       // The job's renderer is the one it counts on, resolved here once.
       owner = found->owner.lock();
       job = std::move(*found);
@@ -122,11 +131,12 @@ void TextureMerger::stop() {
 }
 
 void TextureMerger::cancel(CharacterRender* renderer) {
+  std::list<MergeJob> cancelled;
   std::unique_lock<std::mutex> guard(lock_);
   for (auto it = queue_.begin(); it != queue_.end();) {
     if (it->renderer == renderer) {
       --renderer->pendingMerges_;
-      it = queue_.erase(it);
+      cancelled.splice(cancelled.end(), queue_, it++);
     } else {
       ++it;
     }
@@ -141,6 +151,7 @@ void TextureMerger::holdWorker(bool hold) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     held_ = hold;
+    ++changes_;
   }
   wake_.notify_all();
 }
@@ -153,11 +164,12 @@ size_t TextureMerger::queuedJobs() {
 bool TextureMerger::running() { return worker_.joinable(); }
 
 void TextureMerger::waitIdle() {
+  LetGo letGo;
   std::unique_lock<std::mutex> guard(lock_);
   idle_.wait(guard, [&] {
     if (busyOn_ != nullptr) return false;
     if (held_ || !worker_.joinable()) return true;
-    return firstRunnable() == queue_.end();
+    return firstRunnable(letGo) == queue_.end();
   });
 }
 

@@ -71,12 +71,14 @@ void Ncluster::requestScene() {
   orvix::utils::AutoRef<orvix::kernel::q5Resource> loaded =
       q5Kernel_LoadResource("SceneResource", file_.c_str(), true, getSortKey(), false);
   sceneResource_ = dynamic_cast<SceneResource*>(loaded.get());
-  if (sceneResource_) setResourceName(sceneResource_->getPath());
 }
 
 // Stage 2: a loader node that builds the scene's nodes (on the loader
 // threads when background loading is on) where the cluster stands.
 void Ncluster::queueLoaderNode() {
+  // The scene's folder is read only now that it has loaded: a loader thread
+  // settles it while it opens the file.
+  setResourceName(sceneResource_->getPath());
   builtStamp_ = sceneResource_->loadStamp();
   orvix::kernel::AutorefObject made = q5Kernel_CreateObject("Nsceneloadhelperex");
   orvix::utils::AutoRef<Nsceneloadhelperex> helper(dynamic_cast<Nsceneloadhelperex*>(made.get()));

@@ -197,7 +197,6 @@ RenderDatasGlyph* Ntextsegment::pageFor(const char* texMapName) {
   page->_pNode = this;
   page->shadow._pNode = this;
   page->texMapName = texMapName;
-  page->createTextSkin();
   return page;
 }
 
@@ -226,8 +225,15 @@ void Ntextsegment::layoutGlyphs(RenderCollector& collector) {
   SegmentRenderCallback callback(this);
   ovFont_DrawText(font_, displayText_.data(), static_cast<int>(count), &callback, nullptr,
                   precedingUnit_, followingUnit_);
-  for (const std::unique_ptr<RenderDatasGlyph>& page : glyphPages_)
-    if (!page->idle) page->update(collector);
+  // The pages' materials are made once the font system's call is over: its
+  // callback runs under the font system's lock, and making an object takes
+  // the kernel's object lock, under which a text segment being made reads
+  // its font.
+  for (const std::unique_ptr<RenderDatasGlyph>& page : glyphPages_) {
+    if (page->idle) continue;
+    page->createTextSkin();
+    page->update(collector);
+  }
 }
 
 void Ntextsegment::collectRenderDatas(orvix::glrender::IRenderDevice* device,
@@ -337,7 +343,6 @@ void SegmentRenderCallback::renderGlyph(int width, int rows, int, const uint8_t*
   page->idle = false;
   page->depth = segment_->depth_;
   page->depthChanged = true;
-  page->createTextSkin();
   GlyphQuad quad;
   quad.x0 = static_cast<int16_t>(x0);
   quad.x1 = static_cast<int16_t>(x1);

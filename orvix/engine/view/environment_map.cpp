@@ -42,7 +42,12 @@ EnvironmentMap& EnvironmentMap::instance() {
 
 bool EnvironmentMap::init(gl::IRenderDevice* device) {
   device_ = device;
-  defaultTexture_ = gl::GetOrCreateTexture(device, kDefaultTexture, kDefaultLoadFlags, 0, 0);
+  orvix::utils::AutoRef<gl::ITexture> fallback;
+  fallback = gl::GetOrCreateTexture(device, kDefaultTexture, kDefaultLoadFlags, 0, 0);
+  {
+    std::lock_guard<std::mutex> guard(sourcesLock_);
+    defaultTexture_ = fallback;
+  }
   target_ = device->CreateTexture("$EnvTexture", nullptr, kSize, kSize, 0, orvix::basic::PF_RGBA8,
                                   kTargetFlags);
   if (!target_) return false;
@@ -61,7 +66,18 @@ bool EnvironmentMap::init(gl::IRenderDevice* device) {
 }
 
 void EnvironmentMap::collect() {
-  if (defaultTexture_) defaultTexture_->checkLoaded();
+  orvix::utils::AutoRef<gl::ITexture> fallback;
+  {
+    std::lock_guard<std::mutex> guard(sourcesLock_);
+    fallback = defaultTexture_;
+  }
+  if (fallback) fallback->checkLoaded();
+}
+
+EnvironmentMap::Sources EnvironmentMap::sourcesForDraw() {
+  std::lock_guard<std::mutex> guard(sourcesLock_);
+  if (!toTexture_) toTexture_ = defaultTexture_;
+  return {fromTexture_, toTexture_, blend_};
 }
 
 void EnvironmentMap::drawQuad(gl::IRenderDevice* device) {
@@ -73,7 +89,7 @@ void EnvironmentMap::drawQuad(gl::IRenderDevice* device) {
 void EnvironmentMap::draw(gl::IRenderDevice* device) {
   if (device == nullptr) return;
   if (!target_ && !init(device)) return;
-  if (!toTexture_) toTexture_ = defaultTexture_;
+  const Sources sources = sourcesForDraw();
 
   int viewport[4] = {0, 0, 0, 0};
   device->GetViewport(&viewport[0], &viewport[1], &viewport[2], &viewport[3]);
@@ -99,7 +115,7 @@ void EnvironmentMap::draw(gl::IRenderDevice* device) {
     device->EnableTextureGen(coordinate, false, true);
   device->EnableTexture(kTexture2DKind, true);
 
-  device->BindTexture(fromTexture_.get());
+  device->BindTexture(sources.from.get());
   device->SetTextureBlendColorOp(gl::TEXTUREOP_REPLACE, gl::TEXTUREARG_TEXTURE, gl::TEXTUREARG_NONE,
                                  gl::TEXTUREARG_NONE, 1.0f, true);
   // Blending is off, so the alpha is unused; it is taken from the texture
@@ -108,10 +124,10 @@ void EnvironmentMap::draw(gl::IRenderDevice* device) {
                                  gl::TEXTUREARG_NONE, 1.0f, true);
   drawQuad(device);
 
-  device->BindTexture(toTexture_.get());
+  device->BindTexture(sources.to.get());
   device->EnableAlphaBlend(true, true);
   device->SetBlendFunc(gl::BLENDFUNC_SRCALPHA, gl::BLENDFUNC_INV_SRCALPHA, true);
-  device->SetTextureFactor(weightFactor(blend_));
+  device->SetTextureFactor(weightFactor(sources.blend));
   device->SetTextureBlendAlphaOp(gl::TEXTUREOP_REPLACE, gl::TEXTUREARG_TEXTUREFACTOR,
                                  gl::TEXTUREARG_NONE, gl::TEXTUREARG_NONE, 1.0f, true);
   drawQuad(device);
@@ -124,15 +140,32 @@ void EnvironmentMap::draw(gl::IRenderDevice* device) {
 }
 
 void EnvironmentMap::setSources(gl::ITexture* from, gl::ITexture* to, float blend) {
+  std::lock_guard<std::mutex> guard(sourcesLock_);
   replaceCounted(fromTexture_, from);
   replaceCounted(toTexture_, to);
   blend_ = blend;
+}
+
+gl::ITexture* EnvironmentMap::from() const {
+  std::lock_guard<std::mutex> guard(sourcesLock_);
+  return fromTexture_.get();
+}
+
+gl::ITexture* EnvironmentMap::to() const {
+  std::lock_guard<std::mutex> guard(sourcesLock_);
+  return toTexture_.get();
+}
+
+float EnvironmentMap::blend() const {
+  std::lock_guard<std::mutex> guard(sourcesLock_);
+  return blend_;
 }
 
 void EnvironmentMap::clear() {
   quad_ = RenderDatas();
   device_ = nullptr;
   target_ = nullptr;
+  std::lock_guard<std::mutex> guard(sourcesLock_);
   defaultTexture_ = nullptr;
   fromTexture_ = nullptr;
   toTexture_ = nullptr;

@@ -132,8 +132,12 @@ class BreakEngine {
   // stop or while a step or break waits; with breakpoints alone on calls
   // and returns, and on the lines of files that have a breakpoint.
   enum { kNoHook, kCallsAndMarkedLines, kEveryLine };
-  int wantedHook();
-  void updateHook();
+  // The hook wanted with the script stopped (paused) or running.
+  int wantedHook(bool paused);
+  // Sets the hook the engine's present state wants; assumeRunning asks for
+  // the one of the running script, set by a command while the stopped script
+  // still waits, so that the hook never changes under running code.
+  void updateHook(bool assumeRunning = false);
   bool chunkHasBreakpoint(const char* source) const;
 
   std::atomic<bool> enabled_{false};

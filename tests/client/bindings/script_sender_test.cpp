@@ -3,30 +3,14 @@
 // type, the refusals, and no allocation once the buffer has grown.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "binding_fixture.h"
 #include "client/bindings/script_sender.h"
+#include "support/allocation_counter.h"
 #include "zephrin/codec_bytes.h"
 #include "zephrin/lua_msg_buffer.h"
-
-// Counts the program's operator new calls while counting is on.
-namespace {
-std::atomic<bool> senderCountingNew{false};
-std::atomic<size_t> senderNewCalls{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  if (senderCountingNew.load(std::memory_order_relaxed)) ++senderNewCalls;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace cvbind::test {
 namespace {
@@ -200,13 +184,16 @@ TEST_F(ScriptSenderTest, ASecondSendOfTheSameSizeAllocatesNothing) {
   setMessageSink([&frames](const uint8_t*, uint32_t, bool) { return ++frames > 0; });
   ASSERT_TRUE(run("SendMsg = {wMsgType = 1, string.rep('x', 50000), {1, 2, 'three'}}"));
   ASSERT_TRUE(luaCMsg_Send());
+  orvix::test::AllocationCount check;
+  orvix::test::allocateOneBlock();
+  check.stop();
+  EXPECT_GE(check.count(), 1u);
   const int32_t capacity = scriptSendBuffer().capacity();
-  senderNewCalls = 0;
-  senderCountingNew = true;
+  orvix::test::AllocationCount sending;
   const bool sent = luaCMsg_Send();
-  senderCountingNew = false;
+  sending.stop();
   EXPECT_TRUE(sent);
-  EXPECT_EQ(senderNewCalls.load(), 0u);
+  EXPECT_EQ(sending.count(), 0u);
   EXPECT_EQ(scriptSendBuffer().capacity(), capacity);
   EXPECT_EQ(frames, 8u);
 }

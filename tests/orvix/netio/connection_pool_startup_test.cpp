@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/netio/connection_pool.h"
@@ -26,6 +27,10 @@ size_t threadCount() {
 TEST(ConnectionPoolStartUp, StartUpMakesNoPoolAndFirstUseLogsNothing) {
   if (!orvix::test::inFreshRunOfThisTest()) return;
   EXPECT_EQ(threadCount(), 1u) << "static initialisation started a thread";
+  // ThreadSanitizer's runtime starts a thread of its own at the program's
+  // first thread start; a thread started and joined here makes that happen
+  // before the counts below.
+  std::thread([] {}).join();
   q5Kernel_GetKernelServer()->Initialize();
   orvix::test::CaptureAppender log;
   const size_t beforeStartUp = threadCount();

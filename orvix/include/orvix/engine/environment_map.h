@@ -7,8 +7,12 @@
 // the next draw makes them again.
 //
 // Threads: setSources and collect run on the main thread, draw on the
-// thread that draws the frame, while the main thread waits.
+// thread that draws the frame, which with the render thread on is the frame
+// before while the main thread collects the next; the sources and the
+// default texture are shared under a lock, the target and the quad belong
+// to the drawing thread.
 #include <cstdint>
+#include <mutex>
 
 #include "orvix/engine/render_datas.h"
 #include "orvix/glrender/render_device.h"
@@ -41,19 +45,30 @@ class EnvironmentMap {
   void clear();
 
   orvix::glrender::ITexture* target() const { return target_.get(); }
-  // The sources and weight of the last setSources.
-  orvix::glrender::ITexture* from() const { return fromTexture_.get(); }
-  orvix::glrender::ITexture* to() const { return toTexture_.get(); }
-  float blend() const { return blend_; }
+  // The sources and weight of the last setSources (the second source is the
+  // default texture once a draw found none).
+  orvix::glrender::ITexture* from() const;
+  orvix::glrender::ITexture* to() const;
+  float blend() const;
 
  private:
+  struct Sources {
+    orvix::utils::AutoRef<orvix::glrender::ITexture> from, to;
+    float blend = 0.0f;
+  };
+
   EnvironmentMap() = default;
   bool init(orvix::glrender::IRenderDevice* device);
+  // The sources of one draw, the default texture standing for a missing
+  // second one.
+  Sources sourcesForDraw();
   void drawQuad(orvix::glrender::IRenderDevice* device);
 
   orvix::utils::AutoRef<orvix::glrender::IRenderDevice> device_;
   orvix::utils::AutoRef<orvix::glrender::ITexture> target_;
   RenderDatas quad_;
+  // Guards the default texture, the sources and the weight.
+  mutable std::mutex sourcesLock_;
   orvix::utils::AutoRef<orvix::glrender::ITexture> defaultTexture_;
   orvix::utils::AutoRef<orvix::glrender::ITexture> fromTexture_;
   orvix::utils::AutoRef<orvix::glrender::ITexture> toTexture_;

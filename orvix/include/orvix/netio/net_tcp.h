@@ -55,7 +55,9 @@ struct NetInfo {
   uint8_t* recvWritePos = recvBuffer;
   uint8_t recvBuffer[kRecvBufferSize];
   bxMPID handle;
-  uint32_t state = NETINFO_NEW;
+  // Written by the owner under the model's lock; the model's own threads
+  // look at it without the lock.
+  std::atomic<uint32_t> state{NETINFO_NEW};
   uint16_t source = 0;
   uint32_t lastRecvTick = 0;
   uint32_t recvBytes = 0;

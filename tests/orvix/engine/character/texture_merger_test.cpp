@@ -3,12 +3,16 @@
 // reduction shift.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "char_render_fixture.h"
 #include "orvix/engine/character/character_render.h"
 #include "orvix/engine/character/texture_merger.h"
+#include "support/hang_watchdog.h"
 #include "support/recording_device.h"
 #include "support/stub_texture.h"
 
@@ -21,6 +25,18 @@ using orvix::engine::TextureMerger;
 using orvix::utils::AutoRef;
 
 class PlainTexture : public StubTexture {};
+
+// A texture whose next release, once armed, says so before it takes the
+// kernel's object lock.
+class GatedTexture : public PlainTexture {
+ public:
+  int32_t release() override {
+    if (armed.exchange(false)) inRelease = true;
+    return PlainTexture::release();
+  }
+  std::atomic<bool> armed{false};
+  std::atomic<bool> inRelease{false};
+};
 
 AutoRef<orvix::glrender::ITexture> texture(uint32_t width = 4, uint32_t height = 4) {
   AutoRef<orvix::glrender::ITexture> made(q5Kernel_CreateObject("MergeTestTexture"));
@@ -35,9 +51,11 @@ class ProbeRender : public CharacterRender {
   using CharacterRender::CharacterRender;
   ~ProbeRender() override { shutdown(); }
   void shutdown() override {
+    if (beforeCancel) beforeCancel();
     if (cancelOnShutdown) TextureMerger::getInstance().cancel(this);
   }
   bool cancelOnShutdown = true;
+  std::function<void()> beforeCancel;
   void invalidateAll() override {}
   void onMeshAttached(int32_t) override {}
   void onMeshDetached(int32_t) override {}
@@ -89,6 +107,7 @@ class TextureMergerTest : public CharacterWorld {
     CharacterWorld::SetUp();
     RegisterTestClass<MergeCharacter>("MergeCharacter");
     RegisterTestClass<PlainTexture>("MergeTestTexture");
+    RegisterTestClass<GatedTexture>("MergeGatedTexture");
     RegisterTestClass<PoolDevice>("PoolDevice");
     makeCharacter();
   }
@@ -108,6 +127,36 @@ class TextureMergerTest : public CharacterWorld {
   TextureMerger& merger() { return TextureMerger::getInstance(); }
   std::vector<AutoRef<MergeCharacter>> avatars_;
 };
+
+// A character freed on another thread cancels its jobs under the kernel's
+// object lock, while this thread replaces a job whose source then goes and
+// takes that lock. The merger lets the source go only after its own lock,
+// so neither thread waits for the other.
+TEST_F(TextureMergerTest, ASourceLetGoWhileACharacterIsFreedElsewhereBlocksNeither) {
+  HangWatchdog watchdog(std::chrono::seconds(30));
+  AutoRef<MergeCharacter> a = avatar();
+  AutoRef<MergeCharacter> doomed(q5Kernel_CreateObject("MergeCharacter", "doomed"));
+  ASSERT_TRUE(doomed->create(core_.get()));
+  AutoRef<GatedTexture> gated(q5Kernel_CreateObject("MergeGatedTexture"));
+  auto other = texture();
+  merger().holdWorker(true);
+  merger().addJob(a.get(), 3, 0, gated.get(), nullptr);
+  GatedTexture* source = gated.get();
+  gated.reset();  // the queued job holds the last reference
+  source->armed = true;
+
+  std::atomic<bool> objectLockHeld{false};
+  doomed->probe()->beforeCancel = [&] {
+    objectLockHeld = true;
+    while (!source->inRelease.load()) std::this_thread::yield();
+  };
+  std::thread freer([&] { doomed.reset(); });
+  while (!objectLockHeld.load()) std::this_thread::yield();
+  merger().addJob(a.get(), 3, 0, other.get(), nullptr);  // replaces the gated job
+  freer.join();
+  EXPECT_EQ(merger().queuedJobs(), 1u);
+  EXPECT_EQ(a->probe()->pendingMerges(), 1);
+}
 
 TEST_F(TextureMergerTest, JobsCollapseCountAndRunInOrderOnceTheWorkerIsFree) {
   AutoRef<MergeCharacter> a = avatar(), b = avatar();

@@ -3,13 +3,19 @@
 // classes, culling against the viewport, the shadow copy, the outline
 // stream, the italic lean, the text materials' calls, colour packing in
 // both orders, long captions and glyphs beyond 16-bit pixels.
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/font/scene_startup.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/codepage.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
+#include "support/hang_watchdog.h"
 #include "text_segment_fixture.h"
 
 namespace orvix::test {
@@ -299,6 +305,41 @@ TEST_F(TextSegmentTest, ItalicLeanMovesTheTopVerticesRight) {
   ASSERT_GT(move, 0.0f);
   for (int k : {0, 3, 5}) EXPECT_NEAR(lean._positions[k].x, plain._positions[k].x + move, 1e-5f);
   for (int k : {1, 2, 4}) EXPECT_FLOAT_EQ(lean._positions[k].x, plain._positions[k].x);
+}
+
+// The font a material made for a page reads from another thread while it is
+// made, as a segment made meanwhile on a loader thread reads its font under
+// the kernel's object lock; the reads that came back.
+std::atomic<orvix::font::FontHandle> g_fontReadWhileMade{nullptr};
+std::atomic<int> g_fontReadsWhileMade{0};
+
+orvix::kernel::q5Object* createFontReadingSkin() {
+  std::thread reader([] {
+    int maxAdvance = 0, height = 0, ascender = 0;
+    if (ovFont_GetFontMetrics(g_fontReadWhileMade.load(), &maxAdvance, &height, &ascender))
+      ++g_fontReadsWhileMade;
+  });
+  reader.join();
+  return orvix::engine::createEngineObject<orvix::engine::Skin2>();
+}
+
+TEST_F(TextSegmentTest, PageMaterialsAreMadeWithTheFontSystemFree) {
+  HangWatchdog watchdog(std::chrono::seconds(30));
+  g_fontReadWhileMade = font("plain", 20);
+  g_fontReadsWhileMade = 0;
+  orvix::kernel::q5ObjectFactory* factory = q5Kernel_GetKernelServer()->GetFactory();
+  factory->UnregisterObjectType("Skin2");
+  q5Kernel_RegisterObjectType("Skin2", &createFontReadingSkin,
+                              &orvix::engine::destroyEngineObject<orvix::engine::Skin2>,
+                              &orvix::engine::Skin2::Skin2_ScriptInterface::instance());
+  AutoRef<Ntextsegment> node = segment("plain", u"AVo");
+  SegmentCollector collector;
+  node->cullAndCollect(device_.get(), &collector);
+  factory->UnregisterObjectType("Skin2");
+  orvix::engine::Skin2::registerClass();
+  ASSERT_EQ(node->glyphPages().size(), 1u);
+  EXPECT_NE(node->glyphPages()[0]->skin.get(), nullptr);
+  EXPECT_GE(g_fontReadsWhileMade.load(), 1);
 }
 
 TEST_F(TextSegmentTest, TwoAtlasPagesGiveTwoGlyphPagesWithTheirOwnMaterials) {

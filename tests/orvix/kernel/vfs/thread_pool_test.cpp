@@ -41,13 +41,18 @@ struct Ticket {
   int number;
 };
 
+// Once the last job has counted itself the test may end and take the board
+// and the tickets with it, so nothing of them is read after the count.
 void recordJob(void* argument) {
   auto* ticket = static_cast<Ticket*>(argument);
+  Board* board = ticket->board;
+  const int expected = board->expected;
+  const platform::Handle done = board->done;
   {
-    std::lock_guard<std::mutex> guard(ticket->board->mutex);
-    ticket->board->order.push_back(ticket->number);
+    std::lock_guard<std::mutex> guard(board->mutex);
+    board->order.push_back(ticket->number);
   }
-  if (++ticket->board->finished == ticket->board->expected) platform::setEvent(ticket->board->done);
+  if (++board->finished == expected) platform::setEvent(done);
 }
 
 void gatedJob(void* argument) {

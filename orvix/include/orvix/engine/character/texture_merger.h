@@ -7,7 +7,10 @@
 // the merger's lock and copies outside it. A job counts on the renderer
 // that was the owner's when it was added; a renderer's shutdown removes
 // its queued jobs and waits while the worker copies for it, so no count is
-// left above 0 on a new renderer nor driven below 0 on an old one.
+// left above 0 on a new renderer nor driven below 0 on an old one. No
+// reference is let go under the merger's lock: the last one frees its
+// object under the kernel's object lock, and a character freed under that
+// lock cancels its jobs under the merger's.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -70,9 +73,15 @@ class TextureMerger {
 
   TextureMerger() = default;
   void run(std::stop_token stop);
-  // Removes jobs whose owner is gone; the first job of a living owner, or
+  // The references a walk of the queue under the lock lets go of, the jobs
+  // it took out and the owners it looked at; they go once the lock is free.
+  struct LetGo {
+    std::list<MergeJob> jobs;
+    std::vector<orvix::kernel::AutorefObject> owners;
+  };
+  // Takes out jobs whose owner is gone; the first job of a living owner, or
   // the end. Under the lock.
-  std::list<MergeJob>::iterator firstRunnable();
+  std::list<MergeJob>::iterator firstRunnable(LetGo& letGo);
 
   std::mutex lock_;
   std::condition_variable_any wake_;
@@ -80,6 +89,9 @@ class TextureMerger {
   std::list<MergeJob> queue_;
   std::jthread worker_;
   bool held_ = false;
+  // Counts the changes that may give the worker a job (a job added, the
+  // hold changed), under the lock.
+  uint64_t changes_ = 0;
   // The renderer the worker copies for now, or null.
   CharacterRender* busyOn_ = nullptr;
   std::atomic<int> cancelsWaiting_{0};
