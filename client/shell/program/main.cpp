@@ -38,6 +38,7 @@
 #include "client/shell/quest_callout_wiring.h"
 #include "client/shell/script_message_wiring.h"
 #include "client/shell/script_object_wiring.h"
+#include "client/shell/script_runtime_wiring.h"
 #include "client/shell/settings_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
@@ -110,6 +111,8 @@ void installScriptRegistrations() {
 
 int main(int argc, char** argv) {
   platform::initialiseProcessLocale();
+  // Before the kernel starts and before the script manager's first use.
+  client::shell::WireScriptRuntime();
   client::shell::LogUncaughtExceptions();
   client::shell::ClientGlobalsHooks globalsHooks;
   globalsHooks.makeMainView = [] {

@@ -611,8 +611,9 @@ class SampleNpcOnScreen : public WorldScriptsOnScreen {
   std::function<void(LoginRoadConfig&)> configureMore;
 };
 
-// The sample's scripts find the client's objects bound when the login
-// screen shows, the quest rules see the local player as a "ClientUser"
+// The sample's scripts find the client's objects (and the debugger's
+// switch) bound when the login screen shows and have the view report the
+// interface, the quest rules see the local player as a "ClientUser"
 // (the world entry's database id 42), and what the rules send reaches the
 // stand-in whole.
 TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerWhole) {
@@ -627,8 +628,9 @@ TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerW
   EXPECT_EQ(TimesIn(log, "[Task] onNPCShowTag: ClientUser 42, NPC 1001\r\n"), 1u);
   EXPECT_EQ(TimesIn(log,
                     "[sample] bound: g_View MyView, DLG_POPUPMENU CDlgPopMenu, GUI_dot "
-                    "userdata, DLG_PET CDlgPet in a group\r\n"),
+                    "userdata, DLG_PET CDlgPet in a group, EnableDebug function\r\n"),
             1u);
+  EXPECT_EQ(TimesIn(log, "CDlgMgr::Dialog count="), 1u) << "the view reports the interface";
   for (const char* absent :
        {"has no binding yet", "step 4 (GUI_dot) is empty", "no connection yet",
         "MoveEventTriggers is not there yet", "CGame is not there yet: CheckNPCQuestState"})
