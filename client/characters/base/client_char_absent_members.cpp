@@ -54,11 +54,8 @@ constexpr orvix::kernel::PointDeclaration kAbsentMembers[] = {
     {"ClientChar.useSkillAsAbility", "skills used as abilities"},
     {"ClientChar.unMount", "mounts"},
     {"ClientUser.resetSynchronizeState", "the synchronisation state"},
-    {"ClientUser.GetFatigueTime", "fatigue"},
-    {"ClientUser.GetFatigueType", "fatigue"},
     {"ClientUser.getUserLastLogoutTime", "the local player's log-in and log-out times"},
     {"ClientUser.getUserLastLogInTime", "the local player's log-in and log-out times"},
-    {"ClientUser.getOnlineTime", "the online time"},
     {"ClientUser.luaExtDataOK", "the extended data report"},
 };
 
