@@ -40,6 +40,7 @@
 #include "client/shell/script_object_wiring.h"
 #include "client/shell/script_runtime_wiring.h"
 #include "client/shell/settings_wiring.h"
+#include "client/shell/sms_settings_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -75,6 +76,7 @@ void installScriptRegistrations() {
   client::characters::installPetLuaBinding();
   client::shell::InstallPetGroupBinding();
   client::shell::InstallScriptObjectBindings();
+  client::shell::InstallSmsSettingsBindings();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();

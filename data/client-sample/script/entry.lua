@@ -40,6 +40,21 @@ function CallBack.onStartLoginHideDlg()
           ', EnableDebug ' .. type(EnableDebug) .. '\r\n')
   -- The view's report of the interface: the dialog manager's count.
   g_View:reportGUI()
+  -- The text-message settings' classes, and a blacklist kept by one.
+  local classes = {}
+  for _, name in ipairs({'COnePeriod', 'CSmsPeriod', 'SMSPersonalInfo', 'CSmsTemplate',
+                         'CSmsInfoToFriend', 'CSmsSetup'}) do
+    if _G[name] ~= nil then
+      classes[#classes + 1] = name
+    end
+  end
+  local kept = false
+  if CSmsSetup ~= nil then
+    local setup = CSmsSetup()
+    kept = setup:addToBlacklist(12) and setup:inBlacklist(12)
+  end
+  LogInfo('[sample] text-message settings: ' .. table.concat(classes, ' ') ..
+          (kept and ', a blacklist kept' or ', no blacklist') .. '\r\n')
 end
 
 -- The actor table: what the program calls for every character it makes.

@@ -612,10 +612,10 @@ class SampleNpcOnScreen : public WorldScriptsOnScreen {
 };
 
 // The sample's scripts find the client's objects (and the debugger's
-// switch) bound when the login screen shows and have the view report the
-// interface, the quest rules see the local player as a "ClientUser"
-// (the world entry's database id 42), and what the rules send reaches the
-// stand-in whole.
+// switch and the text-message settings' classes) bound when the login
+// screen shows and have the view report the interface, the quest rules see the local player as a
+// "ClientUser" (the world entry's database id 42), and what the rules send reaches the stand-in
+// whole.
 TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerWhole) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
   const bool greeted = standIn->awaitCount(orvix::testpeer::kScriptMessage, 1, kScreenWithinMs) &&
@@ -631,6 +631,10 @@ TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerW
                     "userdata, DLG_PET CDlgPet in a group, EnableDebug function\r\n"),
             1u);
   EXPECT_EQ(TimesIn(log, "CDlgMgr::Dialog count="), 1u) << "the view reports the interface";
+  EXPECT_EQ(TimesIn(log,
+                    "[sample] text-message settings: COnePeriod CSmsPeriod SMSPersonalInfo "
+                    "CSmsTemplate CSmsInfoToFriend CSmsSetup, a blacklist kept\r\n"),
+            1u);
   for (const char* absent :
        {"has no binding yet", "step 4 (GUI_dot) is empty", "no connection yet",
         "MoveEventTriggers is not there yet", "CGame is not there yet: CheckNPCQuestState"})
