@@ -803,7 +803,8 @@ TEST_F(SampleNoteInTheWorld, TheScriptFunctionsAnswerFromTheUsersRecord) {
   // The user's model once its box has a size: the look's height; the
   // box is its skeleton's, whose two bones stand on one vertical line.
   EXPECT_EQ(TimesIn(log, "[sample] the user's model: height 1.80, half widths 0.00 and 0.00"), 1u);
-  EXPECT_EQ(TimesIn(log, "[sample] "), 2u);
+  // The note once (the log's other sample lines are the login screen's).
+  EXPECT_EQ(TimesIn(log, "[sample] Sample of account"), 1u);
   EXPECT_EQ(log.find("[LUA]error"), std::string::npos);
   EXPECT_EQ(log.find("[CharacterWorld] no game object answers npcInfo"), std::string::npos);
   for (const char* absent :
