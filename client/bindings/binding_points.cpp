@@ -48,7 +48,7 @@ constexpr std::array<const char*, kBindingStepCount> kStepFeatures{
     "the resurrection dialog",
     "vehicles",
     "the client regions",
-    "the action bars"};
+    "the action bar class"};
 
 constexpr std::array<const char*, kClientObjectCount> kClientObjectNames{
     "ClientObject.MyView", "ClientObject.g_View", "ClientObject.DLG_POPUPMENU"};

@@ -15,6 +15,7 @@
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/quest_callout_wiring.h"
+#include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
@@ -124,6 +125,7 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     if (client::hud::SpeedBarDialogCall(operation, answer)) return answer;
   }
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
+  if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
   if (name == "CGame" && operation == "CheckNPCQuestState") return RefreshNpcQuestState(value);
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
@@ -152,7 +154,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   // The parts whose every call from the game the row above answers.
   for (const char* part :
        {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
-        "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar"})
+        "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar", "DlgWait",
+        "CDlgWait", "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu", "MessageBoxes"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 

@@ -10,6 +10,7 @@
 
 #include "orvix/engine/gui/gui_script.h"
 #include "orvix/engine/gui/msgbox.h"
+#include "orvix/engine/gui/popup_menu_dialog.h"
 #include "script/lua_manager.h"
 #include "script/xml_script.h"
 
@@ -23,6 +24,7 @@ inline lua_State* GuiScriptState() {
     orvix::script::regTinyXml(L);
     orvix::engine::registerGUIWidgetScripts(L);
     orvix::engine::registerGUIDialogScripts(L);
+    orvix::engine::registerPopMenuScripts(L);
     orvix::engine::registerMsgBoxScripts(L);
     registered = L;
   }

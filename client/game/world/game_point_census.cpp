@@ -16,8 +16,8 @@ using orvix::kernel::DeclarePoint;
 // the point's), with the feature whose code answers it.
 using PartEntry = orvix::kernel::PointDeclaration;
 constexpr PartEntry kDialogParts[] = {
-    {"ActionBarInfo", "the action bars"},
-    {"CClientCharUser", "the local player's states and contacts"},
+    {"ActionBarInfo", "the skill book's repeated casts on the action bars"},
+    {"CClientCharUser", "the local player's battle group, NPC contacts and move lock"},
     {"CDlgBackground", "the main screen's background"},
     {"CDlgBank", "the bank"},
     {"CDlgBattleBonuds", "the battle bonus dialog"},
@@ -72,7 +72,7 @@ constexpr PartEntry kDialogParts[] = {
     {"CDlgWorldMap", "the world map"},
     {"CDlgWebNotice", "the web notices"},
     {"CFpsHit", "the hit display"},
-    {"CGame", "the NPCs' quest marks, contacts and dots"},
+    {"CGame", "the NPCs' contacts and map dots, the area selection's effects and its cursor"},
     {"CItemMall", "the item mall"},
     {"CLoading", "the loading screen"},
     {"CQuestManage", "the quest log"},

@@ -118,11 +118,11 @@ void CGame::update(uint32_t tickMs, float dt) {
   // 3. The area selection's ground effect.
   step(3);
   if (m_nMouseOperation == 28 && points != nullptr) points->effects.call("RegionSelect", "update");
+  // The frame time in thousandths of a second for the point's integer.
+  const int64_t frame = static_cast<int64_t>(std::lround(dt * 1000.0f));
   // 4. The dialogs: "created" and "shown" ask the dialog registry first.
   step(4);
   if (points != nullptr) {
-    // The frame time in thousandths of a second for the point's integer.
-    const int64_t frame = static_cast<int64_t>(std::lround(dt * 1000.0f));
     for (const DialogRow& row : dialogRows()) {
       if (row.when == Row::Created && points->dialogs.call(row.name, "created") == 0) continue;
       if (row.when == Row::Shown && points->dialogs.call(row.name, "shown") == 0) continue;
@@ -131,7 +131,7 @@ void CGame::update(uint32_t tickMs, float dt) {
   }
   // 5. The timed message box that ran out first.
   step(5);
-  if (points != nullptr) points->dialogs.call("MessageBoxes", "expire");
+  if (points != nullptr) points->dialogs.call("MessageBoxes", "expire", frame);
   // 6. The script frame calls.
   step(6);
   updateScriptFrames(tickMs, dt);

@@ -39,7 +39,9 @@
 #include "client/shell/quest_callout_wiring.h"
 #include "client/shell/script_message_wiring.h"
 #include "client/shell/script_object_wiring.h"
+#include "client/shell/script_runtime_wiring.h"
 #include "client/shell/settings_wiring.h"
+#include "client/shell/sms_settings_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -75,6 +77,7 @@ void installScriptRegistrations() {
   client::characters::installPetLuaBinding();
   client::shell::InstallPetGroupBinding();
   client::shell::InstallScriptObjectBindings();
+  client::shell::InstallSmsSettingsBindings();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
@@ -111,6 +114,8 @@ void installScriptRegistrations() {
 
 int main(int argc, char** argv) {
   platform::initialiseProcessLocale();
+  // Before the kernel starts and before the script manager's first use.
+  client::shell::WireScriptRuntime();
   client::shell::LogUncaughtExceptions();
   client::shell::ClientGlobalsHooks globalsHooks;
   globalsHooks.makeMainView = [] {

@@ -26,8 +26,9 @@ end
 CallBack = {}
 
 -- The login screen is about to show: nothing of the sample is open yet.
--- The pet dialog joins the sample's tab group (below), and the log names
--- the client's objects the scripts find bound.
+-- The pet dialog joins the sample's tab group (below), the log names the
+-- client's objects the scripts find bound, and the view reports the
+-- interface's dialogs.
 function CallBack.onStartLoginHideDlg()
   local grouped = DLG_PET ~= nil and DLG_PET.setDialogGroup ~= nil
   if grouped then
@@ -35,7 +36,25 @@ function CallBack.onStartLoginHideDlg()
   end
   LogInfo('[sample] bound: g_View ' .. SampleClassOf(g_View) .. ', DLG_POPUPMENU ' ..
           SampleClassOf(DLG_POPUPMENU) .. ', GUI_dot ' .. type(GUI_dot) .. ', DLG_PET ' ..
-          SampleClassOf(DLG_PET) .. (grouped and ' in a group' or ' in no group') .. '\r\n')
+          SampleClassOf(DLG_PET) .. (grouped and ' in a group' or ' in no group') ..
+          ', EnableDebug ' .. type(EnableDebug) .. '\r\n')
+  -- The view's report of the interface: the dialog manager's count.
+  g_View:reportGUI()
+  -- The text-message settings' classes, and a blacklist kept by one.
+  local classes = {}
+  for _, name in ipairs({'COnePeriod', 'CSmsPeriod', 'SMSPersonalInfo', 'CSmsTemplate',
+                         'CSmsInfoToFriend', 'CSmsSetup'}) do
+    if _G[name] ~= nil then
+      classes[#classes + 1] = name
+    end
+  end
+  local kept = false
+  if CSmsSetup ~= nil then
+    local setup = CSmsSetup()
+    kept = setup:addToBlacklist(12) and setup:inBlacklist(12)
+  end
+  LogInfo('[sample] text-message settings: ' .. table.concat(classes, ' ') ..
+          (kept and ', a blacklist kept' or ', no blacklist') .. '\r\n')
 end
 
 -- The actor table: what the program calls for every character it makes.

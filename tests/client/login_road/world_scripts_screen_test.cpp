@@ -612,10 +612,11 @@ class SampleNpcOnScreen : public WorldScriptsOnScreen {
   std::function<void(LoginRoadConfig&)> configureMore;
 };
 
-// The sample's scripts find the client's objects bound when the login
-// screen shows, the quest rules see the local player as a "ClientUser"
-// (the world entry's database id 42), and what the rules send reaches the
-// stand-in whole.
+// The sample's scripts find the client's objects (and the debugger's
+// switch and the text-message settings' classes) bound when the login
+// screen shows and have the view report the interface, the quest rules see the local player as a
+// "ClientUser" (the world entry's database id 42), and what the rules send reaches the stand-in
+// whole.
 TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerWhole) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
   const bool greeted = standIn->awaitCount(orvix::testpeer::kScriptMessage, 1, kScreenWithinMs) &&
@@ -628,7 +629,12 @@ TEST_F(SampleNpcOnScreen, TheQuestRulesSeeTheUserAndTheirMessagesReachTheServerW
   EXPECT_EQ(TimesIn(log, "[Task] onNPCShowTag: ClientUser 42, NPC 1001\r\n"), 1u);
   EXPECT_EQ(TimesIn(log,
                     "[sample] bound: g_View MyView, DLG_POPUPMENU CDlgPopMenu, GUI_dot "
-                    "userdata, DLG_PET CDlgPet in a group\r\n"),
+                    "userdata, DLG_PET CDlgPet in a group, EnableDebug function\r\n"),
+            1u);
+  EXPECT_EQ(TimesIn(log, "CDlgMgr::Dialog count="), 1u) << "the view reports the interface";
+  EXPECT_EQ(TimesIn(log,
+                    "[sample] text-message settings: COnePeriod CSmsPeriod SMSPersonalInfo "
+                    "CSmsTemplate CSmsInfoToFriend CSmsSetup, a blacklist kept\r\n"),
             1u);
   for (const char* absent :
        {"has no binding yet", "step 4 (GUI_dot) is empty", "no connection yet",

@@ -15,8 +15,10 @@
 #include "client/game/world/game_fakes.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/actionbar/speed_bar.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/loading_wiring.h"
+#include "orvix/engine/gui/dialog_manager.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +43,11 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
   void TearDown() override {
     client::hud::SetActionBarWorld(nullptr);
     ActionBarTable::instance().clear();
+    // The bars the game's entry opened through the program's row (without
+    // their layouts here, so the manager's lists do not hold them).
+    for (int32_t number = client::hud::CDlgSpeedBar::kBars; number >= 1; --number)
+      orvix::engine::CDlgMgr::instance().destroyDialog(client::hud::CDlgSpeedBar::bar(number));
+    EXPECT_EQ(client::hud::CDlgSpeedBar::existing(), nullptr);
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }

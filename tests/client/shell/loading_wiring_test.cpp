@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "client/data/icon_res.h"
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/loading_wiring.h"
+#include "orvix/engine/gui/gui_tooltip.h"
+#include "orvix/engine/gui/msgbox.h"
+#include "orvix/engine/gui/popup_menu_dialog.h"
 
 namespace client::shell {
 namespace {
@@ -242,6 +246,47 @@ TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName)
   for (const std::string& line : log.messages())
     if (line.find("[GameDialogs] CDlgAskedOnlyHere is not there yet") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
+}
+
+// The toolkit's parts that the game calls: the battle stance's cursor
+// asks the icon table for the type, the tooltip and the popup menu hide,
+// and the frame's time runs the timed message boxes down; none writes a
+// "not there yet" line.
+TEST_F(ScreenLoadingTest, TheGamesToolkitRowsReachTheCursorTheMenusAndTheTimedBoxes) {
+  cvdata::CIconRes& icons = cvdata::CIconRes::instance();
+  const int32_t before = icons.requestedType();
+  const bool loaded = icons.loaded();
+  for (const int32_t type : {4, 1}) {
+    EXPECT_EQ(AnswerGameDialog("Cursor", "set", type), 0);
+    EXPECT_EQ(icons.requestedType(), type);
+  }
+  icons.setCursorType(before);
+  if (!loaded) icons.Unload();
+
+  using orvix::engine::CDlgPopMenu;
+  CDlgPopMenu::Reset();
+  CDlgPopMenu::AddMenuItem("Trade", 1, true, false, nullptr);
+  CDlgPopMenu::Popup(100, 100);
+  ASSERT_TRUE(CDlgPopMenu::isShown());
+  EXPECT_EQ(AnswerGameDialog("PopupMenu", "hide", 0), 0);
+  EXPECT_FALSE(CDlgPopMenu::isShown());
+  EXPECT_EQ(AnswerGameDialog("Tooltip", "hide", 0), 0);
+  EXPECT_FALSE(orvix::engine::CDlgPrompt::isShown());
+
+  using orvix::engine::CMsgBox;
+  static int oks = 0;
+  oks = 0;
+  CMsgBox::Show(
+      "Wait", "", 0, [](void*) { ++oks; }, nullptr, nullptr, nullptr, false, 2);
+  ASSERT_EQ(CMsgBox::openBoxes().size(), 1u);
+  EXPECT_EQ(AnswerGameDialog("MessageBoxes", "expire", 1500), 0);
+  EXPECT_EQ(oks, 0) << "half a second is left";
+  EXPECT_EQ(CMsgBox::openBoxes().size(), 1u);
+  EXPECT_EQ(AnswerGameDialog("MessageBoxes", "expire", 600), 0);
+  EXPECT_EQ(oks, 1);
+  EXPECT_TRUE(CMsgBox::openBoxes().empty());
+  for (const char* name : {"Cursor", "PopupMenu", "Tooltip", "MessageBoxes"})
+    EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "client/shell/preview_figure.h"
 #include "client/shell/program_wiring.h"
 #include "orvix/engine/camera.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
@@ -44,6 +45,9 @@ class PreviewFigureTest : public cvchars::test::ActorTest {
   void SetUp() override {
     ActorTest::SetUp();
     cvchars::test::UseEngineSimpleCharacter();
+    // The scene's classes (the preview's root group, the figure's
+    // transform), whatever ran before in this process.
+    orvix::engine::registerEngineObjectTypes();
     orvix::engine::RegisterGUIClasses();
     orvix::engine::RegisterGUINodeClasses();
     client::characters::ResetCharModelConfigForTest();

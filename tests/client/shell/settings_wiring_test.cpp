@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/config/user_config.h"
+#include "client/game/world/game.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/hud/settings/chat_config.h"
 #include "client/hud/settings/display_config.h"
@@ -80,6 +81,9 @@ class SettingsWiring : public hud_tests::HudDialogTest {
     UserConfig::instance().setSections({});
     UserConfig::instance().setPaths({});
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/settingslocal");
+    // The loading screen's wiring gave the program's game its dialog row;
+    // a later game of this process would open the program's dialogs.
+    cvgame::world::gamePoints().dialogs.set({});
     HudDialogTest::TearDown();
   }
 

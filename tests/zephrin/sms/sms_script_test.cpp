@@ -2,7 +2,10 @@
 #include "zephrin/sms_script.h"
 
 #include <gtest/gtest.h>
+#include <lauxlib.h>
 #include <lua.h>
+
+#include <luabind/luabind.hpp>
 
 #include "script/lua_manager.h"
 #include "zephrin/sms_setup.h"
@@ -46,6 +49,39 @@ TEST(SmsScript, ClassesAndNestedRecords) {
     assert(CSmsPeriod():getID() == 0)
   )lua";
   EXPECT_TRUE(manager->DoString(script));
+}
+
+// One class at a time, in the registration's order, on a state of its own:
+// each step adds its class and nothing of a later one, and the nested
+// records of the last class work once all are in.
+TEST(SmsScript, TheClassesRegisterOneAtATimeInOrder) {
+  lua_State* L = luaL_newstate();
+  ASSERT_NE(L, nullptr);
+  luabind::open(L);
+  const char* names[zephrin::kSmsClassCount] = {"COnePeriod",       "CSmsPeriod",
+                                                "SMSPersonalInfo",  "CSmsTemplate",
+                                                "CSmsInfoToFriend", "CSmsSetup"};
+  const auto global = [L](const char* name) {
+    lua_getglobal(L, name);
+    const bool there = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return there;
+  };
+  for (int k = 0; k < zephrin::kSmsClassCount; ++k) {
+    luabind::module(L)[zephrin::smsClassScope(static_cast<zephrin::SmsClass>(k))];
+    for (int other = 0; other < zephrin::kSmsClassCount; ++other)
+      EXPECT_EQ(global(names[other]), other <= k) << "after " << names[k] << ": " << names[other];
+  }
+  ASSERT_EQ(luaL_dostring(L,
+                          "local s = CSmsSetup() "
+                          "ok = s._smsInfoToFriend._personalInfo:setArea(4) and "
+                          "s:getSmsTemplate(0):setName('n')"),
+            0)
+      << lua_tostring(L, -1);
+  lua_getglobal(L, "ok");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 1);
+  lua_close(L);
 }
 
 }  // namespace

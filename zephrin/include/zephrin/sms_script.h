@@ -13,6 +13,13 @@ struct lua_State;
 namespace zephrin {
 
 luabind::scope smsScope();
+
+// The classes one at a time, in the order in which the master registration
+// takes them, each in a step of its own; a class's nested records are of
+// classes before it.
+enum class SmsClass : int { kOnePeriod, kPeriod, kPersonalInfo, kTemplate, kInfoToFriend, kSetup };
+inline constexpr int kSmsClassCount = 6;
+luabind::scope smsClassScope(SmsClass which);
 void registerSmsScript(lua_State* L);
 
 }  // namespace zephrin

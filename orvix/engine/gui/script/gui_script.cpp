@@ -341,13 +341,16 @@ void registerGUIDialogScripts(lua_State* L) {
          def("GetDlgBase", &dlgBaseByWidgetName), def("LoadGUI", &loadGUI),
          def("LoadGUI_MultiInstance", &loadGUIMulti)];
   lua_register(L, "CreateDlgLua", &scriptCreateDlgLua);
-  registerPopMenuScripts(L);
   orvix::kernel::getScriptListenerRegistry().setGUIEventCaller(&CallGUIEventHandler);
 }
 
 void InstallGUIScriptSteps() {
   SetEngineScriptStep(EngineScriptStep::kWidget, &registerGUIWidgetScripts);
   SetEngineScriptStep(EngineScriptStep::kDialogs, &registerGUIDialogScripts);
+  SetEngineScriptStep(EngineScriptStep::kPopupMenu, &registerPopMenuScripts);
+  ViewReportHooks reports;
+  reports.gui = [] { CDlgMgr::instance().report(); };
+  SetViewReportHooks(reports);
 }
 
 }  // namespace orvix::engine

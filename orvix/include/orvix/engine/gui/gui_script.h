@@ -36,12 +36,14 @@ class GUIWidget {
 
 // "GUIWidget" with its members and equality, and the table "EDITMODE".
 void registerGUIWidgetScripts(lua_State* L);
-// "GUIEvent", "CDlgBase", "CDlgSingleton", "CDlgLua", "GUIPrompt",
-// "CDlgPopMenu" and the twelve free functions; installs
-// CallGUIEventHandler in the script event dispatcher.
+// "GUIEvent", "CDlgBase", "CDlgSingleton", "CDlgLua", "GUIPrompt" and
+// the twelve free functions; installs CallGUIEventHandler in the script
+// event dispatcher.
 void registerGUIDialogScripts(lua_State* L);
-// Fills the engine's script registration steps of the widget handle and
-// the dialogs with the two registrations above.
+// Fills the engine's script registration steps of the widget handle, the
+// dialogs (the two registrations above) and the popup menu
+// (registerPopMenuScripts), and the view's "reportGUI" (the dialog
+// manager's report).
 void InstallGUIScriptSteps();
 
 // A script handler of a GUI event: true exactly when the handler is a
