@@ -20,6 +20,7 @@
 #include "client/characters/client_char_player.h"
 #include "client/data/effect_res.h"
 #include "orvix/engine/character/character_player.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransform.h"
 #include "support/data_config_mount.h"
 #include "support/recording_effects.h"
@@ -56,6 +57,9 @@ class CharEffectsWiringTest : public cvchars::test::ActorTest {
  protected:
   void SetUp() override {
     ActorTest::SetUp();
+    // The scene's classes (the model nodes' transforms), whatever ran
+    // before in this process.
+    orvix::engine::registerEngineObjectTypes();
     ASSERT_TRUE(mount_.mounted());
     std::ofstream(disk_.path() / "texiao.xml")
         << "<root><effect effectname=\"dust01\" duration=\"1.5\"/>"
