@@ -9,6 +9,7 @@
 // request still holding its resource, and the frame's upload time at 0.
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "orvix/kernel/res_loader.h"
@@ -52,14 +53,19 @@ class LoaderThreadLatch {
     static LoaderThreadLatch latch;
     return latch;
   }
-  void install() {
+  // Holds the tasks that holds() takes (every task without it): a
+  // test that waits for one resource's task names it, so that the end of
+  // another load still in flight is not taken for it.
+  using Which = std::function<bool(orvix::kernel::q5Resource*)>;
+  void install(Which holds = {}) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       reached_ = false;
       released_ = false;
+      holds_ = std::move(holds);
     }
     orvix::kernel::ResLoader::instance().setTaskHook(
-        [](orvix::kernel::q5Resource*) { instance().hold(); });
+        [](orvix::kernel::q5Resource* resource) { instance().hold(resource); });
   }
   bool waitReached() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -73,8 +79,9 @@ class LoaderThreadLatch {
   }
 
  private:
-  void hold() {
+  void hold(orvix::kernel::q5Resource* resource) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (holds_ && !holds_(resource)) return;
     reached_ = true;
     changed_.notify_all();
     changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
@@ -83,6 +90,7 @@ class LoaderThreadLatch {
   std::condition_variable changed_;
   bool reached_ = false;
   bool released_ = false;
+  Which holds_;
 };
 
 }  // namespace orvix::test

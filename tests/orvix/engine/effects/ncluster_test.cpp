@@ -14,6 +14,7 @@
 
 #include "effects_fixture.h"
 #include "orvix/engine/effects/subtree.h"
+#include "orvix/engine/nsceneloadhelper.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/kernel/flat_files.h"
@@ -254,7 +255,11 @@ TEST_F(ClusterTest, AClusterDroppedWhileItsFileIsBuiltLeavesNothingBehind) {
   pass(*node);
   ASSERT_NE(node->sceneResource(), nullptr);
   ASSERT_TRUE(node->sceneResource()->waitLoaded());
-  LoaderThreadLatch::instance().install();
+  // The latch holds the loader node's task, not the end of the scene
+  // resource's own, which may still be on its way out of the loader thread.
+  LoaderThreadLatch::instance().install([](orvix::kernel::q5Resource* resource) {
+    return dynamic_cast<orvix::engine::Nsceneloadhelperex*>(resource) != nullptr;
+  });
   pass(*node);
   ASSERT_NE(node->loaderNode(), nullptr);
   ASSERT_TRUE(LoaderThreadLatch::instance().waitReached());
