@@ -23,8 +23,10 @@ struct Census {
   std::set<std::string, std::less<>> filledEarly;
 };
 
+// Never destroyed: setters run from the destructors of other statics at
+// exit (a game object kept by a static owner clears its point then).
 Census& census() {
-  static Census table;
+  static Census& table = *new Census;
   return table;
 }
 

@@ -10,6 +10,8 @@
 namespace zephrin {
 namespace {
 
+using luabind::constructor;
+
 CPersonalInfo& personalInfo(CSmsInfoToFriend& info) { return info._personalInfo; }
 CSmsPeriod& smsPeriod(CSmsInfoToFriend& info) { return info._smsPeriod; }
 CSmsInfoToFriend& infoToFriend(CSmsSetup& setup) { return setup._smsInfoToFriend; }
@@ -18,7 +20,7 @@ auto keep() { return luabind::dependency(luabind::result, _1); }
 
 luabind::scope onePeriodScope() {
   return luabind::class_<COnePeriod>("COnePeriod")
-      .def(luabind::constructor<>())
+      .def(constructor<>())
       .def("getOpen", &COnePeriod::getOpen)
       .def("getStartTime", &COnePeriod::getStartTime)
       .def("getEndTime", &COnePeriod::getEndTime)
@@ -27,7 +29,7 @@ luabind::scope onePeriodScope() {
 
 luabind::scope periodScope() {
   return luabind::class_<CSmsPeriod>("CSmsPeriod")
-      .def(luabind::constructor<>())
+      .def(constructor<>())
       .def("getID", &CSmsPeriod::getID)
       .def("timeOKToSendSMS", &CSmsPeriod::timeOKToSendSMS)
       .def("setAllowAllTime", &CSmsPeriod::setAllowAllTime)
@@ -40,7 +42,7 @@ luabind::scope periodScope() {
 
 luabind::scope personalScope() {
   return luabind::class_<CPersonalInfo>("SMSPersonalInfo")
-      .def(luabind::constructor<>())
+      .def(constructor<>())
       .def("getID", &CPersonalInfo::getID)
       .def("getRoleID", &CPersonalInfo::getRoleID)
       .def("getArea", &CPersonalInfo::getArea)
@@ -55,14 +57,14 @@ luabind::scope personalScope() {
 
 luabind::scope infoToFriendScope() {
   return luabind::class_<CSmsInfoToFriend>("CSmsInfoToFriend")
-      .def(luabind::constructor<>())
+      .def(constructor<>())
       .property("_personalInfo", &personalInfo, keep())
       .property("_smsPeriod", &smsPeriod, keep());
 }
 
 luabind::scope templateScope() {
   return luabind::class_<CSmsTemplate>("CSmsTemplate")
-      .def(luabind::constructor<>())
+      .def(constructor<>())
       .def("getID", &CSmsTemplate::getID)
       .def("getName", &CSmsTemplate::getName)
       .def("setName", &CSmsTemplate::setName)
@@ -72,7 +74,7 @@ luabind::scope templateScope() {
 
 luabind::scope setupScope() {
   return luabind::class_<CSmsSetup>("CSmsSetup")
-      .def(luabind::constructor<>())
+      .def(constructor<>())
       .property("_smsInfoToFriend", &infoToFriend, keep())
       .def("getSmsTemplate", &CSmsSetup::getSmsTemplate, keep())
       .def("inBlacklist", &CSmsSetup::inBlacklist)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -204,6 +205,29 @@ TEST_F(Points, DeclaringMarkingAndListingFromManyThreads) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(ok::ListPoints().size(), static_cast<size_t>(kThreads * kPerThread));
   EXPECT_EQ(ok::ListEmptyPoints().size(), static_cast<size_t>(kThreads * kPerThread / 2));
+}
+
+}  // namespace
+
+namespace {
+
+// An owner kept in a static made before the census is first used: its
+// destructor runs after the census's would, at exit, and clears its point.
+struct ExitOwner {
+  ~ExitOwner() { ok::MarkPointFilled("ExitOwner", false); }
+};
+
+// The child starts afresh (threadsafe style runs only this test in a new
+// program), so the owner is made before the census and ends after it.
+TEST(PointsAtExit, ASetterRunByAnotherStaticsDestructorFindsTheCensus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static ExitOwner owner;
+        ok::MarkPointFilled("ExitOwner");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
