@@ -1,6 +1,7 @@
 // The particle emitter: its setters, the particle and emission steps, the
 // collision ray, its stream set-up, its attribute table and its class entry.
 #include "orvix/engine/effects/nparticlesys.h"
+#include "orvix/engine/collision_library.h"
 
 #include <ode/ode.h>
 #include <tinyxml.h>
@@ -136,7 +137,10 @@ bool Nparticlesys::hasSharedRay() { return g_sharedRay != nullptr; }
 
 bool Nparticlesys::rayHits(void* space, const float from[3], const float step[3], float length,
                            float hit[3]) {
-  if (g_sharedRay == nullptr) g_sharedRay = dCreateRay(nullptr, length);
+  if (g_sharedRay == nullptr) {
+    startCollisionLibrary();
+    g_sharedRay = dCreateRay(nullptr, length);
+  }
   RayContact contact;
   contact.ray = g_sharedRay;
   dGeomRaySetLength(g_sharedRay, length);

@@ -16,6 +16,7 @@
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/character_bones.h"
 #include "orvix/engine/collide_property.h"
+#include "orvix/engine/collision_library.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_objects.h"
@@ -213,6 +214,7 @@ void SEMgr::calcArcThroughPoint(float out[3], float distance, float height, floa
 bool SEMgr::rayCastScene(const Vector3f& start, const Vector3f& ray, void* space, Vector3f& hit) {
   const float length = ray.length();
   if (space == nullptr || !(length > 0.0f)) return false;
+  startCollisionLibrary();
   RayContacts found;
   found.ray = dCreateRay(nullptr, length);
   dGeomRaySet(found.ray, start.x, start.y, start.z, ray.x, ray.y, ray.z);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "orvix/engine/collision_library.h"
 #include "orvix/engine/core_drawable.h"
 #include "orvix/engine/geom_handle.h"
 #include "orvix/engine/nbarrier.h"
@@ -102,6 +103,7 @@ void Nbarrier::rebuildCollision(bool force) {
 }
 
 void Nbarrier::bake(const Matrix44& world, size_t meshCount) {
+  startCollisionLibrary();
   CoreDrawable* model = drawable();
   geoms_.assign(meshCount, nullptr);
   bakedRenderDatas_.clear();

@@ -84,6 +84,7 @@ void Node::createODEWorld() {
     orvix::kernel::LogError("[Node::createODEWorld]already created.\r\n");
     return;
   }
+  startCollisionLibrary();
   odeWorld_ = new OdeWorldRef{dWorldCreate()};
 }
 
@@ -92,6 +93,7 @@ void Node::createODESpace() {
     orvix::kernel::LogError("[Node::createODESpace]already created.\r\n");
     return;
   }
+  startCollisionLibrary();
   dVector3 center = {0, 0, 0, 0};
   dVector3 extents = {500, 500, 500, 0};
   odeSpace_ = new OdeSpaceRef{dQuadTreeSpaceCreate(nullptr, center, extents, 0)};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "orvix/engine/collide_property.h"
+#include "orvix/engine/collision_library.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/glrender/render_device.h"
@@ -89,6 +90,7 @@ void Ntransdyna::castForCollision(const Vector3f& from, const Vector3f& to) {
   const float length = direction.length();
   if (!(length > 0.0001f)) return;
   direction /= length;
+  startCollisionLibrary();
   dGeomID ray = dCreateRay(nullptr, length);
   dGeomRaySet(ray, from.x, from.y, from.z, direction.x, direction.y, direction.z);
   RayContacts hits;

@@ -1,8 +1,10 @@
 #pragma once
 // The collision library's start, the count of the memory it holds, and the
 // handler that turns a failed check of the library into a log line and an
-// exception. The engine start-up calls startCollisionLibrary once, before
-// any node makes a physics world or collision space.
+// exception. The engine start-up calls startCollisionLibrary, and so does
+// every place that makes a collision object: a block the library allocated
+// before the engine's handlers were in would later reach the handlers'
+// release, which reads a size header the block never had.
 #include <atomic>
 #include <cstdint>
 #include <exception>

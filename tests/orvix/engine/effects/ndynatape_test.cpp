@@ -28,9 +28,14 @@ class NdynatapeTest : public PolygonFxTest {
     readySkins_.clear();
     PolygonFxTest::TearDown();
   }
+  // A ribbon of rank 2, which the effect-density test lets through at full
+  // density whatever the node's own byte (one node in 256 has byte 0 and is
+  // hidden with ranks 0 and 1).
   AutoRef<Ndynatape> ribbon(float life) {
     auto node = playing<Ndynatape>("Ndynatape", "/fx/ribbon.skin");
-    if (node) set(node.get(), "Life", AttribValue(life));
+    if (!node) return node;
+    set(node.get(), "Life", AttribValue(life));
+    set(node.get(), "IsEffect", AttribValue(int32_t{2}));
     return node;
   }
   // The node at (x, y, z), unturned.

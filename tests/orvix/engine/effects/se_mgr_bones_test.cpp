@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvix/engine/collide_property.h"
+#include "orvix/engine/collision_library.h"
 #include "se_mgr_fixture.h"
 
 namespace orvix::test {
@@ -41,7 +42,7 @@ class SEMgrBoneTest : public SEMgrTest {
  protected:
   void SetUp() override {
     SEMgrTest::SetUp();
-    dInitODE2(0);
+    orvix::engine::startCollisionLibrary();
     // The caster stands at (10, 0, 0); its hand bone is 1 up and faces +x
     // (the bone's z axis turned onto x).
     caster_ = make<TestFigure>("TestFigure");
