@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -17,6 +18,7 @@
 #include "sample_floors.h"
 #include "sample_kit/pack_writers.h"
 #include "sample_kit/template_fill.h"
+#include "sample_makers.h"
 #include "sample_models.h"
 #include "sample_tables.h"
 #include "sample_terrain.h"
@@ -122,7 +124,8 @@ TemplateValues templateValues(const std::vector<ManifestEntry>& entries,
 
 bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
                const TemplateValues& values, Bytes& bytes, std::string& error) {
-  const std::string where = "line " + std::to_string(entry.line) + ": ";
+  const std::string where = (entry.manifest.empty() ? "" : entry.manifest + ": ") + "line " +
+                            std::to_string(entry.line) + ": ";
   switch (entry.kind) {
     case MakeKind::Copy:
     case MakeKind::Fill:
@@ -214,9 +217,75 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       }
       return true;
     }
-    case MakeKind::Pack: break;
+    case MakeKind::Made: {
+      const SampleMaker maker = FindSampleMaker(entry.source);
+      if (maker == nullptr) {
+        error = where + "no maker " + entry.source + " for " + entry.name;
+        return false;
+      }
+      std::string why;
+      if (!maker(entry, bytes, why)) {
+        error = where + "cannot make " + entry.name + " (" + entry.source + "): " + why;
+        return false;
+      }
+      return true;
+    }
+    case MakeKind::Pack:
+    case MakeKind::Include: break;
   }
   return false;
+}
+
+// manifest.txt with the lines of the manifests it includes in their place;
+// a name given twice across them refuses the whole set.
+bool loadManifest(const ClientSampleOptions& options, std::vector<ManifestEntry>& entries,
+                  std::string& error) {
+  Bytes text;
+  if (!readFile(fs::path(options.templates) / "manifest.txt", text)) {
+    error = "cannot read " + options.templates + "/manifest.txt";
+    return false;
+  }
+  std::vector<ManifestEntry> top;
+  if (!ParseSampleManifest(toText(text), top, error)) return false;
+  entries.clear();
+  std::set<std::string> names;
+  for (ManifestEntry& entry : top) {
+    std::vector<ManifestEntry> lines;
+    if (entry.kind == MakeKind::Include) {
+      fs::path path;
+      if (!targetBelow(options.templates, entry.source, path, error)) return false;
+      Bytes included;
+      if (!readFile(path, included)) {
+        error =
+            "line " + std::to_string(entry.line) + ": cannot read the manifest " + path.string();
+        return false;
+      }
+      if (!ParseSampleManifest(toText(included), lines, error)) {
+        error = entry.source + ": " + error;
+        return false;
+      }
+      for (ManifestEntry& line : lines) {
+        line.manifest = entry.source;
+        if (line.kind == MakeKind::Include) {
+          error = entry.source + ": line " + std::to_string(line.line) +
+                  ": an included manifest includes no other";
+          return false;
+        }
+      }
+    } else {
+      lines.push_back(std::move(entry));
+    }
+    for (ManifestEntry& line : lines) {
+      if (!names.insert(line.name).second) {
+        error = (line.manifest.empty() ? "" : line.manifest + ": ") + "line " +
+                std::to_string(line.line) + ": name " + line.name +
+                " is given twice (letter case aside)";
+        return false;
+      }
+      entries.push_back(std::move(line));
+    }
+  }
+  return true;
 }
 
 void addSeed(const ClientSampleOptions& options, const std::string& target, const std::string& name,
@@ -315,13 +384,8 @@ bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult
     error = "not a version of four numbers: " + options.version;
     return false;
   }
-  Bytes manifestText;
-  if (!readFile(fs::path(options.templates) / "manifest.txt", manifestText)) {
-    error = "cannot read " + options.templates + "/manifest.txt";
-    return false;
-  }
   std::vector<ManifestEntry> entries;
-  if (!ParseSampleManifest(toText(manifestText), entries, error)) return false;
+  if (!loadManifest(options, entries, error)) return false;
   const TemplateValues values = templateValues(entries, options.version);
 
   std::vector<MadeFile> made;

@@ -27,7 +27,8 @@ bool kindOf(const std::string& word, MakeKind& kind) {
       {"model", MakeKind::Model},         {"keyframe", MakeKind::Keyframe},
       {"charparam", MakeKind::CharParam}, {"pack", MakeKind::Pack},
       {"figure", MakeKind::Figure},       {"terrain", MakeKind::TerrainPatch},
-      {"navmesh", MakeKind::NavMesh}};
+      {"navmesh", MakeKind::NavMesh},     {"make", MakeKind::Made},
+      {"include", MakeKind::Include}};
   for (const auto& [name, value] : kKinds)
     if (word == name) {
       kind = value;
@@ -143,6 +144,13 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     ManifestEntry entry;
     entry.line = number;
     if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
+    if (entry.kind == MakeKind::Include) {
+      if (fields.size() != 2) return refuse("wrong number of fields");
+      if (!IsSafeRelativeName(fields[1])) return refuse("unsafe manifest name " + fields[1]);
+      entry.source = fields[1];
+      entries.push_back(std::move(entry));
+      continue;
+    }
     // A navigation mesh takes one or more floors of four corners each, a
     // sloped one followed by "rise" and its corners' four heights.
     // A terrain may raise its ground by floors of the same form after its
@@ -154,7 +162,8 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
                           : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
                           : entry.kind == MakeKind::Figure                                    ? 5
                                                                                               : 4;
-    if (fields.size() != wanted) return refuse("wrong number of fields");
+    if (entry.kind == MakeKind::Made ? fields.size() < 4 : fields.size() != wanted)
+      return refuse("wrong number of fields");
     entry.group = fields[1];
     if (!knownGroup(entry.group)) return refuse("unknown group " + entry.group);
     if (entry.kind == MakeKind::Pack && entry.group != "initial" && entry.group != "login" &&

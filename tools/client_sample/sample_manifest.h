@@ -28,7 +28,13 @@ enum class MakeKind {
   Figure,
   TerrainPatch,
   TerrainLightMap,
-  NavMesh
+  NavMesh,
+  // "make GROUP NAME MAKER WORDS...": a file of one of the makers of
+  // sample_makers.h, which reads the words itself.
+  Made,
+  // "include FILE": the lines of another manifest of the templates' folder
+  // stand here (an included manifest includes no other).
+  Include
 };
 
 // The side of the square a "navmesh" line's floor lies in: the mesh's
@@ -49,6 +55,7 @@ struct ManifestEntry {
   std::string source;                  // template, font file, the drawing's or model's kind
   std::vector<std::string> arguments;  // the drawing's size and colours; the model's side and skin
   int line = 0;
+  std::string manifest;  // the included manifest the line stands in; empty for manifest.txt
 };
 
 // True for a relative name of plain segments: not empty, no leading "/",

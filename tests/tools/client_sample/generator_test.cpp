@@ -122,6 +122,52 @@ TEST(ClientSampleGenerator, RefusesAManifestWithABadNameBeforeWritingAnything) {
   EXPECT_FALSE(fs::exists(dir.path() / "escaped.xml"));
 }
 
+// An included manifest's lines stand where it is named; a fault in it, a
+// name given in two manifests, an include inside an include and a maker
+// the generator does not have each stop the run before anything is
+// written, naming the manifest and its line.
+TEST(ClientSampleGenerator, IncludedManifestsAddTheirFilesOrStopTheRun) {
+  orvix::test::TempDir dir;
+  dir.write("templates/a.xml", "<a/>");
+  dir.write("templates/b.xml", "<b/>");
+  dir.write("templates/manifest.txt",
+            "copy initial data/a.xml a.xml\ninclude manifest-b.txt\npack initial initial.bxp\n");
+  dir.write("templates/manifest-b.txt", "# the second area\ncopy initial data/b.xml b.xml\n");
+  ClientSampleOptions options;
+  options.templates = dir.file("templates");
+  options.out = dir.file("out");
+  ClientSampleResult result;
+  std::string error;
+  ASSERT_TRUE(GenerateClientSample(options, result, error)) << error;
+  EXPECT_EQ(result.listed, (std::vector<std::string>{"/data/a.xml", "/data/b.xml"}));
+  EXPECT_EQ(test::ReadWhole(dir.path() / "out/pv_1.0.0.1/data/b.xml"), "<b/>");
+
+  struct Case {
+    const char* why;
+    const char* included;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a bad line", "\ncopy initial ../b.xml b.xml\n", "manifest-b.txt: manifest line 2"},
+      {"a name of the other manifest", "copy initial data/A.xml b.xml\n",
+       "manifest-b.txt: line 1: name data/a.xml is given twice"},
+      {"an include inside", "include manifest.txt\n",
+       "manifest-b.txt: line 1: an included manifest includes no other"},
+      {"an unknown maker", "make initial data/c.ogg nothing 1\n",
+       "manifest-b.txt: line 1: no maker nothing for data/c.ogg"},
+  };
+  for (const Case& c : cases) {
+    dir.write("templates/manifest-b.txt", c.included);
+    options.out = dir.file(std::string("out-") + c.why);
+    EXPECT_FALSE(GenerateClientSample(options, result, error)) << c.why;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.why << ": " << error;
+    EXPECT_FALSE(fs::exists(options.out)) << c.why;
+  }
+  fs::remove(dir.path() / "templates/manifest-b.txt");
+  EXPECT_FALSE(GenerateClientSample(options, result, error));
+  EXPECT_NE(error.find("cannot read the manifest"), std::string::npos) << error;
+}
+
 TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
   orvix::test::TempDir seeds;
   test::SampleTree tree(seeds.root());

@@ -38,6 +38,11 @@ TEST(SampleManifestChecks, RefusesNamesThatLeaveTheTreeOrCollide) {
       {"pack of no group", "pack - all.bxp"},
       {"missing field", "copy initial data/a.xml"},
       {"control byte", "copy initial data/a\x01.xml config/vfsex.xml"},
+      {"a made file without its maker", "make - data/a.ogg"},
+      {"an include of no manifest", "include"},
+      {"an include with more words", "include manifest-a.txt manifest-b.txt"},
+      {"an include leaving the folder", "include ../manifest.txt"},
+      {"an absolute include", "include /etc/passwd"},
   };
   for (const Case& c : cases) {
     std::vector<ManifestEntry> entries;
@@ -84,6 +89,24 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
   EXPECT_EQ(entries[7].kind, MakeKind::Figure);
   EXPECT_EQ(entries[7].source, "mesh");
   EXPECT_EQ(entries[7].arguments, (std::vector<std::string>{"1.8"}));
+  // A made file hands every word after its maker's name to the maker; an
+  // include names the manifest and nothing else.
+  ASSERT_TRUE(
+      ParseSampleManifest("make login data/Music/A.ogg tune 3 440\n"
+                          "include manifest-sound.txt\n"
+                          "make - data/b.wav noise\n",
+                          entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].kind, MakeKind::Made);
+  EXPECT_EQ(entries[0].name, "data/music/a.ogg");
+  EXPECT_EQ(entries[0].source, "tune");
+  EXPECT_EQ(entries[0].arguments, (std::vector<std::string>{"3", "440"}));
+  EXPECT_EQ(entries[1].kind, MakeKind::Include);
+  EXPECT_EQ(entries[1].source, "manifest-sound.txt");
+  EXPECT_TRUE(entries[1].name.empty());
+  EXPECT_EQ(entries[2].source, "noise");
+  EXPECT_TRUE(entries[2].arguments.empty());
   // A model names its shape, side and skin, a figure's part its part and
   // height: no more, no fewer.
   for (const char* line :

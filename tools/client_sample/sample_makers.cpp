@@ -1,0 +1,20 @@
+#include "sample_makers.h"
+
+namespace orvix::sample {
+
+const std::vector<SampleMakerRow>& SampleMakers() {
+  static const std::vector<SampleMakerRow> rows = [] {
+    std::vector<SampleMakerRow> all;
+    // Each area's makers, one line an area.
+    return all;
+  }();
+  return rows;
+}
+
+SampleMaker FindSampleMaker(const std::string& name) {
+  for (const SampleMakerRow& row : SampleMakers())
+    if (name == row.name) return row.make;
+  return nullptr;
+}
+
+}  // namespace orvix::sample
