@@ -236,10 +236,12 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
   return false;
 }
 
-// manifest.txt with the lines of the manifests it includes in their place;
-// a name given twice across them refuses the whole set.
-bool loadManifest(const ClientSampleOptions& options, std::vector<ManifestEntry>& entries,
-                  std::string& error) {
+}  // namespace
+
+bool LoadSampleManifest(const std::string& templates, std::vector<ManifestEntry>& entries,
+                        std::string& error) {
+  ClientSampleOptions options;
+  options.templates = templates;
   Bytes text;
   if (!readFile(fs::path(options.templates) / "manifest.txt", text)) {
     error = "cannot read " + options.templates + "/manifest.txt";
@@ -287,6 +289,8 @@ bool loadManifest(const ClientSampleOptions& options, std::vector<ManifestEntry>
   }
   return true;
 }
+
+namespace {
 
 void addSeed(const ClientSampleOptions& options, const std::string& target, const std::string& name,
              const Bytes& bytes, std::string& error, bool& ok) {
@@ -385,7 +389,7 @@ bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult
     return false;
   }
   std::vector<ManifestEntry> entries;
-  if (!loadManifest(options, entries, error)) return false;
+  if (!LoadSampleManifest(options.templates, entries, error)) return false;
   const TemplateValues values = templateValues(entries, options.version);
 
   std::vector<MadeFile> made;

@@ -37,6 +37,12 @@ struct ClientSampleResult {
 bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult& result,
                           std::string& error);
 
+// The templates' manifest.txt with the lines of the manifests it includes
+// in their place; false with the reason (the manifest and its line) on the
+// first fault, a name given twice across them included.
+bool LoadSampleManifest(const std::string& templates, std::vector<ManifestEntry>& entries,
+                        std::string& error);
+
 // The patch folder of a version "a.b.c.d": "pv_a.b.c.d"; empty when the
 // text is not four numbers of 0 to 255.
 std::string PatchFolderName(const std::string& version, uint32_t* packed = nullptr);

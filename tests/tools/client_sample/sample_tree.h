@@ -38,9 +38,7 @@ inline std::map<std::string, std::string> TreeFiles(const std::filesystem::path&
 inline std::vector<ManifestEntry> ShippedManifest() {
   std::vector<ManifestEntry> entries;
   std::string error;
-  EXPECT_TRUE(ParseSampleManifest(
-      ReadWhole(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/manifest.txt"), entries, error))
-      << error;
+  EXPECT_TRUE(LoadSampleManifest(ORVIX_CLIENT_SAMPLE_TEMPLATES, entries, error)) << error;
   return entries;
 }
 
