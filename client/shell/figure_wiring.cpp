@@ -5,6 +5,7 @@
 
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_factory.h"
+#include "client/shell/select_scene_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
@@ -112,10 +113,6 @@ class NewCharDisplay : public NewCharFigure {
   PickRay pickRay_;
 };
 
-orvix::engine::Group* viewCharacters(client::view::MyView& view) {
-  return dynamic_cast<orvix::engine::Group*>(view.getRootChar());
-}
-
 }  // namespace
 
 std::unique_ptr<RoleFigure> MakeRoleFigure(const cvgame::msg::RoleEntry& role,
@@ -168,7 +165,7 @@ bool PortraitLookEntry(uint32_t lookId, std::string& camerapos) {
 
 void WireFigures(client::view::MyView& view) {
   CSelect::services().makeFigure = [&view](const cvgame::msg::RoleEntry& role) {
-    return MakeRoleFigure(role, viewCharacters(view));
+    return MakeRoleFigure(role, SelectFigureGroup(view));
   };
   PortraitServices portrait;
   portrait.lookEntry = &PortraitLookEntry;

@@ -25,6 +25,7 @@
 #include "client/shell/new_char_wiring.h"
 #include "client/shell/role_rows.h"
 #include "client/shell/select_dialogs.h"
+#include "client/shell/select_scene_wiring.h"
 #include "client/shell/select_screen.h"
 #include "client/view/engine_services.h"
 #include "client/view/my_view.h"
@@ -251,6 +252,7 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
   RegisterSelectHandlers([&view] { return currentSelect(view); });
   WireNewChar(view);
   WireFigures(view);
+  WireSelectScene(view);
 }
 
 void StartLoginStage(client::view::MyView& view) {

@@ -96,6 +96,8 @@ CSelect::CSelect() { clearRoles(); }
 CSelect::~CSelect() {
   closeWaitBox();
   backToLoginBox_.destroy();
+  clearRoles();
+  if (services().releaseScene) services().releaseScene();
 }
 
 CMsgBox* CSelect::waitBox() const { return liveBox(waitBox_); }
@@ -131,12 +133,14 @@ void CSelect::enterSelect(bool enter) {
   if (enter) {
     if (client::view::GetGameStage() == client::view::GAMESTAGE_SELECT) return;
     client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
+    if (services().showScene) services().showScene(true);
     clearRoles();
     selected_ = -1;
     loginWords_[0] = loginWords_[1] = 0;
     if (CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing()) bar->updateReturnButton();
     return;
   }
+  if (services().showScene) services().showScene(false);
   closeWaitBox();
   clearRoles();
   loginWords_[0] = loginWords_[1] = 0;

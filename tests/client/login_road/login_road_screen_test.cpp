@@ -187,11 +187,8 @@ void parkPointer(orvix::test::ScreenReader& screen) {
   screen.moveTo(width - 1, height - 1);
 }
 
-// The role list (at 420, 60, 200 x 260) shows: what is drawn reaches up
+// The role list (at 420, 60, 200 x 260) shows: its window colour reaches up
 // to its top and out to its right edge.
-// The chosen role's figure stands left of the role list, in the window's
-// middle column, in the colour of its skin (the sample's figure.png).
-constexpr int kRightOfTheRoleFigure = 400;
 // The arrival request of a walk's end, and the column where the walk of
 // the walking road's script ends with the camera held.
 constexpr uint16_t kArrival = 1178;
@@ -277,8 +274,9 @@ class LoginRoadOnScreen : public ::testing::Test {
     ASSERT_TRUE(keys.type("secret"));
     ASSERT_TRUE(keys.press(XK_Return));
     ColourArea list;
-    const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list,
-                                        1 << 30, 1 << 30, kRightOfTheRoleFigure);
+    // The list in the window colour: the selection scene stands behind it.
+    const bool listShown =
+        pixels.await(window, kWindowBody, false, roleListArea, kScreenWithinMs, &list);
     if (!listShown) keepPicture("login_road_selection", local.path());
     EXPECT_GE(standIn->countOf(cvgame::msg::kLogin), 1u);
     ASSERT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width()
@@ -808,6 +806,51 @@ TEST_F(SelectionOnScreen, DownChoosesTheSecondRoleAndItsDeletionIsConfirmedOverT
     EXPECT_EQ(message.message[2], 1);
   }
   EXPECT_EQ(deletions, 1);
+}
+
+// The selection scene of the sample (level/select/select.3sg): its wall
+// and its floor in their pictures' colours around the role's figure.
+constexpr uint32_t kSelectWall = 0x283850;
+constexpr uint32_t kSelectFloor = 0x3A3A46;
+constexpr uint32_t kSelectFloorLine = 0x50505E;
+
+std::string selectSceneMismatch(const orvix::test::PixelAt& pixel) {
+  std::string wrong;
+  const auto note = [&wrong](int x, int y, uint32_t colour) {
+    char line[64];
+    std::snprintf(line, sizeof line, "(%d, %d) is %06x\n", x, y, colour);
+    wrong += line;
+  };
+  // Beside and above the figure, left and right of the role list.
+  for (const auto& [x, y] : {std::pair{20, 28}, std::pair{150, 150}, std::pair{580, 28}})
+    if (!orvix::test::NearColour(pixel(x, y), kSelectWall)) note(x, y, pixel(x, y));
+  // The floor in front, between the figure's feet and the buttons.
+  for (const auto& [x, y] : {std::pair{20, 372}, std::pair{200, 372}}) {
+    const uint32_t colour = pixel(x, y);
+    if (!orvix::test::NearColour(colour, kSelectFloor) &&
+        !orvix::test::NearColour(colour, kSelectFloorLine, 40))
+      note(x, y, colour);
+  }
+  int rows = 0;
+  for (int y = 0; y < 480; ++y) rows += pixel(320, y) == kFigureColour;
+  if (rows < 10) wrong += "the figure on " + std::to_string(rows) + " rows\n";
+  return wrong;
+}
+
+// The role's figure stands in the selection scene: the wall behind it, the
+// floor under it, the role list in front.
+TEST_F(SelectionOnScreen, TheSceneStandsBehindTheRoleAndItsFigure) {
+  roleSlots = {0};
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  const std::string wrong = pixels.await(
+      window, kScreenWithinMs,
+      [&](const orvix::test::PixelAt& pixel, int, int) { return selectSceneMismatch(pixel); });
+  if (!wrong.empty()) keepPicture("select_scene", local.path());
+  EXPECT_EQ(wrong, "");
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
 }
 
 TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorld) { enterTheWorld(false); }
@@ -2247,8 +2290,8 @@ class GuardOnScreen : public LoginRoadOnScreen {
 TEST_F(GuardOnScreen, TheCardsCodeTakesThePlayerToTheRoleList) {
   ASSERT_NO_FATAL_FAILURE(answerWith(kRightCardCode));
   ColourArea list;
-  const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list,
-                                      1 << 30, 1 << 30, kRightOfTheRoleFigure);
+  const bool listShown =
+      pixels.await(window, kWindowBody, false, roleListArea, kScreenWithinMs, &list);
   if (!listShown) keepPicture("guard_role_list", local.path());
   EXPECT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width() << "x"
                          << list.height();

@@ -416,3 +416,27 @@ TEST_F(SelectScreenTest, BoxesTheManagerDestroysAreForgotten) {
 }
 
 }  // namespace select_screen_tests
+
+namespace select_screen_tests {
+
+// The stage shows its scene once when it begins (a second start of the
+// running stage shows nothing again), hides it when it ends, before the
+// figures go, and releases its nodes with the stage's object.
+TEST_F(SelectScreenTest, TheSceneShowsWithTheStageAndGoesWithItsObject) {
+  std::vector<std::string> calls;
+  CSelect::services().showScene = [&calls, this](bool shown) {
+    calls.push_back(shown ? "show" : std::string("hide, figures ") + std::to_string(shownCount()));
+  };
+  CSelect::services().releaseScene = [&calls] { calls.push_back("release"); };
+  select_->enterSelect(true);
+  select_->enterSelect(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"show"}));
+  ASSERT_EQ(deliver(MakeList({0, 1, 2})), 0);
+  EXPECT_EQ(calls.size(), 1u) << "the role list's own start of the stage shows nothing again";
+  select_->enterSelect(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"show", "hide, figures 1"}));
+  select_.reset();
+  EXPECT_EQ(calls, (std::vector<std::string>{"show", "hide, figures 1", "release"}));
+}
+
+}  // namespace select_screen_tests

@@ -206,3 +206,64 @@ TEST(ClientSampleWorld, EveryModelPlaysItsStillFrameAsTheDefaultCycle) {
 
 }  // namespace
 }  // namespace orvix::sample
+
+namespace orvix::sample {
+namespace {
+
+// The selection stage's scene: a floor under the figure at the origin and a
+// wall behind it, each a keyframe model on its skin, texture map, texture
+// and picture, all in the selection's resource group.
+TEST(ClientSampleWorld, TheSelectionSceneHoldsAFloorAndAWallBehindTheFigure) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  TiXmlDocument document = parsed(tree.served("/data/level/select/select.3sg"));
+  ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+  const TiXmlElement* floor = document.FirstChildElement("node");
+  ASSERT_NE(floor, nullptr);
+  EXPECT_STREQ(floor->Attribute("class"), "Nkeyframe");
+  EXPECT_STREQ(floor->Attribute("file"), "/data/level/select/floor.kfm");
+  const TiXmlElement* placed = floor->NextSiblingElement("node");
+  ASSERT_NE(placed, nullptr);
+  const TiXmlElement* wall = placed->FirstChildElement("node");
+  ASSERT_NE(wall, nullptr);
+  EXPECT_STREQ(wall->Attribute("file"), "/data/level/select/wall.kfm");
+  kernel::AttribValue matrix{kernel::AttribMat44{}};
+  ASSERT_EQ(kernel::ReadAttribXml(*placed, "matrix", matrix), kernel::AttribReadResult::Loaded);
+  const float* m = matrix.get<kernel::AttribMat44>()->m;
+  EXPECT_EQ(m[11], -6.0f) << "the wall's block of 8 centred 6 behind the figure";
+
+  struct Case {
+    const char* model;
+    float height;
+  };
+  for (const Case& c : {Case{"floor", 0.0f}, Case{"wall", 8.0f}}) {
+    SCOPED_TRACE(c.model);
+    const std::string folder = "/data/level/select/";
+    const std::string bytes = tree.served(folder + c.model + ".kfm");
+    engine::KeyframeModel model;
+    kernel::MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(model.load(&buffer));
+    EXPECT_FLOAT_EQ(model.boxSize.y, c.height);
+    ASSERT_EQ(model.skinRefs.size(), 1u);
+    const std::string skinName = std::string(c.model) + ".skin";
+    ASSERT_EQ(model.skinRefs[0].skinNames, std::vector<std::string>{skinName});
+    const std::string script = tree.served(folder + skinName);
+    engine::Skin skin;
+    int errorLine = -1;
+    ASSERT_TRUE(engine::parseSkinScript(&skin, script.data(), script.size(), &errorLine))
+        << errorLine;
+    ASSERT_NE(skin.firstGroupLayerName(0), nullptr);
+    EXPECT_EQ(std::string(skin.firstGroupLayerName(0)), c.model);
+    EXPECT_NE(tree.served(folder + c.model + ".texmap").find(folder + c.model + ".texture"),
+              std::string::npos);
+    EXPECT_NE(tree.served(folder + c.model + ".texture").find(folder + c.model + ".png"),
+              std::string::npos);
+    EXPECT_FALSE(tree.served(folder + c.model + ".png").empty());
+  }
+  // The selection pack holds the scene.
+  const std::string filepack = tree.served("/data/config/filepack.xml");
+  EXPECT_NE(filepack.find("/data/level/select/select.3sg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvix::sample

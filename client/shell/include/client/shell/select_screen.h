@@ -69,6 +69,11 @@ struct SelectServices {
   std::function<uint32_t(uint32_t n)> random;
   // The gateway's echoed tick for the network-delay statistics.
   std::function<void(uint32_t tick)> pingSample;
+  // The selection scene: shown when the stage begins (loaded on first use,
+  // with the selection music), hidden when it ends, its nodes released
+  // with the stage's object.
+  std::function<void(bool shown)> showScene;
+  std::function<void()> releaseScene;
 };
 
 class CSelect : public client::view::SelectObject {
