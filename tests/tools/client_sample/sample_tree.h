@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client_sample.h"
@@ -34,13 +35,25 @@ inline std::map<std::string, std::string> TreeFiles(const std::filesystem::path&
   return files;
 }
 
-// The manifest that data/client-sample ships, parsed.
+// The manifest that data/client-sample ships, parsed, with the lines of
+// the manifests it includes in their place.
 inline std::vector<ManifestEntry> ShippedManifest() {
+  const auto parsed = [](const std::string& name) {
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    EXPECT_TRUE(ParseSampleManifest(
+        ReadWhole(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/" + name), entries, error))
+        << name << ": " << error;
+    return entries;
+  };
   std::vector<ManifestEntry> entries;
-  std::string error;
-  EXPECT_TRUE(ParseSampleManifest(
-      ReadWhole(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/manifest.txt"), entries, error))
-      << error;
+  for (ManifestEntry& entry : parsed("manifest.txt")) {
+    if (entry.kind != MakeKind::Include) {
+      entries.push_back(std::move(entry));
+      continue;
+    }
+    for (ManifestEntry& line : parsed(entry.source)) entries.push_back(std::move(line));
+  }
   return entries;
 }
 
