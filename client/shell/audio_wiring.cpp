@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +19,7 @@
 #include "orvix/engine/audio/video_screen.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/sound_buffer.h"
+#include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 
 namespace client::shell {
@@ -42,9 +45,13 @@ class EngineSoundBuffer : public cvdata::SoundBuffer {
   orvix::utils::AutoRef<sndBuffer> buffer_;
 };
 
+// The sources of the sound table's plays; the first start of each file
+// writes an Info line (the sounds a run has played, which a silent output
+// does not show).
 class EngineSoundSource : public cvdata::SoundSource {
  public:
-  explicit EngineSoundSource(sndSource* source) : source_(source) {}
+  EngineSoundSource(sndSource* source, std::set<std::string>& started)
+      : source_(source), started_(started) {}
   void setRelative(bool relative) override { source_->setPosRelated(relative); }
   void setPosition(const orvix::math::Vector3f& position) override { source_->setPos(position); }
   void setReferenceDistance(float distance) override { source_->setReferenceDistance(distance); }
@@ -53,15 +60,23 @@ class EngineSoundSource : public cvdata::SoundSource {
   void setBuffer(const cvdata::SoundBufferRef& buffer) override {
     const auto* engine = dynamic_cast<const EngineSoundBuffer*>(buffer.get());
     source_->setBuffer(engine != nullptr ? engine->buffer() : nullptr);
+    file_ = engine != nullptr ? engine->file() : std::string();
   }
   void setLoop(bool loop) override { source_->setLoop(loop); }
-  void play() override { source_->play(); }
+  // A source whose buffer still loads starts once it has loaded.
+  void play() override {
+    const bool started = source_->play();
+    if ((started || source_->isPlaying()) && started_.insert(file_).second)
+      orvix::kernel::LogInfo("[SoundDB] playing %s \r\n", file_.c_str());
+  }
   void stop() override { source_->stop(); }
   bool isPlaying() override { return source_->isPlaying(); }
   void update(uint32_t timeMs, float elapsed) override { source_->update(timeMs, elapsed); }
 
  private:
   sndSource* source_;
+  std::set<std::string>& started_;
+  std::string file_;
 };
 
 }  // namespace
@@ -70,6 +85,7 @@ class EngineSoundSource : public cvdata::SoundSource {
 // so a later manager's source at the same address is the same voice to it.
 struct EngineAudioOutput::Wrappers {
   std::unordered_map<sndSource*, std::unique_ptr<EngineSoundSource>> bySource;
+  std::set<std::string> started;  // the files that have played
 };
 
 EngineAudioOutput::EngineAudioOutput() : wrappers_(std::make_unique<Wrappers>()) {}
@@ -79,7 +95,7 @@ cvdata::SoundSource* EngineAudioOutput::allocSource() {
   sndSource* source = audManager::instance()->acquireSource();
   if (source == nullptr) return nullptr;
   std::unique_ptr<EngineSoundSource>& wrapper = wrappers_->bySource[source];
-  if (!wrapper) wrapper = std::make_unique<EngineSoundSource>(source);
+  if (!wrapper) wrapper = std::make_unique<EngineSoundSource>(source, wrappers_->started);
   return wrapper.get();
 }
 

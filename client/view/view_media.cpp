@@ -204,14 +204,16 @@ void MyView::setLevel(orvix::engine::Node* level) {
   auto* holder = dynamic_cast<orvix::engine::Group*>(rootLevel_.get());
   orvix::engine::Node* current =
       holder != nullptr && !holder->children().empty() ? holder->children().front().get() : nullptr;
-  LevelConfig currentConfig;
   LevelConfig newConfig;
-  const bool haveCurrent =
-      current != nullptr && services_.levelConfig && services_.levelConfig(current, currentConfig);
+  const bool haveCurrent = current != nullptr && levelConfigShown_;
   const bool haveNew =
       level != nullptr && services_.levelConfig && services_.levelConfig(level, newConfig);
-  if (haveCurrent && haveNew && currentConfig.identity == newConfig.identity) return;
+  if (haveCurrent && haveNew && shownLevelConfig_ == newConfig.identity) return;
   if (haveCurrent && services_.clearAmbientSounds) services_.clearAmbientSounds();
+  levelConfigShown_ = haveNew;
+  shownLevelConfig_ = newConfig.identity;
+  // The level may be the current one, which only the holder keeps.
+  const orvix::utils::AutoRef<orvix::engine::Node> kept(level);
   if (holder != nullptr) holder->clear();
   resetRenderStates();
   if (haveNew) {

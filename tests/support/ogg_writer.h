@@ -1,7 +1,8 @@
 #pragma once
-// Ogg Vorbis files made at test time with libvorbisenc, damaged variants of
-// them, and the reference decode: libvorbisfile's own ov_open_callbacks and
-// ov_read loop over a plain memory reader, the PCM a player must hand on.
+// Ogg Vorbis files made with libvorbisenc (test tones, or any samples the
+// caller computes), damaged variants of them, and the reference decode:
+// libvorbisfile's own ov_open_callbacks and ov_read loop over a plain
+// memory reader, the PCM a player must hand on.
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
@@ -20,9 +21,22 @@ class OggWriter {
 
   // frames of a tone per channel (each channel its own pitch) at the rate.
   static Bytes vorbisFile(int channels, long rate, long frames, int serial = 1) {
+    return encode(channels, rate, frames, 0.3f, serial, [&](int channel, long frame) {
+      return 0.4f *
+             static_cast<float>(std::sin(2.0 * M_PI * (220.0 * (channel + 1)) * frame / rate));
+    });
+  }
+
+  // frames per channel of the sample that sample(channel, frame) gives
+  // (-1 to 1), encoded at the variable-bitrate quality (-0.1 to 1) into
+  // one logical stream of that serial. The same samples, quality and
+  // serial give the same bytes.
+  template <typename Sample>
+  static Bytes encode(int channels, long rate, long frames, float quality, int serial,
+                      Sample sample) {
     vorbis_info info;
     vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, channels, rate, 0.3f);
+    vorbis_encode_init_vbr(&info, channels, rate, quality);
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
@@ -47,9 +61,7 @@ class OggWriter {
       if (count > 0) {
         float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
         for (long i = 0; i < count; ++i)
-          for (int c = 0; c < channels; ++c)
-            buffer[c][i] = 0.4f * static_cast<float>(
-                                      std::sin(2.0 * M_PI * (220.0 * (c + 1)) * (done + i) / rate));
+          for (int c = 0; c < channels; ++c) buffer[c][i] = sample(c, done + i);
         vorbis_analysis_wrote(&dsp, static_cast<int>(count));
         done += count;
       } else {

@@ -344,6 +344,8 @@ SeedTarget seedTargetOf(const std::string& name) {
     return {"fuzz_shader_text"};
   if (name.ends_with(".3sg")) return {"fuzz_scene_xml"};
   if (name.ends_with(".nav")) return {"fuzz_navmesh_file"};
+  if (name.ends_with(".ogg")) return {"fuzz_music_ogg"};
+  if (name.ends_with(".wav")) return {"fuzz_wav"};
   if (name.ends_with(".skin")) return {"fuzz_skin_script"};
   if (name.ends_with(".texmap")) return {"fuzz_tex_map_script"};
   if (name.ends_with("charparam.xml")) return {"fuzz_charparam_xml"};

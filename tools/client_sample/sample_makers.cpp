@@ -1,11 +1,14 @@
 #include "sample_makers.h"
 
+#include "sample_audio.h"
+
 namespace orvix::sample {
 
 const std::vector<SampleMakerRow>& SampleMakers() {
   static const std::vector<SampleMakerRow> rows = [] {
     std::vector<SampleMakerRow> all;
     // Each area's makers, one line an area.
+    AddAudioMakers(all);
     return all;
   }();
   return rows;

@@ -112,9 +112,14 @@ void CGame::update(uint32_t tickMs, float dt) {
   step(1);
   if (auto* connection = dynamic_cast<cvgame::net::CClientNetIO_M*>(services_.connection))
     connection->KeepAlive(dt);
-  // 2. The level configuration, until found.
+  // 2. The level configuration, until found. A level whose scene loads in
+  // the background gets it when its nodes come: the view is handed the
+  // level again then, and takes its music and ambient sounds.
   step(2);
+  const bool configFound = m_pLevelEnv->levelConfig() != nullptr;
   m_pLevelEnv->attachIfNone(m_lpNodeLevel.get());
+  if (!configFound && m_pLevelEnv->levelConfig() != nullptr && services_.view != nullptr)
+    services_.view->setLevel(m_lpNodeLevel.get());
   // 3. The area selection's ground effect.
   step(3);
   if (m_nMouseOperation == 28 && points != nullptr) points->effects.call("RegionSelect", "update");

@@ -11,7 +11,12 @@ namespace cvgame::world {
 
 orvix::engine::Node* MyViewPort::sceneRoot() { return view_.getRootNode(); }
 orvix::engine::Node* MyViewPort::effectRoot() { return view_.getRootEffect(); }
-void MyViewPort::setLevel(orvix::engine::Node* level) { view_.setLevel(level); }
+// A map's level brings its music: the view's default playlist is the
+// level's now, and it plays unless battle music does.
+void MyViewPort::setLevel(orvix::engine::Node* level) {
+  view_.setLevel(level);
+  if (level != nullptr) view_.switchBgmMusic(nullptr, true);
+}
 void MyViewPort::setCameraLookAt(const orvix::math::Vector3f& eye,
                                  const orvix::math::Vector3f& target,
                                  const orvix::math::Vector3f& up) {

@@ -28,6 +28,7 @@
 #include "client/shell/game_wiring.h"
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
+#include "client/shell/level_sound_wiring.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
 #include "client/shell/move_event_wiring.h"
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
     client::shell::WireCharacterEffects();
     // The audio device, the listener and the sound table's sources.
     client::shell::WireAudio(view);
+    // The shown level's music list and ambient sounds.
+    client::shell::WireLevelSounds(view, client::shell::ClientLevelSounds());
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;

@@ -109,6 +109,7 @@ long BGMusicStrategyOGG::memoryTell(void* datasource) {
 }
 
 bool BGMusicStrategyOGG::open(const char* path) {
+  path_ = path != nullptr ? path : "";
   stream_ = q5Kernel_OpenStream(path, 1, true, 0);
   return true;
 }
@@ -180,6 +181,7 @@ bool BGMusicStrategyOGG::create() {
     return false;
   }
   audio->play(sourceId_);
+  orvix::kernel::LogInfo("[BGMusicStrategyOGG::create]: playing %s \r\n", path_.c_str());
   return true;
 }
 

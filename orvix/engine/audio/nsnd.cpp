@@ -8,6 +8,7 @@
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/attrib_accessor.h"
+#include "orvix/kernel/logger.h"
 #include "orvix/kernel/random.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -148,7 +149,14 @@ bool Nsnd::play() {
     s.setSpeed(Vector3f((notedPosition_.x - position.x) / lastFrameTime_,
                         (notedPosition_.y - position.y) / lastFrameTime_,
                         (notedPosition_.z - position.z) / lastFrameTime_));
-  return s.play();
+  const bool started = s.play();
+  // The first start of a node is noted, also one that waits for its
+  // buffer to load (a looping node starts again and again).
+  if (!announced_ && (started || s.isPlaying())) {
+    announced_ = true;
+    orvix::kernel::LogInfo("[Nsnd::play] playing %s \r\n", file_.c_str());
+  }
+  return started;
 }
 
 bool Nsnd::load(orvix::glrender::IRenderDevice*, const char*) {

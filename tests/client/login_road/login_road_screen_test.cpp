@@ -703,6 +703,17 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_EQ(log.find("secret"), std::string::npos);
     // The terrain's index lists were made where the device's context is.
     EXPECT_EQ(log.find("Couldn't init index buffer"), std::string::npos);
+    // The audio output is silent: the log shows what played. The login
+    // screen's music, then the world map's (its level configuration's),
+    // and the water that the configuration places beside the spawn point.
+    const size_t loginMusic =
+        log.find("[BGMusicStrategyOGG::create]: playing /data/music/login.ogg");
+    const size_t worldMusic =
+        log.find("[BGMusicStrategyOGG::create]: playing /data/music/valley.ogg");
+    EXPECT_NE(loginMusic, std::string::npos);
+    EXPECT_NE(worldMusic, std::string::npos);
+    EXPECT_LT(loginMusic, worldMusic);
+    EXPECT_NE(log.find("[Nsnd::play] playing /data/sound/water.wav"), std::string::npos);
     if (HasFailure()) keepPicture(encrypt ? "world_road_scrambled" : "world_road", local.path());
   }
 };

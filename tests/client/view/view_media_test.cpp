@@ -242,6 +242,42 @@ TEST_F(MainViewTest, LevelsSwitchOnlyWhenTheirConfigurationDiffers) {
   EXPECT_EQ(recorder.steps, (std::vector<std::string>{"ambient clear"}));
 }
 
+// A level whose scene loads in the background has no configuration when
+// it is first shown; handed over again once it has one, it takes it (its
+// ambient sounds, its music list); handed again after that, nothing
+// changes.
+TEST_F(MainViewTest, ALevelHandedAgainOnceItsConfigurationHasComeTakesIt) {
+  ASSERT_TRUE(view->initialize());
+  int config = 0;
+  bool arrived = false;
+  orvix::kernel::AutorefObject made = q5Kernel_CreateObject("Group", nullptr);
+  auto* level = dynamic_cast<orvix::engine::Node*>(made.get());
+  ASSERT_NE(level, nullptr);
+  view->services().levelConfig = [&](orvix::engine::Node*, LevelConfig& out) {
+    if (!arrived) return false;
+    out.identity = &config;
+    out.music = {"late.ogg"};
+    return true;
+  };
+  view->services().buildAmbientSounds = [&](const LevelConfig&) { recorder("ambient build"); };
+  view->services().clearAmbientSounds = [&] { recorder("ambient clear"); };
+  recorder.clear();
+  view->setLevel(level);
+  EXPECT_TRUE(recorder.steps.empty());
+  EXPECT_TRUE(view->getMainCamera().getClearColour());
+  arrived = true;
+  view->setLevel(level);
+  EXPECT_EQ(recorder.steps, (std::vector<std::string>{"ambient build"}));
+  EXPECT_EQ(view->defaultPlaylist(), (std::vector<std::string>{"late.ogg"}));
+  EXPECT_FALSE(view->getMainCamera().getClearColour());
+  auto* holder = dynamic_cast<orvix::engine::Group*>(view->getRootLevel());
+  ASSERT_EQ(holder->children().size(), 1u);
+  EXPECT_EQ(holder->children()[0].get(), level);
+  recorder.clear();
+  view->setLevel(level);
+  EXPECT_TRUE(recorder.steps.empty());
+}
+
 // Before a level with its configuration (and its sky) is shown nothing
 // covers the frame: the main camera clears the colour buffer, so that a
 // dialog that goes leaves no pixels behind.

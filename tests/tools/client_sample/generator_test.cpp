@@ -172,12 +172,13 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
   orvix::test::TempDir seeds;
   test::SampleTree tree(seeds.root());
   ASSERT_TRUE(tree.ok()) << tree.error();
-  for (const char* target :
-       {"fuzz_filelist", "fuzz_bxp_fs", "fuzz_gui_style", "fuzz_gui_layout", "fuzz_engine_xml",
-        "fuzz_vfsex", "fuzz_coreconfig", "fuzz_data_xml", "fuzz_level_xml", "fuzz_shader_text",
-        "fuzz_static_model", "fuzz_simple_model", "fuzz_keyframe_model", "fuzz_scene_xml",
-        "fuzz_skin_script", "fuzz_tex_map_script", "fuzz_charparam_xml", "fuzz_charparam_bin",
-        "fuzz_cal3d_files"}) {
+  for (const char* target : {"fuzz_filelist",       "fuzz_bxp_fs",        "fuzz_gui_style",
+                             "fuzz_gui_layout",     "fuzz_engine_xml",    "fuzz_vfsex",
+                             "fuzz_coreconfig",     "fuzz_data_xml",      "fuzz_level_xml",
+                             "fuzz_shader_text",    "fuzz_static_model",  "fuzz_simple_model",
+                             "fuzz_keyframe_model", "fuzz_scene_xml",     "fuzz_skin_script",
+                             "fuzz_tex_map_script", "fuzz_charparam_xml", "fuzz_charparam_bin",
+                             "fuzz_cal3d_files",    "fuzz_music_ogg",     "fuzz_wav"}) {
     ASSERT_TRUE(fs::is_directory(seeds.path() / target)) << target;
     EXPECT_FALSE(fs::is_empty(seeds.path() / target)) << target;
   }
@@ -193,6 +194,10 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
       tree.served("/data/level/field/ground.kfm"));
   EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_scene_xml" / "sample_data_level_field_field.3sg"),
             tree.served("/data/level/field/field.3sg"));
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_music_ogg" / "sample_data_music_login.ogg"),
+            tree.served("/data/music/login.ogg"));
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_wav" / "sample_data_sound_step.wav"),
+            tree.served("/data/sound/step.wav"));
   // The character library's target: skeleton 0, mesh 1, animation 2.
   for (const auto& [file, kind] : {std::pair{"figure.csf", '\0'}, std::pair{"figure.cmf", '\1'},
                                    std::pair{"idle.caf", '\2'}, std::pair{"run.caf", '\2'}})

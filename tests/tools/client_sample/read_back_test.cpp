@@ -215,10 +215,15 @@ TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {
   EXPECT_EQ(value, 0);
 
   // The engine configuration and the style table through the kernel's
-  // tree, with the served data folder mounted where the store would be.
-  ASSERT_TRUE(q5Kernel_CreateDirectory("/data"));
+  // tree, with the served data folder mounted where the store would be
+  // (the folder may stand from an earlier test of the program), and taken
+  // away at the end.
+  q5Kernel_CreateDirectory("/data");
   ASSERT_TRUE(q5Kernel_MountVFS("/data", kernel::VFS_TYPE_PHYSICS,
                                 (tree_.data() / "data").string().c_str()));
+  struct Unmount {
+    ~Unmount() { q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data"); }
+  } unmount;
   engine::Config& config = engine::Config::instance();
   ASSERT_TRUE(config.initialize());
   EXPECT_FLOAT_EQ(config.getCullDistance(), 400.0f);

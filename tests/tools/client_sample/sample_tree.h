@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client_sample.h"
@@ -34,7 +35,8 @@ inline std::map<std::string, std::string> TreeFiles(const std::filesystem::path&
   return files;
 }
 
-// The manifest that data/client-sample ships, parsed.
+// The manifest that data/client-sample ships, with the lines of the
+// manifests it includes in their place (the generator's own loader).
 inline std::vector<ManifestEntry> ShippedManifest() {
   std::vector<ManifestEntry> entries;
   std::string error;

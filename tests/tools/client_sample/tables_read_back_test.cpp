@@ -1,9 +1,10 @@
 // The sample's data tables read back through the client's own readers:
 // stringres.xml through the string table, level.xml through the level
-// table, charparam.bin and charparam.xml through the job parameter table's
-// loader and readers, icon.xml as the icon table's XML (its reader has not
-// landed) with the cursor images it names in the set, and npc.xml as the
-// NPC table's XML (nor has its reader).
+// table, soundres.xml's music lists through the sound table, charparam.bin
+// and charparam.xml through the job parameter table's loader and readers,
+// icon.xml as the icon table's XML (its reader has not landed) with the
+// cursor images it names in the set, and npc.xml as the NPC table's XML
+// (nor has its reader).
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -18,6 +19,7 @@
 
 #include "client/data/data_files.h"
 #include "client/data/maps/level_res.h"
+#include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "client/game/core/char_param_table.h"
@@ -55,6 +57,20 @@ class SampleTablesTest : public ::testing::Test {
   test::SampleTree tree_;
   uint32_t codePage_ = 0;
 };
+
+// The music of the login screen, the selection and battle: one generated
+// piece each.
+TEST_F(SampleTablesTest, TheSoundTablesMusicListsNameTheGeneratedPieces) {
+  cvdata::SoundDB table;
+  table.loadRes();
+  using List = std::vector<std::string>;
+  const List lists[3] = {table.getMusicList(0), table.getMusicList(1), table.getMusicList(2)};
+  EXPECT_EQ(lists[0], (List{"/data/music/login.ogg"}));
+  EXPECT_EQ(lists[1], (List{"/data/music/select.ogg"}));
+  EXPECT_EQ(lists[2], (List{"/data/music/valley.ogg"}));
+  for (const List& list : lists)
+    for (const std::string& file : list) EXPECT_FALSE(tree_.served(file).empty()) << file;
+}
 
 TEST_F(SampleTablesTest, TheStringTableHoldsTheRoadsKeys) {
   auto table = std::make_unique<cvdata::StringRes>();

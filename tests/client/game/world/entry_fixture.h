@@ -27,9 +27,10 @@ class WorldEntryTest : public HeadlessGameTest {
       if (mapId == 2) return LevelInfo{"/scene/second.xml", false, 0.0f};
       return std::nullopt;
     };
-    more.loadScene = [this](const std::string& file, orvix::engine::Node*,
+    more.loadScene = [this](const std::string& file, orvix::engine::Node* level,
                             const std::function<void(int32_t)>& progress) {
       recorder_.note("scene:" + file);
+      sceneLevel_ = level;
       for (int32_t units : sceneUnits_) progress(units);
       return true;
     };
@@ -93,6 +94,8 @@ class WorldEntryTest : public HeadlessGameTest {
   orvix::netio::NetInfo info_;
   uint32_t tickMs_ = 50000;
   std::vector<int32_t> sceneUnits_;
+  // The level node the last scene was loaded into.
+  orvix::engine::Node* sceneLevel_ = nullptr;
 };
 
 }  // namespace cvgame::world::test

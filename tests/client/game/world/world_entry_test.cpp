@@ -12,6 +12,8 @@
 
 #include "client/characters/display_figure.h"
 #include "entry_fixture.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
 #include "script/event_dispatcher.h"
 
@@ -116,6 +118,34 @@ TEST_F(WorldEntryTest, AFullEntryMakesTheUserAndLoadsTheMap) {
   EXPECT_EQ(user->_bFirstEntry, 0);
   // The chat dialogs were cleared: there was no user before.
   EXPECT_EQ(recorder_.count("CDlgChat:reset"), 1u);
+}
+
+// A scene loaded in the background brings its level configuration after
+// the level was handed to the view: the frame that finds it hands the
+// level to the view again (once), so that the view takes the
+// configuration's music and ambient sounds.
+TEST_F(WorldEntryTest, ALevelConfigurationThatComesLaterHandsTheLevelToTheViewAgain) {
+  ASSERT_EQ(receive(bytesOf(entry(0, 0))), 0);
+  auto* level = dynamic_cast<orvix::engine::Group*>(sceneLevel_);
+  ASSERT_NE(level, nullptr);
+  const size_t shown = recorder_.count("view:setLevel");
+  ASSERT_GE(shown, 1u);
+  game_->update(1000, 0.02f);
+  EXPECT_EQ(recorder_.count("view:setLevel"), shown);  // nothing found yet
+
+  if (!q5Kernel_CreateObject("Nlevelconfig")) {
+    orvix::engine::setEngineClass<orvix::engine::Group>(
+        "Nlevelconfig", &orvix::engine::Group::Group_ScriptInterface::instance());
+    orvix::engine::registerEngineObjectTypes();
+  }
+  orvix::kernel::AutorefObject config = q5Kernel_CreateObject("Nlevelconfig");
+  ASSERT_TRUE(config);
+  level->append(
+      orvix::utils::AutoRef<orvix::engine::Node>(dynamic_cast<orvix::engine::Node*>(config.get())));
+  game_->update(1020, 0.02f);
+  EXPECT_EQ(recorder_.count("view:setLevel"), shown + 1);
+  game_->update(1040, 0.02f);
+  EXPECT_EQ(recorder_.count("view:setLevel"), shown + 1);
 }
 
 TEST_F(WorldEntryTest, TheEnterMapScriptHearsTheLevelAndTheLoadFinishedEventFollows) {

@@ -102,6 +102,7 @@ TEST_F(BGMusicStrategyTest, EachFailedPreparationGivesItsLine) {
     strategy_.open(writeOgg(c.file).c_str());
     EXPECT_FALSE(strategy_.create());
     EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{c.error});
+    EXPECT_FALSE(log_.contains("playing"));
     // Prepared once: the failure is not retried, and the piece counts as
     // played.
     EXPECT_TRUE(strategy_.create());
@@ -149,7 +150,12 @@ TEST_F(BGMusicStrategyTest, TheDeviceGetsLibvorbisfilesOwnDecode) {
     device().handed.clear();
     const OggWriter::Decode reference = OggWriter::decode(c.file);
     ASSERT_TRUE(reference.ok);
-    const Bytes got = playThrough(writeOgg(c.file));
+    log_.clear();
+    const std::string path = writeOgg(c.file);
+    const Bytes got = playThrough(path);
+    // The start names the piece (the audio output may be silent).
+    EXPECT_EQ(log_.messages(),
+              std::vector<std::string>{"[BGMusicStrategyOGG::create]: playing " + path + " \r\n"});
     EXPECT_EQ(strategy_.formatCode(), c.format);
     EXPECT_EQ(strategy_.sampleRate(), c.rate);
     EXPECT_EQ(strategy_.bufferCount(), c.buffersAtStart);

@@ -147,7 +147,10 @@ class MyView : public orvix::engine::View {
                        const orvix::math::Vector3f& up);
   void resetRenderStates();
   // Also decides whether the main camera clears the colour buffer: only
-  // while no level with a configuration is shown.
+  // while no level with a configuration is shown. The current level's
+  // configuration is the one it was shown with: a level whose scene loads
+  // in the background, handed over again once its configuration has come,
+  // takes it then.
   void setLevel(orvix::engine::Node* level);
   void addSoulEffect();
   void removeSoulEffect();
@@ -228,6 +231,9 @@ class MyView : public orvix::engine::View {
   orvix::utils::AutoRef<orvix::engine::Node> rootLevel_;
   orvix::utils::AutoRef<orvix::engine::Node> rootEffect_;
   std::vector<std::string> defaultPlaylist_;
+  // The configuration the current level was shown with (its identity).
+  bool levelConfigShown_ = false;
+  const void* shownLevelConfig_ = nullptr;
   std::vector<std::string> battlePlaylist_;
   float battleMusicHold_ = 0.0f;
   bool battleMusicOn_ = false;

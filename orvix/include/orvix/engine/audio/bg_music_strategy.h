@@ -10,6 +10,7 @@
 // when it runs; all calls come from the player under its lock.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "orvix/basic/audio_device.h"
 #include "orvix/kernel/autoref.h"
@@ -72,7 +73,8 @@ class BGMusicStrategyOGG : public BGMusicStrategy {
   void volumn(float gain) override;
 
   // Prepares decoding and playback once per file; false while the file
-  // loads and on every failure (each with its Error line).
+  // loads and on every failure (each with its Error line). The start of a
+  // piece writes an Info line naming its file.
   bool create();
   // Decodes up to one chunk into the decode area.
   bool read_buffer();
@@ -105,6 +107,7 @@ class BGMusicStrategyOGG : public BGMusicStrategy {
   // NULL line.
   orvix::utils::AutoRef<orvix::basic::IAudioDevice> device(const char* operation);
 
+  std::string path_;  // the file opened last
   uint32_t sourceId_ = 0;
   int32_t buffers_[2] = {-1, -1};
   uint32_t bufferCount_ = 0;

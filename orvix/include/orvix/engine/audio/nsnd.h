@@ -78,7 +78,8 @@ class Nsnd : public SoundEmitterNode {
   bool updateBounds() override;
 
   // Takes a source when none is held, sets it up and plays it: false when
-  // the manager gives none, else the source's play.
+  // the manager gives none, else the source's play. The node's first
+  // start writes an Info line naming its file.
   bool play();
 
   const orvix::utils::AutoRef<sndSource>& source() const { return source_; }
@@ -105,6 +106,7 @@ class Nsnd : public SoundEmitterNode {
   orvix::utils::AutoRef<sndSource> source_;
   bool loop_ = true;
   bool playedOnce_ = false;
+  bool announced_ = false;  // the first start has been logged
   float gain_ = 1.0f;
   float gainMin_ = 0.0f;
   float gainMax_ = 1.0f;

@@ -44,6 +44,8 @@ class MyViewPort : public GameViewPort {
   explicit MyViewPort(client::view::MyView& view) : view_(view) {}
   orvix::engine::Node* sceneRoot() override;
   orvix::engine::Node* effectRoot() override;
+  // The view's level; a level shown starts its music (the view's default
+  // playlist, which the level's configuration gave).
   void setLevel(orvix::engine::Node* level) override;
   void setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
                        const orvix::math::Vector3f& up) override;
