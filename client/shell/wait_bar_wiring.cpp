@@ -22,12 +22,13 @@ void showCastProgress(int64_t milliseconds) {
   wait->start(static_cast<int32_t>(milliseconds));
 }
 
-// The server learns that the local player's cast time is up.
-void completionSendsCastComplete() {
+// The server learns that the local player's cast or item use time is up,
+// through the game object's notice.
+void completionSends(void (cvgame::world::CGame::*notice)()) {
   DlgWait* wait = DlgWait::existing();
   if (wait == nullptr) return;
-  wait->setCompletion([] {
-    if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->sendCastComplete();
+  wait->setCompletion([notice] {
+    if (cvgame::world::CGame* game = cvgame::world::currentGame()) (game->*notice)();
   });
 }
 
@@ -46,7 +47,9 @@ bool answerDlgWait(std::string_view operation, int64_t value, int64_t& answer) {
   } else if (operation == "showProgress") {
     showCastProgress(value);
   } else if (operation == "completionSendsCastComplete") {
-    completionSendsCastComplete();
+    completionSends(&cvgame::world::CGame::sendCastComplete);
+  } else if (operation == "completionSendsItemUseComplete") {
+    completionSends(&cvgame::world::CGame::sendItemUseComplete);
   } else if (operation == "closeProgress" || operation == "stop") {
     stopWait();
   } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/pet_messages.h"
@@ -419,6 +420,14 @@ void skillMessageSeeds() {
   writeGameSeed("cast-complete", cvgame::msg::CastComplete{});
 }
 
+// The timed use of an item, its end and the use-complete notice.
+void itemUseSeeds() {
+  const cvgame::msg::Mpid someone{{20, 1}};
+  writeGameSeed("item-use", cvgame::msg::ItemUse{.user = someone, .useMs = 2500});
+  writeGameSeed("item-use-end", cvgame::msg::ItemUseEnd{.user = someone});
+  writeGameSeed("item-use-complete", cvgame::msg::ItemUseComplete{});
+}
+
 // The pet messages and the resurrection offer with its answer: a pet
 // shown in the second slot, hidden, moved, ridden and renamed.
 void petAndResurrectionSeeds() {
@@ -453,6 +462,7 @@ void NetworkSeeds() {
   appearMessageSeeds();
   petAndResurrectionSeeds();
   skillMessageSeeds();
+  itemUseSeeds();
   movementMessageSeeds();
   selectBodySeeds();
   worldMessageSeeds();

@@ -43,9 +43,11 @@ enum class WorldScript {
   Pets,          // 207, 215, 211, 206 for the other role's pet
   CutMessages,   // one cut message of each family above, then a whole 285 2 along z
   UserCast,      // 224 and 772 of a cast of the user's own, kUserCastMs long
+  UserItemUse,   // 316 and 774 of a timed item use of the user's own, kUserCastMs long
 };
 
-// How long the user's cast of the UserCast script takes.
+// How long the user's cast of the UserCast script and its item use of the
+// UserItemUse script take.
 inline constexpr uint32_t kUserCastMs = 3000;
 
 struct LoginRoadConfig {

@@ -69,7 +69,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"resurrection", orvix::testpeer::WorldScript::Resurrection},
       {"pets", orvix::testpeer::WorldScript::Pets},
       {"cut_messages", orvix::testpeer::WorldScript::CutMessages},
-      {"user_cast", orvix::testpeer::WorldScript::UserCast}};
+      {"user_cast", orvix::testpeer::WorldScript::UserCast},
+      {"user_item_use", orvix::testpeer::WorldScript::UserItemUse}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

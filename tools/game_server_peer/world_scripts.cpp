@@ -1,9 +1,10 @@
 // The stand-in's world scripts for the other role: its moves and
 // abilities, one short fight with the user, its offer to resurrect the
 // user, its pet, and cut messages of each of these families; and a cast
-// of the user's own.
+// and a timed item use of the user's own.
 #include <cstring>
 
+#include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/resurrection_messages.h"
@@ -146,6 +147,12 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       end.skillId = kSkill;
       end.level = 1;
       return {encoded(cast), encoded(end)};
+    }
+    case WorldScript::UserItemUse: {
+      msg::ItemUse use;
+      use.user = kUser;
+      use.useMs = kUserCastMs;
+      return {encoded(use), encoded(msg::ItemUseEnd{.user = kUser})};
     }
     case WorldScript::CutMessages: {
       // The whole move after the cut ones takes the role 2 along z, so

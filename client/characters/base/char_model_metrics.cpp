@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/characters/char_model_config.h"
+#include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/ntransform.h"
@@ -15,10 +16,12 @@ constexpr float kNoHeight = 1e-7f;
 
 }  // namespace
 
-// The model's node is the model itself, or else the transform the
-// character's figure draws it under (its box holds the model's).
+// The model's node is the model itself, or else the node the world shows
+// the character's model under (the game's figure of it, whose box holds
+// the model's), or else the character's own transform.
 orvix::engine::Node* CClientCharBase::metricsNode() const {
   if (_model != nullptr) return _model.get();
+  if (orvix::engine::Node* shown = characterWorld().shownModelNode(*this)) return shown;
   return _transform.get();
 }
 

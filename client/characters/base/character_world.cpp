@@ -107,6 +107,10 @@ int32_t CharacterWorld::aimingMode() {
   noteUnansweredWorld("aimingMode");
   return 0;
 }
+orvix::engine::Node* CharacterWorld::shownModelNode(const CClientCharBase&) {
+  noteUnansweredWorld("shownModelNode");
+  return nullptr;
+}
 
 namespace {
 

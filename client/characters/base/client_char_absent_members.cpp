@@ -3,8 +3,11 @@
 // and notes its name once per run, "[ClientChar] NAME is not there yet:
 // OPERATION does nothing." (or "[ClientUser] ..."). Objects of classes that
 // scripts do not know yet (skill records by index, vehicle seats) come back
-// as nil.
+// as nil. Each member's row in the tables at the end gives both its census
+// entry and its definition.
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include <luabind/luabind.hpp>
 
@@ -29,33 +32,6 @@ void noteUser(const char* name, const char* operation) {
   static cvdata::AbsentPartNotes notes("ClientUser");
   notes.note(name, operation);
 }
-
-// The census entries of the members below, with the feature whose code
-// gives each its operation; a member leaves the table when it is built.
-constexpr orvix::kernel::PointDeclaration kAbsentMembers[] = {
-    {"ClientChar.RefreshEquip", "the shown equipment"},
-    {"ClientChar.SetModel", "model replacement"},
-    {"ClientChar.playHitModelEffect", "the model's hit effect"},
-    {"ClientChar.setBoneRotateDir", "turning bones towards a direction"},
-    {"ClientChar.showEmbedEffect", "embedded equipment effects"},
-    {"ClientChar.detachEmbedEffect", "embedded equipment effects"},
-    {"ClientChar.playEmbedEffectAsSkillEffect", "embedded equipment effects"},
-    {"ClientChar.AddEffectText", "effect texts over the characters"},
-    {"ClientChar.changePeerageIcon", "the peerage icon over the head"},
-    {"ClientChar.Cosplay", "disguises"},
-    {"ClientChar.pauseCosplay", "disguises"},
-    {"ClientChar.continueCosplay", "disguises"},
-    {"ClientChar.addCosplay", "disguises"},
-    {"ClientChar.removeCosplay", "disguises"},
-    {"ClientChar.getSkillInfoByIndex", "the skill book"},
-    {"ClientChar.getVehicleSeat", "vehicles"},
-    {"ClientChar.useSkillAsAbility", "skills used as abilities"},
-    {"ClientChar.unMount", "mounts"},
-    {"ClientUser.resetSynchronizeState", "the synchronisation state"},
-    {"ClientUser.getUserLastLogoutTime", "the local player's log-in and log-out times"},
-    {"ClientUser.getUserLastLogInTime", "the local player's log-in and log-out times"},
-    {"ClientUser.luaExtDataOK", "the extended data report"},
-};
 
 constexpr const char* kDisguises = "showing a disguise look";
 constexpr const char* kEmbedEffects = "an embedded equipment effect";
@@ -142,36 +118,94 @@ int lastLoginTime(CClientCharUser&) {
 }
 void extDataOK(CClientCharUser&) { noteUser("luaExtDataOK", "the extended data report"); }
 
+using CharClass = luabind::class_<CClientCharBase, ActorLua>;
+using UserClass = luabind::class_<CClientCharUser, CClientCharPlayer>;
+
+// A neutral member's row: its census entry ("CLASS.NAME" and the feature
+// whose code gives it its operation) and its definition in the class. A
+// member leaves its table when it is built.
+template <typename Class>
+struct NeutralMember {
+  NeutralMemberPoint point;
+  void (*define)(Class& scriptClass, const char* name);
+};
+
+template <auto Function, typename Class>
+void defineAs(Class& scriptClass, const char* name) {
+  scriptClass.def(name, Function);
+}
+
+template <auto Function>
+constexpr NeutralMember<CharClass> charMember(const char* point, const char* feature) {
+  return {{point, feature}, &defineAs<Function, CharClass>};
+}
+template <auto Function>
+constexpr NeutralMember<UserClass> userMember(const char* point, const char* feature) {
+  return {{point, feature}, &defineAs<Function, UserClass>};
+}
+
+constexpr NeutralMember<CharClass> kCharMembers[] = {
+    charMember<&useSkillAsAbility>("ClientChar.useSkillAsAbility", "skills used as abilities"),
+    charMember<&skillInfoByIndex>("ClientChar.getSkillInfoByIndex", "the skill book"),
+    charMember<&unMount>("ClientChar.unMount", "mounts"),
+    charMember<&refreshEquip>("ClientChar.RefreshEquip", "the shown equipment"),
+    charMember<&showEmbedEffect>("ClientChar.showEmbedEffect", "embedded equipment effects"),
+    charMember<&detachEmbedEffect>("ClientChar.detachEmbedEffect", "embedded equipment effects"),
+    charMember<&playEmbedEffectAsSkillEffect>("ClientChar.playEmbedEffectAsSkillEffect",
+                                              "embedded equipment effects"),
+    charMember<&addEffectText>("ClientChar.AddEffectText", "effect texts over the characters"),
+    charMember<&cosplay>("ClientChar.Cosplay", "disguises"),
+    charMember<&pauseCosplay>("ClientChar.pauseCosplay", "disguises"),
+    charMember<&continueCosplay>("ClientChar.continueCosplay", "disguises"),
+    charMember<&changePeerageIcon>("ClientChar.changePeerageIcon",
+                                   "the peerage icon over the head"),
+    charMember<&vehicleSeat>("ClientChar.getVehicleSeat", "vehicles"),
+    charMember<&setModel>("ClientChar.SetModel", "model replacement"),
+    charMember<&playHitModelEffect>("ClientChar.playHitModelEffect", "the model's hit effect"),
+    charMember<&setBoneRotateDir>("ClientChar.setBoneRotateDir",
+                                  "turning bones towards a direction"),
+    charMember<&addCosplay>("ClientChar.addCosplay", "disguises"),
+    charMember<&removeCosplay>("ClientChar.removeCosplay", "disguises"),
+};
+
+constexpr NeutralMember<UserClass> kUserMembers[] = {
+    userMember<&resetSynchronizeState>("ClientUser.resetSynchronizeState",
+                                       "the synchronisation state"),
+    userMember<&extDataOK>("ClientUser.luaExtDataOK", "the extended data report"),
+    userMember<&lastLogoutTime>("ClientUser.getUserLastLogoutTime",
+                                "the local player's log-in and log-out times"),
+    userMember<&lastLoginTime>("ClientUser.getUserLastLogInTime",
+                               "the local player's log-in and log-out times"),
+};
+
+// The member's name in its class: what follows the class's dot.
+const char* memberName(const char* point) {
+  const char* dot = std::strchr(point, '.');
+  return dot != nullptr ? dot + 1 : point;
+}
+
+template <typename Class, size_t N>
+void defineAll(Class& scriptClass, const NeutralMember<Class> (&members)[N]) {
+  for (const NeutralMember<Class>& member : members)
+    member.define(scriptClass, memberName(member.point.name));
+}
+
 }  // namespace
 
-void declareAbsentMemberPoints() { orvix::kernel::DeclarePoints(kAbsentMembers); }
-
-void addClientCharAbsentMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
-  character.def("useSkillAsAbility", &useSkillAsAbility)
-      .def("getSkillInfoByIndex", &skillInfoByIndex)
-      .def("unMount", &unMount)
-      .def("RefreshEquip", &refreshEquip)
-      .def("showEmbedEffect", &showEmbedEffect)
-      .def("detachEmbedEffect", &detachEmbedEffect)
-      .def("playEmbedEffectAsSkillEffect", &playEmbedEffectAsSkillEffect)
-      .def("AddEffectText", &addEffectText)
-      .def("Cosplay", &cosplay)
-      .def("pauseCosplay", &pauseCosplay)
-      .def("continueCosplay", &continueCosplay)
-      .def("changePeerageIcon", &changePeerageIcon)
-      .def("getVehicleSeat", &vehicleSeat)
-      .def("SetModel", &setModel)
-      .def("playHitModelEffect", &playHitModelEffect)
-      .def("setBoneRotateDir", &setBoneRotateDir)
-      .def("addCosplay", &addCosplay)
-      .def("removeCosplay", &removeCosplay);
+std::vector<NeutralMemberPoint> neutralMemberPoints() {
+  std::vector<NeutralMemberPoint> points;
+  for (const auto& member : kCharMembers) points.push_back(member.point);
+  for (const auto& member : kUserMembers) points.push_back(member.point);
+  return points;
 }
 
-void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user) {
-  user.def("resetSynchronizeState", &resetSynchronizeState)
-      .def("luaExtDataOK", &extDataOK)
-      .def("getUserLastLogoutTime", &lastLogoutTime)
-      .def("getUserLastLogInTime", &lastLoginTime);
+void declareAbsentMemberPoints() {
+  for (const NeutralMemberPoint& point : neutralMemberPoints())
+    orvix::kernel::DeclarePoint(point.name, point.feature);
 }
+
+void addClientCharAbsentMembers(CharClass& character) { defineAll(character, kCharMembers); }
+
+void addUserAbsentMembers(UserClass& user) { defineAll(user, kUserMembers); }
 
 }  // namespace client::characters

@@ -10,6 +10,8 @@
 #include <luabind/class.hpp>
 #include <luabind/scope.hpp>
 
+#include "client/characters/character_points.h"
+
 namespace client::characters {
 
 class ActorLua;

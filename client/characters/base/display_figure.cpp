@@ -11,6 +11,7 @@
 #include "client/characters/char_model_config.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
@@ -140,9 +141,25 @@ void DisplayFigure::loadModel() {
 }
 
 void DisplayFigure::dropModel() {
+  if (model_ != nullptr)
+    model_->removeRenderCallback(&orvix::engine::DefaultHilightCallback::instance());
   if (model_ != nullptr && transform_ != nullptr)
     transform_->remove(orvix::engine::Group::NodeRef(model_.get()));
   model_ = nullptr;
+}
+
+void DisplayFigure::setHighlight(bool on) {
+  highlighted_ = on;
+  applyHighlight();
+}
+
+void DisplayFigure::applyHighlight() {
+  if (model_ == nullptr) return;
+  orvix::engine::DefaultHilightCallback* glow = &orvix::engine::DefaultHilightCallback::instance();
+  if (highlighted_)
+    model_->addRenderCallback(glow);
+  else
+    model_->removeRenderCallback(glow);
 }
 
 bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
@@ -162,6 +179,7 @@ bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
       transform_->append(orvix::engine::Group::NodeRef(model_.get()));
     loadModel();
     tint();
+    applyHighlight();
     // A look whose build fails leaves no model to move to: what hung on
     // the old one goes with it.
     ModelReplaced replaced = modelReplacedPoint();

@@ -89,4 +89,9 @@ ClientCharFigure* CGame::charFigure(const CClientCharBase* character) const {
   return found != m_charFigures.end() ? found->second.figure.get() : nullptr;
 }
 
+orvix::engine::Node* CGame::shownModelNode(const CClientCharBase& character) {
+  ClientCharFigure* figure = &character == m_pUser ? m_pUserFigure.get() : charFigure(&character);
+  return figure != nullptr ? figure->node() : nullptr;
+}
+
 }  // namespace cvgame::world

@@ -73,6 +73,9 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {1152, &CGame::onA2CBattleEnd},
       {1160, &CGame::onA2CEntityProInteger},
       {260, &CGame::onA2CBattleInfo},
+      // the timed use of an item
+      {316, &CGame::OnA2CItemUse},
+      {774, &CGame::OnA2CItemUseEnd},
       // resurrection and pets
       {1157, &CGame::onA2CResurrectByOther},
       {207, &CGame::OnA2CPlayerPetShow},

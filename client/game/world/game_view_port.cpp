@@ -26,6 +26,17 @@ void MyViewPort::setCameraLookAt(const orvix::math::Vector3f& eye,
 void MyViewPort::enterGame() { view_.enterGame(); }
 void MyViewPort::quit() { view_.quit(); }
 
+bool MyViewPort::pickRay(orvix::math::Vector3f& origin, orvix::math::Vector3f& direction,
+                         float& length) {
+  view_.buildPickRay();
+  const client::view::Ray& ray = view_.pickRay();
+  if (ray.length <= 0.0f) return false;
+  origin = ray.origin;
+  direction = ray.direction;
+  length = ray.length;
+  return true;
+}
+
 void MyViewPort::boxBackToLogin(const char* key) {
   client::view::ViewServices& services = view_.services();
   const char* text = services.getString ? services.getString(key) : nullptr;

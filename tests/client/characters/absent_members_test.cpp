@@ -1,9 +1,11 @@
 // The members of "ClientChar" and "ClientUser" whose operations are not
 // built yet: each gives its neutral result, changes nothing the scripts can
 // read, and writes its one "not there yet" line however often it is called.
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "client/characters/character_points.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_user.h"
 #include "kind_points_fixture.h"
@@ -86,6 +88,42 @@ TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
   }
   // Nothing else was asked of the character kinds' points.
   EXPECT_EQ(points_.take(), std::vector<std::string>{});
+}
+
+// The definitions of a class member as the call without arguments lists
+// them: one candidate line each after the refusal's first line; -1 when
+// the class has no member of the name or the call is not refused.
+int definitionsOf(const std::string& refusal) {
+  if (refusal.rfind("No matching overload found", 0) != 0) return -1;
+  int candidates = 0;
+  std::istringstream lines(refusal);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) candidates += line.empty() ? 0 : 1;
+  return candidates;
+}
+
+// Each neutral member's census row is its class's one definition of the
+// name: a member built elsewhere under the name while its neutral row
+// stays would be a second definition (and a census entry that lies).
+TEST_F(AbsentMembersTest, EachNeutralRowIsTheOnlyDefinitionOfItsMember) {
+  const std::vector<client::characters::NeutralMemberPoint> points =
+      client::characters::neutralMemberPoints();
+  ASSERT_FALSE(points.empty());
+  for (const client::characters::NeutralMemberPoint& point : points) {
+    // The member read from an object of its class ("c" a character, "u"
+    // the local player), called with no object at all.
+    const std::string name = point.name;
+    const size_t dot = name.find('.');
+    const std::string object = name.substr(0, dot) == "ClientUser" ? "u" : "c";
+    const std::string member = object + "." + name.substr(dot + 1);
+    const std::string refusal =
+        value<std::string>("(function() local member = " + member +
+                           " if member == nil then return 'no member' end "
+                           "local ok, why = pcall(member) "
+                           "if ok then return 'taken' end return tostring(why) end)()");
+    EXPECT_EQ(definitionsOf(refusal), 1) << name << ": " << refusal;
+  }
 }
 
 // Only the local player has its members; a plain character refuses them

@@ -18,6 +18,7 @@
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "support/capture_appender.h"
@@ -284,6 +285,29 @@ TEST_F(FigureTest, EquipmentBattleStateAndColoursAreKept) {
   EXPECT_FLOAT_EQ(made->seconds(), 0.25f);
   // Nothing of it reaches the node: the model alone hangs there.
   EXPECT_EQ(made->node()->children().size(), 1u);
+}
+
+// The highlight glows on the model: the engine's highlight callback hangs
+// on it while the figure is highlighted, moves to the new model over a
+// look change and leaves with the highlight.
+TEST_F(FigureTest, TheHighlightHangsTheGlowOnTheModelOverALookChange) {
+  std::unique_ptr<DisplayFigure> made = figure(1);
+  ASSERT_NE(made->character(), nullptr);
+  const auto glowing = [](orvix::engine::Character* model) {
+    return model != nullptr && model->findRenderCallback("hilight") ==
+                                   &orvix::engine::DefaultHilightCallback::instance();
+  };
+  EXPECT_FALSE(glowing(made->character()));
+  made->setHighlight(true);
+  EXPECT_TRUE(glowing(made->character()));
+  const orvix::utils::AutoRef<orvix::engine::Character> before(made->character());
+  made->setLook(3, 1);
+  ASSERT_NE(made->character(), before.get());
+  EXPECT_TRUE(glowing(made->character()));
+  EXPECT_FALSE(glowing(before.get())) << "the old model keeps no glow";
+  made->setHighlight(false);
+  EXPECT_FALSE(glowing(made->character()));
+  EXPECT_FALSE(made->highlighted());
 }
 
 }  // namespace client_char_factory_tests

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/resurrection_messages.h"
@@ -723,11 +724,12 @@ TEST_F(PointCensusOnScreen, TheEmptyPointsAreThoseTheListNames) {
                  (fs::current_path() / "point_census_list.md").c_str());
 }
 
-// The user's own cast (224 of the user with 3 s, then 772): the wait bar
-// (the sample's gui/wait.xml, 200 x 16 at 220, 404, filling from the left
-// in progress.png's gold) grows while the cast runs; when the time is up
-// the client sends the cast-complete notice (771) and the full bar stays
-// until the cast's end takes it away.
+// The user's own cast (224 of the user with 3 s, then 772) and its own
+// timed item use (316 with 3 s, then 774): the wait bar (the sample's
+// gui/wait.xml, 200 x 16 at 220, 404, filling from the left in
+// progress.png's gold) grows while the cast or use runs; when the time is
+// up the client sends the cast-complete (771) or use-complete (773) notice
+// and the full bar stays until the end of the cast or use takes it away.
 constexpr uint32_t kWaitBarGold = 0xE0B040;
 constexpr int kWaitBarRow = 412, kWaitBarStart = 224, kWaitBarEnd = 414;
 
@@ -738,43 +740,60 @@ std::string WaitBarMismatch(const PixelAt& pixel, bool full) {
   return start || end ? "the wait bar still shows\n" : "";
 }
 
-class WaitBarOnScreen : public WorldScriptsOnScreen {};
+struct TimedAction {
+  const char* name;
+  WorldScript script;  // its start and its end
+  uint16_t notice;     // what the client sends when the time is up
+};
 
-TEST_F(WaitBarOnScreen, TheUsersCastFillsTheBarAndItsEndTakesItAway) {
+class WaitBarOnScreen : public WorldScriptsOnScreen,
+                        public ::testing::WithParamInterface<TimedAction> {};
+
+TEST_P(WaitBarOnScreen, TheUsersTimedActionFillsTheBarAndItsEndTakesItAway) {
+  const TimedAction& action = GetParam();
+  const std::string kept = std::string("world_scripts_wait_") + action.name;
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
   ASSERT_EQ(
-      awaitPicture("world_scripts_wait_before", kScreenWithinMs,
+      awaitPicture(kept + "_before", kScreenWithinMs,
                    [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
       "");
-  const std::vector<cvgame::msg::Bytes> cast =
-      standIn->peer().scriptMessages(WorldScript::UserCast);
-  ASSERT_EQ(cast.size(), 2u);
-  standIn->post(cast[0]);
+  const std::vector<cvgame::msg::Bytes> messages = standIn->peer().scriptMessages(action.script);
+  ASSERT_EQ(messages.size(), 2u);
+  standIn->post(messages[0]);
   ASSERT_EQ(
-      awaitPicture("world_scripts_wait_full", kScreenWithinMs,
+      awaitPicture(kept + "_full", kScreenWithinMs,
                    [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, true); }),
       "");
-  const bool completed = standIn->awaitCount(cvgame::msg::kCastComplete, 1, kScreenWithinMs);
-  if (!completed) keep("world_scripts_wait_complete");
+  const bool completed = standIn->awaitCount(action.notice, 1, kScreenWithinMs);
+  if (!completed) keep(kept + "_complete");
   EXPECT_TRUE(completed);
-  // The full bar waits for the cast's end.
-  EXPECT_TRUE(awaitKeepAlives(5, "world_scripts_wait_alive"));
+  // The full bar waits for the end.
+  EXPECT_TRUE(awaitKeepAlives(5, kept + "_alive"));
   EXPECT_EQ(
-      awaitPicture("world_scripts_wait_kept", 0,
+      awaitPicture(kept + "_kept", 0,
                    [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, true); }),
       "");
-  standIn->post(cast[1]);
+  standIn->post(messages[1]);
   EXPECT_EQ(
-      awaitPicture("world_scripts_wait_after", kScreenWithinMs,
+      awaitPicture(kept + "_after", kScreenWithinMs,
                    [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
       "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
-  EXPECT_EQ(standIn->countOf(cvgame::msg::kCastComplete), 1u);
+  EXPECT_EQ(standIn->countOf(action.notice), 1u);
   const std::string log = runLog();
   EXPECT_EQ(log.find("DlgWait is not there yet"), std::string::npos);
+  for (const char* unhandled : {"[CGame] message 316 ", "[CGame] message 774 "})
+    EXPECT_EQ(log.find(unhandled), std::string::npos) << unhandled;
   EXPECT_EQ(HandlerErrors(log), "");
-  if (HasFailure()) keep("world_scripts_wait_end");
+  if (HasFailure()) keep(kept + "_end");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CastAndItemUse, WaitBarOnScreen,
+    ::testing::Values(TimedAction{"cast", WorldScript::UserCast, cvgame::msg::kCastComplete},
+                      TimedAction{"item_use", WorldScript::UserItemUse,
+                                  cvgame::msg::kItemUseComplete}),
+    [](const ::testing::TestParamInfo<TimedAction>& info) { return info.param.name; });
 
 // The sample's notes once the user stands in the world (entry.lua's
 // OnIdle): its script asks the program's functions about the user, and
@@ -813,6 +832,111 @@ TEST_F(SampleNoteInTheWorld, TheScriptFunctionsAnswerFromTheUsersRecord) {
         "getOnlineTime is not there yet", "ShowCharNameNPC", "EnableBloom"})
     EXPECT_EQ(log.find(absent), std::string::npos) << absent;
   if (HasFailure()) keep("world_scripts_note_end");
+}
+
+// The other characters' models have their own box: a test build's
+// addition to the sample's idle script asks the sample's NPC (npc.xml's
+// 1001, shown at 14, 0, 13) once its model has loaded, that is once its
+// box has a size, for the box's centre and its height, and notes them.
+// The box is the one of the figure that shows the NPC, in the model's own
+// space: its centre stands on the model's vertical axis. The look's height
+// is 1.8.
+class OthersModelInTheWorld : public WorldScriptsOnScreen {
+ protected:
+  OthersModelInTheWorld() : WorldScriptsOnScreen(&noteTheNpcsModel) {
+    configureStandIn = [](LoginRoadConfig& config) { config.npcId = 1001; };
+  }
+  static void noteTheNpcsModel(const fs::path& templates) {
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nNpcModelNoted = false\n"
+           "local sampleIdle = OnIdle\n"
+           "function OnIdle()\n"
+           "  sampleIdle()\n"
+           "  if NpcModelNoted or g_pClientGame == nil then return end\n"
+           "  local npc = g_pClientGame:LookupNpcByMPID(MPID(900, 2))\n"
+           "  if npc == nil or not npc:isModelLoaded() then return end\n"
+           "  NpcModelNoted = true\n"
+           "  LogInfo(string.format('[test] the NPC\\'s model: centre %.2f and %.2f, "
+           "height %.2f', npc:getCharCenterX(), npc:getCharCenterZ(), npc.Height))\n"
+           "end\n";
+  }
+};
+
+TEST_F(OthersModelInTheWorld, TheNpcsBoxIsItsOwnModels) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  EXPECT_TRUE(awaitKeepAlives(3, "world_scripts_npc_model_alive"));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  static const std::regex note(
+      R"(\[test\] the NPC's model: centre -?0\.00 and -?0\.00, height 1\.80)");
+  EXPECT_TRUE(std::regex_search(log, note)) << log.substr(0, 4000);
+  EXPECT_EQ(TimesIn(log, "[test] the NPC's model: "), 1u);
+  EXPECT_EQ(log.find("OnIdle:"), std::string::npos) << "the script ran without an error";
+  EXPECT_EQ(log.find("no game object answers shownModelNode"), std::string::npos);
+  if (HasFailure()) keep("world_scripts_npc_model_end");
+}
+
+// The hover: the pointer over the other role makes it the hovered
+// character, whose figure glows under the engine's highlight (the sample's
+// glow material, s2t_entry.lua: its emission of 0.25 added over the
+// figure); the pointer on the ground beside it ends the glow.
+constexpr uint32_t GlowingColour(uint32_t colour) {
+  uint32_t glowing = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t channel = (colour >> shift & 0xFF) + 64;
+    glowing |= (channel > 0xFF ? 0xFF : channel) << shift;
+  }
+  return glowing;
+}
+
+// The middle of the rows in the column that show the colour; -1 for none.
+int MiddleRowOf(const PixelAt& pixel, int x, int height, uint32_t colour) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    if (NearColour(pixel(x, y), colour)) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  return top < 0 ? -1 : (top + bottom) / 2;
+}
+
+class HoverOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(HoverOnScreen, TheRoleUnderThePointerGlowsUntilThePointerLeavesIt) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  const int role = FigureColumn(kAppearAt[0], kAppearAt[2]);
+  int middle = -1;
+  ASSERT_EQ(awaitPicture("world_scripts_hover_before", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int height) {
+                           middle = MiddleRowOf(pixel, role, height, kFigureColour);
+                           return RoleAppearedMismatch(pixel, height);
+                         }),
+            "");
+  ASSERT_GE(middle, 0);
+  constexpr uint32_t kGlowing = GlowingColour(kFigureColour);
+  const auto glows = [&](bool glowing) {
+    return [&, glowing](const PixelAt& pixel, int, int height) {
+      const std::string shows = FigureColumnMismatch(pixel, role, height, kGlowing);
+      if (glowing && !shows.empty()) return "the role does not glow: " + shows;
+      if (!glowing && !RoleAppearedMismatch(pixel, height).empty())
+        return "the role is not shown in its own colour: " + RoleAppearedMismatch(pixel, height);
+      return std::string();
+    };
+  };
+  ASSERT_TRUE(pointAt(role, middle));
+  EXPECT_EQ(awaitPicture("world_scripts_hover_on", kScreenWithinMs, glows(true)), "");
+  // The user's figure does not glow.
+  EXPECT_EQ(awaitPicture("world_scripts_hover_user", 0,
+                         [](const PixelAt& pixel, int, int height) {
+                           return FigureShownMismatch(pixel, 320, height, true,
+                                                      "the user's figure");
+                         }),
+            "");
+  ASSERT_TRUE(pointAt(120, 240));
+  EXPECT_EQ(awaitPicture("world_scripts_hover_off", kScreenWithinMs, glows(false)), "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("world_scripts_hover_end");
 }
 
 // The sample's scripts show every other player in PK mode 1 with a head

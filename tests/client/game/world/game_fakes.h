@@ -69,7 +69,18 @@ class RecordingViewPort : public GameViewPort {
   }
   void resetFrameTimer() override { recorder_.note("view:resetFrameTimer"); }
   void quit() override { recorder_.note("view:quit"); }
+  // The mouse ray the test gives (none until it sets one).
+  bool pickRay(orvix::math::Vector3f& origin, orvix::math::Vector3f& direction,
+               float& length) override {
+    if (!rayGiven_) return false;
+    origin = rayOrigin_;
+    direction = rayDirection_;
+    length = 300.0f;
+    return true;
+  }
   CGame* game = nullptr;
+  bool rayGiven_ = false;
+  orvix::math::Vector3f rayOrigin_, rayDirection_;
 
   orvix::engine::Group* scene() const { return dynamic_cast<orvix::engine::Group*>(scene_.get()); }
   orvix::engine::Group* effects() const {
@@ -188,7 +199,8 @@ class RecordingLoading : public GameLoading {
 };
 
 // A figure of a maker of the test's own: it records the looks it is given
-// and builds nothing.
+// and builds nothing. A ray meets it at the distance the test gives (none:
+// below 0).
 class LookRecordingFigure : public client::characters::DisplayFigure {
  public:
   LookRecordingFigure(client::characters::ClientCharKind kind, std::vector<uint32_t>* looks)
@@ -197,6 +209,13 @@ class LookRecordingFigure : public client::characters::DisplayFigure {
     looks_->push_back(lookId);
     return true;
   }
+  bool checkPositionCollision(const orvix::math::Vector3f&, const orvix::math::Vector3f&,
+                              float& distance) override {
+    if (metAt < 0.0f) return false;
+    distance = metAt;
+    return true;
+  }
+  float metAt = -1.0f;
 
  private:
   std::vector<uint32_t>* looks_;

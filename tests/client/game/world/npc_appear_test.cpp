@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,47 @@ TEST_F(NpcAppearTest, AnNpcAgainIsTheSameObjectAndLeavesTheFadeOutList) {
   EXPECT_TRUE(game_->m_listFadeOut.empty());
   EXPECT_EQ(game_->m_mapFadeIn.count(npc), 1u);
   EXPECT_EQ(npc->getHP(), 70);
+}
+
+// The hover: the mouse ray that meets the NPC's figure makes the NPC the
+// hovered character, whose figure is highlighted; a ray that meets nothing
+// (or the ground area selection, mode 25) ends it; a ray that meets it
+// again highlights it again.
+TEST_F(NpcAppearTest, TheNpcUnderTheMouseIsHoveredAndHighlightedUntilTheMouseLeavesIt) {
+  using client::characters::ClientCharFactory;
+  using client::characters::ClientCharKind;
+  std::vector<uint32_t> looks;
+  LookRecordingFigure* made = nullptr;
+  ClientCharFactory::setMaker(ClientCharKind::Npc, [&](ClientCharKind kind) {
+    auto figure = std::make_unique<LookRecordingFigure>(kind, &looks);
+    made = figure.get();
+    return std::unique_ptr<client::characters::ClientCharFigure>(std::move(figure));
+  });
+  struct Restore {
+    ~Restore() { ClientCharFactory::setMaker(ClientCharKind::Npc, nullptr); }
+  } restore;
+  ASSERT_EQ(handle(guide()), 0);
+  CClientCharNPC* npc = guideInMap();
+  ASSERT_NE(npc, nullptr);
+  ASSERT_NE(made, nullptr);
+  game_->placeCharFigures(0.02f);
+  view_.rayGiven_ = true;
+  struct Step {
+    float metAt;  // where the ray meets the figure; below 0: not at all
+    int32_t mouseOperation;
+    bool hovered;
+  } steps[] = {{7.5f, 0, true}, {-1.0f, 0, false}, {7.5f, 25, false}, {7.5f, 0, true}};
+  int32_t x = 100;
+  for (const Step& step : steps) {
+    made->metAt = step.metAt;
+    game_->m_nMouseOperation = step.mouseOperation;
+    game_->onMouseMove(x++, 200, 1, 0, 0, 0);
+    EXPECT_EQ(game_->m_pHilightChar, step.hovered ? npc : nullptr) << step.metAt;
+    EXPECT_EQ(made->highlighted(), step.hovered) << step.metAt;
+  }
+  EXPECT_EQ(game_->m_ptMouse[0], x - 1);
+  EXPECT_EQ(game_->m_ptMouse[1], 200);
+  game_->m_nMouseOperation = 0;
 }
 
 // The NPC's figure has the look of its information, which the NPC takes,

@@ -15,6 +15,9 @@
 namespace cvdata {
 class MapInfo;
 }
+namespace orvix::engine {
+class Node;
+}
 
 namespace client::characters {
 
@@ -120,6 +123,9 @@ class CharacterWorld {
                                 const orvix::math::Vector3f& target);
   // The game's aiming mode (2 while bones follow the aim).
   virtual int32_t aimingMode();
+  // The node under which the world shows the character's model (the
+  // game's figure of it); null when it shows none. The world keeps it.
+  virtual orvix::engine::Node* shownModelNode(const CClientCharBase& character);
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

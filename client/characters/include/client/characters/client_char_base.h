@@ -727,7 +727,8 @@ class CClientCharBase : public ActorLua {
   // of the model at bone 1 above the feet; clears _bModelFlag. Without a
   // model node the box stays.
   virtual void updateModelMetrics();
-  // The node whose box the metrics take: the model, else the transform.
+  // The node whose box the metrics take: the model, else the node the
+  // world shows the model under, else the transform.
   orvix::engine::Node* metricsNode() const;
   virtual void tickRecover(float dt);
   virtual void updateGroundMove(float dt);

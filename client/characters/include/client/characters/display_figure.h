@@ -9,8 +9,9 @@
 // look's model file (the look's "file" attribute, a ".charsimple" file)
 // itself and tints it with the skin colour. The pick test meets a box
 // standing on the figure's place: as high as the look (1.8 when the look
-// gives no height), 0.6 wide, both scaled by the look. Equipment, battle
-// state, actions and the highlight are kept, not drawn.
+// gives no height), 0.6 wide, both scaled by the look. The highlight makes
+// the model glow (the engine's highlight render callback on it, kept over
+// a look change). Equipment, battle state and actions are kept, not drawn.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -60,7 +61,7 @@ class DisplayFigure : public ClientCharFigure {
   void update(float seconds) override;
   bool checkPositionCollision(const orvix::math::Vector3f& origin,
                               const orvix::math::Vector3f& direction, float& distance) override;
-  void setHighlight(bool on) override { highlighted_ = on; }
+  void setHighlight(bool on) override;
   void setBattleState(bool first, bool second) override;
   bool equip(int32_t position, int32_t component) override;
   void setHairColor(const orvix::math::Vector4f& colour) override { setLookColour(0, colour); }
@@ -106,6 +107,9 @@ class DisplayFigure : public ClientCharFigure {
   // skin) tinting the model.
   void setLookColour(int index, const orvix::math::Vector4f& colour);
   void tint();
+  // The model carries the highlight callback while the figure is
+  // highlighted.
+  void applyHighlight();
 
   ClientCharKind kind_;
   orvix::utils::AutoRef<orvix::engine::Ntransform> transform_;

@@ -167,6 +167,10 @@ class MyView : public orvix::engine::View {
   orvix::engine::Node* getRootName() const { return rootName_.get(); }
   const orvix::math::Matrix44f& getViewProjection() const { return viewProjection_; }
   const Ray& pickRay() const { return pickRay_; }
+  // Builds the pick ray for the current mouse position and camera (the
+  // frame builds it after the update; the game's hover, which runs before,
+  // builds it for the position it handles).
+  void buildPickRay();
   const Ray& cameraRay() const { return cameraRay_; }
   int32_t mouseX() const { return mouseX_; }
   int32_t mouseY() const { return mouseY_; }
@@ -189,7 +193,6 @@ class MyView : public orvix::engine::View {
   void setCameraPathsOn(bool on) { cameraPathsOn_ = on; }
 
  private:
-  void buildPickRay();
   void battleMusicHoldStep();
   void playCurrentMusic();
   void quitSteps();

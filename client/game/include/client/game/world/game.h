@@ -524,6 +524,19 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void updateCorpses(float dt);
   void updateFadeOut(float dt);
   void updateFadeIn(float dt);
+  // ---- the hover (game_hover.cpp) ----
+  // The mouse moved over the game view: the character under it becomes
+  // the hovered one (m_pHilightChar) and glows, the one it left stops.
+  void onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t buttons,
+                   int32_t flag) override;
+  // The nearest shown figure's character that the mouse ray meets; the
+  // user only in the modes that aim at it (11, 18, 20). Null for none.
+  CClientCharBase* pickCharacter();
+  // Makes the character the hovered one (force: even when it already is).
+  void hoverCharacter(CClientCharBase* character, bool force);
+  // Whether the character may glow under the mouse: not a gathering node
+  // the user cannot gather.
+  bool canHighlight(CClientCharBase* character);
   // The camera distance by the wheel (amount: the signed wheel steps).
   void onMouseWheel(int32_t x, int32_t y, int32_t amount, uint32_t buttons, bool shift,
                     bool control) override;
@@ -574,6 +587,14 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   int onA2CBattleInfo(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // The cast-complete notice 771, sent when the cast's progress completes.
   void sendCastComplete();
+
+  // ---- the timed use of an item (game_item_use.cpp) ----
+  // 316, 774: a player's use of an item starts and ends; a player not in
+  // view changes nothing.
+  int OnA2CItemUse(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CItemUseEnd(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The use-complete notice 773, sent when the item use's progress completes.
+  void sendItemUseComplete();
   // 223 for the skill of the area selection on the target (none: no
   // target) with the pet slot; true when sent.
   bool requestSkillOnTarget(CClientCharBase* target, uint8_t petSlot);
@@ -743,6 +764,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void placeCharFigures(float dt);
   // The character's figure; null without one.
   client::characters::ClientCharFigure* charFigure(const CClientCharBase* character) const;
+  // The figure's node of the character (the user's own figure for the
+  // user); null while the game shows no figure of it.
+  orvix::engine::Node* shownModelNode(const CClientCharBase& character) override;
 
   // ---- fields (declaration order of the field table) ----
   CClientCharUser* m_pUser = nullptr;

@@ -36,6 +36,12 @@ class GameViewPort {
   // A message box with the string table's text of the key (the key itself
   // when the table has none); its close takes the client back to the login.
   virtual void boxBackToLogin(const char* key) = 0;
+  // The ray under the mouse now (origin, unit direction and length);
+  // false when there is none.
+  virtual bool pickRay(orvix::math::Vector3f& /*origin*/, orvix::math::Vector3f& /*direction*/,
+                       float& /*length*/) {
+    return false;
+  }
 };
 
 // The main view as the game object's port.
@@ -56,6 +62,8 @@ class MyViewPort : public GameViewPort {
   void resetFrameTimer() override {}
   void quit() override;
   void boxBackToLogin(const char* key) override;
+  bool pickRay(orvix::math::Vector3f& origin, orvix::math::Vector3f& direction,
+               float& length) override;
 
  private:
   client::view::MyView& view_;
