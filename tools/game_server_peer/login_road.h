@@ -205,7 +205,7 @@ class LoginRoadPeer {
   // messages that bring its others into view (the role, the NPC with the
   // state effect, the monster, the user's pet shown, given its follow
   // offset and named), and those of a leg of the walk (the role's run to
-  // the next corner and the pet's next follow offset).
+  // the next corner).
   ShowcasePlaces showcasePlaces() const { return ShowcasePlacesAround(config_.position); }
   std::vector<Bytes> showcaseAppear() const;
   std::vector<Bytes> showcaseLeg(size_t leg) const;

@@ -16,8 +16,8 @@ namespace {
 
 // The user character's MPID (the world entry's user), the pet's owner.
 constexpr msg::Mpid kUserMpid{{42, 1}};
-// The NPCs' state: the one objectState.xml gives the state effect in.
-constexpr uint8_t kNpcState = 2;
+// The monster's state: idle.
+constexpr uint8_t kIdleState = 2;
 constexpr const char* kPetName = "Pip";
 constexpr const char* kPetNewName = "Pip the Bold";
 
@@ -27,13 +27,13 @@ constexpr const char* kPetNewName = "Pip the Bold";
 // and short of the field's slope (which starts 1 ahead of the spawn point,
 // from z = -4 to -1), near enough that every head and what stands over it
 // shows; the NPC, the monster and the pet's offsets lie right of the user,
-// each in columns of its own. The walk and the pet's places lie on the
+// each in columns of its own. The walk and the pet's place lie on the
 // field's navigation mesh (its floor up to 1 ahead and 1 to the right of
-// the spawn point), so that the pet finds its way between them.
+// the spawn point).
 constexpr float kCorners[4][2] = {{-1.5f, -2.5f}, {0.5f, -2.5f}, {0.5f, -1.0f}, {-1.5f, -1.0f}};
 constexpr float kStateNpcAt[2] = {1.0f, 2.5f};
 constexpr float kMonsterAt[2] = {2.0f, 3.5f};
-constexpr float kPetOffsets[2][2] = {{0.0f, 0.9f}, {1.0f, 0.6f}};
+constexpr float kPetOffset[2] = {0.0f, 0.9f};
 
 void place(float (&to)[3], const float (&spawn)[3], const float (&offset)[2]) {
   to[0] = spawn[0] + offset[0];
@@ -75,7 +75,7 @@ ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3]) {
   for (size_t k = 0; k < 4; ++k) place(places.corners[k], spawn, kCorners[k]);
   place(places.stateNpc, spawn, kStateNpcAt);
   place(places.monster, spawn, kMonsterAt);
-  for (size_t k = 0; k < 2; ++k) offsetOf(places.petOffsets[k], kPetOffsets[k]);
+  offsetOf(places.petOffset, kPetOffset);
   return places;
 }
 
@@ -107,23 +107,24 @@ std::vector<Bytes> LoginRoadPeer::showcaseAppear() const {
   show.owner = kUserMpid;
   show.monsterId = kShowcasePetMonster;
   msg::setFieldText(show.name, sizeof show.name, kPetName);
-  std::memcpy(show.offset, places.petOffsets[0], sizeof show.offset);
+  std::memcpy(show.offset, places.petOffset, sizeof show.offset);
   msg::PetNameChange rename;
   rename.owner = kUserMpid;
   rename.position = static_cast<int8_t>(kShowcasePetSlot);
   rename.name = kPetNewName;
   return {otherAppearAt(places.corners[0]),
-          npcAppearAs(kStateNpcMpid, ShowcaseStateNpcOn(config_.mapId), places.stateNpc, kNpcState),
-          npcAppearAs(kMonsterMpid, ShowcaseMonsterOn(config_.mapId), places.monster, kNpcState),
+          npcAppearAs(kStateNpcMpid, ShowcaseStateNpcOn(config_.mapId), places.stateNpc,
+                      kShowcaseEffectState),
+          npcAppearAs(kMonsterMpid, ShowcaseMonsterOn(config_.mapId), places.monster, kIdleState),
           encoded(show),
-          petFollow(places.petOffsets[0]),
+          petFollow(places.petOffset),
           encoded(rename)};
 }
 
 std::vector<Bytes> LoginRoadPeer::showcaseLeg(size_t leg) const {
   const ShowcasePlaces places = showcasePlaces();
-  return {otherRunFromTo(kShowcaseRunToPos, places.corners[leg % 4], places.corners[(leg + 1) % 4]),
-          petFollow(places.petOffsets[(leg + 1) % 2])};
+  return {
+      otherRunFromTo(kShowcaseRunToPos, places.corners[leg % 4], places.corners[(leg + 1) % 4])};
 }
 
 uint64_t LoginRoadPeer::nowMs() const { return clock_ ? clock_() : steadyMs(); }

@@ -3,8 +3,8 @@
 // user's spawn point once it has entered. Another player walks a loop of
 // four corners, one leg every kShowcaseLegMs by the stand-in's clock; an
 // NPC stands with a state effect (objectState.xml) and a monster that the
-// user may target; the user's own pet follows the user, its follow offset
-// changing with every leg. The places are offsets from the spawn point, so
+// user may target; the user's own pet is shown beside the user, following
+// it. The places are offsets from the spawn point, so
 // that they fit every map the stand-in enters.
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,10 @@ inline constexpr int16_t kValleyMap = 4;
 inline constexpr uint32_t kValleyStateNpc = 2001, kValleyMonster = 2002;
 inline constexpr uint32_t kFieldStateNpc = 2011, kFieldMonster = 2012;
 inline constexpr cvgame::msg::Mpid kStateNpcMpid{{901, 2}}, kMonsterMpid{{902, 2}};
+// The state the NPC with the state effect is shown in, which
+// objectState.xml gives the effect in: not the NPCs' idle state (2), the
+// one an NPC starts in, since only a change of state starts an effect.
+inline constexpr uint8_t kShowcaseEffectState = 3;
 // The user's pet: its monster record (mob.xml) and its slot.
 inline constexpr uint32_t kShowcasePetMonster = 3101;
 inline constexpr uint8_t kShowcasePetSlot = 0;
@@ -32,10 +36,10 @@ inline constexpr float kValleySpawn[3] = {64.0f, 0.0f, 64.0f};
 
 // Where everything stands, from a spawn point.
 struct ShowcasePlaces {
-  float corners[4][3];     // the walk, in its order; it starts at corner 0
-  float stateNpc[3];       // the NPC with the state effect
-  float monster[3];        // the monster
-  float petOffsets[2][3];  // the pet's follow offsets, taking turns
+  float corners[4][3];  // the walk, in its order; it starts at corner 0
+  float stateNpc[3];    // the NPC with the state effect
+  float monster[3];     // the monster
+  float petOffset[3];   // the pet's follow offset from the user
 };
 ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3]);
 

@@ -968,7 +968,8 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
     EXPECT_EQ(monster.npcId, c.monster);
     EXPECT_EQ(stateNpc.npc, orvix::testpeer::kStateNpcMpid);
     EXPECT_EQ(monster.npc, orvix::testpeer::kMonsterMpid);
-    EXPECT_EQ(stateNpc.state, 2);  // objectState.xml's state of the effect
+    EXPECT_EQ(stateNpc.state, orvix::testpeer::kShowcaseEffectState);
+    EXPECT_EQ(monster.state, 2);  // idle
     EXPECT_TRUE(samePlace(stateNpc.position, places.stateNpc));
     EXPECT_TRUE(samePlace(monster.position, places.monster));
     // Every place a few units from the spawn point, on its height, and
@@ -989,11 +990,11 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
     EXPECT_EQ(pet.monsterId, orvix::testpeer::kShowcasePetMonster);
     EXPECT_FALSE(msg::isSecondPetPosition(pet.position));
     EXPECT_EQ(pet.nameText(), "Pip");
-    EXPECT_TRUE(samePlace(pet.offset, places.petOffsets[0]));
+    EXPECT_TRUE(samePlace(pet.offset, places.petOffset));
     const auto follow = decodedAs<msg::PetMove>(got[4]);
     EXPECT_EQ(follow.owner, kUserMpid);
     EXPECT_EQ(follow.mode, 1);
-    EXPECT_TRUE(samePlace(follow.offset, places.petOffsets[0]));
+    EXPECT_TRUE(samePlace(follow.offset, places.petOffset));
     const auto rename = decodedAs<msg::PetNameChange>(got[5]);
     EXPECT_EQ(rename.owner, kUserMpid);
     EXPECT_EQ(rename.name, "Pip the Bold");
@@ -1017,9 +1018,9 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
 
 // The walk by the injected clock: a leg is due every 3 s from the first
 // map-loaded request, each the role's run (1145, the sample's RunToPos)
-// from one corner to the next, round the loop, and the pet's next follow
-// offset (215, mode 1) for the user; nothing before its time, one leg a
-// call, and a late call does not send the legs it missed in a burst.
+// from one corner to the next, round the loop; nothing before its time,
+// one leg a call, and a late call does not send the legs it missed in a
+// burst.
 TEST(LoginRoadShowcaseTest, TheWalkRunsCornerToCornerAtTheInjectedTimes) {
   uint64_t now = 50000;
   LoginRoadConfig config;
@@ -1046,22 +1047,17 @@ TEST(LoginRoadShowcaseTest, TheWalkRunsCornerToCornerAtTheInjectedTimes) {
       EXPECT_EQ(got, std::vector<Bytes>{});
       continue;
     }
-    ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{1145, 215}));
+    ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{1145}));
     const size_t leg = static_cast<size_t>(t.leg);
     const auto run = decodedAs<msg::AbilityUseRunToPos>(got[0]);
     EXPECT_EQ(run.ability, orvix::testpeer::kShowcaseRunToPos);
     EXPECT_EQ(run.player, kWalkerMpid);
     EXPECT_TRUE(samePlace(run.position, places.corners[leg % 4]));
     EXPECT_TRUE(samePlace(run.destination, places.corners[(leg + 1) % 4]));
-    const auto follow = decodedAs<msg::PetMove>(got[1]);
-    EXPECT_EQ(follow.owner, kUserMpid);
-    EXPECT_EQ(follow.mode, 1);
-    EXPECT_TRUE(samePlace(follow.offset, places.petOffsets[(leg + 1) % 2]));
     EXPECT_TRUE(decodesWhole(got[0]));
-    EXPECT_TRUE(decodesWhole(got[1]));
   }
   // The legs are a few units long (a second or two at the role's run
-  // speed of 3), and the pet's offsets differ.
+  // speed of 3).
   for (size_t k = 0; k < 4; ++k) {
     const float* a = places.corners[k];
     const float* b = places.corners[(k + 1) % 4];
@@ -1069,7 +1065,6 @@ TEST(LoginRoadShowcaseTest, TheWalkRunsCornerToCornerAtTheInjectedTimes) {
     EXPECT_GE(length, 1.5f) << k;
     EXPECT_LE(length, 3.0f * kShowcaseLegMs / 1000.0f - 3.0f) << k;
   }
-  EXPECT_FALSE(samePlace(places.petOffsets[0], places.petOffsets[1]));
 }
 
 // A stand-in program started with the switches: --look gives the role
