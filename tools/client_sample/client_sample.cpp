@@ -337,7 +337,12 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/config/charlook.xml", {"fuzz_char_look"}},
       {"data/config/newchar.xml", {"fuzz_new_char"}},
       {"system/coreconfig.xml", {"fuzz_coreconfig"}},
-      {"system/launcher_config.xml", {"fuzz_coreconfig"}}};
+      {"system/launcher_config.xml", {"fuzz_coreconfig"}},
+      // The showcase's tables (manifest-others.txt): the NPCs, their state
+      // effects, and the monsters after the data-table target's byte 7.
+      {"data/config/npc.xml", {"fuzz_npc_information"}},
+      {"data/config/objectstate.xml", {"fuzz_object_state"}},
+      {"data/config/mob.xml", {"fuzz_data_xml", "\7", 1}}};
   for (const auto& [file, target] : kTargets)
     if (name == file) return target;
   if (name.starts_with("data/skin/shader/") && name.ends_with(".shader"))

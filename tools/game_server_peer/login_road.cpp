@@ -191,8 +191,10 @@ bool LoginRoadPeer::step(int timeoutMs) {
 }
 
 bool LoginRoadPeer::serve(const std::function<bool()>& done, int timeoutMs) {
-  while (!done())
+  while (!done()) {
     if (!step(timeoutMs)) return false;
+    tick();
+  }
   return true;
 }
 
@@ -357,6 +359,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         sendAnswer(otherAppear());
         if (config_.npcId != 0) sendAnswer(npcAppear());
       }
+      showShowcase();
       if (!scriptsSent_) {
         scriptsSent_ = true;
         for (const WorldScript script : config_.worldScripts)
@@ -369,7 +372,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       return;
     case msg::kRequestAppearDetail: {
       msg::RequestAppearDetail request;
-      if (config_.othersAppear && msg::decode(data, size, request) >= 0 &&
+      if ((config_.othersAppear || config_.showcase) && msg::decode(data, size, request) >= 0 &&
           request.databaseId == kOtherRole)
         sendAnswer(otherDetail());
       return;

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/game/messages/login_messages.h"
 #include "game_server_peer.h"
 #include "orvix/kernel/random.h"
+#include "showcase.h"
 
 namespace orvix::testpeer {
 
@@ -107,6 +109,11 @@ struct LoginRoadConfig {
   float otherPosition[3] = {12.0f, 0.0f, 8.0f};
   uint32_t npcId = 0;
   float npcPosition[3] = {14.0f, 0.0f, 13.0f};
+  // After the first map-loaded request: the showcase's others around
+  // the spawn point (showcase.h) instead of otherPosition and npcId; the
+  // other role walks its loop by the clock, and its detail request is
+  // answered as with othersAppear.
+  bool showcase = false;
   // Sent in this order after the first map-loaded request.
   std::vector<WorldScript> worldScripts;
   // Messages the client must send (each the carried message, byte for
@@ -190,6 +197,26 @@ class LoginRoadPeer {
   Bytes otherRunToPos(uint32_t ability, const float (&destination)[3]) const;
   Bytes otherDisappear() const;
   Bytes npcAppear() const;
+  // The same at other places: the role's appearance there, its run from
+  // one point to another, and an NPC of an id and MPID in a state.
+  Bytes otherAppearAt(const float (&position)[3]) const;
+  Bytes otherRunFromTo(uint32_t ability, const float (&from)[3], const float (&to)[3]) const;
+  Bytes npcAppearAs(const cvgame::msg::Mpid& npc, uint32_t npcId, const float (&position)[3],
+                    uint8_t state) const;
+  // The showcase's places around the configured spawn point, the
+  // messages that bring its others into view (the role, the NPC with the
+  // state effect, the monster, the user's pet shown, given its follow
+  // offset and named), and those of a leg of the walk (the role's run to
+  // the next corner).
+  ShowcasePlaces showcasePlaces() const { return ShowcasePlacesAround(config_.position); }
+  std::vector<Bytes> showcaseAppear() const;
+  std::vector<Bytes> showcaseLeg(size_t leg) const;
+  // Sends what the showcase's walk has due by the clock; the serve loops
+  // call it after each read.
+  void tick();
+  // The monotonic clock tick() reads, in milliseconds (the steady clock
+  // unless a test gives its own).
+  void setClock(std::function<uint64_t()> nowMs) { clock_ = std::move(nowMs); }
   // The messages of a world script, in the order they are sent.
   std::vector<Bytes> scriptMessages(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
@@ -204,6 +231,9 @@ class LoginRoadPeer {
   // Closes instead of answering when the configured stage is this one.
   bool closesAt(int stage);
   void sendWorldExtras();
+  // The showcase's others, once, and the start of their walk.
+  void showShowcase();
+  uint64_t nowMs() const;
   // Notes the role MPID that a world entry or role update being sent gives.
   void noteRoleGiven(const Bytes& message);
   // A problem line when the relay's role is none of those given.
@@ -216,6 +246,8 @@ class LoginRoadPeer {
 
   LoginRoadConfig config_;
   GameServerPeer peer_;
+  std::function<uint64_t()> clock_;
+  ShowcaseLoop walk_;
   orvix::kernel::RandomGenerator random_{0x51A7D};
   std::vector<ReceivedMessage> received_;
   std::vector<std::string> records_;
@@ -230,6 +262,7 @@ class LoginRoadPeer {
   bool reentered_ = false;
   bool died_ = false;
   bool othersShown_ = false;
+  bool showcaseShown_ = false;
   bool scriptsSent_ = false;
   bool unreadable_ = false;
 };

@@ -31,6 +31,7 @@ void LoginRoadThread::run() {
   while (!stop_ && !accepted) accepted = peer_.accept(kStepMs);
   while (!stop_) {
     peer_.step(kStepMs);
+    peer_.tick();
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Bytes& message : posted_) {
       peer_.sendMessage(message);

@@ -9,7 +9,8 @@
 //   game_server_peer [seconds]
 //   game_server_peer --login-road [--seconds N] [--script FILE]
 //                    [--account NAME] [--password TEXT] [--encrypt]
-//                    [--roles SLOT,SLOT,...]
+//                    [--roles SLOT,SLOT,...] [--showcase] [--map N]
+//                    [--look N]
 //   game_server_peer --closed-port
 //
 // The script file holds lines "key=value": script (accept, login_error,
@@ -21,10 +22,16 @@
 // resurrection, pets and cut_messages, comma-separated, sent in that
 // order after the first map-loaded request).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
-// "Sample"), "0" by default.
+// "Sample"), "0" by default. --showcase brings the showcase's others into
+// view after the world entry (showcase.h): a walking player, an NPC with
+// a state effect, a monster and the user's pet. --map gives the world
+// entry's map (1 to 32767; as the script's "map", the later one wins; on
+// the valley, map 4, the spawn point is the valley's), --look the look of
+// the role list's roles (0 to 255).
 // --closed-port prints a port on 127.0.0.1 that nothing listens on any more
 // and ends.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +141,17 @@ bool readRoleSlots(const char* text, std::vector<uint8_t>& slots) {
   return !slots.empty() && text[std::strlen(text) - 1] != ',';
 }
 
+// An option's value, a whole number from min to max; false, with a line
+// naming the option, for anything else.
+bool readNumber(const char* option, const char* text, long min, long max, long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, 10);
+  if (errno == 0 && end != text && *end == '\0' && value >= min && value <= max) return true;
+  std::fprintf(stderr, "game_server_peer: bad %s %s\n", option, text);
+  return false;
+}
+
 int loginRoad(int argc, char** argv) {
   orvix::testpeer::LoginRoadConfig config;
   int seconds = 30;
@@ -157,8 +175,20 @@ int loginRoad(int argc, char** argv) {
         std::fprintf(stderr, "game_server_peer: bad role slots %s\n", argv[i]);
         return 3;
       }
+    } else if (std::strcmp(argv[i], "--showcase") == 0) {
+      config.showcase = true;
+    } else if (std::strcmp(argv[i], "--map") == 0 && more) {
+      long map = 0;
+      if (!readNumber("map", argv[++i], 1, 32767, map)) return 3;
+      config.mapId = static_cast<int16_t>(map);
+    } else if (std::strcmp(argv[i], "--look") == 0 && more) {
+      long look = 0;
+      if (!readNumber("look", argv[++i], 0, 255, look)) return 3;
+      config.look = static_cast<uint8_t>(look);
     }
   }
+  if (config.mapId == orvix::testpeer::kValleyMap)
+    std::memcpy(config.position, orvix::testpeer::kValleySpawn, sizeof config.position);
   orvix::testpeer::LoginRoadPeer peer(config);
   std::printf("%u\n", peer.port());
   std::fflush(stdout);
@@ -170,6 +200,7 @@ int loginRoad(int argc, char** argv) {
         deadline - std::chrono::steady_clock::now());
     const auto stepStart = std::chrono::steady_clock::now();
     const bool more = peer.step(static_cast<int>(std::min<int64_t>(left.count(), 200)));
+    peer.tick();
     for (; printed < peer.records().size(); ++printed)
       std::printf("%s\n", peer.records()[printed].c_str());
     for (; problems < peer.problems().size(); ++problems)

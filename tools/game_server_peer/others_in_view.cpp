@@ -1,5 +1,5 @@
 // The stand-in's side of the characters in view: the other role's
-// appearance, detail pack, run and disappearance, and the NPC's appearance.
+// appearance, detail pack, run and disappearance, and an NPC's appearance.
 #include <cstring>
 
 #include "client/game/messages/appear_messages.h"
@@ -22,14 +22,16 @@ msg::Mpid otherMpid() { return msg::Mpid{{kOtherRole, 1}}; }
 
 }  // namespace
 
-Bytes LoginRoadPeer::otherAppear() const {
+Bytes LoginRoadPeer::otherAppear() const { return otherAppearAt(config_.otherPosition); }
+
+Bytes LoginRoadPeer::otherAppearAt(const float (&position)[3]) const {
   msg::PlayerOtherAppear appear;
   appear.detailStamp = kStamp;
   appear.equipStamp = kStamp;
   appear.player = otherMpid();
   appear.databaseId = kOtherRole;
-  std::memcpy(appear.position, config_.otherPosition, sizeof appear.position);
-  std::memcpy(appear.moveTarget, config_.otherPosition, sizeof appear.moveTarget);
+  std::memcpy(appear.position, position, sizeof appear.position);
+  std::memcpy(appear.moveTarget, position, sizeof appear.moveTarget);
   appear.facing[0] = 1.0f;
   appear.hp = 100;
   Bytes bytes;
@@ -52,10 +54,15 @@ Bytes LoginRoadPeer::otherDetail() const {
 }
 
 Bytes LoginRoadPeer::otherRunToPos(uint32_t ability, const float (&destination)[3]) const {
+  return otherRunFromTo(ability, config_.otherPosition, destination);
+}
+
+Bytes LoginRoadPeer::otherRunFromTo(uint32_t ability, const float (&from)[3],
+                                    const float (&to)[3]) const {
   msg::AbilityUseRunToPos run;
   run.ability = ability;
-  std::memcpy(run.position, config_.otherPosition, sizeof run.position);
-  std::memcpy(run.destination, destination, sizeof run.destination);
+  std::memcpy(run.position, from, sizeof run.position);
+  std::memcpy(run.destination, to, sizeof run.destination);
   run.player = otherMpid();
   Bytes bytes;
   msg::encode(run, bytes);
@@ -69,13 +76,18 @@ Bytes LoginRoadPeer::otherDisappear() const {
 }
 
 Bytes LoginRoadPeer::npcAppear() const {
+  return npcAppearAs(kShownNpc, config_.npcId, config_.npcPosition, 2);
+}
+
+Bytes LoginRoadPeer::npcAppearAs(const msg::Mpid& npc, uint32_t npcId, const float (&position)[3],
+                                 uint8_t state) const {
   msg::NpcAppear appear;
-  appear.npc = kShownNpc;
-  appear.npcId = config_.npcId;
-  std::memcpy(appear.position, config_.npcPosition, sizeof appear.position);
-  std::memcpy(appear.moveTarget, config_.npcPosition, sizeof appear.moveTarget);
+  appear.npc = npc;
+  appear.npcId = npcId;
+  std::memcpy(appear.position, position, sizeof appear.position);
+  std::memcpy(appear.moveTarget, position, sizeof appear.moveTarget);
   appear.facing[2] = 1.0f;
-  appear.state = 2;
+  appear.state = state;
   appear.hp = appear.maxHP = 100;
   appear.seat = 255;
   Bytes bytes;

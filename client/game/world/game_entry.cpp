@@ -35,6 +35,15 @@ struct EntryFields {
   float angle = 0.0f;
 };
 
+namespace {
+
+// The user stands where it enters: its destination is its place, so that
+// a companion shown beside it (a pet follows the owner's destination) goes
+// there and not to where an earlier walk or none pointed.
+void standsWhereItEntered(CClientCharUser& user) { user._vDestination = user._vPosition; }
+
+}  // namespace
+
 uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft) {
   const uint64_t most = std::numeric_limits<uint64_t>::max();
   return secondsLeft > most - nowSeconds ? most : nowSeconds + secondsLeft;
@@ -141,6 +150,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   LoadLevel(login.mapId(), home, entry.position.x, entry.position.y, entry.position.z);
   m_nHomeID = home;
   user->setPosition(groundUnder(entry.position));
+  standsWhereItEntered(*user);
   user->_vDirection = {std::cos(entry.angle), 0.0f, std::sin(entry.angle)};
   placeUserFigure(0.0f);
   user->setFaction(login.faction);
@@ -204,6 +214,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   LoadLevel(login.mapId(), home, entry.position.x, entry.position.y, entry.position.z);
   if (services_.points != nullptr) services_.points->dialogs.call("CDlgSamllMap", "reset");
   user->setPosition(groundUnder(entry.position));
+  standsWhereItEntered(*user);
   user->_vDirection = {std::cos(entry.angle), 0.0f, std::sin(entry.angle)};
   placeUserFigure(0.0f);
   m_bCameraHold = 0;

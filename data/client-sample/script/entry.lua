@@ -345,3 +345,6 @@ function OnIdle()
                           user.Height, user:getCharHalfWidthX(), user:getCharHalfWidthZ()))
   end
 end
+
+-- The rules for the others of the stand-in's showcase.
+DoFile("/script/client/sample_others.lua")

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -22,6 +24,8 @@
 #include "client/game/handlers/move_event_link.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/movement_messages.h"
+#include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/net/client_net_io.h"
@@ -96,7 +100,11 @@ class RoadClient {
         loginWords[1] = list.loginWords[1];
         roles = list.roles.size();
         roleSlots.clear();
-        for (const msg::RoleEntry& role : list.roles) roleSlots.push_back(role.record.slot);
+        roleRecords.clear();
+        for (const msg::RoleEntry& role : list.roles) {
+          roleSlots.push_back(role.record.slot);
+          roleRecords.push_back(role.record);
+        }
       }
       if (id == msg::kGatewayConnect && msg::decode(m, size, gateway) > 0)
         net->TakeGatewaySeed(info, gateway.seed);
@@ -119,6 +127,7 @@ class RoadClient {
         net->hLoginNet = info->handle;
         net->SetMode(2);
         mapId = entry.mapId();
+        entryLook = entry.look();
       }
       return 0;
     });
@@ -166,7 +175,9 @@ class RoadClient {
   uint32_t loginWords[2] = {0, 0};
   size_t roles = 0;
   std::vector<uint8_t> roleSlots;  // of the last role list
+  std::vector<msg::RoleRecord> roleRecords;
   int16_t mapId = -1;
+  int entryLook = -1;
   int32_t teleportMap = -1;
   int maxLevel = -1;
   bool closed = false;
@@ -881,6 +892,226 @@ TEST(LoginRoadProgramTest, AClosedPortFailsTheConnection) {
   ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
   EXPECT_FALSE(client.connected);
   EXPECT_TRUE(client.seen.empty());
+}
+
+}  // namespace
+}  // namespace cvgame::road::test
+
+namespace cvgame::road::test {
+namespace {
+
+using orvix::testpeer::kShowcaseLegMs;
+using orvix::testpeer::ShowcasePlaces;
+
+template <typename Message>
+Message decodedAs(const Bytes& bytes) {
+  Message message;
+  EXPECT_EQ(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), message),
+            static_cast<int>(bytes.size()));
+  return message;
+}
+
+bool samePlace(const float (&a)[3], const float (&b)[3]) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+// A frame the client reads after everything the stand-in sent before it.
+Bytes roadProbe() { return {kRoadProbe & 0xFF, kRoadProbe >> 8, 0}; }
+
+// The game's messages that arrive until the stand-in's next probe.
+std::vector<Bytes> gameUntilProbe(RoadClient& client, LoginRoadPeer& peer) {
+  const size_t before = client.game.size(), probes = client.probes.size();
+  if (!peer.sendMessage(roadProbe()) ||
+      !client.pumpUntil([&] { return client.probes.size() > probes; }))
+    return {Bytes{}};
+  return {client.game.begin() + static_cast<std::ptrdiff_t>(before), client.game.end()};
+}
+
+// The user's MPID (the world entry's) and the walking role's.
+constexpr msg::Mpid kUserMpid{{42, 1}};
+constexpr msg::Mpid kWalkerMpid{{orvix::testpeer::kOtherRole, 1}};
+
+// The showcase after the first map-loaded request: the walking role at
+// its first corner, the NPC with the state effect and the monster (the
+// field's twins on map 1, the valley's own on map 4) at their places
+// around the spawn point, the user's pet shown beside the user, given its
+// follow offset and renamed; each message decodes whole. The role's detail
+// request is answered with its detail pack. Without the showcase nothing
+// of it is sent.
+TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapLoads) {
+  struct Case {
+    int16_t map;
+    float spawn[3];
+    uint32_t stateNpc, monster;
+  };
+  for (const Case& c :
+       {Case{1, {10.0f, 0.0f, 10.0f}, 2011, 2012}, Case{4, {64.0f, 0.0f, 64.0f}, 2001, 2002}}) {
+    SCOPED_TRACE(c.map);
+    LoginRoadConfig config;
+    config.showcase = true;
+    config.mapId = c.map;
+    std::memcpy(config.position, c.spawn, sizeof config.position);
+    LoginRoadPeer peer(config);
+    RoadClient client(peer.port(), false);
+    ASSERT_TRUE(driveRoad(client, peer, 4));
+    // The entry came before the map-loaded request.
+    const std::vector<Bytes> got = gameUntilProbe(client, peer);
+    ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{282, 243, 243, 207, 215, 211}));
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(decodesWhole(got[k])) << k;
+    const ShowcasePlaces places = peer.showcasePlaces();
+    const auto walker = decodedAs<msg::PlayerOtherAppear>(got[0]);
+    EXPECT_EQ(walker.player, kWalkerMpid);
+    EXPECT_TRUE(samePlace(walker.position, places.corners[0]));
+    const auto stateNpc = decodedAs<msg::NpcAppear>(got[1]);
+    const auto monster = decodedAs<msg::NpcAppear>(got[2]);
+    EXPECT_EQ(stateNpc.npcId, c.stateNpc);
+    EXPECT_EQ(monster.npcId, c.monster);
+    EXPECT_EQ(stateNpc.npc, orvix::testpeer::kStateNpcMpid);
+    EXPECT_EQ(monster.npc, orvix::testpeer::kMonsterMpid);
+    EXPECT_EQ(stateNpc.state, orvix::testpeer::kShowcaseEffectState);
+    EXPECT_EQ(monster.state, 2);  // idle
+    EXPECT_TRUE(samePlace(stateNpc.position, places.stateNpc));
+    EXPECT_TRUE(samePlace(monster.position, places.monster));
+    // Every place a few units from the spawn point, on its height, and
+    // none on another.
+    std::vector<const float*> spots = {places.stateNpc, places.monster};
+    for (const auto& corner : places.corners) spots.push_back(corner);
+    for (size_t a = 0; a < spots.size(); ++a) {
+      const float dx = spots[a][0] - c.spawn[0], dz = spots[a][2] - c.spawn[2];
+      EXPECT_GT(std::hypot(dx, dz), 1.0f) << a;
+      EXPECT_LT(std::hypot(dx, dz), 12.0f) << a;
+      EXPECT_EQ(spots[a][1], c.spawn[1]) << a;
+      for (size_t b = a + 1; b < spots.size(); ++b)
+        EXPECT_GT(std::hypot(spots[a][0] - spots[b][0], spots[a][2] - spots[b][2]), 1.0f)
+            << a << "/" << b;
+    }
+    const auto pet = decodedAs<msg::PetShow>(got[3]);
+    EXPECT_EQ(pet.owner, kUserMpid);
+    EXPECT_EQ(pet.monsterId, orvix::testpeer::kShowcasePetMonster);
+    EXPECT_FALSE(msg::isSecondPetPosition(pet.position));
+    EXPECT_EQ(pet.nameText(), "Pip");
+    EXPECT_TRUE(samePlace(pet.offset, places.petOffset));
+    const auto follow = decodedAs<msg::PetMove>(got[4]);
+    EXPECT_EQ(follow.owner, kUserMpid);
+    EXPECT_EQ(follow.mode, 1);
+    EXPECT_TRUE(samePlace(follow.offset, places.petOffset));
+    const auto rename = decodedAs<msg::PetNameChange>(got[5]);
+    EXPECT_EQ(rename.owner, kUserMpid);
+    EXPECT_EQ(rename.name, "Pip the Bold");
+    // The walking role's detail.
+    const Bytes ask = encoded(msg::RequestAppearDetail{.databaseId = orvix::testpeer::kOtherRole});
+    ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_EQ(idsOf(gameUntilProbe(client, peer)), (std::vector<uint16_t>{1327}));
+    // A second map-loaded request brings nothing again.
+    const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+    ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
+  }
+  LoginRoadPeer plain{LoginRoadConfig{}};
+  RoadClient client(plain.port(), false);
+  ASSERT_TRUE(driveRoad(client, plain, 4));
+  plain.tick();
+  EXPECT_EQ(gameUntilProbe(client, plain), std::vector<Bytes>{});
+}
+
+// The walk by the injected clock: a leg is due every 3 s from the first
+// map-loaded request, each the role's run (1145, the sample's RunToPos)
+// from one corner to the next, round the loop; nothing before its time,
+// one leg a call, and a late call does not send the legs it missed in a
+// burst.
+TEST(LoginRoadShowcaseTest, TheWalkRunsCornerToCornerAtTheInjectedTimes) {
+  uint64_t now = 50000;
+  LoginRoadConfig config;
+  config.showcase = true;
+  LoginRoadPeer peer(config);
+  peer.setClock([&now] { return now; });
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_EQ(gameUntilProbe(client, peer).size(), 6u);
+  const ShowcasePlaces places = peer.showcasePlaces();
+  struct Tick {
+    uint64_t afterMs;  // after the map-loaded request
+    int leg;           // the leg sent, -1 none
+  };
+  const Tick ticks[] = {{0, -1},    {2999, -1},  {3000, 0},   {3000, -1}, {5999, -1},
+                        {6000, 1},  {9000, 2},   {12000, 3},  {15000, 4}, {15001, -1},
+                        {40000, 5}, {40001, -1}, {42999, -1}, {43000, 6}};
+  for (const Tick& t : ticks) {
+    SCOPED_TRACE(t.afterMs);
+    now = 50000 + t.afterMs;
+    peer.tick();
+    const std::vector<Bytes> got = gameUntilProbe(client, peer);
+    if (t.leg < 0) {
+      EXPECT_EQ(got, std::vector<Bytes>{});
+      continue;
+    }
+    ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{1145}));
+    const size_t leg = static_cast<size_t>(t.leg);
+    const auto run = decodedAs<msg::AbilityUseRunToPos>(got[0]);
+    EXPECT_EQ(run.ability, orvix::testpeer::kShowcaseRunToPos);
+    EXPECT_EQ(run.player, kWalkerMpid);
+    EXPECT_TRUE(samePlace(run.position, places.corners[leg % 4]));
+    EXPECT_TRUE(samePlace(run.destination, places.corners[(leg + 1) % 4]));
+    EXPECT_TRUE(decodesWhole(got[0]));
+  }
+  // The legs are a few units long (a second or two at the role's run
+  // speed of 3).
+  for (size_t k = 0; k < 4; ++k) {
+    const float* a = places.corners[k];
+    const float* b = places.corners[(k + 1) % 4];
+    const float length = std::hypot(a[0] - b[0], a[2] - b[2]);
+    EXPECT_GE(length, 1.5f) << k;
+    EXPECT_LE(length, 3.0f * kShowcaseLegMs / 1000.0f - 3.0f) << k;
+  }
+}
+
+// A stand-in program started with the switches: --look gives the role
+// list's look, --map the entry's map (the valley's spawn point on map 4),
+// --showcase the others after the map-loaded request; bad numbers are
+// refused before the program listens.
+TEST(LoginRoadProgramTest, TheShowcaseMapAndLookSwitchesDriveTheProgram) {
+  auto start = [](const std::string& switches) {
+    const std::string command = std::string(GAME_SERVER_PEER_TOOL) + " --login-road --seconds 10 " +
+                                switches + " 2>/dev/null";
+    return popen(command.c_str(), "r");
+  };
+  char line[4096];
+  FILE* program = start("--showcase --map 4 --look 3");
+  ASSERT_NE(program, nullptr);
+  ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
+  {
+    RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
+    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
+    ASSERT_EQ(client.roleRecords.size(), 1u);
+    EXPECT_EQ(client.roleRecords[0].look, 3);
+    EXPECT_EQ(client.roleRecords[0].mapId, 4);
+    EXPECT_TRUE(samePlace(client.roleRecords[0].position, orvix::testpeer::kValleySpawn));
+    const Bytes request = encoded(msg::EnterWorld{});
+    ASSERT_TRUE(
+        client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerLogin); }));
+    EXPECT_EQ(client.mapId, 4);
+    EXPECT_EQ(client.entryLook, 3);
+    const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+    ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() >= 7; }));
+    EXPECT_EQ(idsOf(client.game),
+              (std::vector<uint16_t>{msg::kPlayerLogin, 282, 243, 243, 207, 215, 211}));
+    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[2]).npcId, 2001u);
+    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[3]).npcId, 2002u);
+    client.net->Disconnect();
+  }
+  while (std::fgets(line, sizeof line, program) != nullptr) {
+  }
+  EXPECT_EQ(pclose(program), 0);
+  for (const char* bad : {"--map 0", "--map 32768", "--map 4x", "--map ''", "--look 256",
+                          "--look -1", "--look three"}) {
+    SCOPED_TRACE(bad);
+    ExpectRefusedBeforeListening(start(bad));
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "login_road.h"
 #include "login_road_thread.h"
 #include "point_census_list.h"
+#include "showcase.h"
 #include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
@@ -1000,6 +1001,158 @@ TEST_F(HeadIconsOnScreen, ThePkIconAndTheHeadTextStandOverTheRolesHeadAndTheMark
         << operation;
   EXPECT_EQ(log.find("[CharEffects] nothing plays"), std::string::npos);
   if (HasFailure()) keep("world_scripts_head_icons_end");
+}
+
+// The stand-in's showcase (--showcase) on the field: after the entry the
+// second role walks its loop of four corners left of the user (short of
+// the field's slope), a leg every 3 s; right of the user stand the NPC with
+// the state effect (npc.xml's 2011: objectState.xml's "state_glow", a
+// cube of its own colour over its head) and the monster (2012), and the
+// user's pet stands beside the user, following it. The walking role's
+// figure moves between two pictures; the role carries its head text (the sample's "PK"). A click on
+// the monster makes it the user's target; a click on the NPC does not.
+constexpr uint32_t kStateGlowColour = 0xE040C0;
+constexpr int kWalkBandStart = 20, kWalkBandEnd = 280;
+
+class ShowcaseOnScreen : public WorldScriptsOnScreen {
+ protected:
+  ShowcaseOnScreen() {
+    configureStandIn = [](LoginRoadConfig& config) {
+      config.showcase = true;
+      config.othersAppear = false;
+    };
+  }
+  static orvix::testpeer::ShowcasePlaces places() {
+    const float spawn[3] = {10.0f, 0.0f, 10.0f};
+    return orvix::testpeer::ShowcasePlacesAround(spawn);
+  }
+  // The middle of the columns in the walk's band that show a figure; -1
+  // when none does.
+  static double walkerColumn(const PixelAt& pixel, int height) {
+    double sum = 0;
+    int count = 0;
+    for (int x = kWalkBandStart; x <= kWalkBandEnd; ++x)
+      if (FigureColumnMismatch(pixel, x, height).empty()) {
+        sum += x;
+        ++count;
+      }
+    return count > 0 ? sum / count : -1.0;
+  }
+  // Whether the pet shows beside the user: a figure in the columns between
+  // the user's figure (its follow offset's side) and the NPC's.
+  static bool petShown(const PixelAt& pixel, int height) {
+    const orvix::testpeer::ShowcasePlaces at = places();
+    const int from = FigureColumn(10.0f, 10.0f) + 26;
+    const int to = FigureColumn(at.stateNpc[0], at.stateNpc[2]) - 26;
+    for (int x = from; x <= to; ++x)
+      if (FigureColumnMismatch(pixel, x, height).empty()) return true;
+    return false;
+  }
+  // The NPC and the monster at their columns, the glow over the NPC's head
+  // and not over the monster's.
+  static std::string npcsMismatch(const PixelAt& pixel, int height) {
+    const orvix::testpeer::ShowcasePlaces at = places();
+    const int npc = FigureColumn(at.stateNpc[0], at.stateNpc[2]);
+    const int monster = FigureColumn(at.monster[0], at.monster[2]);
+    std::string wrong = FigureShownMismatch(pixel, npc, height, true, "the NPC") +
+                        FigureShownMismatch(pixel, monster, height, true, "the monster");
+    const int glow = ColourCount(pixel, npc - 30, npc + 30, 0, height / 2, kStateGlowColour, 40);
+    if (glow < 30)
+      wrong += "the state effect's colour on " + std::to_string(glow) + " pixels over the NPC\n";
+    const int stray =
+        ColourCount(pixel, monster - 20, monster + 20, 0, height - 1, kStateGlowColour, 40);
+    if (stray > 0)
+      wrong += "the state effect's colour on " + std::to_string(stray) + " pixels at the monster\n";
+    return wrong;
+  }
+};
+
+TEST_F(ShowcaseOnScreen, TheRoleWalksThePetFollowsAndTheNpcsStandWithTheStateEffect) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  double walker = -1;
+  const auto shown = [&](const PixelAt& pixel, int, int height) {
+    std::string wrong = npcsMismatch(pixel, height);
+    walker = walkerColumn(pixel, height);
+    if (walker < 0) wrong += "the walking role shows nowhere in its band\n";
+    if (!petShown(pixel, height)) wrong += "the pet does not show beside the user\n";
+    // The role's head text over it.
+    if (walker >= 0) {
+      const int x = static_cast<int>(walker);
+      const int text = ColourCount(pixel, x - 20, x + 70, 0, height / 2, kHeadTextColour, 48);
+      if (text < 6) wrong += "the head text's colour on " + std::to_string(text) + " pixels\n";
+    }
+    return wrong;
+  };
+  ASSERT_EQ(awaitPicture("showcase_shown", kScreenWithinMs, shown), "");
+  const double firstWalker = walker;
+  // A later picture: the role has left its place; the NPCs and the pet
+  // stay.
+  bool walked = false;
+  EXPECT_EQ(awaitPicture("showcase_later", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int height) {
+                           std::string wrong = npcsMismatch(pixel, height);
+                           const double now = walkerColumn(pixel, height);
+                           walked |= now >= 0 && std::abs(now - firstWalker) >= 20;
+                           if (!walked) wrong += "the walking role has not left its place\n";
+                           if (!petShown(pixel, height))
+                             wrong += "the pet does not show beside the user\n";
+                           return wrong;
+                         }),
+            "");
+  // A click on the monster makes it the user's target (the sample's rules
+  // in the log); one on the NPC does not.
+  const orvix::testpeer::ShowcasePlaces at = places();
+  struct Click {
+    const float* place;
+    const char* line;
+    const char* name;
+  };
+  for (const Click& k :
+       {Click{at.monster, "[sample] the user targets Grey Wolf: target type 2, the same true\r\n",
+              "showcase_click_monster"},
+        Click{at.stateNpc, "[sample] a click on Lamp Keeper, who is no target\r\n",
+              "showcase_click_npc"}}) {
+    SCOPED_TRACE(k.name);
+    const int x = FigureColumn(k.place[0], k.place[2]);
+    int top = -1, bottom = -1;
+    ASSERT_EQ(awaitPicture(k.name, kScreenWithinMs,
+                           [&](const PixelAt& pixel, int, int height) {
+                             top = bottom = -1;
+                             for (int y = 0; y < height; ++y)
+                               if (NearColour(pixel(x, y), kFigureColour)) {
+                                 if (top < 0) top = y;
+                                 bottom = y;
+                               }
+                             return top >= 0 ? std::string() : std::string("no figure\n");
+                           }),
+              "");
+    // The pointer rests on its body for a few frames, so that the view's
+    // ray follows it, and clicks there.
+    ASSERT_TRUE(pointAt(x, (top + bottom) / 2));
+    ASSERT_TRUE(awaitKeepAlives(2, k.name));
+    input.button(true);
+    input.button(false);
+    parkPointer();
+    bool logged = false;
+    for (int turn = 0; turn < 300 && !logged; ++turn) {
+      logged = TimesIn(runLog(), k.line) == 1;
+      if (!logged && !awaitKeepAlives(1, k.name)) break;
+    }
+    EXPECT_TRUE(logged) << k.line;
+  }
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(standIn->countOf(cvgame::msg::kRequestAppearDetail), 1u);
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("can't be found here"), std::string::npos);
+  EXPECT_EQ(log.find("找不到玩家"), std::string::npos);
+  EXPECT_EQ(log.find("打不到玩家"), std::string::npos);
+  EXPECT_EQ(log.find("bad length"), std::string::npos);
+  EXPECT_EQ(HandlerErrors(log), "");
+  // Both NPCs came into view with their records: the quest rules were
+  // asked about each.
+  for (const char* npc : {"NPC 2011\r\n", "NPC 2012\r\n"})
+    EXPECT_EQ(TimesIn(log, std::string("[Task] onNPCShowTag: ClientUser 42, ") + npc), 1u) << npc;
+  if (HasFailure()) keep("showcase_end");
 }
 
 }  // namespace

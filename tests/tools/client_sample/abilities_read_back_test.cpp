@@ -12,6 +12,7 @@
 
 #include "sample_tree.h"
 #include "script/lua_manager.h"
+#include "served_do_file.h"
 #include "support/capture_appender.h"
 #include "zephrin/ability_cache.h"
 
@@ -27,6 +28,9 @@ TEST(SampleAbilities, TheMovementsAbilityNamesHaveIdsAndKindsOfTheirOwn) {
   ASSERT_NE(manager->getCurrentState(), nullptr);
   zephrin::regAbilityLua();
   orvix::test::CaptureAppender log;
+  // The files entry.lua runs are the tree's; the constants its rules name
+  // are the program's.
+  test::DefineServedDoFile(manager->getCurrentState(), tree);
   const std::string entry = tree.served("/data/script/client/entry.lua");
   ASSERT_FALSE(entry.empty());
   ASSERT_TRUE(manager->DoString(entry.c_str()));

@@ -198,6 +198,15 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
             tree.served("/data/music/login.ogg"));
   EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_wav" / "sample_data_sound_step.wav"),
             tree.served("/data/sound/step.wav"));
+  // The showcase's tables: the NPCs, their state effects, and the
+  // monsters after the data-table target's chooser byte 7.
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_npc_information" / "sample_data_config_npc.xml"),
+            tree.served("/data/config/npc.xml"));
+  EXPECT_EQ(
+      test::ReadWhole(seeds.path() / "fuzz_object_state" / "sample_data_config_objectstate.xml"),
+      tree.served("/data/config/objectstate.xml"));
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_data_xml" / "sample_data_config_mob.xml"),
+            std::string(1, '\7') + tree.served("/data/config/mob.xml"));
   // The character library's target: skeleton 0, mesh 1, animation 2.
   for (const auto& [file, kind] : {std::pair{"figure.csf", '\0'}, std::pair{"figure.cmf", '\1'},
                                    std::pair{"idle.caf", '\2'}, std::pair{"run.caf", '\2'}})

@@ -3,7 +3,9 @@
 // creation dialog asks. "PlayerRace.checkRaceClasses" allows exactly the
 // classes that newchar.xml lists for each race, by the bits the dialog
 // asks with (race r is the bit r, class k of a race the bit 2^(k - 1));
-// "Random_Name" answers the three calls the dialog makes.
+// "Random_Name" answers the three calls the dialog makes. The files the
+// script runs with "DoFile" are the tree's own, run by a stand-in of the
+// program's function.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "sample_tree.h"
+#include "served_do_file.h"
 
 namespace orvix::sample {
 namespace {
@@ -33,6 +36,9 @@ class SampleScriptTest : public ::testing::Test {
                             "function setAbilityCache() end\n"
                             "function renewActionObj() end\n"),
               0);
+    test::DefineServedDoFile(L_, tree_);
+    // The constants the showcase's rules name.
+    ASSERT_EQ(luaL_dostring(L_, "CHARTYPE_PLAYER = 0 CHARTYPE_NPC = 3"), 0);
     const std::string entry = tree_.served("/data/script/client/entry.lua");
     ASSERT_FALSE(entry.empty());
     ASSERT_EQ(luaL_loadbuffer(L_, entry.data(), entry.size(), "entry.lua"), 0)
@@ -101,6 +107,69 @@ TEST_F(SampleScriptTest, RandomNameAnswersTheDialogsThreeCalls) {
   EXPECT_TRUE(call("Random_Name", "initWidget", {}, result));
   EXPECT_TRUE(call("Random_Name", "randomName", {1, 0}, result));
   EXPECT_TRUE(call("Random_Name", "cleanCache", {}, result));
+}
+
+// The showcase's rules (script/sample_others.lua, run by entry.lua): a
+// monster (an NPC of NPC type 211) is hostile, nobody else is; a click on
+// a hostile character makes it the user's target as an NPC (entity type
+// 2, index 127), a click on anyone else sets nothing. Each case clicks a
+// stand-in character of the script's fields and methods.
+TEST_F(SampleScriptTest, AClickTargetsTheMonstersAndNobodyElse) {
+  ASSERT_EQ(luaL_dostring(L_, R"(
+    SampleNotes = {}
+    function LogInfo(text) SampleNotes[#SampleNotes + 1] = text end
+    SampleUser = {TargetType = 0}
+    function SampleUser.setTargetInfo(self, flag, type, id, index)
+      self.set = {flag, type, id, index}
+      self.TargetType = type
+      self.TargetID = id
+    end
+    function GetUser() return {_pUnit = SampleUser} end
+    function SampleChar(charType, npcType)
+      return {Name = 'Someone', MPID = 'mpid of someone',
+              GetCharType = function() return charType end,
+              GetType = function() return npcType end}
+    end
+    function SampleClick(charType, npcType)
+      SampleUser.set = nil
+      SampleNotes = {}
+      local who = SampleChar(charType, npcType)
+      local hostile = Actor.isHostile(SampleUser, who)
+      TARGETINFO_LUA_C.onMouseLBClickChar(who)
+      return hostile, SampleUser.set, SampleNotes[1]
+    end)"),
+            0)
+      << lua_tostring(L_, -1);
+  struct Case {
+    int charType, npcType;
+    bool targeted;
+  };
+  for (const Case& c :
+       {Case{3, 211, true}, Case{3, 1, false}, Case{3, 212, false}, Case{0, 211, false}}) {
+    SCOPED_TRACE(testing::Message() << c.charType << "/" << c.npcType);
+    lua_getglobal(L_, "SampleClick");
+    lua_pushnumber(L_, c.charType);
+    lua_pushnumber(L_, c.npcType);
+    ASSERT_EQ(lua_pcall(L_, 2, 3, 0), 0) << lua_tostring(L_, -1);
+    EXPECT_EQ(lua_toboolean(L_, -3) != 0, c.targeted);
+    ASSERT_EQ(lua_istable(L_, -2), c.targeted);
+    if (c.targeted) {
+      const char* expected[] = {"true", "2", "mpid of someone", "127"};
+      for (int k = 1; k <= 4; ++k) {
+        lua_rawgeti(L_, -2, k);
+        lua_getglobal(L_, "tostring");
+        lua_insert(L_, -2);
+        lua_call(L_, 1, 1);
+        EXPECT_STREQ(lua_tostring(L_, -1), expected[k - 1]) << k;
+        lua_pop(L_, 1);
+      }
+    }
+    ASSERT_TRUE(lua_isstring(L_, -1));
+    EXPECT_STREQ(lua_tostring(L_, -1),
+                 c.targeted ? "[sample] the user targets Someone: target type 2, the same true\r\n"
+                            : "[sample] a click on Someone, who is no target\r\n");
+    lua_pop(L_, 3);
+  }
 }
 
 }  // namespace

@@ -17,18 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/object_state_table.h"
 #include "client/data/data_files.h"
+#include "client/data/effect_res.h"
 #include "client/data/maps/level_res.h"
+#include "client/data/mob_db.h"
 #include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "client/game/core/char_param_table.h"
+#include "client/game/world/npc_information.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_tables.h"
 #include "sample_tree.h"
+#include "showcase.h"
 #include "zephrin/formula_manager.h"
 #include "zephrin/move_event.h"
 
@@ -168,12 +173,13 @@ TEST_F(SampleTablesTest, TheIconTableNamesCursorsZeroAndOneAndImagesOfTheSet) {
   EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (icon->Attribute("file") + 1)));
 }
 
-// npc.xml as the NPC table's XML (its reader has not landed): the root
-// "RECORDS" with one "RECORD" whose values are attributes, integers where
-// the table reads integers; one NPC of the world map a few units from the
-// spawn point, in a look of the look table, shown on the map's dot map (a
-// plain type, flag bit 2 clear).
-TEST_F(SampleTablesTest, TheNpcTableHoldsOneNpcNearTheSpawnPoint) {
+// npc.xml as the NPC table's XML: the root "RECORDS" with "RECORD"s
+// whose values are attributes, integers where the table reads integers;
+// the sample's guide (1001) is an NPC of the world map a few units from
+// the spawn point, in a look of the look table, shown on the map's dot map
+// (a plain type, flag bit 2 clear). (The showcase's records follow it;
+// see TheShowcasesTablesHoldWhatTheStandInShows.)
+TEST_F(SampleTablesTest, TheNpcTableHoldsTheGuideNearTheSpawnPoint) {
   TiXmlDocument document;
   const std::string text = tree_.served("/data/config/npc.xml");
   document.Parse(text.c_str());
@@ -183,11 +189,14 @@ TEST_F(SampleTablesTest, TheNpcTableHoldsOneNpcNearTheSpawnPoint) {
   EXPECT_STREQ(root->Value(), "RECORDS");
   std::vector<const TiXmlElement*> records;
   for (const TiXmlElement* record = root->FirstChildElement(); record != nullptr;
-       record = record->NextSiblingElement())
-    records.push_back(record);
+       record = record->NextSiblingElement()) {
+    EXPECT_STREQ(record->Value(), "RECORD");
+    int id = 0;
+    if (record->QueryIntAttribute("NPC_ID", &id) == TIXML_SUCCESS && id == 1001)
+      records.push_back(record);
+  }
   ASSERT_EQ(records.size(), 1u);
   const TiXmlElement& npc = *records[0];
-  EXPECT_STREQ(npc.Value(), "RECORD");
   std::map<std::string, int> integers;
   for (const char* name : {"NPC_TYPE_ID", "NPC_ID", "MAP_ID", "BODY_ID", "DESCTYPE", "FLAG",
                            "NPCLEVEL", "CONTACTDIS", "VALUE1", "VALUE2"}) {
@@ -276,6 +285,75 @@ TEST_F(SampleTablesTest, TheJobParameterTableHoldsTheSampleClassInBothForms) {
   EXPECT_TRUE(std::equal(std::begin(fromBinary.getCharParam(1)->values),
                          std::end(fromBinary.getCharParam(1)->values),
                          std::begin(fromXml.getCharParam(1)->values)));
+}
+
+// The showcase's tables read back through the client's readers, at the
+// places and ids the game-server stand-in shows: npc.xml holds the NPC
+// with the state effect and the monster on the field (map 1) and in the
+// valley (map 4), each a few units from its map's spawn point where the
+// stand-in puts it; objectState.xml gives the first its effect in the
+// state the stand-in shows it in, an effect of texiao.xml that stays until
+// it is removed; the monster's record (npc.xml's VALUE1, upper half) and
+// the user's pet are monsters of mob.xml in a look of the look table.
+TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
+  TiXmlDocument document;
+  document.Parse(tree_.served("/data/config/npc.xml").c_str());
+  cvgame::world::NpcInformation npcs;
+  ASSERT_TRUE(cvgame::world::ReadNpcInformation(document, npcs));
+  client::characters::ObjectStateTable states;
+  ASSERT_TRUE(states.readText(tree_.served("/data/config/objectstate.xml"), "objectState.xml"));
+  cvdata::CMobDB mobs;
+  cvdata::CEffectRes effects;
+  effects.LoadTeXiaoConfig();
+  struct Map {
+    int16_t id;
+    float spawn[3];
+  };
+  for (const Map& map :
+       {Map{1, {10.0f, 0.0f, 10.0f}},
+        Map{testpeer::kValleyMap,
+            {testpeer::kValleySpawn[0], testpeer::kValleySpawn[1], testpeer::kValleySpawn[2]}}}) {
+    SCOPED_TRACE(map.id);
+    const testpeer::ShowcasePlaces places = testpeer::ShowcasePlacesAround(map.spawn);
+    struct Shown {
+      uint32_t id;
+      const float* at;
+      bool monster;
+    };
+    for (const Shown& shown : {Shown{testpeer::ShowcaseStateNpcOn(map.id), places.stateNpc, false},
+                               Shown{testpeer::ShowcaseMonsterOn(map.id), places.monster, true}}) {
+      SCOPED_TRACE(shown.id);
+      const auto found = npcs.find(static_cast<int32_t>(shown.id));
+      ASSERT_NE(found, npcs.end());
+      const zephrin::NPC_In_Map& npc = found->second;
+      EXPECT_EQ(npc.nMapID, map.id);
+      EXPECT_FLOAT_EQ(npc.fPosX, shown.at[0]);
+      EXPECT_FLOAT_EQ(npc.fPosY, shown.at[1]);
+      EXPECT_FLOAT_EQ(npc.fPosZ, shown.at[2]);
+      EXPECT_FALSE(npc.sName.empty());
+      const cvdata::MobInfoClient& look = mobs.getMobInfo(static_cast<uint32_t>(npc.nValue1) >> 16);
+      const std::vector<client::characters::StateEffect>* effect =
+          states.effects(shown.id, testpeer::kShowcaseEffectState);
+      if (shown.monster) {
+        EXPECT_EQ(npc.nNPCType, 211);  // a monster
+        EXPECT_EQ(static_cast<int>(look.ID), 3102);
+        EXPECT_STREQ(look.name, npc.sName.c_str());
+        EXPECT_EQ(effect, nullptr);
+      } else {
+        EXPECT_EQ(npc.nNPCType, 1);  // a plain NPC
+        ASSERT_NE(effect, nullptr);
+        ASSERT_EQ(effect->size(), 1u);
+        EXPECT_EQ((*effect)[0].position, 0);
+        ASSERT_NE(effects.FindEffect((*effect)[0].name.c_str()), nullptr) << (*effect)[0].name;
+        EXPECT_FALSE(effects.IsEffectAutoStop((*effect)[0].name.c_str()));
+      }
+    }
+  }
+  const cvdata::MobInfoClient& pet = mobs.getMobInfo(testpeer::kShowcasePetMonster);
+  EXPECT_EQ(static_cast<uint32_t>(pet.ID), testpeer::kShowcasePetMonster);
+  EXPECT_STREQ(pet.name, "Pip");
+  EXPECT_EQ(static_cast<uint32_t>(pet.lookId), 1u);
+  EXPECT_EQ(static_cast<uint32_t>(mobs.getMobInfo(3102).lookId), 1u);
 }
 
 TEST(SampleJobParameters, TheBinaryFormRefusesRowsItCannotWriteWhole) {

@@ -8,6 +8,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ class HeadlessGameTest : public ::testing::Test {
     game_.reset();
     client::view::SetGameStage(client::view::GAMESTAGE_LOGIN);
   }
+  // The pointer's ray the game is given (none while empty).
+  std::function<bool(orvix::math::Vector3f&, orvix::math::Vector3f&)> pickRay_;
   GameServices services() {
     GameServices services;
     services.view = &view_;
@@ -54,6 +57,9 @@ class HeadlessGameTest : public ::testing::Test {
     services.petShown = [this](CClientCharBase* player) -> CClientCharBase* {
       const auto found = pets_.find(player);
       return found != pets_.end() ? found->second : nullptr;
+    };
+    services.pickRay = [this](orvix::math::Vector3f& origin, orvix::math::Vector3f& direction) {
+      return pickRay_ && pickRay_(origin, direction);
     };
     return services;
   }

@@ -185,6 +185,21 @@ TEST_F(WorldEntryTest, ASecondFullEntryKeepsTheChatAndPlaysNoIntro) {
   EXPECT_EQ(recorder_.count("cartoonplay:AddPlay"), 0u);
 }
 
+// The user stands where an entry puts it, a full one or a re-entry after a
+// walk elsewhere: its destination is its place, which a companion that
+// follows it heads for.
+TEST_F(WorldEntryTest, TheUserStandsWhereEachEntryPutsIt) {
+  ASSERT_EQ(receive(bytesOf(entry(0, 0))), 0);
+  CClientCharUser* user = game_->getUser();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->_vDestination, (orvix::math::Vector3f{10.0f, 0.0f, 20.0f}));
+  user->_vDestination = {3.0f, 0.0f, 4.0f};
+  ASSERT_EQ(receive(bytesOf(entry(msg::PlayerLogin::kReentry, 1))), 0);
+  ASSERT_EQ(game_->getUser(), user);
+  EXPECT_EQ(user->_vDestination, user->_vPosition);
+  EXPECT_EQ(user->_vPosition, (orvix::math::Vector3f{10.0f, 0.0f, 20.0f}));
+}
+
 TEST_F(WorldEntryTest, AReentryKeepsTheUserObjectAndDeletesTheOthers) {
   receive(bytesOf(entry(0, 1)));
   CClientCharUser* user = game_->getUser();

@@ -194,6 +194,9 @@ struct GameServices {
   // The maps table's record of a map id, with its navigation mesh; null
   // for an unknown map (and always when empty).
   std::function<cvdata::MapInfo*(int32_t mapId)> mapRecord;
+  // The ray the pointer points along in the world (origin and direction);
+  // empty or false: nothing is under the mouse.
+  std::function<bool(orvix::math::Vector3f& origin, orvix::math::Vector3f& direction)> pickRay;
   // The level's terrain height within 5.0 of a position, and whether water
   // covers x, z; empty: the characters' points answer nothing.
   std::function<bool(const orvix::math::Vector3f& position, float& y)> terrainHeight;
@@ -362,6 +365,19 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void declineResurrection();
   // The question box of the offer while it is open; null when none.
   orvix::engine::CMsgBox* resurrectionQuestion() const;
+
+  // ---- the left button in the game view (game_mouse.cpp) ----
+  // The press is remembered; its release without a drag is a click, which
+  // goes to the character under the mouse when there is one.
+  void OnMouseLBDown(int32_t x, int32_t y) override;
+  void OnMouseLBUp(int32_t x, int32_t y) override;
+  // The nearest character whose figure the pointer's ray meets: players
+  // with their shown pets, NPCs, corpses, mercenaries and vehicles; the
+  // user only in the modes that aim at it (11, 18, 20). Null for none.
+  CClientCharBase* pickCharUnderMouse();
+  // A left click on a character: "TARGETINFO_LUA_C.onMouseLBClickChar"
+  // with its script object, when the scripts define it.
+  void OnMouseLBClickChar(CClientCharBase* character);
 
   // ---- pets and the visibility of others (game_pets.cpp) ----
   // 207, 206, 215, 210, 209, 211: a player's pet shown, hidden, moved,

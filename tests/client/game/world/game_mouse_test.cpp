@@ -1,0 +1,136 @@
+// The game view's left button: a press and its release without a drag
+// click the character nearest along the pointer's ray, which the scripts
+// hear ("TARGETINFO_LUA_C.onMouseLBClickChar"); the user only in the
+// modes that aim at it. A drag, an edit mode, a release without a press
+// or no ray click nobody.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/characters/client_char_factory.h"
+#include "client/characters/display_figure.h"
+#include "player_appear_fixture.h"
+
+namespace cvgame::world::test {
+namespace {
+
+using client::characters::ClientCharFactory;
+using client::characters::ClientCharFigure;
+using client::characters::ClientCharKind;
+
+// A figure that the ray meets at its distance (none when negative).
+class RayFigure : public client::characters::DisplayFigure {
+ public:
+  RayFigure(ClientCharKind kind, float distance) : DisplayFigure(kind), distance_(distance) {}
+  bool setLook(uint32_t, int32_t) override { return true; }
+  bool checkPositionCollision(const orvix::math::Vector3f&, const orvix::math::Vector3f&,
+                              float& distance) override {
+    if (distance_ < 0.0f) return false;
+    distance = distance_;
+    return true;
+  }
+
+ private:
+  float distance_;
+};
+
+class GameMouseTest : public AppearingPlayerTest {
+ protected:
+  void SetUp() override {
+    AppearingPlayerTest::SetUp();
+    client::view::SetGameStage(client::view::GAMESTAGE_GAME);
+    for (ClientCharKind kind : {ClientCharKind::Player, ClientCharKind::User, ClientCharKind::Npc})
+      ClientCharFactory::setMaker(kind, [this](ClientCharKind made) {
+        return std::unique_ptr<ClientCharFigure>(std::make_unique<RayFigure>(made, distance_));
+      });
+    pickRay_ = [this](orvix::math::Vector3f& origin, orvix::math::Vector3f& direction) {
+      origin = {0.0f, 10.0f, 0.0f};
+      direction = {0.0f, -1.0f, 0.0f};
+      return rayShown_;
+    };
+    ASSERT_EQ(luaL_dostring(lua_, R"(
+      clicked = {}
+      TARGETINFO_LUA_C = {onMouseLBClickChar = function(c) clicked[#clicked + 1] = c.Name end}
+    )"),
+              0)
+        << lua_tostring(lua_, -1);
+    // The user nearest, then the wolf, ann, the keeper; the stone is
+    // never met.
+    figured(user_ = new NotedUser(recorder_, "user", bxMPID{1, 1}), ClientCharKind::User, 1.0f);
+    game_->setUser(user_);
+    figured(player_, ClientCharKind::Player, 4.0f);
+    const struct {
+      const char* name;
+      uint32_t key;
+      float distance;
+    } npcs[] = {{"keeper", 101, 5.0f}, {"wolf", 102, 3.0f}, {"stone", 103, -1.0f}};
+    for (const auto& npc : npcs)
+      figured(addChar(npc.name, npc.key, &CGame::addNPC), ClientCharKind::Npc, npc.distance);
+  }
+  void TearDown() override {
+    for (ClientCharKind kind : {ClientCharKind::Player, ClientCharKind::User, ClientCharKind::Npc})
+      ClientCharFactory::setMaker(kind, nullptr);
+    EXPECT_EQ(luaL_dostring(lua_, "TARGETINFO_LUA_C = nil clicked = nil"), 0);
+    AppearingPlayerTest::TearDown();
+  }
+  void figured(CClientCharBase* character, ClientCharKind kind, float distance) {
+    distance_ = distance;
+    game_->showCharFigure(character, kind, 1, nullptr);
+    ASSERT_NE(game_->charFigure(character), nullptr);
+  }
+  // The names clicked since the last call.
+  std::string clicked() {
+    const std::string names = evaluate("return table.concat(clicked, ',')");
+    EXPECT_EQ(luaL_dostring(lua_, "clicked = {}"), 0);
+    return names;
+  }
+
+  NotedUser* user_ = nullptr;
+  float distance_ = -1.0f;
+  bool rayShown_ = true;
+};
+
+TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) {
+  struct Case {
+    const char* name;
+    int32_t mode, operateMode;
+    bool ray, press, drag;
+    const char* clicked;
+  };
+  for (const Case& c : {
+           Case{"a click", 0, 0, true, true, false, "wolf"},
+           Case{"a skill's target mode", 11, 0, true, true, false, "user"},
+           Case{"an item's target mode", 18, 0, true, true, false, "user"},
+           Case{"a drag", 0, 0, true, true, true, ""},
+           Case{"the free-building edit", 0, 1, true, true, false, ""},
+           Case{"no ray", 0, 0, false, true, false, ""},
+           Case{"a release without a press", 0, 0, true, false, false, ""},
+       }) {
+    SCOPED_TRACE(c.name);
+    game_->m_nMouseOperation = c.mode;
+    game_->_nOperateMode = c.operateMode;
+    rayShown_ = c.ray;
+    if (c.press) game_->OnMouseLBDown(200, 150);
+    EXPECT_EQ(game_->m_nInputFlags & 16u, c.press ? 16u : 0u);
+    if (c.drag) game_->m_bLeftDrag = 1;
+    game_->OnMouseLBUp(200, 150);
+    EXPECT_EQ(game_->m_nInputFlags & 16u, 0u);
+    EXPECT_EQ(game_->m_bLeftDrag, 0);
+    EXPECT_EQ(clicked(), c.clicked);
+  }
+  // Without the scripts' function a click changes nothing.
+  game_->m_nMouseOperation = 0;
+  game_->_nOperateMode = 0;
+  ASSERT_EQ(luaL_dostring(lua_, "TARGETINFO_LUA_C = nil"), 0);
+  game_->OnMouseLBDown(10, 10);
+  game_->OnMouseLBUp(10, 10);
+  EXPECT_EQ(clicked(), "");
+  CClientCharBase* picked = game_->pickCharUnderMouse();
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(picked->Name, "wolf");
+}
+
+}  // namespace
+}  // namespace cvgame::world::test
