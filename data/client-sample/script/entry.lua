@@ -345,3 +345,6 @@ function OnIdle()
                           user.Height, user:getCharHalfWidthX(), user:getCharHalfWidthZ()))
   end
 end
+
+-- The player avatar of look 3: its model, cycles and footsteps.
+DoFile('/script/client/sample_avatar.lua')

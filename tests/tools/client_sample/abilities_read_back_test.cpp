@@ -13,6 +13,7 @@
 #include "sample_tree.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
+#include "support/sample_entry_script.h"
 #include "zephrin/ability_cache.h"
 
 namespace orvix::sample {
@@ -27,7 +28,9 @@ TEST(SampleAbilities, TheMovementsAbilityNamesHaveIdsAndKindsOfTheirOwn) {
   ASSERT_NE(manager->getCurrentState(), nullptr);
   zephrin::regAbilityLua();
   orvix::test::CaptureAppender log;
-  const std::string entry = tree.served("/data/script/client/entry.lua");
+  const std::string entry = orvix::test::WithFilesItRuns(
+      tree.served("/data/script/client/entry.lua"),
+      [&](const std::string& path) { return tree.served("/data" + path); });
   ASSERT_FALSE(entry.empty());
   ASSERT_TRUE(manager->DoString(entry.c_str()));
   EXPECT_EQ(log.errorMessages(), std::vector<std::string>{});
