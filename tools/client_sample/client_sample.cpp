@@ -336,6 +336,9 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/gui/systemSoundConfig.xml", {"fuzz_gui_layout"}},
       {"data/config/charlook.xml", {"fuzz_char_look"}},
       {"data/config/newchar.xml", {"fuzz_new_char"}},
+      // The player core after the byte that picks its folder's length.
+      {"data/char/avatar/avatar.xml", {"fuzz_player_core", "\4", 1}},
+      {"data/config/equiplook.xml", {"fuzz_equiplook"}},
       {"system/coreconfig.xml", {"fuzz_coreconfig"}},
       {"system/launcher_config.xml", {"fuzz_coreconfig"}},
       // The showcase's tables (manifest-others.txt): the NPCs, their state

@@ -1,10 +1,6 @@
 #include "sample_figures.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -12,7 +8,7 @@
 #include "cal3d/cal3d.h"
 #include "cal3d/corekeyframe.h"
 #include "cal3d/coretrack.h"
-#include "support/temp_dir.h"
+#include "cal_saved_bytes.h"
 
 namespace orvix::sample {
 
@@ -98,25 +94,6 @@ CalCoreAnimation* rootAction(float duration, const std::vector<std::pair<float, 
   return animation;
 }
 
-// The saver writes files only: it writes into a private temporary file,
-// whose bytes are read back and which is removed again.
-template <typename Save>
-bool savedBytes(Save save, std::vector<uint8_t>& bytes) {
-  std::string path = (std::filesystem::temp_directory_path() / "ov_sample_figure_XXXXXX").string();
-  const int fd = ::mkstemp(path.data());
-  if (fd < 0) return false;
-  ::close(fd);
-  bool ok = save(path);
-  if (ok) {
-    const std::string text = orvix::test::ReadWholeFile(path);
-    bytes.assign(text.begin(), text.end());
-    ok = !bytes.empty();
-  }
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  return ok;
-}
-
 }  // namespace
 
 bool MakeSampleFigurePart(const std::string& part, const std::string& heightText,
@@ -129,13 +106,13 @@ bool MakeSampleFigurePart(const std::string& part, const std::string& heightText
     return false;
   if (part == "skeleton") {
     CalCoreSkeletonPtr skeleton = figureSkeleton(static_cast<float>(height));
-    return savedBytes(
+    return SaveCalBytes(
         [&](const std::string& path) { return CalSaver::saveCoreSkeleton(path, skeleton.get()); },
         bytes);
   }
   if (part == "mesh") {
     CalCoreMeshPtr mesh = bodyMesh(static_cast<float>(height));
-    return savedBytes(
+    return SaveCalBytes(
         [&](const std::string& path) { return CalSaver::saveCoreMesh(path, mesh.get()); }, bytes);
   }
   if (part == "idle" || part == "run") {
@@ -145,7 +122,7 @@ bool MakeSampleFigurePart(const std::string& part, const std::string& heightText
     CalCoreAnimationPtr animation =
         part == "idle" ? rootAction(1.0f, {{0.0f, 0.0f}, {1.0f, 0.0f}})
                        : rootAction(0.6f, {{0.0f, 0.0f}, {0.3f, lift}, {0.6f, 0.0f}});
-    return savedBytes(
+    return SaveCalBytes(
         [&](const std::string& path) { return CalSaver::saveCoreAnimation(path, animation.get()); },
         bytes);
   }

@@ -1,6 +1,7 @@
 #include "sample_makers.h"
 
 #include "sample_audio.h"
+#include "sample_avatar.h"
 
 namespace orvix::sample {
 
@@ -9,6 +10,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     std::vector<SampleMakerRow> all;
     // Each area's makers, one line an area.
     AddAudioMakers(all);
+    AddAvatarMakers(all);
     return all;
   }();
   return rows;

@@ -2,9 +2,11 @@
 #include "client/characters/display_figure.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "client/characters/actor_lua.h"
@@ -13,6 +15,7 @@
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/render_callback.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/finite_numbers.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -75,6 +78,14 @@ bool rayMeetsBox(const Vector3f& origin, const Vector3f& direction, const float 
 bool allFinite(const Vector3f& v) { return orvix::kernel::AllFiniteFloats({v.x, v.y, v.z}); }
 
 }  // namespace
+
+bool IsSimpleCharacterFile(const std::string& file) {
+  static constexpr std::string_view kExtension = ".charsimple";
+  if (file.size() < kExtension.size()) return false;
+  return std::equal(
+      kExtension.begin(), kExtension.end(), file.end() - kExtension.size(),
+      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
 const char* ClientCharKindName(ClientCharKind kind) {
   switch (kind) {
@@ -197,11 +208,27 @@ bool DisplayFigure::buildModel() {
     LogInfo("[DisplayFigure::setLook] look %u names no model file.\r\n", config_->_nLookID);
     return false;
   }
+  const char* engineClass = config_->_xmlNode.Attribute("class");
+  if (!IsSimpleCharacterFile(file) && engineClass != nullptr && *engineClass != '\0')
+    return buildOfClass(engineClass, file);
   orvix::utils::AutoRef<orvix::engine::Ncharsimple> simple =
       makeNode<orvix::engine::Ncharsimple>("Ncharsimple");
   if (simple == nullptr) return false;
   simple->setAttribFile(file);
   model_ = orvix::utils::AutoRef<orvix::engine::Character>(simple.get());
+  return true;
+}
+
+bool DisplayFigure::buildOfClass(const char* engineClass, const char* file) {
+  orvix::utils::AutoRef<orvix::engine::Character> model =
+      makeNode<orvix::engine::Character>(engineClass);
+  if (model == nullptr) return false;
+  if (!q5Kernel_SetObjectAttrib(model.get(), "file", orvix::kernel::AttribValue(file))) {
+    LogInfo("[DisplayFigure::setLook] a %s of look %u takes no model file.\r\n", engineClass,
+            config_->_nLookID);
+    return false;
+  }
+  model_ = model;
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "script/object_script.h"
 #include "script/runtime/runtime_fixture.h"
 #include "script/xml_script.h"
+#include "support/sample_entry_script.h"
 #include "support/scene_test_nodes.h"
 #include "zephrin/ability_cache.h"
 
@@ -47,19 +48,26 @@ class RecordingActor : public ActorLua {
 };
 
 #ifdef ORVIX_CLIENT_SAMPLE_TEMPLATES
-// The sample's client script, which holds its actor script; empty when it
-// cannot be read. The functions its top level calls, which the client
-// registers before it runs the script (the ability cache's), are registered
-// in the main state once.
+// The sample's client script, which holds its actor script, with the
+// scripts it runs in place of their lines; empty when it cannot be read. The functions its top
+// level calls, which the client registers before it runs the script (the ability cache's), are
+// registered in the main state once.
 inline std::string SampleEntryScript() {
   lua_State* main = LuaManager::getInstance()->getMainState();
   lua_getglobal(main, "setAbilityLuaType");
   const bool missing = lua_isnil(main, -1);
   lua_pop(main, 1);
   if (missing) zephrin::regAbilityLua();
-  std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/entry.lua",
-                   std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string templates = std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/";
+  // The sample serves its scripts from "/script/client/", made from the
+  // templates' "script/" folder.
+  return orvix::test::WithFilesItRuns(read(templates + "entry.lua"), [&](const std::string& path) {
+    return read(templates + path.substr(path.rfind('/') + 1));
+  });
 }
 #endif
 

@@ -1,7 +1,8 @@
 // The character factory and its default, the display figure: a maker per
 // kind and the default again, the figure of a look (its simple character
-// of the look's model file under the placing transform), a look the table
-// lacks, the placement and the turn, the pick box, and what is kept
+// of the look's model file under the placing transform, or a node of the
+// look's class with its file, a player avatar of its core), a look the
+// table lacks, the placement and the turn, the pick box, and what is kept
 // without being drawn.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_factory.h"
 #include "client/characters/display_figure.h"
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransform.h"
@@ -55,10 +57,16 @@ class FigureTest : public ::testing::Test {
         "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
         &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
         &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
+    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("CharacterPlayer");
+    q5Kernel_RegisterObjectType(
+        "CharacterPlayer", &orvix::engine::createEngineObject<orvix::engine::CharacterPlayer>,
+        &orvix::engine::destroyEngineObject<orvix::engine::CharacterPlayer>,
+        &orvix::engine::CharacterPlayer::CharacterPlayer_ScriptInterface::instance());
     client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(mount_.mounted());
     // Look 1 with a model file and a height, look 2 without a file, look 3
-    // twice as high on its scale.
+    // twice as high on its scale; look 4 a player avatar of its core, look
+    // 5 of a class the kernel cannot make.
     std::ofstream(disk_.path() / "charlook.xml")
         << CharLookWriter()
                .look({{"id", "1"},
@@ -67,6 +75,10 @@ class FigureTest : public ::testing::Test {
                       {"file", "/data/char/one.charsimple"}})
                .look({{"id", "2"}, {"class", "CharacterPlayer"}})
                .look({{"id", "3"}, {"file", "/data/char/three.charsimple"}, {"scale", "2"}})
+               .look({{"id", "4"},
+                      {"class", "CharacterPlayer"},
+                      {"file", "/data/char/avatar/avatar.xml"}})
+               .look({{"id", "5"}, {"class", "NoSuchClass"}, {"file", "/data/char/x.xml"}})
                .text();
   }
   void TearDown() override {
@@ -137,6 +149,45 @@ TEST_F(FigureTest, ALookGivesTheSimpleCharacterOfItsFileUnderThePlacingNode) {
   EXPECT_EQ(made->nameShown(), 0);
   made->setPetShowVisible(true, 1);
   EXPECT_EQ(made->node()->children().size(), 1u);
+}
+
+// A look of another class whose file is no simple character's builds a
+// node of the class with the file under the placing node: look 4 a player
+// avatar of its core. Look 1, a simple character's file under the player
+// class, keeps the simple character.
+TEST_F(FigureTest, ALookOfAnotherClassGivesANodeOfThatClassWithItsFile) {
+  std::unique_ptr<DisplayFigure> made = figure(4);
+  auto* avatar = dynamic_cast<orvix::engine::CharacterPlayer*>(made->character());
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(avatar->attribFile(), "/data/char/avatar/avatar.xml");
+  EXPECT_EQ(made->model(), nullptr) << "no simple character";
+  ASSERT_EQ(made->node()->children().size(), 1u);
+  EXPECT_EQ(made->node()->children()[0].get(), avatar);
+
+  EXPECT_TRUE(made->setLook(1, 1));
+  ASSERT_NE(made->model(), nullptr);
+  EXPECT_EQ(made->model()->attribFile(), "/data/char/one.charsimple");
+  ASSERT_EQ(made->node()->children().size(), 1u);
+  EXPECT_EQ(made->node()->children()[0].get(), made->model());
+
+  // A class the kernel cannot make: no model, with the line.
+  DisplayFigure unknown(ClientCharKind::Player);
+  EXPECT_FALSE(unknown.setLook(5, 1));
+  EXPECT_EQ(unknown.character(), nullptr);
+  EXPECT_TRUE(unknown.node()->children().empty());
+  EXPECT_TRUE(log_.contains("no engine node of class NoSuchClass"));
+}
+
+TEST(SimpleCharacterFile, IsANameEndingInTheSimpleCharactersExtension) {
+  struct Case {
+    const char* file;
+    bool simple;
+  };
+  for (const Case& c : {Case{"/data/char/figure/figure.charsimple", true},
+                        Case{"/data/char/FIGURE.CharSimple", true}, Case{".charsimple", true},
+                        Case{"charsimple", false}, Case{"/data/char/avatar/avatar.xml", false},
+                        Case{"/data/a.charsimple.xml", false}, Case{"", false}})
+    EXPECT_EQ(client::characters::IsSimpleCharacterFile(c.file), c.simple) << c.file;
 }
 
 TEST_F(FigureTest, ALookWithoutModelOrEntryStandsWithoutAModel) {

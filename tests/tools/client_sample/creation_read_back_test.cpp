@@ -93,7 +93,8 @@ TEST(SampleLooks, AnUnknownLookShowsLookZero) {
   ASSERT_NE(zero, nullptr);
   EXPECT_EQ(zero->_nLookID, 0u);
   orvix::test::CaptureAppender log;
-  for (const uint32_t unknown : {3u, 77u, 100000u}) {
+  // (Look 3 is the player avatar's.)
+  for (const uint32_t unknown : {9u, 77u, 100000u}) {
     log.clear();
     EXPECT_EQ(client::characters::GetModelConfig(unknown), zero) << unknown;
     EXPECT_TRUE(log.contains("[CClientCharBase::GetModelConfig]:Can't find char lookid = " +

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "nginx_peer.h"
 #include "orvix/basic/base_image.h"
@@ -24,6 +25,7 @@
 #include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "png_raster.h"
+#include "sample_avatar.h"
 #include "sample_manifest.h"
 #include "sample_tree.h"
 
@@ -199,6 +201,30 @@ TEST_F(ClientSampleKernelReads, TheCodecsDecodeEveryPictureToTheDrawnPixels) {
     }
   }
   EXPECT_GE(pictures, 5u);
+}
+
+// The player avatar's textures (the "avatar_texture" maker's) through the
+// kernel's codec: each of the side its part's region takes, a pattern of
+// its own.
+TEST_F(ClientSampleKernelReads, TheCodecsDecodeTheAvatarsTexturesToPatternsOfTheirOwn) {
+  std::set<std::string> seen;
+  for (const ManifestEntry& entry : test::ShippedManifest()) {
+    if (entry.kind != MakeKind::Made || entry.source != "avatar_texture") continue;
+    std::string bytes = tree_.served("/" + entry.name);
+    orvix::basic::BaseImage image;
+    orvix::kernel::IRWopsMem source(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(image.Init(&source, orvix::basic::IMAGE_PNG)) << entry.name;
+    EXPECT_EQ(static_cast<uint32_t>(image.getWidth()), kAvatarTextureSide) << entry.name;
+    EXPECT_EQ(static_cast<uint32_t>(image.getHeight()), kAvatarTextureSide) << entry.name;
+    ASSERT_EQ(image.getDataSize(), size_t{kAvatarTextureSide} * kAvatarTextureSide * 4);
+    const uint8_t* data = image.getData();
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < image.getDataSize(); i += 4)
+      colours.insert(static_cast<uint32_t>(data[i] << 16 | data[i + 1] << 8 | data[i + 2]));
+    EXPECT_GE(colours.size(), 3u) << entry.name << ": a pattern, not one colour";
+    seen.insert(std::string(data, data + image.getDataSize()));
+  }
+  EXPECT_EQ(seen.size(), 3u) << "head, body and legs";
 }
 
 TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {

@@ -5,7 +5,10 @@
 // asks with (race r is the bit r, class k of a race the bit 2^(k - 1));
 // "Random_Name" answers the three calls the dialog makes. The files the
 // script runs with "DoFile" are the tree's own, run by a stand-in of the
-// program's function.
+// program's function. The player avatar's script
+// builds a player core's look as a player avatar wearing its default
+// parts, and plays the cycles of the moves with their footstep counts,
+// through stand-ins of the engine's objects that note every call.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -68,9 +71,69 @@ class SampleScriptTest : public ::testing::Test {
     return true;
   }
 
+  // Runs the chunk; its string result, or the error as a failure.
+  std::string run(const std::string& chunk) {
+    const int top = lua_gettop(L_);
+    std::string result;
+    if (luaL_loadbuffer(L_, chunk.data(), chunk.size(), "chunk") != 0 ||
+        lua_pcall(L_, 0, 1, 0) != 0) {
+      ADD_FAILURE() << lua_tostring(L_, -1);
+    } else if (lua_isstring(L_, -1)) {
+      result = lua_tostring(L_, -1);
+    }
+    lua_settop(L_, top);
+    return result;
+  }
+
   test::SampleTree tree_;
   lua_State* L_ = nullptr;
 };
+
+// Stand-ins of the engine: the model, the mover and the loader note each
+// call with its arguments ("%g" numbers); a look element answers its class
+// and file.
+constexpr const char* kEngineStandIns = R"(
+calls = {}
+local function text(value)
+  if type(value) == 'number' then return string.format('%g', value) end
+  return tostring(value)
+end
+local function recorder(prefix)
+  return setmetatable({}, {__index = function(_, name)
+    return function(_, ...)
+      local words = {}
+      for i = 1, select('#', ...) do words[#words + 1] = text(select(i, ...)) end
+      calls[#calls + 1] = prefix .. name .. '(' .. table.concat(words, ',') .. ')'
+    end
+  end})
+end
+avatarModel = recorder('')
+simpleModel = {}
+function LoadObject(class, file)
+  calls[#calls + 1] = 'LoadObject(' .. class .. ',' .. file .. ')'
+  return class
+end
+function AutorefObject2CharacterPlayer(object)
+  if object == 'CharacterPlayer' then return avatarModel end
+end
+function AutorefObject2Character(object) return simpleModel end
+function lookOf(class, file)
+  return {GetAttribute = function(_, name)
+    if name == 'class' then return class end
+    if name == 'file' then return file end
+  end}
+end
+function newActor()
+  local actor = {_pActorMove = recorder('move:')}
+  Actor.initialize(actor)
+  return actor
+end
+function taken()
+  local all = table.concat(calls, ' ')
+  calls = {}
+  return all
+end
+)";
 
 TEST_F(SampleScriptTest, RaceClassesAllowWhatTheCreationTableListsAndNothingElse) {
   // newchar.xml: race id → the bits of its classes.
@@ -169,8 +232,48 @@ TEST_F(SampleScriptTest, AClickTargetsTheMonstersAndNobodyElse) {
                  c.targeted ? "[sample] the user targets Someone: target type 2, the same true\r\n"
                             : "[sample] a click on Someone, who is no target\r\n");
     lua_pop(L_, 3);
-  }
-}
+    TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycles) {
+      ASSERT_EQ(run(kEngineStandIns), "");
+      struct Step {
+        const char* chunk;
+        const char* calls;
+      };
+      const Step steps[] = {
+          {"avatar = newActor()\n"
+           "assert(Actor.modelInitialize(avatar, lookOf('CharacterPlayer', "
+           "'/data/char/avatar/avatar.xml'), nil))\n"
+           "assert(avatar._model == avatarModel)",
+           "LoadObject(CharacterPlayer,/data/char/avatar/avatar.xml) setTou(0) setBody(0) "
+           "setWaist(0) "
+           "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
+           "move:setMovingCycleBegin(false)"},
+          {"SampleActor.walk(avatar, 0)",
+           "clearCycle(0,0.2) clearCycle(2,0.2) doCycle(1,1,0.2) move:setMovingDuration(500) "
+           "move:setMovingCycleBegin(true)"},
+          {"avatar:run(0)",
+           "clearCycle(0,0.2) clearCycle(1,0.2) doCycle(2,1,0.2) move:setMovingDuration(300) "
+           "move:setMovingCycleBegin(true)"},
+          {"avatar:relax(0)",
+           "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
+           "move:setMovingCycleBegin(false)"},
+          {"avatar:setSkinColor('light') avatar:setHairColor('dark')",
+           "setSkinColor(light) setHairColor(dark)"},
+          // The older looks: a simple character's file keeps the simple figure,
+          // whatever class the look names; its moves play nothing.
+          {"figure = newActor()\n"
+           "assert(Actor.modelInitialize(figure, lookOf('CharacterPlayer', "
+           "'/data/char/figure/FIGURE.charsimple'), nil))\n"
+           "assert(figure._model == simpleModel)\n"
+           "figure:walk(0) figure:stand(0) figure:setSkinColor('tan')\n"
+           "assert(simpleModel._vColor == 'tan')",
+           "LoadObject(Ncharsimple,/data/char/figure/FIGURE.charsimple)"},
+          {"assert(not Actor.modelInitialize(newActor(), lookOf('CharacterPlayer', ''), nil))", ""},
+      };
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.chunk);
+        ASSERT_EQ(run(std::string(step.chunk) + "\nreturn taken()"), step.calls);
+      }
+    }
 
-}  // namespace
+  }  // namespace
 }  // namespace orvix::sample

@@ -5,9 +5,12 @@
 // the actor's createModel with the look's table element and scale
 // ("Actor.modelInitialize"), then the model the actor's bone 0 answers;
 // the look colours go to the actor's colour setters, whose scripts tint
-// the model. Without one the figure loads the simple character of the
-// look's model file (the look's "file" attribute, a ".charsimple" file)
-// itself and tints it with the skin colour. The pick test meets a box
+// the model. Without one the figure builds the model itself: a node of the
+// look's engine class ("class", e.g. a player avatar "CharacterPlayer")
+// given the look's model file ("file", its core), or the simple character
+// when the file is a ".charsimple" file or the look names no class; it
+// loads it, and the node starts its default cycle (action 0, standing)
+// once loaded. It tints a simple character with the skin colour. The pick test meets a box
 // standing on the figure's place: as high as the look (1.8 when the look
 // gives no height), 0.6 wide, both scaled by the look. The highlight makes
 // the model glow (the engine's highlight render callback on it, kept over
@@ -27,6 +30,10 @@ class Ncharsimple;
 }  // namespace orvix::engine
 
 namespace client::characters {
+
+// True for a simple character's file: a name ending in ".charsimple" (any
+// case), which a simple character shows whatever class its look names.
+bool IsSimpleCharacterFile(const std::string& file);
 
 // The height and width of the pick box of a look without a height.
 inline constexpr float kFigureDefaultHeight = 1.8f;
@@ -101,6 +108,9 @@ class DisplayFigure : public ClientCharFigure {
   // The model of the look: by the actor's scripts, or from the look's file.
   bool buildModel();
   bool buildByActor();
+  // A node of the engine class given the file; false, with a line, for a
+  // class that is no character or takes no file.
+  bool buildOfClass(const char* engineClass, const char* file);
   void loadModel();
   void dropModel();
   // Colour 0 hair, 1 skin, 2 eye: kept, and handed to the actor or (the
