@@ -1,11 +1,14 @@
 #include "sample_makers.h"
 
+#include "sample_valley.h"
+
 namespace orvix::sample {
 
 const std::vector<SampleMakerRow>& SampleMakers() {
   static const std::vector<SampleMakerRow> rows = [] {
     std::vector<SampleMakerRow> all;
     // Each area's makers, one line an area.
+    AddValleyMakers(all);
     return all;
   }();
   return rows;
