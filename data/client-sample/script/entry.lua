@@ -309,15 +309,14 @@ end
 -- plays there and what the program's functions answer about it: the
 -- role's name and record, the account, the online and fatigue times, a
 -- pet pair, a loot entry and the creation dialog's sex. The NPC names
--- show; the showcase valley (map 4) glows with the bloom effect, every
--- other map keeps its plain look. Once the user's model has
+-- show and the picture keeps its plain look. Once the user's model has
 -- loaded (its box has a size) it notes the model's height and half widths.
 SampleWorldNoted = false
 SampleModelNoted = false
 
 local function noteTheWorld(user)
   g_pClientGame:ShowCharNameNPC(true)
-  EnableBloom(user._Data.MapID == 4)
+  EnableBloom(false)
   LogInfo(string.format('[sample] %s of account %s, record %d on map %d: online %d s, ' ..
                         'fatigue %d s (type %d), pets 1 and 2 %s, loot %s, new roles male %s',
                         GetRoleName(), GetAccount(), user._Data.nDBID, user._Data.MapID,
