@@ -362,6 +362,11 @@ SeedTarget seedTargetOf(const std::string& name) {
   if (name.ends_with(".csf")) return {"fuzz_cal3d_files", "\0", 1};
   if (name.ends_with(".cmf")) return {"fuzz_cal3d_files", "\1", 1};
   if (name.ends_with(".caf")) return {"fuzz_cal3d_files", "\2", 1};
+  // The tiled terrain's description, its height image (after the byte that
+  // picks a PNG) and the environment texture.
+  if (name.ends_with(".landscape")) return {"fuzz_landscape_xml"};
+  if (name.ends_with("/height.png")) return {"fuzz_height_field", "\0", 1};
+  if (name.ends_with("/reflection/env.dds")) return {"fuzz_dds"};
   return {};
 }
 

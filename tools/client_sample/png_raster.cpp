@@ -78,9 +78,11 @@ Rgba Canvas::at(uint32_t x, uint32_t y) const {
   return Rgba{pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
-bool EncodePng(const Canvas& canvas, std::vector<uint8_t>& out) {
-  out.clear();
-  if (canvas.width() == 0 || canvas.height() == 0) return false;
+namespace {
+
+// Writes rows of bytes of the given colour type and depth.
+bool encodeRows(uint32_t width, uint32_t height, int bitDepth, int colourType,
+                const std::vector<png_const_bytep>& rows, std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -88,23 +90,55 @@ bool EncodePng(const Canvas& canvas, std::vector<uint8_t>& out) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  std::vector<png_const_bytep> rows(canvas.height());
-  for (uint32_t y = 0; y < canvas.height(); ++y)
-    rows[y] = canvas.pixels().data() + static_cast<size_t>(y) * canvas.width() * 4;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     out.clear();
     return false;
   }
   png_set_write_fn(png, &out, appendBytes, flushNothing);
-  png_set_IHDR(png, info, canvas.width(), canvas.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, bitDepth, colourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 9);
   png_write_info(png, info);
   png_write_image(png, const_cast<png_bytepp>(rows.data()));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+}  // namespace
+
+bool EncodePng(const Canvas& canvas, std::vector<uint8_t>& out) {
+  out.clear();
+  if (canvas.width() == 0 || canvas.height() == 0) return false;
+  std::vector<png_const_bytep> rows(canvas.height());
+  for (uint32_t y = 0; y < canvas.height(); ++y)
+    rows[y] = canvas.pixels().data() + static_cast<size_t>(y) * canvas.width() * 4;
+  return encodeRows(canvas.width(), canvas.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, rows, out);
+}
+
+bool EncodeGreyPng(uint32_t width, uint32_t height, int bitDepth,
+                   const std::vector<uint16_t>& samples, std::vector<uint8_t>& out) {
+  out.clear();
+  if (width == 0 || height == 0 || (bitDepth != 8 && bitDepth != 16) ||
+      samples.size() != static_cast<size_t>(width) * height)
+    return false;
+  const size_t bytesPerSample = bitDepth / 8;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(samples.size() * bytesPerSample);
+  for (uint16_t sample : samples) {
+    if (bitDepth == 8) {
+      if (sample > 255) return false;
+      bytes.push_back(static_cast<uint8_t>(sample));
+    } else {
+      bytes.push_back(static_cast<uint8_t>(sample >> 8));
+      bytes.push_back(static_cast<uint8_t>(sample & 0xFF));
+    }
+  }
+  std::vector<png_const_bytep> rows(height);
+  for (uint32_t y = 0; y < height; ++y)
+    rows[y] = bytes.data() + static_cast<size_t>(y) * width * bytesPerSample;
+  return encodeRows(width, height, bitDepth, PNG_COLOR_TYPE_GRAY, rows, out);
 }
 
 Rgba ButtonStateColour(Rgba fill, int state) {

@@ -36,6 +36,13 @@ class Canvas {
 // The PNG bytes of the canvas; false when libpng fails.
 bool EncodePng(const Canvas& canvas, std::vector<uint8_t>& out);
 
+// A grey PNG of width × height samples, rows top to bottom, of 8 or 16
+// bits (a 16-bit sample is written as the format stores it, high byte
+// first); false for another depth, a sample count that is not width ×
+// height, an 8-bit sample above 255 or when libpng fails.
+bool EncodeGreyPng(uint32_t width, uint32_t height, int bitDepth,
+                   const std::vector<uint16_t>& samples, std::vector<uint8_t>& out);
+
 // The sample's drawings. "flat": the fill with a one-pixel border. "button":
 // four states of width × height stacked top to bottom (normal; hover, the
 // fill lightened by 32; pressed, darkened by 32; disabled, the fill's grey),

@@ -2,6 +2,7 @@
 
 #include "sample_audio.h"
 #include "sample_avatar.h"
+#include "sample_valley.h"
 
 namespace orvix::sample {
 
@@ -11,6 +12,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     // Each area's makers, one line an area.
     AddAudioMakers(all);
     AddAvatarMakers(all);
+    AddValleyMakers(all);
     return all;
   }();
   return rows;

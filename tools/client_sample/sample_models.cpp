@@ -6,6 +6,7 @@
 
 #include "orvix/engine/character/model/keyframe_model.h"
 #include "orvix/engine/character/model/simple_model.h"
+#include "sample_valley.h"
 
 namespace orvix::sample {
 
@@ -94,7 +95,7 @@ bool MakeSampleModel(const std::string& shape, const std::string& sideText, cons
             Vector3f(-1, 0, 0));
     model.boxCentre = Vector3f(0, h, 0);
     model.boxSize = Vector3f(side, side, side);
-  } else {
+  } else if (!MakeValleyShape(shape, side, mesh, model.boxCentre, model.boxSize)) {
     return false;
   }
   model.meshes.push_back(std::move(mesh));

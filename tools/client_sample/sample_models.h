@@ -4,7 +4,8 @@
 // cells, and "box", a cube standing on y = 0; each of the given side, one
 // sub-mesh with one skin reference. The keyframe form (what the scene's
 // keyframe model node draws) holds the same shape as its one frame, played
-// by the action "still".
+// by the action "still". The valley's shapes (sample_valley.h) are made the
+// same way.
 #include <cstdint>
 #include <string>
 #include <vector>

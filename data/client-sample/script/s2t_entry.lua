@@ -269,3 +269,6 @@ function createSkin2_ReadDepth()
   depth._nFilterMag = 0
   depth._bAnisotropic = false
 end
+
+-- The showcase valley's materials.
+DoFile("/skin2/template/s2t_valley.lua")

@@ -157,9 +157,12 @@ Skin2* WaterManager::context::getSkin(const float colour[4]) {
   SkinVariant& variant = skinVariants[taken];
   variant.used = true;
   std::copy(colour, colour + 4, variant.key);
-  Technique2* technique = variant.skin ? variant.skin->getTech("default") : nullptr;
-  Pass2* pass = technique != nullptr ? technique->getPass(0) : nullptr;
-  if (pass != nullptr) {
+  // The colour goes to the technique that draws with reflections as well
+  // as to the default one.
+  for (const char* name : {"default", "refl_refr"}) {
+    Technique2* technique = variant.skin ? variant.skin->getTech(name) : nullptr;
+    Pass2* pass = technique != nullptr ? technique->getPass(0) : nullptr;
+    if (pass == nullptr) continue;
     pass->_ConstColor.SetConstant(colour[0], colour[1], colour[2], colour[3]);
     pass->_vCurrConstColor = orvix::math::Vector4f(colour[0], colour[1], colour[2], colour[3]);
   }

@@ -156,12 +156,31 @@ bool OGL_GPUProgram2::Translate(platform::shader::Result& translated) {
 }
 
 bool OGL_GPUProgram2::Compile() {
+  {
+    std::lock_guard<std::mutex> lock(linkLock_);
+    linkPending_ = false;
+    pendingGlsl_.clear();
+  }
   DeleteProgram();
   constantCount_ = 0;
-  const char* name = getFileName();
   platform::shader::Result translated;
   if (!Translate(translated)) return false;
   const bool vertex = type == 0;
+  std::string text = vertex ? WithBuiltInVaryings(translated.program.glsl)
+                            : WithBuiltInInputs(translated.program.glsl);
+  constantCount_ = std::max(floatRegisterCount(), translated.program.floatRegisters);
+  if (glXGetCurrentContext() == nullptr) {
+    std::lock_guard<std::mutex> lock(linkLock_);
+    pendingGlsl_ = std::move(text);
+    linkPending_ = true;
+    return true;
+  }
+  std::lock_guard<std::mutex> lock(linkLock_);
+  return Link(text);
+}
+
+bool OGL_GPUProgram2::Link(const std::string& glsl) const {
+  const char* name = const_cast<OGL_GPUProgram2*>(this)->getFileName();
   auto create =
       ProgramEntry<GLuint (*)(GLenum, GLsizei, const char* const*)>("glCreateShaderProgramv");
   auto status = ProgramEntry<void (*)(GLuint, GLenum, GLint*)>("glGetProgramiv");
@@ -170,21 +189,35 @@ bool OGL_GPUProgram2::Compile() {
     LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(no separable programs).\r\n", name);
     return false;
   }
-  const std::string text = vertex ? WithBuiltInVaryings(translated.program.glsl)
-                                  : WithBuiltInInputs(translated.program.glsl);
-  const char* glsl = text.c_str();
-  program_ = create(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, 1, &glsl);
+  const char* text = glsl.c_str();
+  program_ = create(type == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, 1, &text);
   GLint linked = 0;
   if (program_ != 0) status(program_, GL_LINK_STATUS, &linked);
   if (linked == 0) {
     char log[4096] = {};
     if (program_ != 0) infoLog(program_, sizeof log, nullptr, log);
     LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(link: %s).\r\n", name, log);
-    DeleteProgram();
+    if (program_ != 0)
+      if (auto remove = ProgramEntry<void (*)(GLuint)>("glDeleteProgram")) remove(program_);
+    program_ = 0;
     return false;
   }
-  constantCount_ = std::max(floatRegisterCount(), translated.program.floatRegisters);
   return true;
+}
+
+uint32_t OGL_GPUProgram2::GetProgramObject() const {
+  std::lock_guard<std::mutex> lock(linkLock_);
+  if (linkPending_ && glXGetCurrentContext() != nullptr) {
+    linkPending_ = false;
+    Link(pendingGlsl_);
+    pendingGlsl_.clear();
+  }
+  return program_;
+}
+
+bool OGL_GPUProgram2::LinkPending() const {
+  std::lock_guard<std::mutex> lock(linkLock_);
+  return linkPending_;
 }
 
 }  // namespace orvix::glrender

@@ -207,6 +207,19 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
       tree.served("/data/config/objectstate.xml"));
   EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_data_xml" / "sample_data_config_mob.xml"),
             std::string(1, '\7') + tree.served("/data/config/mob.xml"));
+  // The valley's terrain description as it is, its height image after the
+  // byte that picks a PNG, the environment texture as it is.
+  for (const char* target : {"fuzz_landscape_xml", "fuzz_height_field", "fuzz_dds"})
+    ASSERT_TRUE(fs::is_directory(seeds.path() / target)) << target;
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_landscape_xml" /
+                            "sample_data_level_valley_valley.landscape"),
+            tree.served("/data/level/valley/valley.landscape"));
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_height_field" /
+                            "sample_data_level_valley_terrain_height.png"),
+            std::string(1, '\0') + tree.served("/data/level/valley/terrain/height.png"));
+  EXPECT_EQ(
+      test::ReadWhole(seeds.path() / "fuzz_dds" / "sample_data_skin_skin2_reflection_env.dds"),
+      tree.served("/data/skin/skin2/reflection/env.dds"));
   // The character library's target: skeleton 0, mesh 1, animation 2.
   for (const auto& [file, kind] : {std::pair{"figure.csf", '\0'}, std::pair{"figure.cmf", '\1'},
                                    std::pair{"idle.caf", '\2'}, std::pair{"run.caf", '\2'}})

@@ -120,11 +120,12 @@ TEST_F(SampleTablesTest, TheResurrectionQuestionNamesTheOfferingPlayer) {
   EXPECT_EQ(text.find('%'), std::string::npos) << text;
 }
 
-TEST_F(SampleTablesTest, TheLevelTableHoldsTheWorldTheCreationMapTheSecondMapAndTheDefault) {
+TEST_F(SampleTablesTest,
+       TheLevelTableHoldsTheWorldTheCreationMapTheSecondMapTheValleyAndTheDefault) {
   auto table = std::make_unique<cvdata::CLevelRes>();
   table->LoadLevels();
   ASSERT_TRUE(table->isLoaded());
-  ASSERT_EQ(table->levels().size(), 3u);
+  ASSERT_EQ(table->levels().size(), 4u);
   const cvdata::MapInfo& world = *table->levels().at(1);
   EXPECT_EQ(world.name, "Sample Field");
   EXPECT_EQ(world.levelFile, "/data/level/field/field.3sg");
@@ -142,6 +143,12 @@ TEST_F(SampleTablesTest, TheLevelTableHoldsTheWorldTheCreationMapTheSecondMapAnd
   EXPECT_EQ(meadow.levelFile, "/data/level/meadow/meadow.3sg");
   EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / "data/level/meadow/meadow.3sg"));
   EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / "data/level/meadow/ground.kfm"));
+  // The showcase valley, its scene in the set.
+  const cvdata::MapInfo& valley = *table->levels().at(4);
+  EXPECT_EQ(valley.name, "Sample Valley");
+  EXPECT_EQ(valley.levelFile, "/data/level/valley/valley.3sg");
+  EXPECT_EQ(valley.loadingPictures, std::vector<std::string>{"loading0"});
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / "data/level/valley/valley.3sg"));
   EXPECT_EQ(table->defaultLevel().name, "Somewhere");
   EXPECT_EQ(table->defaultLevel().loadingPictures, std::vector<std::string>{"loading0"});
   // Each level's loading picture is one the set draws.

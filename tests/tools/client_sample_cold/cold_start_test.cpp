@@ -60,13 +60,6 @@ const std::vector<ToleratedLine> kTolerated = {
     {R"re(Error: LUA errcode = 2, errormsg = \[string "createSkin2_Outline\w*\(\)"\]:1: )re"
      R"re(attempt to call global 'createSkin2_Outline\w*' \(a nil value\)\.)re",
      "the same outline materials, as the script runtime's error report writes them again"},
-    {R"(Error: \[RemoteFS::OpenStream\]/data/skin/skin2/reflection/env\.dds not exist in filelist\.)",
-     "the environment map's texture (/skin2/reflection/env.dds) is not in the set yet"},
-    {R"(Error: \[q5Kernel_OpenStream\]Open /skin2/reflection/env\.dds failed\.)",
-     "the same texture, as the stream fails"},
-    {R"(Error: LoadTexture\(/skin2/reflection/env\.dds\) load /skin2/reflection/env\.dds failed\.)",
-     "the same texture, as the texture load fails"},
-    {R"(Error: \[openSource\]failed\. )", "the same texture, as its resource fails"},
 };
 
 std::string readWhole(const fs::path& path) {

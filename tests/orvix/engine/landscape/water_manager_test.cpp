@@ -316,6 +316,37 @@ TEST_F(WaterManagerTest, MaterialsPerContextAndColour) {
   EXPECT_EQ(manager().contexts()[0]->skinVariants.size(), 2u);
 }
 
+// A water material with a technique for reflections beside the default
+// one: the node's colour reaches the first pass of both, whichever the
+// display setting draws with.
+TEST_F(WaterManagerTest, TheColourReachesTheReflectingTechniqueToo) {
+  // The fixture's scripts come back however the test ends.
+  struct Restore {
+    ~Restore() { LuaManager::getInstance()->DoString(kWaterMaterialScripts); }
+  } restore;
+  ASSERT_TRUE(LuaManager::getInstance()->DoString(R"lua(
+function createSkin2_Water(texture)
+  waterTextures[#waterTextures + 1] = texture
+  orvix_load.skin2:addNewTech("default"):addPass()
+  orvix_load.skin2:addNewTech("refl_refr"):addPass()
+end
+)lua"));
+  frameInterval(200);
+  WaterRef a = water(10);
+  frame({a.get()});
+  frame({a.get()});
+  ASSERT_NE(a->getSkin(), nullptr);
+  for (const char* technique : {"default", "refl_refr"}) {
+    SCOPED_TRACE(technique);
+    ASSERT_NE(a->getSkin()->getTech(technique), nullptr);
+    const orvix::math::Vector4f colour =
+        a->getSkin()->getTech(technique)->getPass(0)->currentConstColor();
+    EXPECT_FLOAT_EQ(colour.y, 0.6f);
+    EXPECT_FLOAT_EQ(colour.z, 0.9f);
+    EXPECT_FLOAT_EQ(colour.w, 0.8f);
+  }
+}
+
 TEST_F(WaterManagerTest, WaterWithoutAContextTakesTheSharedMaterialOnlyWhenItHasNone) {
   frameInterval(200);
   orvix::engine::g_bEnableOccludeCulling = true;

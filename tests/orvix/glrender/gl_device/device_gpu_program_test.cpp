@@ -109,6 +109,36 @@ TEST_F(GPUPrograms, AnAssemblyPairDrawsTheScaledConstantColour) {
   EXPECT_TRUE(near(seen, {128, 128, 64, 255})) << Text(seen);
 }
 
+// Programs compiled on a thread without the context (the main thread
+// while the render thread draws) wait with their translated text and link
+// when the device first takes them on the context's thread: the pair then
+// draws as one compiled there does.
+TEST_F(GPUPrograms, AProgramCompiledWithoutTheContextLinksWhereTheDeviceTakesIt) {
+  OGL_GPUProgram2* vertex = program(0, "asm", "", kTintVertex);
+  OGL_GPUProgram2* pixelProgram = program(1, "asm", "", kScalePixel);
+  vertex->addConstantAsm("Tint", 1, 0);
+  pixelProgram->addConstantAsmDef("Scale", 2, "0", 0, 0);
+  bool compiled[2] = {false, false};
+  std::thread([&] {
+    compiled[0] = vertex->Compile();
+    compiled[1] = pixelProgram->Compile();
+  }).join();
+  ASSERT_TRUE(compiled[0]);
+  ASSERT_TRUE(compiled[1]);
+  EXPECT_TRUE(vertex->LinkPending());
+  EXPECT_TRUE(pixelProgram->LinkPending());
+  device->BindGPUProgram(vertex);
+  device->BindGPUProgram(pixelProgram);
+  EXPECT_FALSE(vertex->LinkPending());
+  EXPECT_NE(vertex->GetProgramObject(), 0u);
+  const float tint[4] = {1.0f, 0.5f, 1.0f, 1.0f};
+  const float scale[4] = {0.5f, 1.0f, 0.25f, 1.0f};
+  device->SetShaderConstantF(0, 0, tint, 1);
+  device->SetShaderConstantF(1, 0, scale, 1);
+  const Rgba seen = drawQuad();
+  EXPECT_TRUE(near(seen, {128, 128, 64, 255})) << Text(seen);
+}
+
 // Registers a script names beyond the profile's register file would size
 // the register blocks and the device's constant cache without bound: such a
 // constant is refused with an Error line and the program still loads.
