@@ -1155,99 +1155,101 @@ TEST_F(ShowcaseOnScreen, TheRoleWalksThePetFollowsAndTheNpcsStandWithTheStateEff
   for (const char* npc : {"NPC 2011\r\n", "NPC 2012\r\n"})
     EXPECT_EQ(TimesIn(log, std::string("[Task] onNPCShowTag: ClientUser 42, ") + npc), 1u) << npc;
   if (HasFailure()) keep("showcase_end");
-  // The player avatar (look 3 of the sample) for the user and the other
-  // role. Under the held camera the user's avatar stands in the window's
-  // middle (its head near row 103, its feet near row 240, clear of the other
-  // role right of it), its shirt bluer than the ground. Standing, it sways
-  // above the hips and its legs stand still: their outline is the same a
-  // second later. Told to walk where it stands (its actor's "walk", as the
-  // client asks when it moves), its legs swing out of that outline.
-  class AvatarOnScreen : public WorldScriptsOnScreen {
-   protected:
-    AvatarOnScreen() : WorldScriptsOnScreen(&walkOnSignal) {}
-    static inline fs::path go;
-    static void walkOnSignal(const fs::path& templates) {
-      go = templates.parent_path() / "avatar-walk";
-      std::ofstream(templates / "script" / "entry.lua", std::ios::app)
-          << "\nAddTimer('avatar walk', 0.1, function()\n"
-             "  if not os.remove('"
-          << go.string()
-          << "') then return false end\n"
-             "  GetUser():walk(0)\n"
-             "  LogInfo('[avatar] walks\\r\\n')\n"
-             "  return true\n"
-             "end)\n";
-    }
+}
 
-    // The window's part round the user's avatar, and its legs' rows.
-    static constexpr int kLeft = 295, kRight = 345, kTop = 95, kBottom = 250, kLegsTop = 185;
-    using Region = std::vector<uint32_t>;
-    Region legs() {
-      Region pixels;
-      picture.await(window, 0, [&](const PixelAt& pixel, int, int) {
-        for (int y = kLegsTop; y < kBottom; ++y)
-          for (int x = kLeft; x < kRight; ++x) pixels.push_back(pixel(x, y));
-        return std::string();
-      });
-      return pixels;
-    }
-    // The pixels of two pictures of the legs where one shows the figure
-    // (anything but the ground) and the other does not.
-    static int Differing(const Region& a, const Region& b) {
-      int count = 0;
-      for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        count += NearColour(a[i], kGroundColour) != NearColour(b[i], kGroundColour) ? 1 : 0;
-      return count;
-    }
-    // The shirt's pixels in the part: blue well above red and green.
-    static int ShirtPixels(const PixelAt& pixel) {
-      int count = 0;
-      for (int y = kTop; y < kBottom; ++y)
-        for (int x = kLeft; x < kRight; ++x) {
-          const uint32_t c = pixel(x, y);
-          const int r = static_cast<int>(c >> 16 & 0xFF), g = static_cast<int>(c >> 8 & 0xFF),
-                    b = static_cast<int>(c & 0xFF);
-          count += b > r + 40 && b > g + 20 ? 1 : 0;
-        }
-      return count;
-    }
-  };
-
-  TEST_F(AvatarOnScreen, TheUsersAvatarStandsIdleAndTakesOtherPosesWalking) {
-    configureStandIn = [](LoginRoadConfig& config) { config.look = 3; };
-    ASSERT_NO_FATAL_FAILURE(enterWith({}, [](const PixelAt& pixel, int, int) {
-      std::string wrong;
-      if (ShirtPixels(pixel) < 30) wrong += "no avatar's shirt in the window's middle\n";
-      if (!NearColour(pixel(120, 240), kGroundColour))
-        wrong += "no ground beside the user's avatar\n";
-      return wrong;
-    }));
-    // Two seconds for the figure to settle (its fade-in, its textures), then
-    // two pictures of its legs a second apart.
-    EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_avatar_settling"));
-    const Region first = legs();
-    EXPECT_TRUE(awaitKeepAlives(5, "world_scripts_avatar_standing"));
-    const Region standing = legs();
-    const int still = Differing(first, standing);
-    EXPECT_LE(still, 20) << "the legs stand still";
-
-    std::ofstream(go) << "go\n";
-    for (int n = 0; n < 50 && runLog().find("[avatar] walks") == std::string::npos; ++n)
-      ASSERT_TRUE(awaitKeepAlives(1, "world_scripts_avatar_walk"));
-    int walking = 0;
-    for (int n = 0; n < 8; ++n) {
-      ASSERT_TRUE(awaitKeepAlives(1, "world_scripts_avatar_walking"));
-      walking = std::max(walking, Differing(standing, legs()));
-    }
-    EXPECT_GT(walking, still + 60) << "standing, a second apart: " << still;
-    if (HasFailure()) keep("world_scripts_avatar_poses");
-    ASSERT_NO_FATAL_FAILURE(closeTheClient());
-    const std::string log = runLog();
-    EXPECT_NE(log.find("[avatar] walks"), std::string::npos);
-    EXPECT_EQ(HandlerErrors(log), "");
-    EXPECT_EQ(log.find("[CharacterPlayer::load]"), std::string::npos);
-    if (HasFailure()) keep("world_scripts_avatar_end");
+// The player avatar (look 3 of the sample) for the user and the other
+// role. Under the held camera the user's avatar stands in the window's
+// middle (its head near row 103, its feet near row 240, clear of the other
+// role right of it), its shirt bluer than the ground. Standing, it sways
+// above the hips and its legs stand still: their outline is the same a
+// second later. Told to walk where it stands (its actor's "walk", as the
+// client asks when it moves), its legs swing out of that outline.
+class AvatarOnScreen : public WorldScriptsOnScreen {
+ protected:
+  AvatarOnScreen() : WorldScriptsOnScreen(&walkOnSignal) {}
+  static inline fs::path go;
+  static void walkOnSignal(const fs::path& templates) {
+    go = templates.parent_path() / "avatar-walk";
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nAddTimer('avatar walk', 0.1, function()\n"
+           "  if not os.remove('"
+        << go.string()
+        << "') then return false end\n"
+           "  GetUser():walk(0)\n"
+           "  LogInfo('[avatar] walks\\r\\n')\n"
+           "  return true\n"
+           "end)\n";
   }
+
+  // The window's part round the user's avatar, and its legs' rows.
+  static constexpr int kLeft = 295, kRight = 345, kTop = 95, kBottom = 250, kLegsTop = 185;
+  using Region = std::vector<uint32_t>;
+  Region legs() {
+    Region pixels;
+    picture.await(window, 0, [&](const PixelAt& pixel, int, int) {
+      for (int y = kLegsTop; y < kBottom; ++y)
+        for (int x = kLeft; x < kRight; ++x) pixels.push_back(pixel(x, y));
+      return std::string();
+    });
+    return pixels;
+  }
+  // The pixels of two pictures of the legs where one shows the figure
+  // (anything but the ground) and the other does not.
+  static int Differing(const Region& a, const Region& b) {
+    int count = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      count += NearColour(a[i], kGroundColour) != NearColour(b[i], kGroundColour) ? 1 : 0;
+    return count;
+  }
+  // The shirt's pixels in the part: blue well above red and green.
+  static int ShirtPixels(const PixelAt& pixel) {
+    int count = 0;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
+        const uint32_t c = pixel(x, y);
+        const int r = static_cast<int>(c >> 16 & 0xFF), g = static_cast<int>(c >> 8 & 0xFF),
+                  b = static_cast<int>(c & 0xFF);
+        count += b > r + 40 && b > g + 20 ? 1 : 0;
+      }
+    return count;
+  }
+};
+
+TEST_F(AvatarOnScreen, TheUsersAvatarStandsIdleAndTakesOtherPosesWalking) {
+  configureStandIn = [](LoginRoadConfig& config) { config.look = 3; };
+  ASSERT_NO_FATAL_FAILURE(enterWith({}, [](const PixelAt& pixel, int, int) {
+    std::string wrong;
+    if (ShirtPixels(pixel) < 30) wrong += "no avatar's shirt in the window's middle\n";
+    if (!NearColour(pixel(120, 240), kGroundColour))
+      wrong += "no ground beside the user's avatar\n";
+    return wrong;
+  }));
+  // Two seconds for the figure to settle (its fade-in, its textures), then
+  // two pictures of its legs a second apart.
+  EXPECT_TRUE(awaitKeepAlives(10, "world_scripts_avatar_settling"));
+  const Region first = legs();
+  EXPECT_TRUE(awaitKeepAlives(5, "world_scripts_avatar_standing"));
+  const Region standing = legs();
+  const int still = Differing(first, standing);
+  EXPECT_LE(still, 20) << "the legs stand still";
+
+  std::ofstream(go) << "go\n";
+  for (int n = 0; n < 50 && runLog().find("[avatar] walks") == std::string::npos; ++n)
+    ASSERT_TRUE(awaitKeepAlives(1, "world_scripts_avatar_walk"));
+  int walking = 0;
+  for (int n = 0; n < 8; ++n) {
+    ASSERT_TRUE(awaitKeepAlives(1, "world_scripts_avatar_walking"));
+    walking = std::max(walking, Differing(standing, legs()));
+  }
+  EXPECT_GT(walking, still + 60) << "standing, a second apart: " << still;
+  if (HasFailure()) keep("world_scripts_avatar_poses");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_NE(log.find("[avatar] walks"), std::string::npos);
+  EXPECT_EQ(HandlerErrors(log), "");
+  EXPECT_EQ(log.find("[CharacterPlayer::load]"), std::string::npos);
+  if (HasFailure()) keep("world_scripts_avatar_end");
+}
 
 }  // namespace
 }  // namespace world_scripts_screen
