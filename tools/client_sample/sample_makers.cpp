@@ -1,11 +1,14 @@
 #include "sample_makers.h"
 
+#include "sample_screen.h"
+
 namespace orvix::sample {
 
 const std::vector<SampleMakerRow>& SampleMakers() {
   static const std::vector<SampleMakerRow> rows = [] {
     std::vector<SampleMakerRow> all;
     // Each area's makers, one line an area.
+    AddScreenMakers(all);
     return all;
   }();
   return rows;

@@ -50,6 +50,7 @@
 #include "held_camera_figures.h"
 #include "login_road.h"
 #include "login_road_thread.h"
+#include "sample_screen.h"
 #include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
@@ -518,10 +519,12 @@ std::string farGroundFogMismatch(const orvix::test::PixelAt& pixel) {
   return wrong;
 }
 // The loading screen (gui/loading.xml) over the whole window while the map
-// loads: the sample map's loading picture (loading0.png's fill) and, at the
-// left end of the bar at (20, 450), 600 x 12, the bar's gold (the normal
-// state of progress.png).
-constexpr uint32_t kLoadingPicture = 0x102030;
+// loads: the sample map's loading picture (loading0.png, whose lake holds
+// its middle) and, at the left end of the bar at (20, 450), 600 x 12, the
+// bar's gold (the normal state of progress.png).
+constexpr uint32_t kLoadingPicture = static_cast<uint32_t>(orvix::sample::kLoadingLake.r) << 16 |
+                                     static_cast<uint32_t>(orvix::sample::kLoadingLake.g) << 8 |
+                                     orvix::sample::kLoadingLake.b;
 constexpr uint32_t kLoadingBar = 0xE0B040;
 
 // Asks the client's window to close, as a window manager does when the

@@ -34,13 +34,26 @@ inline std::map<std::string, std::string> TreeFiles(const std::filesystem::path&
   return files;
 }
 
-// The manifest that data/client-sample ships, parsed.
+// The manifest that data/client-sample ships, parsed, with the lines of
+// the manifests it includes in their place.
 inline std::vector<ManifestEntry> ShippedManifest() {
-  std::vector<ManifestEntry> entries;
+  const std::string folder = ORVIX_CLIENT_SAMPLE_TEMPLATES;
+  std::vector<ManifestEntry> top, entries;
   std::string error;
-  EXPECT_TRUE(ParseSampleManifest(
-      ReadWhole(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/manifest.txt"), entries, error))
-      << error;
+  EXPECT_TRUE(ParseSampleManifest(ReadWhole(folder + "/manifest.txt"), top, error)) << error;
+  for (ManifestEntry& entry : top) {
+    if (entry.kind != MakeKind::Include) {
+      entries.push_back(std::move(entry));
+      continue;
+    }
+    std::vector<ManifestEntry> lines;
+    EXPECT_TRUE(ParseSampleManifest(ReadWhole(folder + "/" + entry.source), lines, error))
+        << entry.source << ": " << error;
+    for (ManifestEntry& line : lines) {
+      line.manifest = entry.source;
+      entries.push_back(std::move(line));
+    }
+  }
   return entries;
 }
 
