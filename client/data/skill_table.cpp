@@ -142,7 +142,8 @@ bool EncodeSkillRecord(const SkillInfoClient& record, std::string& out) {
       std::find(record.name, record.name + sizeof record.name, '\0') - record.name);
   appendU16(out, nameBytes);
   out.append(record.name, nameBytes);
-  const auto* shared = reinterpret_cast<const char*>(static_cast<const zephrin::SkillInfo*>(&record));
+  const auto* shared =
+      reinterpret_cast<const char*>(static_cast<const zephrin::SkillInfo*>(&record));
   out.append(shared + kSharedFrom, kSharedBytes);
   const auto icon = static_cast<uint32_t>(record._nIcon);
   for (int i = 0; i < 4; ++i) out += static_cast<char>(icon >> (8 * i) & 0xFF);
