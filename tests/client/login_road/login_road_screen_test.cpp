@@ -1675,6 +1675,10 @@ std::string HalfFadedFigureMismatch(const orvix::test::PixelAt& pixel, int x, in
   return wrong;
 }
 
+// The main action bar (gui/speedbarh.xml) stands over the world at (8,
+// 204), 264 x 28: no figure or box is read through it.
+bool OverTheActionBar(int x, int y) { return x >= 8 && x < 272 && y >= 204 && y < 232; }
+
 // The others in view, with a test build's addition: once the map has
 // loaded, the scripts give characters that leave the view a fade-out of
 // kSlowFadeSeconds ("setCharDisappearTime"), so that pictures catch the
@@ -1717,7 +1721,7 @@ TEST_F(SlowFadeOthersInViewOnScreen, TheLeavingRoleIsSeenHalfFadedOverTheGroundT
         std::string wrong = othersMismatch(pixel, height, false);
         for (int y = 0; y < height; ++y)
           if (const double share = FigureShareOverTheGround(pixel(otherColumn(), y));
-              share > 0.08) {
+              !OverTheActionBar(otherColumn(), y) && share > 0.08) {
             wrong += "the faded figure still at row " + std::to_string(y) + "\n";
             break;
           }
@@ -1982,7 +1986,8 @@ ColourArea areaIn(const orvix::test::PixelAt& pixel, int width, int height, uint
   ColourArea found;
   for (int y = 0; y < height && y < above; ++y)
     for (int x = 0; x < width && x < leftOf; ++x) {
-      if (!orvix::test::NearColour(pixel(x, y), colour)) continue;
+      // In the world the action bar's body has the plain window's colour.
+      if (OverTheActionBar(x, y) || !orvix::test::NearColour(pixel(x, y), colour)) continue;
       ++found.count;
       found.left = std::min(found.left, x), found.right = std::max(found.right, x);
       found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
