@@ -1,6 +1,7 @@
 #pragma once
 // A private disk folder mounted once in the virtual file system as the data
 // tables' folder, for the targets whose readers take their files from there.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class FuzzDataFolder {
     cvdata::SetDataDirectory(std::string(mountPoint) + "/");
     return q5Kernel_MountVFS(mountPoint, orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str());
   }
+  void remove(const char* name) const { std::filesystem::remove(disk_.path() / name); }
   void write(const char* name, std::string_view bytes) const {
     std::ofstream out(disk_.path() / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

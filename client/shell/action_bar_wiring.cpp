@@ -3,7 +3,11 @@
 
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
+#include "client/data/skill_table.h"
+#include "client/game/handlers/message_handlers.h"
+#include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game.h"
+#include "client/hud/actionbar/speed_bar.h"
 #include "script/lua_manager.h"
 #include "zephrin/item_info_script.h"
 
@@ -15,6 +19,10 @@ namespace {
 constexpr int32_t kOwnerUser = 1;
 constexpr int32_t kOwnerVehicle = 8;
 constexpr int32_t kWeaponSlot = 7;
+constexpr uint16_t kPassiveProperty = 0x0001;
+// Where a skill may be used: in battle only, out of battle only, only
+// while dead; any other value, anywhere.
+constexpr uint8_t kOccasionBattle = 1, kOccasionNormal = 2, kOccasionDead = 4;
 }  // namespace
 
 CClientCharBase* GameActionBarWorld::owner(int32_t ownerType) {
@@ -120,9 +128,55 @@ uint16_t GameActionBarWorld::autoSkillId(int32_t ownerType) {
   return user != nullptr ? static_cast<uint16_t>(user->nAutoSkillID & 0xFFFF) : 0;
 }
 
+bool GameActionBarWorld::skillRecord(uint16_t id, uint8_t level, client::hud::ActionBarSkill& out) {
+  cvdata::SkillTable& table = cvdata::SkillTable::instance();
+  const cvdata::SkillInfoClient* record = table.GetSkillInfoClient(id, level);
+  if (table.isDefault(record)) return false;
+  out = SkillOfRecord(*record);
+  return true;
+}
+
+uint32_t GameActionBarWorld::skillIcon(uint16_t id, uint8_t level) {
+  const int32_t icon = cvdata::SkillTable::instance().GetSkillInfoClient(id, level)->_nIcon;
+  return icon > 0 ? static_cast<uint32_t>(icon) : 0u;
+}
+
+uint32_t GameActionBarWorld::itemIcon(uint32_t id) {
+  return cvdata::ItemDBClient::instance().getItemInfo(id)->wIcon;
+}
+
+client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record) {
+  client::hud::ActionBarSkill skill;
+  skill.id = record._wID;
+  skill.level = record._cLevel;
+  skill.passive = (record._wProperty & kPassiveProperty) != 0;
+  skill.usableInBattle = record._cNeedSituation != kOccasionNormal;
+  skill.usableOutOfBattle = record._cNeedSituation != kOccasionBattle;
+  skill.onlyWhileDead = record._cNeedSituation == kOccasionDead;
+  skill.targetWord = record._wNeedTarget;
+  skill.weaponMask = record.needWeapon();
+  skill.useItem = record._nUseItem;
+  skill.mpCost = record._wUseMP;
+  skill.rageCost = record._wUseRage;
+  for (int i = 0; i < 3; ++i) {
+    skill.effect[i] = record.func[i];
+    skill.effectX[i] = record.valueX[i];
+    skill.effectY[i] = record.valueY[i];
+  }
+  return skill;
+}
+
 void WireActionBars() {
   static GameActionBarWorld world;
   client::hud::SetActionBarWorld(&world);
+  // The server's list of the entries reaches the bars.
+  cvgame::handlers::setTargetHandler(
+      cvgame::handlers::Target::CDlgSpeedBar,
+      [](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
+        return id == cvgame::msg::kSpeedBarList
+                   ? client::hud::CDlgSpeedBar::onSpeedBarList(message, length)
+                   : -1;
+      });
 }
 
 }  // namespace client::shell

@@ -2,6 +2,7 @@
 
 #include "sample_audio.h"
 #include "sample_avatar.h"
+#include "sample_screen.h"
 #include "sample_valley.h"
 
 namespace orvix::sample {
@@ -13,6 +14,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     AddAudioMakers(all);
     AddAvatarMakers(all);
     AddValleyMakers(all);
+    AddScreenMakers(all);
     return all;
   }();
   return rows;

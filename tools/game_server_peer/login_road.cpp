@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "action_bar_list.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/net/scrambler.h"
@@ -338,6 +339,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
           takeGatewaySeed(config_.gatewaySeed);
         }
         sendWorldExtras();
+        if (config_.actionBars) sendAnswer(SampleActionBarList());
       }
       return;
     case msg::kMapLoaded:

@@ -100,6 +100,9 @@ struct LoginRoadConfig {
   uint32_t cutAnswers = 0;
   uint32_t padAnswers = 0;
   uint8_t maxLevel = 60;
+  // After the world entry (and 82 and the extras): the list of the role's
+  // action-bar entries (240, action_bar_list.h).
+  bool actionBars = false;
   // After the first map-loaded request: the role of slot 1 ("Role 1",
   // role 43) comes into view at otherPosition (282 with stamps 1 and 1)
   // and, with npcId not 0, the NPC of that id at npcPosition (243). The

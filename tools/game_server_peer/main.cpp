@@ -17,7 +17,8 @@
 // guard, player_error, gateway_error, close_after_login), code, guard_answer,
 // gateway_seed, map, version, close_stage (2, 3 or 4), world_extras (ids
 // among 41, 280, 1386, 1033, 1315, 765, 30 and 822, comma-separated),
-// cut and pad (bytes taken from or added to every answer), max_level
+// cut and pad (bytes taken from or added to every answer), action_bars
+// (1: the role's action-bar list after the world entry), max_level
 // and world_scripts (among moves, battle,
 // resurrection, pets and cut_messages, comma-separated, sent in that
 // order after the first map-loaded request).
@@ -109,6 +110,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.cutAnswers = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
     } else if (key == "pad") {
       config.padAnswers = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (key == "action_bars") {
+      config.actionBars = value == "1";
     } else if (key == "max_level") {
       config.maxLevel = static_cast<uint8_t>(std::atoi(value.c_str()));
     } else if (key == "world_scripts") {

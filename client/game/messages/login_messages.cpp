@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
@@ -394,7 +395,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   // the others.
   using Reencoder = bool (*)(uint16_t, const uint8_t*, uint32_t, Bytes&, int&, bool&);
   for (Reencoder family : {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill,
-                           reencodePet, reencodeResurrection, reencodeItemUse}) {
+                           reencodePet, reencodeResurrection, reencodeItemUse, reencodeActionBar}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "client/game/messages/action_bar_messages.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_prompt.h"
@@ -237,6 +238,41 @@ void CDlgSpeedBar::updateAll() {
   actionBarWorld().postCustomEvent(kUpdateEvent, 0, 0);
 }
 
+int32_t CDlgSpeedBar::onSpeedBarList(const uint8_t* message, uint32_t length) {
+  cvgame::msg::SpeedBarList list;
+  if (cvgame::msg::decode(message, length, list) < 0) {
+    orvix::kernel::LogError("[CDlgSpeedBar::onSpeedBarList] list of %u bytes refused\n", length);
+    return -1;
+  }
+  ActionBarTable& table = ActionBarTable::instance();
+  table.clear();
+  for (const zephrin::SpeedBarInfo& record : list.entries) {
+    if (record._cPos >= ActionBarTable::kEntries) continue;
+    ActionBarInfo entry;
+    static_cast<zephrin::SpeedBarInfo&>(entry) = record;
+    table.at(record._cPos) = entry;
+  }
+  resetPages();
+  return 0;
+}
+
+void CDlgSpeedBar::resetEntries() {
+  ActionBarTable::instance().clear();
+  resetPages();
+}
+
+// Each bar shows its own page, redrawn; a bar made later draws the table
+// when it opens.
+void CDlgSpeedBar::resetPages() {
+  for (int32_t number = 1; number <= kBars; ++number) {
+    CDlgSpeedBar* shown = bar(number);
+    if (shown == nullptr) continue;
+    shown->setPage(shown->barNumber_);
+    shown->refreshBar();
+  }
+  refreshAutoSkillHighlight();
+}
+
 void CDlgSpeedBar::selectCell(int32_t position) {
   if (position < 0 || position >= ActionBarTable::kEntries) return;
   CDlgSpeedBar* shown = bar(position / kCells + 1);
@@ -458,12 +494,13 @@ bool SpeedBarDialogCall(std::string_view operation, int64_t& answer) {
   answer = 0;
   CDlgSpeedBar* main = CDlgSpeedBar::existing();
   if (operation == "reset") {
-    ActionBarTable::instance().clear();
-    CDlgSpeedBar::saveAndClose();
+    CDlgSpeedBar::resetEntries();
   } else if (operation == "updateAll") {
     CDlgSpeedBar::updateAll();
   } else if (operation == "show" || operation == "hide") {
-    CDlgSpeedBar::Instance()->Show(operation == "show", false);
+    const bool show = operation == "show";
+    CDlgSpeedBar::Instance()->Show(show, false);
+    CDlgSpeedBar::hideVerticalBars(!show);
   } else if (operation == "created") {
     answer = main != nullptr ? 1 : 0;
   } else if (operation == "shown") {

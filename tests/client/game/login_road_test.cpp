@@ -22,6 +22,7 @@
 #include "client/data/maps/move_event_triggers.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/handlers/move_event_link.h"
+#include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
@@ -136,14 +137,20 @@ class RoadClient {
       seen.push_back(id);
       return 0;
     });
+    handlers::setTargetHandler(Target::CDlgSpeedBar, [this](uint16_t id, orvix::netio::NetInfo*,
+                                                            const uint8_t* m, uint32_t size) {
+      seen.push_back(id);
+      lastOf[id] = Bytes(m, m + size);
+      return 0;
+    });
     probe.then = [this](const Bytes& bytes) { probes.push_back(bytes); };
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, &probe);
   }
   ~RoadClient() {
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, nullptr);
     handlers::setScriptListeners(nullptr);
-    for (Target t :
-         {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame, Target::CClientCharUser})
+    for (Target t : {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame,
+                     Target::CClientCharUser, Target::CDlgSpeedBar})
       handlers::setTargetHandler(t, nullptr);
     net.reset();
   }
@@ -391,6 +398,40 @@ TEST(LoginRoadScriptTest, WorldExtrasFollowTheEntryInTheirOrder) {
                                             msg::kTeleport}));
     EXPECT_EQ(client.maxLevel, 80);
     EXPECT_EQ(client.teleportMap, 7);
+  }
+}
+
+// Asked for, the role's action-bar list follows the world entry and its
+// extras: the sample's four skills (level 1, from the skill page) in the
+// first four cells and three of its items in the next three.
+TEST(LoginRoadScriptTest, TheActionBarListFollowsTheEntryWhenAsked) {
+  LoginRoadConfig config;
+  config.actionBars = true;
+  config.worldExtras = {msg::kMaxLevel};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 3));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kSpeedBarList); }));
+  const std::vector<uint16_t> world(client.seen.end() - 3, client.seen.end());
+  EXPECT_EQ(world, (std::vector<uint16_t>{msg::kPlayerLogin, msg::kMaxLevel, msg::kSpeedBarList}));
+  const Bytes& bytes = client.lastOf[msg::kSpeedBarList];
+  msg::SpeedBarList list;
+  ASSERT_EQ(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), list),
+            static_cast<int>(bytes.size()));
+  ASSERT_EQ(list.entries.size(), 7u);
+  for (uint8_t cell = 0; cell < 7; ++cell) {
+    const zephrin::SpeedBarInfo& entry = list.entries[cell];
+    EXPECT_EQ(entry._cPos, cell);
+    if (cell < 4) {
+      EXPECT_EQ(entry._cType, 1) << int{cell};
+      EXPECT_EQ(+entry._wSkillId, 1001 + cell);
+      EXPECT_EQ(entry._cSkillLvl, 1);
+      EXPECT_EQ(entry._cFrom, 7);
+    } else {
+      EXPECT_EQ(entry._cType, 3) << int{cell};
+      EXPECT_EQ(entry.itemId(), 5001u + cell - 4);
+      EXPECT_EQ(+entry._nItemUID, 0u);
+    }
   }
 }
 
@@ -772,7 +813,8 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   const std::string extras = (folder.path() / "extras.txt").string();
   const std::string close = (folder.path() / "close.txt").string();
   const std::string bad = (folder.path() / "bad.txt").string();
-  std::ofstream(extras) << "# the cap and a teleport\nworld_extras=1386,280\nmax_level=70\nmap=9\n";
+  std::ofstream(extras)
+      << "# the cap and a teleport\nworld_extras=1386,280\nmax_level=70\nmap=9\naction_bars=1\n";
   std::ofstream(close) << "close_stage=3\n";
   std::ofstream(bad) << "close_stage=9\n";
   const std::string badScript = (folder.path() / "bad_script.txt").string();
@@ -804,7 +846,8 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
     EXPECT_EQ(pclose(program), 0);
   };
   enterWith(extras, [](RoadClient& client) {
-    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeleport); }));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kSpeedBarList); }));
+    EXPECT_TRUE(client.sawId(msg::kTeleport));
     EXPECT_EQ(client.maxLevel, 70);
     EXPECT_EQ(client.teleportMap, 9);
   });

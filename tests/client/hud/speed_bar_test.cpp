@@ -84,6 +84,127 @@ class SpeedBarTest : public HudTest {
   RecordingActionBarWorld world_;
 };
 
+// The server's list (message 240): its id, a count and ten-byte records
+// (position, kind, the u32 of id, level and origin, the unique id).
+struct ListRecord {
+  uint8_t position;
+  uint8_t kind;
+  uint32_t id;
+  uint32_t uid;
+};
+std::vector<uint8_t> listMessage(const std::vector<ListRecord>& records, int count = -1) {
+  std::vector<uint8_t> message{0xF0, 0x00,
+                               static_cast<uint8_t>(count < 0 ? records.size() : count)};
+  for (const ListRecord& record : records) {
+    message.push_back(record.position);
+    message.push_back(record.kind);
+    for (int i = 0; i < 4; ++i) message.push_back(static_cast<uint8_t>(record.id >> (8 * i)));
+    for (int i = 0; i < 4; ++i) message.push_back(static_cast<uint8_t>(record.uid >> (8 * i)));
+  }
+  return message;
+}
+
+int32_t takeList(const std::vector<uint8_t>& message) {
+  return CDlgSpeedBar::onSpeedBarList(message.data(), static_cast<uint32_t>(message.size()));
+}
+
+// The list empties the table and stores each record at its own position
+// with the entry's other fields 0 (a later record for a position wins, a
+// position beyond the table is skipped); every bar shows its own page
+// again, drawn from the new table.
+TEST_F(SpeedBarTest, TheServersListReplacesTheTableAndEveryBarShowsItsOwnPage) {
+  writeLayouts();
+  fillEmotes();
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, control(main, "speedbar.button.down")), 2);
+  ASSERT_EQ(main->page(), 2);
+  ActionBarTable::instance().at(0)._nRefPos = 9;
+  ActionBarTable::instance().at(0)._cSkillMaxLvl = 9;
+  ActionBarTable::instance().setPending(3);
+  const std::vector<uint8_t> message = listMessage({{0, kBarSkill, 100 | 2 << 16 | 7 << 24, 0},
+                                                    {9, kBarItem, 0x01020304, 0x0A0B0C0D},
+                                                    {40, kBarEmote, 1, 0},
+                                                    {255, kBarEmote, 1, 0},
+                                                    {9, kBarEmote, 3, 0},
+                                                    {39, kBarAction, 2, 0}});
+  ASSERT_EQ(takeList(message), 0);
+  ActionBarTable& table = ActionBarTable::instance();
+  const ActionBarInfo& skill = table.at(0);
+  EXPECT_EQ(skill._cPos, 0);
+  EXPECT_EQ(skill._cType, kBarSkill);
+  EXPECT_EQ(+skill._wSkillId, 100);
+  EXPECT_EQ(skill._cSkillLvl, 2);
+  EXPECT_EQ(skill._cFrom, 7);
+  EXPECT_EQ(skill._nRefPos, 0);
+  EXPECT_EQ(skill._cSkillMaxLvl, 0);
+  EXPECT_EQ(table.at(9)._cType, kBarEmote) << "the later record wins";
+  EXPECT_EQ(+table.at(9)._wSkillId, 3);
+  EXPECT_EQ(+table.at(9)._nItemUID, 0u);
+  EXPECT_EQ(table.at(39)._cType, kBarAction);
+  EXPECT_EQ(table.at(39)._cPos, 39);
+  EXPECT_EQ(table.pending(), ActionBarTable::kNone);
+  int32_t filled = 0;
+  for (int32_t p = 0; p < ActionBarTable::kEntries; ++p) filled += table.at(p)._cType != kBarEmpty;
+  EXPECT_EQ(filled, 3);
+  for (int32_t number = 1; number <= CDlgSpeedBar::kBars; ++number) {
+    CDlgSpeedBar* bar = CDlgSpeedBar::bar(number);
+    EXPECT_EQ(bar->page(), number);
+    EXPECT_EQ(control(bar, "speedbar.button.flex")->getCaption(), std::to_string(number));
+  }
+  // Page 1 holds the skill alone, page 2 the emote at its second cell.
+  EXPECT_EQ(main->cellGrid()->items().size(), 1u);
+  EXPECT_EQ(main->cellGrid()->items().count(0), 1u);
+  EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->items().size(), 1u);
+  EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->items().count(1), 1u);
+
+  // An empty list leaves every cell empty.
+  ASSERT_EQ(takeList(listMessage({})), 0);
+  for (int32_t p = 0; p < ActionBarTable::kEntries; ++p)
+    EXPECT_EQ(table.at(p)._cType, kBarEmpty) << p;
+  EXPECT_TRUE(main->cellGrid()->items().empty());
+}
+
+// A list shorter than its head or than its count's records, or of another
+// id, is refused whole with an Error line: the table stays as it was.
+TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) {
+  writeLayouts();
+  fillEmotes();
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  std::vector<uint8_t> oneShort = listMessage({{0, kBarSkill, 1, 0}, {1, kBarSkill, 2, 0}});
+  oneShort.pop_back();
+  std::vector<uint8_t> otherId = listMessage({{0, kBarSkill, 1, 0}});
+  otherId[0] = 0xF1;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> message;
+  } cases[] = {
+      {"no bytes", {}},
+      {"the id's first byte", {0xF0}},
+      {"no count", {0xF0, 0x00}},
+      {"a count of 1 and no record", listMessage({}, 1)},
+      {"the second record one byte short", oneShort},
+      {"a count of 3 and two records",
+       listMessage({{0, kBarSkill, 1, 0}, {1, kBarSkill, 2, 0}}, 3)},
+      {"another message's id", otherId},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    EXPECT_EQ(takeList(c.message), -1);
+    for (int32_t p = 0; p < ActionBarTable::kEntries; ++p)
+      ASSERT_EQ(ActionBarTable::instance().at(p)._cType, kBarEmote) << p;
+    const std::string line = "[CDlgSpeedBar::onSpeedBarList] list of " +
+                             std::to_string(c.message.size()) + " bytes refused\n";
+    EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{line});
+  }
+  EXPECT_EQ(main->cellGrid()->items().size(), 8u);
+  // Bytes after the records are not read.
+  std::vector<uint8_t> longer = listMessage({{2, kBarSkill, 1, 0}});
+  longer.push_back(0xEE);
+  EXPECT_EQ(takeList(longer), 0);
+  EXPECT_EQ(ActionBarTable::instance().at(2)._cType, kBarSkill);
+}
+
 TEST_F(SpeedBarTest, GetterMakesFiveBarsWithTheirLayoutsLabelsAndHiddenButtons) {
   writeLayouts();
   CDlgSpeedBar* main = CDlgSpeedBar::Instance();
@@ -450,13 +571,28 @@ TEST_F(SpeedBarTest, GameDialogPointRowsResetUpdateShowAndHide) {
   ASSERT_TRUE(SpeedBarDialogCall("updateAll", answer));
   EXPECT_EQ(world_.events, (Strings{"30 0 0"}));
   send(main, orvix::engine::kEventClick, control(main, "speedbar.button.flexspeedbar"));
+  send(main, orvix::engine::kEventClick, control(main, "speedbar.button.down"));
   ActionBarTable::instance().setPending(4);
+  // The world reset (entering the world runs it after the bars are shown)
+  // empties the table and shows each bar's own page; the bars stay shown.
   ASSERT_TRUE(SpeedBarDialogCall("reset", answer));
-  EXPECT_FALSE(barShown(main));
-  EXPECT_FALSE(CDlgSpeedBar::bar(3)->isOpen());
+  EXPECT_TRUE(barShown(main));
+  EXPECT_EQ(main->page(), 1);
+  EXPECT_TRUE(CDlgSpeedBar::bar(3)->isOpen());
+  EXPECT_TRUE(barShown(CDlgSpeedBar::bar(3)));
   EXPECT_EQ(ActionBarTable::instance().at(5)._cType, kBarEmpty);
   EXPECT_EQ(ActionBarTable::instance().pending(), ActionBarTable::kNone);
+  EXPECT_TRUE(main->cellGrid()->items().empty());
+  // Hiding takes the opened vertical bars with the main bar, keeping them
+  // open; showing brings them back.
   ASSERT_TRUE(SpeedBarDialogCall("hide", answer));
+  EXPECT_FALSE(barShown(main));
+  EXPECT_FALSE(barShown(CDlgSpeedBar::bar(3)));
+  EXPECT_TRUE(CDlgSpeedBar::bar(3)->isOpen());
+  ASSERT_TRUE(SpeedBarDialogCall("show", answer));
+  EXPECT_TRUE(barShown(main));
+  EXPECT_TRUE(barShown(CDlgSpeedBar::bar(3)));
+  EXPECT_FALSE(barShown(CDlgSpeedBar::bar(4)));
   EXPECT_FALSE(SpeedBarDialogCall("fly", answer));
 }
 

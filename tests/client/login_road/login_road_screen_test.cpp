@@ -50,6 +50,7 @@
 #include "held_camera_figures.h"
 #include "login_road.h"
 #include "login_road_thread.h"
+#include "sample_screen.h"
 #include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
@@ -516,10 +517,12 @@ std::string farGroundFogMismatch(const orvix::test::PixelAt& pixel) {
   return wrong;
 }
 // The loading screen (gui/loading.xml) over the whole window while the map
-// loads: the sample map's loading picture (loading0.png's fill) and, at the
-// left end of the bar at (20, 450), 600 x 12, the bar's gold (the normal
-// state of progress.png).
-constexpr uint32_t kLoadingPicture = 0x102030;
+// loads: the sample map's loading picture (loading0.png, whose lake holds
+// its middle) and, at the left end of the bar at (20, 450), 600 x 12, the
+// bar's gold (the normal state of progress.png).
+constexpr uint32_t kLoadingPicture = static_cast<uint32_t>(orvix::sample::kLoadingLake.r) << 16 |
+                                     static_cast<uint32_t>(orvix::sample::kLoadingLake.g) << 8 |
+                                     orvix::sample::kLoadingLake.b;
 constexpr uint32_t kLoadingBar = 0xE0B040;
 
 // Asks the client's window to close, as a window manager does when the
@@ -1726,6 +1729,10 @@ std::string HalfFadedFigureMismatch(const orvix::test::PixelAt& pixel, int x, in
   return wrong;
 }
 
+// The main action bar (gui/speedbarh.xml) stands over the world at (8,
+// 204), 264 x 28: no figure or box is read through it.
+bool OverTheActionBar(int x, int y) { return x >= 8 && x < 272 && y >= 204 && y < 232; }
+
 // The others in view, with a test build's addition: once the map has
 // loaded, the scripts give characters that leave the view a fade-out of
 // kSlowFadeSeconds ("setCharDisappearTime"), so that pictures catch the
@@ -1768,7 +1775,7 @@ TEST_F(SlowFadeOthersInViewOnScreen, TheLeavingRoleIsSeenHalfFadedOverTheGroundT
         std::string wrong = othersMismatch(pixel, height, false);
         for (int y = 0; y < height; ++y)
           if (const double share = FigureShareOverTheGround(pixel(otherColumn(), y));
-              share > 0.08) {
+              !OverTheActionBar(otherColumn(), y) && share > 0.08) {
             wrong += "the faded figure still at row " + std::to_string(y) + "\n";
             break;
           }
@@ -2033,7 +2040,8 @@ ColourArea areaIn(const orvix::test::PixelAt& pixel, int width, int height, uint
   ColourArea found;
   for (int y = 0; y < height && y < above; ++y)
     for (int x = 0; x < width && x < leftOf; ++x) {
-      if (!orvix::test::NearColour(pixel(x, y), colour)) continue;
+      // In the world the action bar's body has the plain window's colour.
+      if (OverTheActionBar(x, y) || !orvix::test::NearColour(pixel(x, y), colour)) continue;
       ++found.count;
       found.left = std::min(found.left, x), found.right = std::max(found.right, x);
       found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);

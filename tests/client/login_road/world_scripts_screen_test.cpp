@@ -7,7 +7,10 @@
 // columns under the held camera, a message box's buttons, a dialog, the
 // wait bar), from its run log (the sample script's notes among it) and
 // from what the stand-in recorded. A failed check keeps its picture and
-// the client's log beside the test log.
+// the client's log beside the test log. With the stand-in's action-bar
+// list, the main screen shows: the loading picture and a tip while the map
+// loads, the listed skills' and items' icons on the main bar, and the
+// system menu on Escape, closed by Escape again.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +40,7 @@
 #include "login_road.h"
 #include "login_road_thread.h"
 #include "point_census_list.h"
+#include "sample_screen.h"
 #include "showcase.h"
 #include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
@@ -160,7 +164,8 @@ class WorldScriptsOnScreen : public ::testing::Test {
         "client_patch_version=1.0.0.1;not_embed=1;encrypt=0;game_server_ip=127.0.0.1;"
         "game_server_port=" +
         std::to_string(standIn->port()) +
-        ";game_server_version=1.0.0.1;test_connection_check_interval=200;test_hold_camera=1;";
+        ";game_server_version=1.0.0.1;test_connection_check_interval=200;test_hold_camera=1;" +
+        extraParams;
     harness = std::make_unique<orvix::test::LinkHarness>(
         launcher::link::LinkStrings{params, local.root() + "/", set.dataUrl()});
     window =
@@ -191,6 +196,7 @@ class WorldScriptsOnScreen : public ::testing::Test {
               "");
     ASSERT_TRUE(input.press(XK_Return));
     parkPointer();
+    if (whileLoading) ASSERT_NO_FATAL_FAILURE(whileLoading());
     const orvix::test::WindowPicture::Check figureOnTheGround = [](const PixelAt& pixel, int,
                                                                    int height) {
       std::string wrong = FigureShownMismatch(pixel, 320, height, true, "the user's figure");
@@ -268,8 +274,11 @@ class WorldScriptsOnScreen : public ::testing::Test {
 
   orvix::test::ServedSampleSet set;
   orvix::test::TempDir local;
-  // Set before enterWith: more of the stand-in's script.
+  // Set before enterWith: more of the stand-in's script, more launch
+  // parameters, and what to check between Enter on the role and the world.
   std::function<void(LoginRoadConfig&)> configureStandIn;
+  std::string extraParams;
+  std::function<void()> whileLoading;
   std::unique_ptr<LoginRoadThread> standIn;
   std::unique_ptr<orvix::test::LinkHarness> harness;
   unsigned long window = 0;
@@ -1249,6 +1258,134 @@ TEST_F(AvatarOnScreen, TheUsersAvatarStandsIdleAndTakesOtherPosesWalking) {
   EXPECT_EQ(HandlerErrors(log), "");
   EXPECT_EQ(log.find("[CharacterPlayer::load]"), std::string::npos);
   if (HasFailure()) keep("world_scripts_avatar_end");
+}
+
+// ---- the main screen ----
+
+uint32_t Rgb(orvix::sample::Rgba colour) {
+  return static_cast<uint32_t>(colour.r) << 16 | static_cast<uint32_t>(colour.g) << 8 | colour.b;
+}
+int Red(uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
+int Green(uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
+int Blue(uint32_t c) { return static_cast<int>(c & 0xFF); }
+
+std::string ColourAt(const char* what, int x, int y, uint32_t colour) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%s: (%d, %d) is %06x\n", what, x, y, colour);
+  return line;
+}
+
+// The sample's colours of the plain window's body (the system menu's and
+// the action bar's) and of the loading screen's text.
+constexpr uint32_t kWindowBody = 0x203040;
+constexpr uint32_t kTipText = 0xF0E0B0;
+
+// The loading screen (gui/loading.xml) over the 640 x 480 window: the
+// loading picture stretched over it (the lake's colour in the middle, the
+// sky bluer than red at the top, the near hills green at the lower left)
+// and a tip in the text's colour in its line at (20, 420), 600 x 20.
+std::string LoadingScreenMismatch(const PixelAt& pixel) {
+  std::string wrong;
+  const uint32_t middle = pixel(320, 240);
+  if (!NearColour(middle, Rgb(orvix::sample::kLoadingLake)))
+    wrong += ColourAt("not the lake in the middle", 320, 240, middle);
+  const uint32_t sky = pixel(320, 8);
+  if (Blue(sky) < Red(sky) + 40) wrong += ColourAt("no sky at the top", 320, 8, sky);
+  const uint32_t hill = pixel(60, 400);
+  if (Green(hill) < Red(hill) + 20 || Green(hill) < Blue(hill) + 20)
+    wrong += ColourAt("no hills at the lower left", 60, 400, hill);
+  int tip = 0;
+  for (int y = 420; y < 440; ++y)
+    for (int x = 20; x < 620; ++x) tip += NearColour(pixel(x, y), kTipText) ? 1 : 0;
+  if (tip < 5) wrong += "no tip in the text's line\n";
+  return wrong;
+}
+
+// The main action bar (gui/speedbarh.xml at 8, 204): its eight cells of
+// 24 x 24 from (10, 206), each with its key's label and an item's count
+// over the icon. A cell of the stand-in's list shows its icon's colour
+// (the four skills the sheet's first row, the three items its second) on
+// a good part of it; the last cell, empty, shows none of the icons'
+// colours and the bar's own body.
+std::string ActionBarMismatch(const PixelAt& pixel) {
+  std::string wrong;
+  for (uint32_t cell = 0; cell < 8; ++cell) {
+    const int left = 10 + 24 * static_cast<int>(cell), top = 206;
+    int own = 0, anyIcon = 0, body = 0;
+    for (int y = top; y < top + 24; ++y)
+      for (int x = left; x < left + 24; ++x) {
+        const uint32_t shown = pixel(x, y);
+        own += cell < 7 && NearColour(shown, Rgb(orvix::sample::IconColour(cell))) ? 1 : 0;
+        for (uint32_t icon = 0; icon < orvix::sample::kIconCount; ++icon)
+          anyIcon += NearColour(shown, Rgb(orvix::sample::IconColour(icon))) ? 1 : 0;
+        body += NearColour(shown, kWindowBody) ? 1 : 0;
+      }
+    char line[96];
+    if (cell < 7 && own < 12) {
+      std::snprintf(line, sizeof line, "cell %u shows its icon's colour on %d pixels\n", cell, own);
+      wrong += line;
+    }
+    if (cell == 7 && (anyIcon != 0 || body < 100)) {
+      std::snprintf(line, sizeof line, "the empty cell: %d pixels of icons, %d of the body\n",
+                    anyIcon, body);
+      wrong += line;
+    }
+  }
+  return wrong;
+}
+
+// The system menu (gui/system.xml at 432, 200, 160 x 260) in the plain
+// window's body beside its buttons.
+std::string SystemMenuMismatch(const PixelAt& pixel, bool shown) {
+  const uint32_t body = pixel(438, 300);
+  if (NearColour(body, kWindowBody) == shown) return std::string();
+  return ColourAt(shown ? "the system menu is not shown" : "the system menu still shows", 438, 300,
+                  body);
+}
+
+// The stand-in sends the role's action-bar list after the world entry;
+// the loading screen stays 8 s, so that it is read while it shows.
+class MainScreenOnScreen : public WorldScriptsOnScreen {
+ protected:
+  void SetUp() override {
+    configureStandIn = [](LoginRoadConfig& config) { config.actionBars = true; };
+    extraParams = "test_loading_seconds=8;";
+    whileLoading = [this] {
+      EXPECT_EQ(
+          awaitPicture("main_screen_loading", kWorldWithinMs,
+                       [](const PixelAt& pixel, int, int) { return LoadingScreenMismatch(pixel); }),
+          "");
+    };
+  }
+  // Escape with the pointer in the window's lower left, away from the
+  // menu and the bar.
+  bool escape() {
+    if (!pointAt(40, 440) || !input.press(XK_Escape)) return false;
+    parkPointer();
+    return true;
+  }
+};
+
+TEST_F(MainScreenOnScreen, TheLoadingPictureTheBarsIconsAndTheSystemMenuShow) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  const auto bar = [](const PixelAt& pixel, int, int) { return ActionBarMismatch(pixel); };
+  EXPECT_EQ(awaitPicture("main_screen_bar", kScreenWithinMs, bar), "");
+  const auto menu = [](bool shown) {
+    return [shown](const PixelAt& pixel, int, int) { return SystemMenuMismatch(pixel, shown); };
+  };
+  ASSERT_TRUE(escape());
+  EXPECT_EQ(awaitPicture("main_screen_menu", kScreenWithinMs, menu(true)), "");
+  ASSERT_TRUE(escape());
+  EXPECT_EQ(awaitPicture("main_screen_menu_closed", kScreenWithinMs, menu(false)), "");
+  EXPECT_EQ(awaitPicture("main_screen_bar_after", 0, bar), "") << "the bar stays as it was";
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("[CDlgSpeedBar::onSpeedBarList]"), std::string::npos);
+  EXPECT_EQ(log.find("message 240 not handled"), std::string::npos);
+  EXPECT_EQ(log.find("skillbase."), std::string::npos) << "the skill table reads quietly";
+  EXPECT_EQ(log.find("item.bin"), std::string::npos) << "the item table reads quietly";
+  EXPECT_NE(log.find("Create \"/data/gui/system.xml\""), std::string::npos);
+  if (HasFailure()) keep("main_screen_end");
 }
 
 }  // namespace

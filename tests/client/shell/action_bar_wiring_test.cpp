@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "client/data/item_db.h"
 #include "client/data/item_writer.h"
+#include "client/data/skill_table.h"
+#include "client/game/handlers/message_handlers.h"
+#include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game_fakes.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/actionbar/action_bar_info.h"
@@ -204,6 +208,113 @@ TEST_F(ActionBarWiringTest, RequestsMouseOperationsAndAreaSelectionsAreTheGames)
     EXPECT_EQ(game_->getMouseOperation(), c.operation) << c.type;
     EXPECT_EQ(game_->regionSelectKind(), 3) << c.type;
   }
+}
+
+// A skill entry's icon and record come from the skill table, an item
+// entry's icon from the item table; what a table lacks has icon 0 (the
+// icon table's default entry) and no record.
+TEST_F(ActionBarWiringTest, IconsAndSkillRecordsComeFromTheSkillAndItemTables) {
+  cvdata::test::TestItem flask;
+  flask.id = 5001;
+  flask.type = 0x10000;
+  flask.icon = 201;
+  orvix::test::TempDir data;
+  std::ofstream(data.path() / "item.bin", std::ios::binary) << cvdata::test::itemBin({flask});
+  std::ofstream(data.path() / "skillbase.xml")
+      << "<skills>\n"
+         "<skill id='1001' level='1' icon='101' property='3' needsituation='1' needtarget='9'"
+         " needweapon='8' useitem='7' useMP='5' userage='6' func1='34' valuex1='2' valuey1='-3'"
+         " func2='16' valuex2='4' valuey2='5'/>\n"
+         "<skill id='1002' level='1' icon='102' needsituation='2'/>\n"
+         "<skill id='1003' level='1' icon='103' needsituation='4'/>\n"
+         "<skill id='1004' level='1' icon='-4' needsituation='3'/>\n"
+         "</skills>\n";
+  orvix::test::DataConfigMount mount(data.path().string());
+  ASSERT_TRUE(mount.mounted());
+  cvdata::SkillTable::instance() = cvdata::SkillTable();
+  cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+
+  // (entry) -> its icon
+  const struct {
+    uint8_t kind;
+    uint32_t id;  // the skill's id with level 1, or the item's
+    uint32_t icon;
+  } entries[] = {{client::hud::kBarSkill, 1001, 101}, {client::hud::kBarPetSkill, 1002, 102},
+                 {client::hud::kBarSkill, 1004, 0},   {client::hud::kBarSkill, 1005, 0},
+                 {client::hud::kBarItem, 5001, 201},  {client::hud::kBarEquipped, 5001, 201},
+                 {client::hud::kBarItem, 5002, 0}};
+  for (const auto& e : entries) {
+    ActionBarInfo entry;
+    entry._cType = e.kind;
+    if (e.kind == client::hud::kBarSkill || e.kind == client::hud::kBarPetSkill) {
+      entry._wSkillId = static_cast<uint16_t>(e.id);
+      entry._cSkillLvl = 1;
+    } else {
+      entry.setItemId(e.id);
+    }
+    EXPECT_EQ(entry.GetIcon(), e.icon) << e.id;
+  }
+  EXPECT_EQ(world_.skillIcon(1001, 2), 0u) << "no level 2";
+
+  client::hud::ActionBarSkill skill;
+  ASSERT_TRUE(world_.skillRecord(1001, 1, skill));
+  EXPECT_EQ(skill.id, 1001);
+  EXPECT_EQ(skill.level, 1);
+  EXPECT_TRUE(skill.passive);
+  EXPECT_EQ(skill.targetWord, 9u);
+  EXPECT_EQ(skill.weaponMask, 8u);
+  EXPECT_EQ(skill.useItem, 7);
+  EXPECT_EQ(skill.mpCost, 5u);
+  EXPECT_EQ(skill.rageCost, 6u);
+  EXPECT_EQ(skill.effect[0], 34);
+  EXPECT_EQ(skill.effectX[0], 2);
+  EXPECT_EQ(skill.effectY[0], -3);
+  EXPECT_EQ(skill.effect[1], 16);
+  EXPECT_EQ(skill.effectY[1], 5);
+  EXPECT_EQ(skill.effect[2], 0);
+  // (skill) -> usable in battle, out of battle, only while dead
+  const struct {
+    uint16_t id;
+    bool inBattle, outOfBattle, dead;
+  } situations[] = {{1001, true, false, false},
+                    {1002, false, true, false},
+                    {1003, true, true, true},
+                    {1004, true, true, false}};
+  for (const auto& c : situations) {
+    ASSERT_TRUE(world_.skillRecord(c.id, 1, skill)) << c.id;
+    EXPECT_EQ(skill.usableInBattle, c.inBattle) << c.id;
+    EXPECT_EQ(skill.usableOutOfBattle, c.outOfBattle) << c.id;
+    EXPECT_EQ(skill.onlyWhileDead, c.dead) << c.id;
+  }
+  EXPECT_FALSE(world_.skillRecord(1001, 2, skill));
+  EXPECT_FALSE(world_.skillRecord(7, 1, skill));
+  cvdata::SkillTable::instance() = cvdata::SkillTable();
+  cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+}
+
+// The server's list reaches the bars' table through the program's handler
+// of its row (no script listener takes it); a list its reader refuses is
+// not handled and changes nothing.
+TEST_F(ActionBarWiringTest, TheServersListReachesTheBarsTableThroughItsRow) {
+  cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
+  const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(cvgame::msg::kSpeedBarList);
+  ASSERT_NE(row, nullptr);
+  cvgame::msg::SpeedBarList list;
+  zephrin::SpeedBarInfo emote;
+  emote._cPos = 5;
+  emote._cType = client::hud::kBarEmote;
+  emote._wSkillId = 3;
+  list.entries = {emote};
+  cvgame::msg::Bytes message;
+  cvgame::msg::encode(list, message);
+  EXPECT_TRUE(cvgame::handlers::processRow(*row, nullptr, message.data(),
+                                           static_cast<uint32_t>(message.size())));
+  EXPECT_EQ(ActionBarTable::instance().at(5)._cType, client::hud::kBarEmote);
+  EXPECT_EQ(+ActionBarTable::instance().at(5)._wSkillId, 3);
+  EXPECT_FALSE(cvgame::handlers::processRow(*row, nullptr, message.data(),
+                                            static_cast<uint32_t>(message.size() - 1)));
+  EXPECT_EQ(ActionBarTable::instance().at(5)._cType, client::hud::kBarEmote);
+  cvgame::handlers::setScriptListeners(nullptr);
 }
 
 // The game's point reaches the bars: leaving the game empties the table

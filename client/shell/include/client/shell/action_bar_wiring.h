@@ -5,9 +5,10 @@
 // rage, cool-down objects and repeated skill are the character's; the MP is
 // the local player's; requests leave through the game's connection, the
 // mouse operation and the area selection are the game's; the weapon and
-// the equipped items are the local player's equipment records. What the
-// dialogs of the skill book and inventory hold is not there yet and answers
-// as the base world does. Main thread only.
+// the equipped items are the local player's equipment records; skill
+// records and icons come from the skill table, item icons from the item
+// table. What the dialogs of the skill book and inventory hold is not there
+// yet and answers as the base world does. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,9 @@
 
 namespace client::characters {
 class CClientCharBase;
+}
+namespace cvdata {
+struct SkillInfoClient;
 }
 
 namespace client::shell {
@@ -42,12 +46,25 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   const luabind::object& ownerScript(int32_t ownerType) override;
   luabind::object cooldownObject(int32_t ownerType, int32_t id) override;
   uint16_t autoSkillId(int32_t ownerType) override;
+  // The skill table's record of the skill at the level (false when the
+  // table lacks it), and its icon; the item table's icon of an item (the
+  // default record's for an id it lacks). 0 is no icon.
+  bool skillRecord(uint16_t id, uint8_t level, client::hud::ActionBarSkill& out) override;
+  uint32_t skillIcon(uint16_t id, uint8_t level) override;
+  uint32_t itemIcon(uint32_t id) override;
 
   // The owner character of the type in the current game, or null.
   static client::characters::CClientCharBase* owner(int32_t ownerType);
 };
 
-// Sets the game's world for the bars' entries (once, at start-up).
+// The entry's view of a skill record: its passive flag (property bit 1),
+// where it may be used (need situation 1 in battle only, 2 out of battle
+// only, 4 only while dead), its target word, weapon mask, item, costs and
+// three functions with their values.
+client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record);
+
+// Sets the game's world for the bars' entries and hands the server's list
+// of entries (message 240) to the bars (once, at start-up).
 void WireActionBars();
 
 }  // namespace client::shell

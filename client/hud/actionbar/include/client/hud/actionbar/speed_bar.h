@@ -45,6 +45,15 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   static void refreshAutoSkillHighlight();
   // Re-checks and redraws every bar, then queues the update event.
   static void updateAll();
+  // The server's list (message 240, with its id; length with the id):
+  // the table emptied, then each listed entry stored at its own position
+  // with its other fields 0 (a position of 40 or more is skipped; of two
+  // records for one position the later wins), and the bars redrawn. 0
+  // when stored; -1 for a message its reader refuses (short, or shorter
+  // than its count's records), with an Error line and the table as it was.
+  static int32_t onSpeedBarList(const uint8_t* message, uint32_t length);
+  // Every entry empty; each bar that exists shows its own page again.
+  static void resetEntries();
 
   bool OnCreate(bool show, bool topMost) override;
   int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
@@ -76,6 +85,7 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   friend class StaticFamilyDialog<CDlgSpeedBar>;
   CDlgSpeedBar() = default;
   static void beforeCreate(CDlgSpeedBar* bar);
+  static void resetPages();
   static void afterCreate(CDlgSpeedBar* bar);
 
   void bindControls();
@@ -105,9 +115,10 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   bool isOpen_ = false;
 };
 
-// The bars' rows of the game object's dialog point: "reset" (the character
-// leaves: the table emptied, the bars saved and closed), "updateAll",
-// "show" and "hide" of the main bar, "created" and "shown". False for any
+// The bars' rows of the game object's dialog point: "reset" (the world
+// reset, on entering the world and on leaving it: resetEntries, the bars
+// left as they are), "updateAll", "show" and "hide" (the main bar, and the
+// opened vertical bars with it), "created" and "shown". False for any
 // other operation; answer is what the point hands back.
 bool SpeedBarDialogCall(std::string_view operation, int64_t& answer);
 

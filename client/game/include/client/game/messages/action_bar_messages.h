@@ -1,0 +1,28 @@
+#pragma once
+// The server's list of the character's action-bar entries: a count and
+// that many ten-byte entry records (zephrin::SpeedBarInfo), each carrying
+// its own position. Shared by the client and the game-server stand-in,
+// like the login road's (login_messages.h).
+#include <cstdint>
+#include <vector>
+
+#include "client/game/messages/login_messages.h"
+#include "zephrin/game_records.h"
+
+namespace cvgame::msg {
+
+enum ActionBarMessageId : uint16_t {
+  kSpeedBarList = 240,
+};
+
+// At least 3 + 10 x count bytes; bytes after the records are not read.
+struct SpeedBarList {
+  CVGAME_MESSAGE_HEAD(kSpeedBarList, "GMA2C_PLAYER_SPEEDBARLIST", false)
+  std::vector<zephrin::SpeedBarInfo> entries;  // the count byte is entries.size()
+};
+
+// reencode's part for the message above (see login_messages.h).
+bool reencodeActionBar(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                       bool& known);
+
+}  // namespace cvgame::msg

@@ -1,0 +1,284 @@
+// The main screen's files of the sample set read back through the
+// client's own readers: the action bars' icon sheet and the loading
+// picture through the image codec (the drawn pixels, the icons' colours
+// at their middles, the picture's sky, lake and hills), the skill and item
+// tables in both their forms through their tables (the two forms agree,
+// and the icons they name the icon table finds on the sheet in their own
+// colours), and the loading picture's style, whose rect is the whole
+// picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/data/data_files.h"
+#include "client/data/icon_res.h"
+#include "client/data/item_db.h"
+#include "client/data/skill_table.h"
+#include "orvix/basic/base_image.h"
+#include "orvix/basic/q5_image.h"
+#include "orvix/engine/gui/gui_style.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/file_system.h"
+#include "orvix/kernel/vfs/rwops.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "sample_bar_tables.h"
+#include "sample_screen.h"
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+constexpr const char* kIconSheet = "/data/skin/image/icon/bar_icons.png";
+
+// A decoded picture of the set, RGBA rows top to bottom.
+struct Picture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  Rgba at(uint32_t x, uint32_t y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return Rgba{p[0], p[1], p[2], p[3]};
+  }
+};
+
+bool sameColour(Rgba a, Rgba b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+class ClientSampleScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tree_.ok()) << tree_.error();
+    q5Kernel_GetKernelServer()->Initialize();
+    orvix::basic::RegisterImageClasses();
+  }
+
+  Picture decode(const std::string& name) {
+    Picture picture;
+    std::string bytes = tree_.served(name);
+    orvix::basic::BaseImage image;
+    orvix::kernel::IRWopsMem source(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_TRUE(image.Init(&source, orvix::basic::IMAGE_PNG)) << name;
+    picture.width = static_cast<uint32_t>(image.getWidth());
+    picture.height = static_cast<uint32_t>(image.getHeight());
+    if (image.getData() != nullptr)
+      picture.pixels.assign(image.getData(), image.getData() + image.getDataSize());
+    return picture;
+  }
+
+  // The screen's manifest's line of the maker's file.
+  ManifestEntry madeBy(const std::string& maker) {
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    EXPECT_TRUE(ParseSampleManifest(
+        test::ReadWhole(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/manifest-screen.txt"),
+        entries, error))
+        << error;
+    for (const ManifestEntry& entry : entries)
+      if (entry.kind == MakeKind::Made && entry.source == maker) return entry;
+    ADD_FAILURE() << "no file of the maker " << maker;
+    return {};
+  }
+
+  test::SampleTree tree_;
+};
+
+TEST_F(ClientSampleScreen, TheIconSheetDecodesToItsDrawingWithEachIconInItsColour) {
+  const ManifestEntry entry = madeBy("icons");
+  ASSERT_EQ(entry.arguments.size(), 1u);
+  ASSERT_EQ("/" + entry.name, kIconSheet);
+  const uint32_t cell = static_cast<uint32_t>(std::stoul(entry.arguments[0]));
+  const Picture sheet = decode(kIconSheet);
+  Canvas drawn(0, 0);
+  ASSERT_TRUE(DrawIconSheet(cell, drawn));
+  ASSERT_EQ(sheet.width, drawn.width());
+  ASSERT_EQ(sheet.height, drawn.height());
+  EXPECT_EQ(sheet.width, cell * kIconSheetColumns);
+  EXPECT_TRUE(sheet.pixels == drawn.pixels());
+  std::set<uint32_t> colours;
+  for (uint32_t index = 0; index < kIconCount; ++index) {
+    SCOPED_TRACE(index);
+    const uint32_t left = index % kIconSheetColumns * cell, top = index / kIconSheetColumns * cell;
+    // The shape covers the middle, in its own colour; the frame and the
+    // back stand round it.
+    for (uint32_t dy = cell / 2 - 1; dy <= cell / 2; ++dy)
+      for (uint32_t dx = cell / 2 - 1; dx <= cell / 2; ++dx)
+        EXPECT_TRUE(sameColour(sheet.at(left + dx, top + dy), IconColour(index)));
+    EXPECT_TRUE(sameColour(sheet.at(left, top + cell / 2), kIconFrame));
+    EXPECT_TRUE(sameColour(sheet.at(left + 1, top + 1), kIconBack));
+    const Rgba c = IconColour(index);
+    colours.insert(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b);
+  }
+  EXPECT_EQ(colours.size(), kIconCount) << "every icon has a colour of its own";
+  EXPECT_FALSE(DrawIconSheet(7, drawn));
+  EXPECT_FALSE(DrawIconSheet(65, drawn));
+}
+
+TEST_F(ClientSampleScreen, TheLoadingPictureDecodesToItsValley) {
+  const ManifestEntry entry = madeBy("landscape");
+  ASSERT_EQ(entry.arguments.size(), 2u);
+  const Picture picture = decode("/" + entry.name);
+  Canvas drawn(0, 0);
+  ASSERT_TRUE(DrawLoadingPicture(static_cast<uint32_t>(std::stoul(entry.arguments[0])),
+                                 static_cast<uint32_t>(std::stoul(entry.arguments[1])), drawn));
+  ASSERT_EQ(picture.width, 512u);
+  ASSERT_EQ(picture.height, 384u);
+  ASSERT_EQ(drawn.width(), picture.width);
+  EXPECT_TRUE(picture.pixels == drawn.pixels());
+  const uint32_t w = picture.width, h = picture.height;
+  // The lake holds the middle, a band round it of one colour.
+  for (uint32_t y = h / 2 - 20; y <= h / 2 + 20; y += 10)
+    for (uint32_t x = w / 2 - 60; x <= w / 2 + 60; x += 20)
+      EXPECT_TRUE(sameColour(picture.at(x, y), kLoadingLake)) << x << "," << y;
+  // The sky is blue at the top and lighter towards the mountains; the
+  // near hills are green; the picture has many colours, not a fill.
+  const Rgba top = picture.at(w / 2, 4), low = picture.at(w / 4, h / 5);
+  EXPECT_GT(top.b, top.r + 60);
+  EXPECT_GT(low.r + low.g + low.b, top.r + top.g + top.b);
+  for (const uint32_t x : {w / 10, w * 9 / 10}) {
+    const Rgba hill = picture.at(x, h * 85 / 100);
+    EXPECT_GT(hill.g, hill.r + 20) << x;
+    EXPECT_GT(hill.g, hill.b + 20) << x;
+  }
+  std::set<uint32_t> colours;
+  for (uint32_t i = 0; i + 3 < picture.pixels.size(); i += 4)
+    colours.insert(static_cast<uint32_t>(picture.pixels[i]) << 16 | picture.pixels[i + 1] << 8 |
+                   picture.pixels[i + 2]);
+  EXPECT_GE(colours.size(), 100u);
+  EXPECT_FALSE(DrawLoadingPicture(63, 384, drawn));
+  EXPECT_FALSE(DrawLoadingPicture(512, 513, drawn));
+}
+
+// The generated configuration folder mounted where the tables look.
+class ClientSampleScreenTables : public ClientSampleScreen {
+ protected:
+  void SetUp() override {
+    ClientSampleScreen::SetUp();
+    q5Kernel_CreateDirectory("/data");
+    q5Kernel_CreateDirectory("/data/config");
+    const std::string folder = (tree_.data() / "data" / "config").string();
+    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
+    cvdata::SetDataDirectory("/data/config/");
+    cvdata::SkillTable::instance() = cvdata::SkillTable();
+    cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+    cvdata::CIconRes::instance().Unload();
+  }
+  void TearDown() override {
+    cvdata::SkillTable::instance() = cvdata::SkillTable();
+    cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+    cvdata::CIconRes::instance().Unload();
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+  }
+
+  // The colour at the middle of the icon's rect on the sheet; the icon
+  // must lie on the sheet.
+  uint32_t iconColour(int32_t icon, const Picture& sheet) {
+    const cvdata::IconEntry& entry = cvdata::CIconRes::instance().GetIcon(icon);
+    EXPECT_EQ(entry.file, kIconSheet) << icon;
+    EXPECT_GT(entry.width, 0) << icon;
+    EXPECT_LE(static_cast<uint32_t>(entry.left + entry.width), sheet.width) << icon;
+    EXPECT_LE(static_cast<uint32_t>(entry.top + entry.height), sheet.height) << icon;
+    if (entry.file != kIconSheet || entry.left < 0 || entry.top < 0 ||
+        static_cast<uint32_t>(entry.left + entry.width) > sheet.width ||
+        static_cast<uint32_t>(entry.top + entry.height) > sheet.height)
+      return 0;
+    const Rgba c = sheet.at(static_cast<uint32_t>(entry.left + entry.width / 2),
+                            static_cast<uint32_t>(entry.top + entry.height / 2));
+    return static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b;
+  }
+};
+
+// The skills and items of the tables (read from their binary forms, as
+// the client reads them) are the generator's, and each shows an icon of
+// the sheet in a colour no other has.
+TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOfTheirOwn) {
+  const Picture sheet = decode(kIconSheet);
+  std::set<uint32_t> colours;
+  cvdata::SkillTable& skills = cvdata::SkillTable::instance();
+  for (const SampleSkill& sample : SampleSkills()) {
+    const cvdata::SkillInfoClient* skill = skills.GetSkillInfoClient(sample.id, 1);
+    ASSERT_FALSE(skills.isDefault(skill)) << sample.id;
+    EXPECT_STREQ(skill->name, sample.name);
+    EXPECT_EQ(+skill->_wProperty & 1, 0) << "not passive: " << sample.id;
+    EXPECT_EQ(skill->_cNeedSituation, 3) << "usable anywhere: " << sample.id;
+    EXPECT_EQ(skill->_nIcon, sample.icon);
+    EXPECT_EQ(skill->_sDesc, sample.desc);
+    colours.insert(iconColour(skill->_nIcon, sheet));
+  }
+  EXPECT_EQ(skills.size(), SampleSkills().size());
+  cvdata::ItemDBClient& items = cvdata::ItemDBClient::instance();
+  for (const SampleItem& sample : SampleItems()) {
+    const zephrin::ItemInfoClient* item = items.getItemInfo(sample.id);
+    ASSERT_EQ(item->nID, sample.id);
+    EXPECT_EQ(item->sName, sample.name);
+    EXPECT_EQ(item->wIcon, sample.icon);
+    EXPECT_EQ(item->nType & 0x20000FFFu, 0u) << "not equipment: " << sample.id;
+    colours.insert(iconColour(item->wIcon, sheet));
+  }
+  colours.erase(0);
+  EXPECT_EQ(colours.size(), kIconCount);
+  for (uint32_t index = 0; index < kIconCount; ++index) {
+    const Rgba c = IconColour(index);
+    EXPECT_EQ(colours.count(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b), 1u) << index;
+  }
+}
+
+// Each table's XML form reads to the same records as its binary form.
+TEST_F(ClientSampleScreenTables, TheXmlAndBinaryFormsOfTheTablesAgree) {
+  cvdata::SkillTable fromBin, fromXml;
+  ASSERT_TRUE(fromBin.loadSkillFromBin());
+  ASSERT_TRUE(fromXml.loadSkillFromXml());
+  ASSERT_EQ(fromBin.size(), SampleSkills().size());
+  ASSERT_EQ(fromXml.size(), fromBin.size());
+  for (const auto& [key, record] : fromBin.skills()) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(fromXml.skills().count(key), 1u);
+    const cvdata::SkillInfoClient& other = fromXml.skills().at(key);
+    EXPECT_EQ(
+        std::memcmp(static_cast<const zephrin::SkillInfo*>(&record),
+                    static_cast<const zephrin::SkillInfo*>(&other), sizeof(zephrin::SkillInfo)),
+        0);
+    EXPECT_EQ(record._nIcon, other._nIcon);
+    EXPECT_EQ(record._sDesc, other._sDesc);
+  }
+  cvdata::ItemDBClient binItems, xmlItems;
+  ASSERT_TRUE(binItems.loadItemInfoBin());
+  ASSERT_TRUE(xmlItems.loadItemInfo());
+  for (const SampleItem& sample : SampleItems()) {
+    SCOPED_TRACE(sample.id);
+    const zephrin::ItemInfoClient* a = binItems.getItemInfo(sample.id);
+    const zephrin::ItemInfoClient* b = xmlItems.getItemInfo(sample.id);
+    EXPECT_EQ(a->nID, sample.id);
+    EXPECT_EQ(b->nID, sample.id);
+    EXPECT_EQ(a->nType, b->nType);
+    EXPECT_EQ(a->_cLvl, b->_cLvl);
+    EXPECT_EQ(a->wCountOrEndureMax, b->wCountOrEndureMax);
+    EXPECT_EQ(a->sName, b->sName);
+    EXPECT_EQ(a->sDesc, b->sDesc);
+    EXPECT_EQ(a->wIcon, b->wIcon);
+  }
+}
+
+// The maps' loading style shows the whole picture.
+TEST_F(ClientSampleScreenTables, TheLoadingStyleShowsTheWholePicture) {
+  engine::GUIStyleMgr& styles = engine::GUIStyleMgr::instance();
+  ASSERT_TRUE(styles.loadGUIStyleText(test::ReadWhole(tree_.data() / "data/config/guistyle.xml")));
+  const engine::GUIStyle& loading = styles.findStyle("window", "loading0");
+  ASSERT_EQ(loading.name, "loading0");
+  EXPECT_EQ(loading.imageFile, "/data/skin/image/loading/loading0.png");
+  const Picture picture = decode(loading.imageFile);
+  EXPECT_EQ(loading.parts[0][0], 0);
+  EXPECT_EQ(loading.parts[0][1], 0);
+  EXPECT_EQ(static_cast<uint32_t>(loading.parts[0][2]), picture.width);
+  EXPECT_EQ(static_cast<uint32_t>(loading.parts[0][3]), picture.height);
+}
+
+}  // namespace
+}  // namespace orvix::sample
+
+// The image libraries' headers define FAR and NEAR, names the files built
+// after this one in a batch use.
+#undef FAR
+#undef NEAR

@@ -1,0 +1,143 @@
+// The sample's skills and items in both forms of their tables.
+#include "sample_bar_tables.h"
+
+#include <algorithm>
+
+#include "client/data/item_record.h"
+#include "client/data/skill_table.h"
+
+namespace orvix::sample {
+
+namespace {
+
+void appendText(Bytes& bytes, const std::string& text) {
+  bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+std::string attribute(const char* name, const std::string& value) {
+  return std::string(" ") + name + "=\"" + value + "\"";
+}
+
+cvdata::SkillInfoClient skillRecord(const SampleSkill& skill) {
+  cvdata::SkillInfoClient record;
+  record._wID = skill.id;
+  record._cLevel = kSampleSkillLevel;
+  const std::string name = skill.name;
+  name.copy(record.name, std::min(name.size(), cvdata::SkillTable::kNameBytes));
+  record._cType = skill.type;
+  record._cNeedSituation = kSampleSkillSituation;
+  record._wUseMP = skill.mpCost;
+  record.func[0] = skill.function;
+  record.valueX[0] = skill.functionX;
+  record._nIcon = skill.icon;
+  record._sDesc = skill.desc;
+  return record;
+}
+
+zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
+  zephrin::ItemInfoClient record;
+  record.nID = item.id;
+  record._cLvl = 1;
+  record.nType = kSampleItemType;
+  record.wCountOrEndureMax = item.stack;
+  record.sName = item.name;
+  record.sDesc = item.desc;
+  record.wIcon = item.icon;
+  return record;
+}
+
+bool writeSkills(bool binary, Bytes& bytes) {
+  if (binary) {
+    std::string out;
+    for (const SampleSkill& skill : SampleSkills())
+      if (!cvdata::EncodeSkillRecord(skillRecord(skill), out)) return false;
+    appendText(bytes, out);
+    return true;
+  }
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<!-- The sample's skills, written by the generator with skillbase.bin. -->\n<skills>\n";
+  for (const SampleSkill& skill : SampleSkills()) {
+    xml += "  <skill" + attribute("id", std::to_string(skill.id)) +
+           attribute("level", std::to_string(kSampleSkillLevel)) + attribute("name", skill.name) +
+           attribute("type", std::to_string(skill.type)) +
+           attribute("needsituation", std::to_string(kSampleSkillSituation)) +
+           attribute("useMP", std::to_string(skill.mpCost));
+    if (skill.function != 0)
+      xml += attribute("func1", std::to_string(skill.function)) +
+             attribute("valuex1", std::to_string(skill.functionX)) + attribute("valuey1", "0");
+    xml += attribute("icon", std::to_string(skill.icon)) + attribute("desc", skill.desc) + "/>\n";
+  }
+  appendText(bytes, xml + "</skills>\n");
+  return true;
+}
+
+bool writeItems(bool binary, Bytes& bytes) {
+  if (binary) {
+    std::string out;
+    for (const SampleItem& item : SampleItems())
+      if (!cvdata::EncodeItemRecord(itemRecord(item), out)) return false;
+    appendText(bytes, out);
+    return true;
+  }
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<!-- The sample's items, written by the generator with item.bin. -->\n<root>\n";
+  for (const SampleItem& item : SampleItems())
+    xml += "  <item" + attribute("id", std::to_string(item.id)) + attribute("name", item.name) +
+           attribute("type", std::to_string(kSampleItemType)) + attribute("level", "1") +
+           attribute("countorenduremax", std::to_string(item.stack)) +
+           attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) + "/>\n";
+  appendText(bytes, xml + "</root>\n");
+  return true;
+}
+
+// The one word: "xml" or "bin".
+bool form(const ManifestEntry& entry, bool& binary, std::string& error) {
+  if (entry.arguments.size() == 1 && (entry.arguments[0] == "xml" || entry.arguments[0] == "bin")) {
+    binary = entry.arguments[0] == "bin";
+    return true;
+  }
+  error = "the table wants its form, xml or bin";
+  return false;
+}
+
+bool makeSkills(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
+  bool binary = false;
+  return form(entry, binary, error) && writeSkills(binary, bytes);
+}
+
+bool makeItems(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
+  bool binary = false;
+  return form(entry, binary, error) && writeItems(binary, bytes);
+}
+
+}  // namespace
+
+// Texts are plain: no character that XML would escape.
+const std::vector<SampleSkill>& SampleSkills() {
+  static const std::vector<SampleSkill> skills = {
+      {1001, "Flame", 1, 5, 16, 20, 101, "A burst of fire at the target."},
+      {1002, "Frost", 1, 5, 17, 15, 102, "A shard of ice at the target."},
+      {1003, "Mend", 2, 8, 0, 0, 103, "Heals the caster a little."},
+      {1004, "Arrow", 1, 0, 16, 10, 104, "A shot from afar."},
+  };
+  return skills;
+}
+
+const std::vector<SampleItem>& SampleItems() {
+  static const std::vector<SampleItem> items = {
+      {5001, "Red Flask", 20, 201, "Restores some strength."},
+      {5002, "Supply Box", 5, 202, "A box of supplies."},
+      {5003, "Star Charm", 1, 203, "A charm that shines."},
+      {5004, "Map Scroll", 1, 204, "Shows the way."},
+  };
+  return items;
+}
+
+void AddBarTableMakers(std::vector<SampleMakerRow>& rows) {
+  rows.push_back({"skills", &makeSkills});
+  rows.push_back({"items", &makeItems});
+}
+
+}  // namespace orvix::sample
