@@ -232,48 +232,51 @@ TEST_F(SampleScriptTest, AClickTargetsTheMonstersAndNobodyElse) {
                  c.targeted ? "[sample] the user targets Someone: target type 2, the same true\r\n"
                             : "[sample] a click on Someone, who is no target\r\n");
     lua_pop(L_, 3);
-    TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycles) {
-      ASSERT_EQ(run(kEngineStandIns), "");
-      struct Step {
-        const char* chunk;
-        const char* calls;
-      };
-      const Step steps[] = {
-          {"avatar = newActor()\n"
-           "assert(Actor.modelInitialize(avatar, lookOf('CharacterPlayer', "
-           "'/data/char/avatar/avatar.xml'), nil))\n"
-           "assert(avatar._model == avatarModel)",
-           "LoadObject(CharacterPlayer,/data/char/avatar/avatar.xml) setTou(0) setBody(0) "
-           "setWaist(0) "
-           "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
-           "move:setMovingCycleBegin(false)"},
-          {"SampleActor.walk(avatar, 0)",
-           "clearCycle(0,0.2) clearCycle(2,0.2) doCycle(1,1,0.2) move:setMovingDuration(500) "
-           "move:setMovingCycleBegin(true)"},
-          {"avatar:run(0)",
-           "clearCycle(0,0.2) clearCycle(1,0.2) doCycle(2,1,0.2) move:setMovingDuration(300) "
-           "move:setMovingCycleBegin(true)"},
-          {"avatar:relax(0)",
-           "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
-           "move:setMovingCycleBegin(false)"},
-          {"avatar:setSkinColor('light') avatar:setHairColor('dark')",
-           "setSkinColor(light) setHairColor(dark)"},
-          // The older looks: a simple character's file keeps the simple figure,
-          // whatever class the look names; its moves play nothing.
-          {"figure = newActor()\n"
-           "assert(Actor.modelInitialize(figure, lookOf('CharacterPlayer', "
-           "'/data/char/figure/FIGURE.charsimple'), nil))\n"
-           "assert(figure._model == simpleModel)\n"
-           "figure:walk(0) figure:stand(0) figure:setSkinColor('tan')\n"
-           "assert(simpleModel._vColor == 'tan')",
-           "LoadObject(Ncharsimple,/data/char/figure/FIGURE.charsimple)"},
-          {"assert(not Actor.modelInitialize(newActor(), lookOf('CharacterPlayer', ''), nil))", ""},
-      };
-      for (const Step& step : steps) {
-        SCOPED_TRACE(step.chunk);
-        ASSERT_EQ(run(std::string(step.chunk) + "\nreturn taken()"), step.calls);
-      }
-    }
+  }
+}
 
-  }  // namespace
+TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycles) {
+  ASSERT_EQ(run(kEngineStandIns), "");
+  struct Step {
+    const char* chunk;
+    const char* calls;
+  };
+  const Step steps[] = {
+      {"avatar = newActor()\n"
+       "assert(Actor.modelInitialize(avatar, lookOf('CharacterPlayer', "
+       "'/data/char/avatar/avatar.xml'), nil))\n"
+       "assert(avatar._model == avatarModel)",
+       "LoadObject(CharacterPlayer,/data/char/avatar/avatar.xml) setTou(0) setBody(0) "
+       "setWaist(0) "
+       "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
+       "move:setMovingCycleBegin(false)"},
+      {"SampleActor.walk(avatar, 0)",
+       "clearCycle(0,0.2) clearCycle(2,0.2) doCycle(1,1,0.2) move:setMovingDuration(500) "
+       "move:setMovingCycleBegin(true)"},
+      {"avatar:run(0)",
+       "clearCycle(0,0.2) clearCycle(1,0.2) doCycle(2,1,0.2) move:setMovingDuration(300) "
+       "move:setMovingCycleBegin(true)"},
+      {"avatar:relax(0)",
+       "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
+       "move:setMovingCycleBegin(false)"},
+      {"avatar:setSkinColor('light') avatar:setHairColor('dark')",
+       "setSkinColor(light) setHairColor(dark)"},
+      // The older looks: a simple character's file keeps the simple figure,
+      // whatever class the look names; its moves play nothing.
+      {"figure = newActor()\n"
+       "assert(Actor.modelInitialize(figure, lookOf('CharacterPlayer', "
+       "'/data/char/figure/FIGURE.charsimple'), nil))\n"
+       "assert(figure._model == simpleModel)\n"
+       "figure:walk(0) figure:stand(0) figure:setSkinColor('tan')\n"
+       "assert(simpleModel._vColor == 'tan')",
+       "LoadObject(Ncharsimple,/data/char/figure/FIGURE.charsimple)"},
+      {"assert(not Actor.modelInitialize(newActor(), lookOf('CharacterPlayer', ''), nil))", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.chunk);
+    ASSERT_EQ(run(std::string(step.chunk) + "\nreturn taken()"), step.calls);
+  }
+}
+
+}  // namespace
 }  // namespace orvix::sample
