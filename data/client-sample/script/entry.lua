@@ -349,4 +349,4 @@ end
 -- The rules for the others of the stand-in's showcase.
 DoFile("/script/client/sample_others.lua")
 -- The player avatar of look 3: its model, cycles and footsteps.
-DoFile('/script/client/sample_avatar.lua')
+DoFile("/script/client/sample_avatar.lua")
