@@ -3,6 +3,7 @@
 // back what was uploaded.
 #include "gl_texture_fixture.h"
 
+#include <atomic>
 #include <latch>
 #include <thread>
 
@@ -293,8 +294,10 @@ TEST_F(GLTextureTest, MemoryUploadsWithoutTheContextAreMadeByTheNextBindWhereItI
 
 // The same with the two threads side by side: the render thread's bind
 // makes the waiting uploads while the main thread lays out more glyphs on
-// the page. Both start at one latch; whichever update the first bind
-// misses, the next makes, and the page ends with every update in order.
+// the page. The main thread's updates start once the bind has begun making
+// the first of them (its first OpenGL call), and nothing orders them against
+// the rest of the bind; whichever the bind misses, the next makes, and the
+// page ends with every update in order.
 TEST_F(GLTextureTest, UpdatesAskedForBesideTheBindThatMakesTheWaitingOnesAllArrive) {
   const Bytes pixels = pattern(4, 4, 4);
   ASSERT_TRUE(context_->releaseCurrent());
@@ -303,11 +306,14 @@ TEST_F(GLTextureTest, UpdatesAskedForBesideTheBindThatMakesTheWaitingOnesAllArri
   ASSERT_TRUE(texture);
   const Bytes square(2 * 2 * 4, 0xAA), row(2 * 4, 0x55), corner(4, 0x11);
   EXPECT_TRUE(texture->UpdateTexImage(square.data(), 1, 1, 0, 2, 2, 0, 0));
-  std::latch start(2), asked(2);
+  std::latch making(1), asked(2);
+  std::atomic<bool> first{true};
+  g_onPixelStore = [&] {
+    if (first.exchange(false)) making.count_down();
+  };
   Bytes drawn;
   std::thread render([&] {
     EXPECT_TRUE(context_->makeCurrent());
-    start.arrive_and_wait();
     manager_->ActivateTextureLayer(0);
     manager_->BindTexture(texture.get());
     asked.arrive_and_wait();
@@ -316,11 +322,12 @@ TEST_F(GLTextureTest, UpdatesAskedForBesideTheBindThatMakesTheWaitingOnesAllArri
     EXPECT_TRUE(context_->releaseCurrent());
     platform::window::endThread();
   });
-  start.arrive_and_wait();
+  making.wait();
   EXPECT_TRUE(texture->UpdateTexImage(row.data(), 1, 2, 0, 2, 1, 0, 0));
   EXPECT_TRUE(texture->UpdateTexImage(corner.data(), 0, 0, 0, 1, 1, 0, 0));
   asked.arrive_and_wait();
   render.join();
+  g_onPixelStore = nullptr;
   ASSERT_TRUE(context_->makeCurrent());
   Bytes expected = pixels;
   const auto paint = [&expected](int x, int y, uint8_t value) {
