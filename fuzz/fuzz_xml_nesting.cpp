@@ -2,11 +2,13 @@
 // reader knows (the first byte picks it). Oracle: the scan never counts less
 // than the reader meets: where the scan allows a text, the tree the reader
 // builds from it (also when it stops at an error) is no deeper, and none of
-// its elements has more attributes, than the scan said. Texts the scan
+// its elements has more attributes or more bytes of attribute names, than
+// the scan said. Texts the scan
 // counts past a bound are not given to the reader.
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,17 @@ int mostAttributes(const TiXmlNode& node) {
   return most;
 }
 
+size_t mostNameBytes(const TiXmlNode& node) {
+  size_t most = 0;
+  if (const TiXmlElement* element = node.ToElement()) {
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+      most += a->NameTStr().size();
+  }
+  for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    most = std::max(most, mostNameBytes(*child));
+  return most;
+}
+
 constexpr TiXmlEncoding kEncodings[] = {TIXML_ENCODING_UNKNOWN, TIXML_ENCODING_UTF8,
                                         TIXML_ENCODING_LEGACY};
 
@@ -44,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   const orvix::kernel::XmlTextShape counted = orvix::kernel::XmlShape(text, encoding);
   if (counted.depth > orvix::kernel::kMaxXmlNestingDepth ||
-      counted.attributes > orvix::kernel::kMaxXmlAttributes)
+      counted.attributes > orvix::kernel::kMaxXmlAttributes ||
+      counted.attributeNameBytes > orvix::kernel::kMaxXmlAttributeNameBytes)
     return 0;
   text = text.substr(0, text.find('\0'));
   text.append(orvix::kernel::kXmlTextPadding, '\0');
@@ -60,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (attributes > counted.attributes) {
     std::fprintf(stderr, "the reader gives an element %d attributes where the scan counted %d\n",
                  attributes, counted.attributes);
+    std::abort();
+  }
+  const size_t nameBytes = mostNameBytes(document);
+  if (nameBytes > counted.attributeNameBytes) {
+    std::fprintf(stderr,
+                 "the reader gives an element %zu bytes of attribute names where the scan "
+                 "counted %zu\n",
+                 nameBytes, counted.attributeNameBytes);
     std::abort();
   }
   return 0;

@@ -2,8 +2,9 @@
 // kernel's nesting bound, far past it, and behind the constructs the bound's
 // scan must step over exactly as the reader does (an instruction ended by
 // its first '>', a tag the reader takes for an unknown one, a UTF-8 lead
-// byte before a comment, end tags inside numeric references); and an
-// element of one attribute more than the kernel's bound. Each is refused
+// byte before a comment, end tags inside numeric references); and elements
+// of one attribute, and of one byte of attribute names, more than the
+// kernel's bounds. Each is refused
 // whole by the kernel; a target whose first byte picks a form gets one of
 // its forms in front.
 #include <string>
@@ -78,11 +79,20 @@ const XmlTarget kXmlTargets[] = {
     {"fuzz_vfsex", ""},
 };
 
+// Attribute names of 65,537 bytes: eight of 8,192 and one more byte.
+std::string namesPastBound() {
+  static_assert(orvix::kernel::kMaxXmlAttributeNameBytes == 8 * 8192);
+  return orvix::test::LongNamedAttributes(8, 8192) + " b=''";
+}
+
 // The scan's own target: the same constructs at a depth the reader is
-// given, after the byte that picks the encoding.
+// given, and attribute names at their bound and one byte past it, after
+// the byte that picks the encoding.
 void scanSeeds() {
   const std::string five = opened(5);
   const std::string texts[] = {
+      "<r><a" + orvix::test::LongNamedAttributes(8, 8192) + "/><b x\n=''/></r>",
+      "<r><a x='1'/><b" + namesPastBound() + "/></r>",
       "<?pi >" + five,
       "<1 '>" + five + "'>",
       "<?xml version=\"a><c '\" ?>" + five + "'>",
@@ -121,6 +131,8 @@ void NestingSeeds() {
               prefix + "<root><a" +
                   orvix::test::ManyAttributes(orvix::kernel::kMaxXmlAttributes + 1) + "/></root>");
     WriteSeed(target.name, "nest_behind_references.xml", prefix + "<root>" + hiddenEnds(2000));
+    WriteSeed(target.name, "attribute_names_past_bound.xml",
+              prefix + "<root><a" + namesPastBound() + "/></root>");
   }
 }
 

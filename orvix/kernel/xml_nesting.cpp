@@ -1,5 +1,6 @@
-// The shape of an XML text (its nesting depth and the most attributes of one
-// element), measured the way the XML reader walks it.
+// The shape of an XML text (its nesting depth, the most attributes of one
+// element and the most bytes of their names), measured the way the XML
+// reader walks it.
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -100,11 +101,13 @@ class NestingScan {
 
   // In UTF-8 the reader also skips byte-order marks and two non-characters
   // wherever it skips white space.
+  bool isMark(size_t i) const {
+    return at(i) == 0xEF && ((at(i + 1) == 0xBB && at(i + 2) == 0xBF) ||
+                             (at(i + 1) == 0xBF && (at(i + 2) & 0xFE) == 0xBE));
+  }
   size_t skipWhiteSpace(size_t i) const {
     while (i < text_.size()) {
-      const bool mark = at(i) == 0xEF && ((at(i + 1) == 0xBB && at(i + 2) == 0xBF) ||
-                                          (at(i + 1) == 0xBF && (at(i + 2) & 0xFE) == 0xBE));
-      if (utf8_ && mark) {
+      if (utf8_ && isMark(i)) {
         i += 3;
         continue;
       }
@@ -141,10 +144,12 @@ class NestingScan {
   // A start tag from its name: quoted values may hold '<' and '>'; "/>"
   // closes the element at once. The reader takes no attribute without its
   // '=', so the '=' outside quoted values number at least its attributes
-  // (an unquoted value may hold more), also of a tag it stops in.
+  // (an unquoted value may hold more), also of a tag it stops in; the names
+  // before them hold at least the bytes of its attribute names.
   size_t afterStartTag(size_t i) {
     shape_.depth = std::max(shape_.depth, depth_ + 1);
     int attributes = 0;
+    size_t nameBytes = 0;
     size_t end = kEnd;
     for (size_t j = i; j < text_.size(); ++j) {
       const char c = text_[j];
@@ -154,6 +159,7 @@ class NestingScan {
         --j;
       } else if (c == '=') {
         ++attributes;
+        nameBytes += nameBytesBefore(j);
       } else if (c == '>') {
         if (text_[j - 1] != '/') ++depth_;
         end = j + 1;
@@ -161,7 +167,31 @@ class NestingScan {
       }
     }
     shape_.attributes = std::max(shape_.attributes, attributes);
+    shape_.attributeNameBytes = std::max(shape_.attributeNameBytes, nameBytes);
     return end;
+  }
+
+  // The bytes of the name before the '=' at equals. The reader takes the
+  // name characters after a blank, then skips white space (and in UTF-8
+  // marks) up to the '=': what lies between the last run of name
+  // characters and the '=' counts only with the marks it holds, whose bytes
+  // may be the end of the name. The walk from one '=' stops at the '=' or
+  // the quote before it, so the walks of a tag cover each byte once.
+  size_t nameBytesBefore(size_t equals) const {
+    size_t k = equals;
+    size_t bytes = 0;
+    while (k > 0) {
+      if (isWhiteSpace(at(k - 1))) {
+        --k;
+      } else if (utf8_ && k >= 3 && isMark(k - 3)) {
+        k -= 3;
+        bytes += 3;
+      } else {
+        break;
+      }
+    }
+    for (; k > 0 && continuesName(at(k - 1)); --k) ++bytes;
+    return bytes;
   }
 
   size_t afterQuoted(size_t i, char quote) const {
@@ -224,7 +254,8 @@ XmlTextShape XmlShape(std::string_view text, TiXmlEncoding encoding) {
   // between the two readings (its encoding may even be written with
   // character references); the larger count of each reading counts.
   const XmlTextShape detected = NestingScan(text, Utf8Steps::kAfterTopDeclaration).run();
-  return {std::max(bytes.depth, detected.depth), std::max(bytes.attributes, detected.attributes)};
+  return {std::max(bytes.depth, detected.depth), std::max(bytes.attributes, detected.attributes),
+          std::max(bytes.attributeNameBytes, detected.attributeNameBytes)};
 }
 
 int XmlNestingDepth(std::string_view text, TiXmlEncoding encoding) {

@@ -41,7 +41,8 @@ const char* named(const char* sourceName) {
   return sourceName != nullptr && sourceName[0] != '\0' ? sourceName : "an XML text";
 }
 
-// The line refusing a text outside the size, nesting and attribute bounds
+// The line refusing a text outside the size, nesting, attribute and
+// attribute-name bounds
 // (checked up to its first zero byte); empty when the text is within them.
 std::string refusalLine(std::string_view text, const char* sourceName, TiXmlEncoding encoding) {
   char line[512];
@@ -59,6 +60,11 @@ std::string refusalLine(std::string_view text, const char* sourceName, TiXmlEnco
     std::snprintf(line, sizeof line,
                   "[XML]%.400s has an element of more than %d attributes; not read.\r\n",
                   named(sourceName), kMaxXmlAttributes);
+  else if (shape.attributeNameBytes > kMaxXmlAttributeNameBytes)
+    std::snprintf(line, sizeof line,
+                  "[XML]%.400s has an element whose attribute names hold more than %zu bytes; "
+                  "not read.\r\n",
+                  named(sourceName), kMaxXmlAttributeNameBytes);
   else
     return {};
   return line;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -231,9 +232,13 @@ void boxOf(const Vector3f* p, size_t rows, size_t side, Vector3f& low, Vector3f&
 #if defined(__SSE2__)
   // Lane by lane min(p, low) is p < low ? p : low, as std::min(low, p);
   // max(p, high) is p > high ? p : high, as std::max(high, p).
+  // x and y come in as the bytes of one double: the vertices are only
+  // float-aligned, and the bytes are floats, so they are copied, not read
+  // through a double pointer (one 8-byte load all the same).
   const auto load = [](const Vector3f& v) {
-    return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))),
-                         _mm_load_ss(&v.z));
+    double xy;
+    std::memcpy(&xy, &v.x, sizeof xy);
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&v.z));
   };
   const auto vector = [](__m128 v) {
     alignas(16) float lanes[4];

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "orvix/kernel/xml_text.h"
 #include "support/capture_appender.h"
 #include "support/nested_xml.h"
+#include "support/temp_dir.h"
 
 namespace {
 
+using orvix::kernel::kMaxXmlAttributeNameBytes;
 using orvix::kernel::kMaxXmlAttributes;
 using orvix::kernel::kMaxXmlNestingDepth;
 using orvix::kernel::kMaxXmlTextBytes;
@@ -16,6 +20,7 @@ using orvix::kernel::XmlNestingDepth;
 using orvix::kernel::XmlShape;
 using orvix::kernel::XmlTextRefused;
 using orvix::test::CaptureAppender;
+using orvix::test::LongNamedAttributes;
 using orvix::test::ManyAttributes;
 using orvix::test::NestedXml;
 
@@ -34,6 +39,17 @@ int MostAttributes(const TiXmlNode& node) {
     for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) ++most;
   for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
     most = std::max(most, MostAttributes(*child));
+  return most;
+}
+
+// The most bytes the attribute names of one element hold in that tree.
+size_t MostNameBytes(const TiXmlNode& node) {
+  size_t most = 0;
+  if (const TiXmlElement* element = node.ToElement())
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+      most += a->NameTStr().size();
+  for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    most = std::max(most, MostNameBytes(*child));
   return most;
 }
 
@@ -116,34 +132,84 @@ struct AttributeCase {
   std::string text;
   TiXmlEncoding encoding;
   int attributes;
+  size_t nameBytes;  // of the element whose names hold the most
 };
 
 const AttributeCase kAttributeCases[] = {
-    {"none", "<a><b/></a>", TIXML_DEFAULT_ENCODING, 0},
+    {"none", "<a><b/></a>", TIXML_DEFAULT_ENCODING, 0, 0},
     {"the most of any element", "<a x='1'><b x='1' y=\"2\" z='3'/><c y='2'/></a>",
-     TIXML_DEFAULT_ENCODING, 3},
+     TIXML_DEFAULT_ENCODING, 3, 3},
     {"values holding '=' and markup", "<a x='=' y=\"a=b>\" z='<c d=e>'/>", TIXML_DEFAULT_ENCODING,
-     3},
+     3, 3},
     // The reader takes the unquoted value "1=2" whole: the scan errs above.
-    {"unquoted value holding '='", "<a x=1=2/>", TIXML_DEFAULT_ENCODING, 2},
+    {"unquoted value holding '='", "<a x=1=2/>", TIXML_DEFAULT_ENCODING, 2, 2},
     {"comment, CDATA and declaration",
      "<?xml version='1.0'?><!-- <b c='d'> --><a><![CDATA[<e f='g'>]]></a>", TIXML_DEFAULT_ENCODING,
-     0},
-    {"cut off in the tag", "<a><b x='1' y='2'", TIXML_DEFAULT_ENCODING, 2},
+     0, 0},
+    {"cut off in the tag", "<a><b x='1' y='2'", TIXML_DEFAULT_ENCODING, 2, 2},
     // In UTF-8 a lead byte takes the closing quote with it: the value runs
     // on to the next double quote, over the other attributes.
-    {"lead byte before a closing quote", "<r a=\"\xC3\" b='x' c=\"y\"/>", TIXML_ENCODING_UTF8, 1},
-    {"the same read as legacy", "<r a=\"\xC3\" b='x' c=\"y\"/>", TIXML_ENCODING_LEGACY, 3},
+    {"lead byte before a closing quote", "<r a=\"\xC3\" b='x' c=\"y\"/>", TIXML_ENCODING_UTF8, 1,
+     1},
+    {"the same read as legacy", "<r a=\"\xC3\" b='x' c=\"y\"/>", TIXML_ENCODING_LEGACY, 3, 3},
+    // Names count whole; the element's own name, unquoted values and the
+    // blanks around the '=' not at all; the element whose names hold the
+    // most counts.
+    {"long names, no blank between attributes",
+     "<element first_name='1'second.name=\"2\"/><e a='1' b='2' c='3'/>", TIXML_DEFAULT_ENCODING, 3,
+     21},
+    {"unquoted values", "<e a=value b='1' c=\"2\"/>", TIXML_DEFAULT_ENCODING, 3, 3},
+    {"blanks around the '='", "<e name \n\t= '1'/>", TIXML_DEFAULT_ENCODING, 1, 4},
+    {"names of a nested element apart", "<a long:name='1'><b c='2'/></a>", TIXML_DEFAULT_ENCODING,
+     1, 9},
+    // In UTF-8 the reader skips a byte-order mark between a name and its
+    // '=' as white space; its bytes are name characters and may end the
+    // name, so the scan counts them, and the whole name before them.
+    {"mark ending a name", "<e name\xEF\xBB\xBF='1'/>", TIXML_ENCODING_UTF8, 1, 7},
+    {"mark between a name and its '='", "<e name \xEF\xBB\xBF='1'/>", TIXML_ENCODING_UTF8, 1, 7},
+    {"bytes from 127 up in a name", "<e \xC3\xA9t\xC3\xA9='1'/>", TIXML_ENCODING_UTF8, 1, 5},
 };
 
 TEST(XmlNesting, CountsAttributesAsTheReaderReadsThemAndNeverLess) {
   for (const AttributeCase& c : kAttributeCases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(XmlShape(c.text, c.encoding).attributes, c.attributes);
+    const orvix::kernel::XmlTextShape shape = XmlShape(c.text, c.encoding);
+    EXPECT_EQ(shape.attributes, c.attributes);
+    EXPECT_EQ(shape.attributeNameBytes, c.nameBytes);
     std::string padded = c.text + std::string(8, '\0');
     TiXmlDocument document;
     document.Parse(padded.c_str(), nullptr, c.encoding);
-    EXPECT_GE(XmlShape(c.text, c.encoding).attributes, MostAttributes(document));
+    EXPECT_GE(shape.attributes, MostAttributes(document));
+    EXPECT_GE(shape.attributeNameBytes, MostNameBytes(document));
+  }
+}
+
+// A text beside one of the bounds, and whether it is read.
+struct BoundCase {
+  const char* label;
+  std::string text;
+  bool read;
+};
+
+// Parses each case as the file named: a text read logs no Error line and
+// measure gives its tree the value expected; a refused one leaves the
+// document empty and logs the one line refusal.
+template <typename Measure, typename Value>
+void ExpectReadOrRefused(const std::vector<BoundCase>& cases, const char* file, Measure measure,
+                         Value expected, const std::string& refusal) {
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    CaptureAppender log;
+    TiXmlDocument document;
+    EXPECT_EQ(ParseXmlText(document, c.text, file), c.read);
+    EXPECT_EQ(XmlTextRefused(document), !c.read);
+    if (c.read) {
+      EXPECT_TRUE(log.errorMessages().empty());
+      EXPECT_EQ(measure(document), expected);
+      continue;
+    }
+    EXPECT_EQ(document.FirstChild(), nullptr);
+    EXPECT_EQ(log.errorMessages(), std::vector<std::string>{refusal});
   }
 }
 
@@ -154,12 +220,7 @@ TEST(XmlNesting, CountsAttributesAsTheReaderReadsThemAndNeverLess) {
 TEST(XmlNesting, AnElementOfMoreAttributesThanTheBoundIsRefusedAtAnyDepth) {
   const std::string atBound = ManyAttributes(kMaxXmlAttributes);
   const std::string overBound = ManyAttributes(kMaxXmlAttributes + 1);
-  struct Case {
-    const char* label;
-    std::string text;
-    bool read;
-  };
-  const Case cases[] = {
+  const std::vector<BoundCase> cases = {
       {"the root at the bound", "<r" + atBound + "/>", true},
       {"the root one over", "<r" + overBound + "/>", false},
       {"nested at the bound", "<a><b><c" + atBound + ">x</c></b></a>", true},
@@ -170,22 +231,59 @@ TEST(XmlNesting, AnElementOfMoreAttributesThanTheBoundIsRefusedAtAnyDepth) {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><e" + overBound + "/></r>", false},
       {"a cut-off tag one over", "<r><e" + overBound, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    CaptureAppender log;
-    TiXmlDocument document;
-    EXPECT_EQ(ParseXmlText(document, c.text, "/data/config/wide.xml"), c.read);
-    EXPECT_EQ(XmlTextRefused(document), !c.read);
-    if (c.read) {
-      EXPECT_TRUE(log.errorMessages().empty());
-      EXPECT_EQ(MostAttributes(document), kMaxXmlAttributes);
-      continue;
-    }
-    EXPECT_EQ(document.FirstChild(), nullptr);
-    EXPECT_EQ(log.errorMessages(),
-              std::vector<std::string>{"[XML]/data/config/wide.xml has an element of more than "
-                                       "4096 attributes; not read.\r\n"});
+  ExpectReadOrRefused(cases, "/data/config/wide.xml", MostAttributes, kMaxXmlAttributes,
+                      "[XML]/data/config/wide.xml has an element of more than 4096 attributes; "
+                      "not read.\r\n");
+}
+
+// The reader compares each new attribute name with every earlier one of
+// the same length: 4,096 names of 8,000 bytes held it for ten seconds and
+// more, within the bounds of size and attribute count. An element whose
+// names hold more than their bound is refused before it sees them.
+TEST(XmlNesting, AnElementOfLongAttributeNamesIsRefusedBeforeTheReaderComparesThem) {
+  const std::string atBound = LongNamedAttributes(8, 8192);
+  const std::string overBound = atBound + " b=''";
+  const std::vector<BoundCase> cases = {
+      {"4,096 names of 8,000 bytes", "<r" + LongNamedAttributes(4096, 8000) + "/>", false},
+      {"the root at the bound", "<r" + atBound + "/>", true},
+      {"nested one byte over", "<a><b><c" + overBound + ">x</c></b></a>", false},
+      {"siblings each at the bound", "<r><a" + atBound + "/><b" + atBound + "/></r>", true},
+      {"declared UTF-8, one byte over",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><e" + overBound + "/></r>", false},
+      {"a cut-off tag one byte over", "<r><e" + overBound, false},
+  };
+  ASSERT_EQ(atBound.size(), kMaxXmlAttributeNameBytes + 8 * 4);
+  ASSERT_LE(cases[0].text.size(), kMaxXmlTextBytes);
+  ExpectReadOrRefused(cases, "/data/config/named.xml", MostNameBytes, kMaxXmlAttributeNameBytes,
+                      "[XML]/data/config/named.xml has an element whose attribute names hold "
+                      "more than 65536 bytes; not read.\r\n");
+}
+
+// A file of elements far wider than any the game brings, with names as
+// long as real ones, is read whole.
+TEST(XmlNesting, AFileOfManyNamedAttributesIsRead) {
+  std::string widget = "<widget";
+  for (int i = 0; i < 1500; ++i) {
+    char attribute[64];
+    std::snprintf(attribute, sizeof attribute, "\n  textureCoordinate_%04d=\"%d\"", i, i);
+    widget += attribute;
   }
+  widget += ">\n";
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n" + widget +
+                           "</widget>\n" + widget +
+                           "<label caption=\"wide\"/></widget>\n</layout>\n";
+  orvix::test::TempDir dir;
+  const std::string path = dir.write("wide_layout.xml", text);
+  CaptureAppender log;
+  TiXmlDocument document;
+  ASSERT_TRUE(orvix::kernel::LoadXmlFile(document, path.c_str()));
+  EXPECT_TRUE(log.errorMessages().empty());
+  EXPECT_EQ(MostAttributes(document), 1500);
+  EXPECT_EQ(MostNameBytes(document), size_t{1500} * 22);
+  const TiXmlElement* second = document.RootElement()->FirstChildElement()->NextSiblingElement();
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->Attribute("textureCoordinate_1499"), "1499");
+  EXPECT_STREQ(second->FirstChildElement("label")->Attribute("caption"), "wide");
 }
 
 TEST(XmlNesting, DeepTextIsRefusedWithOneLineNamingIt) {

@@ -1,8 +1,9 @@
 // Reading XML documents from outside text. Every parse of XML text in the
 // program goes through here: the reader recurses once per nested element
-// and takes time quadratic in the nesting, and compares each attribute with
-// every earlier one of its element, so the text's size, its nesting and the
-// attributes of its elements are checked before it sees the text.
+// and takes time quadratic in the nesting, and compares each attribute's
+// name with those of every earlier one of its element, so the text's size,
+// its nesting, and the attributes of its elements and the bytes of their
+// names are checked before it sees the text.
 //
 // The XML reader's UTF-8 mode takes the length of a character from its first
 // byte and steps over that many bytes even when the text ends earlier, so a
@@ -32,11 +33,23 @@ inline constexpr int kMaxXmlNestingDepth = 256;
 // hundred; at this bound the reader's comparisons still take a moment,
 // while an element of a few hundred thousand would hold it for minutes.
 inline constexpr int kMaxXmlAttributes = 4096;
+// The most bytes the attribute names of one element may hold together: 64
+// KiB. Real elements name well below a hundred attributes of a few dozen
+// bytes each (a few KiB); an element at the attribute bound still passes
+// with names of 16 bytes. The reader compares each new name with every
+// earlier one of equal length, a comparison costing at most the name's
+// length, so its comparisons for one element cost at most the attribute
+// count times these bytes (4,096 x 64 KiB, a fraction of a second), where
+// 4,096 names of 8,000 bytes (32 MB, within the size bound) cost it ten
+// seconds and more.
+inline constexpr size_t kMaxXmlAttributeNameBytes = size_t{64} << 10;
 
-// The deepest element nesting and the most attributes of one element.
+// The deepest element nesting, the most attributes of one element and the
+// most bytes the attribute names of one element hold.
 struct XmlTextShape {
   int depth = 0;
   int attributes = 0;
+  size_t attributeNameBytes = 0;
 };
 
 // The shape the reader meets on text (up to its first zero byte) read with
@@ -44,7 +57,7 @@ struct XmlTextShape {
 // own: comments, CDATA, declarations, processing instructions, quoted
 // attribute values, numeric character references and UTF-8 steps are taken
 // as the reader takes them; on malformed text (and for unquoted values
-// holding '=') it may count more.
+// holding '=' or for a name the reader refuses) it may count more.
 XmlTextShape XmlShape(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // The depth of XmlShape.
@@ -54,7 +67,8 @@ int XmlNestingDepth(std::string_view text, TiXmlEncoding encoding = TIXML_DEFAUL
 // into document. Returns false when the document has an error; the error,
 // its row and its column stay in the document. A text longer than
 // kMaxXmlTextBytes, nested deeper than kMaxXmlNestingDepth or with an element
-// of more than kMaxXmlAttributes attributes is not parsed:
+// of more than kMaxXmlAttributes attributes or of attribute names holding
+// more than kMaxXmlAttributeNameBytes is not parsed:
 // one Error line names sourceName (the file, or what the text is), the
 // document gets an error and nothing of the text, and XmlTextRefused is true.
 // With refusal given, the line is stored there instead of written, for a
@@ -79,8 +93,8 @@ bool LoadXmlFile(TiXmlDocument& document, const char* diskPath,
                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // True when the document's last parse was refused for the text's size,
-// nesting or attributes; its Error line is written already, so a reader that reports
-// parse errors itself writes no second one.
+// nesting, attributes or attribute names; its Error line is written already, so a reader that
+// reports parse errors itself writes no second one.
 bool XmlTextRefused(const TiXmlDocument& document);
 
 }  // namespace orvix::kernel

@@ -5,6 +5,7 @@
 // "ActionRandomTimeTo", all persistent with empty and 0 defaults.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "orvix/engine/character/icharacter.h"
@@ -14,10 +15,16 @@ namespace orvix::engine {
 
 using ActionAttribute = std::unique_ptr<kernel::AttribAccessorBase>;
 
+// The accessors name the interface itself as their class: they find it in
+// the object with a cross cast and call its members on it. Taken as members
+// of T, the calls would go through pointers to members of a base that does
+// not start T, which g++'s UndefinedBehaviorSanitizer refuses as a call on
+// an object of the wrong type.
 template <class T>
 std::vector<ActionAttribute> ActionListAttributes() {
-  using Accessor =
-      kernel::PersistentAttribAccessor<T, std::string, const std::string&, const std::string&>;
+  static_assert(std::is_base_of_v<ICharacter, T>);
+  using Accessor = kernel::PersistentAttribAccessor<ICharacter, std::string, const std::string&,
+                                                    const std::string&>;
   std::vector<ActionAttribute> rows;
   rows.push_back(std::make_unique<Accessor>("action", nullptr, &ICharacter::setActionList,
                                             &ICharacter::getActionList, std::string()));
@@ -28,7 +35,8 @@ std::vector<ActionAttribute> ActionListAttributes() {
 
 template <class T>
 std::vector<ActionAttribute> ActionRandomTimeAttributes() {
-  using Accessor = kernel::PersistentAttribAccessor<T, float, float, float>;
+  static_assert(std::is_base_of_v<ICharacter, T>);
+  using Accessor = kernel::PersistentAttribAccessor<ICharacter, float, float, float>;
   std::vector<ActionAttribute> rows;
   rows.push_back(std::make_unique<Accessor>("CycleRandomTime", nullptr,
                                             &ICharacter::setCycleRandomTime,
