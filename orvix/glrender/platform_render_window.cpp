@@ -138,18 +138,11 @@ bool PlatformRenderWindow::leaveParent() {
   return true;
 }
 
-void PlatformRenderWindow::readClientSize() {
-  int width = 0;
-  int height = 0;
-  window_->clientSize(&width, &height);
-  SetClientSize(width, height);
-}
-
 bool PlatformRenderWindow::reenterParent() {
   if (embedded_) return true;
   if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent_))) return false;
   embedded_ = true;
-  readClientSize();
+  window_->clientSize(&clientRect_[2], &clientRect_[3]);
   return true;
 }
 
@@ -158,7 +151,7 @@ bool PlatformRenderWindow::AttachToParent(WindowId parent) {
   if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent))) return false;
   embedded_ = true;
   parent_ = parent;
-  readClientSize();
+  window_->clientSize(&clientRect_[2], &clientRect_[3]);
   Notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
   return true;
 }
@@ -194,7 +187,7 @@ bool PlatformRenderWindow::ChangeMode(int width, int height, int colorBits, uint
       window_->setClientSize(width, height);
     }
   }
-  readClientSize();
+  window_->clientSize(&clientRect_[2], &clientRect_[3]);
   fullscreen_ = fullscreen;
   naked_ = naked;
   resizable_ = resizable;

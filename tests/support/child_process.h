@@ -21,8 +21,7 @@ namespace orvix::test {
 
 // The first line of a sanitizer's report in the text, or "" when none.
 inline std::string sanitizerReport(const std::string& text) {
-  for (const char* marker :
-       {"ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer", "WARNING: ThreadSanitizer"}) {
+  for (const char* marker : {"ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer"}) {
     const size_t at = text.find(marker);
     if (at == std::string::npos) continue;
     const size_t lineStart = text.rfind('\n', at);

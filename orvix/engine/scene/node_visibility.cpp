@@ -69,9 +69,7 @@ void Node::testOcclusion(orvix::glrender::IRenderDevice* device, RenderCollector
   if (record == nullptr) return;
   if (record->lastTestFrame == orvix::glrender::g_OcclusionFrame) return;
   record->lastTestFrame = orvix::glrender::g_OcclusionFrame;
-  // The box as it was queued: the node's own may be changing for the next
-  // frame on the main thread while this one is drawn.
-  const Box& box = entry->nodeBox;
+  const Box& box = getBoundingBox(false);
 
   const float nearPlane = camera->nearPlane;
   if (entry->distance > nearPlane) {
