@@ -348,6 +348,8 @@ TEST_F(CollideRayTest, TheMemoryReportFollowsATriangleMesh) {
     if (!lines.empty()) EXPECT_EQ(lines[0].substr(lines[0].size() - 8), " bytes\r\n");
     return bytes;
   };
+  // The library's own start allocates too: it is started before the count.
+  ASSERT_TRUE(orvix::engine::startCollisionLibrary());
   const long long start = reported();
   EXPECT_EQ(start, orvix::engine::g_CollisionMemoryUse.load());
   static const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
