@@ -11,7 +11,6 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
-#include "client/shell/figure_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
@@ -129,7 +128,6 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   };
   services.dialogMessage = &DialogMessage;
   services.labels = CharacterLabels(view);
-  services.pickRay = ViewPickRay(view);
   static ScreenNotices notices;
   services.notices = &notices;
   return services;

@@ -17,18 +17,12 @@ namespace {
 
 // The area selection of a ground point: nothing is picked while it runs.
 constexpr int32_t kRegionSelectMode = 25;
-// The modes that may aim at the user: a skill, an item, an item in battle.
-constexpr int32_t kAimsAtUserModes[] = {11, 18, 20};
 constexpr uint32_t kGatherNodeType = 4;
 constexpr uint32_t kGatherNodeKind = 33;
 
-bool aimsAtUser(int32_t mode) {
-  for (int32_t aiming : kAimsAtUserModes)
-    if (aiming == mode) return true;
-  return false;
-}
-
 }  // namespace
+
+bool MouseModeAimsAtUser(int32_t mode) { return mode == 11 || mode == 18 || mode == 20; }
 
 void CGame::onMouseMove(int32_t x, int32_t y, int32_t, int32_t, uint32_t, int32_t flag) {
   m_ptMouse[0] = x;
@@ -54,7 +48,8 @@ CClientCharBase* CGame::pickCharacter() {
   };
   for (auto& [character, held] : m_charFigures)
     if (character->_bVisible != 0) consider(character, held.figure.get());
-  if (m_pUser != nullptr && aimsAtUser(m_nMouseOperation)) consider(m_pUser, m_pUserFigure.get());
+  if (m_pUser != nullptr && MouseModeAimsAtUser(m_nMouseOperation))
+    consider(m_pUser, m_pUserFigure.get());
   return nearest;
 }
 

@@ -24,7 +24,6 @@ namespace {
 constexpr uint32_t kLeftButton = 16;
 // The modes in which the user may be the one picked: a skill or an item
 // used on a target.
-bool aimsAtTheUser(int32_t mode) { return mode == 11 || mode == 18 || mode == 20; }
 
 void noteClickPart(const char* name, const char* operation) {
   static cvdata::AbsentPartNotes notes("CGame");
@@ -66,12 +65,14 @@ void CGame::OnMouseLBUp(int32_t, int32_t) {
 
 CClientCharBase* CGame::pickCharUnderMouse() {
   orvix::math::Vector3f origin, direction;
-  if (!services_.pickRay || !services_.pickRay(origin, direction)) return nullptr;
+  float length = 0.0f;
+  if (services_.view == nullptr || !services_.view->pickRay(origin, direction, length))
+    return nullptr;
   CClientCharBase* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::max();
   const auto test = [&](CClientCharBase* character) {
     if (character == nullptr) return;
-    if (character == m_pUser && !aimsAtTheUser(m_nMouseOperation)) return;
+    if (character == m_pUser && !MouseModeAimsAtUser(m_nMouseOperation)) return;
     client::characters::ClientCharFigure* figure = charFigure(character);
     float distance = 0.0f;
     if (figure == nullptr || !figure->checkPositionCollision(origin, direction, distance)) return;

@@ -47,8 +47,6 @@ class HeadlessGameTest : public ::testing::Test {
     game_.reset();
     client::view::SetGameStage(client::view::GAMESTAGE_LOGIN);
   }
-  // The pointer's ray the game is given (none while empty).
-  std::function<bool(orvix::math::Vector3f&, orvix::math::Vector3f&)> pickRay_;
   GameServices services() {
     GameServices services;
     services.view = &view_;
@@ -57,9 +55,6 @@ class HeadlessGameTest : public ::testing::Test {
     services.petShown = [this](CClientCharBase* player) -> CClientCharBase* {
       const auto found = pets_.find(player);
       return found != pets_.end() ? found->second : nullptr;
-    };
-    services.pickRay = [this](orvix::math::Vector3f& origin, orvix::math::Vector3f& direction) {
-      return pickRay_ && pickRay_(origin, direction);
     };
     return services;
   }

@@ -45,11 +45,9 @@ class GameMouseTest : public AppearingPlayerTest {
       ClientCharFactory::setMaker(kind, [this](ClientCharKind made) {
         return std::unique_ptr<ClientCharFigure>(std::make_unique<RayFigure>(made, distance_));
       });
-    pickRay_ = [this](orvix::math::Vector3f& origin, orvix::math::Vector3f& direction) {
-      origin = {0.0f, 10.0f, 0.0f};
-      direction = {0.0f, -1.0f, 0.0f};
-      return rayShown_;
-    };
+    view_.rayGiven_ = true;
+    view_.rayOrigin_ = {0.0f, 10.0f, 0.0f};
+    view_.rayDirection_ = {0.0f, -1.0f, 0.0f};
     ASSERT_EQ(luaL_dostring(lua_, R"(
       clicked = {}
       TARGETINFO_LUA_C = {onMouseLBClickChar = function(c) clicked[#clicked + 1] = c.Name end}
@@ -89,7 +87,6 @@ class GameMouseTest : public AppearingPlayerTest {
 
   NotedUser* user_ = nullptr;
   float distance_ = -1.0f;
-  bool rayShown_ = true;
 };
 
 TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) {
@@ -111,7 +108,7 @@ TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) 
     SCOPED_TRACE(c.name);
     game_->m_nMouseOperation = c.mode;
     game_->_nOperateMode = c.operateMode;
-    rayShown_ = c.ray;
+    view_.rayGiven_ = c.ray;
     if (c.press) game_->OnMouseLBDown(200, 150);
     EXPECT_EQ(game_->m_nInputFlags & 16u, c.press ? 16u : 0u);
     if (c.drag) game_->m_bLeftDrag = 1;

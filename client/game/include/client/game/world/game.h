@@ -194,9 +194,6 @@ struct GameServices {
   // The maps table's record of a map id, with its navigation mesh; null
   // for an unknown map (and always when empty).
   std::function<cvdata::MapInfo*(int32_t mapId)> mapRecord;
-  // The ray the pointer points along in the world (origin and direction);
-  // empty or false: nothing is under the mouse.
-  std::function<bool(orvix::math::Vector3f& origin, orvix::math::Vector3f& direction)> pickRay;
   // The level's terrain height within 5.0 of a position, and whether water
   // covers x, z; empty: the characters' points answer nothing.
   std::function<bool(const orvix::math::Vector3f& position, float& y)> terrainHeight;
@@ -243,6 +240,10 @@ struct GameServices {
   // with the position, without the name).
   std::function<void(int32_t position, const std::string& name)> petNameChange;
 };
+
+// The mouse operations that may aim at the user itself: a skill's target,
+// an item's target, an item in battle.
+bool MouseModeAimsAtUser(int32_t mode);
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
  public:
