@@ -378,6 +378,16 @@ bool makeSky(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
   return true;
 }
 
+bool makeTerrainProgram(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
+  const std::string& word = entry.arguments.size() == 1 ? entry.arguments[0] : std::string();
+  if (word != "2" && word != "3" && word != "4") {
+    error = "wants the number of layers, 2 to 4";
+    return false;
+  }
+  bytes = toBytes(ValleyTerrainProgram(word[0] - '0'));
+  return true;
+}
+
 bool makeTreePicture(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
   if (!noWords(entry, error)) return false;
   Canvas canvas(1, 1);
@@ -435,6 +445,46 @@ std::vector<uint16_t> ValleyHeightSamples() {
   return samples;
 }
 
+std::string ValleyTerrainProgram(int layers) {
+  static const char* const kChannels[] = {"r", "g", "b"};
+  const std::string count = std::to_string(layers);
+  std::string samplers, blends;
+  for (int layer = 0; layer < layers; ++layer)
+    samplers += "sampler2D layer" + std::to_string(layer) + " : register(s" +
+                std::to_string(layer) + ");\n";
+  samplers += "sampler2D cover : register(s" + count + ");\n";
+  samplers += "sampler2D lightMap : register(s" + std::to_string(layers + 1) + ");\n";
+  for (int layer = 1; layer < layers; ++layer)
+    blends += "  colour = lerp(colour, tex2D(layer" + std::to_string(layer) + ", detail), weight." +
+              kChannels[layer - 1] + ");\n";
+  return "-- The valley terrain's pixel program of " + count +
+         " layers: each layer's texture\n"
+         "-- repeats eight times across a tile; layer k is laid over those below by\n"
+         "-- its weight in the packed coverage map (layer 1 in red, 2 in green, 3 in\n"
+         "-- blue, as the device's 32-bit format holds the map's bytes 2, 1 and 0),\n"
+         "-- then the light map's shade, then the fog.\n"
+         "local program = orvix_load.gpuprogram2\n"
+         "program._nType = 1\n"
+         "program._sSyntaxCode = \"hlsl\"\n"
+         "program._sProfile = \"ps_2_0\"\n"
+         "program._sEntry = \"main\"\n"
+         "program._sSource = [[\n" +
+         samplers +
+         "float4 cFog;\n"
+         "\n"
+         "float4 main(float2 uv : TEXCOORD0, float2 light : TEXCOORD1, float fog : TEXCOORD2) : "
+         "COLOR0 {\n"
+         "  float4 weight = tex2D(cover, uv);\n"
+         "  float2 detail = uv * 8.0;\n"
+         "  float4 colour = tex2D(layer0, detail);\n" +
+         blends +
+         "  colour = colour * tex2D(lightMap, light);\n"
+         "  return float4(lerp(cFog.rgb, colour.rgb, fog), 1.0);\n"
+         "}\n"
+         "]]\n"
+         "program:addConstant(\"cFog\", 27)\n";
+}
+
 std::string ValleyLandscapeText(const std::string& folder) {
   char scale[64];
   std::snprintf(scale, sizeof scale, "1,%g,1", static_cast<double>(kValleyHeightScale));
@@ -489,6 +539,7 @@ void AddValleyMakers(std::vector<SampleMakerRow>& rows) {
   rows.push_back({"valley-landscape", makeLandscape});
   rows.push_back({"valley-sky", makeSky});
   rows.push_back({"valley-tree-picture", makeTreePicture});
+  rows.push_back({"valley-terrain-program", makeTerrainProgram});
 }
 
 }  // namespace orvix::sample

@@ -53,6 +53,9 @@ inline constexpr std::array<const char*, 4> kValleyLayers = {"grass", "rock", "s
 // (FOLDER/<layer>.png, tiled 8 times, the ground's collide kind 0x20)
 // with the coverage maps FOLDER/cover<c>.<r>.<layer>.png of layers 1-3.
 std::string ValleyLandscapeText(const std::string& folder);
+// The terrain's pixel program of 2 to 4 layers (a script of the material
+// library's program loader).
+std::string ValleyTerrainProgram(int layers);
 
 // The valley's model shapes: "rock" (a faceted lump on y = 0), "hut" (a
 // box with a gable roof), "tree" (a trunk under a pointed crown; the

@@ -12,7 +12,6 @@
 
 #include "sample_tree.h"
 #include "script/lua_manager.h"
-#include "served_do_file.h"
 #include "support/capture_appender.h"
 #include "zephrin/ability_cache.h"
 
@@ -30,8 +29,7 @@ TEST(SampleAbilities, TheMovementsAbilityNamesHaveIdsAndKindsOfTheirOwn) {
   orvix::test::CaptureAppender log;
   // The files entry.lua runs are the tree's; the constants its rules name
   // are the program's.
-  test::DefineServedDoFile(manager->getCurrentState(), tree);
-  const std::string entry = tree.served("/data/script/client/entry.lua");
+  const std::string entry = test::ServedEntryScript(tree);
   ASSERT_FALSE(entry.empty());
   ASSERT_TRUE(manager->DoString(entry.c_str()));
   EXPECT_EQ(log.errorMessages(), std::vector<std::string>{});

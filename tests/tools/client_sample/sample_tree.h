@@ -11,6 +11,7 @@
 
 #include "client_sample.h"
 #include "sample_manifest.h"
+#include "support/sample_entry_script.h"
 #include "support/temp_dir.h"
 
 namespace orvix::sample::test {
@@ -71,5 +72,13 @@ class SampleTree {
   std::string error_;
   bool ok_ = false;
 };
+
+// The served client script with the served files its DoFile lines run in
+// their place, for a state that has no file system.
+inline std::string ServedEntryScript(const SampleTree& tree) {
+  return orvix::test::WithFilesItRuns(
+      tree.served("/data/script/client/entry.lua"),
+      [&tree](const std::string& path) { return tree.served("/data" + path); });
+}
 
 }  // namespace orvix::sample::test

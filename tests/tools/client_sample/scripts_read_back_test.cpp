@@ -4,11 +4,11 @@
 // classes that newchar.xml lists for each race, by the bits the dialog
 // asks with (race r is the bit r, class k of a race the bit 2^(k - 1));
 // "Random_Name" answers the three calls the dialog makes. The files the
-// script runs with "DoFile" are the tree's own, run by a stand-in of the
-// program's function. The player avatar's script
-// builds a player core's look as a player avatar wearing its default
-// parts, and plays the cycles of the moves with their footstep counts,
-// through stand-ins of the engine's objects that note every call.
+// script runs with "DoFile" are the tree's own, put in place of their
+// lines. The player avatar's script builds a player core's look as a
+// player avatar wearing its default parts, and plays the cycles of the
+// moves with their footstep counts, through stand-ins of the engine's
+// objects that note every call.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -20,7 +20,6 @@
 #include <string>
 
 #include "sample_tree.h"
-#include "served_do_file.h"
 
 namespace orvix::sample {
 namespace {
@@ -39,10 +38,9 @@ class SampleScriptTest : public ::testing::Test {
                             "function setAbilityCache() end\n"
                             "function renewActionObj() end\n"),
               0);
-    test::DefineServedDoFile(L_, tree_);
     // The constants the showcase's rules name.
     ASSERT_EQ(luaL_dostring(L_, "CHARTYPE_PLAYER = 0 CHARTYPE_NPC = 3"), 0);
-    const std::string entry = tree_.served("/data/script/client/entry.lua");
+    const std::string entry = test::ServedEntryScript(tree_);
     ASSERT_FALSE(entry.empty());
     ASSERT_EQ(luaL_loadbuffer(L_, entry.data(), entry.size(), "entry.lua"), 0)
         << lua_tostring(L_, -1);

@@ -45,24 +45,41 @@ function createSkin2_TerrainD4(names, detail0, detail1, detail2, detail3, patch,
   splatting(names, 4)
 end
 
--- Water over what is drawn: blended by its alpha, depth tested but not
--- written, both faces. Each water material has the same pass under both
+-- Water over what is drawn, blended by its alpha. Each water material has the same pass under both
 -- techniques the water's display setting picks from ("refl_refr" with
 -- reflections on, "default" without).
 local WATER_TECHNIQUES = {"default", "refl_refr"}
 
-local function waterPass(technique)
+-- A pass of the technique blended over what is drawn: unlit, no fog, depth
+-- tested but not written, both faces.
+local function blendedPass(technique, streams, source, destination)
   local pass = orvix_load.skin2:addNewTech(technique):addPass()
   pass._bEnableLight = false
   pass._bEnableFog = false
   pass._bEnableZTest = true
   pass._bEnableZWrite = false
   pass._nCullMode = CULLMODE_NONE
-  pass._nStreamMask = POSITION
+  pass._nStreamMask = streams
   pass._bEnableAlphaBlend = true
-  pass._nSrcBlend = BLENDFUNC_SRCALPHA
-  pass._nDestBlend = BLENDFUNC_INV_SRCALPHA
+  pass._nSrcBlend = source
+  pass._nDestBlend = destination
   return pass
+end
+
+-- The pass's one stage: colour and alpha taken from the argument.
+local function replaceStage(pass, argument)
+  pass._nStageCount = 1
+  local stage = pass:getStage(0)
+  stage._OpColor._nOperate = TEXTUREOP_REPLACE
+  stage._OpColor._nArg1 = argument
+  stage._OpColor._nScaler = 1
+  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
+  stage._OpAlpha._nArg1 = argument
+  stage._OpAlpha._nScaler = 1
+end
+
+local function waterPass(technique)
+  return blendedPass(technique, POSITION, BLENDFUNC_SRCALPHA, BLENDFUNC_INV_SRCALPHA)
 end
 
 -- The lake with its reflection: the water manager draws the mirrored
@@ -91,14 +108,7 @@ local function plainWater(pass)
   for i = 0, 3 do
     pass._ConstColor:GetDynamicValue(i):InsertKey(0, colour[i + 1])
   end
-  pass._nStageCount = 1
-  local stage = pass:getStage(0)
-  stage._OpColor._nOperate = TEXTUREOP_REPLACE
-  stage._OpColor._nArg1 = TEXTUREARG_CONSTANT
-  stage._OpColor._nScaler = 1
-  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
-  stage._OpAlpha._nArg1 = TEXTUREARG_CONSTANT
-  stage._OpAlpha._nScaler = 1
+  replaceStage(pass, TEXTUREARG_CONSTANT)
 end
 
 function createSkin2_Water_NoRefl()
@@ -110,22 +120,6 @@ end
 -- The camp fire's particles: their vertex colour added onto what is
 -- drawn, depth tested but not written, both faces, no fog.
 function createSkin2_ValleyFire()
-  local pass = orvix_load.skin2:addNewTech("default"):addPass()
-  pass._bEnableLight = false
-  pass._bEnableFog = false
-  pass._bEnableZTest = true
-  pass._bEnableZWrite = false
-  pass._nCullMode = CULLMODE_NONE
-  pass._nStreamMask = POSITION + COLOR
-  pass._bEnableAlphaBlend = true
-  pass._nSrcBlend = BLENDFUNC_ONE
-  pass._nDestBlend = BLENDFUNC_ONE
-  pass._nStageCount = 1
-  local stage = pass:getStage(0)
-  stage._OpColor._nOperate = TEXTUREOP_REPLACE
-  stage._OpColor._nArg1 = TEXTUREARG_DIFFUSE
-  stage._OpColor._nScaler = 1
-  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
-  stage._OpAlpha._nArg1 = TEXTUREARG_DIFFUSE
-  stage._OpAlpha._nScaler = 1
+  replaceStage(blendedPass("default", POSITION + COLOR, BLENDFUNC_ONE, BLENDFUNC_ONE),
+               TEXTUREARG_DIFFUSE)
 end
