@@ -216,6 +216,8 @@ namespace {
 TEST(ClientSampleWorld, TheSelectionSceneHoldsAFloorAndAWallBehindTheFigure) {
   test::SampleTree tree;
   ASSERT_TRUE(tree.ok()) << tree.error();
+  q5Kernel_GetKernelServer()->Initialize();
+  glrender::RegisterTexMapClasses();
   TiXmlDocument document = parsed(tree.served("/data/level/select/select.3sg"));
   ASSERT_FALSE(document.Error()) << document.ErrorDesc();
   const TiXmlElement* floor = document.FirstChildElement("node");

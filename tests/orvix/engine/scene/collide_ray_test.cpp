@@ -348,19 +348,31 @@ TEST_F(CollideRayTest, TheMemoryReportFollowsATriangleMesh) {
     if (!lines.empty()) EXPECT_EQ(lines[0].substr(lines[0].size() - 8), " bytes\r\n");
     return bytes;
   };
-  // The library's own start allocates too: it is started before the count.
-  ASSERT_TRUE(orvix::engine::startCollisionLibrary());
-  const long long start = reported();
-  EXPECT_EQ(start, orvix::engine::g_CollisionMemoryUse.load());
   static const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
   static const dTriIndex indices[] = {0, 1, 2};
-  dTriMeshDataID data = dGeomTriMeshDataCreate();
-  dGeomTriMeshDataBuildSingle(data, vertices, 3 * sizeof(float), 3, indices, 3,
-                              3 * sizeof(dTriIndex));
-  dGeomID mesh = dCreateTriMesh(nullptr, data, nullptr, nullptr, nullptr);
-  EXPECT_GT(reported(), start);
-  dGeomDestroy(mesh);
-  dGeomTriMeshDataDestroy(data);
+  struct Mesh {
+    dTriMeshDataID data = dGeomTriMeshDataCreate();
+    dGeomID geom = nullptr;
+    Mesh() {
+      dGeomTriMeshDataBuildSingle(data, vertices, 3 * sizeof(float), 3, indices, 3,
+                                  3 * sizeof(dTriIndex));
+      geom = dCreateTriMesh(nullptr, data, nullptr, nullptr, nullptr);
+    }
+    ~Mesh() {
+      dGeomDestroy(geom);
+      dGeomTriMeshDataDestroy(data);
+    }
+  };
+  // The library's own start allocates, and so does the first mesh (its
+  // collider cache stays for the thread): both happen before the count.
+  ASSERT_TRUE(orvix::engine::startCollisionLibrary());
+  { Mesh first; }
+  const long long start = reported();
+  EXPECT_EQ(start, orvix::engine::g_CollisionMemoryUse.load());
+  {
+    Mesh mesh;
+    EXPECT_GT(reported(), start);
+  }
   EXPECT_EQ(reported(), start);
 }
 
