@@ -68,6 +68,11 @@ void TerminateSelf() {
   ::_exit(3);
 }
 
+void EndClientProcess(LauncherWatchdog& watchdog) {
+  watchdog.stop();
+  TerminateSelf();
+}
+
 bool DownloaderSpeed(uint32_t& bytesPerSecond) {
   const orvix::kernel::RemoteFSUtil::GetSpeedFunction query =
       orvix::kernel::RemoteFSUtil::g_pGetSpeed.load();

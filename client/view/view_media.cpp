@@ -181,9 +181,15 @@ void MyView::setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math
   }
 }
 
+// The device's states belong to the thread that draws: beside the render
+// thread they change as a device job, before its next frame, never under
+// the frame it is drawing.
 void MyView::resetRenderStates() {
-  orvix::glrender::IRenderDevice* device = getDevice();
-  if (device == nullptr) return;
+  if (getDevice() == nullptr) return;
+  postDeviceJob([](orvix::glrender::IRenderDevice* device) { resetDeviceStates(device); });
+}
+
+void MyView::resetDeviceStates(orvix::glrender::IRenderDevice* device) {
   device->SetFogColor(1.0f, 1.0f, 1.0f, 1.0f, true);
   device->SetFogStart(10.0f, true);
   device->SetFogEnd(1110.0f, true);

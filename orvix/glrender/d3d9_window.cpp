@@ -101,7 +101,7 @@ bool ID3D9Window::Open(const char* title, const WindowRequest* request, bool sho
   if (!CreatePlatformWindow(title, asked, show, parent)) return false;
   clientRect_[0] = 0;
   clientRect_[1] = 0;
-  window_->clientSize(&clientRect_[2], &clientRect_[3]);
+  readClientSize();
   if (parent != 0 && !asked.fullscreen)
     LogInfo("[CreateRenderWindow] size = %d, %d.\r\n", clientRect_[2], clientRect_[3]);
   // Window titles reach X11 as UTF-8, so every window takes wide text.

@@ -55,8 +55,7 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
   window_->clientSize(&width, &height);
   clientRect_[0] = 0;
   clientRect_[1] = 0;
-  clientRect_[2] = width;
-  clientRect_[3] = height;
+  SetClientSize(width, height);
   resizable_ = asked.resizable != 0;
   fullscreen_ = asked.fullscreen != 0;
   naked_ = asked.naked != 0;

@@ -138,11 +138,18 @@ bool PlatformRenderWindow::leaveParent() {
   return true;
 }
 
+void PlatformRenderWindow::readClientSize() {
+  int width = 0;
+  int height = 0;
+  window_->clientSize(&width, &height);
+  SetClientSize(width, height);
+}
+
 bool PlatformRenderWindow::reenterParent() {
   if (embedded_) return true;
   if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent_))) return false;
   embedded_ = true;
-  window_->clientSize(&clientRect_[2], &clientRect_[3]);
+  readClientSize();
   return true;
 }
 
@@ -151,7 +158,7 @@ bool PlatformRenderWindow::AttachToParent(WindowId parent) {
   if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent))) return false;
   embedded_ = true;
   parent_ = parent;
-  window_->clientSize(&clientRect_[2], &clientRect_[3]);
+  readClientSize();
   Notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
   return true;
 }
@@ -187,7 +194,7 @@ bool PlatformRenderWindow::ChangeMode(int width, int height, int colorBits, uint
       window_->setClientSize(width, height);
     }
   }
-  window_->clientSize(&clientRect_[2], &clientRect_[3]);
+  readClientSize();
   fullscreen_ = fullscreen;
   naked_ = naked;
   resizable_ = resizable;

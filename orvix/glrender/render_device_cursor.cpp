@@ -1,6 +1,7 @@
 // The mouse cursor of the render device: its texture and hot spot, the
 // per-frame advance from the window's mouse position, and the rectangle the
 // drawing device puts the cursor quad on.
+#include <mutex>
 #include <string>
 
 #include "orvix/glrender/cursor_image.h"
@@ -20,6 +21,8 @@ constexpr uint32_t kTwoDimensionalTexture = 128;
 void SetCursorImageReader(CursorImageReader reader) { cursorImageReader = reader; }
 
 bool IRenderDevice::SetCursorTexture(ITexture* texture, int hotX, int hotY) {
+  // The render thread may be drawing the old cursor: it finishes first.
+  std::lock_guard<std::mutex> lock(cursorLock_);
   if (texture == nullptr) {
     cursorActive_ = 0;
     if (window_) window_->ShowCursor(true);
@@ -42,6 +45,7 @@ bool IRenderDevice::SetCursorTexture(ITexture* texture, int hotX, int hotY) {
 
 bool IRenderDevice::SetCursorImage(q5Resource* image, int hotX, int hotY) {
   if (image == nullptr) {
+    std::lock_guard<std::mutex> lock(cursorLock_);
     cursorActive_ = 0;
     return true;
   }
@@ -55,6 +59,8 @@ bool IRenderDevice::SetCursorImage(q5Resource* image, int hotX, int hotY) {
 
 void IRenderDevice::AdvanceCursor() {
   if (cursorActive_ == 0 || !window_) return;
+  std::lock_guard<std::mutex> lock(cursorLock_);
+  if (cursorActive_ == 0) return;  // switched off meanwhile
   int x = 0;
   int y = 0;
   window_->GetCursorPos(&x, &y);

@@ -127,8 +127,7 @@ int32_t PlatformRenderWindow::HandleCommonMessage(uint32_t message, uint32_t wPa
   const bool shownBefore = handler_.cursorShown();
   const int32_t result = handler_.handle(*this, message, wParam, lParam);
   if (message == pw::kMsgSize) {
-    clientRect_[2] = handler_.width();
-    clientRect_[3] = handler_.height();
+    SetClientSize(handler_.width(), handler_.height());
   }
   if (shownBefore && !handler_.cursorShown()) pw::showCursor(false);
   return result;

@@ -136,19 +136,25 @@ void q5KernelServer::Shutdown() {
 const char* q5KernelServer::GetKernelDir() const { return CapturedKernelDir(); }
 
 void q5KernelServer::UpdateFrame() {
-  ++frameCount_;
+  constexpr auto kRelaxed = std::memory_order_relaxed;
+  frameCount_.fetch_add(1, kRelaxed);
+  const uint32_t interval = frameInterval_.load(kRelaxed);
   if (sampleCount_ < kMaxFrameSamples) {
     ++sampleCount_;
-    intervalSum_ += frameInterval_;
+    intervalSum_ += interval;
   } else {
-    intervalSum_ += frameInterval_ - averageInterval_;  // unsigned: wraps back
+    intervalSum_ += interval - averageInterval_.load(kRelaxed);  // unsigned: wraps back
   }
-  averageInterval_ = intervalSum_ / sampleCount_;
+  const uint32_t average = intervalSum_ / sampleCount_;
+  averageInterval_.store(average, kRelaxed);
   const uint32_t tick = clock_.tick ? clock_.tick() : GetTickMs();
-  if (lastTick_ != 0) frameInterval_ = tick - lastTick_;
-  lastTick_ = tick;
-  runTime_ = clock_.secondsSinceStart ? clock_.secondsSinceStart() : GetSecondsSinceStart();
-  KernelServices::setFrameTimes({frameInterval_, averageInterval_});
+  const uint32_t last = lastTick_.load(kRelaxed);
+  const uint32_t newInterval = last != 0 ? tick - last : interval;
+  frameInterval_.store(newInterval, kRelaxed);
+  lastTick_.store(tick, kRelaxed);
+  runTime_.store(clock_.secondsSinceStart ? clock_.secondsSinceStart() : GetSecondsSinceStart(),
+                 kRelaxed);
+  KernelServices::setFrameTimes({newInterval, average});
   loadToDeviceTicks.store(0, std::memory_order_relaxed);
 }
 

@@ -21,7 +21,8 @@ namespace orvix::test {
 
 // The first line of a sanitizer's report in the text, or "" when none.
 inline std::string sanitizerReport(const std::string& text) {
-  for (const char* marker : {"ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer"}) {
+  for (const char* marker :
+       {"ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer", "WARNING: ThreadSanitizer"}) {
     const size_t at = text.find(marker);
     if (at == std::string::npos) continue;
     const size_t lineStart = text.rfind('\n', at);

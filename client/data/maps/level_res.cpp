@@ -160,7 +160,15 @@ void CLevelRes::readLevel(const TiXmlElement& element, MapInfo& level) {
   level.island = integerAttribute(element, "island", 0) == 1;
 }
 
+void CLevelRes::joinLoader() {
+  if (loader_.joinable()) loader_.join();
+}
+
 void CLevelRes::waitLoaded() {
+  // A loader that has finished is joined even when the levels were in
+  // before the first wait: the program may end at any later point, and a
+  // finished thread must not be left behind unjoined.
+  if (isLoaded() && !isLoading() && loader_.joinable()) loader_.join();
   if (!isLoaded()) {
     while (isLoading()) {
       if (waitHook_) waitHook_();

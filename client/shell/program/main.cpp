@@ -12,6 +12,7 @@
 #include "client/characters/char_table_points.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_pet_data.h"
+#include "client/data/maps/level_res.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/resurrection_scripts.h"
@@ -197,9 +198,10 @@ int main(int argc, char** argv) {
     client::shell::ClientDisplay display(view, std::move(displayHooks));
     display.fill(steps, globals.watchdog);
     view.services().fitEmbeddedWindow = [&display] { return display.FitEmbeddedWindow(); };
-    view.services().endProcess = [&display] {
+    view.services().endProcess = [&display, &globals] {
       display.releaseStatusText();
-      client::shell::TerminateSelf();
+      cvdata::CLevelRes::instance().joinLoader();
+      client::shell::EndClientProcess(globals.watchdog);
     };
     client::shell::ClientStartup startup(globals.link, globals.watchdog, steps,
                                          client::shell::LauncherClosedBeforeReady,

@@ -69,7 +69,9 @@ void Node::testOcclusion(orvix::glrender::IRenderDevice* device, RenderCollector
   if (record == nullptr) return;
   if (record->lastTestFrame == orvix::glrender::g_OcclusionFrame) return;
   record->lastTestFrame = orvix::glrender::g_OcclusionFrame;
-  const Box& box = getBoundingBox(false);
+  // The box as it was queued: the node's own may be changing for the next
+  // frame on the main thread while this one is drawn.
+  const Box& box = entry->nodeBox;
 
   const float nearPlane = camera->nearPlane;
   if (entry->distance > nearPlane) {

@@ -164,7 +164,7 @@ void Camera::collect(Node* root, orvix::glrender::IRenderDevice* device) {
   c._view = useFixedView_ ? fixedView_ : matrixOf(getViewMatrix());
   c._inverseView = inverseOf(c._view);
   c._projection = useFixedProjection_ ? fixedProjection_ : getProjectionMatrix();
-  for (int i = 0; i < 4; ++i) c._clipRect[i] = viewport[i];
+  for (int i = 0; i < 4; ++i) c._clipRect[i] = c._viewport[i] = viewport[i];
   if (!freezeCollection_) {
     c.reset();
     if (root != nullptr) root->cullAndCollect(device, &c);
@@ -181,6 +181,8 @@ void Camera::swapRenderCollectors() {
   drawCollector_->_view = collectCollector_->_view;
   drawCollector_->_inverseView = inverseOf(drawCollector_->_view);
   drawCollector_->_projection = collectCollector_->_projection;
+  std::copy(collectCollector_->_viewport, collectCollector_->_viewport + 4,
+            drawCollector_->_viewport);
   drawCollector_->refreshEntryMatrices();
 }
 
@@ -193,7 +195,7 @@ void Camera::draw(orvix::glrender::IRenderDevice* device) {
   device->GetViewport(&saved[0], &saved[1], &saved[2], &saved[3]);
   device->SetTransform(orvix::glrender::TRANSFORM_CAMERA, d._view.data());
   device->SetTransform(orvix::glrender::TRANSFORM_PROJECTION, d._projection.data());
-  device->SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  device->SetViewport(d._viewport[0], d._viewport[1], d._viewport[2], d._viewport[3]);
   d.applyEnvironment(device);
   d._passFlags = passFlags_;
   const bool clearColour = getClearColour();

@@ -240,6 +240,7 @@ void RenderQueue::queueEntry(int bucket, int sort, const RenderQueueEntry& recor
   entry->flags = record.flags;
   entry->renderDatas = record.renderDatas;
   entry->queuedWorld = record.queuedWorld;
+  entry->nodeBox = record.nodeBox;
   std::copy(record.clipRect, record.clipRect + 4, entry->clipRect);
   entry->shader = record.shader;
   entry->textures = record.textures;

@@ -254,6 +254,7 @@ RenderQueueEntry* RenderQueue::prepareEntry(RenderDatas* renderDatas, Node* node
   entry->shaderId = shaderId;
   if (node != nullptr) {
     entry->sourceNode = node;
+    entry->nodeBox = node->getBoundingBox(false);
     node->raiseQueuedEntries();
     if (!node->renderCallbacks().empty()) entry->callbacks = node->renderCallbacks();
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "arrays/d3d9_array_managers.h"
 #include "d3d9_device.h"
@@ -146,6 +147,7 @@ void ID3D9Device::SetTextureLOD(int value) {
 // ---- the hardware cursor
 
 bool ID3D9Device::SetCursorTexture(ITexture* texture, int hotX, int hotY) {
+  std::lock_guard<std::mutex> lock(cursorLock_);  // the drawing thread may be advancing it
   if (texture == nullptr) {
     cursorTexture_ = nullptr;
     cursorActive_ = 0;

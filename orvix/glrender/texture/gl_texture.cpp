@@ -12,6 +12,7 @@
 #include "orvix/glrender/gl_texture_manager.h"
 #include "orvix/glrender/processor_levels.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/object_factory.h"
 
 namespace orvix::glrender {
 
@@ -35,6 +36,20 @@ IGLTexture::~IGLTexture() {
   if (manager_ != nullptr) deleteFramebuffer();
   if (glName_ != 0 && manager_ != nullptr) gl().deleteTextures(1, &glName_);
   for (Face& face : faces_) releaseFace(face);
+}
+
+int32_t IGLTexture::release() {
+  IGLTextureManager* manager = manager_;
+  if (manager != nullptr && !manager->OnContextThread()) {
+    // Under the object lock no other thread takes or drops a reference at
+    // a count of 1, so the one handed over is the last.
+    orvix::kernel::ScopedLock objects(orvix::kernel::ObjectLock());
+    if (getRefCount() == 1) {
+      manager->DeferRelease(this);
+      return 1;
+    }
+  }
+  return ITexture::release();
 }
 
 const GLTextureCalls& IGLTexture::gl() const { return manager_->gl(); }
@@ -120,10 +135,13 @@ bool IGLTexture::RunDeferredUploads() {
     anyDeferred_ = false;
   }
   if (waiting.empty() && rects.empty() && !whole) return false;
+  // The face belongs to the thread that asks for uploads (the main thread,
+  // which may be asking for more meanwhile): it changes here only for a
+  // cube map's other faces, never for a plain texture's.
   const uint32_t face = currentFace_;
   runningDeferred_ = true;
   for (const DeferredUpload& u : waiting) {
-    currentFace_ = u.face;
+    if (u.face != currentFace_) currentFace_ = u.face;
     const void* pixels = u.pixels.empty() ? nullptr : u.pixels.data();
     if (u.whole)
       LoadTexImage(pixels, static_cast<uint32_t>(u.width), static_cast<uint32_t>(u.height),
@@ -133,7 +151,7 @@ bool IGLTexture::RunDeferredUploads() {
   }
   if (whole || !rects.empty()) runProcessorUploads(whole, rects);
   runningDeferred_ = false;
-  currentFace_ = face;
+  if (currentFace_ != face) currentFace_ = face;
   return true;
 }
 

@@ -37,7 +37,17 @@ IGLTextureManager::IGLTextureManager(IRenderDevice* device, GLProcResolver resol
 IGLTextureManager::~IGLTextureManager() {
   for (const AutoRef<ITexture>& texture : RegisteredTextures())
     if (auto* glTexture = dynamic_cast<IGLTexture*>(texture.get())) glTexture->DetachManager();
-  if (OnContextThread()) DeleteDeferred();
+  if (OnContextThread()) {
+    DeleteDeferred();
+    return;
+  }
+  // Detached above, they make no OpenGL call as they go.
+  std::vector<IGLTexture*> textures;
+  {
+    std::lock_guard<std::mutex> lock(deferredLock_);
+    textures.swap(releases_);
+  }
+  for (IGLTexture* texture : textures) texture->release();
 }
 
 bool IGLTextureManager::OnContextThread() const {
@@ -52,7 +62,20 @@ void IGLTextureManager::DeferDeletion(uint32_t texture, uint32_t framebuffer,
   deferred_.push_back({texture, framebuffer, depthBuffer});
 }
 
+void IGLTextureManager::DeferRelease(IGLTexture* texture) {
+  std::lock_guard<std::mutex> lock(deferredLock_);
+  releases_.push_back(texture);
+}
+
 void IGLTextureManager::DeleteDeferred() {
+  std::vector<IGLTexture*> textures;
+  {
+    std::lock_guard<std::mutex> lock(deferredLock_);
+    textures.swap(releases_);
+  }
+  // Outside the lock: a texture's last release runs its destructor, which
+  // may take it again.
+  for (IGLTexture* texture : textures) texture->release();
   std::vector<DeferredNames> names;
   {
     std::lock_guard<std::mutex> lock(deferredLock_);
@@ -66,7 +89,7 @@ void IGLTextureManager::DeleteDeferred() {
 
 size_t IGLTextureManager::DeferredCount() {
   std::lock_guard<std::mutex> lock(deferredLock_);
-  return deferred_.size();
+  return releases_.size() + deferred_.size();
 }
 
 orvix::basic::GlTextureApi IGLTextureManager::RegionCopyApi() const {

@@ -146,14 +146,21 @@ TEST(CvClientsProgram, ADevelopersRunSendsNothing) {
   EXPECT_TRUE(launcher.received().empty());
 }
 
+// In a forked child: the client's end of the link, attached as the program
+// attaches it (the parent holds the launcher's end); exits with 10 when the
+// block does not open.
+void attachInChild(ProgramLauncher& launcher, LauncherLink& link) {
+  launcher.launcherEnd.close();
+  std::string reason;
+  if (!link.Open(launcher.block.name(), reason)) _exit(10);
+  link.Attach(launcher.clientEnd.release());
+}
+
 TEST(CvClientsWatchdog, ALauncherLeavingBeforeReadyEndsTheProcessWithThree) {
   ProgramLauncher launcher({"", "/cache/", ""});
   orvix::test::ChildProcess child([&](orvix::test::ChildProcess& self) {
-    launcher.launcherEnd.close();  // the parent holds the launcher's end
     LauncherLink link;
-    std::string reason;
-    if (!link.Open(launcher.block.name(), reason)) _exit(10);
-    link.Attach(launcher.clientEnd.release());
+    attachInChild(launcher, link);
     LauncherWatchdog watchdog;
     watchdog.start(link, LauncherClosedBeforeReady);
     self.tellParent();
@@ -167,6 +174,35 @@ TEST(CvClientsWatchdog, ALauncherLeavingBeforeReadyEndsTheProcessWithThree) {
   launcher.launcherEnd.close();
   EXPECT_EQ(child.finish(), 3);
   EXPECT_NE(child.errorOutput().find("Launcher closed. exit now!"), std::string::npos)
+      << child.errorOutput();
+  EXPECT_EQ(child.sanitizerReport(), "");
+}
+
+// After ready the launcher leaves and the watchdog's thread ends on its
+// own; the client ends later, its own way, with 3. The finished thread is
+// joined on the way out: the run ends with no report of a thread left
+// behind.
+TEST(CvClientsWatchdog, TheClientsOwnEndAfterTheLauncherLeftLeavesNoThreadBehind) {
+  ProgramLauncher launcher({"", "/cache/", ""});
+  orvix::test::ChildProcess child([&](orvix::test::ChildProcess& self) {
+    LauncherLink link;
+    attachInChild(launcher, link);
+    LauncherWatchdog watchdog;
+    watchdog.start(link, LauncherClosedBeforeReady);
+    watchdog.setReady();
+    self.tellParent();
+    self.awaitParent();
+    // The watchdog notes the end within a period or two; 10 s is a failure.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!watchdog.launcherGone() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::yield();
+    if (!watchdog.launcherGone()) _exit(11);
+    EndClientProcess(watchdog);
+  });
+  ASSERT_TRUE(child.awaitChild());
+  launcher.launcherEnd.close();
+  EXPECT_EQ(child.finish(), 3);
+  EXPECT_EQ(child.errorOutput().find("Launcher closed. exit now!"), std::string::npos)
       << child.errorOutput();
   EXPECT_EQ(child.sanitizerReport(), "");
 }

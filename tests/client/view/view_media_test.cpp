@@ -3,8 +3,11 @@
 // paths, the look-at, the render states, the level switch and the soul
 // effect.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <latch>
 #include <thread>
 
 #include "orvix/engine/group.h"
@@ -352,6 +355,55 @@ TEST_F(MainViewTest, RenderStatesAreResetInTheirOrder) {
                                                     "ActivateTextureLayer 2", "BindTexture 2 none",
                                                     "ActivateTextureLayer 5", "BindTexture 5 none",
                                                     "ActivateTextureLayer 1", "EnableLighting"}));
+  view->attach(&device, &window);
+}
+
+// A level changes while the render thread draws: both threads go on from
+// the frame's start, so nothing orders the reset against the draw. The
+// states change before the next frame instead, all of them in their order.
+TEST_F(MainViewTest, RenderStatesResetBesideTheDrawChangeBeforeTheNextFrame) {
+  class HeldStateDevice : public StateDevice {
+   public:
+    std::function<void()> atBeginFrame;
+    bool BeginFrame() override {
+      StateDevice::BeginFrame();
+      if (atBeginFrame) atBeginFrame();
+      return true;
+    }
+  };
+  HeldStateDevice states;
+  view->attach(&states, &window);
+  view->setAsynRender(true);
+  std::latch started(1);
+  std::atomic<bool> first{true};
+  states.atBeginFrame = [&] {
+    if (first.exchange(false)) started.count_down();
+  };
+  view->renderScene(nullptr, nullptr, false);
+  started.wait();
+  view->resetRenderStates();
+  view->renderScene(nullptr, nullptr, false);
+  view->setAsynRender(false);
+  states.atBeginFrame = nullptr;
+  const std::vector<std::string> reset = {"SetFogColor",
+                                          "SetFogStart",
+                                          "SetFogEnd",
+                                          "SetFogMode",
+                                          "EnableFog",
+                                          "SetAmbientColor",
+                                          "ActivateTextureLayer 2",
+                                          "BindTexture 2 none",
+                                          "ActivateTextureLayer 5",
+                                          "BindTexture 5 none",
+                                          "ActivateTextureLayer 1",
+                                          "EnableLighting"};
+  const std::vector<std::string>& calls = states.calls;
+  const auto found = std::search(calls.begin(), calls.end(), reset.begin(), reset.end());
+  ASSERT_NE(found, calls.end()) << ::testing::PrintToString(calls);
+  const auto firstFrame = std::find(calls.begin(), calls.end(), "BeginScene");
+  const auto secondFrame = std::find(firstFrame + 1, calls.end(), "BeginScene");
+  EXPECT_LT(firstFrame, found);
+  EXPECT_LT(found, secondFrame);
   view->attach(&device, &window);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include "orvix/glrender/cursor_image.h"
 #include "support/recording_device.h"
 #include "support/recording_window.h"
@@ -73,6 +76,68 @@ TEST(DeviceCursor, RectangleFollowsViewportAndLoading) {
   device.SetViewport(0, 0, 400, 300);
   device.DrawCursor(0, 0);
   EXPECT_FLOAT_EQ(device.cursorRect()[0], -8.0f * 2 / 400);
+  device.SetWindow(nullptr);
+}
+
+// The render thread presents (and draws the cursor, whose texture has just
+// loaded) while the main thread sets another cursor: both start at one
+// latch, so only the device orders the two. Whichever comes first, the
+// other sees it whole, and the new cursor stands with its rectangle.
+TEST(DeviceCursor, ACursorSetBesideItsDrawIsSeenWhole) {
+  FakeTexture first(32, 32, false);
+  FakeTexture second(16, 8, true);
+  RecordingWindow window(800, 600);
+  RecordingDevice device;
+  device.SetWindow(&window);
+  device.SetCursorTexture(&first, 8, 4);
+  first.loaded = true;
+  std::latch start(2);
+  std::thread render([&] {
+    start.arrive_and_wait();
+    device.Present();
+  });
+  start.arrive_and_wait();
+  device.SetCursorTexture(&second, 1, 2);
+  render.join();
+  EXPECT_EQ(device.cursorTexture(), &second);
+  EXPECT_TRUE(device.cursorLoaded());
+  EXPECT_EQ(device.cursorWidth(), 16);
+  EXPECT_EQ(device.cursorHeight(), 8);
+  EXPECT_FALSE(window.cursorShown);
+  const float* rect = device.cursorRect();
+  EXPECT_FLOAT_EQ(rect[0], -1.0f * 2 / 800);
+  EXPECT_FLOAT_EQ(rect[1], (2.0f - 8) * 2 / 600);
+  EXPECT_FLOAT_EQ(rect[2], (16.0f - 1) * 2 / 800);
+  EXPECT_FLOAT_EQ(rect[3], 2.0f * 2 / 600);
+  EXPECT_EQ(device.callsStartingWith("DrawCursor").size(), 1u);
+  device.SetCursorTexture(nullptr, 0, 0);
+  device.SetWindow(nullptr);
+}
+
+// The window's size messages (main thread) change the client size that
+// the drawing device reads for its viewport (render thread): both start at
+// one latch, and the reader sees each side as it was before or after.
+TEST(DeviceCursor, TheClientSizeChangesBesideTheViewportsRead) {
+  struct ResizedWindow : RecordingWindow {
+    ResizedWindow() : RecordingWindow(800, 600) {}
+    using RecordingWindow::SetClientSize;
+  } window;
+  RecordingDevice device;
+  device.SetWindow(&window);
+  std::latch start(2);
+  int width = 0, height = 0;
+  std::thread render([&] {
+    start.arrive_and_wait();
+    width = window.GetClientWidth();
+    height = window.GetClientHeight();
+  });
+  start.arrive_and_wait();
+  window.SetClientSize(1024, 768);
+  render.join();
+  EXPECT_TRUE((width == 800 || width == 1024) && (height == 600 || height == 768))
+      << width << " x " << height;
+  EXPECT_EQ(window.GetClientWidth(), 1024);
+  EXPECT_EQ(window.GetClientHeight(), 768);
   device.SetWindow(nullptr);
 }
 

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/core_config.h"
@@ -254,6 +256,35 @@ TEST_F(KernelStartUp, FrameUpdateResetsTheUploadTime) {
   loadToDeviceTicks = 25;
   server_.UpdateFrame();
   EXPECT_EQ(loadToDeviceTicks.load(), 0u);
+}
+
+// Other threads (the render thread, the loaders) read the clock while the
+// main thread updates it: both start at one latch, so nothing orders the
+// update against the reads, and each read answers the value before or after.
+TEST_F(KernelStartUp, FrameClockReadsBesideAnUpdateSeeOneFrameOrTheNext) {
+  ASSERT_TRUE(server_.Initialize());
+  g_tick += 10;
+  server_.UpdateFrame();
+  std::latch start(2);
+  uint32_t count = 0, tick = 0, interval = 0, average = 0, runTime = 0;
+  std::thread reader([&] {
+    start.arrive_and_wait();
+    count = server_.GetFrameCount();
+    tick = server_.GetLastTick();
+    interval = server_.GetFrameInterval();
+    average = server_.GetAverageInterval();
+    runTime = server_.GetRunTime();
+  });
+  g_tick += 10;
+  start.arrive_and_wait();
+  server_.UpdateFrame();
+  reader.join();
+  EXPECT_TRUE(count == 2u || count == 3u) << count;
+  EXPECT_TRUE(tick == 1010u || tick == 1020u) << tick;
+  EXPECT_EQ(interval, 10u);
+  EXPECT_LE(average, 10u);
+  EXPECT_EQ(runTime, 77u);
+  EXPECT_EQ(server_.GetFrameCount(), 3u);
 }
 
 // ---- directory stack ----------------------------------------------------------

@@ -7,7 +7,9 @@
 //
 // Threads: everything runs on the main thread except draw, which the view's
 // render thread may run on the draw collector while the main thread collects
-// into the other; the view swaps them only while nothing draws.
+// into the other; the view swaps them only while nothing draws. What the
+// draw needs of the camera's placement, projection and viewport travels in
+// the collector, so the main thread may change them (a resize) meanwhile.
 #include <atomic>
 #include <cstdint>
 #include <memory>

@@ -128,8 +128,8 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   virtual void syncPhysics() {}
   virtual void setUpdateEnabled(bool enabled);
   virtual bool needsUpdate();
-  // Draws the node's box inside the occlusion query of the main camera's
-  // slot, once per occlusion frame; a box that may reach the near plane
+  // Draws the node's box as the entry queued it inside the occlusion query
+  // of the main camera's slot, once per occlusion frame; a box that may reach the near plane
   // counts as visible without a query, and a device without queries leaves
   // the node visible.
   virtual void testOcclusion(orvix::glrender::IRenderDevice* device, RenderCollector* collector,

@@ -207,6 +207,10 @@ class RenderCollector : public RenderQueue, public DrawContext {
   std::list<ProjectedDecal> _decals;
   int32_t _clipRect[4] = {1, 0, 0, 0};
   int32_t _hudRect[4] = {1, 0, 0, 0};
+  // The camera's viewport when the pass was collected: the draw sets it,
+  // so a resize on the main thread reaches the next collected frame and not
+  // the one being drawn.
+  int32_t _viewport[4] = {1, 0, 0, 0};
 
  private:
   // New stamps for the light slots of the mask (bit k: slot k).

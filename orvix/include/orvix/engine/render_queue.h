@@ -169,6 +169,10 @@ class RenderQueueEntry : public DrawContext {
   uint32_t stateKey = 0;
   RenderDatas* renderDatas = nullptr;
   orvix::math::Matrix44f queuedWorld;
+  // The source node's bounding box when it was queued, for the occlusion
+  // test of the draw: the main thread may change the node's own box (and
+  // its dirty flag) for the next frame while this one is drawn.
+  Box nodeBox;
   float clipRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   orvix::glrender::IShader* shader = nullptr;
   TexMapGroupList textures;

@@ -41,6 +41,11 @@ class IGLTexture : public ITexture {
   IGLTexture();
   // Deletes the OpenGL texture and frees everything the faces still own.
   ~IGLTexture() override;
+  // The last reference, dropped on a thread without the context (the main
+  // thread while the render thread draws, a loader), goes to the manager,
+  // which drops it on the context's thread: the texture dies where no draw
+  // can be binding it. Elsewhere as for every resource.
+  int32_t release() override;
 
   // The source steps: open each face's file (a same-named ".dds" file in
   // the file system is preferred) and decode it; no OpenGL call. A face

@@ -84,9 +84,13 @@ class IGLTextureManager : public ITextureManager {
   // context (a call there would reach no context, and the names would stay
   // allocated): deleted by DeleteDeferred on the context's thread.
   void DeferDeletion(uint32_t texture, uint32_t framebuffer, uint32_t depthBuffer);
-  // Deletes the deferred names; called on the context's thread (the
-  // device's frame start and shutdown).
+  // Takes over the last reference of a texture dropped on a thread without
+  // the context (see IGLTexture::release); DeleteDeferred drops it.
+  void DeferRelease(IGLTexture* texture);
+  // Drops the textures handed over and deletes the deferred names; called
+  // on the context's thread (the device's frame start and shutdown).
   void DeleteDeferred();
+  // Textures and names waiting for DeleteDeferred.
   size_t DeferredCount();
   // The GL_VENDOR texts for which a mipmapped copy into a texture is
   // skipped (their drivers fault on it).
@@ -108,6 +112,7 @@ class IGLTextureManager : public ITextureManager {
   std::unique_ptr<GLTextureCalls> gl_;
   std::mutex deferredLock_;
   std::vector<DeferredNames> deferred_;  // under deferredLock_
+  std::vector<IGLTexture*> releases_;    // under deferredLock_, one reference each
   int glActiveLayer_ = 0;
   ITexture* bound_[kLayers] = {};
   int textureLOD_ = 0;

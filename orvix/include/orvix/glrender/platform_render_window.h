@@ -66,6 +66,8 @@ class PlatformRenderWindow : public IRenderWindow {
   bool SetHostCursorImage(int hotX, int hotY, const uint32_t* pixels);
 
  protected:
+  // The platform window's client size, published as the window's.
+  void readClientSize();
   // The kind's name in its log lines ("IGLWindow", "ID3D9Window").
   virtual const char* KindName() const = 0;
   // Whether the loop may fire "idle" now (the Direct3D 9 window: only while

@@ -468,7 +468,8 @@ class IRenderDevice : public orvix::kernel::q5Object {
   // before its objects go.
   void RunPendingFrees();
   // Once per frame while the cursor is active: the mouse position from the
-  // window, relative to its centre with y up, to DrawCursor.
+  // window, relative to its centre with y up, to DrawCursor, under the
+  // cursor lock.
   void AdvanceCursor();
   // The report of one manager, called by DumpResources in its order.
   virtual void DumpManager(ResourceManagerKind kind, bool saveFiles) = 0;
@@ -527,8 +528,13 @@ class IRenderDevice : public orvix::kernel::q5Object {
   uint32_t lightCapacity_ = 0;
 
   // The mouse cursor. The quad that draws it (its shader, arrays and
-  // texture-map group) is built by the drawing device.
-  uint8_t cursorActive_ = 0;
+  // texture-map group) is built by the drawing device. The thread that sets
+  // the cursor (the main thread) and the one that draws it (the render
+  // thread, at presentation) take cursorLock_ around their work on these
+  // fields; the switch alone is read without it, to skip the lock while no
+  // cursor is drawn.
+  std::mutex cursorLock_;
+  std::atomic<uint8_t> cursorActive_{0};
   uint8_t cursorLoaded_ = 1;
   AutoRef<ITexture> cursorTexture_;
   IShader* cursorShader_ = nullptr;

@@ -2,6 +2,7 @@
 // The window a render device draws into: it owns the platform window and its
 // message loop. The window layer builds it; the device uses the client size,
 // the mouse position and the cursor switch.
+#include <atomic>
 #include <cstdint>
 
 #include "orvix/glrender/device_objects.h"
@@ -53,9 +54,10 @@ class IRenderWindow : public virtual orvix::kernel::q5Object, public orvix::kern
   virtual void ReleaseContext() {}
   virtual bool OwnsContext() const { return true; }
 
-  // The client area.
-  int32_t GetClientWidth() const { return clientRect_[2]; }
-  int32_t GetClientHeight() const { return clientRect_[3]; }
+  // The client area. The size is read on any thread (the render thread's
+  // viewport) while the main thread's window messages change it.
+  int32_t GetClientWidth() const { return clientSide(2); }
+  int32_t GetClientHeight() const { return clientSide(3); }
   // The device drawing into the window (not counted: the device holds the
   // window's reference).
   IRenderDevice* GetDevice() const { return device_; }
@@ -68,7 +70,17 @@ class IRenderWindow : public virtual orvix::kernel::q5Object, public orvix::kern
   WindowId GetHostWindow() const { return hostWindow_; }
 
  protected:
-  int32_t clientRect_[4] = {0, 0, 0, 0};  // x, y, width, height
+  // Publishes a new client size; every write of the size goes through it.
+  void SetClientSize(int32_t width, int32_t height) {
+    std::atomic_ref<int32_t>(clientRect_[2]).store(width, std::memory_order_relaxed);
+    std::atomic_ref<int32_t>(clientRect_[3]).store(height, std::memory_order_relaxed);
+  }
+  int32_t clientSide(int index) const {
+    return std::atomic_ref<int32_t>(const_cast<int32_t&>(clientRect_[index]))
+        .load(std::memory_order_relaxed);
+  }
+
+  alignas(std::atomic_ref<int32_t>::required_alignment) int32_t clientRect_[4] = {0, 0, 0, 0};
   IRenderDevice* device_ = nullptr;
   WindowId hostWindow_ = 0;
   // Whether GetWindowHandle answers with the host window (cleared while the

@@ -76,13 +76,14 @@ class q5KernelServer {
   // One frame update of the clock: count, running average over at most 50
   // intervals (trailing the newest interval by one frame), the interval
   // since the last update, the run time; resets the resource loader's
-  // per-frame upload time.
+  // per-frame upload time. Main thread; the getters below answer on any
+  // thread (the render thread and the loaders read them while it runs).
   void UpdateFrame();
-  uint32_t GetLastTick() const { return lastTick_; }
-  uint32_t GetFrameInterval() const { return frameInterval_; }
-  uint32_t GetAverageInterval() const { return averageInterval_; }
-  uint32_t GetFrameCount() const { return frameCount_; }
-  uint32_t GetRunTime() const { return runTime_; }
+  uint32_t GetLastTick() const { return lastTick_.load(std::memory_order_relaxed); }
+  uint32_t GetFrameInterval() const { return frameInterval_.load(std::memory_order_relaxed); }
+  uint32_t GetAverageInterval() const { return averageInterval_.load(std::memory_order_relaxed); }
+  uint32_t GetFrameCount() const { return frameCount_.load(std::memory_order_relaxed); }
+  uint32_t GetRunTime() const { return runTime_.load(std::memory_order_relaxed); }
 
   // Saves the root file system's current directory on the stack.
   void PushCurrentDirectory();
@@ -115,13 +116,15 @@ class q5KernelServer {
   std::string logPath_;
   KernelClock clock_;
 
-  uint32_t lastTick_ = 0;
-  uint32_t frameInterval_ = 0;
-  uint32_t runTime_ = 0;
+  // The clock's published values, each read alone by other threads; the
+  // sums behind the average are the main thread's own.
+  std::atomic<uint32_t> lastTick_{0};
+  std::atomic<uint32_t> frameInterval_{0};
+  std::atomic<uint32_t> runTime_{0};
+  std::atomic<uint32_t> frameCount_{0};
+  std::atomic<uint32_t> averageInterval_{0};
   uint32_t intervalSum_ = 0;
-  uint32_t frameCount_ = 0;
   uint32_t sampleCount_ = 0;
-  uint32_t averageInterval_ = 0;
 };
 
 // The log file's path: the folder ("logdir", or the kernel directory when

@@ -8,15 +8,18 @@
 #include <tinyxml.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "client/data/data_folder.h"
 #include "client/data/mob_db.h"
 #include "orvix/kernel/random.h"
 #include "orvix/math/vector3f.h"
+#include "support/child_process.h"
 
 namespace cvdata::test {
 namespace {
@@ -90,6 +93,28 @@ TEST_F(LevelResTest, LookupWaitsForTheRunningLoader) {
   // Started again once loaded: nothing happens.
   table.startLoadThread();
   EXPECT_FALSE(table.isLoading());
+}
+
+// The program may end at any point without tearing the table down (the
+// client ends with _exit): a lookup after the loader finished joins it, and
+// so does the program's own end without a lookup, so the end leaves no
+// thread behind.
+TEST_F(LevelResTest, AFinishedLoaderIsJoinedByTheNextLookupOrTheEnd) {
+  for (const bool lookup : {true, false}) {
+    SCOPED_TRACE(lookup ? "lookup" : "end");
+    orvix::test::ChildProcess child([lookup](orvix::test::ChildProcess&) {
+      auto* table = new CLevelRes;  // never destroyed, as the program's table
+      table->startLoadThread();
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while ((!table->isLoaded() || table->isLoading()) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+      if (lookup && table->GetLevel(1).name != "Town") _exit(10);
+      if (!lookup) table->joinLoader();
+      _exit(0);
+    });
+    EXPECT_EQ(child.finish(), 0);
+    EXPECT_EQ(child.sanitizerReport(), "");
+  }
 }
 
 TEST_F(LevelResTest, LookupBeforeLoginLoadsOnTheCallingThread) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "orvix/engine/camera.h"
@@ -43,6 +44,7 @@ class FrameDevice : public RecordingDevice {
   }
   bool BeginFrame() override {
     note("BeginFrame");
+    if (atBeginFrame) atBeginFrame();
     return RecordingDevice::BeginFrame();
   }
   void Present() override {
@@ -52,6 +54,16 @@ class FrameDevice : public RecordingDevice {
   void UpdateResources() override { note("UpdateResources"); }
   void Clear(bool color, bool depth, bool stencil) override {
     note(std::string("Clear ") + (color ? "c" : "-") + (depth ? "d" : "-") + (stencil ? "s" : "-"));
+    std::lock_guard<std::mutex> guard(lock_);
+    clearedSizes_.emplace_back(viewport[2], viewport[3]);
+  }
+  // Runs at each frame's start, on the thread that draws it.
+  std::function<void()> atBeginFrame;
+  // The viewport's width and height at each clear: a camera's draw sets
+  // its viewport before it clears.
+  std::vector<std::pair<int, int>> clearedSizes() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return clearedSizes_;
   }
   bool ReadColorBuffer(int, int, int width, int height, PixelFormat, PixelType,
                        void* data) override {
@@ -70,6 +82,7 @@ class FrameDevice : public RecordingDevice {
  private:
   std::mutex lock_;
   std::vector<ThreadStep> steps_;
+  std::vector<std::pair<int, int>> clearedSizes_;
 };
 
 class FrameWindow : public RecordingWindow {

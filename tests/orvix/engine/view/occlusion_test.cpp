@@ -3,6 +3,10 @@
 // device without queries.
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
+#include "orvix/engine/render_datas.h"
 #include "orvix/glrender/frame_values.h"
 #include "render_queue_fixture.h"
 
@@ -29,7 +33,7 @@ class OcclusionTest : public RenderQueueTest {
     node = create<TestDrawable>("TestDrawable");
     node->testBox.center[0] = 1, node->testBox.center[1] = 2, node->testBox.center[2] = 3;
     node->testBox.extent[0] = 1, node->testBox.extent[1] = 0.2f, node->testBox.extent[2] = 1;
-    node->getBoundingBox(true);
+    entry.nodeBox = node->getBoundingBox(true);  // as collection queues it
     entry.distance = 20.0f;
     entry.queuedWorld.MakeTranslation(0, 0, -20);
   }
@@ -126,6 +130,41 @@ TEST_F(OcclusionTest, OnlyTheMainCamerasSlotTests) {
   node->testOcclusion(device, &spy, &entry);
   EXPECT_TRUE(queryCalls().empty());
   EXPECT_EQ(node->getOcclusionRecord(3)->lastTestFrame, 0u);
+}
+
+// The draw of frame N tests the box its entry was queued with, while the
+// main thread collects frame N+1 and may mark the node's bounds dirty and
+// give it a new box: both threads start at one latch, so nothing orders
+// the two.
+TEST_F(OcclusionTest, TheDrawTestsTheBoxTheNodeHadWhenItWasQueued) {
+  orvix::engine::RenderDatas batch;
+  Skin2::Ref skin = makeSkin2(1);
+  spy.queueSkin2Batch(&batch, entry.queuedWorld, entry.queuedWorld, skin.get(), node.get(), 1, 2,
+                      20.0f, skin->_nShaderId, 0, orvix::engine::TextureRef());
+  ASSERT_EQ(spy.bucket(1)._byState.size(), 1u);
+  RenderQueueEntry* queued = spy.bucket(1)._byState[0].second;
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(queued->nodeBox.center[axis], node->testBox.center[axis]) << axis;
+    EXPECT_EQ(queued->nodeBox.extent[axis], node->testBox.extent[axis]) << axis;
+  }
+  queued->queuedWorld = entry.queuedWorld;
+
+  std::latch start(2);
+  std::thread draw([&] {
+    start.arrive_and_wait();
+    node->testOcclusion(device, &spy, queued);
+  });
+  start.arrive_and_wait();
+  node->testBox.center[0] = 50.0f;  // the next frame's box
+  node->setBoundsDirty(true);
+  orvix::glrender::g_FrameTick += 1;
+  node->getBoundingBox(true);
+  draw.join();
+  ASSERT_EQ(spy.drawn.size(), 1u);
+  const float expected[16] = {2, 0, 0, 1, 0, 1.1f, 0, 2, 0, 0, 2, -17, 0, 0, 0, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(spy.drawn[0].data()[i], expected[i]) << i;
+  EXPECT_EQ(node->getBoundingBox(false).center[0], 50.0f);
+  spy.clear();
 }
 
 }  // namespace

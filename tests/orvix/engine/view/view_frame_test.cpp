@@ -227,6 +227,26 @@ TEST_F(FrameTest, ThreadedFrameDrawsOnTheRenderThreadAndBlocksTheNextSwap) {
   EXPECT_EQ(GetRenderSemaphores().done, 0u);
 }
 
+// A window resize changes the main camera's viewport on the main thread
+// while the render thread draws the frame collected before it: the draw
+// sets the viewport it was collected with, and the next frame the new one.
+// The resize waits only for the frame's start, so nothing orders it
+// against the draw.
+TEST_F(FrameTest, AResizeBesideTheDrawReachesTheNextFrame) {
+  Camera& camera = view.getMainCamera();
+  camera.setViewport(0, 0, 64, 32);
+  view.setAsynRender(true);
+  Gate started;
+  device.atBeginFrame = [&started] { started.open(); };
+  view.renderScene(nullptr, nullptr, false);
+  started.wait();
+  camera.setViewport(0, 0, 128, 96);
+  view.renderScene(nullptr, nullptr, false);
+  view.setAsynRender(false);
+  device.atBeginFrame = nullptr;
+  EXPECT_EQ(device.clearedSizes(), (std::vector<std::pair<int, int>>{{64, 32}, {128, 96}}));
+}
+
 TEST_F(FrameTest, TheRenderThreadDrawsTheListedCamerasNotTheGivenOne) {
   Camera first, second;
   first.getRenderCollector();

@@ -76,7 +76,8 @@ class OcclusionScreen : public GLDeviceTest {
     node.box().extent[0] = 0.25f;
     node.box().extent[1] = 0.7f;
     node.box().extent[2] = 0.25f;
-    RenderQueueEntry entry;  // distance 0: no near-plane shortcut
+    RenderQueueEntry entry;      // distance 0: no near-plane shortcut
+    entry.nodeBox = node.box();  // as collection queues it
     useShader(false);
     orvix::engine::RenderDatas* box = orvix::engine::getUnitBoxRenderDatas(device.get());
     EXPECT_NE(box, nullptr);

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cctype>
+#include <latch>
 #include <thread>
 
 #include "device_texture_fixture.h"
@@ -112,6 +113,53 @@ TEST_F(DeviceTextures, TexturesDroppedWithoutTheContextGoAtTheContextsNextFrame)
   again = nullptr;
   EXPECT_EQ(device->Textures()->DeferredCount(), 0u);
   EXPECT_FALSE(glIsTexture(name));
+  device->SetWindow(nullptr);
+}
+
+// The main thread drops the last reference of a texture that the layer
+// table names while the render thread binds another on that layer: the
+// two start at one latch. The dropped texture is handed to the context's
+// thread, whose next frame start destroys it, so the table and the
+// texture's names are only ever touched there.
+TEST_F(DeviceTextures, ATextureDroppedBesideABindDiesOnTheContextsThread) {
+  device->SetWindow(&window());
+  const Bytes white = Solid(4, 4, {255, 255, 255, 255});
+  AutoRef<ITexture> dropped =
+      device->CreateTexture("dropped", white.data(), 4, 4, 0, 0, TEXTURE_2D);
+  AutoRef<ITexture> drawn = device->CreateTexture("drawn", white.data(), 4, 4, 0, 0, TEXTURE_2D);
+  ASSERT_TRUE(dropped && drawn);
+  IGLTextureManager* textures = device->Textures();
+  textures->ActivateTextureLayer(0);
+  textures->BindTexture(dropped.get());
+  ASSERT_EQ(textures->BoundOnLayer(0), dropped.get());
+  const uint32_t name = dynamic_cast<IGLTexture*>(dropped.get())->GetGLName();
+  window().ReleaseContext();
+  std::latch start(2), droppedNow(2);
+  bool aliveAtTheFrame = false, goneAfterIt = false;
+  std::thread render([&] {
+    window().AcquireContext();
+    start.arrive_and_wait();
+    textures->BindTexture(drawn.get());
+    droppedNow.arrive_and_wait();
+    aliveAtTheFrame = glIsTexture(name) == GL_TRUE;
+    device->BeginFrame();
+    goneAfterIt = glIsTexture(name) == GL_FALSE;
+    device->EndFrame();
+    window().ReleaseContext();
+    platform::window::endThread();
+  });
+  start.arrive_and_wait();
+  dropped = nullptr;
+  EXPECT_EQ(textures->DeferredCount(), 1u);
+  EXPECT_TRUE(device->FindTexture("dropped"));  // alive until the context's thread drops it
+  droppedNow.arrive_and_wait();
+  render.join();
+  window().AcquireContext();
+  EXPECT_TRUE(aliveAtTheFrame);
+  EXPECT_TRUE(goneAfterIt);
+  EXPECT_EQ(textures->DeferredCount(), 0u);
+  EXPECT_FALSE(device->FindTexture("dropped"));
+  EXPECT_EQ(textures->BoundOnLayer(0), drawn.get());
   device->SetWindow(nullptr);
 }
 

@@ -66,4 +66,9 @@ bool DownloaderSpeed(uint32_t& bytesPerSecond);
 // Ends the process at once with exit code 3, without any teardown.
 [[noreturn]] void TerminateSelf();
 
+// The client's own end (its view cleared, the launcher gone after ready):
+// the watchdog's thread is joined first, as it may have ended already when
+// the launcher left, then TerminateSelf. Not for the watchdog's own thread.
+[[noreturn]] void EndClientProcess(LauncherWatchdog& watchdog);
+
 }  // namespace client::shell

@@ -145,6 +145,8 @@ class MyView : public orvix::engine::View {
                       int32_t returnDuration, bool blendIn, int32_t blendTime);
   void setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
                        const orvix::math::Vector3f& up);
+  // The fog, ambient, texture layers and lighting of a level change: at once
+  // where this thread draws, else before the render thread's next frame.
   void resetRenderStates();
   // Also decides whether the main camera clears the colour buffer: only
   // while no level with a configuration is shown. The current level's
@@ -193,6 +195,7 @@ class MyView : public orvix::engine::View {
   void setCameraPathsOn(bool on) { cameraPathsOn_ = on; }
 
  private:
+  static void resetDeviceStates(orvix::glrender::IRenderDevice* device);
   void battleMusicHoldStep();
   void playCurrentMusic();
   void quitSteps();

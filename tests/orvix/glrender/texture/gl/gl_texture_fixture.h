@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,10 @@ inline void countingBind(GLenum target, GLuint name) {
   ++g_glCounts.calls["glBindTexture"];
   g_realBind(target, name);
 }
+// Runs at each glPixelStorei (an upload's first call) when set.
+inline std::function<void()> g_onPixelStore;
 inline void countingPixelStorei(GLenum name, GLint value) {
+  if (g_onPixelStore) g_onPixelStore();
   if (name == GL_UNPACK_SWAP_BYTES) g_glCounts.swapBytes.push_back(value);
   g_realPixelStorei(name, value);
 }
@@ -75,6 +79,7 @@ class GLTextureTest : public ::testing::Test {
     GetRenderConfig()->textureCompression = 1;
     for (const char* name : missingExtensions()) caps.setFlag(name, false);
     g_glCounts = {};
+    g_onPixelStore = nullptr;
     g_realBind = reinterpret_cast<decltype(g_realBind)>(pw::glProcAddress("glBindTexture"));
     g_realPixelStorei =
         reinterpret_cast<decltype(g_realPixelStorei)>(pw::glProcAddress("glPixelStorei"));

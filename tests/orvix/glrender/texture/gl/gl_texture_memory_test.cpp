@@ -3,8 +3,19 @@
 // back what was uploaded.
 #include "gl_texture_fixture.h"
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "platform/window/video.h"
+
 namespace orvix::test {
 namespace {
+
+// Sets the RGBA texel (x, y) of a 4 x 4 image to the value in every channel.
+void paintTexel(Bytes& image, int x, int y, uint8_t value) {
+  for (int c = 0; c < 4; ++c) image[(y * 4 + x) * 4 + c] = value;
+}
 
 Bytes pattern(uint32_t width, uint32_t height, uint32_t channels) {
   Bytes out(width * height * channels);
@@ -248,7 +259,7 @@ TEST_F(GLTextureTest, MemoryUploadsWithoutTheContextAreMadeByTheNextBindWhereItI
   EXPECT_EQ(static_cast<GLuint>(binding), texture->GetGLName());
   Bytes expected = pixels;
   const auto paint = [&expected](int x, int y, uint8_t value) {
-    for (int c = 0; c < 4; ++c) expected[(y * 4 + x) * 4 + c] = value;
+    paintTexel(expected, x, y, value);
   };
   paint(1, 1, 0xAA), paint(2, 1, 0xAA), paint(1, 2, 0x55), paint(2, 2, 0x55);
   EXPECT_EQ(readBack(texture.get()), expected);
@@ -279,6 +290,51 @@ TEST_F(GLTextureTest, MemoryUploadsWithoutTheContextAreMadeByTheNextBindWhereItI
   manager_->BindTexture(texture.get());
   EXPECT_EQ(readBack(texture.get()), fresh);
   EXPECT_FALSE(log_.contains("Invalid texture id"));
+}
+
+// The same with the two threads side by side: the render thread's bind
+// makes the waiting uploads while the main thread lays out more glyphs on
+// the page. The main thread's updates start once the bind has begun making
+// the first of them (its first OpenGL call), and nothing orders them against
+// the rest of the bind; whichever the bind misses, the next makes, and the
+// page ends with every update in order.
+TEST_F(GLTextureTest, UpdatesAskedForBesideTheBindThatMakesTheWaitingOnesAllArrive) {
+  const Bytes pixels = pattern(4, 4, 4);
+  ASSERT_TRUE(context_->releaseCurrent());
+  AutoRef<IGLTexture> texture =
+      gl(manager_->AllocateTexture(pixels.data(), 4, 4, 0, 0, TEXTURE_NOMIPMAP, "page"));
+  ASSERT_TRUE(texture);
+  const Bytes square(2 * 2 * 4, 0xAA), row(2 * 4, 0x55), corner(4, 0x11);
+  EXPECT_TRUE(texture->UpdateTexImage(square.data(), 1, 1, 0, 2, 2, 0, 0));
+  std::latch making(1), asked(2);
+  std::atomic<bool> first{true};
+  g_onPixelStore = [&] {
+    if (first.exchange(false)) making.count_down();
+  };
+  Bytes drawn;
+  std::thread render([&] {
+    EXPECT_TRUE(context_->makeCurrent());
+    manager_->ActivateTextureLayer(0);
+    manager_->BindTexture(texture.get());
+    asked.arrive_and_wait();
+    manager_->BindTexture(texture.get());
+    drawn = readBack(texture.get());
+    EXPECT_TRUE(context_->releaseCurrent());
+    platform::window::endThread();
+  });
+  making.wait();
+  EXPECT_TRUE(texture->UpdateTexImage(row.data(), 1, 2, 0, 2, 1, 0, 0));
+  EXPECT_TRUE(texture->UpdateTexImage(corner.data(), 0, 0, 0, 1, 1, 0, 0));
+  asked.arrive_and_wait();
+  render.join();
+  g_onPixelStore = nullptr;
+  ASSERT_TRUE(context_->makeCurrent());
+  Bytes expected = pixels;
+  const auto paint = [&expected](int x, int y, uint8_t value) {
+    paintTexel(expected, x, y, value);
+  };
+  paint(1, 1, 0xAA), paint(2, 1, 0xAA), paint(1, 2, 0x55), paint(2, 2, 0x55), paint(0, 0, 0x11);
+  EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(GLTextureTest, PbufferNeverCreated) {

@@ -48,8 +48,12 @@ class CLevelRes {
   // The loader's body: loads the table, containing every exception, then
   // publishes loaded and clears loading. Answers 0.
   int loadThreadProc();
-  // Waits for a running load, or loads now when none ran.
+  // Waits for a running load, or loads now when none ran; a finished
+  // loader is joined.
   void waitLoaded();
+  // Waits for the loader thread, when one was started, and joins it: the
+  // program's own end calls it, so that it leaves no thread behind.
+  void joinLoader();
   // Waits for a running load or loads now, then answers the record, or the
   // default record with an Error line.
   MapInfo& GetLevel(int mapId);
