@@ -213,6 +213,9 @@ void DynamicShadowMaps::collect(View& view, Camera& camera) {
         collector->_view = lightPlacement_;
         collector->_inverseView = lightMatrix_;
         collector->_projection = projection;
+        // Nothing collects this cascade (cascade 2 hands it its casters),
+        // so its draw takes the viewport from here.
+        std::copy(cascade.viewport, cascade.viewport + 4, collector->_viewport);
       }
     }
   }
