@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvix/engine/material/fogged_optimize.h"
 #include "orvix/engine/material/skin2_config.h"
@@ -64,6 +65,23 @@ class FoggedOptimizeTest : public MaterialScriptTest {
     if (program) pass->_vertexProgram = device_->addProgram("vs").get();
     pass->setStageTexture(0, stageTexture.get());
     return skin;
+  }
+
+  // The outline each material kind and first pass chooses, of the built
+  // variants.
+  struct OutlineCase {
+    const char* name;
+    uint32_t kind;
+    bool alphaTest;
+    Skin2* expected;
+  };
+  static std::vector<OutlineCase> outlineCases() {
+    const FoggedOptimize& variants = FoggedOptimize::instance();
+    return {{"plain", 0, false, variants.outline(0)},
+            {"character", 6, false, variants.outline(1)},
+            {"second character kind", 13, false, variants.outline(1)},
+            {"tested", 0, true, variants.outlineAlphaTest(0)},
+            {"tested character", 6, true, variants.outlineAlphaTest(1)}};
   }
 
   AutoRef<StateTexture> stageTexture;
@@ -225,17 +243,7 @@ TEST_F(FoggedOptimizeTest, OutlinesTakeTheConfiguredColourAndWidth) {
   const float savedWidth = config._fCartoonOutlineWidth;
   config._vCartoonOutlineColor = {0.25f, 0.5f, 0.75f};
   config._fCartoonOutlineWidth = 0.01f;
-  const struct {
-    const char* name;
-    uint32_t kind;
-    bool alphaTest;
-    Skin2* expected;
-  } cases[] = {{"plain", 0, false, variants.outline(0)},
-               {"character", 6, false, variants.outline(1)},
-               {"second character kind", 13, false, variants.outline(1)},
-               {"tested", 0, true, variants.outlineAlphaTest(0)},
-               {"tested character", 6, true, variants.outlineAlphaTest(1)}};
-  for (const auto& c : cases) {
+  for (const OutlineCase& c : outlineCases()) {
     Skin2::Ref skin = material(c.kind, c.alphaTest, false, false);
     orvix::engine::Pass2* pass = variants.chooseOutline(skin.get());
     ASSERT_NE(pass, nullptr) << c.name;
@@ -268,16 +276,7 @@ TEST_F(FoggedOptimizeTest, TheSamplesOutlineFactoriesDrawTheBackFacesInTheLitCol
   stageTexture = device_->add("$cutout");
   FoggedOptimize& variants = FoggedOptimize::instance();
   variants.checkInited();
-  const struct {
-    const char* name;
-    uint32_t kind;
-    bool alphaTest;
-    Skin2* expected;
-  } cases[] = {{"plain", 0, false, variants.outline(0)},
-               {"character", 6, false, variants.outline(1)},
-               {"tested", 0, true, variants.outlineAlphaTest(0)},
-               {"tested character", 6, true, variants.outlineAlphaTest(1)}};
-  for (const auto& c : cases) {
+  for (const OutlineCase& c : outlineCases()) {
     ASSERT_NE(c.expected, nullptr) << c.name;
     ASSERT_NE(c.expected->getChosenTechnique(), nullptr) << c.name;
     Skin2::Ref skin = material(c.kind, c.alphaTest, false, false);
