@@ -45,6 +45,7 @@
 #include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
 #include "support/login_dialog_places.h"
+#include "support/sample_main_screen.h"
 #include "support/screen_reader.h"
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
@@ -1262,22 +1263,16 @@ TEST_F(AvatarOnScreen, TheUsersAvatarStandsIdleAndTakesOtherPosesWalking) {
 
 // ---- the main screen ----
 
-uint32_t Rgb(orvix::sample::Rgba colour) {
-  return static_cast<uint32_t>(colour.r) << 16 | static_cast<uint32_t>(colour.g) << 8 | colour.b;
-}
+using orvix::test::ColourAt;
+using orvix::test::SampleActionBarMismatch;
+using orvix::test::SampleRgb;
+using orvix::test::SampleSystemMenuMismatch;
+
 int Red(uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
 int Green(uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
 int Blue(uint32_t c) { return static_cast<int>(c & 0xFF); }
 
-std::string ColourAt(const char* what, int x, int y, uint32_t colour) {
-  char line[128];
-  std::snprintf(line, sizeof line, "%s: (%d, %d) is %06x\n", what, x, y, colour);
-  return line;
-}
-
-// The sample's colours of the plain window's body (the system menu's and
-// the action bar's) and of the loading screen's text.
-constexpr uint32_t kWindowBody = 0x203040;
+// The sample's colour of the loading screen's text.
 constexpr uint32_t kTipText = 0xF0E0B0;
 
 // The loading screen (gui/loading.xml) over the 640 x 480 window: the
@@ -1287,7 +1282,7 @@ constexpr uint32_t kTipText = 0xF0E0B0;
 std::string LoadingScreenMismatch(const PixelAt& pixel) {
   std::string wrong;
   const uint32_t middle = pixel(320, 240);
-  if (!NearColour(middle, Rgb(orvix::sample::kLoadingLake)))
+  if (!NearColour(middle, SampleRgb(orvix::sample::kLoadingLake)))
     wrong += ColourAt("not the lake in the middle", 320, 240, middle);
   const uint32_t sky = pixel(320, 8);
   if (Blue(sky) < Red(sky) + 40) wrong += ColourAt("no sky at the top", 320, 8, sky);
@@ -1299,48 +1294,6 @@ std::string LoadingScreenMismatch(const PixelAt& pixel) {
     for (int x = 20; x < 620; ++x) tip += NearColour(pixel(x, y), kTipText) ? 1 : 0;
   if (tip < 5) wrong += "no tip in the text's line\n";
   return wrong;
-}
-
-// The main action bar (gui/speedbarh.xml at 8, 204): its eight cells of
-// 24 x 24 from (10, 206), each with its key's label and an item's count
-// over the icon. A cell of the stand-in's list shows its icon's colour
-// (the four skills the sheet's first row, the three items its second) on
-// a good part of it; the last cell, empty, shows none of the icons'
-// colours and the bar's own body.
-std::string ActionBarMismatch(const PixelAt& pixel) {
-  std::string wrong;
-  for (uint32_t cell = 0; cell < 8; ++cell) {
-    const int left = 10 + 24 * static_cast<int>(cell), top = 206;
-    int own = 0, anyIcon = 0, body = 0;
-    for (int y = top; y < top + 24; ++y)
-      for (int x = left; x < left + 24; ++x) {
-        const uint32_t shown = pixel(x, y);
-        own += cell < 7 && NearColour(shown, Rgb(orvix::sample::IconColour(cell))) ? 1 : 0;
-        for (uint32_t icon = 0; icon < orvix::sample::kIconCount; ++icon)
-          anyIcon += NearColour(shown, Rgb(orvix::sample::IconColour(icon))) ? 1 : 0;
-        body += NearColour(shown, kWindowBody) ? 1 : 0;
-      }
-    char line[96];
-    if (cell < 7 && own < 12) {
-      std::snprintf(line, sizeof line, "cell %u shows its icon's colour on %d pixels\n", cell, own);
-      wrong += line;
-    }
-    if (cell == 7 && (anyIcon != 0 || body < 100)) {
-      std::snprintf(line, sizeof line, "the empty cell: %d pixels of icons, %d of the body\n",
-                    anyIcon, body);
-      wrong += line;
-    }
-  }
-  return wrong;
-}
-
-// The system menu (gui/system.xml at 432, 200, 160 x 260) in the plain
-// window's body beside its buttons.
-std::string SystemMenuMismatch(const PixelAt& pixel, bool shown) {
-  const uint32_t body = pixel(438, 300);
-  if (NearColour(body, kWindowBody) == shown) return std::string();
-  return ColourAt(shown ? "the system menu is not shown" : "the system menu still shows", 438, 300,
-                  body);
 }
 
 // The stand-in sends the role's action-bar list after the world entry;
@@ -1368,10 +1321,11 @@ class MainScreenOnScreen : public WorldScriptsOnScreen {
 
 TEST_F(MainScreenOnScreen, TheLoadingPictureTheBarsIconsAndTheSystemMenuShow) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
-  const auto bar = [](const PixelAt& pixel, int, int) { return ActionBarMismatch(pixel); };
+  const auto bar = [](const PixelAt& pixel, int, int) { return SampleActionBarMismatch(pixel); };
   EXPECT_EQ(awaitPicture("main_screen_bar", kScreenWithinMs, bar), "");
   const auto menu = [](bool shown) {
-    return [shown](const PixelAt& pixel, int, int) { return SystemMenuMismatch(pixel, shown); };
+    return
+        [shown](const PixelAt& pixel, int, int) { return SampleSystemMenuMismatch(pixel, shown); };
   };
   ASSERT_TRUE(escape());
   EXPECT_EQ(awaitPicture("main_screen_menu", kScreenWithinMs, menu(true)), "");

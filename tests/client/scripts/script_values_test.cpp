@@ -3,7 +3,6 @@
 // keeping the defaults, the zero checks, the playlist and two reloads.
 #include <climits>
 #include <luabind/luabind.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,26 +23,6 @@ template <class... Args>
 int callInt(const luabind::object& function, const Args&... args) {
   const int result = luabind::call_function<int>(function, args...);
   return result;
-}
-
-// Every plain value of the copy as one text, for comparisons of the whole.
-std::string describe(const ScriptConfigValues& v) {
-  std::ostringstream out;
-  out << v.duelNeedHonor << ' ' << v.gravity << ' ' << v.waitBattleEndTime << ' '
-      << v.leaveBattleDelay << ' ' << v.soulLevelUpHint << " [";
-  for (float f : v.defaultSight) out << f << ' ';
-  out << "] " << v.sightLengthMin << ' ' << v.sightLengthMax << ' ' << v.moveToNpcDistancePercent
-      << ' ' << v.sightAlphaLength << ' ' << v.minSynchronizeDistanceSq << ' '
-      << v.maxSynchronizeDistanceSq << ' ' << v.angleForWaitSynchronize << ' ' << v.modifyHeartThrob
-      << ' ' << v.formulaForEquipLook.is_valid() << ' ' << v.formulaForProfessionColor.is_valid()
-      << ' ' << v.charShiftTimeTotal << ' ' << v.charShiftVelocity << ' ' << v.charShiftOn << ' '
-      << v.charShiftPara << " '" << v.swimStepSound << "' " << v.beginnerButtonSpeed << ' '
-      << v.mouseOnCorpseOffsetY << ' ' << v.redFactionId << ' ' << v.blueFactionId << " '"
-      << v.redFactionEffect << "' '" << v.blueFactionEffect << "' " << v.factionEffectPosition
-      << ' ' << v.worldSpeakCost << ' ' << v.worldSpeakLevel << ' ' << v.critCureMagicEffect << ' '
-      << v.playerCorpseCountMax << ' ' << v.battleMusicDelay << ' ' << v.battleMusicGapMs << ' '
-      << v.showCurrentRegionTask;
-  return out.str();
 }
 
 const char* const kEveryValue = R"(

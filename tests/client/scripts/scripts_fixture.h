@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,26 @@ inline void resetScriptValues() {
   client::scripts::scriptConfigValues() = client::scripts::ScriptConfigValues{};
   for (int i = 0; i < client::scripts::kCachedFunctionCount; ++i)
     client::scripts::cachedFunction(i) = luabind::object();
+}
+
+// Every plain value of the copy as one text, for comparisons of the whole.
+inline std::string describe(const client::scripts::ScriptConfigValues& v) {
+  std::ostringstream out;
+  out << v.duelNeedHonor << ' ' << v.gravity << ' ' << v.waitBattleEndTime << ' '
+      << v.leaveBattleDelay << ' ' << v.soulLevelUpHint << " [";
+  for (float f : v.defaultSight) out << f << ' ';
+  out << "] " << v.sightLengthMin << ' ' << v.sightLengthMax << ' ' << v.moveToNpcDistancePercent
+      << ' ' << v.sightAlphaLength << ' ' << v.minSynchronizeDistanceSq << ' '
+      << v.maxSynchronizeDistanceSq << ' ' << v.angleForWaitSynchronize << ' ' << v.modifyHeartThrob
+      << ' ' << v.formulaForEquipLook.is_valid() << ' ' << v.formulaForProfessionColor.is_valid()
+      << ' ' << v.charShiftTimeTotal << ' ' << v.charShiftVelocity << ' ' << v.charShiftOn << ' '
+      << v.charShiftPara << " '" << v.swimStepSound << "' " << v.beginnerButtonSpeed << ' '
+      << v.mouseOnCorpseOffsetY << ' ' << v.redFactionId << ' ' << v.blueFactionId << " '"
+      << v.redFactionEffect << "' '" << v.blueFactionEffect << "' " << v.factionEffectPosition
+      << ' ' << v.worldSpeakCost << ' ' << v.worldSpeakLevel << ' ' << v.critCureMagicEffect << ' '
+      << v.playerCorpseCountMax << ' ' << v.battleMusicDelay << ' ' << v.battleMusicGapMs << ' '
+      << v.showCurrentRegionTask;
+  return out.str();
 }
 
 class ScriptsTest : public orvix::test::ManagerTest {

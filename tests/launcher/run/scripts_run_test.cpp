@@ -1,17 +1,22 @@
 // scripts/run as a player without a display runs it: its own Xvfb, the
 // sample server, the page that starts the game by itself, the game frame
 // with the client cv_clients that the launcher took from the signed list,
-// the client's login screen, the role list and the sample world. The run's
-// page picture must show the sample page in its known colours; the client
-// must report ready and draw its login screen on the sample set, filling
-// the game frame, whose picture must show the login dialog at its places,
-// with the game-server stand-in of the page's address listening; the role
-// list's picture the role's figure beside the list, the world's the ground
-// and the fog; the stand-in's record the login, the enter request and the
-// map-loaded request. Once released, the run closes the client's window,
-// as a player does: the client must quit by it and the launcher end with it.
-// The client's sample set must be served, and the launcher's log must hold
-// no secret of the launch address.
+// the client's login screen, the selection and the showcase world. The
+// run's page picture must show the sample page in its known colours; the
+// client must report ready and draw its login screen on the sample set,
+// filling the game frame, whose picture must show the login dialog at its
+// places, with the game-server stand-in of the page's address listening.
+// The other pictures are checked by regions, at what holds whatever the
+// scene's look: the selection's the role list's window before the scene,
+// the world's the action bar with the icons of the role's entries, the
+// later world's that the others have moved, the system menu's the menu's
+// window. The stand-in's record must hold the login, the enter request and
+// the map-loaded request; the client's log the valley's map, its music,
+// the sounds played, and no Error line but the few listed with their
+// reasons. Once released, the run closes the client's window, as a player
+// does: the client must quit by it and the launcher end with it. The
+// client's sample set must be served, and the launcher's log must hold no
+// secret of the launch address.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -36,6 +41,8 @@
 #include "platform/child_process.h"
 #include "support/child_process.h"
 #include "support/login_dialog_places.h"
+#include "support/sample_main_screen.h"
+#include "support/tolerated_error_lines.h"
 
 namespace {
 
@@ -200,39 +207,58 @@ std::string runDiagnosis(const std::string& folder, const std::string& output) {
   return text;
 }
 
-// The sample's colours in the game frame (data/client-sample): the role's
-// figure, the role list's window, the world's ground and its fog.
-constexpr uint32_t kFigure = 0xc83c3c, kRoleList = 0x203040, kGround = 0x508c3c, kFog = 0x8ca6cc;
+using orvix::test::ColourAt;
+using orvix::test::kSampleWindowBody;
+using orvix::test::NearColour;
 
-// What differs from the chosen role's figure in the frame's middle column
-// (at least ten rows of its colour) with the role list beside it.
-std::string roleListMismatch(const Picture& picture, int frameX, int frameY) {
+// A picture's pixels by the game frame's coordinates.
+struct FramePicture {
+  const Picture& picture;
+  int x0, y0;
+  uint32_t at(int x, int y) const { return picture.at(x0 + x, y0 + y); }
+  orvix::test::PixelAt pixels() const {
+    return [this](int x, int y) { return at(x, y); };
+  }
+};
+
+// The selection: the role list's window (gui/select_operate.xml) beside
+// the figure's place, and the selection scene behind it, not the black of
+// an empty frame, at the wall's upper corners and on the floor below.
+std::string selectionMismatch(const FramePicture& frame) {
   std::string wrong;
-  int rows = 0;
-  for (int y = 0; y < picture.height; ++y) rows += picture.at(frameX + 512, y) == kFigure;
-  if (rows < 10) wrong += "the figure's colour on " + std::to_string(rows) + " rows\n";
-  if (picture.at(frameX + 572, frameY + 172) != kRoleList) wrong += "no role list\n";
+  const uint32_t list = frame.at(572, 172);
+  if (list != kSampleWindowBody) wrong += ColourAt("no role list", 572, 172, list);
+  struct Point {
+    int x, y;
+  };
+  for (const Point& p : {Point{60, 40}, Point{960, 40}, Point{960, 700}}) {
+    const uint32_t shown = frame.at(p.x, p.y);
+    if (NearColour(shown, 0x000000, 8)) wrong += ColourAt("no scene", p.x, p.y, shown);
+  }
   return wrong;
 }
 
-// What differs from the world: the fog colour along the frame's top row
-// (the far ground, beyond the fog's end), the ground's colour below it,
-// left of the figure, and the figure in the middle.
-std::string worldMismatch(const Picture& picture, int frameX, int frameY) {
-  std::string wrong;
-  struct Point {
-    int x, y;
-    uint32_t colour;
-  };
-  for (const Point& p : {Point{100, 4, kFog}, Point{924, 4, kFog}, Point{200, 400, kGround},
-                         Point{200, 700, kGround}, Point{512, 372, kFigure}}) {
-    const uint32_t colour = picture.at(frameX + p.x, frameY + p.y);
-    if (colour == p.colour) continue;
-    char line[64];
-    std::snprintf(line, sizeof line, "(%d, %d) is %06x\n", p.x, p.y, colour);
-    wrong += line;
-  }
-  return wrong;
+// The world a few seconds later: below the horizon, where the others
+// stand and the other player walks its loop, a good number of pixels
+// changed (a figure that walks on leaves its place and takes another).
+std::string laterMismatch(const FramePicture& first, const FramePicture& later) {
+  int changed = 0;
+  for (int y = 288; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+      changed += NearColour(first.at(x, y), later.at(x, y), 24) ? 0 : 1;
+  if (changed >= 400) return std::string();
+  return "below the horizon " + std::to_string(changed) + " pixels changed\n";
+}
+
+// The Error lines a run may log: those of every start on the sample set,
+// and the uploads that took longer than the engine's budget for one.
+std::vector<orvix::test::ToleratedLine> runToleratedLines() {
+  std::vector<orvix::test::ToleratedLine> lines = orvix::test::SampleStartToleratedLines();
+  lines.push_back({R"(Error: \[loadtodevice\]\d+ ticks\. .*)",
+                   "a resource took longer than 20 ms to reach the device, as uploads do under "
+                   "the sanitizers and the software renderer; the line times them",
+                   false});
+  return lines;
 }
 
 TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
@@ -299,14 +325,25 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   const std::string standIn = readText(folder + "/game-server.txt");
   EXPECT_GT(std::atoi(standIn.c_str()), 0) << standIn;
 
-  // The typed login took the player to the role list, Enter on the role
-  // into the sample world; both pictured in the same frame.
+  // The typed login took the player to the selection, Enter on the role
+  // into the showcase world, Escape opened the system menu; all pictured
+  // in the same frame.
   const int frameX = (frame.width - frameWidth) / 2, frameY = (frame.height - frameHeight) / 2;
-  Picture roles, world;
-  ASSERT_TRUE(roles.load(folder + "/role-list.png"));
-  EXPECT_EQ(roleListMismatch(roles, frameX, frameY), "") << "in " << folder << "/role-list.png";
+  Picture selection, world, later, menu;
+  ASSERT_TRUE(selection.load(folder + "/select.png"));
+  EXPECT_EQ(selectionMismatch({selection, frameX, frameY}), "") << "in " << folder << "/select.png";
   ASSERT_TRUE(world.load(folder + "/world.png"));
-  EXPECT_EQ(worldMismatch(world, frameX, frameY), "") << "in " << folder << "/world.png";
+  const FramePicture worldFrame{world, frameX, frameY}, menuFrame{menu, frameX, frameY};
+  EXPECT_EQ(orvix::test::SampleActionBarMismatch(worldFrame.pixels()), "")
+      << "in " << folder << "/world.png";
+  ASSERT_TRUE(later.load(folder + "/world-later.png"));
+  EXPECT_EQ(laterMismatch({world, frameX, frameY}, {later, frameX, frameY}), "")
+      << "in " << folder << "/world-later.png";
+  ASSERT_TRUE(menu.load(folder + "/system-menu.png"));
+  EXPECT_EQ(orvix::test::SampleSystemMenuMismatch(menuFrame.pixels(), true), "")
+      << "in " << folder << "/system-menu.png";
+  EXPECT_EQ(orvix::test::SampleActionBarMismatch(menuFrame.pixels()), "")
+      << "the bar stays beside the menu";
   // The stand-in's record, in order: the login, the enter request in its
   // envelope, the map-loaded request in a relay.
   const size_t login = standIn.find("{\"id\":1,\"inner\":1,");
@@ -319,8 +356,15 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   EXPECT_LT(enter, loaded);
   // Every relay named the role that the world entry gave.
   EXPECT_EQ(standIn.find("{\"problem\":"), std::string::npos) << standIn;
-  EXPECT_NE(client.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end."),
+  // The showcase valley's map, its music and the sounds played (the audio
+  // library's null output plays them).
+  EXPECT_NE(client.find("[CGame::LoadLevel]:load /data/level/valley/valley.3sg end."),
             std::string::npos);
+  EXPECT_NE(client.find("[BGMusicStrategyOGG::create]: playing /data/music/valley.ogg"),
+            std::string::npos);
+  EXPECT_TRUE(client.find("[Nsnd::play] playing ") != std::string::npos ||
+              client.find("[SoundDB] playing ") != std::string::npos)
+      << "no sound played";
 
   run.release();
   const int code = run.finish();
@@ -328,8 +372,11 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   ASSERT_EQ(code, 0) << said << "\n" << log;
   EXPECT_EQ(orvix::test::sanitizerReport(said + log), "") << said << "\n" << log;
   EXPECT_NE(log.find("app ready!"), std::string::npos) << log;
-  // The game ended by its window's close: the client quit.
-  EXPECT_NE(clientLog(folder).find("client quit"), std::string::npos) << said;
+  // The game ended by its window's close: the client quit. Its log holds
+  // no Error line but those listed.
+  const std::string whole = clientLog(folder);
+  EXPECT_NE(whole.find("client quit"), std::string::npos) << said;
+  EXPECT_EQ(orvix::test::ErrorLineProblems(whole, runToleratedLines()), "");
 
   // The client's sample set lies below the page's data address, its list in
   // the folder that "client_patch_version" names, and nginx served it.

@@ -3,8 +3,8 @@
 // table, soundres.xml's music lists through the sound table, charparam.bin
 // and charparam.xml through the job parameter table's loader and readers,
 // icon.xml as the icon table's XML (its reader has not landed) with the
-// cursor images it names in the set, and npc.xml as the NPC table's XML
-// (nor has its reader).
+// cursor images it names in the set, npc.xml as the NPC table's XML (nor
+// has its reader), and itemInfoColor.xml through the item table.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -20,6 +20,7 @@
 #include "client/characters/object_state_table.h"
 #include "client/data/data_files.h"
 #include "client/data/effect_res.h"
+#include "client/data/item_db.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/mob_db.h"
 #include "client/data/sound_db.h"
@@ -361,6 +362,18 @@ TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
   EXPECT_STREQ(pet.name, "Pip");
   EXPECT_EQ(static_cast<uint32_t>(pet.lookId), 1u);
   EXPECT_EQ(static_cast<uint32_t>(mobs.getMobInfo(3102).lookId), 1u);
+}
+
+// itemInfoColor.xml through the item table's reader: the tooltips' keys
+// the sample sets answer their colours (RGBA), met and payable in white,
+// unmet and unpayable in red; every other key the tooltips' grey.
+TEST_F(SampleTablesTest, TheItemColourTableGivesTheTooltipsKeysTheirColours) {
+  cvdata::ItemDBClient items;
+  ASSERT_TRUE(items.loadItemInfoColor());
+  const std::map<uint32_t, uint32_t> expected = {
+      {1, 0xFFFFFFFF},  {10, 0xC0C0C0FF}, {11, 0xE0D090FF}, {12, 0xFFFFFFFF}, {13, 0xFF4040FF},
+      {20, 0xFFFFFFFF}, {21, 0xFFFFFFFF}, {25, 0xFF4040FF}, {2, 0xC0C0C0FF},  {99, 0xC0C0C0FF}};
+  for (const auto& [key, colour] : expected) EXPECT_EQ(items.getItemInfoColor(key), colour) << key;
 }
 
 TEST(SampleJobParameters, TheBinaryFormRefusesRowsItCannotWriteWhole) {

@@ -2,8 +2,8 @@
 // launcher starts it with an empty cache, fetches filelist.bin from nginx,
 // takes the "initial" group as its pack (each stage reported on the link),
 // checks the "login" group in the background and reaches "Ready!". Its run
-// log holds no Error or Fatal line beyond the ones listed below, each with
-// the reason it is tolerated.
+// log holds no Error or Fatal line beyond those of every start on the set,
+// each listed with the reason it is tolerated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "support/launcher_link_harness.h"
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
+#include "support/tolerated_error_lines.h"
 #include "support/x_host_process.h"
 
 namespace {
@@ -32,57 +32,8 @@ using Lines = std::vector<std::string>;
 constexpr int kColdReadyWithinMs = 180000;
 constexpr int kColdEndWithinMs = 20000;
 
-// The Error and Fatal lines a cold start on the sample set may log, as
-// patterns of the whole message after the level and time stamp, each with
-// its reason. A line that no pattern takes fails the test; so does a
-// pattern that no line needs any more, so that the list shrinks as the set
-// and the client grow.
-struct ToleratedLine {
-  const char* pattern;
-  const char* reason;
-};
-const std::vector<ToleratedLine> kTolerated = {
-    {R"(Error: \[KernelConfig::seekFilePath\]: There is no the type <shader>'s info\.\.)",
-     "the engine configuration that the shader search asks has no search folders (vfsex.xml's "
-     "go to the configuration start-up builds only to mount them); each shader of "
-     "/data/skin/shader is then read from that folder directly"},
-    {R"(Error: Open .*/config/config\.xml failed)", "a first start has no user configuration yet"},
-    {R"(Error: \[\w+\]: nObjType\(0\) is not (table|function|string)! )",
-     "the program keeps references to about a hundred values and functions of the game's "
-     "script tables; the sample's scripts define only those its road uses"},
-    {R"(Error: \[LuaManager::getLuaObj\]《tolvar》No such a lua obj:\w+ in [\w.]+)",
-     "the same references, one line for each value or function the sample does not define"},
-    {R"re(Error: \[LuaManager::DoString\]: string\(createSkin2_Outline\w*(\(\)|\.\.\.)\)\. )re"
-     R"re(error:\[string "createSkin2_Outline\w*\(\)"\]:1: attempt to call global )re"
-     R"re('createSkin2_Outline\w*' \(a nil value\)\.)re",
-     "the material variants ask the templates for the outline materials, which the sample's "
-     "s2t_entry.lua does not define yet"},
-    {R"re(Error: LUA errcode = 2, errormsg = \[string "createSkin2_Outline\w*\(\)"\]:1: )re"
-     R"re(attempt to call global 'createSkin2_Outline\w*' \(a nil value\)\.)re",
-     "the same outline materials, as the script runtime's error report writes them again"},
-};
-
 std::string readWhole(const fs::path& path) {
   return orvix::test::ServedSampleSet::ReadWhole(path);
-}
-
-// The messages of the log's Error and Fatal lines, in order.
-Lines errorMessages(const std::string& log) {
-  static const std::regex line(R"(^<(Error|Fatal)>\d{4}-\d{6} \d{3} ([^\r\n]*)\r?$)");
-  Lines messages;
-  size_t at = 0;
-  while (at < log.size()) {
-    size_t end = log.find('\n', at);
-    if (end == std::string::npos) end = log.size();
-    const std::string text = log.substr(at, end - at);
-    std::smatch match;
-    if (std::regex_match(text, match, line))
-      messages.push_back(match[1].str() + ": " + match[2].str());
-    else if (text.starts_with("<Error>") || text.starts_with("<Fatal>"))
-      messages.push_back("unparsed: " + text);
-    at = end + 1;
-  }
-  return messages;
 }
 
 // The run's log files below the local folder, joined.
@@ -176,17 +127,9 @@ TEST(ClientSampleColdStart, FetchesTheSetThroughNginxAndReachesReady) {
   // background.
   EXPECT_NE(log.find("[RemoteFS::startPreDownload] the predownload thread starts."),
             std::string::npos);
-  std::vector<std::regex> patterns;
-  for (const ToleratedLine& line : kTolerated) patterns.emplace_back(line.pattern);
-  std::vector<bool> needed(patterns.size(), false);
-  for (const std::string& message : errorMessages(log)) {
-    bool taken = false;
-    for (size_t i = 0; i < patterns.size() && !taken; ++i)
-      if (std::regex_match(message, patterns[i])) taken = needed[i] = true;
-    EXPECT_TRUE(taken) << "not tolerated: " << message;
-  }
-  for (size_t i = 0; i < patterns.size(); ++i)
-    EXPECT_TRUE(needed[i]) << "listed but no longer logged: " << kTolerated[i].pattern;
+  // The Error and Fatal lines a cold start may log: those of every start
+  // on the set, no others.
+  EXPECT_EQ(orvix::test::ErrorLineProblems(log, orvix::test::SampleStartToleratedLines()), "");
 }
 
 }  // namespace

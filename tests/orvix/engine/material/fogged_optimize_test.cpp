@@ -2,9 +2,13 @@
 // after clear), each factory run with its own material in
 // "orvix_load".skin2 and nil there afterwards, a script error logged and
 // not retried, and the variant chosen for every material kind and first
-// pass, for old-style skins and for outlines.
+// pass, for old-style skins and for outlines. The sample's outline
+// factories build the outline variants the program asks for.
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvix/engine/material/fogged_optimize.h"
 #include "orvix/engine/material/skin2_config.h"
@@ -61,6 +65,23 @@ class FoggedOptimizeTest : public MaterialScriptTest {
     if (program) pass->_vertexProgram = device_->addProgram("vs").get();
     pass->setStageTexture(0, stageTexture.get());
     return skin;
+  }
+
+  // The outline each material kind and first pass chooses, of the built
+  // variants.
+  struct OutlineCase {
+    const char* name;
+    uint32_t kind;
+    bool alphaTest;
+    Skin2* expected;
+  };
+  static std::vector<OutlineCase> outlineCases() {
+    const FoggedOptimize& variants = FoggedOptimize::instance();
+    return {{"plain", 0, false, variants.outline(0)},
+            {"character", 6, false, variants.outline(1)},
+            {"second character kind", 13, false, variants.outline(1)},
+            {"tested", 0, true, variants.outlineAlphaTest(0)},
+            {"tested character", 6, true, variants.outlineAlphaTest(1)}};
   }
 
   AutoRef<StateTexture> stageTexture;
@@ -222,17 +243,7 @@ TEST_F(FoggedOptimizeTest, OutlinesTakeTheConfiguredColourAndWidth) {
   const float savedWidth = config._fCartoonOutlineWidth;
   config._vCartoonOutlineColor = {0.25f, 0.5f, 0.75f};
   config._fCartoonOutlineWidth = 0.01f;
-  const struct {
-    const char* name;
-    uint32_t kind;
-    bool alphaTest;
-    Skin2* expected;
-  } cases[] = {{"plain", 0, false, variants.outline(0)},
-               {"character", 6, false, variants.outline(1)},
-               {"second character kind", 13, false, variants.outline(1)},
-               {"tested", 0, true, variants.outlineAlphaTest(0)},
-               {"tested character", 6, true, variants.outlineAlphaTest(1)}};
-  for (const auto& c : cases) {
+  for (const OutlineCase& c : outlineCases()) {
     Skin2::Ref skin = material(c.kind, c.alphaTest, false, false);
     orvix::engine::Pass2* pass = variants.chooseOutline(skin.get());
     ASSERT_NE(pass, nullptr) << c.name;
@@ -243,6 +254,53 @@ TEST_F(FoggedOptimizeTest, OutlinesTakeTheConfiguredColourAndWidth) {
   }
   config._vCartoonOutlineColor = savedColour;
   config._fCartoonOutlineWidth = savedWidth;
+}
+
+// The sample's script tables (data/client-sample/script/sample_tables.lua)
+// in place of the fixture's outline factories: each of the four outline
+// variants is one pass that draws the batch's back faces lit, depth tested
+// and written, in its lit colour; the alpha-tested ones take the alpha of
+// the batch's texture, which chooseOutline puts on their stage 0, and test
+// it against one half. Every global the file made goes again.
+TEST_F(FoggedOptimizeTest, TheSamplesOutlineFactoriesDrawTheBackFacesInTheLitColour) {
+  std::ifstream in(std::string(ORVIX_SAMPLE_SCRIPTS) + "/sample_tables.lua", std::ios::binary);
+  const std::string tables((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(tables.find("OutlineAlphaTestCharacterGPU"), std::string::npos);
+  run("for _, s in ipairs({'Opacity', 'CharacterGPU'}) do\n"
+      "  _G['createSkin2_Outline' .. s] = nil\n"
+      "  _G['createSkin2_OutlineAlphaTest' .. s] = nil\n"
+      "end\n"
+      "sampleTablesBefore = {}\n"
+      "for name in pairs(_G) do sampleTablesBefore[name] = true end\n");
+  run(tables);
+  stageTexture = device_->add("$cutout");
+  FoggedOptimize& variants = FoggedOptimize::instance();
+  variants.checkInited();
+  for (const OutlineCase& c : outlineCases()) {
+    ASSERT_NE(c.expected, nullptr) << c.name;
+    ASSERT_NE(c.expected->getChosenTechnique(), nullptr) << c.name;
+    Skin2::Ref skin = material(c.kind, c.alphaTest, false, false);
+    const orvix::engine::Pass2* pass = variants.chooseOutline(skin.get());
+    ASSERT_EQ(pass, c.expected->getChosenTechnique()->getPass(0)) << c.name;
+    EXPECT_EQ(pass->_nCullMode, 0) << c.name << ": the front faces culled";
+    EXPECT_TRUE(pass->_bEnableLight) << c.name;
+    EXPECT_TRUE(pass->_bEnableZTest && pass->_bEnableZWrite) << c.name;
+    EXPECT_FALSE(pass->_bEnableAlphaBlend) << c.name;
+    EXPECT_EQ(pass->_nStageCount, 1) << c.name;
+    const auto& stage = pass->_stages[0];
+    EXPECT_EQ(stage._OpColor._nOperate, 1) << c.name << ": replaced";
+    EXPECT_EQ(stage._OpColor._nArg1, 2) << c.name << ": by the lit colour";
+    EXPECT_EQ(stage._OpAlpha._nArg1, c.alphaTest ? 3 : 2) << c.name << ": the alpha's source";
+    EXPECT_EQ(pass->_bEnableAlphaTest, c.alphaTest) << c.name;
+    if (!c.alphaTest) continue;
+    EXPECT_EQ(pass->_nAlphaFunc, 2) << c.name << ": greater or equal";
+    EXPECT_FLOAT_EQ(pass->_fAlphaRef, 0.5f) << c.name;
+    EXPECT_EQ(pass->stageTexture(0).get(), stageTexture.get()) << c.name;
+  }
+  run("for name in pairs(_G) do\n"
+      "  if not sampleTablesBefore[name] then _G[name] = nil end\n"
+      "end\n"
+      "sampleTablesBefore = nil\n");
 }
 
 }  // namespace
