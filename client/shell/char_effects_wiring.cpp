@@ -15,6 +15,7 @@
 #include "client/data/effect_res.h"
 #include "client/data/sound_db.h"
 #include "client/game/world/game.h"
+#include "client/shell/footprint_decal.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/ntransform.h"
@@ -36,13 +37,6 @@ cvdata::CEffectRes& effects() { return cvdata::CEffectRes::instance(); }
 // The id of a placed effect; the table's -1 (none) is 0 here.
 uint32_t placedId(int32_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
 
-// The look whose effect case the feet use: the mount's while the mount
-// node is in use, else the character's own.
-const CharModelConfig* footLook(const CClientCharBase& c) {
-  if (c._bUseMountNode != 0 && c._pMountModelConfig != nullptr) return c._pMountModelConfig;
-  return c._pModelConfig;
-}
-
 std::string caseValue(const TiXmlElement& element, const char* prefix, int32_t kind) {
   const std::string name = prefix + std::to_string(kind);
   const char* value = element.Attribute(name.c_str());
@@ -60,6 +54,17 @@ orvix::engine::Ntransform* shownTransform(CClientCharBase& c) {
   return c._transform.get();
 }
 
+// The world matrix of the transform that shows the character; without
+// one, the position.
+Matrix44f placementOf(CClientCharBase& c, const Vector3f& position) {
+  if (orvix::engine::Ntransform* shown = shownTransform(c)) return shown->getWorldMatrix();
+  Matrix44f at;
+  at.set(0, 3, position.x);
+  at.set(1, 3, position.y);
+  at.set(2, 3, position.z);
+  return at;
+}
+
 class ClientCharEffects : public client::characters::CharEffects {
  public:
   void playEffect(const char* name, const Vector3f& position, const Vector3f& direction,
@@ -75,11 +80,14 @@ class ClientCharEffects : public client::characters::CharEffects {
     if (name == nullptr || name[0] == '\0') return;
     cvdata::SoundDB::instance().playSoundByName(name, true, position, false);
   }
-  // On the steps that show it, the kind's effect of the look's effect case
-  // at the feet, at the look's effect scale, with the kind's sound.
+  // On soft ground the footprint at the transform that shows the
+  // character, on every step; on the steps that show it, the kind's effect
+  // of the look's effect case at the feet, at the look's effect scale, with
+  // the kind's sound.
   void footstep(CClientCharBase& character, int32_t kind, const Vector3f& position,
                 bool even) override {
-    const CharModelConfig* look = footLook(character);
+    LayFootprint(character, kind, placementOf(character, position));
+    const CharModelConfig* look = FootLook(character);
     if (!even || look == nullptr || look->_pEffectCase == nullptr) return;
     const TiXmlElement& element = look->_pEffectCase->element;
     const std::string effect = caseValue(element, "effect_", kind);

@@ -2,6 +2,7 @@
 
 #include "sample_audio.h"
 #include "sample_avatar.h"
+#include "sample_decals.h"
 #include "sample_screen.h"
 #include "sample_valley.h"
 
@@ -15,6 +16,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     AddAvatarMakers(all);
     AddValleyMakers(all);
     AddScreenMakers(all);
+    AddDecalMakers(all);
     return all;
   }();
   return rows;

@@ -3,8 +3,9 @@
 // stand at its model's anchors under its transform and stop with their
 // fade; the effects and sounds the characters play at a place go through
 // the effect table; a footstep plays its kind's effect of the look's
-// effect case on the steps that show it; the model variant reaches a
-// player model.
+// effect case on the steps that show it, and on soft ground a footprint
+// decal sized by the model's box; the model variant reaches a player
+// model.
 #include "client/shell/char_effects_wiring.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,11 @@
 #include "client/characters/char_kind_points.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_player.h"
+#include "client/characters/footprint_rule.h"
 #include "client/data/effect_res.h"
 #include "orvix/engine/character/character_player.h"
+#include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/effects/npolygon.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransform.h"
 #include "support/data_config_mount.h"
@@ -155,6 +159,105 @@ TEST_F(CharEffectsWiringTest, PlacesAndFootstepsGoThroughTheEffectTable) {
   EXPECT_EQ(effects_.calls[0], "insertEffect effect:step_grass 1 root null 0 -> 2");
   EXPECT_EQ(translation(effects_.matrices.back()), "(4 0 5)");
   EXPECT_FLOAT_EQ(effects_.matrices.back().get(0, 0), c._pModelConfig->_fEffectScale);
+}
+
+// The recording manager, keeping the nodes it is handed.
+class KeepingEffects : public cvdata::test::RecordingEffects {
+ public:
+  std::vector<cvdata::NodeRef> placed;
+  int32_t insertEffect(Node* node, const Matrix44f& world, float life, orvix::engine::Group* parent,
+                       Node* follow, float speed) override {
+    placed.emplace_back(node);
+    return RecordingEffects::insertEffect(node, world, life, parent, follow, speed);
+  }
+};
+
+// The footprints of the steps on each ground kind (the ground flags' bits
+// 5 to 7) for effect cases without a foot flag, with the kind's bit,
+// without it, and without a footprint: a projected "Npolygon" of the
+// case's skin, 1.6 times the model box's x and z extents times the case's
+// foot scale, in white fading by its keys, at the character's transform,
+// handed on for 4 seconds; on every step, the odd ones too.
+TEST_F(CharEffectsWiringTest, StepsOnSoftGroundLeaveFootprintsSizedByTheModelsBox) {
+  // The effect classes, as the client's start registers them.
+  orvix::engine::registerEffectClasses();
+  orvix::engine::registerEngineObjectTypes();
+  ASSERT_TRUE(client::characters::LoadCharModelConfigText(
+      "<root><effectcase id=\"1\" footprint=\"/data/effect/any.skin\" foot_scale=\"0.5\"/>"
+      "<effectcase id=\"2\" foot_flag=\"32\" footprint=\"five.skin\"/>"
+      "<effectcase id=\"3\" foot_flag=\"64\" footprint=\"six.skin\" foot_scale=\"2\"/>"
+      "<effectcase id=\"4\" foot_flag=\"6\" footprint=\"other.skin\"/>"
+      "<effectcase id=\"5\" foot_flag=\"96\" footprint=\"\"/>"
+      "<look id=\"1\" effectcase=\"1\"/><look id=\"2\" effectcase=\"2\"/>"
+      "<look id=\"3\" effectcase=\"3\"/><look id=\"4\" effectcase=\"4\"/>"
+      "<look id=\"5\" effectcase=\"5\"/></root>"));
+  KeepingEffects kept;
+  cvdata::SetEffectManager(&kept);
+  const struct {
+    uint32_t look;
+    uint32_t groundFlags;  // kind 2 to 6 in bits 5 to 7
+    const char* skin;      // null: no footprint
+    float width, length;
+  } rows[] = {
+      {1, 0x20, nullptr, 0, 0},
+      {1, 0x41, nullptr, 0, 0},
+      {1, 0x60, nullptr, 0, 0},
+      {1, 0x81, "/data/effect/any.skin", 0.2f, 0.16f},
+      {1, 0xA0, "/data/effect/any.skin", 0.2f, 0.16f},
+      {2, 0x80, "five.skin", 0.4f, 0.32f},
+      {2, 0xA0, nullptr, 0, 0},
+      {3, 0x80, nullptr, 0, 0},
+      {3, 0xA0, "six.skin", 0.8f, 0.64f},
+      {4, 0x80, nullptr, 0, 0},
+      {4, 0xA0, nullptr, 0, 0},
+      {4, 0x20, nullptr, 0, 0},
+      {5, 0x80, nullptr, 0, 0},
+      {5, 0xA0, nullptr, 0, 0},
+  };
+  Matrix44f world;
+  world.set(0, 3, 3.0f);
+  world.set(1, 3, 0.5f);
+  world.set(2, 3, -2.0f);
+  Matrix44f inverse = world;
+  inverse.invert();
+  int step = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.look) + " on " + std::to_string(row.groundFlags));
+    CClientCharPlayer c(0);
+    c._pModelConfig = client::characters::GetModelConfig(row.look);
+    ASSERT_NE(c._pModelConfig, nullptr);
+    const float box[6] = {0.1f, 0.9f, 0.05f, 0.25f, 0.9f, 0.2f};
+    std::copy(std::begin(box), std::end(box), c._modelBox);
+    c._transform =
+        orvix::utils::AutoRef<orvix::engine::Ntransform>(q5Kernel_CreateObject("Ntransform"));
+    c._transform->setMatrices(world, inverse, false);
+    c._nGroundFlags = row.groundFlags;
+    kept.calls.clear();
+    kept.matrices.clear();
+    kept.placed.clear();
+    c.footstep(++step);
+    if (row.skin == nullptr) {
+      EXPECT_EQ(kept.calls, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(kept.calls.size(), 1u);
+    EXPECT_EQ(kept.calls[0].rfind("insertEffect unknown 4 root null 0 -> ", 0), 0u)
+        << kept.calls[0];
+    EXPECT_EQ(translation(kept.matrices[0]), "(3 0.5 -2)");
+    auto* decal = dynamic_cast<orvix::engine::Npolygon*>(kept.placed[0].get());
+    ASSERT_NE(decal, nullptr);
+    EXPECT_EQ(decal->getSkin(), row.skin);
+    EXPECT_EQ(decal->getIsProjection(), 1);
+    EXPECT_NEAR(decal->getWidth(), row.width, 1e-6f);
+    EXPECT_NEAR(decal->getHeight(), row.length, 1e-6f);
+    const orvix::kernel::AttribVec4 colour = decal->getColor();
+    EXPECT_EQ(std::vector<float>(colour.v, colour.v + 4), std::vector<float>({1, 1, 1, 1}));
+    std::vector<std::pair<float, float>> keys;
+    for (const orvix::kernel::AttribVec2& key : decal->getAlphaValues())
+      keys.emplace_back(key.v[0], key.v[1]);
+    EXPECT_EQ(keys, (std::vector<std::pair<float, float>>{{0, 1}, {3, 1}, {4, 0}, {14, 0}}));
+  }
+  cvdata::SetEffectManager(&effects_);
 }
 
 }  // namespace

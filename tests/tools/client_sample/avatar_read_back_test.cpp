@@ -227,8 +227,9 @@ TEST_F(ClientSampleAvatar, ThePlayerCoreAndTheEquipmentLooksReadBack) {
 }
 
 // Look 3 through the look table's reader: a player avatar of the core,
-// 1.8 high, with footsteps on the ground kinds of effect case 3; the
-// older looks keep the simple figure.
+// 1.8 high, with footsteps on the ground kinds of its effect case (4,
+// which adds footprints on soft ground); the older looks keep the simple
+// figure.
 TEST_F(ClientSampleAvatar, LookThreeIsThePlayerAvatar) {
   client::characters::ResetCharModelConfigForTest();
   ASSERT_TRUE(
@@ -241,7 +242,7 @@ TEST_F(ClientSampleAvatar, LookThreeIsThePlayerAvatar) {
   EXPECT_STREQ(look->_xmlNode.Attribute("actorlua_type"), "characterplayer");
   EXPECT_FLOAT_EQ(look->_fHeight, 1.8f);
   ASSERT_NE(look->_pEffectCase, nullptr);
-  EXPECT_EQ(look->_pEffectCase->id, 3);
+  EXPECT_EQ(look->_pEffectCase->id, 4);
   EXPECT_STREQ(look->_pEffectCase->element.Attribute("sound_0"), "/data/sound/step.wav");
   const client::characters::CharModelConfig* old = client::characters::GetModelConfig(1);
   ASSERT_NE(old, nullptr);

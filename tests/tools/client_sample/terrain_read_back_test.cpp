@@ -31,6 +31,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_tree.h"
+#include "served_world_fixture.h"
 #include "support/recording_device.h"
 
 namespace orvix::sample {
@@ -53,34 +54,8 @@ float SampleGround(float x, float z) {
 // Where the landscape node puts the terrain's origin in the world.
 constexpr float kTerrainOrigin = -118.0f;
 
-class ClientSampleTerrain : public ::testing::Test {
+class ClientSampleTerrain : public test::ServedWorldTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(tree_.ok()) << tree_.error();
-    q5Kernel_GetKernelServer()->Initialize();
-    basic::RegisterImageClasses();
-    engine::registerWorldClasses();
-    engine::registerEngineObjectTypes();
-    ASSERT_TRUE(engine::startCollisionLibrary());
-    wasAsync_ = kernel::ResLoader::instance().setAsyncLoad(false);
-    q5Kernel_RegisterObjectType(
-        "RecordingDevice",
-        [] { return static_cast<kernel::q5Object*>(new orvix::test::RecordingDevice); },
-        [](kernel::q5Object* object) {
-          delete dynamic_cast<orvix::test::RecordingDevice*>(object);
-        },
-        &kernel::q5Object::q5Object_ScriptInterface::Instance());
-    device_ = q5Kernel_CreateObject("RecordingDevice", "$RenderDevice");
-    q5Kernel_CreateDirectory("/data");
-    ASSERT_TRUE(q5Kernel_MountVFS("/data", kernel::VFS_TYPE_PHYSICS,
-                                  (tree_.data() / "data").string().c_str()));
-  }
-  void TearDown() override {
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data");
-    kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
-    device_ = nullptr;
-  }
-
   // The landscape node of the world map's scene, read from its element
   // (kept in scene_); null with a failure when either is missing.
   utils::AutoRef<engine::Nlandscape> sceneLandscape(TiXmlElement*& element) {
@@ -103,10 +78,7 @@ class ClientSampleTerrain : public ::testing::Test {
     return node;
   }
 
-  test::SampleTree tree_;
   TiXmlDocument scene_;
-  kernel::AutorefObject device_;
-  bool wasAsync_ = true;
 };
 
 TEST_F(ClientSampleTerrain, TheLandscapeNodeHoldsAnEightByEightPackedTerrainAroundTheSpawnPoint) {

@@ -45,6 +45,7 @@
 #include "sample_makers.h"
 #include "sample_tree.h"
 #include "sample_valley.h"
+#include "served_world_fixture.h"
 #include "support/recording_device.h"
 
 namespace orvix::sample {
@@ -55,41 +56,11 @@ constexpr int kSide = kValleyCells + 1;
 // One step of the 16-bit heights.
 constexpr float kHeightStep = kValleyHeightScale / 65535.0f;
 
-class ClientSampleValley : public ::testing::Test {
+class ClientSampleValley : public test::ServedWorldTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(tree_.ok()) << tree_.error();
-    q5Kernel_GetKernelServer()->Initialize();
-    basic::RegisterImageClasses();
-    engine::registerWorldClasses();
-    engine::registerEffectClasses();
-    engine::registerAudioClasses();
-    engine::InstallCharacterStartHooks();
-    engine::registerEngineObjectTypes();
-    ASSERT_TRUE(engine::startCollisionLibrary());
-    wasAsync_ = kernel::ResLoader::instance().setAsyncLoad(false);
-    q5Kernel_RegisterObjectType(
-        "RecordingDevice",
-        [] { return static_cast<kernel::q5Object*>(new orvix::test::RecordingDevice); },
-        [](kernel::q5Object* object) {
-          delete dynamic_cast<orvix::test::RecordingDevice*>(object);
-        },
-        &kernel::q5Object::q5Object_ScriptInterface::Instance());
-    device_ = q5Kernel_CreateObject("RecordingDevice", "$RenderDevice");
-    q5Kernel_CreateDirectory("/data");
-    ASSERT_TRUE(q5Kernel_MountVFS("/data", kernel::VFS_TYPE_PHYSICS,
-                                  (tree_.data() / "data").string().c_str()));
-  }
   void TearDown() override {
     terrain_ = nullptr;
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data");
-    kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
-    device_ = nullptr;
-  }
-
-  bool listed(const std::string& name) const {
-    const std::vector<std::string>& list = tree_.result().listed;
-    return std::find(list.begin(), list.end(), name) != list.end();
+    ServedWorldTest::TearDown();
   }
 
   // The terrain of the served description, with its height field loaded;
@@ -112,21 +83,7 @@ class ClientSampleValley : public ::testing::Test {
     return terrain_.get();
   }
 
-  // A served image through the engine's image loader.
-  utils::AutoRef<basic::q5Image> image(const std::string& name) {
-    auto resource = kernel::ResLoader::instance().Load("q5Image", "", name.c_str(), true, 0, false);
-    utils::AutoRef<basic::q5Image> loaded(dynamic_cast<basic::q5Image*>(resource.get()));
-    if (!loaded || loaded->getData() == nullptr) {
-      ADD_FAILURE() << name << " does not load";
-      return utils::AutoRef<basic::q5Image>();
-    }
-    return loaded;
-  }
-
-  test::SampleTree tree_;
   utils::AutoRef<engine::landscape::Terrain> terrain_;
-  kernel::AutorefObject device_;
-  bool wasAsync_ = true;
 };
 
 TEST_F(ClientSampleValley, TheDescriptionNamesFourByFourTilesOfTheFourServedLayers) {

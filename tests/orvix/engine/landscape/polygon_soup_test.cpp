@@ -22,6 +22,7 @@
 #include "orvix/kernel/vfs/stream_buffer.h"
 #include "soup_fixture.h"
 #include "support/matrix_builders.h"
+#include "support/nearest_ray_hit.h"
 #include "support/recording_collector.h"
 
 namespace orvix::test {
@@ -35,33 +36,12 @@ using orvix::engine::Npolygonsoup;
 using orvix::kernel::AttribValue;
 using orvix::math::Matrix44f;
 
+// The collide mask of the nearest hit of a ray down z from z = 5 at (x, y).
 uint32_t nearestFlags(dSpaceID space, float x, float y, bool* hit) {
-  struct Best {
-    bool hit = false;
-    float depth = 0;
-    uint32_t flags = 0;
-  } best;
-  dGeomID ray = dCreateRay(nullptr, 100);
-  dGeomRaySet(ray, x, y, 5, 0, 0, -1);
-  dSpaceCollide2(ray, reinterpret_cast<dGeomID>(space), &best,
-                 [](void* data, dGeomID r, dGeomID o) {
-                   auto* b = static_cast<Best*>(data);
-                   dContactGeom contacts[8];
-                   const int n = dCollide(r, o, 8, contacts, sizeof(dContactGeom));
-                   for (int c = 0; c < n; ++c) {
-                     if (b->hit && contacts[c].depth >= b->depth) continue;
-                     b->hit = true;
-                     b->depth = static_cast<float>(contacts[c].depth);
-                     const orvix::math::Vector3f at(static_cast<float>(contacts[c].pos[0]),
-                                                    static_cast<float>(contacts[c].pos[1]),
-                                                    static_cast<float>(contacts[c].pos[2]));
-                     b->flags = orvix::engine::collidePropertyMask(
-                         contacts[c].g1 == r ? contacts[c].g2 : contacts[c].g1, at);
-                   }
-                 });
-  dGeomDestroy(ray);
+  const RayHit best =
+      NearestRayHit(space, orvix::math::Vector3f(x, y, 5), orvix::math::Vector3f(0, 0, -1), 100);
   *hit = best.hit;
-  return best.flags;
+  return best.mask;
 }
 
 // Two sub-meshes side by side in z = 0 (x 0..2, y 0..1); sub-mesh 0 has

@@ -1,7 +1,8 @@
 #pragma once
 // The characters' effects in the client: the effects and sounds they play
 // at a place (water ripples, swimming, footsteps with the look's effect
-// case) through the effect and sound tables, the effect table's effects on
+// case) through the effect and sound tables, the footprints of steps on
+// soft ground (footprint_decal.h), the effect table's effects on
 // a character (revival dust, duel, faction, loot and NPC state effects)
 // placed at the model's anchor points under the transform that shows the
 // character (in the world the game's figure of it), their stop,

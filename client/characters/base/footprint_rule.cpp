@@ -1,0 +1,34 @@
+// The footprint rule of soft ground.
+#include "client/characters/footprint_rule.h"
+
+#include "client/characters/char_model_config.h"
+
+namespace client::characters {
+
+namespace {
+
+constexpr float kBoxFactor = 1.6f;
+
+bool softGround(int32_t kind) { return kind == 5 || kind == 6; }
+
+}  // namespace
+
+std::optional<FootprintDecal> FootprintOf(const EffectCase* effectCase, int32_t kind,
+                                          const float modelBox[6]) {
+  if (effectCase == nullptr || modelBox == nullptr || !softGround(kind)) return std::nullopt;
+  const TiXmlElement& element = effectCase->element;
+  const char* skin = element.Attribute("footprint");
+  if (skin == nullptr || skin[0] == '\0') return std::nullopt;
+  int flags = 0;
+  element.QueryIntAttribute("foot_flag", &flags);
+  if (flags != 0 && (flags & (1 << kind)) == 0) return std::nullopt;
+  double scale = 1.0;
+  element.QueryDoubleAttribute("foot_scale", &scale);
+  FootprintDecal decal;
+  decal.skin = skin;
+  decal.width = kBoxFactor * modelBox[3] * static_cast<float>(scale);
+  decal.length = kBoxFactor * modelBox[5] * static_cast<float>(scale);
+  return decal;
+}
+
+}  // namespace client::characters
