@@ -73,7 +73,7 @@ void Node::testOcclusion(orvix::glrender::IRenderDevice* device, RenderCollector
   // frame on the main thread while this one is drawn.
   const Box& box = entry->nodeBox;
 
-  const float nearPlane = camera->nearPlane;
+  const float nearPlane = collector->_nearPlane;
   if (entry->distance > nearPlane) {
     orvix::math::Vector3f half(box.extent[0], box.extent[1], box.extent[2]);
     Matrix44::transformPoint(half, entry->queuedWorld, half);

@@ -165,6 +165,7 @@ void Camera::collect(Node* root, orvix::glrender::IRenderDevice* device) {
   c._inverseView = inverseOf(c._view);
   c._projection = useFixedProjection_ ? fixedProjection_ : getProjectionMatrix();
   for (int i = 0; i < 4; ++i) c._clipRect[i] = c._viewport[i] = viewport[i];
+  c._nearPlane = nearPlane;
   if (!freezeCollection_) {
     c.reset();
     if (root != nullptr) root->cullAndCollect(device, &c);
@@ -183,6 +184,7 @@ void Camera::swapRenderCollectors() {
   drawCollector_->_projection = collectCollector_->_projection;
   std::copy(collectCollector_->_viewport, collectCollector_->_viewport + 4,
             drawCollector_->_viewport);
+  drawCollector_->_nearPlane = collectCollector_->_nearPlane;
   drawCollector_->refreshEntryMatrices();
 }
 

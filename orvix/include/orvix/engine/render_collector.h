@@ -211,6 +211,10 @@ class RenderCollector : public RenderQueue, public DrawContext {
   // so a resize on the main thread reaches the next collected frame and not
   // the one being drawn.
   int32_t _viewport[4] = {1, 0, 0, 0};
+  // The camera's near plane when the pass was collected, for the draw's
+  // occlusion tests: a level change on the main thread sets the camera's
+  // own for the next frame.
+  float _nearPlane = 0.0f;
 
  private:
   // New stamps for the light slots of the mask (bit k: slot k).

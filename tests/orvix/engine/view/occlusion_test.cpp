@@ -92,7 +92,10 @@ TEST_F(OcclusionTest, BoxReachingTheNearPlaneCountsVisibleWithoutQuery) {
       {"within reach", 1.9f, false},
       {"nearer than the near plane: no near test", 0.4f, true},
   };
-  camera.nearPlane = 0.5f;
+  // The near plane the pass was collected with decides; the camera's own
+  // may already be the next frame's.
+  spy._nearPlane = 0.5f;
+  camera.nearPlane = 100.0f;
   for (const Case& c : cases) {
     orvix::glrender::g_OcclusionFrame++;
     device->calls.clear();
