@@ -63,6 +63,32 @@ TEST_F(PostEffectScreen, BloomHalosAWhiteSquareAndLeavesFarPixelsBlack) {
     EXPECT_EQ(brightness(out, x, y), 0) << "black at " << x << "," << y;
 }
 
+// Only what the exposure lifts above white glows: bands of the colours
+// the sample's scenes show (a figure's red, the fog's blue, a ground's
+// green) and a grey just below the threshold come out as they went in.
+TEST_F(PostEffectScreen, BloomLeavesEveryColourBelowItsThresholdAsItIs) {
+  addLoaded("PostEffectBloom");
+  const uint8_t bands[][3] = {
+      {0xC8, 0x3C, 0x3C}, {0x8C, 0xA6, 0xCC}, {0x50, 0x8C, 0x3C}, {212, 212, 212}};
+  const int bandWidth = kSide / 4;
+  Picture picture = filled(0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      std::copy_n(bands[x / bandWidth], 3, &picture[(y * kSide + x) * 4]);
+  drawPicture(picture);
+  queue->render(device);
+  const Picture out = readBack();
+  int wrong = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (at(out, x, y)[c] != at(picture, x, y)[c] && wrong++ < 5)
+          ADD_FAILURE() << x << "," << y << " channel " << c << ": "
+                        << static_cast<int>(at(out, x, y)[c]) << " for "
+                        << static_cast<int>(at(picture, x, y)[c]);
+  EXPECT_EQ(wrong, 0);
+}
+
 // The whole frame is sky (the depth buffer holds the far plane); the sun
 // stands up and right of the centre.
 TEST_F(PostEffectScreen, VolumetricLightBrightensTheSkyTowardsTheSun) {
