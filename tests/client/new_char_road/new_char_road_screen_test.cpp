@@ -299,12 +299,27 @@ std::string figuresMismatch(const WindowImage& image) {
   return wrong;
 }
 
+// The portrait of the creation's look (select_newchar.xml's portrait
+// window at 490, 214, 60 x 90 in the right panel, filled by the sample
+// script's CPortrait3d): inside its edges, most pixels are the figure's
+// head and shoulders, not the panel's.
+std::string portraitMismatch(const WindowImage& image) {
+  int figure = 0, all = 0;
+  for (int y = 216; y < 302; ++y)
+    for (int x = 492; x < 548; ++x, ++all)
+      figure += orvix::test::NearColour(image.pixel(x, y), 0x203040, 12) ? 0 : 1;
+  if (figure * 3 >= all) return std::string();
+  return "the portrait shows " + std::to_string(figure) + " of " + std::to_string(all) +
+         " pixels of its figure\n";
+}
+
 class CreationOnScreen : public NewCharRoadOnScreen {};
 
 // The creation opens with the message that the account has no role over
 // it; with the box closed the figures of the first race's two classes
 // stand whole in the room between the dialog's panels, the scene's wall
-// behind them and its floor under them.
+// behind them and its floor under them, and the look's portrait shows in
+// the right panel.
 TEST_F(CreationOnScreen, TheFiguresStandWholeInFrontOfTheScene) {
   ASSERT_NO_FATAL_FAILURE(openCreation());
   // The box's OK button.
@@ -320,7 +335,7 @@ TEST_F(CreationOnScreen, TheFiguresStandWholeInFrontOfTheScene) {
   std::string wrong;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
   do {
-    wrong = image->capture() ? figuresMismatch(*image) : "no picture";
+    wrong = image->capture() ? figuresMismatch(*image) + portraitMismatch(*image) : "no picture";
     if (wrong.empty()) break;
     // A poll of the picture, not a wait for an order between threads.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
