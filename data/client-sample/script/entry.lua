@@ -211,11 +211,22 @@ function PlayerRace.checkRaceClasses(raceBit, classBit)
   return classBit >= 1 and math.floor(allowed / classBit) % 2 == 1
 end
 
--- The creation dialog's random names: the sample offers none, so the name
--- is the one the player types.
+-- The creation dialog's hooks: its start, which puts the portrait of the
+-- avatar's look (3) beside the look choices, in a view of its own kept for
+-- as long as the dialog lives; and the random names: the sample offers
+-- none, so the name is the one the player types.
 Random_Name = {}
 
 function Random_Name.initWidget()
+  if GetWidget == nil or CPortrait3d == nil then
+    return
+  end
+  local widget = GetWidget('select_newchar.window.portrait')
+  if widget ~= nil then
+    SampleCreationPortrait = CPortrait3d()
+    SampleCreationPortrait:SetParentNode(widget)
+    SampleCreationPortrait:Reset(3, false)
+  end
 end
 
 function Random_Name.randomName(male, again)

@@ -1840,11 +1840,13 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
     return false;
   }
   // A drag of the far distance's thumb past its bar's right end. The bar
-  // (gui/systemDisplayConfig.xml: 284..484 x 284..300, a 16-wide thumb)
-  // holds the default position 5 of 0..10, its thumb in the bar's middle
-  // (376..392); at 10 the thumb lies at the bar's right end (468..484). The
-  // button stays down while the pointer moves on, until the thumb shows
-  // there (bounded): the client takes the pointer's moves frame by frame.
+  // (gui/systemDisplayConfig.xml: 284..484 x 284..300, a 16-wide thumb
+  // on the track between its two 16-wide arrows) holds the default
+  // position 5 of 0..10, its thumb in the track's middle (376..392); at 10
+  // the thumb lies at the track's right end (452..468), left of the right
+  // arrow. The button stays down while the pointer moves on, until the
+  // thumb shows there (bounded): the client takes the pointer's moves
+  // frame by frame.
   bool dragFarDistanceToItsEnd(WindowInput& input) {
     const int64_t thumb = pixels.pixel(window, 384, 292);
     if (thumb < 0 || !input.pointAt(384, 292)) return false;
@@ -1855,7 +1857,7 @@ class WindowModeRoadOnScreen : public WorldRoadOnScreen {
       if (!input.pointAt(500 + step % 2, 292)) break;
       // A poll of the picture, not a wait for an order between threads.
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      moved = pixels.pixel(window, 476, 292) == thumb && pixels.pixel(window, 384, 292) != thumb;
+      moved = pixels.pixel(window, 460, 292) == thumb && pixels.pixel(window, 384, 292) != thumb;
     }
     keys.button(false);
     parkPointer(keys);

@@ -134,7 +134,9 @@ TEST_F(SampleTablesTest,
   EXPECT_TRUE(world.canAutoMove);
   const cvdata::MapInfo& creation = *table->levels().at(2);
   EXPECT_EQ(creation.name, "Role Creation");
-  EXPECT_EQ(creation.range, (std::array<float, 4>{-50.0f, -50.0f, 50.0f, 50.0f}));
+  EXPECT_EQ(creation.levelFile, "/data/level/newchar/newchar.3sg");
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / "data/level/newchar/newchar.3sg"));
+  // A map with a scene takes no "range": its scene gives its extent.
   EXPECT_EQ(creation.purpose, 1);
   EXPECT_FALSE(creation.canAutoMove);
   EXPECT_FALSE(creation.allowMercenary);

@@ -40,7 +40,11 @@ int64_t clampTo(int64_t value, int64_t low, int64_t high) {
 }  // namespace
 
 void GUI_scrollbar::setKind(int32_t kind) {
-  if (kind == kHorizontal || kind == kVertical) kind_ = kind;
+  if (kind != kHorizontal && kind != kVertical) return;
+  kind_ = kind;
+  // A layout names the kind after the bar's rectangle and style: its parts
+  // are placed again along the new direction.
+  layout();
 }
 
 void GUI_scrollbar::setMax(int32_t max) {

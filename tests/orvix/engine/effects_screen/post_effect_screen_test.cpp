@@ -7,6 +7,22 @@
 namespace orvix::test {
 namespace {
 
+// The colour channels of the output that differ from what the effect
+// makes of the picture's channel; the first five are reported.
+template <class Effect>
+int WrongChannels(const Picture& out, const Picture& picture, Effect effect) {
+  int wrong = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const size_t at = static_cast<size_t>((y * kSide + x) * 4 + c);
+        if (out[at] != effect(picture[at]) && wrong++ < 5)
+          ADD_FAILURE() << x << "," << y << " channel " << c << ": " << static_cast<int>(out[at])
+                        << " for " << static_cast<int>(picture[at]);
+      }
+  return wrong;
+}
+
 // Texel for texel: a quad shifted by half a pixel would sample between
 // the checkerboard's texels and mix neighbours.
 TEST_F(PostEffectScreen, InvertedColoursAreExactlyTheComplementOfEveryPixel) {
@@ -15,16 +31,7 @@ TEST_F(PostEffectScreen, InvertedColoursAreExactlyTheComplementOfEveryPixel) {
   drawPicture(picture);
   ASSERT_EQ(readBack(), picture) << "the picture is drawn texel for texel";
   queue->render(device);
-  const Picture out = readBack();
-  int wrong = 0;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x)
-      for (int c = 0; c < 3; ++c)
-        if (at(out, x, y)[c] != 255 - at(picture, x, y)[c] && wrong++ < 5)
-          ADD_FAILURE() << x << "," << y << " channel " << c << ": "
-                        << static_cast<int>(at(out, x, y)[c]) << " for "
-                        << static_cast<int>(at(picture, x, y)[c]);
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(WrongChannels(readBack(), picture, [](uint8_t in) { return 255 - in; }), 0);
 }
 
 TEST_F(PostEffectScreen, GreyIsTheLuminanceOfEveryPixel) {
@@ -61,6 +68,23 @@ TEST_F(PostEffectScreen, BloomHalosAWhiteSquareAndLeavesFarPixelsBlack) {
   for (const auto& [x, y] :
        {std::pair{20, 20}, std::pair{128, 60}, std::pair{230, 128}, std::pair{200, 220}})
     EXPECT_EQ(brightness(out, x, y), 0) << "black at " << x << "," << y;
+}
+
+// Only what the exposure lifts above white glows: bands of the colours
+// the sample's scenes show (a figure's red, the fog's blue, a ground's
+// green) and a grey just below the threshold come out as they went in.
+TEST_F(PostEffectScreen, BloomLeavesEveryColourBelowItsThresholdAsItIs) {
+  addLoaded("PostEffectBloom");
+  const uint8_t bands[][3] = {
+      {0xC8, 0x3C, 0x3C}, {0x8C, 0xA6, 0xCC}, {0x50, 0x8C, 0x3C}, {212, 212, 212}};
+  const int bandWidth = kSide / 4;
+  Picture picture = filled(0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      std::copy_n(bands[x / bandWidth], 3, &picture[(y * kSide + x) * 4]);
+  drawPicture(picture);
+  queue->render(device);
+  EXPECT_EQ(WrongChannels(readBack(), picture, [](uint8_t in) { return in; }), 0);
 }
 
 // The whole frame is sky (the depth buffer holds the far plane); the sun

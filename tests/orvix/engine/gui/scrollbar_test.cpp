@@ -67,6 +67,38 @@ TEST_F(ScrollBars, PartsOfEachKind) {
   }
 }
 
+// A layout gives the bar its rectangle and style before its kind: the
+// parts follow the kind named last, wherever the thumb stands.
+TEST_F(ScrollBars, PartsFollowAKindNamedAfterTheStyle) {
+  struct Case {
+    int32_t from, to;
+    std::vector<int32_t> rect, arrow2, track, thumb;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {1, 0, {100, 20, 120, 12}, {110, 0, 10, 12}, {10, 0, 100, 12}, {100, 0, 10, 12}},
+    {0, 1, {100, 20, 12, 120}, {0, 110, 12, 10}, {0, 10, 12, 100}, {0, 100, 12, 10}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    auto made = make<GUI_scrollbar>("scrollbar", c.rect, nullptr, 3, "bar");
+    made->setKind(c.from);
+    made->setStyle(nullptr);
+    made->setMax(10);
+    made->setPosition(10, false, false);
+    made->setKind(c.to);
+    auto part = [&](int32_t which) {
+      const int32_t* rect = made->partRect(which);
+      return std::vector<int32_t>(rect, rect + 4);
+    };
+    EXPECT_EQ(part(GUI_scrollbar::kPartArrow2), c.arrow2);
+    EXPECT_EQ(part(GUI_scrollbar::kPartTrack), c.track);
+    EXPECT_EQ(part(GUI_scrollbar::kPartThumb), c.thumb) << "the thumb at the track's end";
+    manager_->destroyWidget(made.get());
+  }
+}
+
 TEST_F(ScrollBars, PressesOnArrowsTrackAndThumb) {
   auto vertical = bar(1, 20);
   vertical->setPosition(10, false, false);  // thumb at y 10 + 90 * 10 / 20 = 55 (screen 75)
