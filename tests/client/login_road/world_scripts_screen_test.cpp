@@ -1432,10 +1432,17 @@ std::string Described(const char* what, const RegionLook& look) {
   return line;
 }
 
+// The loading screen's bar (gui/loading.xml), whose left end the ground
+// covers once the world is drawn over the whole window.
+constexpr uint32_t kLoadingBarColour = 0xE0B040;
+constexpr int kLoadingBarX = 30, kLoadingBarY = 456;
+
 std::string ValleyMismatch(const PixelAt& pixel) {
   const RegionLook lake = LookOf(pixel, kLake), meadow = LookOf(pixel, kMeadow),
                    feet = LookOf(pixel, kUnderFeet);
   std::string wrong;
+  if (NearColour(pixel(kLoadingBarX, kLoadingBarY), kLoadingBarColour))
+    wrong += "the loading screen's bar still shows\n";
   if (lake.blue < lake.red + 40 || lake.blue - lake.red < meadow.blue - meadow.red + 40)
     wrong += Described("the lake is not bluer than the ground", lake);
   if (meadow.variance < 40) wrong += Described("the meadow is not textured", meadow);
