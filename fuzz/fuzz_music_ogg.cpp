@@ -64,8 +64,12 @@ struct World {
 
 // libvorbisfile itself loses a few bytes on some damaged files that it
 // refuses (a plain ov_fopen and ov_clear of the same bytes loses them too);
-// what it allocates is freed by ov_clear otherwise.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+// what it allocates is freed by ov_clear otherwise. Some of those blocks
+// come from libvorbis, whose stack ends there (it keeps no frame pointers),
+// so the library that lost them is not in the report: both are named.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libvorbisfile.so\nleak:libvorbis.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
