@@ -34,24 +34,14 @@ end
 fill('PK', {DUEL_NEED_HONOR = 10})
 fill('mylib', {GRAVITY = 20.0, waitBattleEndTime = 5.0, g_WorldSpeakCost = 10000,
                g_WorldSpeakLevel = 30})
+-- The configuration values entry.lua leaves out (it sets the sight lengths,
+-- the character shift and the corpse values itself).
 fill('Global_Config', {
-  SoulLevelUpHint = 30,
   -- The camera presets: four rows of four numbers.
   DefaultSight = {{-4.2, -4.2, -4.2, 5.94}, {-4.2, -4.2, -4.2, 5.94},
                   {-5.4, -2.7, -5.4, 7.64}, {-5.4, -2.7, -5.4, 7.64}},
-  SightLengthMin = 1.5,
-  SightLengthMax = 10.0,
-  g_fMoveToNPCDisPercent = 0.5,
-  SightAlphaLen = 1.5,
-  CharShiftTimeTotal = 0.5,
-  CharShiftVelocity = 1.0,
-  CharShiftOn = false,
-  CharShiftPara = -2.0,
-  g_fMouseOnCorpseOfsY = 0.1,
-  g_nPlayerCorpseDisMax = 6,
   -- The battle music: no files of its own.
   sBattleBGMFile = {},
-  bShowCurrentRegionTask = false,
 })
 fill('Global_Config.tBattleConfig', {nLeaveBattleDelay = 5.0, nBattleBGMDelay = 10.0,
                                      nBattleBGMSpace = 20})
