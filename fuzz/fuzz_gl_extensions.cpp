@@ -17,11 +17,15 @@ void noFunction() {}
 void getInteger(unsigned, int* value) { *value = 0; }
 void getFloat(unsigned, float* value) { *value = 0.0f; }
 void getProgram(unsigned, unsigned, int* value) { *value = 0; }
+const unsigned char* getString(unsigned) {
+  return reinterpret_cast<const unsigned char*>("llvmpipe (fuzz)");
+}
 
 void* resolveAll(const char* name) {
   if (std::strcmp(name, "glGetIntegerv") == 0) return reinterpret_cast<void*>(&getInteger);
   if (std::strcmp(name, "glGetFloatv") == 0) return reinterpret_cast<void*>(&getFloat);
   if (std::strcmp(name, "glGetProgramivARB") == 0) return reinterpret_cast<void*>(&getProgram);
+  if (std::strcmp(name, "glGetString") == 0) return reinterpret_cast<void*>(&getString);
   return reinterpret_cast<void*>(&noFunction);
 }
 

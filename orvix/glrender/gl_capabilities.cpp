@@ -6,9 +6,11 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "orvix/kernel/logger.h"
+#include "platform/window/gl_sampling_limits.h"
 
 namespace orvix::glrender {
 namespace {
@@ -51,6 +53,25 @@ void loadExtension(GLCapabilities& caps, const KnownExtension& extension, const 
 
 using GetIntegerv = void (*)(GLenum, GLint*);
 using GetFloatv = void (*)(GLenum, GLfloat*);
+using GetString = const GLubyte* (*)(GLenum);
+
+// The renderer's name, "" when it cannot be asked.
+std::string_view rendererName(GLProcResolver resolve) {
+  auto getString = reinterpret_cast<GetString>(resolve("glGetString"));
+  const GLubyte* text = getString != nullptr ? getString(GL_RENDERER) : nullptr;
+  return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text)) : "";
+}
+
+// Anisotropy only as far as the renderer samples it within bounds.
+void limitAnisotropy(GLLimits& limits, std::string_view renderer) {
+  const float usable = platform::window::usableMaxAnisotropy(renderer, limits.maxAnisotropy);
+  if (usable == limits.maxAnisotropy) return;
+  kernel::LogInfo(
+      "anisotropy %g of %.*s lowered to %g: its sampling of stretched textures "
+      "has no bound\r\n",
+      limits.maxAnisotropy, static_cast<int>(renderer.size()), renderer.data(), usable);
+  limits.maxAnisotropy = usable;
+}
 
 int queryInt(GetIntegerv get, GLenum what) {
   GLint value = 0;
@@ -71,8 +92,10 @@ void queryLimits(GLCapabilities& caps, GLProcResolver resolve) {
     limits.max3DTextureSize = queryInt(getInt, GL_MAX_3D_TEXTURE_SIZE);
   if (caps.has("GL_ARB_texture_cube_map"))
     limits.maxCubeMapSize = queryInt(getInt, GL_MAX_CUBE_MAP_TEXTURE_SIZE);
-  if (caps.has("GL_EXT_texture_filter_anisotropic") && getFloat != nullptr)
+  if (caps.has("GL_EXT_texture_filter_anisotropic") && getFloat != nullptr) {
     getFloat(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limits.maxAnisotropy);
+    limitAnisotropy(limits, rendererName(resolve));
+  }
   limits.textureUnits = queryInt(getInt, GL_MAX_TEXTURE_UNITS_ARB);
   kernel::LogInfo("max units %d\r\n", limits.textureUnits);
   if (limits.textureUnits == 0) limits.textureUnits = 1;

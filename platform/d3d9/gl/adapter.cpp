@@ -13,6 +13,7 @@
 #include "layer_log.h"
 #include "platform/d3d9/gl/d3d9_gl.h"
 #include "platform/window/gl_context.h"
+#include "platform/window/gl_sampling_limits.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
 
@@ -101,7 +102,7 @@ GLProbe runProbe() {
   GLfloat anisotropy = 1;
   if (probe.extensions.find("GL_EXT_texture_filter_anisotropic") != std::string::npos)
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
-  probe.maxAnisotropy = std::max(1.0f, anisotropy);
+  probe.maxAnisotropy = std::max(1.0f, pw::usableMaxAnisotropy(probe.renderer, anisotropy));
   GLfloat pointSizes[2] = {1, 1};
   glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
   probe.maxPointSize = pointSizes[1];

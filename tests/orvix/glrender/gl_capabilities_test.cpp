@@ -23,6 +23,7 @@ using orvix::glrender::RenderConfig;
 // `missing`, and the query functions answer fixed limits.
 std::set<std::string> missing;
 int textureUnits = 4;
+const char* renderer = "fake renderer";
 char marker;
 
 void fakeGetIntegerv(GLenum what, GLint* value) {
@@ -42,6 +43,10 @@ void fakeGetFloatv(GLenum what, GLfloat* value) {
   if (what == GL_LINE_WIDTH_RANGE) value[0] = 0.5f, value[1] = 10.0f;
 }
 
+const GLubyte* fakeGetString(GLenum what) {
+  return what == GL_RENDERER ? reinterpret_cast<const GLubyte*>(renderer) : nullptr;
+}
+
 void fakeGetProgramiv(GLenum target, GLenum, GLint* value) {
   *value = target == GL_VERTEX_PROGRAM_ARB ? 96 : 24;
 }
@@ -50,6 +55,7 @@ void* resolve(const char* name) {
   if (missing.count(name) != 0) return nullptr;
   if (std::strcmp(name, "glGetIntegerv") == 0) return reinterpret_cast<void*>(&fakeGetIntegerv);
   if (std::strcmp(name, "glGetFloatv") == 0) return reinterpret_cast<void*>(&fakeGetFloatv);
+  if (std::strcmp(name, "glGetString") == 0) return reinterpret_cast<void*>(&fakeGetString);
   if (std::strcmp(name, "glGetProgramivARB") == 0)
     return reinterpret_cast<void*>(&fakeGetProgramiv);
   return &marker;
@@ -60,6 +66,7 @@ class GLCapabilitiesTest : public ::testing::Test {
   void SetUp() override {
     missing.clear();
     textureUnits = 4;
+    renderer = "fake renderer";
     GetGLCapabilities()->reset();
   }
   void load(const char* gl, const char* glx = "", int glxMinor = 4) {
@@ -125,6 +132,40 @@ TEST_F(GLCapabilitiesTest, LimitsAndTheMaxUnitsLine) {
   EXPECT_EQ(config.maxAnisotropy, 16.0f);
   EXPECT_EQ(config.cubeMaps, 1);
   EXPECT_EQ(log.messages(), std::vector<std::string>{"max units 0\r\n"});
+}
+
+// Mesa's software rasterizer samples any anisotropy above 1 with a count
+// that grows with the texture's stretch and not up to the limit: there the
+// limit is 1, so that the anisotropic maps filter as plain ones. Other
+// renderers keep theirs.
+TEST_F(GLCapabilitiesTest, TheSoftwareRasterizersAnisotropyIsOne) {
+  struct Case {
+    const char* renderer;
+    float limit;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, 2},
+      {"llvmpipe", 1.0f, 2},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 16.0f, 1},
+      {"", 16.0f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.renderer);
+    GetGLCapabilities()->reset();
+    config = RenderConfig{};
+    renderer = c.renderer;
+    orvix::test::CaptureAppender log;
+    load("GL_EXT_texture_filter_anisotropic");
+    EXPECT_EQ(GetGLCapabilities()->limits.maxAnisotropy, c.limit);
+    EXPECT_EQ(config.maxAnisotropy, c.limit);
+    EXPECT_EQ(config.anisotropicFiltering, 1);
+    ASSERT_EQ(log.messages().size(), c.lines);
+    if (c.lines == 2)
+      EXPECT_EQ(log.messages()[0], std::string("anisotropy 16 of ") + c.renderer +
+                                       " lowered to 1: its sampling of stretched textures has "
+                                       "no bound\r\n");
+  }
 }
 
 TEST_F(GLCapabilitiesTest, WithoutExtensionsTheLimitsStayZero) {
