@@ -202,7 +202,9 @@ TEST_F(PassScreen, AScrolledTexture) {
   // Left half red, right half green, repeated. On the OpenGL device a
   // texture transform switches on coordinate generation from the object
   // planes, so s is the quad's x: pixel 8 samples s = -0.75 (texel 0's
-  // centre) and pixel 24 s = -0.25 (texel 1's).
+  // centre) and pixel 24 s = -0.25 (texel 1's). Nearest filtering: the
+  // pixel's centre lies half a pixel past the texel's, which a linear
+  // filter would blend a little with its neighbour.
   texture("$halves", {255, 0, 0, 255, 0, 255, 0, 255}, 2, 1);
   quad(0xFFFFFFFFu);
   Pass2 pass;
@@ -212,6 +214,7 @@ TEST_F(PassScreen, AScrolledTexture) {
   pass.getStage(0)->_OpAlpha = {1, 3, 0, 0, 1};
   orvix::engine::TextureDef2* def = pass.getTextureDef(0);
   def->addFile("$halves");
+  def->_nFilterMin = def->_nFilterMag = 0;
   def->setTransform(1, 0, 0.5f, 0, 1, 0);
   draw(pass);
   expectPixel(8, 32, {255, 0, 0, 255});
