@@ -2,6 +2,7 @@
 // (created, re-created when too small, restored when lost), the draw count
 // the data can form, stream binding, drawing and release.
 #include <algorithm>
+#include <atomic>
 
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/render_datas.h"
@@ -18,6 +19,20 @@ using orvix::glrender::IVertexArray;
 using orvix::glrender::PrimitiveType;
 
 namespace {
+
+// The device arrays' pointers are swapped by the main thread (a rebuilt
+// or grown geometry) while the render thread may be drawing the frame
+// handed over before: each is written whole, and a draw reads each once
+// and uses what it read. The arrays themselves outlive the draw (the
+// device defers frees made during a handed-over frame to its end).
+template <class T>
+T* loadArray(T* const& field) {
+  return std::atomic_ref<T*>(const_cast<T*&>(field)).load(std::memory_order_acquire);
+}
+template <class T>
+void storeArray(T*& field, T* value) {
+  std::atomic_ref<T*>(field).store(value, std::memory_order_release);
+}
 
 // One vertex stream: its array, handle, dirty flag and layout.
 struct StreamUpload {
@@ -50,10 +65,10 @@ bool uploadVertexStream(IRenderDevice* device, BufferUsage usage, const StreamUp
   if (array != nullptr &&
       (array->GetSize() < bytes || array->GetVertexSize() != stream.elementSize)) {
     device->FreeVertexArray(array);
-    array = nullptr;
+    storeArray<IVertexArray>(array, nullptr);
   }
   if (array == nullptr) {
-    array = device->AllocVertexArray(stream.attribute, usage, stream.count);
+    storeArray(array, device->AllocVertexArray(stream.attribute, usage, stream.count));
     if (array == nullptr) return false;
     dirty = true;
   }
@@ -65,10 +80,10 @@ bool uploadIndices(IRenderDevice* device, BufferUsage usage, const std::vector<u
   const uint32_t count = static_cast<uint32_t>(indices.size());
   if (array != nullptr && array->GetSize() < 2 * count) {
     device->FreeIndexArray(array);
-    array = nullptr;
+    storeArray<IIndexArray>(array, nullptr);
   }
   if (array == nullptr) {
-    array = device->AllocIndexArray(usage, count);
+    storeArray(array, device->AllocIndexArray(usage, count));
     if (array == nullptr) return false;
     dirty = true;
   }
@@ -212,15 +227,17 @@ void RenderDatas::bindStreams(IRenderDevice* device, Pass2* pass) {
     device->SetStreamMask(mask);
   }
   const bool anyFlag = _streamFlags == 0;
-  if (_positionArray != nullptr &&
+  IVertexArray* positions = loadArray(_positionArray);
+  if (positions != nullptr &&
       ((_streamFlags & kPositionFlag) != 0 || anyFlag || (_streamFlags & kWeightedFlag) != 0)) {
-    device->SetStreamSource(_positionArray, _positionArray->GetFormat());
+    device->SetStreamSource(positions, positions->GetFormat());
   } else {
     device->SetStreamSource(nullptr, kWeightedFlag);
     device->SetStreamSource(nullptr, kPositionFlag);
   }
-  const std::pair<uint32_t, IVertexArray*> fixed[] = {
-      {kNormalFlag, _normalArray}, {kColorFlag, _colorArray}, {kColor2Flag, _color2Array}};
+  const std::pair<uint32_t, IVertexArray*> fixed[] = {{kNormalFlag, loadArray(_normalArray)},
+                                                      {kColorFlag, loadArray(_colorArray)},
+                                                      {kColor2Flag, loadArray(_color2Array)}};
   for (const auto& [bit, array] : fixed) {
     if (array != nullptr && ((_streamFlags & bit) != 0 || anyFlag) &&
         (mask == 0 || (mask & bit) != 0))
@@ -230,7 +247,7 @@ void RenderDatas::bindStreams(IRenderDevice* device, Pass2* pass) {
   }
   for (int stage = 0; stage < kStages; ++stage) {
     const uint32_t bits = stageMask(stage);
-    IVertexArray* array = _texCoordArray[stage];
+    IVertexArray* array = loadArray(_texCoordArray[stage]);
     const bool present =
         (_streamFlags & bits) == stageBits(stage, static_cast<uint32_t>(_texCoordSize[stage]));
     if (present && array != nullptr && (mask == 0 || (mask & bits) != 0))
@@ -245,26 +262,29 @@ void RenderDatas::render(IRenderDevice* device) {
   const auto type = static_cast<PrimitiveType>(_drawPrimitiveType);
   const int count = static_cast<int>(_drawPrimitiveCount);
   if (_indexed)
-    device->RenderStreamsIndexed(_indexArray, type, count, static_cast<int>(_firstIndex),
+    device->RenderStreamsIndexed(loadArray(_indexArray), type, count, static_cast<int>(_firstIndex),
                                  _createTick);
-  else if (_positionArray != nullptr)
+  else if (loadArray(_positionArray) != nullptr)
     device->RenderStreams(type, count, _createTick);
 }
 
 void RenderDatas::renderRaw(IRenderDevice* device, Pass2*) {
-  if (device == nullptr || _positionArray == nullptr) return;
+  if (device == nullptr || loadArray(_positionArray) == nullptr) return;
   const auto type = static_cast<PrimitiveType>(_drawPrimitiveType);
   const int count = static_cast<int>(_drawPrimitiveCount);
   if (_indexed)
-    device->RenderStreamsIndexed(_indexArray, type, count, static_cast<int>(_firstIndex), 0, 0);
+    device->RenderStreamsIndexed(loadArray(_indexArray), type, count, static_cast<int>(_firstIndex),
+                                 0, 0);
   else
     device->RenderStreams(type, count);
 }
 
 void RenderDatas::forgetArrays() {
-  _indexArray = nullptr;
-  _positionArray = _normalArray = _colorArray = _color2Array = _fogArray = nullptr;
-  std::fill(std::begin(_texCoordArray), std::end(_texCoordArray), nullptr);
+  storeArray<IIndexArray>(_indexArray, nullptr);
+  for (IVertexArray** array :
+       {&_positionArray, &_normalArray, &_colorArray, &_color2Array, &_fogArray})
+    storeArray<IVertexArray>(*array, nullptr);
+  for (IVertexArray*& array : _texCoordArray) storeArray<IVertexArray>(array, nullptr);
 }
 
 void RenderDatas::releaseArrays(IRenderDevice* device) {

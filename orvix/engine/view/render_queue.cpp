@@ -80,6 +80,9 @@ RenderQueueEntry* RenderQueue::takeEntry() {
 void RenderQueue::releaseEntry(RenderQueueEntry* entry) {
   if (entry == nullptr) return;
   entry->distance = 0.0f;
+  // A taken entry starts without the last batch's billboard, camera or
+  // draw flags.
+  entry->flags = 0;
   entry->skin2 = nullptr;
   entry->textureOverride = nullptr;
   if (entry->sourceNode) {

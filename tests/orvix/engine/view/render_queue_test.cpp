@@ -41,6 +41,18 @@ TEST(RenderQueueKey, TexturesNumberThemselvesApart) {
 }
 
 // Skin2 batches: bucket, list, flags and the frame flags of the queue.
+// A pooled entry given back and taken again carries nothing of its last
+// batch that a taker who sets only some fields would draw with.
+TEST(RenderQueuePool, ATakenEntryHasNoFlagsOfItsLastBatch) {
+  RenderQueueEntry* entry = RenderQueue::takeEntry();
+  entry->flags = RenderQueueEntry::kFlagBillboard | RenderQueueEntry::kFlagCameraRelative;
+  RenderQueue::releaseEntry(entry);
+  RenderQueueEntry* again = RenderQueue::takeEntry();
+  EXPECT_EQ(again, entry);
+  EXPECT_EQ(again->flags, 0u);
+  RenderQueue::releaseEntry(again);
+}
+
 TEST_F(RenderQueueTest, Skin2BatchesToListsAndFlags) {
   struct Case {
     const char* label;
