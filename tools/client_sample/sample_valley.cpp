@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "png_raster.h"
+#include "sample_kit/patch_lg_writer.h"
 
 namespace orvix::sample {
 
@@ -157,17 +158,7 @@ bool drawLightMap(Canvas& canvas) {
 // zenith's blue at the top down to the horizon's haze.
 Bytes skyDds() {
   constexpr uint32_t side = 32;
-  Bytes out = {'D', 'D', 'S', ' '};
-  // The header's 31 words: size, flags (caps, height, width, pitch, pixel
-  // format), height, width, pitch, depth, one level, eleven reserved; the
-  // pixel format (size, RGB with alpha, no code, 32 bits, the channel
-  // masks); the caps (a texture) and four words of nothing.
-  uint32_t header[31] = {124, 0x100F, side, side, side * 4, 0, 1};
-  const uint32_t format[8] = {32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
-  std::copy(format, format + 8, header + 18);
-  header[26] = 0x1000;
-  for (uint32_t word : header)
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(word >> shift));
+  Bytes out = rgbaDdsHeader(side, side);
   for (uint32_t y = 0; y < side; ++y) {
     const float t = static_cast<float>(y) / static_cast<float>(side - 1);
     const Rgba c = colourOf(0.35f + 0.40f * t, 0.55f + 0.27f * t, 0.85f + 0.05f * t);

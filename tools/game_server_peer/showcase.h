@@ -31,8 +31,9 @@ inline constexpr uint8_t kShowcasePetSlot = 0;
 // point (entry.lua's "RunToPos").
 inline constexpr uint64_t kShowcaseLegMs = 3000;
 inline constexpr uint32_t kShowcaseRunToPos = 2;
-// The spawn point of the valley, where its terrain keeps the ground flat.
-inline constexpr float kValleySpawn[3] = {64.0f, 0.0f, 64.0f};
+// The spawn point of the valley: the meadow where its scene places the
+// terrain's level ground (valley.3sg), below its fixed view's look-at point.
+inline constexpr float kValleySpawn[3] = {10.0f, 0.0f, 10.0f};
 
 // Where everything stands, from a spawn point.
 struct ShowcasePlaces {

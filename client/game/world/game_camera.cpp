@@ -1,12 +1,48 @@
-// The game object's camera: the presets and the view transform.
+// The game object's camera: the presets, the world entry's start view and the
+// view transform.
 #include <cmath>
 
 #include "client/characters/client_char_user.h"
+#include "client/game/level/level_env_link.h"
 #include "client/game/world/game.h"
 #include "client/scripts/script_values.h"
+#include "orvix/kernel/attrib_value.h"
+#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 
 namespace cvgame::world {
+
+namespace {
+
+bool pointOf(orvix::engine::Node& node, const char* name, orvix::math::Vector3f& out) {
+  orvix::kernel::AttribValue value{orvix::kernel::AttribVec3{}};
+  if (!q5Kernel_GetObjectAttrib(&node, name, value)) return false;
+  const auto* v = value.get<orvix::kernel::AttribVec3>();
+  if (v == nullptr || !std::isfinite(v->v[0]) || !std::isfinite(v->v[1]) || !std::isfinite(v->v[2]))
+    return false;
+  out = {v->v[0], v->v[1], v->v[2]};
+  return true;
+}
+
+}  // namespace
+
+bool CGame::levelFixedView(orvix::math::Vector3f& eye, orvix::math::Vector3f& at) const {
+  orvix::engine::Node* config = m_pLevelEnv != nullptr ? m_pLevelEnv->levelConfig() : nullptr;
+  if (config == nullptr || !pointOf(*config, "CamerEye", eye) || !pointOf(*config, "CamerAt", at))
+    return false;
+  return eye.x != at.x || eye.y != at.y || eye.z != at.z;
+}
+
+void CGame::pointStartCamera(const orvix::math::Vector3f& target) {
+  m_bStartViewPending = m_pLevelEnv == nullptr || m_pLevelEnv->levelConfig() == nullptr;
+  orvix::math::Vector3f eye, at;
+  if (services_.view == nullptr || !levelFixedView(eye, at)) {
+    pointCameraAt(target);
+    return;
+  }
+  m_vCameraOffset = {at.x - eye.x, at.y - eye.y, at.z - eye.z};
+  services_.view->setCameraLookAt(eye, at, {0.0f, 1.0f, 0.0f});
+}
 
 void CGame::setCameraPreset(int32_t index) {
   if (index == -1) index = userProperty()[kUserPropertyFigure];

@@ -156,7 +156,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   user->setFaction(login.faction);
   m_bCameraHold = 0;
   setCameraPreset(-1);
-  pointCameraAt(user->_vPosition);
+  pointStartCamera(user->_vPosition);
 }
 
 void CGame::enterAsNewUser(const EntryFields& entry) {
@@ -219,7 +219,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   placeUserFigure(0.0f);
   m_bCameraHold = 0;
   setCameraPreset(-1);
-  pointCameraAt(user->_vPosition);
+  pointStartCamera(user->_vPosition);
   if (services_.points != nullptr) services_.points->dialogs.call("CDlgUserPortrait", "fill");
   m_nHomeID = home;
   m_bRestoreChat = 1;

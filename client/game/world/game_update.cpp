@@ -118,8 +118,10 @@ void CGame::update(uint32_t tickMs, float dt) {
   step(2);
   const bool configFound = m_pLevelEnv->levelConfig() != nullptr;
   m_pLevelEnv->attachIfNone(m_lpNodeLevel.get());
-  if (!configFound && m_pLevelEnv->levelConfig() != nullptr && services_.view != nullptr)
+  if (!configFound && m_pLevelEnv->levelConfig() != nullptr && services_.view != nullptr) {
     services_.view->setLevel(m_lpNodeLevel.get());
+    if (m_bStartViewPending && m_pUser != nullptr) pointStartCamera(m_pUser->_vPosition);
+  }
   // 3. The area selection's ground effect.
   step(3);
   if (m_nMouseOperation == 28 && points != nullptr) points->effects.call("RegionSelect", "update");

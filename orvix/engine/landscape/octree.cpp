@@ -124,18 +124,26 @@ bool Octree::fill() {
 }
 
 void Octree::InitStaticObjects(const std::vector<Node*>& list) {
+  std::vector<Object> placed;
+  for (Node* node : list) {
+    if (node == nullptr) continue;
+    Box box;
+    node->getWorldBox(box, true);
+    placed.push_back({node, box});
+  }
+  InitStaticObjects(placed);
+}
+
+void Octree::InitStaticObjects(const std::vector<Object>& list) {
   const bool hasChild = std::any_of(std::begin(children), std::end(children),
                                     [](const Octree* child) { return child != nullptr; });
   if (hasChild || parent != nullptr || octant != -1 || !objects.empty() || size < 2) {
     orvix::kernel::LogInfo("[Octree::InitStaticObjects] Invalidate call\n");
     return;
   }
-  for (Node* node : list) {
-    if (node == nullptr) continue;
-    Box box;
-    node->getWorldBox(box, true);
-    if (overlaps(box, boxCentre, boxHalfExtent)) objects.push_back({node, box});
-  }
+  for (const Object& object : list)
+    if (object.node != nullptr && overlaps(object.box, boxCentre, boxHalfExtent))
+      objects.push_back(object);
   if (!objects.empty()) createAndFillChildren();
 }
 

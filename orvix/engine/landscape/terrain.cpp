@@ -288,12 +288,15 @@ void Terrain::setPatchMatrices(const Matrix44& world, const Matrix44& inverseWor
     if (tile) tile->setMatrices(world, inverseWorld, notify);
 }
 
+// The tiles by their boxes in the terrain's own space: the loader culls
+// them with its collector's camera carried into the landscape node's space,
+// wherever the node places the terrain.
 void Terrain::initStaticObjects(Octree* octree) {
   if (octree == nullptr) return;
-  std::vector<Node*> nodes;
+  std::vector<Octree::Object> tiles;
   for (auto& tile : patches)
-    if (tile) nodes.push_back(tile.get());
-  octree->InitStaticObjects(nodes);
+    if (tile) tiles.push_back({tile.get(), tile->Node::getBoundingBox(true)});
+  octree->InitStaticObjects(tiles);
 }
 
 void Terrain::setOwner(LandscapeImpl* loader) {

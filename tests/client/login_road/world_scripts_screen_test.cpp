@@ -10,7 +10,9 @@
 // the client's log beside the test log. With the stand-in's action-bar
 // list, the main screen shows: the loading picture and a tip while the map
 // loads, the listed skills' and items' icons on the main bar, and the
-// system menu on Escape, closed by Escape again.
+// system menu on Escape, closed by Escape again. In the showcase valley the
+// start camera shows the lake, the textured ground under the figure and
+// the burning camp fire.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -1340,6 +1342,115 @@ TEST_F(MainScreenOnScreen, TheLoadingPictureTheBarsIconsAndTheSystemMenuShow) {
   EXPECT_EQ(log.find("item.bin"), std::string::npos) << "the item table reads quietly";
   EXPECT_NE(log.find("Create \"/data/gui/system.xml\""), std::string::npos);
   if (HasFailure()) keep("main_screen_end");
+}
+
+// ---- the valley ----
+
+// The showcase valley (map 4) with the avatar (look 3) at its spawn point,
+// under the level's fixed view (its configuration's eye behind the spawn
+// point, over the lake): the lake in the upper middle of the window bluer
+// than the ground, the meadow and its path below the figure textured (its
+// brightness varies), the ground under the figure's feet drawn like the
+// meadow (the tiles nearest the camera show), and the camp fire right of
+// the figure changing between two pictures a second apart.
+struct Region {
+  int left, top, right, bottom;
+};
+constexpr Region kLake{200, 80, 440, 160}, kMeadow{60, 300, 300, 460},
+    kUnderFeet{300, 338, 340, 354}, kFire{500, 220, 600, 290};
+
+struct RegionLook {
+  double red = 0, green = 0, blue = 0, variance = 0;
+};
+
+RegionLook LookOf(const PixelAt& pixel, const Region& region) {
+  RegionLook look;
+  std::vector<double> brightness;
+  for (int y = region.top; y < region.bottom; ++y)
+    for (int x = region.left; x < region.right; ++x) {
+      const uint32_t c = pixel(x, y);
+      look.red += Red(c), look.green += Green(c), look.blue += Blue(c);
+      brightness.push_back((Red(c) + Green(c) + Blue(c)) / 3.0);
+    }
+  const double n = static_cast<double>(brightness.size());
+  look.red /= n, look.green /= n, look.blue /= n;
+  const double mean = (look.red + look.green + look.blue) / 3.0;
+  for (const double b : brightness) look.variance += (b - mean) * (b - mean) / n;
+  return look;
+}
+
+std::string Described(const char* what, const RegionLook& look) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s: mean %.0f, %.0f, %.0f, variance %.0f\n", what, look.red,
+                look.green, look.blue, look.variance);
+  return line;
+}
+
+// The loading screen's bar (gui/loading.xml), whose left end the ground
+// covers once the world is drawn over the whole window.
+constexpr uint32_t kLoadingBarColour = 0xE0B040;
+constexpr int kLoadingBarX = 30, kLoadingBarY = 456;
+
+std::string ValleyMismatch(const PixelAt& pixel) {
+  const RegionLook lake = LookOf(pixel, kLake), meadow = LookOf(pixel, kMeadow),
+                   feet = LookOf(pixel, kUnderFeet);
+  std::string wrong;
+  if (NearColour(pixel(kLoadingBarX, kLoadingBarY), kLoadingBarColour))
+    wrong += "the loading screen's bar still shows\n";
+  // The lake's far half is sampled from its texture's small levels, which
+  // average the ripples' light and dark blue with the shore's grey.
+  if (lake.blue < lake.red + 30 || lake.blue - lake.red < meadow.blue - meadow.red + 40)
+    wrong += Described("the lake is not bluer than the ground", lake);
+  if (meadow.variance < 40) wrong += Described("the meadow is not textured", meadow);
+  if (std::abs(feet.red - meadow.red) > 60 || std::abs(feet.green - meadow.green) > 60 ||
+      std::abs(feet.blue - meadow.blue) > 60)
+    wrong += Described("no ground under the figure's feet", feet);
+  return wrong;
+}
+
+class ValleyOnScreen : public WorldScriptsOnScreen {
+ protected:
+  ValleyOnScreen() {
+    configureStandIn = [](LoginRoadConfig& config) {
+      config.othersAppear = false;
+      config.mapId = orvix::testpeer::kValleyMap;
+      config.look = 3;
+      std::memcpy(config.position, orvix::testpeer::kValleySpawn, sizeof config.position);
+    };
+  }
+  std::vector<uint32_t> fire() {
+    std::vector<uint32_t> pixels;
+    picture.await(window, 0, [&](const PixelAt& pixel, int, int) {
+      for (int y = kFire.top; y < kFire.bottom; ++y)
+        for (int x = kFire.left; x < kFire.right; ++x) pixels.push_back(pixel(x, y));
+      return std::string();
+    });
+    return pixels;
+  }
+};
+
+TEST_F(ValleyOnScreen, TheLakeTheGroundAndTheFigureShowAndTheFireBurns) {
+  // The loading picture (a lake over green hills) is gone first.
+  ASSERT_NO_FATAL_FAILURE(enterWith({}, [this](const PixelAt& pixel, int, int) {
+    if (runLog().find("[CGame::loadEnd] LoadingConsume") == std::string::npos)
+      return std::string("the map is loading\n");
+    return ValleyMismatch(pixel);
+  }));
+  const std::vector<uint32_t> first = fire();
+  ASSERT_TRUE(awaitKeepAlives(5, "valley_fire"));
+  const std::vector<uint32_t> later = fire();
+  int changed = 0;
+  for (size_t i = 0; i < std::min(first.size(), later.size()); ++i)
+    changed += NearColour(first[i], later[i]) ? 0 : 1;
+  EXPECT_GE(changed, 50) << "the fire's pixels that changed in a second";
+  if (HasFailure()) keep("valley_fire_end");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/valley/valley.3sg end."),
+            std::string::npos);
+  EXPECT_EQ(log.find("can't find tech("), std::string::npos);
+  EXPECT_EQ(HandlerErrors(log), "");
+  if (HasFailure()) keep("valley_end");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "orvix/engine/landscape/terrain_height.h"
 #include "orvix/engine/large_terrain/patch_lg.h"
 #include "orvix/engine/large_terrain/terrain_lg.h"
+#include "orvix/glrender/dds_level_plan.h"
 #include "orvix/kernel/attrib_text.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_files.h"
@@ -141,7 +142,18 @@ TEST_F(ClientSampleTerrain, TheLandscapeNodeHoldsAnEightByEightPackedTerrainArou
     EXPECT_FALSE(tree_.served(patch->details[0].texture).empty());
     EXPECT_TRUE(patch->collideProperty);
     EXPECT_EQ(patch->lightMapFile, "/data/level/field/terrain/lm" + at + ".dds");
-    EXPECT_EQ(tree_.served(patch->lightMapFile).substr(0, 4), "DDS ");
+    // The light map reads through the engine's DDS reader as one white
+    // level of 32 x 32 pixels of 32 bits.
+    const std::string light = tree_.served(patch->lightMapFile);
+    glrender::DDSLevelPlan plan;
+    ASSERT_EQ(glrender::PlanDDSLevels(light.data(), static_cast<uint32_t>(light.size()), plan),
+              glrender::DDSPlanResult::Ok);
+    EXPECT_EQ(plan.width, 32u);
+    EXPECT_EQ(plan.height, 32u);
+    EXPECT_EQ(plan.format.unitBytes, 4u);
+    ASSERT_EQ(plan.levels.size(), 1u);
+    EXPECT_TRUE(plan.levels[0].hasData);
+    EXPECT_EQ(light.substr(plan.levels[0].offset, 4), std::string("\xFF\xFF\xFF\xFF"));
   }
 }
 

@@ -132,12 +132,23 @@ PatchBytes packedPatch(const PatchLgData& patch) {
   return out;
 }
 
-PatchBytes lightMapDds(uint8_t level) {
+PatchBytes rgbaDdsHeader(uint32_t width, uint32_t height) {
   PatchBytes out = {'D', 'D', 'S', ' '};
-  const uint32_t header[31] = {124, 0x100F,   32,     32,   32 * 4,      0,      1, 0, 0,  0,    0,
-                               0,   0,        0,      0,    0,           0,      0, 0, 32, 0x41, 0,
-                               32,  0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0x1000, 0, 0, 0};
+  // The header's 31 words: size, flags (caps, height, width, pitch, pixel
+  // format), height, width, pitch, depth, one level and eleven reserved;
+  // from word 18 the pixel format (its size, RGB with alpha, no code, 32
+  // bits, the channel masks); the caps (a texture) and four words of
+  // nothing.
+  uint32_t header[31] = {124, 0x100F, height, width, width * 4, 0, 1};
+  const uint32_t format[8] = {32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+  std::copy(format, format + 8, header + 18);
+  header[26] = 0x1000;
   for (uint32_t word : header) putWord(out, word);
+  return out;
+}
+
+PatchBytes lightMapDds(uint8_t level) {
+  PatchBytes out = rgbaDdsHeader(32, 32);
   for (int i = 0; i < 32 * 32; ++i) out.insert(out.end(), {level, level, level, 255});
   return out;
 }

@@ -45,10 +45,13 @@ function createSkin2_TerrainD4(names, detail0, detail1, detail2, detail3, patch,
   splatting(names, 4)
 end
 
--- Water over what is drawn, blended by its alpha. Each water material has the same pass under both
--- techniques the water's display setting picks from ("refl_refr" with
--- reflections on, "default" without).
+-- Water over what is drawn, blended by its alpha. Each water material has
+-- its pass under both techniques that draw the mirrored scene ("refl_refr"
+-- with reflections on, "default" at the lowest quality); without
+-- reflections above the lowest quality the display setting picks
+-- "normalmap", which draws the plain water.
 local WATER_TECHNIQUES = {"default", "refl_refr"}
+local PLAIN_WATER_TECHNIQUE = "normalmap"
 
 -- A pass of the technique blended over what is drawn: unlit, no fog, depth
 -- tested but not written, both faces.
@@ -82,6 +85,29 @@ local function waterPass(technique)
   return blendedPass(technique, POSITION, BLENDFUNC_SRCALPHA, BLENDFUNC_INV_SRCALPHA)
 end
 
+-- The lake without reflections: the sky's environment texture tinted by
+-- the lake's deep blue, at the water's alpha. (The stage needs a texture:
+-- a device's stage without one does not run its operation.)
+local SKY_TEXTURE = "/skin2/reflection/env.dds"
+
+local function plainWater(pass)
+  pass._bEnableConstColor = true
+  local colour = {0.12, 0.36, 0.62, 0.8}
+  for i = 0, 3 do
+    pass._ConstColor:GetDynamicValue(i):InsertKey(0, colour[i + 1])
+  end
+  pass._nStageCount = 1
+  pass:getTextureDef(0):addFile(SKY_TEXTURE)
+  local stage = pass:getStage(0)
+  stage._OpColor._nOperate = TEXTUREOP_MODULATE
+  stage._OpColor._nArg1 = TEXTUREARG_TEXTURE
+  stage._OpColor._nArg2 = TEXTUREARG_CONSTANT
+  stage._OpColor._nScaler = 1
+  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
+  stage._OpAlpha._nArg1 = TEXTUREARG_CONSTANT
+  stage._OpAlpha._nScaler = 1
+end
+
 -- The lake with its reflection: the water manager draws the mirrored
 -- scene into the texture it names and sets the node's colour as the
 -- pass's constant colour.
@@ -99,22 +125,14 @@ function createSkin2_Water(texture)
   for _, technique in ipairs(WATER_TECHNIQUES) do
     reflectingWater(waterPass(technique), texture)
   end
-end
-
--- The lake without reflections: one deep blue at the water's alpha.
-local function plainWater(pass)
-  pass._bEnableConstColor = true
-  local colour = {0.12, 0.36, 0.62, 0.8}
-  for i = 0, 3 do
-    pass._ConstColor:GetDynamicValue(i):InsertKey(0, colour[i + 1])
-  end
-  replaceStage(pass, TEXTUREARG_CONSTANT)
+  plainWater(waterPass(PLAIN_WATER_TECHNIQUE))
 end
 
 function createSkin2_Water_NoRefl()
   for _, technique in ipairs(WATER_TECHNIQUES) do
     plainWater(waterPass(technique))
   end
+  plainWater(waterPass(PLAIN_WATER_TECHNIQUE))
 end
 
 -- The camp fire's particles: their vertex colour added onto what is

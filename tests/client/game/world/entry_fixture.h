@@ -31,6 +31,7 @@ class WorldEntryTest : public HeadlessGameTest {
                             const std::function<void(int32_t)>& progress) {
       recorder_.note("scene:" + file);
       sceneLevel_ = level;
+      if (fillScene_) fillScene_(level);
       for (int32_t units : sceneUnits_) progress(units);
       return true;
     };
@@ -94,8 +95,10 @@ class WorldEntryTest : public HeadlessGameTest {
   orvix::netio::NetInfo info_;
   uint32_t tickMs_ = 50000;
   std::vector<int32_t> sceneUnits_;
-  // The level node the last scene was loaded into.
+  // The level node the last scene was loaded into, and what a test puts
+  // into it as the scene loads.
   orvix::engine::Node* sceneLevel_ = nullptr;
+  std::function<void(orvix::engine::Node*)> fillScene_;
 };
 
 }  // namespace cvgame::world::test

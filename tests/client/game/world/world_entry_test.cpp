@@ -15,10 +15,60 @@
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/kernel/attrib_accessor.h"
 #include "script/event_dispatcher.h"
 
 namespace cvgame::world::test {
 namespace {
+
+// The level configuration as the game object reads it: a group with the
+// fixed-view camera's two points, registered as "Nlevelconfig".
+class StandInLevelConfig : public orvix::engine::Group {
+ public:
+  class Table : public orvix::kernel::ScriptInterfaceTable {
+   public:
+    static Table& instance() {
+      static Table table;
+      return table;
+    }
+
+   private:
+    Table() : ScriptInterfaceTable(&orvix::engine::Group::Group_ScriptInterface::instance()) {
+      using orvix::kernel::AttribVec3;
+      using orvix::kernel::PersistentAttribAccessor;
+      add(std::make_unique<PersistentAttribAccessor<StandInLevelConfig, AttribVec3>>(
+          "CamerEye", nullptr, &StandInLevelConfig::setEye, &StandInLevelConfig::getEye,
+          AttribVec3{}));
+      add(std::make_unique<PersistentAttribAccessor<StandInLevelConfig, AttribVec3>>(
+          "CamerAt", nullptr, &StandInLevelConfig::setAt, &StandInLevelConfig::getAt,
+          AttribVec3{}));
+    }
+  };
+  orvix::kernel::AttribVec3 eye{}, at{};
+  void setEye(const orvix::kernel::AttribVec3& value) { eye = value; }
+  orvix::kernel::AttribVec3 getEye() const { return eye; }
+  void setAt(const orvix::kernel::AttribVec3& value) { at = value; }
+  orvix::kernel::AttribVec3 getAt() const { return at; }
+};
+
+void registerStandInLevelConfig() {
+  orvix::engine::setEngineClass<StandInLevelConfig>("Nlevelconfig",
+                                                    &StandInLevelConfig::Table::instance());
+  orvix::engine::registerEngineObjectTypes();
+}
+
+orvix::utils::AutoRef<orvix::engine::Node> levelConfigWithView(const orvix::math::Vector3f& eye,
+                                                               const orvix::math::Vector3f& at) {
+  registerStandInLevelConfig();
+  orvix::utils::AutoRef<orvix::engine::Node> config(
+      dynamic_cast<orvix::engine::Node*>(q5Kernel_CreateObject("Nlevelconfig").get()));
+  auto* standIn = dynamic_cast<StandInLevelConfig*>(config.get());
+  if (standIn != nullptr) {
+    standIn->eye = orvix::kernel::AttribVec3{{eye.x, eye.y, eye.z}};
+    standIn->at = orvix::kernel::AttribVec3{{at.x, at.y, at.z}};
+  }
+  return config;
+}
 
 struct Before {
   int32_t stage;
@@ -133,11 +183,7 @@ TEST_F(WorldEntryTest, ALevelConfigurationThatComesLaterHandsTheLevelToTheViewAg
   game_->update(1000, 0.02f);
   EXPECT_EQ(recorder_.count("view:setLevel"), shown);  // nothing found yet
 
-  if (!q5Kernel_CreateObject("Nlevelconfig")) {
-    orvix::engine::setEngineClass<orvix::engine::Group>(
-        "Nlevelconfig", &orvix::engine::Group::Group_ScriptInterface::instance());
-    orvix::engine::registerEngineObjectTypes();
-  }
+  registerStandInLevelConfig();
   orvix::kernel::AutorefObject config = q5Kernel_CreateObject("Nlevelconfig");
   ASSERT_TRUE(config);
   level->append(
@@ -146,6 +192,55 @@ TEST_F(WorldEntryTest, ALevelConfigurationThatComesLaterHandsTheLevelToTheViewAg
   EXPECT_EQ(recorder_.count("view:setLevel"), shown + 1);
   game_->update(1040, 0.02f);
   EXPECT_EQ(recorder_.count("view:setLevel"), shown + 1);
+}
+
+// The world entry's camera: a level whose configuration names a fixed
+// view (its eye and look-at points apart) starts the camera there, and the
+// camera offset takes the view's direction and length, so that following
+// the user (at (10, 0, 20), the look-at point 1.5 above it) keeps the view.
+// A configuration that comes a frame after the entry gives the view then;
+// one whose points are the same (the default) leaves the preset's camera
+// pointed at the user's feet.
+TEST_F(WorldEntryTest, TheLevelsFixedViewIsTheStartCameraAndFollowingTheUserKeepsIt) {
+  const orvix::math::Vector3f eye{10.0f, 3.5f, 8.0f}, at{10.0f, 1.5f, 20.0f};
+  struct Case {
+    const char* name;
+    orvix::math::Vector3f eye, at;
+    bool inTheScene;  // else found a frame after the entry
+    bool fixed;
+  };
+  for (const Case& c :
+       {Case{"in the scene", eye, at, true, true}, Case{"a frame later", eye, at, false, true},
+        Case{"no view", at, at, true, false}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const orvix::utils::AutoRef<orvix::engine::Node> config = levelConfigWithView(c.eye, c.at);
+    ASSERT_TRUE(dynamic_cast<StandInLevelConfig*>(config.get()) != nullptr);
+    fillScene_ = [&](orvix::engine::Node* level) {
+      if (c.inTheScene) dynamic_cast<orvix::engine::Group*>(level)->append(config);
+    };
+    ASSERT_EQ(receive(bytesOf(entry(0, 0))), 0);
+    if (!c.inTheScene) {
+      dynamic_cast<orvix::engine::Group*>(sceneLevel_)->append(config);
+      game_->update(tickMs_ + 20, 0.02f);
+    }
+    const orvix::math::Vector3f feet{10.0f, 0.0f, 20.0f};
+    if (c.fixed) {
+      EXPECT_EQ(view_.eye_, c.eye);
+      EXPECT_EQ(view_.target_, c.at);
+      EXPECT_EQ(game_->m_vCameraOffset, (orvix::math::Vector3f{0.0f, -2.0f, 12.0f}));
+      game_->updateViewTransform();
+      EXPECT_EQ(view_.eye_, c.eye);
+      EXPECT_EQ(view_.target_, c.at);
+    } else {
+      EXPECT_EQ(view_.target_, feet);
+      const orvix::math::Vector3f& offset = game_->m_vCameraOffset;
+      EXPECT_EQ(view_.eye_,
+                (orvix::math::Vector3f{feet.x - offset.x, feet.y - offset.y, feet.z - offset.z}));
+    }
+    fillScene_ = nullptr;
+    game_.reset();
+  }
 }
 
 TEST_F(WorldEntryTest, TheEnterMapScriptHearsTheLevelAndTheLoadFinishedEventFollows) {

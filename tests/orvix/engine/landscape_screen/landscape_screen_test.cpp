@@ -3,7 +3,8 @@
 // the near tiles take full detail and the far ones coarser levels, the
 // picture cleared to magenta: inside the ground no magenta pixel shows (no
 // crack between tiles of different levels), and a tile named in
-// "InvisiblePatch" shows magenta at its centre. With a splatting material
+// "InvisiblePatch" shows magenta at its centre; a node that places the
+// terrain elsewhere shows its tiles alike. With a splatting material
 // from the material scripts (a red layer, a green one over the left half
 // of each tile, a white light map), a tile seen from above shows the
 // colours computed from those inputs on either side of its middle.
@@ -66,14 +67,16 @@ void paintGreen(orvix::engine::landscape::Terrain& terrain, orvix::engine::Skin2
   for (int i = 0; i < terrain.patchCount(); ++i) terrain.patch(i)->layerGroup.material = plain;
 }
 
-// The ground of the next two checks: from (48, 40, 20) at 60 degrees down
+// The ground of the next checks: from (48, 40, 20) at 60 degrees down
 // the picture's top edge meets the ground near z = 90 and its bottom edge
 // below the eye: the ground fills the picture, tile 5 (x and z 32 to 64)
-// under its centre.
-void lookDownAtTheGround(ScreenFrameView& view) {
+// under its centre. For a terrain placed elsewhere, the camera moves with
+// it.
+void lookDownAtTheGround(ScreenFrameView& view, const orvix::math::Vector3f& place = {0, 0, 0}) {
   view.getMainCamera().setClearColourValue(1.0f, 0.0f, 1.0f, 1.0f);
   view.getMainCamera().setPerspective(1.0471976f, 1.0f, 0.5f, 500.0f);
-  view.getMainCamera().setLookAt({48, 40, 20}, {48, 0, 43.09f}, {0, 1, 0});
+  view.getMainCamera().setLookAt({48 + place.x, 40 + place.y, 20 + place.z},
+                                 {48 + place.x, place.y, 43.09f + place.z}, {0, 1, 0});
 }
 
 orvix::utils::AutoRef<orvix::engine::Nlandscape> groundUnder(orvix::engine::Group& root) {
@@ -123,6 +126,43 @@ TEST_P(LandscapeScreenDevices, TilesOfDifferentLevelsMeetWithoutCracksAndAHidden
     const std::string device = GetParam() ? "d3d9" : "gl";
     keep(view.frames[1], "landscape_screen_ground_" + device + ".png");
     keep(view.frames[2], "landscape_screen_hidden_" + device + ".png");
+  }
+}
+
+// A landscape node that places its terrain elsewhere shows the tiles in
+// view as one at the origin does: seen from the same place relative to the
+// terrain, the ground fills the picture with no magenta, the tiles under
+// the near half of the picture included.
+TEST_P(LandscapeScreenDevices, ATerrainPlacedByItsNodeShowsEveryTileInView) {
+  for (const orvix::math::Vector3f& place :
+       {orvix::math::Vector3f(-64, 0, -64), orvix::math::Vector3f(30, -5, 10)}) {
+    const std::string name = std::to_string(static_cast<int>(place.x)) + "_" +
+                             std::to_string(static_cast<int>(place.y)) + "_" +
+                             std::to_string(static_cast<int>(place.z));
+    SCOPED_TRACE(name);
+    ScreenFrameView view;
+    orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
+    if (!openScreenView(view, root.get())) ORVIX_TEST_CANNOT_RUN("no window on the display");
+    lookDownAtTheGround(view, place);
+    orvix::utils::AutoRef<orvix::engine::Nlandscape> ground = groundUnder(*root);
+    ASSERT_TRUE(ground);
+    ground->setTranslation(place);
+    view.renderScene(nullptr, nullptr, true);
+    orvix::engine::landscape::Terrain* terrain = ground->getLoader()->getTerrain();
+    ASSERT_NE(terrain, nullptr);
+    orvix::engine::Skin2::Ref plain;
+    paintGreen(*terrain, plain);
+    view.renderScene(nullptr, nullptr, true);
+    view.setRootNode(nullptr);
+    ground = nullptr;
+    root = nullptr;
+    view.clear();
+
+    ASSERT_EQ(view.frames.size(), 2u);
+    EXPECT_EQ(magentaPixels(view.frames[1]), 0);
+    if (HasFailure())
+      keep(view.frames[1],
+           "landscape_screen_placed_" + name + "_" + (GetParam() ? "d3d9" : "gl") + ".png");
   }
 }
 

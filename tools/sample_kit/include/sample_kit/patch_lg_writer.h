@@ -52,6 +52,9 @@ PatchBytes alphaMask(uint8_t value);
 PatchBytes patchVertexBlock(const PatchLgData& patch);
 std::string patchDescription(const PatchLgData& patch);
 PatchBytes packedPatch(const PatchLgData& patch);
+// The 128 bytes before the pixels of an uncompressed DDS of one level of
+// 32-bit pixels (blue, green, red, alpha in each pixel's bytes).
+PatchBytes rgbaDdsHeader(uint32_t width, uint32_t height);
 // An uncompressed 32 × 32 light-map DDS of one grey level.
 PatchBytes lightMapDds(uint8_t level = 200);
 // An 8-bit grey PNG of the 32 × 32 mask (throws std::runtime_error when the

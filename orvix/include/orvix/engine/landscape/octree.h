@@ -19,7 +19,7 @@ class Octree {
  public:
   struct Object {
     Node* node;
-    Box box;  // the node's world box when the tree was filled
+    Box box;  // the node's box when the tree was filled, in the culling space
   };
 
   // A root from the pool: size cells a side of the given cell sizes, the
@@ -30,6 +30,9 @@ class Octree {
   // tree. Only once, on a root of size 2 or more: else an Info line and
   // nothing changes.
   void InitStaticObjects(const std::vector<Node*>& objects);
+  // The same with each object's box given, in the space of the frustums
+  // the tree is culled with (a terrain's tiles in the terrain's own space).
+  void InitStaticObjects(const std::vector<Object>& objects);
   // The objects in boxes not outside the frustum, each once. At the root
   // only: else an Info line and the set is left alone.
   void Cull(Frustum& frustum, std::unordered_set<Node*>& out);

@@ -66,7 +66,7 @@ class Terrain : public orvix::kernel::q5Resource, public TerrainTuning {
   void setCollisionSpace(OdeSpaceRef* space);
   void setPatchColor(const Color4& color);
   void setPatchMatrices(const Matrix44& world, const Matrix44& inverseWorld, bool notify);
-  // Every tile to the octree.
+  // Every tile to the octree, by its box in the terrain's own space.
   void initStaticObjects(Octree* octree);
   // Links the terrain and the loader both ways; a loader that held it
   // before loses it.

@@ -822,6 +822,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   NodeRef m_lpNodeEffect;
   std::unique_ptr<cvgame::level::CLevelEnvLink> m_pLevelEnv;
   uint8_t m_bCameraHold = 0;
+  // The world entry came before its level's configuration was found.
+  bool m_bStartViewPending = false;
   orvix::engine::Camera m_camera;
   float m_fLevelFloor = 0.0f;
   uint8_t m_bPendingFlag = 0;
@@ -898,6 +900,13 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void advanceLoading(int32_t percent);
   void sendMapLoaded(uint8_t afterEntry);
   void pointCameraAt(const orvix::math::Vector3f& target);
+  // The world entry's camera: the level's fixed view when its configuration
+  // names one (its "CamerEye" and "CamerAt" apart), the camera offset then
+  // taking the view's direction and length so that following the user
+  // keeps it; else the preset's offset pointed at the target. A level whose
+  // configuration is not found yet gets it on the frame that finds it.
+  void pointStartCamera(const orvix::math::Vector3f& target);
+  bool levelFixedView(orvix::math::Vector3f& eye, orvix::math::Vector3f& at) const;
   orvix::math::Vector3f groundUnder(const orvix::math::Vector3f& point) const;
   void reenterKeepingUser(const EntryFields& entry);
   void enterAsNewUser(const EntryFields& entry);
