@@ -1,6 +1,6 @@
-// The generator's output: the same bytes on every run, each manifest file
-// listed once in filelist.bin with its sums and time, nothing outside the
-// output folder, and links in the way refused.
+// The generator's output: the same bytes on every run, under 20 MB in all,
+// each manifest file listed once in filelist.bin with its sums and time,
+// nothing outside the output folder, and links in the way refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,11 +27,16 @@ TEST(ClientSampleGenerator, TwoRunsGiveTheSameBytes) {
   const auto b = test::TreeFiles(second.out());
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a.size(), b.size());
+  size_t total = 0;
   for (const auto& [name, bytes] : a) {
+    total += bytes.size();
     const auto other = b.find(name);
     ASSERT_NE(other, b.end()) << name;
     EXPECT_TRUE(other->second == bytes) << name << " differs between runs";
   }
+  // The whole set, what the launcher downloads on a first start included,
+  // stays small.
+  EXPECT_LT(total, size_t{20} << 20) << "bytes in all";
 }
 
 TEST(ClientSampleGenerator, ListsEachManifestFileOnceWithItsSumsAndTime) {
