@@ -50,11 +50,7 @@ double clientToLogin(const fs::path& local, const std::string& dataUrl,
   // window's and the ready record among them.
   if (!launcher.start(CV_CLIENTS) || !launcher.awaitRecord("post 4000 1 0", 120000))
     return loginFrame;
-  const auto end = start + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < end &&
-         !orvix::bench::ClientLogHolds(local, kFirstLoginFrame))
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (orvix::bench::ClientLogHolds(local, kFirstLoginFrame))
+  if (orvix::bench::AwaitClientLog(local, kFirstLoginFrame, start + std::chrono::seconds(120)))
     loginFrame =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (rate != nullptr && loginFrame >= 0) {

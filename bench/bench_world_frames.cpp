@@ -51,13 +51,6 @@ orvix::testpeer::LoginRoadConfig valleyConfig() {
   return config;
 }
 
-// Waits, bounded, until the client's log holds the text.
-bool awaitLog(const fs::path& local, const char* text, Clock::time_point end) {
-  while (Clock::now() < end && !orvix::bench::ClientLogHolds(local, text))
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  return orvix::bench::ClientLogHolds(local, text);
-}
-
 struct WorldEntry {
   double enterToMap = -1;  // ms from Enter on the role list to the loaded map
   double execToMap = -1;   // ms from exec to the loaded map, the typing included
@@ -82,12 +75,14 @@ WorldEntry enterTheValley(const fs::path& local, const orvix::test::ServedSample
   const orvix::bench::XWindowId window = orvix::test::ReportedWindow(launcher.lines());
   // The login dialog takes its input once its first frames are drawn; the
   // role list its Enter once its scene is made.
-  if (awaitLog(local, kFirstLoginFrame, end)) {
+  if (orvix::bench::AwaitClientLog(local, kFirstLoginFrame, end)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (orvix::bench::TypeLogin(window, "sample", "sample") && awaitLog(local, kRoleList, end)) {
+    if (orvix::bench::TypeLogin(window, "sample", "sample") &&
+        orvix::bench::AwaitClientLog(local, kRoleList, end)) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       const auto pressed = Clock::now();
-      if (orvix::bench::PressEnter(window) && awaitLog(local, kMapLoaded, end)) {
+      if (orvix::bench::PressEnter(window) &&
+          orvix::bench::AwaitClientLog(local, kMapLoaded, end)) {
         const auto loaded = Clock::now();
         entry.enterToMap = std::chrono::duration<double, std::milli>(loaded - pressed).count();
         entry.execToMap = std::chrono::duration<double, std::milli>(loaded - start).count();

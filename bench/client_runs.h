@@ -4,8 +4,10 @@
 // with a compatibility GL context that clears and swaps) in a loop, its
 // frames a second as the X server's damage reports count them. The
 // benchmark's target defines BARE_GL_START as the program's path.
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/child_process.h"
 #include "support/served_sample_set.h"
@@ -22,6 +24,14 @@ inline bool ClientLogHolds(const std::filesystem::path& local, const char* text)
     if (orvix::test::ServedSampleSet::ReadWhole(file.path()).find(text) != std::string::npos)
       return true;
   return false;
+}
+
+// Waits, bounded by the end, until a log file of the run holds the text.
+inline bool AwaitClientLog(const std::filesystem::path& local, const char* text,
+                           std::chrono::steady_clock::time_point end) {
+  while (std::chrono::steady_clock::now() < end && !ClientLogHolds(local, text))
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return ClientLogHolds(local, text);
 }
 
 // Negative when the program could not run or its frames not be counted.
