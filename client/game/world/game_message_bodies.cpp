@@ -76,6 +76,7 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       // the timed use of an item
       {316, &CGame::OnA2CItemUse},
       {774, &CGame::OnA2CItemUseEnd},
+      // NPC goods, teaching lists and dialogs
       // resurrection and pets
       {1157, &CGame::onA2CResurrectByOther},
       {207, &CGame::OnA2CPlayerPetShow},
@@ -84,6 +85,7 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {210, &CGame::OnA2CPetRide},
       {209, &CGame::OnA2CPetRideCancel},
       {211, &CGame::OnA2CPetNameChange},
+      // items, crafting and stalls, trade and gifts
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

@@ -104,6 +104,24 @@ constexpr PartEntry kDialogParts[] = {
     {"Tooltip", "the tooltips"},
 };
 
+// Every group of the dialogs' typed port (by its dialog's name), with the
+// feature whose dialog overrides it.
+constexpr PartEntry kDialogPortGroups[] = {
+    {"CDlgBank", "the bank"},
+    {"CDlgDisenchant", "the manufacture and disenchant dialogs"},
+    {"CDlgEquip", "the equipment dialog"},
+    {"CDlgGive", "the give dialog"},
+    {"CDlgInfoCard", "the information card"},
+    {"CDlgItem", "the inventory dialog"},
+    {"CDlgManufacture", "the manufacture and disenchant dialogs"},
+    {"CDlgNPC", "the NPC dialog"},
+    {"CDlgProfession", "the profession dialog"},
+    {"CDlgStall", "stalls"},
+    {"CDlgTeach", "the recipe and skill teachers"},
+    {"CDlgTradeNPC", "the NPC shop"},
+    {"CDlgTradePlayer", "trade between players"},
+};
+
 // A point of the game is filled while it holds a handler.
 template <GamePoint GamePoints::*member>
 void declareGamePoint(const char* name, const char* feature) {
@@ -121,6 +139,8 @@ void declareGamePoints() {
   declareGamePoint<&GamePoints::vehicles>("Vehicles", "vehicles");
   for (const PartEntry& entry : kDialogParts)
     DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
+  for (const PartEntry& entry : kDialogPortGroups)
+    DeclarePoint((std::string("GameDialogPort.") + entry.name).c_str(), entry.feature);
 }
 
 void writeWorldEntryCensus() {

@@ -23,6 +23,7 @@
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_factory.h"
 #include "client/game/core/char_param_table.h"
+#include "client/game/world/game_dialog_port.h"
 #include "client/game/world/game_points.h"
 #include "client/game/world/game_view_port.h"
 #include "client/view/view_services.h"
@@ -167,6 +168,9 @@ struct EntryFields;
 struct GameServices {
   GameViewPort* view = nullptr;
   GamePoints* points = nullptr;
+  // The dialogs' typed port (the game object's own, whose operations answer
+  // neutrally, when null).
+  GameDialogPort* dialogPort = nullptr;
   // The formula manager that takes the job parameter table (the process's
   // when null).
   zephrin::FormulaManager* formulas = nullptr;
@@ -460,6 +464,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // selection's effects gone and the cursor reset.
   void stopMouseOperation();
   GameNotices& notices() const;
+  // The dialogs' typed port: the services' or the game object's own.
+  GameDialogPort& dialogPort() const;
   // ---- other players' moves and abilities (game_movement_messages.cpp) ----
   // 285: another player's position (when more than 0.5 away) and wanted
   // direction.
@@ -612,6 +618,13 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   int OnA2CItemUseEnd(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // The use-complete notice 773, sent when the item use's progress completes.
   void sendItemUseComplete();
+
+  // ---- NPC goods and teaching lists (game_npc_goods.cpp) and NPC dialogs
+  // (game_npc_dialog.cpp) ----
+
+  // ---- items (game_items.cpp), professions, enchanting and stalls
+  // (game_crafting.cpp), trade and gifts (game_trade.cpp) ----
+
   // 223 for the skill of the area selection on the target (none: no
   // target) with the pet slot; true when sent.
   bool requestSkillOnTarget(CClientCharBase* target, uint8_t petSlot);
@@ -930,6 +943,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   GameServices services_;
   std::unique_ptr<GameViewPort> ownedView_;  // the port onView made
+  // The port whose operations answer neutrally, for services without one.
+  mutable std::unique_ptr<GameDialogPort> ownDialogPort_;
   zephrin::PlayerData m_userRecord{};
   static_assert(sizeof m_userRecord == kUserPropertyBytes);
   CharParamLoadState charParams_;

@@ -1,0 +1,35 @@
+#pragma once
+// The typed port through which the game object hands texts and records to
+// the in-game dialogs: one group of operations per dialog. The port's own
+// operations answer neutrally with one Info line each until the dialog that
+// answers them overrides its group. Scalar calls go through the dialogs
+// point (game_points.h) instead. Main thread only.
+#include "client/game/world/dialog_port/bank_port.h"
+#include "client/game/world/dialog_port/craft_port.h"
+#include "client/game/world/dialog_port/equipment_port.h"
+#include "client/game/world/dialog_port/give_port.h"
+#include "client/game/world/dialog_port/info_card_port.h"
+#include "client/game/world/dialog_port/inventory_port.h"
+#include "client/game/world/dialog_port/npc_dialog_port.h"
+#include "client/game/world/dialog_port/npc_shop_port.h"
+#include "client/game/world/dialog_port/player_trade_port.h"
+#include "client/game/world/dialog_port/profession_port.h"
+#include "client/game/world/dialog_port/stall_port.h"
+#include "client/game/world/dialog_port/teaching_port.h"
+
+namespace cvgame::world {
+
+class GameDialogPort : public NpcShopPort,
+                       public NpcDialogPort,
+                       public TeachingPort,
+                       public BankPort,
+                       public GivePort,
+                       public InventoryPort,
+                       public EquipmentPort,
+                       public InfoCardPort,
+                       public PlayerTradePort,
+                       public StallPort,
+                       public CraftPort,
+                       public ProfessionPort {};
+
+}  // namespace cvgame::world
