@@ -4,7 +4,8 @@
 
 namespace cvgame::world {
 
-// The calls of the manufacture and disenchant dialogs (CDlgManufacture, CDlgDisenchant) that carry texts or records.
+// The calls of the manufacture and disenchant dialogs (CDlgManufacture, CDlgDisenchant) that carry
+// texts or records.
 class CraftPort : public DialogPortGroup {
  public:
 };

@@ -4,7 +4,8 @@
 
 namespace cvgame::world {
 
-// The calls of the recipe and skill teachers (CDlgTeach, CDlgTeachRecipes, CDlgTeachSkills) that carry texts or records.
+// The calls of the recipe and skill teachers (CDlgTeach, CDlgTeachRecipes, CDlgTeachSkills) that
+// carry texts or records.
 class TeachingPort : public DialogPortGroup {
  public:
 };
