@@ -13,7 +13,9 @@
 #include "client/characters/display_figure.h"
 #include "entry_fixture.h"
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/environment/nlevelconfig.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/landscape/height_field.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "script/event_dispatcher.h"
@@ -21,51 +23,17 @@
 namespace cvgame::world::test {
 namespace {
 
-// The level configuration as the game object reads it: a group with the
-// fixed-view camera's two points, registered as "Nlevelconfig".
-class StandInLevelConfig : public orvix::engine::Group {
- public:
-  class Table : public orvix::kernel::ScriptInterfaceTable {
-   public:
-    static Table& instance() {
-      static Table table;
-      return table;
-    }
-
-   private:
-    Table() : ScriptInterfaceTable(&orvix::engine::Group::Group_ScriptInterface::instance()) {
-      using orvix::kernel::AttribVec3;
-      using orvix::kernel::PersistentAttribAccessor;
-      add(std::make_unique<PersistentAttribAccessor<StandInLevelConfig, AttribVec3>>(
-          "CamerEye", nullptr, &StandInLevelConfig::setEye, &StandInLevelConfig::getEye,
-          AttribVec3{}));
-      add(std::make_unique<PersistentAttribAccessor<StandInLevelConfig, AttribVec3>>(
-          "CamerAt", nullptr, &StandInLevelConfig::setAt, &StandInLevelConfig::getAt,
-          AttribVec3{}));
-    }
-  };
-  orvix::kernel::AttribVec3 eye{}, at{};
-  void setEye(const orvix::kernel::AttribVec3& value) { eye = value; }
-  orvix::kernel::AttribVec3 getEye() const { return eye; }
-  void setAt(const orvix::kernel::AttribVec3& value) { at = value; }
-  orvix::kernel::AttribVec3 getAt() const { return at; }
-};
-
-void registerStandInLevelConfig() {
-  orvix::engine::setEngineClass<StandInLevelConfig>("Nlevelconfig",
-                                                    &StandInLevelConfig::Table::instance());
-  orvix::engine::registerEngineObjectTypes();
-}
-
+// The level's configuration, the engine's own class, with the fixed-view
+// camera's two points.
 orvix::utils::AutoRef<orvix::engine::Node> levelConfigWithView(const orvix::math::Vector3f& eye,
                                                                const orvix::math::Vector3f& at) {
-  registerStandInLevelConfig();
+  orvix::engine::registerWorldClasses();
+  orvix::engine::registerEngineObjectTypes();
   orvix::utils::AutoRef<orvix::engine::Node> config(
       dynamic_cast<orvix::engine::Node*>(q5Kernel_CreateObject("Nlevelconfig").get()));
-  auto* standIn = dynamic_cast<StandInLevelConfig*>(config.get());
-  if (standIn != nullptr) {
-    standIn->eye = orvix::kernel::AttribVec3{{eye.x, eye.y, eye.z}};
-    standIn->at = orvix::kernel::AttribVec3{{at.x, at.y, at.z}};
+  if (auto* levelConfig = dynamic_cast<orvix::engine::Nlevelconfig*>(config.get())) {
+    levelConfig->setAttribCamerEye(orvix::kernel::AttribVec3{{eye.x, eye.y, eye.z}});
+    levelConfig->setAttribCamerAt(orvix::kernel::AttribVec3{{at.x, at.y, at.z}});
   }
   return config;
 }
@@ -183,11 +151,10 @@ TEST_F(WorldEntryTest, ALevelConfigurationThatComesLaterHandsTheLevelToTheViewAg
   game_->update(1000, 0.02f);
   EXPECT_EQ(recorder_.count("view:setLevel"), shown);  // nothing found yet
 
-  registerStandInLevelConfig();
-  orvix::kernel::AutorefObject config = q5Kernel_CreateObject("Nlevelconfig");
+  const orvix::utils::AutoRef<orvix::engine::Node> config =
+      levelConfigWithView(orvix::math::Vector3f{}, orvix::math::Vector3f{});
   ASSERT_TRUE(config);
-  level->append(
-      orvix::utils::AutoRef<orvix::engine::Node>(dynamic_cast<orvix::engine::Node*>(config.get())));
+  level->append(config);
   game_->update(1020, 0.02f);
   EXPECT_EQ(recorder_.count("view:setLevel"), shown + 1);
   game_->update(1040, 0.02f);
@@ -215,7 +182,7 @@ TEST_F(WorldEntryTest, TheLevelsFixedViewIsTheStartCameraAndFollowingTheUserKeep
     SCOPED_TRACE(c.name);
     SetUp();
     const orvix::utils::AutoRef<orvix::engine::Node> config = levelConfigWithView(c.eye, c.at);
-    ASSERT_TRUE(dynamic_cast<StandInLevelConfig*>(config.get()) != nullptr);
+    ASSERT_TRUE(dynamic_cast<orvix::engine::Nlevelconfig*>(config.get()) != nullptr);
     fillScene_ = [&](orvix::engine::Node* level) {
       if (c.inTheScene) dynamic_cast<orvix::engine::Group*>(level)->append(config);
     };
