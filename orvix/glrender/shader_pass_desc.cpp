@@ -259,4 +259,22 @@ void ShaderPassDesc::SetAllDirty() {
   stateDirty_ = stateChanged_ = constChanged_ = transformChanged_ = lightingChanged_ = true;
 }
 
+void ShaderPassDesc::SetDrawBlend(const DrawBlend* blend) {
+  drawBlendSet_ = blend != nullptr;
+  if (blend != nullptr) drawBlend_ = *blend;
+  SetAllDirty();
+}
+
+ShaderPassDesc::DrawBlend ShaderPassDesc::GetDrawnBlend() const {
+  if (drawBlendSet_) return drawBlend_;
+  DrawBlend own;
+  own.alphaEnable = alphaEnable_;
+  own.srcBlend = srcBlend_;
+  own.destBlend = destBlend_;
+  own.alphaFunc = alphaFunc_;
+  own.alphaTestEnable = alphaTestEnable_;
+  own.zWriteEnable = zWriteEnable_;
+  return own;
+}
+
 }  // namespace orvix::glrender

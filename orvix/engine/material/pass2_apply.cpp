@@ -31,14 +31,30 @@ uint32_t LightDirectionFactor(const orvix::math::Matrix44f& world) {
          (static_cast<uint32_t>(directionByte(d.y)) << 8) + directionByte(d.z);
 }
 
-bool Pass2::apply(const DrawContext* context) {
+PassDrawStates Pass2::drawStates() const {
+  PassDrawStates states;
+  states.light = _bEnableLight;
+  states.alphaBlend = _bEnableAlphaBlend;
+  states.srcBlend = _nSrcBlend;
+  states.destBlend = _nDestBlend;
+  states.zWrite = _bEnableZWrite;
+  states.zFunc = _nZFunc;
+  states.alphaTest = _bEnableAlphaTest;
+  states.alphaFunc = _nAlphaFunc;
+  states.alphaRef = _fAlphaRef;
+  states.material = _Material;
+  return states;
+}
+
+bool Pass2::apply(const DrawContext* context, const PassDrawStates* states) {
   IRenderDevice* device = _device.get();
   if (device == nullptr) return false;
+  const PassDrawStates s = states != nullptr ? *states : drawStates();
   device->SetCullMode(static_cast<CullMode>(_nCullMode), true);
   if (_bOverrideFillMode) device->SetFillMode(static_cast<FillMode>(_nFillMode), true);
-  device->EnableZWrite(_bEnableZWrite, true);
+  device->EnableZWrite(s.zWrite, true);
   device->EnableZTest(_bEnableZTest, true);
-  if (_bEnableZTest) device->SetZFunc(static_cast<CompareFunc>(_nZFunc), true);
+  if (_bEnableZTest) device->SetZFunc(static_cast<CompareFunc>(s.zFunc), true);
   device->EnableFog(_bEnableFog, true);
   if (_bEnableFog && _bOverrideFog) {
     device->SetFogColor(_fogColor[0], _fogColor[1], _fogColor[2], _fogColor[3], true);
@@ -46,15 +62,14 @@ bool Pass2::apply(const DrawContext* context) {
     device->SetFogEnd(_fFogEnd, true);
     device->SetFogDensity(_fFogDensity, true);
   }
-  device->EnableAlphaBlend(_bEnableAlphaBlend, true);
-  if (_bEnableAlphaBlend) {
+  device->EnableAlphaBlend(s.alphaBlend, true);
+  if (s.alphaBlend) {
     device->SetBlendOp(static_cast<BlendOp>(_nBlendOp), true);
-    device->SetBlendFunc(static_cast<BlendFactor>(_nSrcBlend),
-                         static_cast<BlendFactor>(_nDestBlend), true);
+    device->SetBlendFunc(static_cast<BlendFactor>(s.srcBlend),
+                         static_cast<BlendFactor>(s.destBlend), true);
   }
-  device->EnableAlphaTest(_bEnableAlphaTest, true);
-  if (_bEnableAlphaTest)
-    device->SetAlphaFunc(static_cast<CompareFunc>(_nAlphaFunc), _fAlphaRef, true);
+  device->EnableAlphaTest(s.alphaTest, true);
+  if (s.alphaTest) device->SetAlphaFunc(static_cast<CompareFunc>(s.alphaFunc), s.alphaRef, true);
   if (_bEnableConstColor) {
     const orvix::math::Vector4f color = currentConstColor();
     device->SetTextureConstColor(color.x, color.y, color.z, color.w, true);
@@ -64,15 +79,15 @@ bool Pass2::apply(const DrawContext* context) {
   resetUnusedUnits();
   if (_vertexProgram) {
     device->BindGPUProgram(_vertexProgram.get());
-    bindAutomaticConstants(_vertexProgram.get(), context);
+    bindAutomaticConstants(_vertexProgram.get(), context, &s);
   } else {
     device->UnbindGPUProgram(0);
   }
   if (_pixelProgram) {
     device->BindGPUProgram(_pixelProgram.get());
-    bindAutomaticConstants(_pixelProgram.get(), context);
+    bindAutomaticConstants(_pixelProgram.get(), context, &s);
   } else {
-    applyFixedFunctionTail(context);
+    applyFixedFunctionTail(context, s);
   }
   device->SetStateChanged(true);
   return true;
@@ -156,11 +171,11 @@ void Pass2::resetUnusedUnits() {
   device->MarkTextureUnitsReset(reset);
 }
 
-void Pass2::applyFixedFunctionTail(const DrawContext* context) {
+void Pass2::applyFixedFunctionTail(const DrawContext* context, const PassDrawStates& states) {
   IRenderDevice* device = _device.get();
   device->UnbindGPUProgram(1);
-  device->EnableLighting(_bEnableLight, true);
-  device->SetMaterial(&_Material, false);
+  device->EnableLighting(states.light, true);
+  device->SetMaterial(&states.material, false);
   if (_bSetLightDirToTFactor && context != nullptr && context->node() != nullptr)
     device->SetTextureFactor(LightDirectionFactor(context->node()->materialWorldMatrix()));
   device->EnableSeparateSpecular(_bEnableSpecular, false);

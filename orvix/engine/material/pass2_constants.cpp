@@ -201,8 +201,8 @@ bool sameVector(const float a[3], const Vector3f& b) {
 class ConstantSource {
  public:
   ConstantSource(IRenderDevice* device, int kind, const DrawContext* context,
-                 CameraConstants& camera)
-      : device_(device), kind_(kind), context_(context), cache_(camera) {
+                 const PassDrawStates& states, CameraConstants& camera)
+      : device_(device), kind_(kind), context_(context), states_(states), cache_(camera) {
     image_ = device->ConstantImage(kind);
     if (context != nullptr) {
       entryWorld_ = context->worldMatrix();
@@ -217,6 +217,9 @@ class ConstantSource {
   bool hasCollector() const { return hasCollector_; }
   bool hasBoth() const { return hasEntry_ && hasCollector_; }
   const DrawContext* context() const { return context_; }
+  // The material and alpha states of the draw.
+  const PassDrawStates& states() const { return states_; }
+  const orvix::glrender::Material& material() const { return states_.material; }
 
   // W, V, C, P, E; valid only with what each needs.
   const Matrix44f& world() {
@@ -414,6 +417,7 @@ class ConstantSource {
   IRenderDevice* device_;
   int kind_;
   const DrawContext* context_;
+  const PassDrawStates& states_;
   CameraConstants& cache_;
   orvix::glrender::GPUConstantBuffer* image_ = nullptr;
   float* capture_ = nullptr;
@@ -812,11 +816,12 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
                       offsetof(Material, shininess) == offsetof(Material, diffuse) + 64 &&
                       sizeof in.material == 68,
                   "the material's colours and power lie back to back");
-    check.take<sizeof in.material>(in.material, pass._Material.diffuse);
+    check.take<sizeof in.material>(in.material, source.material().diffuse);
   }
   if (reads & kReadsAlpha) {
-    const float alpha[3] = {pass._bEnableAlphaBlend ? 1.0f : 0.0f,
-                            pass._bEnableAlphaTest ? 1.0f : 0.0f, pass._fAlphaRef};
+    const PassDrawStates& states = source.states();
+    const float alpha[3] = {states.alphaBlend ? 1.0f : 0.0f, states.alphaTest ? 1.0f : 0.0f,
+                            states.alphaRef};
     check.take(in.alpha, alpha);
   }
   if (reads & kReadsTick) check.take(in.tick, orvix::glrender::g_FrameTick);
@@ -962,15 +967,18 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
       source.vector(reg, {{density, start, end, reciprocal(end - start)}});
       break;
     }
-    case kMaterialAmbient: source.vectors(reg, pass._Material.ambient, 1); break;
-    case kMaterialDiffuse: source.vectors(reg, pass._Material.diffuse, 1); break;
-    case kMaterialSpecular: source.vectors(reg, pass._Material.specular, 1); break;
-    case kMaterialEmissive: source.vectors(reg, pass._Material.emission, 1); break;
-    case kMaterialPower: source.vector(reg, {{pass._Material.shininess, 0.0f, 0.0f, 0.0f}}); break;
-    case kMaterialSpecularPower:
-      source.vector(reg, {{pass._Material.specular[0], pass._Material.specular[1],
-                           pass._Material.specular[2], pass._Material.shininess}});
+    case kMaterialAmbient: source.vectors(reg, source.material().ambient, 1); break;
+    case kMaterialDiffuse: source.vectors(reg, source.material().diffuse, 1); break;
+    case kMaterialSpecular: source.vectors(reg, source.material().specular, 1); break;
+    case kMaterialEmissive: source.vectors(reg, source.material().emission, 1); break;
+    case kMaterialPower:
+      source.vector(reg, {{source.material().shininess, 0.0f, 0.0f, 0.0f}});
       break;
+    case kMaterialSpecularPower: {
+      const orvix::glrender::Material& m = source.material();
+      source.vector(reg, {{m.specular[0], m.specular[1], m.specular[2], m.shininess}});
+      break;
+    }
     case kAmbient:
       if (source.hasCollector()) {
         const float* a = context->ambientColor();
@@ -994,14 +1002,15 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
     }
     case kAlphaMode: {
       Vec4 value{{1.0f, 1.0f, 1.0f, 0.0f}};
-      if (pass._bEnableAlphaBlend) {
+      const PassDrawStates& states = source.states();
+      if (states.alphaBlend) {
         value.v[0] = 0.0f;
         value.v[3] = 1.0f;
       }
-      if (pass._bEnableAlphaTest) {
+      if (states.alphaTest) {
         value.v[1] = 0.0f;
-        value.v[2] = pass._fAlphaRef;
-        if (!pass._bEnableAlphaBlend) value.v[3] = 2.0f;
+        value.v[2] = states.alphaRef;
+        if (!states.alphaBlend) value.v[3] = 2.0f;
       }
       source.vector(reg, value);
       break;
@@ -1075,14 +1084,16 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
 
 }  // namespace
 
-void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* context) {
+void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* context,
+                                   const PassDrawStates* states) {
   IRenderDevice* device = _device.get();
   if (program == nullptr || device == nullptr) return;
+  const PassDrawStates own = states != nullptr ? PassDrawStates() : drawStates();
   const int kind = program->type == 0 ? 0 : 1;
   ConstantPlan& plan = constantPlans_[kind];
   if (plan.program != program->programSerial() || plan.revision != program->constantsRevision())
     buildPlan(plan, *program);
-  ConstantSource source(device, kind, context, cameraConstants_);
+  ConstantSource source(device, kind, context, states != nullptr ? *states : own, cameraConstants_);
   // The kept values hold while the frame's inputs are those they were made
   // from; the image still has them while nothing was stored into it since
   // the last bind left them there and it has nothing to upload.

@@ -1,5 +1,6 @@
-// The render callbacks: the scope that runs them around a draw, the node
-// colour callback and the highlight callback with its glow materials.
+// The render callbacks: the scope that runs them around a draw with the
+// draw's states record, the node colour callback and the highlight callback
+// with its glow materials.
 #include <luabind/luabind.hpp>
 
 #include <algorithm>
@@ -58,29 +59,31 @@ void SetProgramConstantLookup(ProgramConstantLookup lookup) { g_constantLookup =
 // Scope.
 
 RenderCallbackScope::RenderCallbackScope(IRenderDevice* device, RenderQueueEntry* entry,
-                                         Pass2* pass, RenderQueue* queue,
+                                         const Pass2* pass, RenderQueue* queue,
                                          const std::set<RenderCallback*>* callbacks)
     : device_(device), entry_(entry), pass_(pass), queue_(queue), callbacks_(callbacks) {
+  if (pass_ != nullptr) states_ = pass_->drawStates();
   if (callbacks_ == nullptr && entry_ != nullptr) callbacks_ = &entry_->callbacks;
   if (callbacks_ == nullptr) return;
-  for (RenderCallback* callback : *callbacks_) callback->begin(device_, entry_, pass_, queue_);
+  for (RenderCallback* callback : *callbacks_)
+    callback->begin(device_, entry_, pass_, openStates(), queue_);
 }
 
 RenderCallbackScope::~RenderCallbackScope() {
   if (callbacks_ == nullptr) return;
   for (auto it = callbacks_->rbegin(); it != callbacks_->rend(); ++it)
-    (*it)->end(device_, entry_, pass_, queue_);
+    (*it)->end(device_, entry_, pass_, openStates(), queue_);
 }
 
 // Node colour.
 
-void DefaultNodeColorCallback::begin(IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-                                     RenderQueue*) {
+void DefaultNodeColorCallback::begin(IRenderDevice* device, RenderQueueEntry* entry,
+                                     const Pass2* pass, PassDrawStates* states, RenderQueue*) {
   active_ = false;
   const float* color = effectiveColorOf(entry);
   if (color == nullptr) return;
-  if (pass != nullptr) {
-    beginMaterialPass(device, color, *pass);
+  if (pass != nullptr && states != nullptr) {
+    beginMaterialPass(device, color, *states);
   } else if (IShaderPass* shaderPass = firstShaderPass(entry)) {
     beginShaderPass(color, *shaderPass);
   } else {
@@ -89,12 +92,12 @@ void DefaultNodeColorCallback::begin(IRenderDevice* device, RenderQueueEntry* en
   active_ = true;
 }
 
-void DefaultNodeColorCallback::end(IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-                                   RenderQueue*) {
+void DefaultNodeColorCallback::end(IRenderDevice* device, RenderQueueEntry* entry,
+                                   const Pass2* pass, PassDrawStates* states, RenderQueue*) {
   if (!active_ || effectiveColorOf(entry) == nullptr) return;
   active_ = false;
-  if (pass != nullptr && !shaderPass_) {
-    endMaterialPass(device, *pass);
+  if (pass != nullptr && states != nullptr && !shaderPass_) {
+    endMaterialPass(device, *states);
   } else if (IShaderPass* shaderPass = firstShaderPass(entry);
              shaderPass != nullptr && shaderPass_) {
     endShaderPass(*shaderPass);
@@ -102,66 +105,62 @@ void DefaultNodeColorCallback::end(IRenderDevice* device, RenderQueueEntry* entr
 }
 
 void DefaultNodeColorCallback::beginMaterialPass(IRenderDevice* device, const float* color,
-                                                 Pass2& pass) {
+                                                 PassDrawStates& states) {
   shaderPass_ = false;
   switchedLightOn_ = false;
-  if (!pass._bEnableLight) {
-    pass._bEnableLight = true;
+  if (!states.light) {
+    states.light = true;
     switchedLightOn_ = true;
     if (device != nullptr) {
       savedDeviceAmbient_ = device->GetAmbientLight();
       device->SetAmbientLight(kWhite, true);
     }
   }
-  savedAlphaBlend_ = pass._bEnableAlphaBlend;
-  savedAlphaFunc_ = pass._nAlphaFunc;
-  savedSrcBlend_ = pass._nSrcBlend;
-  savedDestBlend_ = pass._nDestBlend;
-  savedZWrite_ = pass._bEnableZWrite;
-  savedZFunc_ = pass._nZFunc;
-  std::copy_n(pass._Material.diffuse, 4, savedDiffuse_);
-  std::copy_n(pass._Material.ambient, 4, savedAmbient_);
-  multiply4(pass._Material.diffuse, color);
-  multiply4(pass._Material.ambient, color);
-  savedAlphaTest_ = pass._bEnableAlphaTest;
-  savedAlphaRef_ = pass._fAlphaRef;
+  savedAlphaBlend_ = states.alphaBlend;
+  savedAlphaFunc_ = states.alphaFunc;
+  savedSrcBlend_ = states.srcBlend;
+  savedDestBlend_ = states.destBlend;
+  savedZWrite_ = states.zWrite;
+  savedZFunc_ = states.zFunc;
+  std::copy_n(states.material.diffuse, 4, savedDiffuse_);
+  std::copy_n(states.material.ambient, 4, savedAmbient_);
+  multiply4(states.material.diffuse, color);
+  multiply4(states.material.ambient, color);
+  savedAlphaTest_ = states.alphaTest;
+  savedAlphaRef_ = states.alphaRef;
   if (color[3] < 1.0f && !savedAlphaBlend_) {
-    pass._bEnableAlphaBlend = true;
-    pass._nAlphaFunc = kAlphaFuncFirst;
-    pass._nSrcBlend = kSrcAlpha;
-    pass._nDestBlend = kInvSrcAlpha;
-    pass._bEnableAlphaTest = false;
+    states.alphaBlend = true;
+    states.alphaFunc = kAlphaFuncFirst;
+    states.srcBlend = kSrcAlpha;
+    states.destBlend = kInvSrcAlpha;
+    states.alphaTest = false;
   }
-  if (pass._bEnableAlphaBlend && pass._bEnableZWrite) pass._nZFunc = 0;
+  if (states.alphaBlend && states.zWrite) states.zFunc = 0;
 }
 
-void DefaultNodeColorCallback::endMaterialPass(IRenderDevice* device, Pass2& pass) {
-  pass._bEnableAlphaBlend = savedAlphaBlend_;
-  pass._nAlphaFunc = savedAlphaFunc_;
-  pass._nSrcBlend = savedSrcBlend_;
-  pass._nDestBlend = savedDestBlend_;
-  pass._bEnableZWrite = savedZWrite_;
-  pass._nZFunc = savedZFunc_;
-  std::copy_n(savedDiffuse_, 4, pass._Material.diffuse);
-  std::copy_n(savedAmbient_, 4, pass._Material.ambient);
+void DefaultNodeColorCallback::endMaterialPass(IRenderDevice* device, PassDrawStates& states) {
+  states.alphaBlend = savedAlphaBlend_;
+  states.alphaFunc = savedAlphaFunc_;
+  states.srcBlend = savedSrcBlend_;
+  states.destBlend = savedDestBlend_;
+  states.zWrite = savedZWrite_;
+  states.zFunc = savedZFunc_;
+  std::copy_n(savedDiffuse_, 4, states.material.diffuse);
+  std::copy_n(savedAmbient_, 4, states.material.ambient);
   if (switchedLightOn_) {
-    pass._bEnableLight = false;
+    states.light = false;
     if (device != nullptr) device->SetAmbientLight(savedDeviceAmbient_, true);
     switchedLightOn_ = false;
   }
-  pass._bEnableAlphaTest = savedAlphaTest_;
-  pass._fAlphaRef = savedAlphaRef_;
+  states.alphaTest = savedAlphaTest_;
+  states.alphaRef = savedAlphaRef_;
 }
 
+// The blend switches go to the pass's draw states, never to its own: the
+// main thread sorts batches of the shared shader by them.
 void DefaultNodeColorCallback::beginShaderPass(const float* color, IShaderPass& pass) {
   shaderPass_ = true;
   orvix::glrender::ShaderPassDesc& desc = pass.Desc();
-  savedAlphaBlend_ = desc.GetAlphaEnable();
-  savedAlphaFunc_ = desc.GetAlphaFunc();
-  savedSrcBlend_ = desc.GetAlphaSrcBlend();
-  savedDestBlend_ = desc.GetAlphaDestBlend();
-  savedZWrite_ = desc.GetZWriteEnable();
-  savedAlphaTest_ = desc.GetAlphaTestEnable();
   savedStageCount_ = desc.GetNumberStages();
   const int stages = savedStageCount_;
   if (stages > 0) {
@@ -177,27 +176,24 @@ void DefaultNodeColorCallback::beginShaderPass(const float* color, IShaderPass& 
     desc.SetAlphaOp(stages, kOpModulate, kArgCurrent, kArgConstant, 0, 1);
     desc.SetConst(stages, color[0], color[1], color[2], color[3]);
   }
-  if (color[3] < 1.0f && !savedAlphaBlend_) {
-    desc.SetAlphaEnable(true);
-    desc.SetAlphaSrcBlend(kSrcAlpha);
-    desc.SetAlphaDestBlend(kInvSrcAlpha);
-    desc.SetAlphaFunc(kAlphaFuncFirst);
-    if (savedAlphaTest_) {
-      desc.SetAlphaTestEnable(false);
-      desc.SetZWriteEnable(false);
+  orvix::glrender::ShaderPassDesc::DrawBlend blend = desc.GetDrawnBlend();
+  if (color[3] < 1.0f && !blend.alphaEnable) {
+    blend.alphaEnable = true;
+    blend.srcBlend = kSrcAlpha;
+    blend.destBlend = kInvSrcAlpha;
+    blend.alphaFunc = kAlphaFuncFirst;
+    if (blend.alphaTestEnable) {
+      blend.alphaTestEnable = false;
+      blend.zWriteEnable = false;
     }
+    desc.SetDrawBlend(&blend);
   }
   desc.SetAllDirty();
 }
 
 void DefaultNodeColorCallback::endShaderPass(IShaderPass& pass) {
   orvix::glrender::ShaderPassDesc& desc = pass.Desc();
-  desc.SetAlphaEnable(savedAlphaBlend_);
-  desc.SetAlphaFunc(savedAlphaFunc_);
-  desc.SetAlphaSrcBlend(savedSrcBlend_);
-  desc.SetAlphaDestBlend(savedDestBlend_);
-  desc.SetZWriteEnable(savedZWrite_);
-  desc.SetAlphaTestEnable(savedAlphaTest_);
+  desc.SetDrawBlend(nullptr);
   desc.SetNumberStages(savedStageCount_);
   if (savedStageCount_ > 0)
     desc.SetConst(savedStageCount_ - 1, savedStageColor_[0], savedStageColor_[1],
@@ -277,21 +273,21 @@ Pass2* DefaultHilightCallback::glowPassFor(const Skin2* material) const {
   return technique != nullptr ? technique->getPass(0) : nullptr;
 }
 
-bool DefaultHilightCallback::glowsPass(const Pass2& pass) const {
-  return !pass._bEnableAlphaBlend && pass._bEnableZWrite && glowPassFor(pass.getSkin()) != nullptr;
+bool DefaultHilightCallback::glowsPass(const Pass2& pass, const PassDrawStates& states) const {
+  return !states.alphaBlend && states.zWrite && glowPassFor(pass.getSkin()) != nullptr;
 }
 
-void DefaultHilightCallback::begin(IRenderDevice*, RenderQueueEntry* entry, Pass2* pass,
-                                   RenderQueue*) {
+void DefaultHilightCallback::begin(IRenderDevice*, RenderQueueEntry* entry, const Pass2* pass,
+                                   PassDrawStates* states, RenderQueue*) {
   active_ = false;
   const HilightParameters& parameters = GetHilightParameters();
-  if (pass != nullptr) {
+  if (pass != nullptr && states != nullptr) {
     shaderPass_ = false;
-    if (glowsPass(*pass)) return;  // the glow is drawn in end
-    savedMaterial_ = pass->_Material;
-    std::copy_n(parameters.emission, 4, pass->_Material.emission);
-    std::fill_n(pass->_Material.diffuse, 4, 1.0f);
-    std::fill_n(pass->_Material.ambient, 4, 1.0f);
+    if (glowsPass(*pass, *states)) return;  // the glow is drawn in end
+    savedMaterial_ = states->material;
+    std::copy_n(parameters.emission, 4, states->material.emission);
+    std::fill_n(states->material.diffuse, 4, 1.0f);
+    std::fill_n(states->material.ambient, 4, 1.0f);
     active_ = true;
     return;
   }
@@ -314,10 +310,10 @@ void DefaultHilightCallback::begin(IRenderDevice*, RenderQueueEntry* entry, Pass
   active_ = true;
 }
 
-void DefaultHilightCallback::end(IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-                                 RenderQueue* queue) {
-  if (pass != nullptr && !active_) {
-    if (!glowsPass(*pass) || entry == nullptr || queue == nullptr) return;
+void DefaultHilightCallback::end(IRenderDevice* device, RenderQueueEntry* entry, const Pass2* pass,
+                                 PassDrawStates* states, RenderQueue* queue) {
+  if (pass != nullptr && states != nullptr && !active_) {
+    if (!glowsPass(*pass, *states) || entry == nullptr || queue == nullptr) return;
     Pass2* glow = glowPassFor(pass->getSkin());
     const HilightParameters& parameters = GetHilightParameters();
     if (device != nullptr && g_constantLookup != nullptr && glow->_pixelProgram) {
@@ -333,8 +329,8 @@ void DefaultHilightCallback::end(IRenderDevice* device, RenderQueueEntry* entry,
   }
   if (!active_) return;
   active_ = false;
-  if (pass != nullptr) {
-    pass->_Material = savedMaterial_;
+  if (pass != nullptr && states != nullptr) {
+    states->material = savedMaterial_;
     return;
   }
   IShaderPass* shaderPass = firstShaderPass(entry);

@@ -224,15 +224,19 @@ void RenderQueue::drawPass(RenderQueueEntry& entry, IRenderDevice* device, Pass2
     drawWithPass(entry, device, pass);
     return;
   }
-  // Callbacks change the pass or the device around the draw (and restore
-  // them after): the pass is applied whole for such a batch and the next.
+  // Callbacks change the draw's states or the device around the draw (and
+  // restore the device after): the pass is applied whole for such a batch
+  // and the next. They never write the pass itself, which the main thread
+  // reads while it collects the next frame.
   const bool callbacks = !entry.callbacks.empty();
   if (callbacks) forgetApplied();
   {
     RenderCallbackScope scope(device, &entry, pass, this);
-    if (pass->_bEnableLight && _owner != nullptr)
+    const PassDrawStates* states = callbacks ? scope.states() : nullptr;
+    const bool lit = states != nullptr ? states->light : pass->_bEnableLight;
+    if (lit && _owner != nullptr)
       _owner->setLightsForEntry(device, entry, true, !pass->_vertexProgram);
-    drawWithPass(entry, device, pass);
+    drawWithPass(entry, device, pass, states);
   }
   if (callbacks) forgetApplied();
 }
@@ -253,12 +257,17 @@ void RenderQueue::rememberApplied(Pass2* pass) {
   pass->stageTextureSerials(appliedTextures_);
 }
 
-void RenderQueue::drawWithPass(RenderQueueEntry& entry, IRenderDevice* device, Pass2* pass) {
+void RenderQueue::drawWithPass(RenderQueueEntry& entry, IRenderDevice* device, Pass2* pass,
+                               const PassDrawStates* states) {
   if (pass == nullptr || entry.renderDatas == nullptr) return;
   // A run of batches with one pass (the state-sorted lists) sets its states
   // once: on OpenGL each repeated state is a call, and a changed-looking
   // state makes the next draw check the whole pipeline again.
-  if (!stillApplied(pass)) {
+  if (states != nullptr) {
+    const EntryDrawContext context(entry, _owner);
+    pass->apply(&context, states);
+    forgetApplied();
+  } else if (!stillApplied(pass)) {
     const EntryDrawContext context(entry, _owner);
     rememberApplied(pass->apply(&context) ? pass : nullptr);
   }

@@ -53,17 +53,18 @@ inline int32_t AnimationTime(IRenderDevice* device) {
   return static_cast<int32_t>(device->Tick() - device->GetFirstFrameTime());
 }
 
-// The description's depth, normalize, cull and alpha-test states.
+// The description's depth, normalize, cull and alpha-test states (depth
+// writes and the alpha test as the draw takes them).
 inline void SendDepthCullAndAlphaTest(IRenderDevice* device, const ShaderPassDesc& desc) {
-  device->EnableZWrite(desc.GetZWriteEnable(), kKeepFlag);
+  const ShaderPassDesc::DrawBlend drawn = desc.GetDrawnBlend();
+  device->EnableZWrite(drawn.zWriteEnable, kKeepFlag);
   device->EnableZTest(desc.GetZTestEnable(), kKeepFlag);
   if (desc.GetZTestEnable()) device->SetZFunc(static_cast<CompareFunc>(desc.GetZFunc()), kKeepFlag);
   device->EnableNormalize(desc.GetNormalizeNormals(), kKeepFlag);
   device->SetCullMode(static_cast<CullMode>(desc.GetCullMode()), kKeepFlag);
-  device->EnableAlphaTest(desc.GetAlphaTestEnable(), kKeepFlag);
-  if (desc.GetAlphaTestEnable())
-    device->SetAlphaFunc(static_cast<CompareFunc>(desc.GetAlphaFunc()), desc.GetAlphaRef(),
-                         kKeepFlag);
+  device->EnableAlphaTest(drawn.alphaTestEnable, kKeepFlag);
+  if (drawn.alphaTestEnable)
+    device->SetAlphaFunc(static_cast<CompareFunc>(drawn.alphaFunc), desc.GetAlphaRef(), kKeepFlag);
 }
 
 // Keeps the device's fog colour in saved and gives the fog the pass's

@@ -54,11 +54,11 @@ void ID3D9ShaderPass::Apply(int, uint32_t startTime) {
 }
 
 void ID3D9ShaderPass::ApplyRenderStates() {
-  const bool blend = desc_.GetAlphaEnable();
-  device_->EnableAlphaBlend(blend, kKeepFlag);
-  if (blend) {
-    const int src = desc_.GetAlphaSrcBlend();
-    const int dst = desc_.GetAlphaDestBlend();
+  const ShaderPassDesc::DrawBlend blend = desc_.GetDrawnBlend();
+  device_->EnableAlphaBlend(blend.alphaEnable, kKeepFlag);
+  if (blend.alphaEnable) {
+    const int src = blend.srcBlend;
+    const int dst = blend.destBlend;
     device_->SetBlendFunc(static_cast<BlendFactor>(src), static_cast<BlendFactor>(dst), kKeepFlag);
     if ((IsConstantFactor(src) || IsConstantFactor(dst)) &&
         EveryChannelHasKeys(desc_.BlendColor())) {

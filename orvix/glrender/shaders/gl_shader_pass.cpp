@@ -82,10 +82,10 @@ void IGLShaderPass::Apply(int passIndex, uint32_t startTime) {
 }
 
 void IGLShaderPass::ApplyAnimatedColors() {
-  const int src = desc_.GetAlphaSrcBlend();
-  const int dst = desc_.GetAlphaDestBlend();
-  if (desc_.GetAlphaEnable() && HasBlendColor() &&
-      (IsConstantFactor(src) || IsConstantFactor(dst))) {
+  const ShaderPassDesc::DrawBlend blend = desc_.GetDrawnBlend();
+  const int src = blend.srcBlend;
+  const int dst = blend.destBlend;
+  if (blend.alphaEnable && HasBlendColor() && (IsConstantFactor(src) || IsConstantFactor(dst))) {
     float color[4];
     if (EveryChannelHasKeys(desc_.BlendColor())) {
       ValueAt(desc_.BlendColor(), AnimationTime(device_), color);
@@ -117,11 +117,11 @@ void IGLShaderPass::ApplyStageColors() {
 void IGLShaderPass::ApplyRenderStates() {
   if (desc_.GetLightEnable())
     device_->SetColorMaterial(static_cast<ColorMaterial>(desc_.GetColorMaterial()), kKeepFlag);
-  const bool blend = desc_.GetAlphaEnable();
-  device_->EnableAlphaBlend(blend, kKeepFlag);
-  if (blend)
-    device_->SetBlendFunc(static_cast<BlendFactor>(desc_.GetAlphaSrcBlend()),
-                          static_cast<BlendFactor>(desc_.GetAlphaDestBlend()), kKeepFlag);
+  const ShaderPassDesc::DrawBlend blend = desc_.GetDrawnBlend();
+  device_->EnableAlphaBlend(blend.alphaEnable, kKeepFlag);
+  if (blend.alphaEnable)
+    device_->SetBlendFunc(static_cast<BlendFactor>(blend.srcBlend),
+                          static_cast<BlendFactor>(blend.destBlend), kKeepFlag);
   SendDepthCullAndAlphaTest(device_, desc_);
 }
 
@@ -189,7 +189,7 @@ void IGLShaderPass::Restore() {
     // A blend stage's offset and depth-write switch would otherwise reach
     // every later draw, whatever its own pass says.
     device_->EnablePolygonOffset(false);
-    device_->EnableZWrite(desc_.GetZWriteEnable(), kKeepFlag);
+    device_->EnableZWrite(desc_.GetDrawnBlend().zWriteEnable, kKeepFlag);
     blendStageApplied_ = false;
   }
   device_->ActivateTextureLayer(0);

@@ -25,8 +25,8 @@ RenderCallbackCamera::~RenderCallbackCamera() = default;
 Group* RenderCallbackCamera::root() const { return dynamic_cast<Group*>(root_.get()); }
 
 void RenderCallbackCamera::begin(orvix::glrender::IRenderDevice* device,
-                                 RenderQueueEntry* /*entry*/, Pass2* /*pass*/,
-                                 RenderQueue* /*queue*/) {
+                                 RenderQueueEntry* /*entry*/, const Pass2* /*pass*/,
+                                 PassDrawStates* /*states*/, RenderQueue* /*queue*/) {
   if (device == nullptr) return;
   const uint32_t saved = device->GetAmbientLight();
   device->SetAmbientLight(kViewAmbient, true);

@@ -4,7 +4,10 @@
 // queue copies a node's hooks into each of its entries and runs them around
 // each pass: begin before the draw, end after it, in reverse order.
 //
-// Threads: the hooks run on the frame's drawing thread; the shared
+// Threads: the hooks run on the frame's drawing thread while the main thread
+// collects the next frame and reads the same material passes, so a hook
+// never writes a material pass: it changes the draw's states record, which
+// the draw puts on the device in place of the pass's own. The shared
 // instances keep the state they saved from begin to the matching end, and a
 // pass is always closed before the next one opens.
 #include <cstdint>
@@ -32,48 +35,62 @@ class RenderCallback {
   // The name nodes look the callback up by; never null.
   virtual const char* name() const = 0;
   // Before a pass of the entry is drawn; pass is the material pass, or null
-  // for an entry drawn with an old-style shader.
-  virtual void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-                     RenderQueue* queue) {}
-  // After the draw.
-  virtual void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-                   RenderQueue* queue) {}
+  // for an entry drawn with an old-style shader. states is what the draw
+  // puts on the device of the pass's overridable states (the pass's own
+  // values when the scope opened, then each earlier hook's changes); null
+  // with the pass.
+  virtual void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry,
+                     const Pass2* pass, PassDrawStates* states, RenderQueue* queue) {}
+  // After the draw, with the same pass and record.
+  virtual void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry,
+                   const Pass2* pass, PassDrawStates* states, RenderQueue* queue) {}
 };
 
 // Runs a set of callbacks around one draw: begin in set order when made,
 // end in reverse order when destroyed. Without a set of its own it runs
-// the entry's callbacks.
+// the entry's callbacks. With a material pass it holds the draw's states
+// record, which starts as the pass's own values.
 class RenderCallbackScope {
  public:
-  RenderCallbackScope(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-                      RenderQueue* queue, const std::set<RenderCallback*>* callbacks = nullptr);
+  RenderCallbackScope(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry,
+                      const Pass2* pass, RenderQueue* queue,
+                      const std::set<RenderCallback*>* callbacks = nullptr);
   ~RenderCallbackScope();
   RenderCallbackScope(const RenderCallbackScope&) = delete;
   RenderCallbackScope& operator=(const RenderCallbackScope&) = delete;
 
+  // The states the draw puts on the device as the callbacks left them;
+  // null without a pass.
+  const PassDrawStates* states() const { return pass_ != nullptr ? &states_ : nullptr; }
+
  private:
+  PassDrawStates* openStates() { return pass_ != nullptr ? &states_ : nullptr; }
+
   orvix::glrender::IRenderDevice* device_;
   RenderQueueEntry* entry_;
-  Pass2* pass_;
+  const Pass2* pass_;
   RenderQueue* queue_;
   const std::set<RenderCallback*>* callbacks_;
+  PassDrawStates states_;
 };
 
 // The shared colour callback that tinted nodes carry ("nodecolor"): it
-// multiplies the pass's colours by the node's effective colour and blends
-// a node whose opacity is below 1, then restores the pass.
+// multiplies the draw's material colours by the node's effective colour and
+// blends a node whose opacity is below 1, lighting an unlit pass with a white
+// device ambient; end puts back what begin changed.
 class DefaultNodeColorCallback : public RenderCallback {
  public:
   static DefaultNodeColorCallback& instance();
   const char* name() const override { return "nodecolor"; }
-  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-             RenderQueue* queue) override;
-  void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-           RenderQueue* queue) override;
+  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, const Pass2* pass,
+             PassDrawStates* states, RenderQueue* queue) override;
+  void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, const Pass2* pass,
+           PassDrawStates* states, RenderQueue* queue) override;
 
  private:
-  void beginMaterialPass(orvix::glrender::IRenderDevice* device, const float* color, Pass2& pass);
-  void endMaterialPass(orvix::glrender::IRenderDevice* device, Pass2& pass);
+  void beginMaterialPass(orvix::glrender::IRenderDevice* device, const float* color,
+                         PassDrawStates& states);
+  void endMaterialPass(orvix::glrender::IRenderDevice* device, PassDrawStates& states);
   void beginShaderPass(const float* color, orvix::glrender::IShaderPass& pass);
   void endShaderPass(orvix::glrender::IShaderPass& pass);
 
@@ -98,17 +115,17 @@ class DefaultNodeColorCallback : public RenderCallback {
 };
 
 // The shared highlight callback ("hilight"): an opaque pass that writes
-// depth is drawn a second time with a glow pass; any other gets the
+// depth is drawn a second time with a glow pass; any other draws with the
 // emission colour.
 class DefaultHilightCallback : public RenderCallback {
  public:
   static constexpr int kGlowSlots = 5;
   static DefaultHilightCallback& instance();
   const char* name() const override { return "hilight"; }
-  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-             RenderQueue* queue) override;
-  void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-           RenderQueue* queue) override;
+  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, const Pass2* pass,
+             PassDrawStates* states, RenderQueue* queue) override;
+  void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, const Pass2* pass,
+           PassDrawStates* states, RenderQueue* queue) override;
 
   // The first call makes the two glow materials ("Opacity" and
   // "CharacterGPU") with loading held synchronous; later calls do nothing.
@@ -125,7 +142,8 @@ class DefaultHilightCallback : public RenderCallback {
   bool glowCreated = false;
 
  private:
-  bool glowsPass(const Pass2& pass) const;
+  // Whether the pass, drawn with the states, gets the glow pass.
+  bool glowsPass(const Pass2& pass, const PassDrawStates& states) const;
 
   bool savedLighting_ = false;
   orvix::glrender::Material savedMaterial_;

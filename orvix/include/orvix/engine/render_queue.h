@@ -342,8 +342,11 @@ class RenderQueue {
                 uint32_t key);
   // The pass applied for the entry and the render data drawn raw once. The
   // apply is skipped when the device still holds the pass's states from
-  // the batch drawn just before (see appliedPass_).
-  void drawWithPass(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, Pass2* pass);
+  // the batch drawn just before (see appliedPass_). With states (the render
+  // callbacks' record) those are applied in place of the pass's own, and
+  // the pass is not taken as applied for the next batch.
+  void drawWithPass(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, Pass2* pass,
+                    const PassDrawStates* states = nullptr);
   void drawDefaultEntry(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device,
                         uint32_t key);
   // The projected decals over bucket 1's state-sorted and drawing-side lists.

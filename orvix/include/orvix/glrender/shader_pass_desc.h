@@ -149,6 +149,26 @@ class ShaderPassDesc {
   void SetLightingChanged(bool changed) { lightingChanged_ = changed; }
   bool HasLightingChanged() const { return lightingChanged_; }
   void SetAllDirty();
+
+  // The blend, alpha-test and depth-write states one draw takes in place of
+  // the description's own: the node colour fades an opaque pass this way on
+  // the drawing thread, while the main thread reads the description's own
+  // blend and alpha-test switches to sort the next frame's batches. Only the
+  // drawing thread sets and reads it; copies and the binary form leave it out.
+  struct DrawBlend {
+    bool alphaEnable = false;
+    int32_t srcBlend = BLENDFUNC_SRCALPHA;
+    int32_t destBlend = BLENDFUNC_INV_SRCALPHA;
+    int32_t alphaFunc = COMPAREFUNC_GREATER;
+    bool alphaTestEnable = false;
+    bool zWriteEnable = true;
+  };
+  // Null puts the description's own states back; both raise all five flags.
+  void SetDrawBlend(const DrawBlend* blend);
+  // What a draw applies: the draw's states while they are set, else the
+  // description's own.
+  DrawBlend GetDrawnBlend() const;
+
   // A stored flag that the binary form keeps; the interface's plain shaders
   // set it on their first pass.
   bool GetReservedFlag() const { return reservedFlag_; }
@@ -198,6 +218,8 @@ class ShaderPassDesc {
   bool constChanged_ = false;
   bool transformChanged_ = false;
   bool lightingChanged_ = false;
+  bool drawBlendSet_ = false;
+  DrawBlend drawBlend_;
   bool reservedFlag_ = false;
   Text vertexProgram_;
   bool vertexProgramEnable_ = false;

@@ -1,7 +1,8 @@
 // The node colour and highlight callbacks on material passes and on
-// old-style shader passes: what they change between begin and end, and
-// that end puts every state back; the glow pass only from a ready glow
-// material.
+// old-style shader passes: what they change between begin and end (a
+// material pass's draw states, never the shared pass), that end puts every
+// state back, and that the draw's device gets the changed states; the glow
+// pass only from a ready glow material.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 
 using orvix::engine::DefaultHilightCallback;
 using orvix::engine::DefaultNodeColorCallback;
+using orvix::engine::PassDrawStates;
 
 // The pass settings the callbacks touch, for before/after comparisons.
 struct PassState {
@@ -34,19 +36,30 @@ PassState stateOf(const Pass2& p) {
           p._nAlphaFunc,   p._nSrcBlend,         p._nDestBlend,    p._nZFunc,
           p._fAlphaRef,    p._Material};
 }
+PassState stateOf(const PassDrawStates& s) {
+  return {s.light,    s.alphaBlend, s.zWrite, s.alphaTest, s.alphaFunc,
+          s.srcBlend, s.destBlend,  s.zFunc,  s.alphaRef,  s.material};
+}
 
 class GlowProgram : public orvix::glrender::GPUProgram2 {};
 
-// Notes the emission of the pass it is drawn with.
-class EmissionDatas : public LabelledDatas {
+// Notes, as it is drawn, the device's states and those of the pass it is
+// drawn with.
+class InspectingDatas : public LabelledDatas {
  public:
   using LabelledDatas::LabelledDatas;
   void renderRaw(orvix::glrender::IRenderDevice* device, Pass2* pass) override {
-    if (pass != nullptr)
-      for (int i = 0; i < 4; ++i) emission.push_back(pass->_Material.emission[i]);
+    if (auto* queueDevice = dynamic_cast<QueueDevice*>(device)) held = queueDevice->held;
+    if (pass != nullptr) passDuring = stateOf(*pass);
+    ++drawCount;
     LabelledDatas::renderRaw(device, pass);
   }
-  std::vector<float> emission;
+  std::vector<float> emission() const {
+    return std::vector<float>(held.material.emission, held.material.emission + 4);
+  }
+  QueueDevice::HeldStates held;
+  PassState passDuring{};
+  int drawCount = 0;
 };
 
 class CallbackTest : public QueueDrawTest {
@@ -87,21 +100,24 @@ TEST_F(CallbackTest, NodeColourTintsAndFadesAMaterialPassAndRestoresIt) {
     queueSkin2("n", 1, 2, skin.get(), node.get());
     device->SetAmbientLight(0x10203040u, false);
     const PassState before = stateOf(*pass);
-    callback.begin(device, firstEntry(), pass, collector.get());
-    EXPECT_EQ(pass->_bEnableAlphaBlend, c.blendsDuring) << c.label;
-    if (c.blendsDuring) {
-      EXPECT_EQ(pass->_nSrcBlend, 4) << c.label;
-      EXPECT_EQ(pass->_nDestBlend, 10) << c.label;
-      EXPECT_EQ(pass->_nAlphaFunc, 0) << c.label;
-      EXPECT_FALSE(pass->_bEnableAlphaTest) << c.label;
-      EXPECT_EQ(pass->_nZFunc, 0) << c.label;
-    }
-    EXPECT_FLOAT_EQ(pass->_Material.diffuse[0], 0.8f * c.color.x) << c.label;
-    EXPECT_FLOAT_EQ(pass->_Material.diffuse[1], c.color.y) << c.label;
-    EXPECT_TRUE(pass->_bEnableLight) << c.label;
-    if (!c.lit) EXPECT_EQ(device->GetAmbientLight(), 0xFFFFFFFFu) << c.label;
-    callback.end(device, firstEntry(), pass, collector.get());
+    PassDrawStates states = pass->drawStates();
+    callback.begin(device, firstEntry(), pass, &states, collector.get());
     EXPECT_TRUE(stateOf(*pass) == before) << c.label;
+    EXPECT_EQ(states.alphaBlend, c.blendsDuring) << c.label;
+    if (c.blendsDuring) {
+      EXPECT_EQ(states.srcBlend, 4) << c.label;
+      EXPECT_EQ(states.destBlend, 10) << c.label;
+      EXPECT_EQ(states.alphaFunc, 0) << c.label;
+      EXPECT_FALSE(states.alphaTest) << c.label;
+      EXPECT_EQ(states.zFunc, 0) << c.label;
+    }
+    EXPECT_FLOAT_EQ(states.material.diffuse[0], 0.8f * c.color.x) << c.label;
+    EXPECT_FLOAT_EQ(states.material.diffuse[1], c.color.y) << c.label;
+    EXPECT_TRUE(states.light) << c.label;
+    if (!c.lit) EXPECT_EQ(device->GetAmbientLight(), 0xFFFFFFFFu) << c.label;
+    callback.end(device, firstEntry(), pass, &states, collector.get());
+    EXPECT_TRUE(stateOf(*pass) == before) << c.label;
+    EXPECT_TRUE(stateOf(states) == before) << c.label;
     EXPECT_EQ(device->GetAmbientLight(), 0x10203040u) << c.label;
     collector->clear();
   }
@@ -110,6 +126,66 @@ TEST_F(CallbackTest, NodeColourTintsAndFadesAMaterialPassAndRestoresIt) {
   node->setNodeColor({1, 0.5f, 1, 1});
   node->setNodeColor({1, 1, 1, 1});
   EXPECT_EQ(node->findRenderCallback("nodecolor"), nullptr);
+}
+
+// Drawn through the queue, the tinted or highlighted batch's device gets the
+// changed states while the material's shared pass keeps its own: the main
+// thread reads that pass (its blend and alpha-test switches sort the batches
+// of every node that shares the material) while this frame draws.
+TEST_F(CallbackTest, TheDrawGetsTheChangedStatesWhileTheSharedPassKeepsItsOwn) {
+  struct Case {
+    const char* label;
+    Color4 color;  // white: no colour callback
+    bool hilight;
+    bool lit;
+  };
+  const Case cases[] = {
+      {"translucent tint", {1, 0.5f, 0.5f, 0.5f}, false, true},
+      {"translucent tint on an unlit pass", {0.5f, 1, 1, 0.25f}, false, false},
+      {"highlight", {1, 1, 1, 1}, true, true},
+  };
+  DefaultHilightCallback& hilight = DefaultHilightCallback::instance();
+  orvix::engine::Hilight_SetEmission(0.2f, 0.3f, 0.4f);
+  for (const Case& c : cases) {
+    collector->clear();
+    auto node = create<Node>("Node");
+    node->setNodeColor(c.color);
+    if (c.hilight) node->addRenderCallback(&hilight);
+    QueuePassSetup setup;
+    setup.alphaTest = true;
+    Skin2::Ref skin = makeSkin2(1, setup);
+    Pass2* pass = skin->getChosenTechnique()->getPass(0);
+    pass->_device = device;  // applied, so that the device gets its states
+    pass->_bEnableLight = c.lit;
+    pass->_Material.diffuse[1] = 0.8f;
+    pass->_Material.emission[0] = 0.05f;
+    const PassState before = stateOf(*pass);
+    InspectingDatas batch("n", &passNames);
+    collector->queueSkin2Batch(&batch, identity, identity, skin.get(), node.get(), 1, 2, 5.0f, 1, 0,
+                               orvix::engine::TextureRef());
+    run();
+    ASSERT_EQ(batch.drawCount, 1) << c.label;
+    EXPECT_TRUE(batch.passDuring == before) << c.label;
+    EXPECT_TRUE(stateOf(*pass) == before) << c.label;
+    const QueueDevice::HeldStates& held = batch.held;
+    EXPECT_TRUE(held.lighting) << c.label;
+    if (c.hilight) {
+      EXPECT_FALSE(held.alphaBlend) << c.label;
+      EXPECT_TRUE(held.alphaTest) << c.label;
+      EXPECT_EQ(batch.emission(), (std::vector<float>{0.2f, 0.3f, 0.4f, 0.0f})) << c.label;
+      EXPECT_FLOAT_EQ(held.material.diffuse[1], 1.0f) << c.label;
+    } else {
+      EXPECT_TRUE(held.alphaBlend) << c.label;
+      EXPECT_EQ((std::vector<int>{held.src, held.dest}), (std::vector<int>{4, 10})) << c.label;
+      EXPECT_FALSE(held.alphaTest) << c.label;
+      EXPECT_FLOAT_EQ(held.material.diffuse[1], 0.8f * c.color.y) << c.label;
+      EXPECT_FLOAT_EQ(held.material.ambient[3], c.color.w) << c.label;
+      EXPECT_FLOAT_EQ(held.material.emission[0], 0.05f) << c.label;
+    }
+    if (c.hilight) node->removeRenderCallback(&hilight);
+    collector->clear();
+  }
+  orvix::engine::Hilight_SetEmission(0.1f, 0.1f, 0.1f);
 }
 
 TEST_F(CallbackTest, NodeColourAddsAModulatingStageToAShaderPassAndRestoresIt) {
@@ -122,24 +198,32 @@ TEST_F(CallbackTest, NodeColourAddsAModulatingStageToAShaderPassAndRestoresIt) {
   node->setNodeColor({1, 0.5f, 0.25f, 0.5f});
   queueShader("old", 1, 2, shader, node.get());
   DefaultNodeColorCallback& callback = DefaultNodeColorCallback::instance();
-  callback.begin(device, firstEntry(), nullptr, collector.get());
+  callback.begin(device, firstEntry(), nullptr, nullptr, collector.get());
   EXPECT_EQ(desc.GetNumberStages(), 2);
   EXPECT_FLOAT_EQ(desc.GetConst(0)[1], 0.25f);  // the last stage's colour tinted
   EXPECT_FLOAT_EQ(desc.GetConst(1)[2], 0.25f);  // the new stage holds the colour
   int op = 0, a1 = 0, a2 = 0, a3 = 0, scale = 0;
   desc.GetColorOp(1, &op, &a1, &a2, &a3, &scale);
   EXPECT_EQ((std::vector<int>{op, a1, a2, scale}), (std::vector<int>{2, 1, 4, 1}));
-  EXPECT_TRUE(desc.GetAlphaEnable());
-  EXPECT_EQ(desc.GetAlphaSrcBlend(), 4);
-  EXPECT_EQ(desc.GetAlphaDestBlend(), 10);
-  EXPECT_FALSE(desc.GetAlphaTestEnable());
-  EXPECT_FALSE(desc.GetZWriteEnable());
-  callback.end(device, firstEntry(), nullptr, collector.get());
+  // The fade reaches the draw's states; the main thread sorts by the
+  // shader's own switches, which stay.
+  const orvix::glrender::ShaderPassDesc::DrawBlend drawn = desc.GetDrawnBlend();
+  EXPECT_TRUE(drawn.alphaEnable);
+  EXPECT_EQ(drawn.srcBlend, 4);
+  EXPECT_EQ(drawn.destBlend, 10);
+  EXPECT_FALSE(drawn.alphaTestEnable);
+  EXPECT_FALSE(drawn.zWriteEnable);
+  EXPECT_FALSE(desc.GetAlphaEnable());
+  EXPECT_TRUE(desc.GetAlphaTestEnable());
+  EXPECT_TRUE(desc.GetZWriteEnable());
+  callback.end(device, firstEntry(), nullptr, nullptr, collector.get());
   EXPECT_EQ(desc.GetNumberStages(), 1);
   EXPECT_FLOAT_EQ(desc.GetConst(0)[1], 0.5f);
   EXPECT_FALSE(desc.GetAlphaEnable());
   EXPECT_TRUE(desc.GetAlphaTestEnable());
   EXPECT_TRUE(desc.GetZWriteEnable());
+  EXPECT_FALSE(desc.GetDrawnBlend().alphaEnable);
+  EXPECT_TRUE(desc.GetDrawnBlend().alphaTestEnable);
 }
 
 TEST_F(CallbackTest, HilightUsesTheEmissionWithoutAReadyGlowAndRestores) {
@@ -173,15 +257,18 @@ TEST_F(CallbackTest, HilightUsesTheEmissionWithoutAReadyGlowAndRestores) {
     Pass2* pass = skin->getChosenTechnique()->getPass(0);
     pass->_Material.diffuse[0] = 0.3f;
     const PassState before = stateOf(*pass);
-    hilight.begin(device, nullptr, pass, collector.get());
-    if (c.glows) {
-      EXPECT_TRUE(stateOf(*pass) == before) << c.label;
-    } else {
-      EXPECT_FLOAT_EQ(pass->_Material.emission[1], 0.3f) << c.label;
-      EXPECT_FLOAT_EQ(pass->_Material.diffuse[0], 1.0f) << c.label;
-    }
-    hilight.end(device, nullptr, pass, collector.get());
+    PassDrawStates states = pass->drawStates();
+    hilight.begin(device, nullptr, pass, &states, collector.get());
     EXPECT_TRUE(stateOf(*pass) == before) << c.label;
+    if (c.glows) {
+      EXPECT_TRUE(stateOf(states) == before) << c.label;
+    } else {
+      EXPECT_FLOAT_EQ(states.material.emission[1], 0.3f) << c.label;
+      EXPECT_FLOAT_EQ(states.material.diffuse[0], 1.0f) << c.label;
+    }
+    hilight.end(device, nullptr, pass, &states, collector.get());
+    EXPECT_TRUE(stateOf(*pass) == before) << c.label;
+    EXPECT_TRUE(stateOf(states) == before) << c.label;
 
     queueSkin2("lit", 1, c.blend ? 4 : 2, skin.get(), node.get());
     run();
@@ -264,13 +351,14 @@ TEST_F(CallbackTest, HilightFunctionsCalledFromLuaDriveTheGlowAndTheEmission) {
   blend.blend = true;
   Skin2::Ref blended = makeSkin2(2, blend);
   Pass2* blendedPass = blended->getChosenTechnique()->getPass(0);
+  blendedPass->_device = device;  // the emission reaches the device as the pass is applied
   const PassState before = stateOf(*blendedPass);
-  EmissionDatas batch("blended", &passNames);
+  InspectingDatas batch("blended", &passNames);
   collector->queueSkin2Batch(&batch, identity, identity, blended.get(), node.get(), 1, 4, 5.0f, 2,
                              0, orvix::engine::TextureRef());
   run();
   EXPECT_EQ(draws(), drawn({"blended"}));
-  EXPECT_EQ(batch.emission, (std::vector<float>{0.5f, 0.25f, 0.125f, 0.0f}));
+  EXPECT_EQ(batch.emission(), (std::vector<float>{0.5f, 0.25f, 0.125f, 0.0f}));
   EXPECT_TRUE(stateOf(*blendedPass) == before);
   collector->clear();
 
@@ -293,14 +381,14 @@ TEST_F(CallbackTest, HilightLightsAShaderPassWithTheEmissionAndRestoresIt) {
   auto node = create<Node>("Node");
   queueShader("old", 1, 2, shader, node.get());
   DefaultHilightCallback& hilight = DefaultHilightCallback::instance();
-  hilight.begin(device, firstEntry(), nullptr, collector.get());
+  hilight.begin(device, firstEntry(), nullptr, nullptr, collector.get());
   EXPECT_TRUE(desc.GetLightEnable());
   EXPECT_FLOAT_EQ(desc.GetMaterial().diffuse[0], 1.0f);
   EXPECT_FLOAT_EQ(desc.GetMaterial().emission[0], 0.1f);
   int op = 0, a1 = 0, a2 = 0, a3 = 0, scale = 0;
   desc.GetColorOp(0, &op, &a1, &a2, &a3, &scale);
   EXPECT_EQ((std::vector<int>{op, a1, a2, a3, scale}), (std::vector<int>{2, 1, 3, 1, 2}));
-  hilight.end(device, firstEntry(), nullptr, collector.get());
+  hilight.end(device, firstEntry(), nullptr, nullptr, collector.get());
   EXPECT_FALSE(desc.GetLightEnable());
   EXPECT_FLOAT_EQ(desc.GetMaterial().diffuse[0], 0.25f);
   desc.GetColorOp(0, &op, &a1, &a2, &a3, &scale);

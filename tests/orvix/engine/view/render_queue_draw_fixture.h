@@ -61,13 +61,13 @@ class ProbeCallback : public RenderCallback {
  public:
   explicit ProbeCallback(std::string text) : text_(std::move(text)) {}
   const char* name() const override { return text_.c_str(); }
-  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2*,
-             RenderQueue*) override {
+  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, const Pass2*,
+             orvix::engine::PassDrawStates*, RenderQueue*) override {
     note(device, "begin ");
     if (entry != nullptr) seenNodes.push_back(entry->sourceNode.get());
   }
-  void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry*, Pass2*,
-           RenderQueue*) override {
+  void end(orvix::glrender::IRenderDevice* device, RenderQueueEntry*, const Pass2*,
+           orvix::engine::PassDrawStates*, RenderQueue*) override {
     note(device, "end ");
   }
   std::vector<orvix::engine::Node*> seenNodes;

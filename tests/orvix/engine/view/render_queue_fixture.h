@@ -40,7 +40,8 @@ using orvix::math::Matrix44f;
 // test registered by name. The states that the queue's drawing moves and
 // restores are recorded with their values ("SetDepthBias -0.00025",
 // "Scissor 1 2 3 4", "PushMatrix 0"), and the transforms, the clip plane
-// and its switch answer what was set.
+// and its switch answer what was set; the blend, alpha-test, lighting and
+// material states are kept as set.
 class QueueDevice : public PublishedRecordingDevice {
  public:
   std::map<std::string, std::unique_ptr<orvix::glrender::IShader>> shaders;
@@ -112,6 +113,38 @@ class QueueDevice : public PublishedRecordingDevice {
   void SetShader(orvix::glrender::IShader* shader) override {
     record(std::string("SetShader ") + (shader != nullptr ? shader->GetName() : "null"));
   }
+  // The blend, alpha-test, lighting and material states last set, as a
+  // draw finds them.
+  struct HeldStates {
+    bool alphaBlend = false;
+    int src = 0, dest = 0;
+    bool alphaTest = false;
+    bool lighting = false;
+    orvix::glrender::Material material;
+  };
+  void EnableAlphaBlend(bool enable, bool) override {
+    held.alphaBlend = enable;
+    record("EnableAlphaBlend");
+  }
+  void SetBlendFunc(orvix::glrender::BlendFactor src, orvix::glrender::BlendFactor dest,
+                    bool) override {
+    held.src = src;
+    held.dest = dest;
+    record("SetBlendFunc");
+  }
+  void EnableAlphaTest(bool enable, bool) override {
+    held.alphaTest = enable;
+    record("EnableAlphaTest");
+  }
+  void EnableLighting(bool enable, bool) override {
+    held.lighting = enable;
+    record("EnableLighting");
+  }
+  void SetMaterial(const orvix::glrender::Material* material, bool) override {
+    if (material != nullptr) held.material = *material;
+    record("SetMaterial");
+  }
+  HeldStates held;
   void SetShaderConstantF(int kind, int reg, const float* data, int count) override {
     record("SetShaderConstantF " + std::to_string(kind) + " " + std::to_string(reg) + " " +
            num(data[0]) + " " + num(data[1]) + " " + num(data[2]) + " " + num(data[3]));

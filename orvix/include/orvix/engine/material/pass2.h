@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orvix/engine/material/color_operate.h"
+#include "orvix/engine/material/pass_draw_states.h"
 #include "orvix/engine/material/texture_def2.h"
 #include "orvix/glrender/dynamic_vector.h"
 #include "orvix/glrender/light_desc.h"
@@ -49,8 +50,12 @@ class Pass2 {
   // Load state of the whole pass: 3 ready, else the last part not ready.
   uint32_t loadToDevice(MaterialSource* source, const char* folder);
   // Sets every state of the pass on its device; false without a device.
-  // The context may be null (a draw that is no queued batch).
-  bool apply(const DrawContext* context);
+  // The context may be null (a draw that is no queued batch). With states,
+  // those take the place of the pass's own (see PassDrawStates), for the
+  // device and for the programs' automatic constants alike.
+  bool apply(const DrawContext* context, const PassDrawStates* states = nullptr);
+  // The pass's own values of the states a draw may override.
+  PassDrawStates drawStates() const;
   // Whether apply sets the same states for every batch: no programs (their
   // constants follow the batch), no light direction in the texture factor,
   // no constant colour and no texture matrix (both may move between two
@@ -69,8 +74,10 @@ class Pass2 {
   // maps, texture sizes, node attributes, material variables), then the
   // program kind's constants are committed, also when none was set. A code
   // that needs the batch or the collector is skipped when the context has
-  // none; the context may be null. Nothing is allocated per constant.
-  void bindAutomaticConstants(orvix::glrender::GPUProgram2* program, const DrawContext* context);
+  // none; the context may be null. Nothing is allocated per constant. The
+  // material and alpha codes read the states given, else the pass's own.
+  void bindAutomaticConstants(orvix::glrender::GPUProgram2* program, const DrawContext* context,
+                              const PassDrawStates* states = nullptr);
   // Sends a value to a constant by the value's type: integers as integer
   // vectors, floats, vectors and matrices as float registers, arrays capped
   // by the constant's register count and by 128 registers (42 3×3
@@ -234,7 +241,7 @@ class Pass2 {
                        orvix::utils::AutoRef<orvix::glrender::GPUProgram2>& program);
   void applyStage(uint32_t index);
   void resetUnusedUnits();
-  void applyFixedFunctionTail(const DrawContext* context);
+  void applyFixedFunctionTail(const DrawContext* context, const PassDrawStates& states);
 
   mutable std::mutex drawLock_;
   TextureRef _stageTextures[kStages];

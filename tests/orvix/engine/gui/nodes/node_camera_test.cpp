@@ -88,7 +88,7 @@ TEST_F(NodeCamera, DrawRunsUnderItsOwnAmbientLight) {
   RenderCallbackCamera camera;
   AmbientDevice device;
   camera.prepareFrame(&device);
-  camera.begin(&device, nullptr, nullptr, nullptr);
+  camera.begin(&device, nullptr, nullptr, nullptr, nullptr);
   ASSERT_GE(device.given.size(), 2u);
   EXPECT_EQ(device.given.front(), RenderCallbackCamera::kViewAmbient);
   EXPECT_EQ(device.given.back(), 0x11223344u) << "restored after the draw";

@@ -116,8 +116,8 @@ class RenderCallbackCamera : public RenderCallback {
   const char* name() const override { return "camera"; }
   // Saves the device's ambient light, draws the camera's collected frame
   // under kViewAmbient, and restores it.
-  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
-             RenderQueue* queue) override;
+  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, const Pass2* pass,
+             PassDrawStates* states, RenderQueue* queue) override;
   // Collects the root for the device and swaps the camera's collectors.
   void prepareFrame(orvix::glrender::IRenderDevice* device);
   Camera& camera() { return camera_; }
