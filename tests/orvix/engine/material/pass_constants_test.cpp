@@ -659,6 +659,18 @@ TEST_F(PassConstantsTest, ProgramsBoundByApplyGetTheirConstants) {
   ASSERT_TRUE(applied.apply(&draw));
   EXPECT_EQ(device->sent, (SentList{{"F", 0, 2, {1, 0.5f, 1, 1}}}));
   EXPECT_EQ(device->commits, std::vector<int>{0});
+  // A draw's states (a tinted node's) take the pass's place for that draw
+  // alone, the kept value too; the pass keeps its own.
+  orvix::engine::PassDrawStates tinted = applied.drawStates();
+  tinted.material.diffuse[1] = 0.25f;
+  const orvix::engine::PassDrawStates* const inTurn[] = {&tinted, nullptr};
+  for (const orvix::engine::PassDrawStates* states : inTurn) {
+    device->sent.clear();
+    ASSERT_TRUE(applied.apply(&draw, states));
+    const float green = states != nullptr ? 0.25f : 0.5f;
+    EXPECT_EQ(device->sent, (SentList{{"F", 0, 2, {1, green, 1, 1}}}));
+  }
+  EXPECT_FLOAT_EQ(applied._Material.diffuse[1], 0.5f);
   applied._device = nullptr;
 }
 
