@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <latch>
+#include <thread>
 
 #include "orvix/engine/view_scripts.h"
 #include "render_queue_draw_fixture.h"
@@ -186,6 +188,76 @@ TEST_F(CallbackTest, TheDrawGetsTheChangedStatesWhileTheSharedPassKeepsItsOwn) {
     collector->clear();
   }
   orvix::engine::Hilight_SetEmission(0.1f, 0.1f, 0.1f);
+}
+
+// Stops its draw, inside the callbacks' scope, until the main thread has
+// done what it does while a handed-over frame draws.
+class PausingDatas : public LabelledDatas {
+ public:
+  using LabelledDatas::LabelledDatas;
+  void renderRaw(orvix::glrender::IRenderDevice* device, Pass2* pass) override {
+    pause();
+    LabelledDatas::renderRaw(device, pass);
+  }
+  void render(orvix::glrender::IRenderDevice* device) override {
+    pause();
+    LabelledDatas::render(device);
+  }
+  std::latch drawing{1};
+  std::latch collected{1};
+
+ private:
+  void pause() {
+    drawing.count_down();
+    collected.wait();
+  }
+};
+
+// The render thread draws a translucent tinted node while the main thread
+// collects the next frame with another, untinted node of the same opaque
+// material or old-style shader: the other node's batch goes to the opaque
+// state list, as the shared pass says. The two threads meet at latches.
+TEST_F(CallbackTest,
+       AFrameCollectedWhileATintedNodeDrawsSortsTheSharedMaterialsOtherNodesByItsPass) {
+  Skin2::Ref material = makeSkin2(1, QueuePassSetup{.alphaTest = true});
+  orvix::glrender::IShader* shader = makeShader("shared", false, true);
+  auto skin = create<TestSkin>("TestSkin");
+  skin->shader = "shared";
+  skin->groups.push_back(makeGroup(makeTexture().get()));
+  for (const bool oldStyle : {false, true}) {
+    const char* label = oldStyle ? "old-style shader" : "material";
+    collector->clear();
+    auto tinted = create<Node>("Node");
+    tinted->setNodeColor({1, 0.5f, 0.5f, 0.5f});
+    PausingDatas batch("tinted", &passNames);
+    if (oldStyle)
+      collector->queueShaderBatch(device, &batch, identity, identity, shader, skin->groups, 1, 2,
+                                  tinted.get(), nullptr, 5.0f, shader->GetId());
+    else
+      collector->queueSkin2Batch(&batch, identity, identity, material.get(), tinted.get(), 1, 2,
+                                 5.0f, 1, 0, orvix::engine::TextureRef());
+    collector->sortQueue();
+    RenderCollector next;
+    next._mainCamera = &camera;
+    next._world.MakeTranslation(0, 0, -10);
+    auto other = create<Node>("Node");
+    auto box = boxAt(0, 0, 0);
+    std::thread render([&] { collector->draw(device); });
+    batch.drawing.wait();
+    if (oldStyle)
+      next.addRenderDatas(device, 1, box.get(), identity, identity, other.get(), skin.get(), 1);
+    else
+      next.addSkin2RenderDatas(device, 1, box.get(), identity, identity, other.get(),
+                               material.get(), 1);
+    batch.collected.count_down();
+    render.join();
+    const auto queued = entries(next, 1);
+    ASSERT_EQ(queued.size(), 1u) << label;
+    EXPECT_EQ(queued[0].first, "state") << label;
+    EXPECT_EQ(queued[0].second->flags, 0u) << label;
+    next.reset();
+    collector->clear();
+  }
 }
 
 TEST_F(CallbackTest, NodeColourAddsAModulatingStageToAShaderPassAndRestoresIt) {
