@@ -100,6 +100,10 @@ void PostEffectQueue::restore() {
   device->SetViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
   device->SetTransform(gl::TRANSFORM_CAMERA, savedView_.data());
   device->SetTransform(gl::TRANSFORM_PROJECTION, savedProjection_.data());
+  // The passes' programs take the quad's corners as clip positions and
+  // filter the frame: nothing drawn after the effects goes through them.
+  device->UnbindGPUProgram(0);
+  device->UnbindGPUProgram(1);
 }
 
 }  // namespace orvix::engine

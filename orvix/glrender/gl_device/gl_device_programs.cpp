@@ -76,8 +76,11 @@ void IGLDevice::BindGPUProgram(GPUProgram2* program) {
   }
 }
 
+// Nothing to do while no program of the kind is bound: the fixed-function
+// passes unbind both kinds before every batch.
 void IGLDevice::UnbindGPUProgram(int kind) {
   if (kind != 0 && kind != 1) return;
+  if (boundPrograms_[kind] == 0 && !separable_[kind]) return;
   if (separable_[kind]) BindSeparable(kind, 0);
   boundPrograms_[kind] = 0;
   ForgetConstantLocations(kind);

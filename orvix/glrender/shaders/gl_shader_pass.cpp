@@ -79,6 +79,12 @@ void IGLShaderPass::Apply(int passIndex, uint32_t startTime) {
   if (savedFog_ != fog) device_->EnableFog(fog, kKeepFlag);
   if (fog && desc_.OverrideFogColorEnabled()) OverrideFogColor(device_, desc_, savedFogColor_);
   if (forced) ApplyAnimatedColors();
+  // The description's stages are fixed-function, as the other device's: a
+  // program a material pass left bound (a post effect's full-screen quad,
+  // which takes its corners as clip positions) would otherwise draw this
+  // pass's batches without their projection.
+  device_->UnbindGPUProgram(0);
+  device_->UnbindGPUProgram(1);
 }
 
 void IGLShaderPass::ApplyAnimatedColors() {

@@ -304,9 +304,11 @@ TEST_F(PostEffectTest, ReadDepthDrawsTheReadDepthPassOnceTheDepthTextureExists) 
   add({"PostEffectDoF"});
   device->calls.clear();
   queue->readDepth(device.get());  // no ReadDepth material yet, so no depth texture
-  const std::vector<std::string> restored = {"target none", "viewport 0 0 800 600",
-                                             "transform 0 other", "transform 2 other"};
-  std::vector<std::string> tail(device->calls.end() - 4, device->calls.end());
+  const std::vector<std::string> restored = {"target none",       "viewport 0 0 800 600",
+                                             "transform 0 other", "transform 2 other",
+                                             "UnbindGPUProgram",  "UnbindGPUProgram"};
+  const auto restoredCount = static_cast<std::ptrdiff_t>(restored.size());
+  std::vector<std::string> tail(device->calls.end() - restoredCount, device->calls.end());
   EXPECT_EQ(tail, restored);
   EXPECT_TRUE(device->only({"apply", "CopyColorBufferToTexture"}).empty());
 
@@ -322,7 +324,7 @@ TEST_F(PostEffectTest, ReadDepthDrawsTheReadDepthPassOnceTheDepthTextureExists) 
                                 "CopyColorBufferToTexture current 0 0 800 600 -> t1 0 0 800 600 1",
                                 "target " + depth, "stage 0 t1", "stage 1 $SceneDepth",
                                 "apply read_depth", "target none"}));
-  tail.assign(device->calls.end() - 4, device->calls.end());
+  tail.assign(device->calls.end() - restoredCount, device->calls.end());
   EXPECT_EQ(tail, restored);
 }
 

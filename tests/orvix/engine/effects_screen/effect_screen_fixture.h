@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "orvix/engine/character/character_startup.h"
+#include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/nparticlesys.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/scene_screen/screen_frames.h"

@@ -315,8 +315,9 @@ TEST_F(GLPass, AStageThatReadsNoTextureRunsOnTheBlankTextureWithItsConstant) {
   EXPECT_TRUE(Has(calls, "ColorOp 2 1 4 0 1 0"));
   EXPECT_TRUE(Has(calls, "AlphaOp 2 1 4 0 1 0"));
   const Calls colours = Between(calls, "ConstColor", "EnableLighting");
-  EXPECT_EQ(colours, (Calls{"ConstColor 1 1 1 1 0", "ActivateTextureLayer 1",
-                            "ConstColor 1 0.5 0.25 0.4 0"}));
+  EXPECT_EQ(colours,
+            (Calls{"ConstColor 1 1 1 1 0", "ActivateTextureLayer 1", "ConstColor 1 0.5 0.25 0.4 0",
+                   "UnbindGPUProgram 0", "UnbindGPUProgram 1"}));
   restore();
 
   // A stage that reads its missing texture still ends the chain.

@@ -95,7 +95,8 @@ class PostEffectQueue : public PostEffectQueueBase, public orvix::kernel::LockCS
   void setTexture(int stage, orvix::glrender::ITexture* texture, const Rect* rect);
   // The quad with the pass's streams (none: the device's current state).
   void drawQuad(Pass2* pass);
-  // Output target, viewport and the saved view and projection back.
+  // Output target, viewport and the saved view and projection back, and
+  // no program of the passes left bound.
   void restore();
   // The frame (the captured viewport of the colour being drawn) into the
   // scene texture; false when nothing was copied.
