@@ -320,14 +320,13 @@ end
 -- plays there and what the program's functions answer about it: the
 -- role's name and record, the account, the online and fatigue times, a
 -- pet pair, a loot entry and the creation dialog's sex. The NPC names
--- show and the picture keeps its plain look. Once the user's model has
+-- show; the picture's bloom is the user's setting. Once the user's model has
 -- loaded (its box has a size) it notes the model's height and half widths.
 SampleWorldNoted = false
 SampleModelNoted = false
 
 local function noteTheWorld(user)
   g_pClientGame:ShowCharNameNPC(true)
-  EnableBloom(false)
   LogInfo(string.format('[sample] %s of account %s, record %d on map %d: online %d s, ' ..
                         'fatigue %d s (type %d), pets 1 and 2 %s, loot %s, new roles male %s',
                         GetRoleName(), GetAccount(), user._Data.nDBID, user._Data.MapID,

@@ -103,7 +103,11 @@ void PostEffectQueue::prepare(gl::IRenderDevice* device) {
   // A script run by a material's creation may change the queue.
   std::vector<AutoRef<PostEffect>> loading;
   for (const auto& [priority, effect] : effects_) loading.push_back(effect);
-  for (const AutoRef<PostEffect>& effect : loading) effect->load(device);
+  for (const AutoRef<PostEffect>& effect : loading) {
+    const bool wasLoaded = effect->isLoaded();
+    if (effect->load(device) && !wasLoaded)
+      orvix::kernel::LogInfo("[PostEffectQueue::prepare] %s loaded.\r\n", effect->GetClassName());
+  }
   if (!readsDepth_) return;
   if (!readDepthMaterial_)
     Skin2::CreateSkin2(readDepthMaterial_, "createSkin2_ReadDepth()", 0, nullptr, nullptr);

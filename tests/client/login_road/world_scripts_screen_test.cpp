@@ -1408,11 +1408,15 @@ std::string ValleyMismatch(const PixelAt& pixel) {
   return wrong;
 }
 
+// The sample's settings switch the bloom on: the valley is drawn through
+// it, and the interface drawn after it, the action bar with the stand-in's
+// list, stands where it stands on a plain picture.
 class ValleyOnScreen : public WorldScriptsOnScreen {
  protected:
   ValleyOnScreen() {
     configureStandIn = [](LoginRoadConfig& config) {
       config.othersAppear = false;
+      config.actionBars = true;
       config.mapId = orvix::testpeer::kValleyMap;
       config.look = 3;
       std::memcpy(config.position, orvix::testpeer::kValleySpawn, sizeof config.position);
@@ -1436,6 +1440,10 @@ TEST_F(ValleyOnScreen, TheLakeTheGroundAndTheFigureShowAndTheFireBurns) {
       return std::string("the map is loading\n");
     return ValleyMismatch(pixel);
   }));
+  EXPECT_EQ(
+      awaitPicture("valley_bar", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return SampleActionBarMismatch(pixel); }),
+      "");
   const std::vector<uint32_t> first = fire();
   ASSERT_TRUE(awaitKeepAlives(5, "valley_fire"));
   const std::vector<uint32_t> later = fire();
@@ -1449,6 +1457,7 @@ TEST_F(ValleyOnScreen, TheLakeTheGroundAndTheFigureShowAndTheFireBurns) {
   EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/valley/valley.3sg end."),
             std::string::npos);
   EXPECT_EQ(log.find("can't find tech("), std::string::npos);
+  EXPECT_NE(log.find("[PostEffectQueue::prepare] PostEffectBloom loaded."), std::string::npos);
   EXPECT_EQ(HandlerErrors(log), "");
   if (HasFailure()) keep("valley_end");
 }

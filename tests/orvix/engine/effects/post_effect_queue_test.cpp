@@ -2,6 +2,7 @@
 // order effects run in and the depth flag, the textures by viewport, the
 // quad's placement and coordinates, the depth and snapshot copies, and
 // what the queue leaves alone.
+#include <algorithm>
 #include <cmath>
 
 #include "orvix/engine/camera.h"
@@ -139,6 +140,24 @@ TEST_F(PostEffectTest, AFailedFrameCopySkipsTheEffectForTheFrame) {
   device->copyAnswer = true;
   frame();
   EXPECT_EQ(applied().size(), 4u);
+}
+
+// The log tells which effects draw: each once, on the frame it loads.
+TEST_F(PostEffectTest, EachEffectIsNamedInTheLogOnTheFrameItLoads) {
+  add({"PostEffectGray", "PostEffectBloom"});
+  const auto times = [this](const char* name) {
+    const std::string line = std::string("[PostEffectQueue::prepare] ") + name + " loaded.\r\n";
+    const std::vector<std::string> messages = log.messages();
+    return std::count(messages.begin(), messages.end(), line);
+  };
+  frame();
+  frame();
+  EXPECT_EQ(times("PostEffectGray"), 1);
+  EXPECT_EQ(times("PostEffectBloom"), 1);
+  queue->addPostEffect("PostEffectInvertColor");
+  frame();
+  EXPECT_EQ(times("PostEffectInvertColor"), 1);
+  EXPECT_EQ(times("PostEffectGray"), 1) << "a loaded effect is not named again";
 }
 
 TEST_F(PostEffectTest, AnUnknownClassOrAnObjectOfAnotherClassIsAnErrorAndChangesNothing) {

@@ -60,9 +60,10 @@ class PostEffectQueue : public PostEffectQueueBase, public orvix::kernel::LockCS
   void clearPostEffect();
 
   // Once per frame while the camera collects: the device stored, every
-  // effect loaded (a loaded one answers at once), and while an effect needs
-  // depth the ReadDepth material made and the depth texture allocated once
-  // that material is ready.
+  // effect loaded (a loaded one answers at once; an Info line names each
+  // the first time it loads), and while an effect needs depth the
+  // ReadDepth material made and the depth texture allocated once that
+  // material is ready.
   void prepare(orvix::glrender::IRenderDevice* device);
   // Runs the loaded effects in order over the frame, then restores the
   // device; nothing at all when the queue is empty.
