@@ -251,6 +251,9 @@ class ClientGoods {
   int32_t getStock() const { return stock_; }
   // Unlimited (-1) or units left.
   bool hasStock() const { return stock_ != 0; }
+  // Whether count pieces are still for sale: always with an unlimited
+  // (negative) stock, else when the stock reaches the count.
+  bool checkCount(int32_t count) const { return stock_ < 0 || stock_ >= count; }
 
   bool checkCondition(const TradeCharacter* character, bool show);
   bool checkBeforePay(const TradeCharacter* character, int32_t count, bool show);
