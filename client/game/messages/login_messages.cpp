@@ -9,6 +9,7 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
@@ -394,8 +395,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   // Each message family answers for its own ids and leaves known false for
   // the others.
   using Reencoder = bool (*)(uint16_t, const uint8_t*, uint32_t, Bytes&, int&, bool&);
-  for (Reencoder family : {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill,
-                           reencodePet, reencodeResurrection, reencodeItemUse, reencodeActionBar}) {
+  for (Reencoder family :
+       {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
+        reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

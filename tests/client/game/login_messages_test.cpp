@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "support/capture_appender.h"
@@ -121,7 +122,36 @@ std::vector<Sample> samples() {
   pet.valueD = 9;
   PetNameChange rename;
   rename.position = -3;  // with an empty name: the shortest form
-  return {
+  NpcGoodsList goods{.listId = 8, .first = 2};
+  goods.goods.resize(1);
+  goods.goods[0][0] = 7;
+  goods.stock = {{2, 65535}};
+  NpcTeachSkills skills;
+  skills.npc = {{4, 2}};
+  skills.entries.resize(1);
+  NpcTeachRecipes recipes;
+  recipes.npc = {{4, 2}};
+  recipes.entries.resize(1);
+  std::vector<Sample> npc = {
+      {"NpcGoodsList", encoded(goods), true},
+      {"NpcGoodsListNormal",
+       encoded(NpcGoodsListNormal{.npc = {{4, 2}}, .openMode = 2, .goodsCount = 9, .listId = 8}),
+       true},
+      {"NpcDiscount", encoded(NpcDiscount{.npc = {{4, 2}}, .discount = 0.5f}), false},
+      {"NpcTeachSkills", encoded(skills), false},
+      {"NpcTeachRecipes", encoded(recipes), false},
+      {"NpcDialogClose", encoded(NpcDialogClose{.npc = {{4, 2}}}), false},
+      {"NpcComa", encoded(NpcComa{.npc = {{4, 2}}, .coma = 1}), true},
+      {"NpcConversation", encoded(NpcConversation{.npc = {{4, 2}}, .renew = 1}), true},
+      {"NpcGoodsPage", encoded(NpcGoodsPage{.listId = 8, .first = 10, .flag = 1}), true},
+  };
+  static const char* const kActionNames[] = {"NpcAction0", "NpcAction1", "NpcAction2", "NpcAction3",
+                                             "NpcAction4", "NpcAction5", "NpcAction6"};
+  for (uint8_t kind = 0; kind <= 6; ++kind)
+    npc.push_back({kActionNames[kind],
+                   encoded(NpcAction{.npc = {{4, 2}}, .kind = kind, .action = 3, .speed = 1.5f}),
+                   false});
+  std::vector<Sample> all = {
       {"PetShow", encoded(pet), true},
       {"PetShowCancel", encoded(PetShowCancel{.owner = {{1, 2}}, .second = 1}), false},
       {"PetMove", encoded(PetMove{.owner = {{1, 2}}, .offset = {1, 2, 3}, .mode = 1}), false},
@@ -166,6 +196,8 @@ std::vector<Sample> samples() {
        }(),
        true},
   };
+  all.insert(all.end(), npc.begin(), npc.end());
+  return all;
 }
 
 TEST(LoginMessagesTest, EveryMessageRoundTripsAndHasItsLayoutLength) {
@@ -190,13 +222,34 @@ TEST(LoginMessagesTest, EveryMessageRoundTripsAndHasItsLayoutLength) {
   }
 }
 
-// The pet and resurrection samples are their messages' least lengths, so
-// that the short-form test below refuses every cut of them.
-TEST(LoginMessagesTest, PetAndResurrectionMessagesHaveTheirLeastLengths) {
-  const std::vector<std::pair<std::string, size_t>> lengths = {
-      {"PetShow", 66},          {"PetShowCancel", 11}, {"PetMove", 24},
-      {"PetRide", 10},          {"PetRideCancel", 10}, {"PetNameChange", 12},
-      {"ResurrectByOther", 10}, {"ResurrectAnswer", 3}};
+// The pet, resurrection and NPC samples are their messages' least lengths
+// (each NPC action kind's own), so that the short-form test below refuses
+// every cut of them.
+TEST(LoginMessagesTest, PetResurrectionAndNpcMessagesHaveTheirLeastLengths) {
+  const std::vector<std::pair<std::string, size_t>> lengths = {{"PetShow", 66},
+                                                               {"PetShowCancel", 11},
+                                                               {"PetMove", 24},
+                                                               {"PetRide", 10},
+                                                               {"PetRideCancel", 10},
+                                                               {"PetNameChange", 12},
+                                                               {"ResurrectByOther", 10},
+                                                               {"ResurrectAnswer", 3},
+                                                               {"NpcGoodsList", 9 + 34 + 3},
+                                                               {"NpcGoodsListNormal", 21},
+                                                               {"NpcDiscount", 14},
+                                                               {"NpcTeachSkills", 16 + 11},
+                                                               {"NpcTeachRecipes", 16 + 8},
+                                                               {"NpcDialogClose", 10},
+                                                               {"NpcComa", 11},
+                                                               {"NpcConversation", 12},
+                                                               {"NpcGoodsPage", 9},
+                                                               {"NpcAction0", 12},
+                                                               {"NpcAction1", 43},
+                                                               {"NpcAction2", 43},
+                                                               {"NpcAction3", 19},
+                                                               {"NpcAction4", 23},
+                                                               {"NpcAction5", 39},
+                                                               {"NpcAction6", 11}};
   for (const auto& [name, length] : lengths) {
     SCOPED_TRACE(name);
     size_t found = 0;
@@ -204,6 +257,17 @@ TEST(LoginMessagesTest, PetAndResurrectionMessagesHaveTheirLeastLengths) {
       if (sample.name == name) found = sample.bytes.size();
     EXPECT_EQ(found, length);
   }
+}
+
+// A teacher's list with a negative count is refused.
+TEST(LoginMessagesTest, ATeachersListWithANegativeCountIsRefused) {
+  NpcTeachSkills skills;
+  skills.entries.resize(1);
+  Bytes negative = encoded(skills);
+  negative[10] = 0xFF;
+  negative[11] = 0xFF;
+  NpcTeachSkills out;
+  EXPECT_EQ(decode(negative.data(), static_cast<uint32_t>(negative.size()), out), -1);
 }
 
 TEST(LoginMessagesTest, EveryShortFormIsRefusedWithItsLogLine) {
