@@ -32,6 +32,11 @@ inline constexpr float kStanceGuardSeconds = 1.5f;
 using UserStateHook = std::function<void(int32_t left, int32_t entered)>;
 void SetUserStateHook(UserStateHook hook);
 
+// The state of a conversation, shop or teaching list of an NPC.
+inline constexpr int32_t STATE_DIALOGNPC = 8;
+// The action whose state rule decides whether the player can contact.
+inline constexpr int32_t ACTION_CONTACT_NPC = 23;
+
 class CClientCharUser : public CClientCharPlayer {
  public:
   explicit CClientCharUser(int32_t createKind);
@@ -137,6 +142,27 @@ class CClientCharUser : public CClientCharPlayer {
   CClientCharBase* getDuelTarget();
   void setDuelTarget(const orvix::kernel::bxMPID& id);
   bool isDuelTarget(const CClientCharBase* other) const;
+
+  // ---- the NPC in contact (client_char_user_contact.cpp) ----
+  // The NPC in contact and its database id; a zero MPID and id clear the
+  // contact.
+  void setContactNPC(const orvix::kernel::bxMPID& npc, uint32_t databaseId);
+  orvix::kernel::bxMPID getCurrContactNPCMPID() const { return _mpidContactNPC; }
+  // True when the NPC is the one in contact; the player then enters the
+  // contact state (8) again.
+  bool isContactNPC(const orvix::kernel::bxMPID& npc);
+  // The contact with an NPC in view, of type 0 (an NPC), with the state
+  // taken; false, nothing changed, when the world has no such NPC.
+  bool beginNPCContact(const orvix::kernel::bxMPID& npc, int32_t state);
+  // Whether the player may contact the NPC now: not in its stall, the
+  // state rule allowing the contact (action 23), the NPC's faction not
+  // attackable and the NPC not in battle. Each refusal shows its hint
+  // ("FAILED_IN_STATE_STALL", "FAILED_STATEERROR_CONTACT",
+  // "FAILED_ENEMY_CONTACT", "FAILED_CONTACT_TARGETINBATTLE"); a null NPC
+  // is refused without one.
+  bool IsCanContactNPC(CClientCharBase* npc);
+  // The shop discount of the NPC in contact.
+  void setShopDiscount(float discount) { _fShopDiscount = discount; }
 
   uint8_t _bTradeFlag = 0;
   int32_t _nPendingTargetKind = -1;
