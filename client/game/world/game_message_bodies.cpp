@@ -77,6 +77,14 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {316, &CGame::OnA2CItemUse},
       {774, &CGame::OnA2CItemUseEnd},
       // NPC goods, teaching lists and dialogs
+      {252, &CGame::OnA2CNPCGoodsList},
+      {1396, &CGame::onA2CNPCGoodsListNormal},
+      {1314, &CGame::OnA2CNPCDiscount},
+      {256, &CGame::OnA2CNPCTeachSkillsList},
+      {258, &CGame::OnA2CNPCTeachRecipesList},
+      {255, &CGame::OnA2CNPCDialogClose},
+      {628, &CGame::OnA2CNPCAction},
+      {1292, &CGame::OnA2CNPCComa},
       // resurrection and pets
       {1157, &CGame::onA2CResurrectByOther},
       {207, &CGame::OnA2CPlayerPetShow},

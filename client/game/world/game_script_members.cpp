@@ -63,6 +63,11 @@ void testUseSkill(CGame& game, unsigned int skill, unsigned char level, const Ve
   game.sendRequest(request, sizeof request);
 }
 
+int npcContact(CGame& game, CClientCharNPC* npc, bool argument) {
+  return game.NPCContact(npc, argument);
+}
+void refreshTradeDlg(CGame& game) { game.refreshTradeDlg(); }
+
 void showCharNameNPC(CGame& game, bool show) { game.updateNPCsNameShow(show ? 1 : 0); }
 
 // The item of a loot bag's entry; nil when the game keeps none.
@@ -77,7 +82,6 @@ zephrin::Item* itemBySN(CGame& game, const orvix::kernel::bxMPID& bag, int entry
 
 constexpr const char* kVehicleSeats = "a vehicle seat request";
 
-void npcContact(CGame&, CClientCharNPC*, bool) { noteGame("NPCContact", "contacting an NPC"); }
 void requestEnterVehicle(CGame&, const orvix::kernel::bxMPID&) {
   noteGame("requestEnterVehicle", kVehicleSeats);
 }
@@ -96,7 +100,6 @@ void updateNPCDotVisible(CGame&, CClientCharNPC*) {
 void onMouseLBClickChar(CGame&, CClientCharBase*) {
   noteGame("OnMouseLBClickChar", "a click on a character");
 }
-void refreshTradeDlg(CGame&) { noteGame("refreshTradeDlg", "refreshing the NPC shop"); }
 
 }  // namespace
 

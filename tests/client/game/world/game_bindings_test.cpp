@@ -357,7 +357,6 @@ TEST_F(GameBindingsTest, LootItemsByBagAndEntryAndTheNpcNames) {
 TEST_F(GameBindingsTest, UnbuiltMembersAnswerNothingWithOneLineEach) {
   addWarden();
   const std::pair<const char*, const char*> calls[] = {
-      {"NPCContact", "g_pClientGame:NPCContact(LookupNpc(), true)"},
       {"requestEnterVehicle", "g_pClientGame:requestEnterVehicle(MPID(1, 2))"},
       {"requestLeaveVehicle", "g_pClientGame:requestLeaveVehicle()"},
       {"requestChangeVehicle", "g_pClientGame:requestChangeVehicle(MPID(1, 2), 3)"},
@@ -365,7 +364,6 @@ TEST_F(GameBindingsTest, UnbuiltMembersAnswerNothingWithOneLineEach) {
       {"requestAddSeatSkillPoint", "g_pClientGame:requestAddSeatSkillPoint(1)"},
       {"updateNPCDotVisible", "g_pClientGame:updateNPCDotVisible(LookupNpc())"},
       {"OnMouseLBClickChar", "g_pClientGame:OnMouseLBClickChar(LookupNpc())"},
-      {"refreshTradeDlg", "g_pClientGame:refreshTradeDlg()"},
   };
   evaluate("function LookupNpc() return g_pClientGame:LookupNpcByDbID(4021)._pUnit end return 0");
   for (int round = 0; round < 2; ++round)

@@ -40,12 +40,14 @@ struct lua_State;
 
 namespace client::characters {
 class CClientCharBase;
+class CClientCharNPC;
 class CClientCharPlayer;
 class CClientCharUser;
 }  // namespace client::characters
 namespace cvdata {
+class GoodsListManager;
 class MapInfo;
-}
+}  // namespace cvdata
 namespace cvgame::level {
 class CLevelEnvLink;
 }
@@ -171,6 +173,8 @@ struct GameServices {
   // The dialogs' typed port (the game object's own, whose operations answer
   // neutrally, when null).
   GameDialogPort* dialogPort = nullptr;
+  // The shops' goods lists (the process's when null).
+  cvdata::GoodsListManager* goodsLists = nullptr;
   // The formula manager that takes the job parameter table (the process's
   // when null).
   zephrin::FormulaManager* formulas = nullptr;
@@ -621,6 +625,51 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   // ---- NPC goods and teaching lists (game_npc_goods.cpp) and NPC dialogs
   // (game_npc_dialog.cpp) ----
+  // 252: goods records and stock into the existing entries of a list from
+  // its first index (an index the list lacks is logged and skipped); the
+  // shop showing the list refreshes. -1 unless exactly 9 + 34 g + 3 s.
+  int OnA2CNPCGoodsList(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1396: the list sized and the user's shop discount set, then the shop
+  // of the NPC in contact (or the VIP shop) opens by the open mode and NPC
+  // type. 1 for an NPC not in view or not in contact, -1 for a bad length
+  // or an NPC type the open mode 0 does not know.
+  int onA2CNPCGoodsListNormal(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1314: an NPC's discount; -1 for one not in view.
+  int OnA2CNPCDiscount(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 256 and 258: a teacher's list for the NPC in contact (recipes only
+  // from NPC type 22) to its teaching dialog, after the NPC's discount.
+  int OnA2CNPCTeachSkillsList(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CNPCTeachRecipesList(orvix::netio::NetInfo* info, const uint8_t* message,
+                               uint32_t length);
+  // The script method "refreshTradeDlg": the shop's page redrawn while it
+  // is shown and waits for no page.
+  void refreshTradeDlg();
+  // The shops' goods lists (the services', else the process's).
+  cvdata::GoodsListManager& goodsLists() const;
+
+  // The script method "NPCContact": 1 for the NPC in contact; out of reach
+  // the user walks to it (the walk's answer); else the conversation opens
+  // (0).
+  int32_t NPCContact(client::characters::CClientCharNPC* npc, bool argument);
+  // Opens (renew false) or renews the conversation with an NPC in view:
+  // the dialog text of its greeting, service line and extra text, the
+  // contact (state 8) and request 246; NPCs the scripts do not take go to
+  // the user's own contact. False when refused.
+  bool clickNPCSelectDialog(const bxMPID& npc, bool renew);
+  // The text in the NPC dialog for the current contact, an NPC (whose
+  // database id must be the id) or an item (the id); false, and a wrong
+  // NPC contact cleared, otherwise.
+  bool LuaNPCDialog(uint32_t id, const std::string& text);
+  // The dialog text of an NPC: "|c0|" greeting, the service line block
+  // unless the type is 2 or 40, then the scripts' extra text.
+  std::string npcDialogText(client::characters::CClientCharNPC& npc);
+  // 255: the conversation with the NPC in contact ends.
+  int OnA2CNPCDialogClose(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 628: an NPC acts, walks, speaks, turns or stands; 1 for an NPC not in
+  // view, -1 for a point that is no world coordinate.
+  int OnA2CNPCAction(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1292: an NPC's coma flag; -1 for one not in view.
+  int OnA2CNPCComa(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
 
   // ---- items (game_items.cpp), professions, enchanting and stalls
   // (game_crafting.cpp), trade and gifts (game_trade.cpp) ----

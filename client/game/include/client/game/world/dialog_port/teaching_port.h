@@ -1,5 +1,9 @@
 #pragma once
 // The teachers' operations on the dialog port: the teaching lists.
+#include <array>
+#include <cstdint>
+#include <span>
+
 #include "client/game/world/dialog_port/dialog_port_group.h"
 
 namespace cvgame::world {
@@ -8,6 +12,16 @@ namespace cvgame::world {
 // carry texts or records.
 class TeachingPort : public DialogPortGroup {
  public:
+  // The skill teacher's list: 11-byte entries (u16 skill id, u8 level,
+  // eight bytes of its own), which replace its list; its greeting names
+  // the local player and its selection resets.
+  virtual void setTeachSkills(std::span<const std::array<uint8_t, 11>> /*entries*/) {
+    absent("CDlgTeachSkills", "setTeachList");
+  }
+  // The recipe teacher's list of 8-byte entries, as the skills'.
+  virtual void setTeachRecipes(std::span<const std::array<uint8_t, 8>> /*entries*/) {
+    absent("CDlgTeachRecipes", "setTeachList");
+  }
 };
 
 }  // namespace cvgame::world
