@@ -1,13 +1,15 @@
 // The world's message families (appearance, player notices, movement and
-// abilities, skills and combat, pets, resurrection) through the dispatch of
-// a headless game object that has a user, two players (one with a stored
-// appearance record), an NPC, a corpse and a mercenary in view, one of them
-// fading in and one fading out, and the user targeting the NPC. The input
-// is a whole message: its first two bytes pick the id (an id outside the
-// families picks one of them by its value) and the rest is the body.
+// abilities, skills and combat, pets, resurrection, NPC shops, teachers and
+// conversations) through the dispatch of a headless game object that has a
+// user, two players (one with a stored appearance record), an NPC, a weapon
+// trader in contact, a skill teacher, a corpse and a mercenary in view, one
+// of them fading in and one fading out, and the user targeting the NPC.
+// The input is a whole message: its first two bytes pick the id (an id
+// outside the families picks one of them by its value) and the rest is the
+// body.
 // Oracle: ASan finds no read past the length; a message the game object
 // refuses (-1) leaves the character maps, the fade lists, the appearance
-// records and the user's target as they were.
+// records, the goods lists and the user's target and contact as they were.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "game_fuzz_world.h"
 #include "zephrin/player_appear.h"
@@ -25,22 +28,26 @@
 namespace {
 
 using client::characters::CClientCharBase;
+using client::characters::CClientCharNPC;
 using client::characters::CClientCharPlayer;
 using client::characters::CClientCharUser;
 using orvix::kernel::bxMPID;
 
 // The ids of the families, as the game object dispatches them.
-constexpr std::array<uint16_t, 53> kFamilyIds = {
-    282,  287,  1327, 243,  244,  1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765,
-    380,  381,  376,  775,  1386, 1033, 1315, 41,   822,  30,   285,  286,  1177, 264,
-    1120, 1144, 1145, 1146, 1283, 1179, 224,  772,  225,  1121, 1123, 1124, 1126, 1150,
-    1151, 1152, 1160, 260,  1157, 207,  206,  215,  210,  209,  211};
+constexpr std::array<uint16_t, 61> kFamilyIds = {
+    282,  287,  1327, 243,  244,  1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765,  380,  381,
+    376,  775,  1386, 1033, 1315, 41,   822,  30,   285,  286,  1177, 264,  1120, 1144, 1145, 1146,
+    1283, 1179, 224,  772,  225,  1121, 1123, 1124, 1126, 1150, 1151, 1152, 1160, 260,  1157, 207,
+    206,  215,  210,  209,  211,  252,  1396, 1314, 256,  258,  255,  628,  1292};
 
 uint16_t familyId(uint16_t wanted) {
   for (const uint16_t id : kFamilyIds)
     if (id == wanted) return id;
   return kFamilyIds[wanted % kFamilyIds.size()];
 }
+
+// The goods lists the seeds name, made by the world before each message.
+constexpr uint32_t kGoodsListIds[] = {0, 8};
 
 // What a refused message must leave alone.
 struct Snapshot {
@@ -55,8 +62,14 @@ struct Snapshot {
   int32_t targetType = 0;
   bxMPID targetId;
   int32_t targetIndex = 0;
+  bxMPID contact;
+  uint32_t contactId = 0;
+  uint8_t contactType = 0;
+  // Each goods list's entries as count, then per entry its record, stock
+  // and slot.
+  std::map<uint32_t, std::vector<int64_t>> goods;
 
-  explicit Snapshot(const cvgame::world::CGame& game)
+  Snapshot(const cvgame::world::CGame& game, cvdata::GoodsListManager& lists)
       : players(game.m_mapPlayer),
         npcs(game.m_mapNPC),
         corpses(game.m_mapCorpse),
@@ -71,7 +84,22 @@ struct Snapshot {
       bytes.insert(bytes.end(), detail.begin(), detail.end());
       records[databaseId] = {record.get(), std::move(bytes)};
     }
+    for (uint32_t listId : kGoodsListIds) {
+      if (!lists.hasList(listId)) continue;
+      cvdata::GoodsList& list = lists.getList(listId);
+      std::vector<int64_t>& values = goods[listId];
+      values.push_back(list.count());
+      for (int32_t i = 0; i < list.count(); ++i) {
+        const cvdata::ClientGoods& entry = *list.getGoods(i);
+        for (uint8_t byte : entry.goodsData()) values.push_back(byte);
+        values.push_back(entry.getStock());
+        values.push_back(entry.getSlot());
+      }
+    }
     if (user != nullptr) {
+      contact = user->_mpidContactNPC;
+      contactId = user->_nContactNPCDBID;
+      contactType = user->_cContactType;
       targetType = user->TargetType;
       targetId = user->TargetID;
       targetIndex = user->TargetIndex;
@@ -90,7 +118,8 @@ Kind* character(uint32_t key, uint32_t type) {
 // The characters in view, as the encoders' samples name them: the players
 // are 20:1 (database id 500) and 21:1, the NPC 20:0, the corpse 21:0, the
 // mercenary 22:0; the user is 1:1.
-void populate(cvgame::world::CGame& game) {
+void populate(cvgame::world::CGame& game, cvdata::GoodsListManager& lists) {
+  for (uint32_t listId : kGoodsListIds) lists.getList(listId).resize(3);
   game.setInGame(true);
   auto* user = character<CClientCharUser>(1, 1);
   game.setUser(user);
@@ -112,6 +141,19 @@ void populate(cvgame::world::CGame& game) {
   user->TargetType = 2;
   user->TargetID = npc->MPID;
   user->TargetIndex = 0;
+  // A weapon trader in contact and a skill teacher: 24:2 and 25:2.
+  auto* trader = new CClientCharNPC();
+  trader->MPID = bxMPID{24, 2};
+  trader->_nNPCType = 13;
+  trader->DBID = 700;
+  game.addNPC(trader);
+  auto* teacher = new CClientCharNPC();
+  teacher->MPID = bxMPID{25, 2};
+  teacher->_nNPCType = 21;
+  teacher->DBID = 701;
+  game.addNPC(teacher);
+  user->setContactNPC(trader->MPID, trader->DBID);
+  user->_cContactType = 0;
 }
 
 }  // namespace
@@ -120,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static GameFuzzWorld world;
   if (size < 2) return 0;
   cvgame::world::CGame& game = world.reset();
-  populate(game);
+  populate(game, world.goodsLists());
   const uint16_t id = familyId(static_cast<uint16_t>(data[0] | data[1] << 8));
   // An exact copy with the picked id, so that ASan sees a read past the length.
   auto message = std::make_unique<uint8_t[]>(size);
@@ -128,8 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   message[0] = static_cast<uint8_t>(id & 0xFF);
   message[1] = static_cast<uint8_t>(id >> 8);
 
-  const Snapshot before(game);
+  const Snapshot before(game, world.goodsLists());
   const int answer = game.handleMessage(id, nullptr, message.get(), static_cast<uint32_t>(size));
-  if (answer == -1 && !(Snapshot(game) == before)) std::abort();
+  if (answer == -1 && !(Snapshot(game, world.goodsLists()) == before)) std::abort();
   return 0;
 }

@@ -2,10 +2,12 @@
 // A headless game object for the fuzz targets of its messages: CGame on the
 // test fakes (recording view port, connection and loading dialog), a level
 // table of one map, the game stage and the script class set up once.
-// reset() gives a fresh object in the selection stage.
+// reset() gives a fresh object in the selection stage, with goods lists
+// of its own.
 #include <memory>
 #include <optional>
 
+#include "client/data/goods_list.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_fakes.h"
 #include "client/view/view_services.h"
@@ -20,6 +22,7 @@ class GameFuzzWorld {
   }
   cvgame::world::CGame& reset() {
     game_.reset();
+    goodsLists_ = std::make_unique<cvdata::GoodsListManager>();
     client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
     cvgame::world::GameServices services;
     services.view = &view_;
@@ -27,6 +30,7 @@ class GameFuzzWorld {
     services.formulas = &formulas_;
     services.connection = &connection_;
     services.loading = &loading_;
+    services.goodsLists = goodsLists_.get();
     services.tickMs = [] { return 1000u; };
     services.levelOf = [](int32_t mapId) -> std::optional<cvgame::world::LevelInfo> {
       if (mapId == 1) return cvgame::world::LevelInfo{"/scene/world.xml", false, 0.0f};
@@ -38,6 +42,8 @@ class GameFuzzWorld {
     return *game_;
   }
   cvgame::world::test::Recorder& recorder() { return recorder_; }
+  // The game's own goods lists, empty at each reset.
+  cvdata::GoodsListManager& goodsLists() { return *goodsLists_; }
 
  private:
   // Made first: the recording view port starts the kernel, and the run's
@@ -51,5 +57,6 @@ class GameFuzzWorld {
   cvgame::world::test::RecordingLoading loading_{recorder_};
   cvgame::world::GamePoints points_;
   zephrin::FormulaManager formulas_;
+  std::unique_ptr<cvdata::GoodsListManager> goodsLists_;
   std::unique_ptr<cvgame::world::CGame> game_;
 };

@@ -13,6 +13,7 @@
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
@@ -428,6 +429,51 @@ void itemUseSeeds() {
   writeGameSeed("item-use-complete", cvgame::msg::ItemUseComplete{});
 }
 
+// The NPC shop, teaching and conversation messages, for the shop NPC 24:2
+// in contact and the teacher 25:2 of the game target's world; the goods
+// lists' target reads 1396 and 252 in runs of its own.
+void npcMessageSeeds() {
+  const cvgame::msg::Mpid shop{{24, 2}};
+  const cvgame::msg::Mpid teacher{{25, 2}};
+  const cvgame::msg::NpcGoodsListNormal opening{
+      .npc = shop, .openMode = 0, .shopFlag = 1, .discount = 0.1f, .goodsCount = 3, .listId = 8};
+  writeGameSeed("npc-shop-open", opening);
+  cvgame::msg::NpcGoodsList part{.listId = 8, .first = 1};
+  part.goods.resize(2);
+  part.goods[0][0] = 11;
+  part.stock = {{0, 5}, {2, 65535}};
+  writeGameSeed("npc-goods-list", part);
+  writeGameSeed("npc-discount", cvgame::msg::NpcDiscount{.npc = teacher, .discount = 0.5f});
+  cvgame::msg::NpcTeachSkills skills;
+  skills.npc = teacher;
+  skills.entries.resize(2);
+  writeGameSeed("npc-teach-skills", skills);
+  cvgame::msg::NpcTeachRecipes recipes;
+  recipes.npc = teacher;
+  recipes.entries.resize(2);
+  writeGameSeed("npc-teach-recipes", recipes);
+  writeGameSeed("npc-dialog-close", cvgame::msg::NpcDialogClose{.npc = shop});
+  for (uint8_t kind = 0; kind <= 6; ++kind) {
+    cvgame::msg::NpcAction act{.npc = shop, .kind = kind, .speed = 1.0f};
+    act.target[0] = 3.0f;
+    writeGameSeed(("npc-action-" + std::to_string(kind)).c_str(), act);
+  }
+  writeGameSeed("npc-coma", cvgame::msg::NpcComa{.npc = shop, .coma = 1});
+  writeGameSeed("npc-conversation", cvgame::msg::NpcConversation{.npc = shop, .renew = 1});
+  writeGameSeed("npc-goods-page", cvgame::msg::NpcGoodsPage{.listId = 8, .first = 10, .flag = 1});
+  // Runs for the goods lists: an opening, parts, a smaller opening.
+  Bytes openingBytes;
+  Bytes partBytes;
+  cvgame::msg::encode(opening, openingBytes);
+  cvgame::msg::encode(part, partBytes);
+  Bytes run;
+  for (const Bytes* one : {&openingBytes, &partBytes, &openingBytes}) {
+    run.push_back(static_cast<uint8_t>(one->size()));
+    run.insert(run.end(), one->begin(), one->end());
+  }
+  WriteSeed("fuzz_goods_lists", "open-and-fill", run);
+}
+
 // The pet messages and the resurrection offer with its answer: a pet
 // shown in the second slot, hidden, moved, ridden and renamed.
 void petAndResurrectionSeeds() {
@@ -463,6 +509,7 @@ void NetworkSeeds() {
   petAndResurrectionSeeds();
   skillMessageSeeds();
   itemUseSeeds();
+  npcMessageSeeds();
   movementMessageSeeds();
   selectBodySeeds();
   worldMessageSeeds();
