@@ -218,6 +218,9 @@ class ItemTextsTest : public DataFolderTest {
   }
   void TearDown() override {
     GetItemTextWorld() = ItemTextWorld{};
+    // The scripts' tables go, so that no later test finds them.
+    run("ItemManager = nil ItemStrengthen = nil Attribute = nil HORSE = nil Func = nil "
+        "FACTION = nil REPUTATION = nil Peerage = nil Sociality = nil");
     DataFolderTest::TearDown();
   }
   std::string function(uint16_t id, uint32_t x, uint32_t y, const zephrin::Item* instance = nullptr,

@@ -184,6 +184,8 @@ class ItemTooltipTest : public DataFolderTest {
   }
   void TearDown() override {
     GetItemTextWorld() = ItemTextWorld{};
+    // The scripts' tables go, so that no later test finds them.
+    run("ItemManager = nil ItemStrengthen = nil Attribute = nil Func = nil");
     DataFolderTest::TearDown();
   }
   void items(const std::vector<TestItem>& records) { write("item.bin", itemBin(records)); }
