@@ -147,6 +147,43 @@ TEST_F(NpcGameTest, AContactIsRefusedInTheStallByTheStateRuleAndInBattle) {
   cvdata::GetTextOutputs().chatSystemLine = nullptr;
 }
 
+// The script method: 1 for the NPC in contact; in reach the conversation
+// opens; out of reach nothing is asked of the server.
+TEST_F(NpcGameTest, NpcContactOpensTheConversationOnlyInReach) {
+  CClientCharNPC* tom = shopNpc("Tom", 40, 2, 900);
+  tom->setPosition(orvix::math::Vector3f(3, 0, 0));
+  me_->setPosition(orvix::math::Vector3f(0, 0, 0));
+  EXPECT_EQ(game_->NPCContact(tom, true), 0);
+  ASSERT_EQ(connection_.requests.size(), 1u);
+  EXPECT_EQ(connection_.requests[0].bytes, conversation(tom->MPID, 0));
+  EXPECT_EQ(game_->NPCContact(tom, true), 1);
+  EXPECT_EQ(connection_.requests.size(), 1u);
+  // The script method answers a number; no NPC gives 0.
+  EXPECT_EQ(evaluate("return g_pClientGame:NPCContact(nil, true)"), "0");
+  me_->setContactNPC(bxMPID{}, 0);
+  tom->setPosition(orvix::math::Vector3f(300, 0, 0));
+  connection_.requests.clear();
+  game_->NPCContact(tom, true);
+  EXPECT_TRUE(connection_.requests.empty());
+  EXPECT_EQ(me_->getCurrContactNPCMPID(), bxMPID{});
+}
+
+// Without a dialog port of the services the game's own answers: one line
+// for each operation however often it is called.
+TEST_F(NpcGameTest, TheDefaultPortNotesEachOperationOnce) {
+  game_.reset();
+  GameServices made = services();
+  made.goodsLists = &lists_;
+  made.notices = &notices_;
+  game_ = std::make_unique<CGame>(made);
+  for (int round = 0; round < 2; ++round)
+    handle(msg::NpcGoodsListNormal{.npc = {{0, 0x80000000u}}, .goodsCount = 1, .listId = 3});
+  size_t lines = 0;
+  for (const std::string& line : log_.messages())
+    lines += line.rfind("[GameDialogPort] CDlgTradeNPC.setTitle is not there yet", 0) == 0;
+  EXPECT_EQ(lines, 1u);
+}
+
 // A trader the scripts do not take is the user's own contact: no text,
 // no request.
 TEST_F(NpcGameTest, ATraderTheScriptsDoNotTakeGoesToTheUsersOwnContact) {
