@@ -26,7 +26,7 @@ using orvix::math::Vector3f;
 constexpr uint32_t kFlyPointNpc = 25;
 constexpr uint8_t kContactNpc = 0;
 constexpr uint8_t kContactItem = 1;
-constexpr int64_t kItemPortraitLook = 2000;
+constexpr uint32_t kItemPortraitLook = 2000;
 // A point of an NPC's action closer than this keeps the NPC where it is.
 constexpr float kKeepDistanceSq = 0.25f;
 
@@ -160,7 +160,7 @@ bool CGame::clickNPCSelectDialog(const bxMPID& id, bool renew) {
 
 bool CGame::LuaNPCDialog(uint32_t id, const std::string& text) {
   if (m_pUser == nullptr) return false;
-  GamePoints* points = services_.points;
+  GameDialogPort& port = dialogPort();
   const uint8_t contact = m_pUser->_cContactType;
   if (contact == kContactNpc) {
     CClientCharBase* npc = LookupNPC(m_pUser->getCurrContactNPCMPID());
@@ -175,19 +175,18 @@ bool CGame::LuaNPCDialog(uint32_t id, const std::string& text) {
               static_cast<int>(npc->getDBID()), static_cast<int>(id));
       return false;
     }
-    dialogCall(points, "CDlgNPC", "show", 1);
-    dialogPort().SetName(
-        cvdata::FormatText(notices().text("NPC_DIALOG_NAME").c_str(), {npc->Name}));
-    dialogPort().SetDlgContent(text);
+    port.showNpcDialog();
+    port.SetName(cvdata::FormatText(notices().text("NPC_DIALOG_NAME").c_str(), {npc->Name}));
+    port.SetDlgContent(text);
     return true;
   }
   if (contact == kContactItem) {
-    dialogCall(points, "CDlgNPC", "show", 1);
+    port.showNpcDialog();
     // An unknown item names the default record's name.
-    dialogPort().SetName(
+    port.SetName(
         cvdata::FormatText(notices().text("NPC_DIALOG_NAME").c_str(), {notices().itemName(id)}));
-    dialogCall(points, "CDlgNPC", "SetPortraitByLookID", kItemPortraitLook);
-    dialogPort().SetDlgContent(text);
+    port.SetPortraitByLookID(kItemPortraitLook);
+    port.SetDlgContent(text);
     return true;
   }
   LogInfo("[CGame::LuaNPCDialog]: contact type(%d) error! \r\n", static_cast<int>(contact));
@@ -198,7 +197,7 @@ int CGame::OnA2CNPCDialogClose(orvix::netio::NetInfo*, const uint8_t* message, u
   cvgame::msg::NpcDialogClose close;
   if (cvgame::msg::decode(message, length, close) < 0) return -1;
   if (m_pUser != nullptr && m_pUser->getCurrContactNPCMPID() == toMpid(close.npc))
-    dialogCall(services_.points, "CDlgNPC", "closeDialog");
+    dialogPort().closeNpcDialog();
   return 0;
 }
 

@@ -23,11 +23,6 @@ constexpr uint32_t kRecipeTeacher = 22;
 constexpr uint8_t kOpenByType = 0;
 constexpr uint8_t kOpenWithRepair = 2;
 
-// The NPC shop's scalar calls.
-int64_t shopCall(GamePoints* points, const char* operation, int64_t value = 0) {
-  return points != nullptr ? points->dialogs.call("CDlgTradeNPC", operation, value) : 0;
-}
-
 // Whether the shop opens with its repair buttons: -1 for a type that open
 // mode 0 does not know.
 int repairButtons(uint8_t openMode, uint32_t npcType) {
@@ -72,10 +67,8 @@ int CGame::OnA2CNPCGoodsList(orvix::netio::NetInfo*, const uint8_t* message, uin
     }
     entry->setStock(stock.value);
   }
-  GamePoints* points = services_.points;
-  if (shopCall(points, "shown") != 0 &&
-      static_cast<uint32_t>(shopCall(points, "getListID")) == part.listId)
-    shopCall(points, "refreshPage");
+  GameDialogPort& port = dialogPort();
+  if (port.shopShown() && port.shopListId() == part.listId) port.refreshShopPage();
   return 0;
 }
 
@@ -90,13 +83,13 @@ int CGame::onA2CNPCGoodsListNormal(orvix::netio::NetInfo*, const uint8_t* messag
   // server expects; a shop that then does not open leaves them so.
   goodsLists().getList(shop.listId).resize(shop.goodsCount);
   if (m_pUser != nullptr) m_pUser->setShopDiscount(shop.discount);
-  GamePoints* points = services_.points;
+  GameDialogPort& port = dialogPort();
   if (shop.npc == cvgame::msg::kVirtualNpc) {
     if (m_pUser != nullptr) m_pUser->beginNPCContact(toMpid(shop.npc), STATE_DIALOGNPC);
-    dialogPort().setTitle(notices().text("VIP_SHOP"));
-    shopCall(points, "setShopFlag", shop.shopFlag);
-    shopCall(points, "setListID", shop.listId);
-    shopCall(points, "showToFront");
+    port.setTitle(notices().text("VIP_SHOP"));
+    port.setShopFlag(shop.shopFlag);
+    port.setShopListId(shop.listId);
+    port.showShopToFront();
     return 0;
   }
   auto* npc = dynamic_cast<CClientCharNPC*>(LookupNPC(toMpid(shop.npc)));
@@ -105,15 +98,18 @@ int CGame::onA2CNPCGoodsListNormal(orvix::netio::NetInfo*, const uint8_t* messag
     LogInfo("[CGame::onA2CNPCGoodsListNormal] need rewrite TRADE_GLASSBALL_DLG for new trade!\r\n");
     return 0;
   }
-  dialogPort().setTitle(npc->Name);
-  shopCall(points, "setShopFlag", shop.shopFlag);
-  shopCall(points, "setListID", shop.listId);
+  port.setTitle(npc->Name);
+  port.setShopFlag(shop.shopFlag);
+  port.setShopListId(shop.listId);
   const int repair = repairButtons(shop.openMode, npc->getNPCType());
   if (repair < 0) {
     LogInfo("[CGame::onA2CNPCGoodsListNormal] invalid npc trade type!\r\n");
     return -1;
   }
-  shopCall(points, repair != 0 ? "openWithRepair" : "openWithoutRepair");
+  if (repair != 0)
+    port.openShopWithRepair();
+  else
+    port.openShopWithoutRepair();
   return 0;
 }
 
@@ -165,10 +161,9 @@ int CGame::OnA2CNPCTeachRecipesList(orvix::netio::NetInfo*, const uint8_t* messa
 }
 
 void CGame::refreshTradeDlg() {
-  GamePoints* points = services_.points;
-  shopCall(points, "create");
-  if (shopCall(points, "shown") != 0 && shopCall(points, "waitingPage") == 0)
-    shopCall(points, "refreshPage");
+  GameDialogPort& port = dialogPort();
+  port.createShop();
+  if (port.shopShown() && !port.shopWaitingPage()) port.refreshShopPage();
 }
 
 }  // namespace cvgame::world

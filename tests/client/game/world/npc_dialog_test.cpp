@@ -4,8 +4,10 @@
 // actions and coma.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -57,7 +59,9 @@ TEST_F(NpcGameTest, TheDialogTextCarriesTheServiceLineOfTheNpcType) {
     std::string text = "|c0|hello" + std::to_string(npc->DBID);
     if (c.line != nullptr) text += std::string("|c7||s1|") + c.line + "|\n";
     text += "more";
-    EXPECT_EQ(portCalls(), (std::vector<std::string>{"name [Tom]", "content " + text})) << c.type;
+    EXPECT_EQ(portCalls(),
+              (std::vector<std::string>{"show dialog", "name [Tom]", "content " + text}))
+        << c.type;
     EXPECT_EQ(me_->getCurrContactNPCMPID(), npc->MPID) << c.type;
     EXPECT_EQ(me_->_nContactNPCDBID, npc->DBID) << c.type;
     EXPECT_EQ(me_->_eState, STATE_DIALOGNPC) << c.type;
@@ -178,10 +182,65 @@ TEST_F(NpcGameTest, TheDefaultPortNotesEachOperationOnce) {
   game_ = std::make_unique<CGame>(made);
   for (int round = 0; round < 2; ++round)
     handle(msg::NpcGoodsListNormal{.npc = {{0, 0x80000000u}}, .goodsCount = 1, .listId = 3});
-  size_t lines = 0;
-  for (const std::string& line : log_.messages())
-    lines += line.rfind("[GameDialogPort] CDlgTradeNPC.setTitle is not there yet", 0) == 0;
-  EXPECT_EQ(lines, 1u);
+  for (const char* operation : {"setTitle", "setShopFlag", "setListID", "showToFront"})
+    EXPECT_EQ(loggedStartingWith(std::string("[GameDialogPort] CDlgTradeNPC.") + operation +
+                                 " is not there yet"),
+              1u)
+        << operation;
+}
+
+// Every operation of the NPC groups answers neutrally and writes its line
+// on the first call only.
+TEST_F(NpcGameTest, EachDefaultNpcOperationAnswersNeutrallyWithOneLine) {
+  CClientCharNPC* tom = shopNpc("Tom", 40, 2, 900);
+  const std::array<uint8_t, 11> skill{};
+  const std::array<uint8_t, 8> recipe{};
+  struct Case {
+    const char* part;  // "<dialog>.<operation>" of the line
+    std::function<void(GameDialogPort&)> call;
+  } cases[] = {
+      {"CDlgTradeNPC.setTitle", [](GameDialogPort& port) { port.setTitle("x"); }},
+      {"CDlgTradeNPC.shown", [](GameDialogPort& port) { EXPECT_FALSE(port.shopShown()); }},
+      {"CDlgTradeNPC.getListID", [](GameDialogPort& port) { EXPECT_EQ(port.shopListId(), 0u); }},
+      {"CDlgTradeNPC.waitingPage",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.shopWaitingPage()); }},
+      {"CDlgTradeNPC.create", [](GameDialogPort& port) { port.createShop(); }},
+      {"CDlgTradeNPC.setShopFlag", [](GameDialogPort& port) { port.setShopFlag(6); }},
+      {"CDlgTradeNPC.setListID", [](GameDialogPort& port) { port.setShopListId(77); }},
+      {"CDlgTradeNPC.showToFront", [](GameDialogPort& port) { port.showShopToFront(); }},
+      {"CDlgTradeNPC.openWithRepair", [](GameDialogPort& port) { port.openShopWithRepair(); }},
+      {"CDlgTradeNPC.openWithoutRepair",
+       [](GameDialogPort& port) { port.openShopWithoutRepair(); }},
+      {"CDlgTradeNPC.refreshPage", [](GameDialogPort& port) { port.refreshShopPage(); }},
+      {"CDlgNPC.show", [](GameDialogPort& port) { port.showNpcDialog(); }},
+      {"CDlgNPC.closeDialog", [](GameDialogPort& port) { port.closeNpcDialog(); }},
+      {"CDlgNPC.SetName", [](GameDialogPort& port) { port.SetName("x"); }},
+      {"CDlgNPC.SetDlgContent", [](GameDialogPort& port) { port.SetDlgContent("x"); }},
+      {"CDlgNPC.SetPortraitByLookID", [](GameDialogPort& port) { port.SetPortraitByLookID(2000); }},
+      {"CQuestManage.getNPCHello",
+       [](GameDialogPort& port) { EXPECT_EQ(port.getNPCHello(900), ""); }},
+      {"CQuestManage.getNPCHelloS",
+       [](GameDialogPort& port) { EXPECT_EQ(port.getNPCHelloS(900, 4, 5), ""); }},
+      {"ChatBleb.show", [tom](GameDialogPort& port) { port.npcSays(*tom, "x"); }},
+      {"CDlgTeachSkills.setTeachList",
+       [&skill](GameDialogPort& port) {
+         port.setTeachSkills({&skill, 1});
+       }},
+      {"CDlgTeachRecipes.setTeachList",
+       [&recipe](GameDialogPort& port) {
+         port.setTeachRecipes({&recipe, 1});
+       }},
+  };
+  GameDialogPort port;
+  for (const Case& c : cases) {
+    log_.clear();
+    c.call(port);
+    c.call(port);
+    EXPECT_EQ(log_.messages().size(), 1u) << c.part;
+    EXPECT_EQ(loggedStartingWith(std::string("[GameDialogPort] ") + c.part + " is not there yet"),
+              1u)
+        << c.part;
+  }
 }
 
 // A trader the scripts do not take is the user's own contact: no text,
@@ -199,8 +258,8 @@ TEST_F(NpcGameTest, TheDialogTextOfAnItemOrAWrongContact) {
   // An item: its name and the portrait 2000.
   me_->_cContactType = 1;
   EXPECT_TRUE(game_->LuaNPCDialog(31, "read me"));
-  EXPECT_EQ(portCalls(), (std::vector<std::string>{"name [item31]", "content read me"}));
-  EXPECT_EQ(recorder_.count("CDlgNPC:SetPortraitByLookID 2000"), 1u);
+  EXPECT_EQ(portCalls(), (std::vector<std::string>{"show dialog", "name [item31]", "portrait 2000",
+                                                   "content read me"}));
   // An NPC whose id differs: refused, the contact cleared.
   contact(tom);
   recorder_.calls.clear();
@@ -220,12 +279,12 @@ TEST_F(NpcGameTest, TheServerEndsOnlyTheConversationInContactAndSetsComas) {
   CClientCharNPC* tom = shopNpc("Tom", 40, 2, 900);
   contact(tom);
   EXPECT_EQ(handle(msg::NpcDialogClose{.npc = wire(bxMPID{41, 2})}), 0);
-  EXPECT_EQ(recorder_.count("CDlgNPC:closeDialog 0"), 0u);
+  EXPECT_EQ(portCount("close dialog"), 0u);
   const Bytes close = bytesOf(msg::NpcDialogClose{.npc = wire(tom->MPID)});
   EXPECT_EQ(handleBytes(Bytes(close.begin(), close.end() - 1)), -1);
-  EXPECT_EQ(recorder_.count("CDlgNPC:closeDialog 0"), 0u);
+  EXPECT_EQ(portCount("close dialog"), 0u);
   EXPECT_EQ(handleBytes(close), 0);
-  EXPECT_EQ(recorder_.count("CDlgNPC:closeDialog 0"), 1u);
+  EXPECT_EQ(portCount("close dialog"), 1u);
   EXPECT_EQ(handle(msg::NpcComa{.npc = wire(tom->MPID), .coma = 1}), 0);
   EXPECT_EQ(tom->_bComa, 1);
   EXPECT_EQ(handle(msg::NpcComa{.npc = wire(bxMPID{41, 2}), .coma = 0}), -1);

@@ -24,27 +24,49 @@
 
 namespace cvgame::world::test {
 
+// Notes each operation of the NPC groups as "port:<call>"; the shop's
+// queries answer from its public fields.
 class RecordingDialogPort : public GameDialogPort {
  public:
   explicit RecordingDialogPort(Recorder& recorder) : recorder_(recorder) {}
-  void setTitle(const std::string& title) override { recorder_.note("title " + title); }
-  void SetName(const std::string& name) override { recorder_.note("name " + name); }
-  void SetDlgContent(const std::string& content) override { recorder_.note("content " + content); }
+  void setTitle(const std::string& title) override { note("title " + title); }
+  bool shopShown() override { return shown; }
+  uint32_t shopListId() override { return listId; }
+  bool shopWaitingPage() override { return waitingPage; }
+  void createShop() override { note("create shop"); }
+  void setShopFlag(uint8_t flag) override { note("shop flag " + std::to_string(flag)); }
+  void setShopListId(uint32_t id) override { note("list " + std::to_string(id)); }
+  void showShopToFront() override { note("to front"); }
+  void openShopWithRepair() override { note("open with repair"); }
+  void openShopWithoutRepair() override { note("open without repair"); }
+  void refreshShopPage() override { note("refresh page"); }
+  void showNpcDialog() override { note("show dialog"); }
+  void closeNpcDialog() override { note("close dialog"); }
+  void SetName(const std::string& name) override { note("name " + name); }
+  void SetDlgContent(const std::string& content) override { note("content " + content); }
+  void SetPortraitByLookID(uint32_t look) override { note("portrait " + std::to_string(look)); }
   std::string getNPCHello(uint32_t id) override { return "hello" + std::to_string(id); }
   std::string getNPCHelloS(uint32_t id, uint32_t first, uint32_t second) override {
     return "say" + std::to_string(id) + "," + std::to_string(first) + "," + std::to_string(second);
   }
   void npcSays(client::characters::CClientCharBase& npc, const std::string& text) override {
-    recorder_.note("says " + npc.Name + " " + text);
+    note("says " + npc.Name + " " + text);
   }
   void setTeachSkills(std::span<const std::array<uint8_t, 11>> entries) override {
-    recorder_.note("skills " + std::to_string(entries.size()));
+    note("skills " + std::to_string(entries.size()));
   }
   void setTeachRecipes(std::span<const std::array<uint8_t, 8>> entries) override {
-    recorder_.note("recipes " + std::to_string(entries.size()));
+    note("recipes " + std::to_string(entries.size()));
   }
 
+  static constexpr const char* kPrefix = "port:";
+  bool shown = false;
+  uint32_t listId = 0;
+  bool waitingPage = false;
+
  private:
+  void note(const std::string& call) { recorder_.note(kPrefix + call); }
+
   Recorder& recorder_;
 };
 
@@ -105,13 +127,16 @@ class NpcGameTest : public SkillGameTest {
     me_->setContactNPC(npc->MPID, npc->DBID);
     me_->_cContactType = 0;
   }
-  // The calls of the dialog port and of one dialog of the point.
+  // The calls of the dialog port, in order, without their prefix.
   std::vector<std::string> portCalls() const {
+    const std::string prefix = RecordingDialogPort::kPrefix;
     std::vector<std::string> out;
     for (const std::string& call : recorder_.calls)
-      for (const char* prefix : {"title ", "name ", "content ", "says ", "skills ", "recipes "})
-        if (call.rfind(prefix, 0) == 0) out.push_back(call);
+      if (call.rfind(prefix, 0) == 0) out.push_back(call.substr(prefix.size()));
     return out;
+  }
+  size_t portCount(const std::string& call) const {
+    return recorder_.count(RecordingDialogPort::kPrefix + call);
   }
 
   RecordingDialogPort port_{recorder_};

@@ -32,7 +32,8 @@ msg::NpcGoodsListNormal opening(const bxMPID& npc, uint8_t mode, uint8_t count, 
 }
 
 // Open modes 0-2 on the trader types: the two open forms, nothing for the
-// glass-ball trader (17), and -1 for a type that mode 0 does not know.
+// glass-ball trader (17), and -1 for a type that mode 0 does not know,
+// after its title, shop flag and list.
 TEST_F(NpcGameTest, AShopOpensByItsOpenModeAndNpcType) {
   struct Case {
     uint8_t mode;
@@ -40,24 +41,24 @@ TEST_F(NpcGameTest, AShopOpensByItsOpenModeAndNpcType) {
     int answer;
     const char* open;  // null: not opened
   } cases[] = {
-      {0, 12, 0, "openWithoutRepair"},
-      {0, 13, 0, "openWithRepair"},
-      {0, 14, 0, "openWithoutRepair"},
-      {0, 15, 0, "openWithRepair"},
+      {0, 12, 0, "open without repair"},
+      {0, 13, 0, "open with repair"},
+      {0, 14, 0, "open without repair"},
+      {0, 15, 0, "open with repair"},
       {0, 17, 0, nullptr},
       {0, 3, -1, nullptr},
-      {1, 12, 0, "openWithoutRepair"},
-      {1, 13, 0, "openWithoutRepair"},
-      {1, 14, 0, "openWithoutRepair"},
-      {1, 15, 0, "openWithoutRepair"},
+      {1, 12, 0, "open without repair"},
+      {1, 13, 0, "open without repair"},
+      {1, 14, 0, "open without repair"},
+      {1, 15, 0, "open without repair"},
       {1, 17, 0, nullptr},
-      {1, 3, 0, "openWithoutRepair"},
-      {2, 12, 0, "openWithRepair"},
-      {2, 13, 0, "openWithRepair"},
-      {2, 14, 0, "openWithRepair"},
-      {2, 15, 0, "openWithRepair"},
+      {1, 3, 0, "open without repair"},
+      {2, 12, 0, "open with repair"},
+      {2, 13, 0, "open with repair"},
+      {2, 14, 0, "open with repair"},
+      {2, 15, 0, "open with repair"},
       {2, 17, 0, nullptr},
-      {2, 3, 0, "openWithRepair"},
+      {2, 3, 0, "open with repair"},
   };
   uint32_t key = 40;
   for (const Case& c : cases) {
@@ -71,24 +72,17 @@ TEST_F(NpcGameTest, AShopOpensByItsOpenModeAndNpcType) {
     EXPECT_EQ(lists_.getList(77).count(), 4) << label;
     EXPECT_FLOAT_EQ(me_->_fShopDiscount, 0.25f) << label;
     EXPECT_EQ(me_->_eState, client::characters::STATE_DIALOGNPC) << label;
-    const bool titled = c.type != 17;
-    EXPECT_EQ(portCalls(),
-              titled ? std::vector<std::string>{"title Tom"} : std::vector<std::string>{})
-        << label;
-    EXPECT_EQ(recorder_.count("CDlgTradeNPC:setListID 77"), titled ? 1u : 0u) << label;
-    EXPECT_EQ(recorder_.count("CDlgTradeNPC:setShopFlag 6"), titled ? 1u : 0u) << label;
-    for (const char* form : {"openWithRepair", "openWithoutRepair"})
-      EXPECT_EQ(recorder_.count(std::string("CDlgTradeNPC:") + form + " 0"),
-                c.open != nullptr && std::string(c.open) == form ? 1u : 0u)
-          << label << " " << form;
+    std::vector<std::string> expected;
+    if (c.type != 17) expected = {"title Tom", "shop flag 6", "list 77"};
+    if (c.open != nullptr) expected.push_back(c.open);
+    EXPECT_EQ(portCalls(), expected) << label;
   }
 }
 
 TEST_F(NpcGameTest, TheVipShopOpensForTheVirtualNpcAndOthersNeedTheContact) {
   EXPECT_EQ(handle(opening(bxMPID{0, 0x80000000u}, 0, 2, 5)), 0);
-  EXPECT_EQ(portCalls(), std::vector<std::string>{"title <VIP_SHOP>"});
-  EXPECT_EQ(recorder_.count("CDlgTradeNPC:showToFront 0"), 1u);
-  EXPECT_EQ(recorder_.count("CDlgTradeNPC:setListID 5"), 1u);
+  EXPECT_EQ(portCalls(),
+            (std::vector<std::string>{"title <VIP_SHOP>", "shop flag 6", "list 5", "to front"}));
   // Not in view, or in view but not in contact: 1, and no shop; the list
   // is sized all the same.
   CClientCharNPC* tom = shopNpc("Tom", 40, 12, 900);
@@ -113,8 +107,8 @@ TEST_F(NpcGameTest, TheVipShopOpensForTheVirtualNpcAndOthersNeedTheContact) {
 // an empty part refreshes the shop showing its list.
 TEST_F(NpcGameTest, AGoodsListFillsTheEntriesItHasAndRefreshesItsShop) {
   lists_.getList(9).resize(3);
-  answers_["CDlgTradeNPC:shown"] = 1;
-  answers_["CDlgTradeNPC:getListID"] = 9;
+  port_.shown = true;
+  port_.listId = 9;
   msg::NpcGoodsList part{.listId = 9, .first = 1};
   part.goods = {goodsRecord(501), goodsRecord(502), goodsRecord(503)};
   part.stock = {{0, 0}, {2, 65535}, {7, 5}};
@@ -132,13 +126,13 @@ TEST_F(NpcGameTest, AGoodsListFillsTheEntriesItHasAndRefreshesItsShop) {
       logged("[CGame::OnA2CNPCGoodsList] list<9> goods count less than server goods count!\r\n"),
       1u);
   EXPECT_EQ(logged("[CGame::OnA2CNPCGoodsList] list<9> slot<7> not found!\r\n"), 1u);
-  EXPECT_EQ(recorder_.count("CDlgTradeNPC:refreshPage 0"), 1u);
+  EXPECT_EQ(portCount("refresh page"), 1u);
   // g = s = 0: nothing changes but the shop refreshes; another list's
   // part leaves the shop alone.
   recorder_.calls.clear();
   EXPECT_EQ(handle(msg::NpcGoodsList{.listId = 9}), 0);
   EXPECT_EQ(handle(msg::NpcGoodsList{.listId = 10}), 0);
-  EXPECT_EQ(recorder_.count("CDlgTradeNPC:refreshPage 0"), 1u);
+  EXPECT_EQ(portCount("refresh page"), 1u);
   EXPECT_EQ(list.getGoods(2)->getStock(), 65535);
   // Exactly 9 + 34 g + 3 s.
   const Bytes bytes = bytesOf(part);
@@ -157,16 +151,16 @@ TEST_F(NpcGameTest, AGoodsListFillsTheEntriesItHasAndRefreshesItsShop) {
 
 TEST_F(NpcGameTest, RefreshTradeDlgRedrawsOnlyAShownShopThatWaitsForNoPage) {
   struct Case {
-    int64_t shown, waiting;
+    bool shown, waiting;
     size_t refreshes;
-  } cases[] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}};
+  } cases[] = {{false, false, 0}, {true, true, 0}, {true, false, 1}};
   for (const Case& c : cases) {
-    answers_["CDlgTradeNPC:shown"] = c.shown;
-    answers_["CDlgTradeNPC:waitingPage"] = c.waiting;
+    port_.shown = c.shown;
+    port_.waitingPage = c.waiting;
     recorder_.calls.clear();
     run("g_pClientGame:refreshTradeDlg()");
-    EXPECT_EQ(recorder_.count("CDlgTradeNPC:create 0"), 1u);
-    EXPECT_EQ(recorder_.count("CDlgTradeNPC:refreshPage 0"), c.refreshes) << c.shown << c.waiting;
+    EXPECT_EQ(portCount("create shop"), 1u);
+    EXPECT_EQ(portCount("refresh page"), c.refreshes) << c.shown << c.waiting;
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The typed port through which the game object hands texts and records to
-// the in-game dialogs: one group of operations per dialog. The port's own
+// The typed port through which the game object calls the in-game dialogs:
+// one group of operations per dialog. The port's own
 // operations answer neutrally with one Info line each until the dialog that
-// answers them overrides its group. Scalar calls go through the dialogs
-// point (game_points.h) instead. Main thread only.
+// answers them overrides its group. The dialogs point (game_points.h)
+// keeps only the untyped calls made before the port; a new call of a
+// dialog, scalar or not, becomes an operation of its group. Main thread
+// only.
 #include "client/game/world/dialog_port/bank_port.h"
 #include "client/game/world/dialog_port/craft_port.h"
 #include "client/game/world/dialog_port/equipment_port.h"

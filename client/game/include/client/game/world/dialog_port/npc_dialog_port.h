@@ -1,6 +1,6 @@
 #pragma once
-// The NPC dialog's operations on the dialog port: its name, content and
-// the greetings and speech it shows.
+// The NPC dialog's operations on the dialog port: showing and closing it,
+// its name, content and portrait, and the greetings and speech it shows.
 #include <cstdint>
 #include <string>
 
@@ -12,16 +12,24 @@ class CClientCharBase;
 
 namespace cvgame::world {
 
-// The calls of the NPC dialog (CDlgNPC) and of the NPC's words that carry
-// texts. Showing it, its portrait and closing it go through the dialogs
-// point.
+// The calls of the NPC dialog (CDlgNPC) and of the NPC's words. Its
+// "isShow" and "hide", which the movement messages call, stay on the
+// dialogs point.
 class NpcDialogPort : public DialogPortGroup {
  public:
+  // Shows the dialog for a conversation.
+  virtual void showNpcDialog() { absent("CDlgNPC", "show"); }
+  // Closes the dialog when the server ends the conversation.
+  virtual void closeNpcDialog() { absent("CDlgNPC", "closeDialog"); }
   // The dialog's title, already formatted from "NPC_DIALOG_NAME".
   virtual void SetName(const std::string& /*name*/) { absent("CDlgNPC", "SetName"); }
   // The dialog's content with its layout codes; the beginners' guide is
   // told of it.
   virtual void SetDlgContent(const std::string& /*content*/) { absent("CDlgNPC", "SetDlgContent"); }
+  // The portrait of a look id in place of the NPC's (an item's contact).
+  virtual void SetPortraitByLookID(uint32_t /*lookId*/) {
+    absent("CDlgNPC", "SetPortraitByLookID");
+  }
   // The quest log's greeting of an NPC by database id (empty without one).
   virtual std::string getNPCHello(uint32_t /*databaseId*/) {
     absent("CQuestManage", "getNPCHello");
