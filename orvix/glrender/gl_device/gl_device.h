@@ -289,6 +289,9 @@ class IGLDevice : public IRenderDevice {
     if (markChanged) stateChanged_ = true;
   }
   void Switch(uint32_t capability, bool on);
+  // Stores a fog value the getters answer, renewing the fog stamp when it
+  // changes.
+  void keepFogValue(float& kept, float value);
   int ActiveLayer();
   void ApplyClientArrays(uint32_t mask);
   void SelectClientLayer(int layer);

@@ -381,10 +381,25 @@ bool IGLDevice::IsFogEnabled() {
   return fogEnabled_ != 0;
 }
 
+// The fog setters keep the values in the base's cache as well, which the
+// fog getters answer and GPU programs' fog constants are read from; a
+// changed value renews the fog stamp. The colour's alpha is kept as 1, as
+// reading it back from OpenGL gives.
 void IGLDevice::SetFogColor(float r, float g, float b, float a, bool markChanged) {
   const float color[4] = {r, g, b, a};
   glFogfv(GL_FOG_COLOR, color);
+  const float kept[4] = {r, g, b, 1.0f};
+  if (std::memcmp(kept, fogColor_, sizeof kept) != 0) {
+    std::memcpy(fogColor_, kept, sizeof kept);
+    FogChanged();
+  }
   Mark(markChanged);
+}
+
+void IGLDevice::keepFogValue(float& kept, float value) {
+  if (kept == value) return;
+  kept = value;
+  FogChanged();
 }
 
 void IGLDevice::GetFogColorGL(float* r, float* g, float* b, float* a) {
@@ -402,23 +417,27 @@ void IGLDevice::GetFogColorGL(float* r, float* g, float* b, float* a) {
 
 void IGLDevice::SetFogStart(float start, bool markChanged) {
   glFogf(GL_FOG_START, start);
+  keepFogValue(fogStart_, start);
   Mark(markChanged);
 }
 
 void IGLDevice::SetFogEnd(float end, bool markChanged) {
   glFogf(GL_FOG_END, end);
+  keepFogValue(fogEnd_, end);
   Mark(markChanged);
 }
 
 void IGLDevice::SetFogDensity(float density, bool markChanged) {
   glFogf(GL_FOG_DENSITY, density);
+  keepFogValue(fogDensity_, density);
   Mark(markChanged);
 }
 
 void IGLDevice::SetFogMode(FogMode mode, bool markChanged) {
-  if (const GLenum fog = Lookup(kFogModes, mode))
+  if (const GLenum fog = Lookup(kFogModes, mode)) {
     glFogi(GL_FOG_MODE, static_cast<GLint>(fog));
-  else
+    fogMode_ = mode;
+  } else
     LogInfo("[IGLDevice::SetFogMode] Invalid arguments: %d.\n", static_cast<int>(mode));
   Mark(markChanged);
 }
