@@ -98,23 +98,29 @@ Rgba colourOf(float r, float g, float b) { return Rgba{byteOf(r), byteOf(g), byt
 // The detail textures: 64 x 64, tiling, a base colour varied by noise.
 constexpr uint32_t kTextureSide = 64;
 
+struct DetailLook {
+  const char* kind;
+  float r, g, b;  // base colour
+  float spread;   // how far the noise moves it
+  uint32_t seed;
+  int32_t period;  // lattice cells across the texture
+};
+
+constexpr DetailLook kDetailLooks[] = {
+    {"grass", 0.30f, 0.52f, 0.20f, 0.16f, 11, 8},
+    {"rock", 0.50f, 0.48f, 0.46f, 0.22f, 23, 4},
+    {"sand", 0.78f, 0.70f, 0.48f, 0.10f, 37, 16},
+    {"path", 0.52f, 0.40f, 0.27f, 0.14f, 41, 8},
+};
+
+const DetailLook* detailLook(const std::string& kind) {
+  for (const DetailLook& look : kDetailLooks)
+    if (kind == look.kind) return &look;
+  return nullptr;
+}
+
 bool drawDetail(const std::string& kind, Canvas& canvas) {
-  struct Look {
-    const char* kind;
-    float r, g, b;  // base colour
-    float spread;   // how far the noise moves it
-    uint32_t seed;
-    int32_t period;  // lattice cells across the texture
-  };
-  static constexpr Look kLooks[] = {
-      {"grass", 0.30f, 0.52f, 0.20f, 0.16f, 11, 8},
-      {"rock", 0.50f, 0.48f, 0.46f, 0.22f, 23, 4},
-      {"sand", 0.78f, 0.70f, 0.48f, 0.10f, 37, 16},
-      {"path", 0.52f, 0.40f, 0.27f, 0.14f, 41, 8},
-  };
-  const Look* look = nullptr;
-  for (const Look& candidate : kLooks)
-    if (kind == candidate.kind) look = &candidate;
+  const DetailLook* look = detailLook(kind);
   if (look == nullptr) return false;
   canvas = Canvas(kTextureSide, kTextureSide);
   const float cell = static_cast<float>(kTextureSide) / static_cast<float>(look->period);
@@ -424,6 +430,13 @@ float ValleyCover(int layer, float x, float z) {
   }
 }
 
+bool ValleyDetailColour(const std::string& kind, std::array<float, 3>& colour) {
+  const DetailLook* look = detailLook(kind);
+  if (look == nullptr) return false;
+  colour = {look->r, look->g, look->b};
+  return true;
+}
+
 std::vector<uint16_t> ValleyHeightSamples() {
   constexpr int side = kValleyCells + 1;
   std::vector<uint16_t> samples;
@@ -437,7 +450,10 @@ std::vector<uint16_t> ValleyHeightSamples() {
 }
 
 std::string ValleyTerrainProgram(int layers) {
-  static const char* const kChannels[] = {"r", "g", "b"};
+  // The terrain packs layer k's coverage into byte 3 - k of each pixel of a
+  // format 0 texture, which the OpenGL device uploads as red, green, blue
+  // and alpha in byte order: layer 1 reads blue, layer 3 red.
+  static const char* const kChannels[] = {"b", "g", "r"};
   const std::string count = std::to_string(layers);
   std::string samplers, blends;
   for (int layer = 0; layer < layers; ++layer)
@@ -451,9 +467,10 @@ std::string ValleyTerrainProgram(int layers) {
   return "-- The valley terrain's pixel program of " + count +
          " layers: each layer's texture\n"
          "-- repeats eight times across a tile; layer k is laid over those below by\n"
-         "-- its weight in the packed coverage map (layer 1 in red, 2 in green, 3 in\n"
-         "-- blue, as the device's 32-bit format holds the map's bytes 2, 1 and 0),\n"
-         "-- then the light map's shade, then the fog.\n"
+         "-- its weight in the packed coverage map (layer 1 in blue, 2 in green, 3 in\n"
+         "-- red: the terrain writes them to the map's bytes 2, 1 and 0, which the\n"
+         "-- device's 32-bit format 0 holds as blue, green and red), then the light\n"
+         "-- map's shade, then the fog.\n"
          "local program = orvix_load.gpuprogram2\n"
          "program._nType = 1\n"
          "program._sSyntaxCode = \"hlsl\"\n"

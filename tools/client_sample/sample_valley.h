@@ -48,6 +48,10 @@ std::vector<uint16_t> ValleyHeightSamples();
 // The detail layers' names, in layer order.
 inline constexpr std::array<const char*, 4> kValleyLayers = {"grass", "rock", "sand", "path"};
 
+// The base colour (red, green, blue from 0 to 1) the detail texture of the
+// kind varies by its noise; false for a kind that is not a layer's.
+bool ValleyDetailColour(const std::string& kind, std::array<float, 3>& colour);
+
 // The terrain's description: the height image FOLDER/height.png with its
 // scale, the light map FOLDER/light.png, and each tile's four details
 // (FOLDER/<layer>.png, tiled 8 times, the ground's collide kind 0x20)

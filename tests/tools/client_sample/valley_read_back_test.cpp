@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvix/basic/pixel_format.h"
@@ -32,6 +34,7 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/landscape/height_field.h"
 #include "orvix/engine/landscape/nlandscape.h"
+#include "orvix/engine/landscape/splatting.h"
 #include "orvix/engine/landscape/terrain.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/scene_io.h"
@@ -187,6 +190,54 @@ TEST_F(ClientSampleValley, TheCoverageMapsLayThePathSandAndRockWhereTheGroundAsk
       EXPECT_GT(value, 200) << c.what;
     else
       EXPECT_LT(value, 30) << c.what;
+  }
+}
+
+// The terrain's pixel program weighs each layer by the channel the
+// terrain packs that layer's coverage into: the splatting writes layer k to
+// byte 3 - k of a format 0 texture, which the OpenGL device holds as red,
+// green, blue and alpha in byte order. Read through the program's blends,
+// the packed map of the spawn point's tile gives the path there, that of
+// the lake's tile the sand and that of the corner tile the rock.
+TEST_F(ClientSampleValley, TheTerrainProgramReadsEachLayerWhereTheTerrainPacksIt) {
+  engine::landscape::Terrain* ground = terrain();
+  ASSERT_NE(ground, nullptr);
+  const std::string program = tree_.served("/data/skin/skin2/valley/terrain4.ps.lua");
+  const std::regex blend(R"(tex2D\(layer([1-3]), detail\), weight\.([rgba])\))");
+  constexpr std::string_view kByteOrder = "rgba";  // format 0 on the OpenGL device
+  std::map<int, size_t> byteOfLayer;
+  for (auto it = std::sregex_iterator(program.begin(), program.end(), blend);
+       it != std::sregex_iterator(); ++it)
+    byteOfLayer[std::stoi((*it)[1])] = kByteOrder.find((*it)[2].str());
+  ASSERT_EQ(byteOfLayer.size(), 3u) << program;
+
+  struct Case {
+    const char* what;
+    int layer, x, z;
+  };
+  for (const Case& c :
+       {Case{"rock on the corner hill", 1, 2, 2}, Case{"sand in the lake", 2, 67, 49},
+        Case{"path at the spawn point", 3, 64, 40}}) {
+    SCOPED_TRACE(c.what);
+    const size_t tile = static_cast<size_t>(c.z / 32 * kValleyTiles + c.x / 32);
+    std::vector<engine::landscape::SplatLayer> layers;
+    for (const engine::landscape::TerrainDetail& detail : ground->tileDetails[tile]) {
+      engine::landscape::SplatLayer layer;
+      layer.texture = detail.texture;
+      layer.alphaFile = detail.alphaFile;
+      if (!detail.alphaFile.empty()) layer.alphaImage = image(detail.alphaFile);
+      layers.push_back(layer);
+    }
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(engine::landscape::SplattingLg::packAlpha(layers, packed));
+    const size_t pixel = static_cast<size_t>(c.z % 32 * 32 + c.x % 32);
+    for (int layer = 1; layer <= 3; ++layer) {
+      const int weight = packed[pixel * 4 + byteOfLayer[layer]];
+      if (layer == c.layer)
+        EXPECT_GT(weight, 200) << "layer " << layer;
+      else
+        EXPECT_LT(weight, 30) << "layer " << layer;
+    }
   }
 }
 
