@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -43,6 +44,7 @@
 #include "login_road_thread.h"
 #include "point_census_list.h"
 #include "sample_screen.h"
+#include "sample_valley.h"
 #include "showcase.h"
 #include "support/client_run_log.h"
 #include "support/launcher_link_harness.h"
@@ -1460,6 +1462,71 @@ TEST_F(ValleyOnScreen, TheLakeTheGroundAndTheFigureShowAndTheFireBurns) {
   EXPECT_NE(log.find("[PostEffectQueue::prepare] PostEffectBloom loaded."), std::string::npos);
   EXPECT_EQ(HandlerErrors(log), "");
   if (HasFailure()) keep("valley_end");
+}
+
+// ---- the valley's sky and ground ----
+
+// Above the lake the frame's top band shows the level's fog colour, which
+// the far hills fade into; the path below the figure left of it shows the
+// path texture's hue, not the rock's.
+constexpr Region kSkyBand{0, 0, 640, 16}, kPathBelow{100, 380, 260, 440};
+
+// The fog colour of the valley's level configuration (its fog element's
+// "color", 0 to 1 a channel) as a pixel; false when it names none.
+bool ValleyFogColour(uint32_t& colour) {
+  const std::string level = orvix::test::ServedSampleSet::ReadWhole(
+      fs::path(ORVIX_CLIENT_SAMPLE_TEMPLATES) / "level/valley/valley.3sg");
+  static const std::regex fog(R"re(<fog [^>]*color="([0-9.]+),([0-9.]+),([0-9.]+)")re");
+  std::smatch found;
+  if (!std::regex_search(level, found, fog)) return false;
+  colour = 0;
+  for (int i = 1; i <= 3; ++i)
+    colour = colour << 8 | static_cast<uint32_t>(std::lround(std::stod(found[i]) * 255.0));
+  return true;
+}
+
+// How far the region's hue lies from the colour's: the distance between
+// each channel's share of their sum.
+double HueDistance(const RegionLook& look, const std::array<float, 3>& colour) {
+  const double sum = look.red + look.green + look.blue;
+  const double own = static_cast<double>(colour[0]) + colour[1] + colour[2];
+  if (sum <= 0 || own <= 0) return 1.0;
+  const double d[3] = {look.red / sum - colour[0] / own, look.green / sum - colour[1] / own,
+                       look.blue / sum - colour[2] / own};
+  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// The sky band is the fog's colour, the bloom only brightening it: its
+// hue that of the fog and no channel darker than the fog's.
+std::string ValleySkyAndPathMismatch(const PixelAt& pixel, uint32_t fog) {
+  constexpr double kSkyTolerance = 12;
+  constexpr double kSkyHueTolerance = 0.06;
+  const RegionLook sky = LookOf(pixel, kSkyBand), path = LookOf(pixel, kPathBelow);
+  const std::array<float, 3> fogColour{static_cast<float>(Red(fog)), static_cast<float>(Green(fog)),
+                                       static_cast<float>(Blue(fog))};
+  std::string wrong;
+  if (sky.red < Red(fog) - kSkyTolerance || sky.green < Green(fog) - kSkyTolerance ||
+      sky.blue < Blue(fog) - kSkyTolerance || HueDistance(sky, fogColour) > kSkyHueTolerance)
+    wrong += Described("the sky band is not the fog's colour", sky);
+  std::array<float, 3> pathColour{}, rockColour{};
+  if (!orvix::sample::ValleyDetailColour("path", pathColour) ||
+      !orvix::sample::ValleyDetailColour("rock", rockColour))
+    return wrong + "the generator names no path or rock colour\n";
+  if (HueDistance(path, pathColour) >= HueDistance(path, rockColour))
+    wrong += Described("the path shows the rock's hue", path);
+  return wrong;
+}
+
+TEST_F(ValleyOnScreen, TheSkyBandShowsTheFogColourAndThePathItsOwnTexture) {
+  uint32_t fog = 0;
+  ASSERT_TRUE(ValleyFogColour(fog)) << "the valley's level names no fog colour";
+  ASSERT_NO_FATAL_FAILURE(enterWith({}, [this, fog](const PixelAt& pixel, int, int) {
+    if (runLog().find("[CGame::loadEnd] LoadingConsume") == std::string::npos)
+      return std::string("the map is loading\n");
+    return ValleyMismatch(pixel) + ValleySkyAndPathMismatch(pixel, fog);
+  }));
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  if (HasFailure()) keep("valley_sky_end");
 }
 
 }  // namespace
