@@ -425,7 +425,10 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       sendAnswer(encoded(msg::ChangeRegion{.unread = {}, .regionIndex = region.regionIndex}));
       return;
     }
-    default: return;  // recorded and ignored
+    default:
+      // Recorded, and answered only by a world script that waits for it.
+      for (const Bytes& reply : scriptAnswers(id, message)) sendAnswer(reply);
+      return;
   }
 }
 

@@ -46,6 +46,8 @@ enum class WorldScript {
   CutMessages,   // one cut message of each family above, then a whole 285 2 along z
   UserCast,      // 224 and 772 of a cast of the user's own, kUserCastMs long
   UserItemUse,   // 316 and 774 of a timed item use of the user's own, kUserCastMs long
+  Trade,         // the other role in view (282) asks to trade (172); an accepting 173 gets 174
+  ItemUse,       // 316 of the user's own, kUserCastMs long; its 773 gets 774
 };
 
 // How long the user's cast of the UserCast script and its item use of the
@@ -222,6 +224,10 @@ class LoginRoadPeer {
   void setClock(std::function<uint64_t()> nowMs) { clock_ = std::move(nowMs); }
   // The messages of a world script, in the order they are sent.
   std::vector<Bytes> scriptMessages(WorldScript script) const;
+  // The world scripts' answers to a client message: the trade's start
+  // for an accepting trade answer (Trade), the item use's end for its
+  // completion (ItemUse); none for any other.
+  std::vector<Bytes> scriptAnswers(uint16_t id, const Bytes& message) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
   void takeGatewaySeed(uint32_t seed);  // after 82
 

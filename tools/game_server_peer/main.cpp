@@ -20,8 +20,9 @@
 // cut and pad (bytes taken from or added to every answer), action_bars
 // (1: the role's action-bar list after the world entry), max_level
 // and world_scripts (among moves, battle,
-// resurrection, pets and cut_messages, comma-separated, sent in that
-// order after the first map-loaded request).
+// resurrection, pets, cut_messages, user_cast, user_item_use, trade and
+// item_use, comma-separated, sent in that order after the first
+// map-loaded request).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -78,7 +79,9 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"pets", orvix::testpeer::WorldScript::Pets},
       {"cut_messages", orvix::testpeer::WorldScript::CutMessages},
       {"user_cast", orvix::testpeer::WorldScript::UserCast},
-      {"user_item_use", orvix::testpeer::WorldScript::UserItemUse}};
+      {"user_item_use", orvix::testpeer::WorldScript::UserItemUse},
+      {"trade", orvix::testpeer::WorldScript::Trade},
+      {"item_use", orvix::testpeer::WorldScript::ItemUse}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

@@ -1,7 +1,8 @@
 // The stand-in's world scripts for the other role: its moves and
 // abilities, one short fight with the user, its offer to resurrect the
-// user, its pet, and cut messages of each of these families; and a cast
-// and a timed item use of the user's own.
+// user, its pet, its trade request, and cut messages of each of these
+// families; and a cast and timed item uses of the user's own.
+#include <algorithm>
 #include <cstring>
 
 #include "client/game/messages/item_use_messages.h"
@@ -9,6 +10,7 @@
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/trade_messages.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -154,6 +156,19 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       use.useMs = kUserCastMs;
       return {encoded(use), encoded(msg::ItemUseEnd{.user = kUser})};
     }
+    case WorldScript::Trade: {
+      std::vector<Bytes> messages;
+      // The other role comes into view unless the road already shows it.
+      if (!config_.othersAppear && !config_.showcase) messages.push_back(otherAppear());
+      messages.push_back(encoded(msg::TradeRequest{.requester = kOther}));
+      return messages;
+    }
+    case WorldScript::ItemUse: {
+      msg::ItemUse use;
+      use.user = kUser;
+      use.useMs = kUserCastMs;
+      return {encoded(use)};
+    }
     case WorldScript::CutMessages: {
       // The whole move after the cut ones takes the role 2 along z, so
       // that a client that still reads its messages shows it moved.
@@ -166,6 +181,25 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
               cut(scriptMessages(WorldScript::Resurrection)[0], 8),
               cut(scriptMessages(WorldScript::Pets)[0], 60), encoded(step)};
     }
+  }
+  return {};
+}
+
+std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& message) const {
+  auto runs = [this](WorldScript script) {
+    return std::find(config_.worldScripts.begin(), config_.worldScripts.end(), script) !=
+           config_.worldScripts.end();
+  };
+  const auto* data = message.data();
+  const auto size = static_cast<uint32_t>(message.size());
+  if (id == msg::kTradeAnswer && runs(WorldScript::Trade)) {
+    msg::TradeAnswer answer;
+    if (msg::decode(data, size, answer) >= 0 && answer.answer == 1 && answer.requester == kOther)
+      return {encoded(msg::TradeStart{.partner = kOther})};
+  }
+  if (id == msg::kItemUseComplete && runs(WorldScript::ItemUse)) {
+    msg::ItemUseComplete complete;
+    if (msg::decode(data, size, complete) >= 0) return {encoded(msg::ItemUseEnd{.user = kUser})};
   }
   return {};
 }

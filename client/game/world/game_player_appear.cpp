@@ -29,21 +29,13 @@ using client::characters::CClientCharPlayer;
 
 namespace {
 
-bxMPID mpidAt(std::span<const uint8_t> bytes, size_t at) {
-  return bxMPID{u32At(bytes, at), u32At(bytes, at + 4)};
+std::string stallNameText() {
+  const char* text = cvdata::StringRes::instance().getString("STRING_STALL_NAME");
+  return text != nullptr ? text : "";
 }
 
-// The string table's "STRING_STALL_NAME" with the player's name in place
-// of its first %s, at most 45 bytes. The table's text is data: nothing
-// else in it is taken as a conversion.
-std::string defaultStallName(const std::string& name) {
-  constexpr size_t kMaxStallName = 45;
-  const char* text = cvdata::StringRes::instance().getString("STRING_STALL_NAME");
-  std::string filled = text != nullptr ? text : "";
-  if (const size_t mark = filled.find("%s"); mark != std::string::npos)
-    filled.replace(mark, 2, name);
-  if (filled.size() > kMaxStallName) filled.resize(kMaxStallName);
-  return filled;
+bxMPID mpidAt(std::span<const uint8_t> bytes, size_t at) {
+  return bxMPID{u32At(bytes, at), u32At(bytes, at + 4)};
 }
 
 // What every applier works on.
@@ -97,7 +89,7 @@ void applyStallName(AppearTarget& to, Section section) {
   if (!section.empty())
     to.player->setStallState(PlayerAppearPackRead::getStallNameText(section).c_str());
   else if (to.player->_eState == 10)
-    to.player->setStallState(defaultStallName(to.character.Name).c_str());
+    to.player->setStallState(defaultStallName(stallNameText(), to.character.Name).c_str());
 }
 
 // 5: a title without properties.

@@ -23,6 +23,7 @@
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_factory.h"
 #include "client/game/core/char_param_table.h"
+#include "client/game/world/answer_boxes.h"
 #include "client/game/world/game_dialog_port.h"
 #include "client/game/world/game_points.h"
 #include "client/game/world/game_view_port.h"
@@ -65,6 +66,7 @@ struct NetInfo;
 namespace zephrin {
 class FormulaManager;
 class TeamManager_Local;
+struct ItemInfoClient;
 }  // namespace zephrin
 
 namespace cvgame::world {
@@ -162,6 +164,10 @@ uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft);
 // A coordinate or angle a world message may carry: finite and within
 // kMaxWorldCoordinate.
 bool isWorldCoordinate(float value);
+// The stall name a player without one shows: the string table's text of
+// "STRING_STALL_NAME" with its first "%s" the player's name, at most 45
+// bytes. The text is data: nothing else in it is taken as a conversion.
+std::string defaultStallName(const std::string& stallNameText, const std::string& playerName);
 
 // The fields of a world entry that the game object reads.
 struct EntryFields;
@@ -247,6 +253,9 @@ struct GameServices {
   // change goes to the dialogs point as "CDlgPet" "OnA2CPetNameChange"
   // with the position, without the name).
   std::function<void(int32_t position, const std::string& name)> petNameChange;
+  // The item table's record of an id; null for an id it lacks (empty: the
+  // process's table, whose default record stands for a missing id).
+  std::function<const zephrin::ItemInfoClient*(uint32_t itemId)> itemInfo;
 };
 
 // The mouse operations that may aim at the user itself: a skill's target,
@@ -673,6 +682,83 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   // ---- items (game_items.cpp), professions, enchanting and stalls
   // (game_crafting.cpp), trade and gifts (game_trade.cpp) ----
+  // 340: a player shows another equipment set; the user's goes to the
+  // equipment dialog, another player's to its looks.
+  int OnA2CEquipChange(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 341, 342: a player puts an item on and takes one off.
+  int OnA2CItemEquip(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CItemUnequip(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1264: a player's equipment records into its 28 positions (-1 for a
+  // player not in view); a position of 28 or more is logged and skipped,
+  // a record that reads as nothing ends the walk.
+  int OnA2CEquipData(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 308, 349, 350: the bank opens with its list; its deposits and
+  // withdrawals.
+  int OnA2CItemBank(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CItemDeposit(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CItemWithdraw(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 355: another player offers a pet; the box's buttons send 356.
+  int OnA2CItemGivePet(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1266: a used item's effect on a player, one script call per effect
+  // slot (-1 for another length than 14 or a player not in view).
+  int onC2AUseItemEffect(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The item scripts' tooltip slot: set for an inventory slot, cleared.
+  void setItemExtraPrompt(uint32_t slot);
+  void clearItemExtraPrompt();
+  // Whether the user may take the monster book's teleport; the reason or
+  // the crystals' text goes into text (left alone without a user).
+  bool checkBookTeleport(std::string& text);
+
+  // 410, 407, 1313: a player's making starts, ends with its result, is
+  // cancelled.
+  int OnA2CMakeStart(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CProfessionStop(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CProfessionMakeCancel(orvix::netio::NetInfo* info, const uint8_t* message,
+                                uint32_t length);
+  // 404, 414: a player starts enchanting and disenchanting.
+  int OnA2CEnchantStart(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CDisenchantStart(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 415, 418, 420, 421: the user's profession records.
+  int OnA2CProfessionExp(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CProfessionExpLimit(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CProfessionSubType(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CProfessionAddRecipe(orvix::netio::NetInfo* info, const uint8_t* message,
+                               uint32_t length);
+  // 500, 502 (-1 for a player not in view), 499, 507 (-1 when the user is
+  // neither side): stalls open, close, fail to open and sell.
+  int OnA2CStallStart(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CStallCancel(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CStallStartError(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CStallSaleOut(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // An enchanting or disenchanting player: the sound at its place; the
+  // user's dialog starts its bar; the player casts with the crafting
+  // action, unless another player already casts.
+  void startCraftAction(CClientCharBase& player, int64_t sound, const char* dialog,
+                        const char* operation);
+
+  // Asks the target to trade (171) when near, else walks the user to it
+  // with the trade remembered for the arrival; false with the refusal's
+  // hint.
+  bool requestTrade(CClientCharPlayer* target);
+  // Opens the give dialog for the target with the picked item, or runs
+  // the proposal script for a proposal item; false with the refusal's
+  // hint.
+  bool Give(CClientCharPlayer* target);
+  // 172: another player asks to trade (a blacklisted one is refused at
+  // once); 174: the trade starts; 352: another player offers a gift (-1
+  // for a giver not in view or amounts that make no offer).
+  int OnA2CTradeRequest(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTradePlayerStart(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPlayerGive(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The question boxes of other players' trade, gift and pet offers.
+  AnswerBoxes& answerBoxes() { return m_answerBoxes; }
+  // Sends an answer or a request to another player's side whole.
+  void sendPlayerRequest(const std::vector<uint8_t>& bytes);
+  // The item table's record of an id (see GameServices::itemInfo).
+  const zephrin::ItemInfoClient* itemInfo(uint32_t itemId) const;
+  // The information card's refresh when it shows the player: its
+  // equipment, and with withSet the player's shown set.
+  void refreshInfoCardEquip(const bxMPID& player, const CClientCharBase& character, bool withSet);
 
   // 223 for the skill of the area selection on the target (none: no
   // target) with the pet slot; true when sent.
@@ -942,6 +1028,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   cvdata::MapInfo* m_pLevel = nullptr;  // the maps table's record of the current map
   // The question box of a resurrection offer; null when none is pending.
   orvix::engine::CMsgBox* m_pResurrectBox = nullptr;
+  // The question boxes of trade, gift and pet offers (they go with the game).
+  AnswerBoxes m_answerBoxes;
 
  private:
   // The level's navigation: the old record's mesh goes, the new map's

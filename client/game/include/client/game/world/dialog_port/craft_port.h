@@ -1,5 +1,7 @@
 #pragma once
 // The crafting dialogs' operations on the dialog port.
+#include <cstdint>
+
 #include "client/game/world/dialog_port/dialog_port_group.h"
 
 namespace cvgame::world {
@@ -8,6 +10,13 @@ namespace cvgame::world {
 // texts or records.
 class CraftPort : public DialogPortGroup {
  public:
+  // The user starts making the recipe (its id and second key) for the
+  // time: the dialog finds the recipe and runs the wait bar with its name.
+  virtual bool OnA2CMakeStart(uint16_t recipeId, uint16_t recipeKey, uint32_t makeMs) {
+    (void)recipeId, (void)recipeKey, (void)makeMs;
+    absent("CDlgManufacture", "OnA2CMakeStart");
+    return false;
+  }
 };
 
 }  // namespace cvgame::world

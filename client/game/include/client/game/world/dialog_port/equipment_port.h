@@ -1,5 +1,7 @@
 #pragma once
 // The equipment dialog's operations on the dialog port: equipment moves and shown sets.
+#include <cstdint>
+
 #include "client/game/world/dialog_port/dialog_port_group.h"
 
 namespace cvgame::world {
@@ -7,6 +9,24 @@ namespace cvgame::world {
 // The calls of the equipment dialog (CDlgEquip) that carry texts or records.
 class EquipmentPort : public DialogPortGroup {
  public:
+  // The user's item went from the inventory slot to the equipment
+  // position; and back.
+  virtual bool OnA2CEquip(uint8_t position, uint8_t inventorySlot) {
+    (void)position, (void)inventorySlot;
+    absent("CDlgEquip", "OnA2CEquip");
+    return false;
+  }
+  virtual bool OnA2CUnequip(uint8_t position, uint8_t inventorySlot) {
+    (void)position, (void)inventorySlot;
+    absent("CDlgEquip", "OnA2CUnequip");
+    return false;
+  }
+  // The dialog shows the equipment set (refresh: redraw it at once).
+  virtual bool showEquipSet(uint8_t set, bool refresh) {
+    (void)set, (void)refresh;
+    absent("CDlgEquip", "showEquipSet");
+    return false;
+  }
 };
 
 }  // namespace cvgame::world

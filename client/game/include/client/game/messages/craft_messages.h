@@ -1,0 +1,119 @@
+#pragma once
+// The messages of crafting and stalls: making, its stop and cancel,
+// enchanting and disenchanting, the user's profession records, and a
+// player's stall opening, closing and selling. Shared by the client and
+// the game-server stand-in, like the login road's (login_messages.h).
+#include <cstdint>
+
+#include "client/game/messages/login_messages.h"
+
+namespace cvgame::msg {
+
+enum CraftMessageId : uint16_t {
+  kEnchantStart = 404,
+  kProfessionStop = 407,
+  kMakeStart = 410,
+  kDisenchantStart = 414,
+  kProfessionExp = 415,
+  kProfessionExpLimit = 418,
+  kProfessionSubType = 420,
+  kProfessionAddRecipe = 421,
+  kStallStartError = 499,
+  kStallStart = 500,
+  kStallCancel = 502,
+  kStallSaleOut = 507,
+  kProfessionMakeCancel = 1313,
+};
+
+// A player starts making a recipe (at least 18 bytes).
+struct MakeStart {
+  CVGAME_MESSAGE_HEAD(kMakeStart, "GMA2C_MAKE_START", false)
+  Mpid maker;
+  uint16_t recipeId = 0;
+  uint16_t recipeKey = 0;
+  uint32_t makeMs = 0;
+};
+
+// A player's crafting ends with its result (at least 11 bytes).
+struct ProfessionStop {
+  CVGAME_MESSAGE_HEAD(kProfessionStop, "GMA2C_PROFESSION_STOP", false)
+  Mpid maker;
+  uint8_t result = 0;
+};
+
+// A player's making is cancelled (at least 10 bytes).
+struct ProfessionMakeCancel {
+  CVGAME_MESSAGE_HEAD(kProfessionMakeCancel, "GMA2C_PROFESSION_MAKE_CANCEL", false)
+  Mpid maker;
+};
+
+// A player starts enchanting (at least 10 bytes).
+struct EnchantStart {
+  CVGAME_MESSAGE_HEAD(kEnchantStart, "GMA2C_ENCHANT_START", false)
+  Mpid player;
+};
+
+// A player starts disenchanting an item of a kind (at least 12 bytes).
+struct DisenchantStart {
+  CVGAME_MESSAGE_HEAD(kDisenchantStart, "GMA2C_DISENCHANT_START", false)
+  Mpid player;
+  uint16_t kind = 0;
+};
+
+// One value of one of the user's professions (at least 8 bytes each).
+struct ProfessionExp {
+  CVGAME_MESSAGE_HEAD(kProfessionExp, "GMA2C_PLAYER_PROFESSIONEXP", false)
+  uint16_t profession = 0;
+  uint32_t value = 0;
+};
+struct ProfessionExpLimit {
+  CVGAME_MESSAGE_HEAD(kProfessionExpLimit, "GMA2C_PLAYER_PROFESSIONEXPLIMIT", false)
+  uint16_t profession = 0;
+  uint32_t value = 0;
+};
+struct ProfessionSubType {
+  CVGAME_MESSAGE_HEAD(kProfessionSubType, "GMA2C_PLAYER_PROFESSION_SUBTYPE", false)
+  uint16_t profession = 0;
+  uint32_t value = 0;
+};
+
+// The user learnt a recipe of a profession (at least 6 bytes).
+struct ProfessionAddRecipe {
+  CVGAME_MESSAGE_HEAD(kProfessionAddRecipe, "GMA2C_PLAYER_PROFESSION_ADDRECIPE", false)
+  uint16_t profession = 0;
+  uint16_t recipe = 0;
+};
+
+// The user's stall could not open: the id alone is read.
+struct StallStartError {
+  CVGAME_MESSAGE_HEAD(kStallStartError, "GMA2C_STALL_START_ERROR", false)
+};
+
+// A player opens a stall under a name of n bytes (at least 11 + n).
+struct StallStart {
+  CVGAME_MESSAGE_HEAD(kStallStart, "GMA2C_STALL_START", false)
+  Mpid player;
+  Bytes name;
+};
+
+// A player closes a stall (at least 10 bytes).
+struct StallCancel {
+  CVGAME_MESSAGE_HEAD(kStallCancel, "GMA2C_STALL_CANCEL", false)
+  Mpid player;
+};
+
+// A stall sold an item; the two bytes are the stall dialogs' (at least 24).
+struct StallSaleOut {
+  CVGAME_MESSAGE_HEAD(kStallSaleOut, "GMA2C_STALL_SALEOUT", false)
+  Mpid seller;
+  Mpid buyer;
+  uint8_t first = 0;
+  uint8_t second = 0;
+  uint32_t itemId = 0;
+};
+
+// reencode's part for the messages above (see login_messages.h).
+bool reencodeCraft(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                   bool& known);
+
+}  // namespace cvgame::msg

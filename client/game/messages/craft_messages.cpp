@@ -1,0 +1,124 @@
+// The wire forms of the crafting, profession and stall messages.
+#include "client/game/messages/craft_messages.h"
+
+#include "message_codec.h"
+
+namespace cvgame::msg {
+
+using namespace codec;
+
+bool MakeStart::read(MessageReader& r) {
+  return readMpid(r, maker) && r.u16(recipeId) && r.u16(recipeKey) && r.u32(makeMs);
+}
+void MakeStart::write(MessageWriter& w) const {
+  writeMpid(w, maker);
+  w.u16(recipeId);
+  w.u16(recipeKey);
+  w.u32(makeMs);
+}
+
+bool ProfessionStop::read(MessageReader& r) { return readMpid(r, maker) && r.u8(result); }
+void ProfessionStop::write(MessageWriter& w) const {
+  writeMpid(w, maker);
+  w.u8(result);
+}
+
+bool ProfessionMakeCancel::read(MessageReader& r) { return readMpid(r, maker); }
+void ProfessionMakeCancel::write(MessageWriter& w) const { writeMpid(w, maker); }
+
+bool EnchantStart::read(MessageReader& r) { return readMpid(r, player); }
+void EnchantStart::write(MessageWriter& w) const { writeMpid(w, player); }
+
+bool DisenchantStart::read(MessageReader& r) { return readMpid(r, player) && r.u16(kind); }
+void DisenchantStart::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u16(kind);
+}
+
+namespace {
+
+template <class Record>
+bool readProfessionValue(MessageReader& r, Record& record) {
+  return r.u16(record.profession) && r.u32(record.value);
+}
+template <class Record>
+void writeProfessionValue(MessageWriter& w, const Record& record) {
+  w.u16(record.profession);
+  w.u32(record.value);
+}
+
+}  // namespace
+
+bool ProfessionExp::read(MessageReader& r) { return readProfessionValue(r, *this); }
+void ProfessionExp::write(MessageWriter& w) const { writeProfessionValue(w, *this); }
+bool ProfessionExpLimit::read(MessageReader& r) { return readProfessionValue(r, *this); }
+void ProfessionExpLimit::write(MessageWriter& w) const { writeProfessionValue(w, *this); }
+bool ProfessionSubType::read(MessageReader& r) { return readProfessionValue(r, *this); }
+void ProfessionSubType::write(MessageWriter& w) const { writeProfessionValue(w, *this); }
+
+bool ProfessionAddRecipe::read(MessageReader& r) { return r.u16(profession) && r.u16(recipe); }
+void ProfessionAddRecipe::write(MessageWriter& w) const {
+  w.u16(profession);
+  w.u16(recipe);
+}
+
+bool StallStartError::read(MessageReader&) { return true; }
+void StallStartError::write(MessageWriter&) const {}
+
+bool StallStart::read(MessageReader& r) {
+  uint8_t size = 0;
+  return readMpid(r, player) && r.u8(size) && readBlock(r, name, size);
+}
+void StallStart::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(static_cast<uint8_t>(name.size()));
+  w.bytes(name.data(), name.size());
+}
+
+bool StallCancel::read(MessageReader& r) { return readMpid(r, player); }
+void StallCancel::write(MessageWriter& w) const { writeMpid(w, player); }
+
+bool StallSaleOut::read(MessageReader& r) {
+  return readMpid(r, seller) && readMpid(r, buyer) && r.u8(first) && r.u8(second) && r.u32(itemId);
+}
+void StallSaleOut::write(MessageWriter& w) const {
+  writeMpid(w, seller);
+  writeMpid(w, buyer);
+  w.u8(first);
+  w.u8(second);
+  w.u32(itemId);
+}
+
+namespace {
+
+using CraftMessages =
+    MessageList<EnchantStart, ProfessionStop, MakeStart, DisenchantStart, ProfessionExp,
+                ProfessionExpLimit, ProfessionSubType, ProfessionAddRecipe, StallStartError,
+                StallStart, StallCancel, StallSaleOut, ProfessionMakeCancel>;
+
+}  // namespace
+
+bool reencodeCraft(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                   bool& known) {
+  return CraftMessages::reencode(id, data, length, out, read, known);
+}
+
+#define CVGAME_MESSAGE(M)                               \
+  template int decode<M>(const uint8_t*, uint32_t, M&); \
+  template void encode<M>(const M&, Bytes&);
+CVGAME_MESSAGE(EnchantStart)
+CVGAME_MESSAGE(ProfessionStop)
+CVGAME_MESSAGE(MakeStart)
+CVGAME_MESSAGE(DisenchantStart)
+CVGAME_MESSAGE(ProfessionExp)
+CVGAME_MESSAGE(ProfessionExpLimit)
+CVGAME_MESSAGE(ProfessionSubType)
+CVGAME_MESSAGE(ProfessionAddRecipe)
+CVGAME_MESSAGE(StallStartError)
+CVGAME_MESSAGE(StallStart)
+CVGAME_MESSAGE(StallCancel)
+CVGAME_MESSAGE(StallSaleOut)
+CVGAME_MESSAGE(ProfessionMakeCancel)
+#undef CVGAME_MESSAGE
+
+}  // namespace cvgame::msg
