@@ -52,6 +52,9 @@ bool answerDlgWait(std::string_view operation, int64_t value, int64_t& answer) {
     completionSends(&cvgame::world::CGame::sendItemUseComplete);
   } else if (operation == "closeProgress" || operation == "stop") {
     stopWait();
+  } else if (operation == "onResult") {
+    // A crafting step's end: its mode's success or failure hint and sound.
+    if (DlgWait* wait = DlgWait::existing()) wait->onResult(value != 0);
   } else {
     return false;
   }

@@ -10,6 +10,7 @@
 #include "action_bar_list.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/trade_messages.h"
 #include "client/game/net/scrambler.h"
 #include "orvix/kernel/md5.h"
 
@@ -364,8 +365,12 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       showShowcase();
       if (!scriptsSent_) {
         scriptsSent_ = true;
+        // The trade's question names the role: it waits for the role's
+        // detail; an item use after it waits for the user's answer.
         for (const WorldScript script : config_.worldScripts)
-          for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
+          if (script != WorldScript::Trade &&
+              !(script == WorldScript::ItemUse && runs(WorldScript::Trade)))
+            for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
       }
       if (config_.deathMs != 0 && !died_) {
         died_ = true;
@@ -375,8 +380,15 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
     case msg::kRequestAppearDetail: {
       msg::RequestAppearDetail request;
       if ((config_.othersAppear || config_.showcase) && msg::decode(data, size, request) >= 0 &&
-          request.databaseId == kOtherRole)
-        sendAnswer(otherDetail());
+          request.databaseId == kOtherRole) {
+        const bool trades = runs(WorldScript::Trade);
+        // The trade's question names the role: its detail carries the name.
+        sendAnswer(trades ? otherDetail(kOtherRoleName) : otherDetail());
+        if (trades && !tradeAsked_) {
+          tradeAsked_ = true;
+          for (const Bytes& ask : scriptMessages(WorldScript::Trade)) sendAnswer(ask);
+        }
+      }
       return;
     }
     case kReleaseSoulRequest:
@@ -413,6 +425,10 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       if (msg::decode(data, size, alive) < 0) return;
       lastToken_ = alive.token;
       ++keepAlives_;
+      if (itemUseDue_) {
+        itemUseDue_ = false;
+        for (const Bytes& use : scriptMessages(WorldScript::ItemUse)) sendAnswer(use);
+      }
       if (hasPendingReceiveSeed) {
         receiveValue = pendingReceiveSeed;
         hasPendingReceiveSeed = false;
@@ -428,6 +444,11 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
     default:
       // Recorded, and answered only by a world script that waits for it.
       for (const Bytes& reply : scriptAnswers(id, message)) sendAnswer(reply);
+      // An item use after the trade goes with the next keep-alive, a frame
+      // apart from the question box's end: a wait bar made in the frame in
+      // which a message box opens or ends is not drawn.
+      if (id == msg::kTradeAnswer && runs(WorldScript::Trade) && runs(WorldScript::ItemUse))
+        itemUseDue_ = true;
       return;
   }
 }

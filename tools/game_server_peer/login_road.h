@@ -25,6 +25,9 @@ using cvgame::msg::Bytes;
 // The other role that the appearance road shows: its role id (the
 // database id of its appearance) and its MPID's first word.
 inline constexpr uint32_t kOtherRole = 43;
+// Its name in the role list (slot 1), which the trade script's detail
+// pack gives it in the world.
+inline constexpr const char* kOtherRoleName = "Role 1";
 
 // How the stand-in answers the login.
 enum class LoginScript {
@@ -46,8 +49,10 @@ enum class WorldScript {
   CutMessages,   // one cut message of each family above, then a whole 285 2 along z
   UserCast,      // 224 and 772 of a cast of the user's own, kUserCastMs long
   UserItemUse,   // 316 and 774 of a timed item use of the user's own, kUserCastMs long
-  Trade,         // the other role in view (282) asks to trade (172); an accepting 173 gets 174
-  ItemUse,       // 316 of the user's own, kUserCastMs long; its 773 gets 774
+  Trade,         // the other role's detail carries its name, and once it went the role asks
+                 // to trade (172; with othersAppear or showcase); an accepting 173 gets 174
+  ItemUse,       // 316 of the user's own, kUserCastMs long (after Trade: with the first
+                 // keep-alive after the user's answer); its 773 gets 774
 };
 
 // How long the user's cast of the UserCast script and its item use of the
@@ -194,11 +199,11 @@ class LoginRoadPeer {
   // another map.
   Bytes worldEntry(uint8_t kind = 1, int16_t mapId = 0) const;
   // The other role's appearance (282), detail pack (1327, with a run
-  // speed of 3), run from its position to a destination with the
-  // ability of that id (1145) and disappearance (287), and the NPC's
+  // speed of 3, and with the name section when a name is given), run from its position to a
+  // destination with the ability of that id (1145) and disappearance (287), and the NPC's
   // appearance (243).
   Bytes otherAppear() const;
-  Bytes otherDetail() const;
+  Bytes otherDetail(const std::string& name = std::string()) const;
   Bytes otherRunToPos(uint32_t ability, const float (&destination)[3]) const;
   Bytes otherDisappear() const;
   Bytes npcAppear() const;
@@ -228,6 +233,8 @@ class LoginRoadPeer {
   // for an accepting trade answer (Trade), the item use's end for its
   // completion (ItemUse); none for any other.
   std::vector<Bytes> scriptAnswers(uint16_t id, const Bytes& message) const;
+  // Whether the world script is among the configured ones.
+  bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
   void takeGatewaySeed(uint32_t seed);  // after 82
 
@@ -273,6 +280,8 @@ class LoginRoadPeer {
   bool othersShown_ = false;
   bool showcaseShown_ = false;
   bool scriptsSent_ = false;
+  bool tradeAsked_ = false;
+  bool itemUseDue_ = false;
   bool unreadable_ = false;
 };
 

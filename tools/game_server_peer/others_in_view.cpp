@@ -15,6 +15,7 @@ namespace {
 // The detail pack's head: the look at 6, level at 24, run speed at 30,
 // maximum HP at 43 and no sections.
 constexpr uint32_t kDetailHead = 80;
+constexpr uint32_t kSectionFlagsAt = 78;
 constexpr uint32_t kStamp = 1;
 constexpr float kRunSpeed = 3.0f;
 
@@ -39,10 +40,17 @@ Bytes LoginRoadPeer::otherAppearAt(const float (&position)[3]) const {
   return bytes;
 }
 
-Bytes LoginRoadPeer::otherDetail() const {
+Bytes LoginRoadPeer::otherDetail(const std::string& name) const {
   msg::PlayerAppearDetail detail;
   detail.databaseId = kOtherRole;
   detail.rest.assign(kDetailHead - 6, 0);
+  if (!name.empty()) {
+    // Section 0, the name: its flag (bit 0 of byte 78), a length byte and
+    // the text.
+    detail.rest[kSectionFlagsAt - 6] |= 1;
+    detail.rest.push_back(static_cast<uint8_t>(name.size()));
+    detail.rest.insert(detail.rest.end(), name.begin(), name.end());
+  }
   detail.rest[6 - 6] = config_.look;
   detail.rest[24 - 6] = 2;    // level
   detail.rest[43 - 6] = 100;  // maximum HP

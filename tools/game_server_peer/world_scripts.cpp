@@ -156,13 +156,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       use.useMs = kUserCastMs;
       return {encoded(use), encoded(msg::ItemUseEnd{.user = kUser})};
     }
-    case WorldScript::Trade: {
-      std::vector<Bytes> messages;
-      // The other role comes into view unless the road already shows it.
-      if (!config_.othersAppear && !config_.showcase) messages.push_back(otherAppear());
-      messages.push_back(encoded(msg::TradeRequest{.requester = kOther}));
-      return messages;
-    }
+    case WorldScript::Trade: return {encoded(msg::TradeRequest{.requester = kOther})};
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;
@@ -185,17 +179,18 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
   return {};
 }
 
+bool LoginRoadPeer::runs(WorldScript script) const {
+  return std::find(config_.worldScripts.begin(), config_.worldScripts.end(), script) !=
+         config_.worldScripts.end();
+}
+
 std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& message) const {
-  auto runs = [this](WorldScript script) {
-    return std::find(config_.worldScripts.begin(), config_.worldScripts.end(), script) !=
-           config_.worldScripts.end();
-  };
   const auto* data = message.data();
   const auto size = static_cast<uint32_t>(message.size());
   if (id == msg::kTradeAnswer && runs(WorldScript::Trade)) {
     msg::TradeAnswer answer;
-    if (msg::decode(data, size, answer) >= 0 && answer.answer == 1 && answer.requester == kOther)
-      return {encoded(msg::TradeStart{.partner = kOther})};
+    if (msg::decode(data, size, answer) < 0 || answer.requester != kOther) return {};
+    if (answer.answer == 1) return {encoded(msg::TradeStart{.partner = kOther})};
   }
   if (id == msg::kItemUseComplete && runs(WorldScript::ItemUse)) {
     msg::ItemUseComplete complete;

@@ -135,6 +135,7 @@ int CGame::OnA2CProfessionExp(orvix::netio::NetInfo*, const uint8_t* message, ui
     services_.points->dialogs.call("CDlgManufacture", "refreshRecipeList");
     services_.points->dialogs.call("CDlgManufacture", "refreshMaterials");
   }
+  refreshNpcQuestMarks(nullptr);
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(kProfessionExpEvent, record.profession,
                                                              record.value);
   return 0;
@@ -145,6 +146,7 @@ int CGame::OnA2CProfessionExpLimit(orvix::netio::NetInfo*, const uint8_t* messag
   cvgame::msg::ProfessionExpLimit record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   dialogPort().setExpLimit(record.profession, record.value);
+  refreshNpcQuestMarks(nullptr);
   return 0;
 }
 
@@ -152,6 +154,7 @@ int CGame::OnA2CProfessionSubType(orvix::netio::NetInfo*, const uint8_t* message
   cvgame::msg::ProfessionSubType record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   dialogPort().setSubType(record.profession, record.value);
+  refreshNpcQuestMarks(nullptr);
   return 0;
 }
 
@@ -160,6 +163,7 @@ int CGame::OnA2CProfessionAddRecipe(orvix::netio::NetInfo*, const uint8_t* messa
   cvgame::msg::ProfessionAddRecipe record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   dialogPort().addRecipe(record.profession, record.recipe);
+  refreshNpcQuestMarks(nullptr);
   if (services_.points != nullptr && services_.points->dialogs.call("CDlgTeach", "isShow") != 0)
     services_.points->dialogs.call("CDlgTeach", "openTeachList", 1);
   return 0;

@@ -84,6 +84,7 @@ TEST_F(ItemTradeGameTest, EnchantingPlaysItsSoundAndCastsUnlessAnotherAlreadyCas
 }
 
 TEST_F(ItemTradeGameTest, TheProfessionRecordsGoToTheProfessionDialog) {
+  npc("keeper", 30);
   answers_["CDlgTeach:isShow"] = 1;
   ASSERT_EQ(handle(msgs::ProfessionExp{.profession = 2, .value = 300}), 0);
   ASSERT_EQ(handle(msgs::ProfessionExpLimit{.profession = 2, .value = 900}), 0);
@@ -93,6 +94,8 @@ TEST_F(ItemTradeGameTest, TheProfessionRecordsGoToTheProfessionDialog) {
                                                    "port:setSubType 2,3", "port:addRecipe 2,77"}));
   EXPECT_EQ(noted("CDlgManufacture:").size(), 2u);
   EXPECT_EQ(noted("CDlgTeach:openTeachList 1").size(), 1u);
+  EXPECT_EQ(noted("CGame:CheckNPCQuestState 30").size(), 4u)
+      << "each record shows the NPCs' quests";
 }
 
 TEST_F(ItemTradeGameTest, AStallsNameKeepsAtMost45BytesAndAnEmptyOneIsTheDefault) {

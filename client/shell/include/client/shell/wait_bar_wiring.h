@@ -12,7 +12,8 @@ namespace client::shell {
 // The point's answer for the wait bar ("DlgWait": "shown", "isShow",
 // "update", "showProgress" with the time in milliseconds,
 // "completionSendsCastComplete", "completionSendsItemUseComplete",
-// "closeProgress", "stop"; "CDlgWait":
+// "closeProgress", "stop", "onResult" with a crafting step's result
+// (non-zero: success); "CDlgWait":
 // "close"). False, with answer untouched, for any other name or
 // operation.
 bool AnswerWaitBar(std::string_view name, std::string_view operation, int64_t value,
