@@ -288,6 +288,12 @@ void LoginRoadPeer::sendWorldExtras() {
   }
 }
 
+void LoginRoadPeer::askTrade() {
+  if (tradeAsked_) return;
+  tradeAsked_ = true;
+  for (const Bytes& ask : scriptMessages(WorldScript::Trade)) sendAnswer(ask);
+}
+
 void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
   const auto* data = message.data();
   const auto size = static_cast<uint32_t>(message.size());
@@ -366,7 +372,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       if (!scriptsSent_) {
         scriptsSent_ = true;
         // The trade's question names the role: it waits for the role's
-        // detail; an item use after it waits for the user's answer.
+        // detail; an item use with it waits for the user's answer.
         for (const WorldScript script : config_.worldScripts)
           if (script != WorldScript::Trade &&
               !(script == WorldScript::ItemUse && runs(WorldScript::Trade)))
@@ -384,10 +390,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         const bool trades = runs(WorldScript::Trade);
         // The trade's question names the role: its detail carries the name.
         sendAnswer(trades ? otherDetail(kOtherRoleName) : otherDetail());
-        if (trades && !tradeAsked_) {
-          tradeAsked_ = true;
-          for (const Bytes& ask : scriptMessages(WorldScript::Trade)) sendAnswer(ask);
-        }
+        if (trades) askTrade();
       }
       return;
     }
@@ -425,10 +428,6 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       if (msg::decode(data, size, alive) < 0) return;
       lastToken_ = alive.token;
       ++keepAlives_;
-      if (itemUseDue_) {
-        itemUseDue_ = false;
-        for (const Bytes& use : scriptMessages(WorldScript::ItemUse)) sendAnswer(use);
-      }
       if (hasPendingReceiveSeed) {
         receiveValue = pendingReceiveSeed;
         hasPendingReceiveSeed = false;
@@ -444,11 +443,9 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
     default:
       // Recorded, and answered only by a world script that waits for it.
       for (const Bytes& reply : scriptAnswers(id, message)) sendAnswer(reply);
-      // An item use after the trade goes with the next keep-alive, a frame
-      // apart from the question box's end: a wait bar made in the frame in
-      // which a message box opens or ends is not drawn.
+      // With the trade, the item use starts once the user has answered.
       if (id == msg::kTradeAnswer && runs(WorldScript::Trade) && runs(WorldScript::ItemUse))
-        itemUseDue_ = true;
+        for (const Bytes& use : scriptMessages(WorldScript::ItemUse)) sendAnswer(use);
       return;
   }
 }

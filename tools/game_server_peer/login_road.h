@@ -51,8 +51,8 @@ enum class WorldScript {
   UserItemUse,   // 316 and 774 of a timed item use of the user's own, kUserCastMs long
   Trade,         // the other role's detail carries its name, and once it went the role asks
                  // to trade (172; with othersAppear or showcase); an accepting 173 gets 174
-  ItemUse,       // 316 of the user's own, kUserCastMs long (after Trade: with the first
-                 // keep-alive after the user's answer); its 773 gets 774
+  ItemUse,       // 316 of the user's own, kUserCastMs long (with Trade: once the user
+                 // answered the trade); its 773 gets 774
 };
 
 // How long the user's cast of the UserCast script and its item use of the
@@ -247,6 +247,8 @@ class LoginRoadPeer {
   // Closes instead of answering when the configured stage is this one.
   bool closesAt(int stage);
   void sendWorldExtras();
+  // The trade script's question (172), once.
+  void askTrade();
   // The showcase's others, once, and the start of their walk.
   void showShowcase();
   uint64_t nowMs() const;
@@ -281,7 +283,6 @@ class LoginRoadPeer {
   bool showcaseShown_ = false;
   bool scriptsSent_ = false;
   bool tradeAsked_ = false;
-  bool itemUseDue_ = false;
   bool unreadable_ = false;
 };
 
