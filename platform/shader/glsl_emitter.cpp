@@ -4,6 +4,7 @@
 #include <spirv_cross_c.h>
 
 #include <memory>
+#include <string>
 
 #include "interface_pass.h"
 
@@ -105,21 +106,44 @@ void DeclarePixelOrigin(std::string& glsl) {
   glsl.insert(at, "layout(origin_upper_left, pixel_center_integer) in vec4 gl_FragCoord;\n");
 }
 
-// The device draws into a texture render target with clip-space y
-// negated, so that the target's top row lands at v = 0 as programs expect
-// (OpenGL puts y = +1 at a framebuffer's last row). The program's own main
-// is renamed and called from a main that applies the flip; the uniform is
-// 0, no flip, until the device sets it. A program that writes no position
-// has nothing to flip.
+// A redeclared output block lists the built-ins the program may write: the
+// clip distances join it, last.
+void DeclareClipDistances(std::string& glsl) {
+  const size_t block = glsl.find("out gl_PerVertex\n{\n");
+  const size_t end = block == std::string::npos ? block : glsl.find("};", block);
+  if (end == std::string::npos) return;
+  glsl.insert(end, "    float gl_ClipDistance[" + std::to_string(kClipPlaneCount) + "];\n");
+}
+
+// The program's own main is renamed and called from a main that adds what
+// the device needs of every position:
+// - one distance per user clip plane, the plane given in the program's clip
+//   space; the planes are 0 until the device sets those it enables, and a
+//   disabled plane's distance is not used;
+// - the flip: the device draws into a texture render target with clip-space
+//   y negated, so that the target's top row lands at v = 0 as programs
+//   expect (OpenGL puts y = +1 at a framebuffer's last row); the uniform is
+//   0, no flip, until the device sets it. The distances are taken before it.
+// A program that writes no position has nothing to clip or flip; one that
+// writes its own clip distances keeps them.
 bool WrapVertexMain(std::string& glsl) {
   if (glsl.find("gl_Position") == std::string::npos) return true;
   static constexpr char kMain[] = "\nvoid main()\n";
   const size_t at = glsl.find(kMain);
   if (at == std::string::npos || glsl.find(kMain, at + 1) != std::string::npos) return false;
   glsl.replace(at, sizeof kMain - 1, "\nvoid TranslatedVertexMain()\n");
+  const bool ownDistances = glsl.find("gl_ClipDistance") != std::string::npos;
+  const std::string count = std::to_string(kClipPlaneCount);
+  std::string distances;
+  if (!ownDistances) {
+    DeclareClipDistances(glsl);
+    glsl += std::string("uniform vec4 ") + ClipPlanesName() + "[" + count + "];\n";
+    distances = "    for (int i = 0; i < " + count + "; ++i)\n        gl_ClipDistance[i] = dot(" +
+                ClipPlanesName() + "[i], gl_Position);\n";
+  }
   glsl += std::string("\nuniform int ") + RenderTargetFlipName() +
-          ";\n\nvoid main()\n{\n    TranslatedVertexMain();\n    if (" + RenderTargetFlipName() +
-          " != 0)\n        gl_Position.y = -gl_Position.y;\n}\n";
+          ";\n\nvoid main()\n{\n    TranslatedVertexMain();\n" + distances + "    if (" +
+          RenderTargetFlipName() + " != 0)\n        gl_Position.y = -gl_Position.y;\n}\n";
   return true;
 }
 

@@ -19,6 +19,7 @@ const char* BoolRegistersName(Stage stage) {
   return stage == Stage::Vertex ? "VertexBoolConstants" : "PixelBoolConstants";
 }
 const char* RenderTargetFlipName() { return "RenderTargetFlip"; }
+const char* ClipPlanesName() { return "DeviceClipPlanes"; }
 std::string SamplerName(int reg) { return "Sampler" + std::to_string(reg); }
 
 bool SemanticFromDecoration(const SpirvModule& module, uint32_t id, Semantic& semantic) {

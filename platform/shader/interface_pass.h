@@ -24,6 +24,10 @@ const char* BoolRegistersName(Stage stage);
 // The vertex program's int that negates clip-space y while the device draws
 // into a texture render target.
 const char* RenderTargetFlipName();
+// The vertex program's array of user clip planes in its clip space, one
+// distance each; the device fills the planes it has enabled.
+const char* ClipPlanesName();
+inline constexpr int kClipPlaneCount = 8;
 std::string SamplerName(int reg);
 
 // The semantic an HLSL front end wrote on the variable (its user semantic).

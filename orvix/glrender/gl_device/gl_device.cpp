@@ -381,37 +381,6 @@ void IGLDevice::GetGlobalColor(float* r, float* g, float* b, float* a) {
     if (out[i] != nullptr) *out[i] = globalColor_[i] / 255.0f;
 }
 
-namespace {
-
-bool ClipPlaneInRange(int index) {
-  return index >= 0 && static_cast<uint32_t>(index) < GetRenderConfig()->maxClipPlanes;
-}
-
-}  // namespace
-
-void IGLDevice::SetClipPlane(int index, float a, float b, float c, float d) {
-  if (!ClipPlaneInRange(index)) return;
-  const GLdouble plane[4] = {a, b, c, d};
-  glClipPlane(GL_CLIP_PLANE0 + index, plane);
-}
-
-void IGLDevice::GetClipPlane(int index, float* a, float* b, float* c, float* d) {
-  if (!ClipPlaneInRange(index)) return;
-  GLdouble plane[4];
-  glGetClipPlane(GL_CLIP_PLANE0 + index, plane);
-  float* out[4] = {a, b, c, d};
-  for (int i = 0; i < 4; ++i)
-    if (out[i] != nullptr) *out[i] = static_cast<float>(plane[i]);
-}
-
-void IGLDevice::EnableClipPlane(int index, bool enable) {
-  if (ClipPlaneInRange(index)) Switch(GL_CLIP_PLANE0 + index, enable);
-}
-
-bool IGLDevice::IsClipPlaneEnabled(int index) {
-  return ClipPlaneInRange(index) && glIsEnabled(GL_CLIP_PLANE0 + index);
-}
-
 void IGLDevice::Switch(uint32_t capability, bool on) {
   if (on)
     gl_.enable(capability);

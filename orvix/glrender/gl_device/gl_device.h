@@ -329,6 +329,14 @@ class IGLDevice : public IRenderDevice {
   void SetTargetFlip(bool on);
   // Gives the bound translated vertex program the flip.
   void SendTargetFlip();
+  // Clip planes (gl_device_clip_planes.cpp): whether an index has a plane
+  // here; the fixed function's copy of a plane, sent again after a view
+  // change; before a draw, the enabled planes in the running vertex
+  // program's clip space.
+  static bool ClipPlaneInRange(int index);
+  void LoadClipPlane(int index);
+  void ReloadClipPlanes();
+  void SendProgramClipPlanes();
   Matrix* MatrixOf(TransformType type);
   const Matrix& Derived(TransformType type);
   // Makes the asked-for layer OpenGL's active one.
@@ -376,6 +384,15 @@ class IGLDevice : public IRenderDevice {
   // winding round, so culling is unchanged. The engine's own matrices and
   // winding (GetTransform, GetFrontFace) stay unflipped.
   bool targetFlip_ = false;
+  // User clip planes as the engine gave them, in world space (OpenGL's own
+  // copies are in eye space); which were given, which are enabled, and
+  // whether the running vertex program's planes are older than the planes,
+  // the view, the projection or the program.
+  static constexpr int kClipPlanes = 8;
+  float clipPlanes_[kClipPlanes][4] = {};
+  uint32_t clipPlanesSet_ = 0;
+  uint32_t clipPlanesEnabled_ = 0;
+  bool programClipPlanesStale_ = true;
   // The viewport as the engine last gave it (rows from the bottom of what
   // it draws into). While a target is bound the device draws its picture
   // upside down, so the viewport and the scissor rectangle go to OpenGL

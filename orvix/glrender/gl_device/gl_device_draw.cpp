@@ -75,6 +75,7 @@ bool IndexedDrawable(IIndexArray* indices, PrimitiveType type, int count, int st
 void IGLDevice::DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices,
                          int startIndex, IGLDisplayList* list, int baseVertex) {
   PrepareSampledLevels();
+  SendProgramClipPlanes();
   if (kind == PassDraw::kList) return glCallList(list->GetName());
   PrepareVertexColour();
   LendFirstSet();
@@ -147,6 +148,7 @@ void IGLDevice::RenderStreams(PrimitiveType type, int count) {
   const bool lock = CompiledArrays() && gl_.lockArrays != nullptr;
   if (lock) gl_.lockArrays(0, elements);
   PrepareSampledLevels();
+  SendProgramClipPlanes();
   PrepareVertexColour();
   gl_.drawArrays(kModes[type], 0, elements);
   if (lock) gl_.unlockArrays();
@@ -205,6 +207,7 @@ bool IGLDevice::Begin(PrimitiveType type) {
     return false;
   }
   PrepareSampledLevels();
+  SendProgramClipPlanes();
   glBegin(kModes[type]);
   inBeginEnd_ = true;
   return true;

@@ -49,6 +49,7 @@ void IGLDevice::BindSeparable(int kind, uint32_t program) {
 void IGLDevice::BindGPUProgram(GPUProgram2* program) {
   auto* object = dynamic_cast<IGLProgramObject*>(program);
   if (object == nullptr || object->GetProgramObject() == 0) return;
+  programClipPlanesStale_ = true;
   const int kind = KindIndex(object->GetProgramKind());
   const bool separable = object->IsSeparable() && programCalls_.pipelines();
   if (object->IsSeparable() && !separable) return;  // no pipelines on this context
@@ -81,6 +82,7 @@ void IGLDevice::BindGPUProgram(GPUProgram2* program) {
 void IGLDevice::UnbindGPUProgram(int kind) {
   if (kind != 0 && kind != 1) return;
   if (boundPrograms_[kind] == 0 && !separable_[kind]) return;
+  programClipPlanesStale_ = true;
   if (separable_[kind]) BindSeparable(kind, 0);
   boundPrograms_[kind] = 0;
   ForgetConstantLocations(kind);

@@ -82,6 +82,7 @@ void IGLDevice::SetTransform(TransformType type, const float* matrix16) {
       viewMatrix_ = cameraMatrix_;
       viewMatrix_.invertAffine();
       UpdateModelview();
+      ReloadClipPlanes();
       return;
     case TRANSFORM_WORLD:
       worldMatrix_ = FromRows(matrix16);
@@ -95,6 +96,7 @@ void IGLDevice::SetTransform(TransformType type, const float* matrix16) {
       if (std::equal(matrix16, matrix16 + 16, projectionMatrix_.data())) return;
       projectionMatrix_ = FromRows(matrix16);
       wvpStale_ = inverseProjectionStale_ = inverseWvpStale_ = true;
+      programClipPlanesStale_ = true;
       LoadProjection();
       return;
     case TRANSFORM_TEXTURE: {
@@ -220,6 +222,7 @@ void IGLDevice::PopMatrix(TransformType type) {
   *MatrixOf(type) = ReadTransposed(projection ? GL_PROJECTION_MATRIX : GL_TEXTURE_MATRIX);
   if (!projection) return;
   wvpStale_ = inverseProjectionStale_ = inverseWvpStale_ = true;
+  programClipPlanesStale_ = true;
   // OpenGL gives back the matrix as it was loaded at the push: flipped if a
   // target was bound then. The kept one is unflipped, and OpenGL's follows
   // the flip in force now.

@@ -19,6 +19,10 @@ class IGLProgramObject {
   // A translated vertex program's int that negates its clip-space y when
   // not 0: the device sets it while a texture render target is bound.
   static constexpr const char* kRenderTargetFlip = "RenderTargetFlip";
+  // A translated vertex program's vec4 array of user clip planes in its
+  // clip space: a distance per plane, the planes 0 until the device sets
+  // those it enables.
+  static constexpr const char* kClipPlanes = "DeviceClipPlanes";
 
   virtual ~IGLProgramObject() = default;
   // The linked program object (a GLhandleARB); 0 when there is none.
