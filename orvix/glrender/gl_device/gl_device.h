@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "gl_device/gl_device_calls.h"
@@ -393,6 +394,8 @@ class IGLDevice : public IRenderDevice {
   uint32_t clipPlanesSet_ = 0;
   uint32_t clipPlanesEnabled_ = 0;
   bool programClipPlanesStale_ = true;
+  // The programs last given planes that were not all 0.
+  std::unordered_set<uint32_t> programsHoldingClipPlanes_;
   // The viewport as the engine last gave it (rows from the bottom of what
   // it draws into). While a target is bound the device draws its picture
   // upside down, so the viewport and the scissor rectangle go to OpenGL

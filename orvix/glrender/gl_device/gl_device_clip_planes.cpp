@@ -82,26 +82,39 @@ void IGLDevice::ReloadClipPlanes() {
     if (clipPlanesSet_ & (1u << index)) LoadClipPlane(index);
 }
 
+// A program keeps the planes it was given. Its distances cut on some
+// drivers whether or not their planes are enabled (Mesa's software
+// rasterizers among them), so a disabled plane goes as 0, whose distance is
+// never negative, and a program that still holds planes after every plane
+// is disabled gets zeros at its next draw.
 void IGLDevice::SendProgramClipPlanes() {
-  if (clipPlanesEnabled_ == 0 || !programClipPlanesStale_) return;
+  if (!programClipPlanesStale_) return;
   // A program object in use runs both stages; else the pipeline's vertex
   // program, if any, runs the vertex stage.
   const bool pipeline = programInUse_ == 0;
   const uint32_t program = pipeline ? (separable_[0] ? boundPrograms_[0] : 0) : programInUse_;
   if (program == 0) return;
   programClipPlanesStale_ = false;
+  const bool holds = programsHoldingClipPlanes_.count(program) != 0;
+  if (clipPlanesEnabled_ == 0 && !holds) return;
   const int location =
       pipeline ? programCalls_.programUniformLocation(program, IGLProgramObject::kClipPlanes)
       : programCalls_.uniformLocation != nullptr
           ? programCalls_.uniformLocation(program, IGLProgramObject::kClipPlanes)
           : -1;
   if (location < 0) return;
-  Matrix toWorld;
-  Matrix::Multiply(toWorld, projectionMatrix_, viewMatrix_);
-  if (!toWorld.invert()) toWorld.Zero();  // a flat projection: nothing is cut
   float planes[kClipPlanes][4] = {};
-  for (int index = 0; index < kClipPlanes; ++index)
-    if (clipPlanesEnabled_ & (1u << index)) PlaneTimes(clipPlanes_[index], toWorld, planes[index]);
+  if (clipPlanesEnabled_ != 0) {
+    Matrix toWorld;
+    Matrix::Multiply(toWorld, projectionMatrix_, viewMatrix_);
+    if (!toWorld.invert()) toWorld.Zero();  // a flat projection: nothing is cut
+    for (int index = 0; index < kClipPlanes; ++index)
+      if (clipPlanesEnabled_ & (1u << index))
+        PlaneTimes(clipPlanes_[index], toWorld, planes[index]);
+    programsHoldingClipPlanes_.insert(program);
+  } else {
+    programsHoldingClipPlanes_.erase(program);
+  }
   if (pipeline)
     programCalls_.programUniform4fv(program, location, kClipPlanes, &planes[0][0]);
   else

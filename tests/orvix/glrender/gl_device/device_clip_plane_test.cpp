@@ -159,23 +159,25 @@ TEST_P(ClipPlaneDraw, CutsAtTheWorldPlane) {
 INSTANTIATE_TEST_SUITE_P(Draws, ClipPlaneDraw, ::testing::ValuesIn(kClipCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// With the plane disabled again a translated program draws the whole quad,
-// as one drawn before any plane was set does.
+// A disabled plane cuts nothing of a translated program: not before any
+// plane was set, and not after the program was cut by it (its distances
+// cut on some drivers whether or not their planes are enabled).
 TEST_F(ClipPlaneTest, DisabledPlaneCutsNothingOfAProgram) {
   ASSERT_EQ(programErrors(), "");
-  for (bool planeSetFirst : {false, true}) {
+  device->SetClipPlane(0, kPlane[0], kPlane[1], kPlane[2], kPlane[3]);
+  const struct {
+    bool enabled;
+    Rgba bottom;  // row 8, below the plane
+  } draws[] = {{false, {0, 0, 255, 255}}, {true, {0, 0, 0, 255}}, {false, {0, 0, 255, 255}}};
+  const float blue[4] = {0, 0, 1, 1};
+  for (const auto& draw : draws) {
+    device->EnableClipPlane(0, draw.enabled);
     device->Clear(true, false, false);
-    if (planeSetFirst) {
-      device->SetClipPlane(0, kPlane[0], kPlane[1], kPlane[2], kPlane[3]);
-      device->EnableClipPlane(0, true);
-      device->EnableClipPlane(0, false);
-    }
     device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF0000FFu), 0);
-    const float blue[4] = {0, 0, 1, 1};
     bindPrograms(blue);
     device->RenderStreams(PRIMITIVE_QUADS, 1);
-    for (int row : {4, 32, 60})
-      EXPECT_TRUE(near(pixel(32, row), {0, 0, 255, 255})) << planeSetFirst << " " << row;
+    EXPECT_TRUE(near(pixel(32, 60), {0, 0, 255, 255})) << "enabled " << draw.enabled;
+    EXPECT_TRUE(near(pixel(32, 8), draw.bottom)) << "enabled " << draw.enabled;
     unbindPrograms();
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
