@@ -176,6 +176,9 @@ HRESULT ID3D9Device::OnResetDevice(IDirect3DDevice9* device, const D3DSURFACE_DE
     if (lightOn_[i]) device_->SetLight(static_cast<DWORD>(i), &d3dLights_[i]);
   }
   device_->SetMaterial(&material_);
+  // No vertex shader is bound after a reset: the planes go in world space.
+  std::memcpy(sentClipPlanes_, clipPlanes_, sizeof clipPlanes_);
+  clipSpacePlanes_ = 0;
   for (int i = 0; i < kClipPlanes; ++i)
     device_->SetClipPlane(static_cast<DWORD>(i), clipPlanes_[i]);
   ReapplyRenderStates();

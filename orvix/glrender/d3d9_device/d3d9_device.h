@@ -368,7 +368,17 @@ class ID3D9Device : public IRenderDevice, public D3D9CoreCallbacks {
   DWORD clearStencil_ = 0;
   D3DCOLOR fogColorD3D_ = 0;
   D3DVIEWPORT9 viewport_{0, 0, 0, 0, 0.0f, 1.0f};
+  // The user clip planes as the engine gave them, in world space, and as
+  // last sent: the same for the fixed function, in the bound vertex
+  // shader's clip space for a shader draw, which Direct3D 9 cuts in that
+  // space (a bit each in clipSpacePlanes_).
   float clipPlanes_[kClipPlanes][4] = {};
+  float sentClipPlanes_[kClipPlanes][4] = {};
+  uint32_t clipSpacePlanes_ = 0;
+  // d3d9_device_clip_planes.cpp: sends a plane in the form the bound
+  // vertex stage takes, when it changed; before a draw, every enabled plane.
+  void SendClipPlane(int index);
+  void SendClipPlanesForDraw();
   DWORD clipPlaneMask_ = 0;
   DWORD clipping_ = TRUE;
   DWORD dither_ = FALSE;

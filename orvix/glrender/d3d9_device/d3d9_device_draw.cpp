@@ -185,6 +185,7 @@ bool ID3D9Device::EnsureQuadPattern(int quads) {
 
 HRESULT ID3D9Device::DrawArrays(PrimitiveType type, int count) {
   if (device_ == nullptr) return D3DERR_INVALIDCALL;
+  SendClipPlanesForDraw();
   if (type != PRIMITIVE_QUADS) {
     return device_->DrawPrimitive(kPrimitives[type].type, 0, D3DCount(type, count));
   }
@@ -204,6 +205,7 @@ HRESULT ID3D9Device::DrawArrays(PrimitiveType type, int count) {
 HRESULT ID3D9Device::DrawIndexed(PrimitiveType type, int baseVertex, int numVertices,
                                  int startIndex, int count) {
   if (device_ == nullptr) return D3DERR_INVALIDCALL;
+  SendClipPlanesForDraw();
   return device_->DrawIndexedPrimitive(kPrimitives[type].type, baseVertex, 0,
                                        static_cast<UINT>(numVertices),
                                        static_cast<UINT>(startIndex), D3DCount(type, count));

@@ -386,37 +386,6 @@ void ID3D9Device::SetFillMode(FillMode mode, bool markChanged) {
   Mark(true, markChanged);
 }
 
-void ID3D9Device::SetClipPlane(int index, float a, float b, float c, float d) {
-  if (index < 0 || index >= kClipPlanes) return;
-  float* plane = clipPlanes_[index];
-  const float wanted[4] = {a, b, c, d};
-  bool same = true;
-  for (int i = 0; i < 4; ++i) same = same && std::fabs(plane[i] - wanted[i]) < kFloatTolerance;
-  if (same) return;
-  std::memcpy(plane, wanted, sizeof wanted);
-  if (device_ != nullptr) device_->SetClipPlane(static_cast<DWORD>(index), plane);
-}
-
-void ID3D9Device::GetClipPlane(int index, float* a, float* b, float* c, float* d) {
-  if (index < 0 || index >= kClipPlanes) return;
-  const float* plane = clipPlanes_[index];
-  if (a) *a = plane[0];
-  if (b) *b = plane[1];
-  if (c) *c = plane[2];
-  if (d) *d = plane[3];
-}
-
-void ID3D9Device::EnableClipPlane(int index, bool enable) {
-  if (index < 0 || index >= kClipPlanes) return;
-  const DWORD bit = DWORD{1} << index;
-  const DWORD mask = enable ? clipPlaneMask_ | bit : clipPlaneMask_ & ~bit;
-  ChangeState(clipPlaneMask_, D3DRS_CLIPPLANEENABLE, mask);
-}
-
-bool ID3D9Device::IsClipPlaneEnabled(int index) {
-  return index >= 0 && index < kClipPlanes && (clipPlaneMask_ >> index) & 1;
-}
-
 // Stubs of operations this device does not have.
 void ID3D9Device::PushRenderStates() {
   LogInfo("PushRenderStates ,D3D9 mode is not supported now\n");

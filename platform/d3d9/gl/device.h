@@ -285,6 +285,8 @@ class Device final : public IDirect3DDevice9 {
   std::array<int, 16> pixelBools_{};
   GLuint boundVertex_ = 0;
   GLuint boundPixel_ = 0;
+  // The clip planes as given, for a vertex shader: in its clip space.
+  void uploadShaderClipPlanes();
   void uploadShaderRegisters(bool vertex);
   template <class ShaderType, class Interface>
   HRESULT createShader(ShaderStage stage, const DWORD* function, Interface** shader);

@@ -293,6 +293,19 @@ void Device::uploadShaderRegisters(bool vertex) {
   }
 }
 
+// A program's clip distances cut on some drivers whether or not their planes
+// are enabled (Mesa's software rasterizers among them): a disabled plane
+// goes as 0, whose distance is never negative.
+void Device::uploadShaderClipPlanes() {
+  const ShaderProgram& p = vertexShader_->program();
+  if (p.clipPlanes < 0) return;
+  std::array<float, 32> planes{};
+  const DWORD enabled = renderStates_[D3DRS_CLIPPLANEENABLE];
+  for (size_t i = 0; i < planes.size(); ++i)
+    if (enabled & (1u << (i / 4))) planes[i] = clipPlanes_[i];
+  Gl().ProgramUniform4fv(p.program, p.clipPlanes, 8, planes.data());
+}
+
 FixedFunctionKey Device::fixedFunctionKey() const {
   FixedFunctionKey key;
   const auto& rs = renderStates_;
@@ -405,8 +418,10 @@ bool Device::bindProgram() {
   }
   gl.UseProgram(0);
   gl.BindProgramPipeline(pipeline_);
-  // User clip planes cut what the fixed function's vertex half draws.
-  const uint32_t clip = vertexShader_ == nullptr && currentProgram_ != nullptr
+  // User clip planes cut what the fixed function's vertex half draws (the
+  // planes in world space) and what a vertex shader draws (the planes in
+  // its clip space, each distance written by the translated program).
+  const uint32_t clip = vertexShader_ != nullptr || currentProgram_ != nullptr
                             ? renderStates_[D3DRS_CLIPPLANEENABLE] & 0xFF
                             : 0;
   if (clip != enabledClipPlanes_) {
@@ -420,6 +435,7 @@ bool Device::bindProgram() {
   }
   if (fixedFunction && (dirty_ & kDirtyTransforms)) uploadFixedFunctionUniforms(*currentProgram_);
   if (vertexShader_ != nullptr && (dirty_ & kDirtyVertexConstants)) uploadShaderRegisters(true);
+  if (vertexShader_ != nullptr && (dirty_ & kDirtyTransforms)) uploadShaderClipPlanes();
   if (pixelShader_ != nullptr && (dirty_ & kDirtyPixelConstants)) uploadShaderRegisters(false);
   dirty_ &= ~(kDirtyTransforms | kDirtyVertexConstants | kDirtyPixelConstants);
   return true;

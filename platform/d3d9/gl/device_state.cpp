@@ -227,7 +227,7 @@ void Device::markRenderState(D3DRENDERSTATETYPE state) {
     case D3DRS_FOGTABLEMODE:
     case D3DRS_FOGVERTEXMODE:
     case D3DRS_RANGEFOGENABLE:
-    case D3DRS_CLIPPLANEENABLE: dirty_ |= kDirtyProgram; break;
+    case D3DRS_CLIPPLANEENABLE: dirty_ |= kDirtyProgram | kDirtyTransforms; break;
     default: dirty_ |= kDirtyTransforms; break;  // uniforms
   }
 }

@@ -62,8 +62,10 @@ bool BuildShaderProgram(ShaderStage stage, const DWORD* function, ShaderProgram*
       gl.GetUniformLocation(program->program, vertex ? "VertexIntConstants" : "PixelIntConstants");
   program->bools = gl.GetUniformLocation(program->program,
                                          vertex ? "VertexBoolConstants" : "PixelBoolConstants");
-  if (vertex)
+  if (vertex) {
     program->viewportOffset = gl.GetUniformLocation(program->program, "D3D9ViewportOffset");
+    program->clipPlanes = gl.GetUniformLocation(program->program, "DeviceClipPlanes");
+  }
   size_t count = 0;
   while (count < kMaxTokens && function[count] != kEndToken) ++count;
   tokens->assign(function, function + std::min(count + 1, kMaxTokens));

@@ -18,6 +18,7 @@ struct ShaderProgram {
   GLint ints = -1;
   GLint bools = -1;
   GLint viewportOffset = -1;  // vertex programs: the half-pixel shift
+  GLint clipPlanes = -1;      // vertex programs: "DeviceClipPlanes", in clip space
 };
 
 template <class Interface>

@@ -8,6 +8,7 @@
 
 #include "d3d9_device_answers.h"
 #include "d3d9_device_fixture.h"
+#include "d3d9_stand_in_program.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/shader.h"
 #include "orvix/glrender/vertex_array.h"
@@ -249,6 +250,48 @@ TEST(D3D9DeviceDraw, RenderTargetNullTwiceAnswersAtOnce) {
   EXPECT_TRUE(setup.device->SetRenderTarget(nullptr));
   EXPECT_TRUE(setup.device->SetRenderTarget(nullptr));
   EXPECT_TRUE(setup.calls().empty());
+}
+
+// Direct3D 9 cuts a fixed-function draw by a plane in world space and a
+// vertex shader's draw by a plane in the shader's clip space: the engine's
+// world plane reaches each draw in the space its vertex stage cuts in.
+// The camera at y = 0.25 and a projection that doubles y put the world
+// plane y = 0.5 at clip y = 0.5.
+TEST(D3D9DeviceDraw, ClipPlanesReachEachDrawInTheSpaceItsVertexStageCuts) {
+  D3D9DrawSetup setup(3);
+  const float camera[16] = {1, 0, 0, 0, 0, 1, 0, 0.25f, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float projection[16] = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  setup.device->SetTransform(TRANSFORM_CAMERA, camera);
+  setup.device->SetTransform(TRANSFORM_PROJECTION, projection);
+  setup.device->SetClipPlane(0, 0.0f, 1.0f, 0.0f, -0.5f);
+  setup.device->EnableClipPlane(0, true);
+  orvix::test::d3d9::D3D9StandInProgram program(setup.session.device, 0);
+  EXPECT_EQ(setup.callsOf("SetClipPlane"),
+            std::vector<std::string>{"SetClipPlane(0, 0, 1, 0, -0.5)"});
+  // What each draw sends first; a plane already in its draw's form is not
+  // sent again (nullptr).
+  const struct {
+    bool shader;
+    const char* sent;
+  } draws[] = {{false, nullptr},
+               {true, "SetClipPlane(0, 0, 0.5, 0, -0.25)"},
+               {true, nullptr},
+               {false, "SetClipPlane(0, 0, 1, 0, -0.5)"}};
+  for (const auto& draw : draws) {
+    if (draw.shader)
+      setup.device->BindGPUProgram(&program);
+    else
+      setup.device->UnbindGPUProgram(0);
+    setup.session.fake.ClearCalls();
+    setup.device->RenderStreams(PRIMITIVE_TRIANGLES, 1);
+    const std::vector<std::string> expected =
+        draw.sent != nullptr ? std::vector<std::string>{draw.sent} : std::vector<std::string>{};
+    EXPECT_EQ(setup.callsOf("SetClipPlane"), expected) << "shader " << draw.shader;
+    EXPECT_EQ(setup.draws().size(), 1u);
+  }
+  float plane[4] = {};
+  setup.device->GetClipPlane(0, &plane[0], &plane[1], &plane[2], &plane[3]);
+  EXPECT_EQ(std::vector<float>(plane, plane + 4), (std::vector<float>{0, 1, 0, -0.5f}));
 }
 
 }  // namespace

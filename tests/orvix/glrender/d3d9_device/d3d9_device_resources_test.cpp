@@ -6,6 +6,7 @@
 #include "d3d9_device/d3d9_gpu_program.h"
 #include "d3d9_device_answers.h"
 #include "d3d9_device_fixture.h"
+#include "d3d9_stand_in_program.h"
 #include "orvix/basic/pixel_format.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/render_config.h"
@@ -15,6 +16,7 @@ namespace {
 
 using namespace orvix::glrender;
 using orvix::test::d3d9::D3D9DeviceOnFake;
+using orvix::test::d3d9::D3D9StandInProgram;
 
 constexpr int kReadUnsignedBytes = 5;
 
@@ -79,33 +81,6 @@ TEST(D3D9DeviceResources, ReadColorBufferRefusesFormatsItCannotWrite) {
                                              static_cast<PixelType>(6), pixels.data()));
   EXPECT_TRUE(setup.log.contains("[ID3D9Device::ReadColorBuffer] Invalid format"));
 }
-
-// A GPU program carrying shaders of the fake.
-class D3D9StandInProgram : public D3D9GPUProgram {
- public:
-  D3D9StandInProgram(IDirect3DDevice9* device, int kind) : kind_(kind) {
-    static const DWORD kTokens[] = {0xFFFE0200, 0x0000FFFF};
-    if (kind == 0) device->CreateVertexShader(kTokens, &vertex_);
-    if (kind != 0) device->CreatePixelShader(kTokens, &pixel_);
-  }
-  ~D3D9StandInProgram() override {
-    if (vertex_ != nullptr) vertex_->Release();
-    if (pixel_ != nullptr) pixel_->Release();
-  }
-  int GetProgramKind() const override { return kind_; }
-  IDirect3DVertexShader9* GetVertexShader() const override { return vertex_; }
-  IDirect3DPixelShader9* GetPixelShader() const override { return pixel_; }
-  int GetConstantCount() const override { return 8; }
-  const char* GetProgramFileName() const override { return "standin.vsh"; }
-  bool openSource() override { return true; }
-  bool loadFromSource() override { return true; }
-  bool loadToDevice() override { return true; }
-
- private:
-  int kind_;
-  IDirect3DVertexShader9* vertex_ = nullptr;
-  IDirect3DPixelShader9* pixel_ = nullptr;
-};
 
 TEST(D3D9DeviceResources, BindingTheSameProgramTwiceSetsTheShaderOnce) {
   D3D9DeviceOnFake setup;

@@ -34,6 +34,14 @@ std::vector<uint8_t> Assemble(const char* source) {
   return result.program.bytecode;
 }
 
+// The position through the matrix in c0 to c3, the colour passed on.
+constexpr char kMatrixVertex[] =
+    "vs_2_0\n"
+    "dcl_position v0\n"
+    "dcl_color v1\n"
+    "m4x4 oPos, v0, c0\n"
+    "mov oD0, v1\n";
+
 class LayerTranslatedPrograms : public LayerTest {
  protected:
   void SetUp() override {
@@ -49,12 +57,7 @@ class LayerTranslatedPrograms : public LayerTest {
 };
 
 TEST_F(LayerTranslatedPrograms, AssemblyProgramsDrawWithDirect3DsConventions) {
-  const std::vector<uint8_t> vertexCode = Assemble(
-      "vs_2_0\n"
-      "dcl_position v0\n"
-      "dcl_color v1\n"
-      "m4x4 oPos, v0, c0\n"
-      "mov oD0, v1\n");
+  const std::vector<uint8_t> vertexCode = Assemble(kMatrixVertex);
   const std::vector<uint8_t> pixelCode = Assemble(
       "ps_2_0\n"
       "dcl v0\n"
@@ -100,6 +103,50 @@ TEST_F(LayerTranslatedPrograms, AssemblyProgramsDrawWithDirect3DsConventions) {
   }
   vertex->Release();
   pixelShader->Release();
+}
+
+// A clip plane cuts a translated vertex shader's draw in the shader's clip
+// space: the shader moves the quad a quarter right (c0's w), so the plane
+// x = 0 of clip space falls on object x = -0.25 and on the window's middle.
+// The fixed function drawn before it, with a world matrix, changes nothing;
+// a disabled plane cuts nothing, before and after it cut.
+TEST_F(LayerTranslatedPrograms, ClipPlanesCutAShaderDrawInItsClipSpace) {
+  const std::vector<uint8_t> vertexCode = Assemble(kMatrixVertex);
+  ASSERT_FALSE(vertexCode.empty());
+  IDirect3DVertexShader9* vertex = nullptr;
+  ASSERT_EQ(device->CreateVertexShader(reinterpret_cast<const DWORD*>(vertexCode.data()), &vertex),
+            D3D_OK)
+      << log.text();
+  const float moved[16] = {1, 0, 0, 0.25f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  ASSERT_EQ(device->SetVertexShaderConstantF(0, moved, 4), D3D_OK);
+  D3DMATRIX world{};
+  world._11 = world._22 = world._33 = world._44 = 1.0f;
+  world._41 = 0.5f;
+  device->SetTransform(D3DTS_WORLD, &world);
+  const float plane[4] = {-1, 0, 0, 0};  // keeps x <= 0
+  ASSERT_EQ(device->SetClipPlane(0, plane), D3D_OK);
+  const uint32_t red = 0xFFFF0000u;
+  const std::vector<ColourVertex> quad = {
+      {-2, 2, 0.5f, red}, {2, 2, 0.5f, red}, {-2, -2, 0.5f, red}, {2, -2, 0.5f, red}};
+  const struct {
+    DWORD enabled;
+    uint32_t right;  // at x = 36
+  } cases[] = {{0, 0xFF0000u}, {1, 0u}, {0, 0xFF0000u}};
+  for (const auto& c : cases) {
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, c.enabled);
+    device->SetVertexShader(nullptr);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(drawColour(D3DPT_TRIANGLESTRIP, quad, 2), D3D_OK) << log.text();
+    device->SetVertexShader(vertex);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(drawColour(D3DPT_TRIANGLESTRIP, quad, 2), D3D_OK) << log.text();
+    const std::vector<uint32_t> pixels = readTarget();
+    // Object space would cut at x = 40, world space at x = 24.
+    EXPECT_EQ(pixel(pixels, 28, 32), 0xFF0000u) << "plane enabled " << c.enabled;
+    EXPECT_EQ(pixel(pixels, 36, 32), c.right) << "plane enabled " << c.enabled;
+  }
+  device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+  vertex->Release();
 }
 
 }  // namespace
