@@ -238,6 +238,13 @@ class WorldScriptsOnScreen : public ::testing::Test {
     input.screenSize(width, height);
     input.moveTo(width - 1, height - 1);
   }
+  // Escape with the pointer in the window's lower left, away from the
+  // system menu and the action bar.
+  bool escape() {
+    if (!pointAt(40, 440) || !input.press(XK_Escape)) return false;
+    parkPointer();
+    return true;
+  }
 
   // Waits, bounded, until the client has sent this many more keep-alives
   // (200 ms apart) than so far; keeps the picture under the name when it

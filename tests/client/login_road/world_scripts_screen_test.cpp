@@ -1041,13 +1041,6 @@ class MainScreenOnScreen : public WorldScriptsOnScreen {
           "");
     };
   }
-  // Escape with the pointer in the window's lower left, away from the
-  // menu and the bar.
-  bool escape() {
-    if (!pointAt(40, 440) || !input.press(XK_Escape)) return false;
-    parkPointer();
-    return true;
-  }
 };
 
 TEST_F(MainScreenOnScreen, TheLoadingPictureTheBarsIconsAndTheSystemMenuShow) {
@@ -1080,13 +1073,19 @@ TEST_F(MainScreenOnScreen, TheLoadingPictureTheBarsIconsAndTheSystemMenuShow) {
 // point, over the lake): the lake in the upper middle of the window bluer
 // than the ground, the meadow and its path below the figure textured (its
 // brightness varies), the ground under the figure's feet drawn like the
-// meadow (the tiles nearest the camera show), and the camp fire right of
-// the figure changing between two pictures a second apart.
+// meadow (the tiles nearest the camera show), the camp fire right of the
+// figure changing between two pictures a second apart, and the lake's
+// reflection whole, also under the system menu.
 struct Region {
   int left, top, right, bottom;
 };
 constexpr Region kLake{200, 80, 440, 160}, kMeadow{60, 300, 300, 460},
     kUnderFeet{300, 338, 340, 354}, kFire{500, 220, 600, 290};
+// The lake's far and near parts: the reflection covers both, so they
+// differ by little more than the water's own shading (about 10 in each
+// channel); a reflection cut short leaves its far band about 30 lighter.
+constexpr Region kLakeFar{200, 60, 440, 95}, kLakeNear{200, 110, 440, 180};
+constexpr double kLakePartsTolerance = 20;
 
 struct RegionLook {
   double red = 0, green = 0, blue = 0, variance = 0;
@@ -1137,6 +1136,18 @@ std::string ValleyMismatch(const PixelAt& pixel) {
   return wrong;
 }
 
+// The reflection fills the lake's near part as it does its far part: a
+// clip plane cut in the wrong space leaves the near part dark (the target's
+// rows past the mirrored scene cleared to black).
+std::string LakePartsMismatch(const PixelAt& pixel) {
+  const RegionLook far = LookOf(pixel, kLakeFar), near = LookOf(pixel, kLakeNear);
+  if (std::abs(far.red - near.red) <= kLakePartsTolerance &&
+      std::abs(far.green - near.green) <= kLakePartsTolerance &&
+      std::abs(far.blue - near.blue) <= kLakePartsTolerance)
+    return std::string();
+  return Described("the lake's far part", far) + Described("differs from its near part", near);
+}
+
 // The sample's settings switch the bloom on: the valley is drawn through
 // it, and the interface drawn after it, the action bar with the stand-in's
 // list, stands where it stands on a plain picture.
@@ -1181,6 +1192,15 @@ TEST_F(ValleyOnScreen, TheLakeTheGroundAndTheFigureShowAndTheFireBurns) {
     changed += NearColour(first[i], later[i]) ? 0 : 1;
   EXPECT_GE(changed, 50) << "the fire's pixels that changed in a second";
   if (HasFailure()) keep("valley_fire_end");
+  const auto lake = [](const PixelAt& pixel, int, int) { return LakePartsMismatch(pixel); };
+  EXPECT_EQ(awaitPicture("valley_lake", 0, lake), "");
+  // The system menu over the valley: the lake's reflection stays whole.
+  ASSERT_TRUE(escape());
+  EXPECT_EQ(awaitPicture("valley_menu", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return SampleSystemMenuMismatch(pixel, true) + LakePartsMismatch(pixel);
+                         }),
+            "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
   EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/valley/valley.3sg end."),
