@@ -14,6 +14,7 @@
 #include "cal_saved_bytes.h"
 #include "orvix/engine/character/atlas_layout.h"
 #include "png_raster.h"
+#include "sample_avatar_coats.h"
 #include "sample_makers.h"
 
 namespace orvix::sample {
@@ -294,32 +295,33 @@ CalCoreAnimation* walkAction() {
   return loopAction(kAvatarWalkSeconds, bones);
 }
 
-// The parts' pictures, as the boxes read them (rows from the top).
-Rgba headTexel(uint32_t x, uint32_t y) {
+// The parts' pictures in a coat, as the boxes read them (rows from the
+// top).
+Rgba headTexel(const AvatarCoat& coat, uint32_t x, uint32_t y) {
   const uint32_t side = kAvatarTextureSide;
-  if (y < side / 4) return {70, 40, 20, 255};  // hair
+  if (y < side / 4) return coat.hair;
   const bool eye = y >= side * 3 / 8 && y < side / 2 &&
                    ((x >= side / 4 && x < side * 3 / 8) || (x >= side * 5 / 8 && x < side * 3 / 4));
-  if (eye) return {30, 40, 90, 255};
-  if (y >= side * 13 / 16) return {200, 150, 120, 255};  // the neck's shade
-  return {225, 180, 140, 255};
+  if (eye) return coat.eyes;
+  if (y >= side * 13 / 16) return coat.neck;  // the neck's shade
+  return coat.face;
 }
 
-Rgba bodyTexel(uint32_t x, uint32_t y) {
+Rgba bodyTexel(const AvatarCoat& coat, uint32_t x, uint32_t y) {
   const uint32_t side = kAvatarTextureSide;
-  if (y >= side * 7 / 16 && y < side / 2) return {90, 60, 30, 255};  // the belt
+  if (y >= side * 7 / 16 && y < side / 2) return coat.belt;
   const bool stripe = (y / 8) % 2 == 0;
   const bool seam = x % 32 == 0;
-  if (seam) return {30, 50, 110, 255};
-  return stripe ? Rgba{50, 90, 180, 255} : Rgba{70, 120, 210, 255};
+  if (seam) return coat.seam;
+  return stripe ? coat.shirt : coat.shirtStripe;
 }
 
-Rgba legsTexel(uint32_t x, uint32_t y) {
+Rgba legsTexel(const AvatarCoat& coat, uint32_t x, uint32_t y) {
   const uint32_t side = kAvatarTextureSide;
-  if (y >= side * 15 / 16) return {40, 30, 25, 255};  // the boots' soles
-  if (y >= side * 3 / 4) return {80, 55, 35, 255};    // boots
+  if (y >= side * 15 / 16) return coat.soles;  // the boots' soles
+  if (y >= side * 3 / 4) return coat.boots;
   const bool check = ((x / 16) + (y / 16)) % 2 == 0;
-  return check ? Rgba{110, 90, 60, 255} : Rgba{95, 78, 52, 255};
+  return check ? coat.trousers : coat.trousersCheck;
 }
 
 bool avatarMaker(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
@@ -335,10 +337,25 @@ bool avatarMaker(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
 }
 
 bool textureMaker(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
-  if (entry.arguments.size() != 1 || !MakeAvatarTexture(entry.arguments[0], bytes)) {
-    error = "an avatar texture takes one word, the part (head, body or legs)";
+  const size_t words = entry.arguments.size();
+  if (words < 1 || words > 2 ||
+      !MakeAvatarTexture(entry.arguments[0], bytes, words == 2 ? entry.arguments[1] : "")) {
+    error =
+        "an avatar texture takes the part (head, body or legs) and a coat (keeper, wolf or pup)";
     return false;
   }
+  return true;
+}
+
+bool coreMaker(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
+  const AvatarCoat* coat =
+      entry.arguments.size() == 1 ? AvatarCoatNamed(entry.arguments[0]) : nullptr;
+  const std::string text = coat != nullptr ? AvatarCoatCore(*coat) : std::string();
+  if (text.empty()) {
+    error = "an avatar core takes one word, the coat (keeper, wolf or pup)";
+    return false;
+  }
+  bytes = toBytes(text);
   return true;
 }
 
@@ -366,23 +383,26 @@ bool MakeAvatarFile(const std::string& part, std::vector<uint8_t>& bytes) {
   return false;
 }
 
-bool MakeAvatarTexture(const std::string& part, std::vector<uint8_t>& bytes) {
+bool MakeAvatarTexture(const std::string& part, std::vector<uint8_t>& bytes,
+                       const std::string& coatName) {
   bytes.clear();
-  Rgba (*texel)(uint32_t, uint32_t) = part == "head"   ? &headTexel
-                                      : part == "body" ? &bodyTexel
-                                      : part == "legs" ? &legsTexel
-                                                       : nullptr;
-  if (texel == nullptr) return false;
+  Rgba (*texel)(const AvatarCoat&, uint32_t, uint32_t) = part == "head"   ? &headTexel
+                                                         : part == "body" ? &bodyTexel
+                                                         : part == "legs" ? &legsTexel
+                                                                          : nullptr;
+  const AvatarCoat* coat = AvatarCoatNamed(coatName);
+  if (texel == nullptr || coat == nullptr) return false;
   Canvas canvas(kAvatarTextureSide, kAvatarTextureSide);
   for (uint32_t y = 0; y < kAvatarTextureSide; ++y)
     for (uint32_t x = 0; x < kAvatarTextureSide; ++x)
-      canvas.fill(static_cast<int32_t>(x), static_cast<int32_t>(y), 1, 1, texel(x, y));
+      canvas.fill(static_cast<int32_t>(x), static_cast<int32_t>(y), 1, 1, texel(*coat, x, y));
   return EncodePng(canvas, bytes);
 }
 
 void AddAvatarMakers(std::vector<SampleMakerRow>& rows) {
   rows.push_back({"avatar", &avatarMaker});
   rows.push_back({"avatar_texture", &textureMaker});
+  rows.push_back({"avatar_core", &coreMaker});
 }
 
 }  // namespace orvix::sample

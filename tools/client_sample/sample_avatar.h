@@ -8,7 +8,9 @@
 // limbs bend, its texture coordinates in its slot's region of the split
 // renderer's merged texture, and the actions "idle" (a slow breathing
 // sway of two seconds) and "walk" (legs and arms swinging, a loop of one
-// second). The parts' textures are patterns computed here.
+// second). The parts' textures are patterns computed here, in the user's
+// coat or another (sample_avatar_coats.h), and a coat's player core
+// dresses the same files in its textures.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,10 +46,13 @@ inline constexpr float kAvatarWalkSeconds = 1.0f;
 // refuses.
 bool MakeAvatarFile(const std::string& part, std::vector<uint8_t>& bytes);
 
-// A part's texture as PNG bytes; false for an unknown part.
-bool MakeAvatarTexture(const std::string& part, std::vector<uint8_t>& bytes);
+// A part's texture in a coat (the user's by default) as PNG bytes; false
+// for an unknown part or coat.
+bool MakeAvatarTexture(const std::string& part, std::vector<uint8_t>& bytes,
+                       const std::string& coat = "");
 
-// The makers' rows: "avatar PART" and "avatar_texture PART".
+// The makers' rows: "avatar PART", "avatar_texture PART [COAT]" and
+// "avatar_core COAT" (the coat's player core).
 void AddAvatarMakers(std::vector<SampleMakerRow>& rows);
 
 }  // namespace orvix::sample

@@ -218,7 +218,9 @@ class LoginRoadPeer {
   // state effect, the monster, the user's pet shown, given its follow
   // offset and named), and those of a leg of the walk (the role's run to
   // the next corner).
-  ShowcasePlaces showcasePlaces() const { return ShowcasePlacesAround(config_.position); }
+  ShowcasePlaces showcasePlaces() const {
+    return ShowcasePlacesAround(config_.position, config_.mapId);
+  }
   std::vector<Bytes> showcaseAppear() const;
   std::vector<Bytes> showcaseLeg(size_t leg) const;
   // Sends what the showcase's walk has due by the clock; the serve loops

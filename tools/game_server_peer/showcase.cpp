@@ -22,18 +22,43 @@ constexpr const char* kPetName = "Pip";
 constexpr const char* kPetNewName = "Pip the Bold";
 
 // The places as offsets from the spawn point (x, z; every place stands on
-// the spawn point's height). Under the field's held camera (looking along
-// x at the spawn point from 5.94 behind it) the walk lies left of the user
-// and short of the field's slope (which starts 1 ahead of the spawn point,
-// from z = -4 to -1), near enough that every head and what stands over it
-// shows; the NPC, the monster and the pet's offsets lie right of the user,
-// each in columns of its own. The walk and the pet's place lie on the
-// field's navigation mesh (its floor up to 1 ahead and 1 to the right of
-// the spawn point).
-constexpr float kCorners[4][2] = {{-1.5f, -2.5f}, {0.5f, -2.5f}, {0.5f, -1.0f}, {-1.5f, -1.0f}};
-constexpr float kStateNpcAt[2] = {1.0f, 2.5f};
-constexpr float kMonsterAt[2] = {2.0f, 3.5f};
-constexpr float kPetOffset[2] = {0.0f, 0.9f};
+// the spawn point's height), a map's own.
+struct ShowcaseOffsets {
+  float corners[4][2];
+  float stateNpc[2];
+  float monster[2];
+  float pet[2];
+};
+
+// Under the field's held camera (looking along x at the spawn point from
+// 5.94 behind it) the walk lies left of the user and short of the field's
+// slope (which starts 1 ahead of the spawn point, from z = -4 to -1), near
+// enough that every head and what stands over it shows; the NPC, the
+// monster and the pet's offsets lie right of the user, each in columns of
+// its own. The walk and the pet's place lie on the field's navigation mesh
+// (its floor up to 1 ahead and 1 to the right of the spawn point).
+constexpr ShowcaseOffsets kFieldOffsets{
+    {{-1.5f, -2.5f}, {0.5f, -2.5f}, {0.5f, -1.0f}, {-1.5f, -1.0f}},
+    {1.0f, 2.5f},
+    {2.0f, 3.5f},
+    {0.0f, 0.9f}};
+
+// The valley's fixed view looks along z from 5.94 behind the spawn point
+// and 5.7 above it, across the meadow to the lake, whose water begins about
+// 3.3 ahead; its columns grow as x falls. Left of the user the action bar
+// crosses the window at the height of a figure standing there, so the
+// others that stand between the user and the water stand right of the
+// user, each farther back and farther right, in columns of its own: the
+// pet beside the user, then the NPC, then the monster short of the camp
+// fire's stones, their heads below the lake's rows. The walk lies left of
+// the user and short of it, below the bar. All stand on the meadow's level
+// ground (within 2.5 of the spawn point the terrain is flat at its height,
+// and rises by less than a tenth up to 3.4).
+constexpr ShowcaseOffsets kValleyOffsets{
+    {{2.0f, -1.5f}, {3.0f, -1.5f}, {3.0f, -0.5f}, {2.0f, -0.5f}},
+    {-1.3f, 0.8f},
+    {-2.1f, 1.5f},
+    {-0.6f, 0.1f}};
 
 void place(float (&to)[3], const float (&spawn)[3], const float (&offset)[2]) {
   to[0] = spawn[0] + offset[0];
@@ -70,12 +95,13 @@ uint64_t steadyMs() {
 
 }  // namespace
 
-ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3]) {
+ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3], int16_t mapId) {
+  const ShowcaseOffsets& offsets = mapId == kValleyMap ? kValleyOffsets : kFieldOffsets;
   ShowcasePlaces places{};
-  for (size_t k = 0; k < 4; ++k) place(places.corners[k], spawn, kCorners[k]);
-  place(places.stateNpc, spawn, kStateNpcAt);
-  place(places.monster, spawn, kMonsterAt);
-  offsetOf(places.petOffset, kPetOffset);
+  for (size_t k = 0; k < 4; ++k) place(places.corners[k], spawn, offsets.corners[k]);
+  place(places.stateNpc, spawn, offsets.stateNpc);
+  place(places.monster, spawn, offsets.monster);
+  offsetOf(places.petOffset, offsets.pet);
   return places;
 }
 
@@ -85,6 +111,10 @@ uint32_t ShowcaseStateNpcOn(int16_t mapId) {
 
 uint32_t ShowcaseMonsterOn(int16_t mapId) {
   return mapId == kValleyMap ? kValleyMonster : kFieldMonster;
+}
+
+uint32_t ShowcasePetMonsterOn(int16_t mapId) {
+  return mapId == kValleyMap ? kValleyPetMonster : kFieldPetMonster;
 }
 
 void ShowcaseLoop::start(uint64_t nowMs) {
@@ -105,7 +135,7 @@ std::vector<Bytes> LoginRoadPeer::showcaseAppear() const {
   msg::PetShow show;
   show.position = kShowcasePetSlot;
   show.owner = kUserMpid;
-  show.monsterId = kShowcasePetMonster;
+  show.monsterId = ShowcasePetMonsterOn(config_.mapId);
   msg::setFieldText(show.name, sizeof show.name, kPetName);
   std::memcpy(show.offset, places.petOffset, sizeof show.offset);
   msg::PetNameChange rename;

@@ -4,8 +4,8 @@
 // four corners, one leg every kShowcaseLegMs by the stand-in's clock; an
 // NPC stands with a state effect (objectState.xml) and a monster that the
 // user may target; the user's own pet is shown beside the user, following
-// it. The places are offsets from the spawn point, so
-// that they fit every map the stand-in enters.
+// it. The places are offsets from the spawn point, each map's own: the
+// valley's camera looks another way than the field's.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,8 +24,9 @@ inline constexpr cvgame::msg::Mpid kStateNpcMpid{{901, 2}}, kMonsterMpid{{902, 2
 // objectState.xml gives the effect in: not the NPCs' idle state (2), the
 // one an NPC starts in, since only a change of state starts an effect.
 inline constexpr uint8_t kShowcaseEffectState = 3;
-// The user's pet: its monster record (mob.xml) and its slot.
-inline constexpr uint32_t kShowcasePetMonster = 3101;
+// The user's pet: its monster record (mob.xml) by map, as the NPCs, and
+// its slot.
+inline constexpr uint32_t kValleyPetMonster = 3103, kFieldPetMonster = 3101;
 inline constexpr uint8_t kShowcasePetSlot = 0;
 // How long a leg of the walk lasts, and the sample's ability of a run to a
 // point (entry.lua's "RunToPos").
@@ -42,11 +43,12 @@ struct ShowcasePlaces {
   float monster[3];     // the monster
   float petOffset[3];   // the pet's follow offset from the user
 };
-ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3]);
+ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3], int16_t mapId);
 
-// The NPC ids of the showcase on a map.
+// The NPC ids and the pet's monster of the showcase on a map.
 uint32_t ShowcaseStateNpcOn(int16_t mapId);
 uint32_t ShowcaseMonsterOn(int16_t mapId);
+uint32_t ShowcasePetMonsterOn(int16_t mapId);
 
 // The walking loop's timetable: started at a time, it gives leg 0 when
 // kShowcaseLegMs have passed, leg 1 a leg later, and so on; each call gives

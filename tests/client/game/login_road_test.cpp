@@ -985,10 +985,10 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
   struct Case {
     int16_t map;
     float spawn[3];
-    uint32_t stateNpc, monster;
+    uint32_t stateNpc, monster, pet;
   };
-  for (const Case& c :
-       {Case{1, {10.0f, 0.0f, 10.0f}, 2011, 2012}, Case{4, {64.0f, 0.0f, 64.0f}, 2001, 2002}}) {
+  for (const Case& c : {Case{1, {10.0f, 0.0f, 10.0f}, 2011, 2012, 3101},
+                        Case{4, {64.0f, 0.0f, 64.0f}, 2001, 2002, 3103}}) {
     SCOPED_TRACE(c.map);
     LoginRoadConfig config;
     config.showcase = true;
@@ -1030,7 +1030,7 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
     }
     const auto pet = decodedAs<msg::PetShow>(got[3]);
     EXPECT_EQ(pet.owner, kUserMpid);
-    EXPECT_EQ(pet.monsterId, orvix::testpeer::kShowcasePetMonster);
+    EXPECT_EQ(pet.monsterId, c.pet);
     EXPECT_FALSE(msg::isSecondPetPosition(pet.position));
     EXPECT_EQ(pet.nameText(), "Pip");
     EXPECT_TRUE(samePlace(pet.offset, places.petOffset));

@@ -54,6 +54,7 @@
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/window_picture.h"
+#include "valley_view_figures.h"
 #include "walk_script.h"
 #include "world_scripts_on_screen.h"
 
@@ -767,7 +768,7 @@ class ShowcaseOnScreen : public WorldScriptsOnScreen {
   }
   static orvix::testpeer::ShowcasePlaces places() {
     const float spawn[3] = {10.0f, 0.0f, 10.0f};
-    return orvix::testpeer::ShowcasePlacesAround(spawn);
+    return orvix::testpeer::ShowcasePlacesAround(spawn, 1);
   }
   // The middle of the columns in the walk's band that show a figure; -1
   // when none does.
@@ -1274,6 +1275,76 @@ TEST_F(ValleyOnScreen, TheSkyBandShowsTheFogColourAndThePathItsOwnTexture) {
   }));
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   if (HasFailure()) keep("valley_sky_end");
+}
+
+// The showcase in the valley: the lamp keeper, the wolf and the user's pup
+// stand on the meadow between the user and the lake, each in its coat
+// (the avatar's figure in colours of its own) over the ground its box
+// shows in both pictures a second apart, where the bare meadow before
+// them (clear of the walk, whose role carries the yellow PK icon) shows
+// none of their coats; and none of the NPCs' coats shows in the lake.
+constexpr Region kBareMeadow{340, 340, 500, 470};
+class ValleyShowcaseOnScreen : public ValleyOnScreen {
+ protected:
+  ValleyShowcaseOnScreen() {
+    configureStandIn = [valley = configureStandIn](LoginRoadConfig& config) {
+      valley(config);
+      config.showcase = true;
+    };
+  }
+};
+
+std::string ValleyShowcaseMismatch(const PixelAt& pixel) {
+  using valley_view_figures::Coat;
+  using valley_view_figures::CoatPixels;
+  using valley_view_figures::FigureBoxAt;
+  using valley_view_figures::WindowBox;
+  const orvix::testpeer::ShowcasePlaces at = orvix::testpeer::ShowcasePlacesAround(
+      orvix::testpeer::kValleySpawn, orvix::testpeer::kValleyMap);
+  const float* spawn = orvix::testpeer::kValleySpawn;
+  struct Figure {
+    const char* name;
+    Coat coat;
+    float x, z;
+  };
+  const Figure figures[] = {
+      {"the lamp keeper", Coat::Keeper, at.stateNpc[0], at.stateNpc[2]},
+      {"the wolf", Coat::Wolf, at.monster[0], at.monster[2]},
+      {"the pup", Coat::Pup, spawn[0] + at.petOffset[0], spawn[2] + at.petOffset[2]}};
+  const WindowBox lake{kLake.left, kLake.top, kLake.right, kLake.bottom};
+  const WindowBox meadow{kBareMeadow.left, kBareMeadow.top, kBareMeadow.right, kBareMeadow.bottom};
+  std::string wrong;
+  for (const Figure& figure : figures) {
+    const int shown = CoatPixels(pixel, FigureBoxAt(figure.x, figure.z), figure.coat);
+    if (shown < 40)
+      wrong += std::string(figure.name) + "'s coat on " + std::to_string(shown) +
+               " pixels of its place\n";
+    const int bare = CoatPixels(pixel, meadow, figure.coat);
+    if (bare > 4)
+      wrong += std::string(figure.name) + "'s coat on " + std::to_string(bare) +
+               " pixels of the bare meadow\n";
+  }
+  for (const Coat coat : {Coat::Keeper, Coat::Wolf}) {
+    const int inLake = CoatPixels(pixel, lake, coat);
+    if (inLake > 4) wrong += "an NPC's coat on " + std::to_string(inLake) + " pixels of the lake\n";
+  }
+  return wrong;
+}
+
+TEST_F(ValleyShowcaseOnScreen, TheNpcsAndThePetStandOnTheMeadowInTheirCoats) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}, [this](const PixelAt& pixel, int, int) {
+    if (runLog().find("[CGame::loadEnd] LoadingConsume") == std::string::npos)
+      return std::string("the map is loading\n");
+    return ValleyMismatch(pixel) + ValleyShowcaseMismatch(pixel);
+  }));
+  ASSERT_TRUE(awaitKeepAlives(5, "valley_showcase_later"));
+  EXPECT_EQ(
+      awaitPicture("valley_showcase_later", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return ValleyShowcaseMismatch(pixel); }),
+      "");
+  if (HasFailure()) keep("valley_showcase_end");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // region; idle and walk loops that end where they start, the walk's legs
 // and arms swinging against each other), its player core through the
 // avatar's core reader, the equipment look table through its reader, look
-// 3 through the look table's reader, the textures as made, and the words
-// the makers refuse.
+// 3 through the look table's reader, the textures as made, the cores and
+// looks of the coats the showcase valley's others wear, and the words the
+// makers refuse.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,6 +29,7 @@
 #include "orvix/engine/character/core_character_player.h"
 #include "orvix/engine/character/equip_look.h"
 #include "sample_avatar.h"
+#include "sample_makers.h"
 #include "sample_tree.h"
 #include "support/temp_dir.h"
 
@@ -47,6 +49,41 @@ class ClientSampleAvatar : public ::testing::Test {
     CalQuaternion turn;
     EXPECT_TRUE(track->getState(time, place, turn));
     return 2.0f * std::atan2(turn.x, turn.w);
+  }
+
+  // The player core of the file through the avatar's core reader: the
+  // skeleton beside it, part 0 of the head, body and legs with their
+  // textures (the folder's <prefix><part>.png), an empty back piece 0,
+  // the actions 0 idle, 1 walk and 2 run (the walk in 0.6 s).
+  void expectAvatarCore(const std::string& file, const std::string& texturePrefix) {
+    engine::CoreCharacterPlayer core;
+    core.setFileName(file.c_str());
+    core.setBaseDirectory("/data/char/avatar/");
+    const std::string text = tree.served(file);
+    ASSERT_TRUE(core.readText(text.data(), text.size()));
+    EXPECT_EQ(core.skeletonFile(), "/data/char/avatar/avatar.csf");
+    EXPECT_EQ(core.getRenderType(), 0) << "the split renderer, whose regions the parts use";
+    for (const AvatarPart& part : kAvatarParts) {
+      SCOPED_TRACE(part.name);
+      const auto* component = core.getComponent(static_cast<uint32_t>(part.slot), 0);
+      ASSERT_NE(component, nullptr);
+      EXPECT_EQ(component->mesh, std::string("/data/char/avatar/") + part.name + ".cmf");
+      ASSERT_EQ(component->skin.files.size(), 1u);
+      EXPECT_EQ(component->skin.files[0],
+                "/data/char/avatar/" + texturePrefix + part.name + ".png");
+      EXPECT_FALSE(tree.served(component->mesh).empty());
+    }
+    // Back piece 0, which every avatar starts with, shows nothing.
+    const auto* back = core.getBack(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->mesh.empty());
+    std::map<int32_t, engine::Action>* actions = core.getActionGroup(0);
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->size(), 3u);
+    EXPECT_EQ(actions->at(0).animation, "/data/char/avatar/idle.caf");
+    EXPECT_EQ(actions->at(1).animation, "/data/char/avatar/walk.caf");
+    EXPECT_EQ(actions->at(2).animation, "/data/char/avatar/walk.caf");
+    EXPECT_FLOAT_EQ(actions->at(2).time, 0.6f);
   }
 
   test::SampleTree tree;
@@ -186,44 +223,52 @@ TEST_F(ClientSampleAvatar, TheIdleAndWalkLoopsMoveTheirBones) {
   EXPECT_NEAR(swingAt(track("thigh_l"), 0.0f), 0.0f, 1e-5f);
 }
 
-// The player core through the avatar's core reader: the skeleton beside
-// it, part 0 of the head, body and legs with their textures, an empty back
-// piece 0, the actions
-// 0 idle, 1 walk and 2 run (the walk in 0.6 s); the equipment look table
-// through its reader.
+// The player core through the avatar's core reader; the equipment look
+// table through its reader.
 TEST_F(ClientSampleAvatar, ThePlayerCoreAndTheEquipmentLooksReadBack) {
-  engine::CoreCharacterPlayer core;
-  core.setFileName("/data/char/avatar/avatar.xml");
-  core.setBaseDirectory("/data/char/avatar/");
-  const std::string text = tree.served("/data/char/avatar/avatar.xml");
-  ASSERT_TRUE(core.readText(text.data(), text.size()));
-  EXPECT_EQ(core.skeletonFile(), "/data/char/avatar/avatar.csf");
-  EXPECT_EQ(core.getRenderType(), 0) << "the split renderer, whose regions the parts use";
-  for (const AvatarPart& part : kAvatarParts) {
-    SCOPED_TRACE(part.name);
-    const auto* component = core.getComponent(static_cast<uint32_t>(part.slot), 0);
-    ASSERT_NE(component, nullptr);
-    EXPECT_EQ(component->mesh, std::string("/data/char/avatar/") + part.name + ".cmf");
-    ASSERT_EQ(component->skin.files.size(), 1u);
-    EXPECT_EQ(component->skin.files[0], std::string("/data/char/avatar/") + part.name + ".png");
-    EXPECT_FALSE(tree.served(component->mesh).empty());
-  }
-  // Back piece 0, which every avatar starts with, shows nothing.
-  const auto* back = core.getBack(0);
-  ASSERT_NE(back, nullptr);
-  EXPECT_TRUE(back->mesh.empty());
-  std::map<int32_t, engine::Action>* actions = core.getActionGroup(0);
-  ASSERT_NE(actions, nullptr);
-  ASSERT_EQ(actions->size(), 3u);
-  EXPECT_EQ(actions->at(0).animation, "/data/char/avatar/idle.caf");
-  EXPECT_EQ(actions->at(1).animation, "/data/char/avatar/walk.caf");
-  EXPECT_EQ(actions->at(2).animation, "/data/char/avatar/walk.caf");
-  EXPECT_FLOAT_EQ(actions->at(2).time, 0.6f);
-
+  ASSERT_NO_FATAL_FAILURE(expectAvatarCore("/data/char/avatar/avatar.xml", ""));
   engine::EquipLook looks;
   const std::string table = tree.served("/data/config/equiplook.xml");
   ASSERT_TRUE(looks.readText(table.data(), table.size()));
   EXPECT_TRUE(looks.weapons().empty());
+}
+
+// The showcase valley's others: each coat's player core dresses the
+// avatar's own skeleton, parts and actions in the coat's textures, which
+// are the coat's made pictures and not the user's, and its look (5 to 7)
+// names the core.
+struct CoatLook {
+  const char* coat;
+  uint32_t look;
+};
+constexpr CoatLook kCoatLooks[] = {{"keeper", 5}, {"wolf", 6}, {"pup", 7}};
+
+TEST_F(ClientSampleAvatar, EachCoatsCoreDressesTheAvatarsFilesInItsTextures) {
+  client::characters::ResetCharModelConfigForTest();
+  ASSERT_TRUE(
+      client::characters::LoadCharModelConfigText(tree.served("/data/config/charlook.xml")));
+  for (const CoatLook& c : kCoatLooks) {
+    SCOPED_TRACE(c.coat);
+    const std::string file = std::string("/data/char/avatar/") + c.coat + ".xml";
+    ASSERT_NO_FATAL_FAILURE(expectAvatarCore(file, std::string(c.coat) + "_"));
+    for (const AvatarPart& part : kAvatarParts) {
+      SCOPED_TRACE(part.name);
+      const std::string texture =
+          std::string("/data/char/avatar/") + c.coat + "_" + part.name + ".png";
+      std::vector<uint8_t> made;
+      ASSERT_TRUE(MakeAvatarTexture(part.name, made, c.coat));
+      EXPECT_EQ(std::string(made.begin(), made.end()), tree.served(texture));
+      EXPECT_NE(tree.served(texture),
+                tree.served(std::string("/data/char/avatar/") + part.name + ".png"))
+          << "the coat's colours are its own";
+    }
+    const client::characters::CharModelConfig* look = client::characters::GetModelConfig(c.look);
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->_nLookID, c.look);
+    EXPECT_STREQ(look->_xmlNode.Attribute("class"), "CharacterPlayer");
+    EXPECT_EQ(std::string(look->_xmlNode.Attribute("file")), file);
+  }
+  client::characters::ResetCharModelConfigForTest();
 }
 
 // Look 3 through the look table's reader: a player avatar of the core,
@@ -273,6 +318,23 @@ TEST_F(ClientSampleAvatar, TheMakersRefuseWhatTheManifestMayNotAskFor) {
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(MakeAvatarTexture(part, bytes)) << part;
     EXPECT_TRUE(bytes.empty());
+  }
+  // A texture in a coat there is none of.
+  for (const char* coat : {"Keeper", "wolf ", "fox"}) {
+    EXPECT_FALSE(MakeAvatarTexture("body", bytes, coat)) << coat;
+    EXPECT_TRUE(bytes.empty());
+  }
+  // The coats' cores: one word, a coat of the sample's others (the user's
+  // core is avatar.xml).
+  const SampleMaker core = FindSampleMaker("avatar_core");
+  ASSERT_NE(core, nullptr);
+  const std::vector<std::vector<std::string>> refused = {{}, {""}, {"fox"}, {"wolf", "pup"}};
+  for (const std::vector<std::string>& words : refused) {
+    ManifestEntry entry;
+    entry.arguments = words;
+    std::string error;
+    EXPECT_FALSE(core(entry, bytes, error)) << words.size();
+    EXPECT_FALSE(error.empty());
   }
 }
 

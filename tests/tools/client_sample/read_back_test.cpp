@@ -205,7 +205,7 @@ TEST_F(ClientSampleKernelReads, TheCodecsDecodeEveryPictureToTheDrawnPixels) {
 
 // The player avatar's textures (the "avatar_texture" maker's) through the
 // kernel's codec: each of the side its part's region takes, a pattern of
-// its own.
+// its own, in each of the four coats.
 TEST_F(ClientSampleKernelReads, TheCodecsDecodeTheAvatarsTexturesToPatternsOfTheirOwn) {
   std::set<std::string> seen;
   for (const ManifestEntry& entry : test::ShippedManifest()) {
@@ -224,7 +224,7 @@ TEST_F(ClientSampleKernelReads, TheCodecsDecodeTheAvatarsTexturesToPatternsOfThe
     EXPECT_GE(colours.size(), 3u) << entry.name << ": a pattern, not one colour";
     seen.insert(std::string(data, data + image.getDataSize()));
   }
-  EXPECT_EQ(seen.size(), 3u) << "head, body and legs";
+  EXPECT_EQ(seen.size(), 12u) << "head, body and legs in the user's coat and in the three others'";
 }
 
 TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/characters/object_state_table.h"
@@ -315,23 +316,30 @@ TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
   cvdata::CMobDB mobs;
   cvdata::CEffectRes effects;
   effects.LoadTeXiaoConfig();
+  // The field's NPCs show the simple figure (look 1), the valley's the
+  // avatar's in the keeper's and the wolf's coats (looks 5 and 6).
   struct Map {
     int16_t id;
     float spawn[3];
+    int32_t npcLook, monsterLook;
   };
   for (const Map& map :
-       {Map{1, {10.0f, 0.0f, 10.0f}},
+       {Map{1, {10.0f, 0.0f, 10.0f}, 1, 1},
         Map{testpeer::kValleyMap,
-            {testpeer::kValleySpawn[0], testpeer::kValleySpawn[1], testpeer::kValleySpawn[2]}}}) {
+            {testpeer::kValleySpawn[0], testpeer::kValleySpawn[1], testpeer::kValleySpawn[2]},
+            5,
+            6}}) {
     SCOPED_TRACE(map.id);
-    const testpeer::ShowcasePlaces places = testpeer::ShowcasePlacesAround(map.spawn);
+    const testpeer::ShowcasePlaces places = testpeer::ShowcasePlacesAround(map.spawn, map.id);
     struct Shown {
       uint32_t id;
       const float* at;
       bool monster;
+      int32_t look;
     };
-    for (const Shown& shown : {Shown{testpeer::ShowcaseStateNpcOn(map.id), places.stateNpc, false},
-                               Shown{testpeer::ShowcaseMonsterOn(map.id), places.monster, true}}) {
+    for (const Shown& shown :
+         {Shown{testpeer::ShowcaseStateNpcOn(map.id), places.stateNpc, false, map.npcLook},
+          Shown{testpeer::ShowcaseMonsterOn(map.id), places.monster, true, map.monsterLook}}) {
       SCOPED_TRACE(shown.id);
       const auto found = npcs.find(static_cast<int32_t>(shown.id));
       ASSERT_NE(found, npcs.end());
@@ -340,6 +348,7 @@ TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
       EXPECT_FLOAT_EQ(npc.fPosX, shown.at[0]);
       EXPECT_FLOAT_EQ(npc.fPosY, shown.at[1]);
       EXPECT_FLOAT_EQ(npc.fPosZ, shown.at[2]);
+      EXPECT_EQ(npc.nBodyID, shown.look);
       EXPECT_FALSE(npc.sName.empty());
       const cvdata::MobInfoClient& look = mobs.getMobInfo(static_cast<uint32_t>(npc.nValue1) >> 16);
       const std::vector<client::characters::StateEffect>* effect =
@@ -359,10 +368,16 @@ TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
       }
     }
   }
-  const cvdata::MobInfoClient& pet = mobs.getMobInfo(testpeer::kShowcasePetMonster);
-  EXPECT_EQ(static_cast<uint32_t>(pet.ID), testpeer::kShowcasePetMonster);
-  EXPECT_STREQ(pet.name, "Pip");
-  EXPECT_EQ(static_cast<uint32_t>(pet.lookId), 1u);
+  // The field's pet shows the simple figure, the valley's the pup.
+  for (const auto& [map, look] :
+       {std::pair<int16_t, uint32_t>{1, 1u}, {testpeer::kValleyMap, 7u}}) {
+    SCOPED_TRACE(map);
+    const uint32_t id = testpeer::ShowcasePetMonsterOn(map);
+    const cvdata::MobInfoClient& pet = mobs.getMobInfo(id);
+    EXPECT_EQ(static_cast<uint32_t>(pet.ID), id);
+    EXPECT_STREQ(pet.name, "Pip");
+    EXPECT_EQ(static_cast<uint32_t>(pet.lookId), look);
+  }
   EXPECT_EQ(static_cast<uint32_t>(mobs.getMobInfo(3102).lookId), 1u);
 }
 
