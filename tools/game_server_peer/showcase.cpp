@@ -53,9 +53,9 @@ constexpr ShowcaseOffsets kFieldOffsets{
 // fire's stones, their heads below the lake's rows. The walk lies left of
 // the user and short of it, below the bar. All stand on the meadow's level
 // ground (within 2.5 of the spawn point the terrain is flat at its height,
-// and rises by less than a tenth up to 3.4).
+// and strays from it by about a tenth at most up to 3.4).
 constexpr ShowcaseOffsets kValleyOffsets{
-    {{2.0f, -1.5f}, {3.0f, -1.5f}, {3.0f, -0.5f}, {2.0f, -0.5f}},
+    {{1.8f, -1.6f}, {3.0f, -1.6f}, {3.0f, -0.5f}, {1.8f, -0.5f}},
     {-1.3f, 0.8f},
     {-2.1f, 1.5f},
     {-0.6f, 0.1f}};

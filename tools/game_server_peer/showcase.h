@@ -36,7 +36,8 @@ inline constexpr uint32_t kShowcaseRunToPos = 2;
 // terrain's level ground (valley.3sg), below its fixed view's look-at point.
 inline constexpr float kValleySpawn[3] = {10.0f, 0.0f, 10.0f};
 
-// Where everything stands, from a spawn point.
+// Where everything stands, from a spawn point of a map: the valley's own
+// places on the valley (map 4), the field's on any other.
 struct ShowcasePlaces {
   float corners[4][3];  // the walk, in its order; it starts at corner 0
   float stateNpc[3];    // the NPC with the state effect
