@@ -28,6 +28,8 @@ constexpr int64_t kDisenchantSoundBase = 1000;
 // The custom event of a profession's experience.
 constexpr uint32_t kProfessionExpEvent = 4;
 constexpr size_t kMaxStallName = 45;
+// The teacher's opening mode once a recipe is learnt.
+constexpr uint8_t kTeachListAfterRecipe = 1;
 
 // "PROFESSION.startMake"(unit, recipe) and "PROFESSION.stopMake"(unit),
 // only while the scripts define them.
@@ -64,7 +66,7 @@ int CGame::OnA2CMakeStart(orvix::netio::NetInfo*, const uint8_t* message, uint32
   if (maker == nullptr) return 0;
   if (maker == m_pUser) {
     dialogPort().OnA2CMakeStart(record.recipeId, record.recipeKey, record.makeMs);
-    if (services_.points != nullptr) services_.points->dialogs.call("CDlgEquip", "lockForMaking");
+    dialogPort().lockEquipForMaking();
   }
   startMake(maker, record.recipeId);
   return 0;
@@ -79,10 +81,8 @@ int CGame::OnA2CProfessionStop(orvix::netio::NetInfo*, const uint8_t* message, u
     if (services_.points != nullptr)
       services_.points->dialogs.call("DlgWait", "onResult", record.result);
     m_pUser->setState(kStateIdle);
-    if (services_.points != nullptr) {
-      services_.points->dialogs.call("DlgWait", "closeProgress");
-      services_.points->dialogs.call("CDlgEquip", "unlockForMaking");
-    }
+    if (services_.points != nullptr) services_.points->dialogs.call("DlgWait", "closeProgress");
+    dialogPort().unlockEquipForMaking();
   } else if (maker->_eState == kStateCasting || maker->_eState == kStateGather) {
     maker->setState(kStateIdle);
   }
@@ -98,11 +98,11 @@ int CGame::OnA2CProfessionMakeCancel(orvix::netio::NetInfo*, const uint8_t* mess
   return 0;
 }
 
-void CGame::startCraftAction(CClientCharBase& player, int64_t sound, const char* dialog,
-                             const char* operation) {
+void CGame::startCraftAction(CClientCharBase& player, int64_t sound,
+                             void (GameDialogPort::*startProgress)()) {
   if (services_.points != nullptr) services_.points->effects.call("CSoundManager", "play3D", sound);
   if (&player == m_pUser) {
-    if (services_.points != nullptr) services_.points->dialogs.call(dialog, operation);
+    (dialogPort().*startProgress)();
   } else if (player._eState == kStateCasting) {
     return;
   }
@@ -114,7 +114,7 @@ int CGame::OnA2CEnchantStart(orvix::netio::NetInfo*, const uint8_t* message, uin
   cvgame::msg::EnchantStart record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   if (CClientCharPlayer* player = LookupPlayer(toMpid(record.player)))
-    startCraftAction(*player, kEnchantSound, "CDlgItem", "startEnchantProgress");
+    startCraftAction(*player, kEnchantSound, &GameDialogPort::startEnchantProgress);
   return 0;
 }
 
@@ -122,8 +122,8 @@ int CGame::OnA2CDisenchantStart(orvix::netio::NetInfo*, const uint8_t* message, 
   cvgame::msg::DisenchantStart record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   if (CClientCharPlayer* player = LookupPlayer(toMpid(record.player)))
-    startCraftAction(*player, kDisenchantSoundBase + record.kind, "CDlgDisenchant",
-                     "startProgress");
+    startCraftAction(*player, kDisenchantSoundBase + record.kind,
+                     &GameDialogPort::startDisenchantProgress);
   return 0;
 }
 
@@ -131,10 +131,8 @@ int CGame::OnA2CProfessionExp(orvix::netio::NetInfo*, const uint8_t* message, ui
   cvgame::msg::ProfessionExp record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   dialogPort().setExp(record.profession, record.value);
-  if (services_.points != nullptr) {
-    services_.points->dialogs.call("CDlgManufacture", "refreshRecipeList");
-    services_.points->dialogs.call("CDlgManufacture", "refreshMaterials");
-  }
+  dialogPort().refreshManufactureRecipes();
+  dialogPort().refreshManufactureMaterials();
   refreshNpcQuestMarks(nullptr);
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(kProfessionExpEvent, record.profession,
                                                              record.value);
@@ -164,8 +162,7 @@ int CGame::OnA2CProfessionAddRecipe(orvix::netio::NetInfo*, const uint8_t* messa
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   dialogPort().addRecipe(record.profession, record.recipe);
   refreshNpcQuestMarks(nullptr);
-  if (services_.points != nullptr && services_.points->dialogs.call("CDlgTeach", "isShow") != 0)
-    services_.points->dialogs.call("CDlgTeach", "openTeachList", 1);
+  if (dialogPort().teachShown()) dialogPort().openTeachList(kTeachListAfterRecipe);
   return 0;
 }
 
@@ -182,8 +179,7 @@ int CGame::OnA2CStallStart(orvix::netio::NetInfo*, const uint8_t* message, uint3
   if (record.name.empty())
     name = defaultStallName(notices().text("STRING_STALL_NAME"), player->Name);
   player->setStallState(name.c_str());
-  if (player == m_pUser && services_.points != nullptr)
-    services_.points->dialogs.call("CDlgStall", "setOpened", 1);
+  if (player == m_pUser) dialogPort().setStallOpened(true);
   return 0;
 }
 
@@ -194,9 +190,8 @@ int CGame::OnA2CStallCancel(orvix::netio::NetInfo*, const uint8_t* message, uint
   CClientCharPlayer* player = LookupPlayer(id);
   if (player == nullptr) return -1;
   player->setStallState(nullptr);
-  if (services_.points == nullptr) return 0;
-  if (player == m_pUser) services_.points->dialogs.call("CDlgStall", "setOpened", 0);
-  if (dialogPort().showsSeller(id)) services_.points->dialogs.call("CDlgStallBuy", "hide");
+  if (player == m_pUser) dialogPort().setStallOpened(false);
+  if (dialogPort().showsSeller(id)) dialogPort().hideStallBuy();
   return 0;
 }
 

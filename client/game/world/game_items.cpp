@@ -166,11 +166,9 @@ int CGame::OnA2CEquipData(orvix::netio::NetInfo*, const uint8_t* message, uint32
 int CGame::OnA2CItemBank(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
   cvgame::msg::ItemBank record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
-  if (services_.points != nullptr) {
-    for (const char* dialog : {"CDlgBank", "CDlgItem"})
-      if (services_.points->dialogs.call(dialog, "isShow") == 0)
-        services_.points->dialogs.call(dialog, "show");
-  }
+  GameDialogPort& port = dialogPort();
+  if (!port.bankShown()) port.showBank();
+  if (!port.inventoryShown()) port.showInventory();
   // The remote bank's contact: the virtual NPC, when the world knows it.
   if (m_pUser != nullptr && m_pUser->_mpidContactNPC == bxMPID{} &&
       LookupNPC(kVirtualNpc) != nullptr) {
@@ -194,7 +192,7 @@ int CGame::OnA2CItemBank(orvix::netio::NetInfo*, const uint8_t* message, uint32_
     offset += used;
     items.push_back(item);
   }
-  dialogPort().SetBankItemList(std::span<const zephrin::Item>(items));
+  port.SetBankItemList(std::span<const zephrin::Item>(items));
   return 0;
 }
 
@@ -281,10 +279,7 @@ bool CGame::checkBookTeleport(std::string& text) {
     return false;
   }
   const uint32_t crystals = dialogPort().getItemCount(kBookCrystal);
-  const int64_t needed = services_.points != nullptr ? services_.points->dialogs.call(
-                                                           "CDlgMobBook", "ClacRemoveCrystalCount")
-                                                     : 0;
-  m_nBookTeleportCrystals = static_cast<uint32_t>(needed);
+  m_nBookTeleportCrystals = dialogPort().mobBookTeleportCrystals();
   const bool enough = crystals != 0 && crystals >= m_nBookTeleportCrystals;
   // The keys' names are the reverse of their meaning: the string table
   // holds the texts under them so.

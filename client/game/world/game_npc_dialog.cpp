@@ -122,7 +122,7 @@ bool CGame::clickNPCSelectDialog(const bxMPID& id, bool renew) {
   if (m_pUser == nullptr) return false;
   m_pUser->StopMove();
   GamePoints* points = services_.points;
-  if (dialogCall(points, "CDlgStall", "shown") != 0) dialogCall(points, "CDlgStall", "hide");
+  if (dialogPort().stallShown()) dialogPort().hideStall();
   auto* npc = dynamic_cast<CClientCharNPC*>(LookupNPC(id));
   if (npc == nullptr) {
     LogError("[CGame::clickNPCSelectDialog]: NPC not find! \r\n");

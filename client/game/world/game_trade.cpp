@@ -148,7 +148,7 @@ int CGame::OnA2CTradePlayerStart(orvix::netio::NetInfo*, const uint8_t* message,
   CClientCharPlayer* partner = LookupPlayer(id);
   if (partner == nullptr) return 0;
   dialogPort().prepareTrade(m_pUser->Name, partner->Name, id);
-  if (services_.points != nullptr) services_.points->dialogs.call("CDlgTradePlayer", "show");
+  dialogPort().showPlayerTrade();
   m_pUser->_bTradeFlag = 1;
   return 0;
 }

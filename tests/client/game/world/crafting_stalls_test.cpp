@@ -24,7 +24,8 @@ TEST_F(ItemTradeGameTest, MakingGoesToTheManufactureDialogForTheUserAndToTheScri
                 .maker = wire(me->MPID), .recipeId = 31, .recipeKey = 2, .makeMs = 4000}),
             0);
   ASSERT_EQ(handle(msgs::MakeStart{.maker = wire(ann->MPID), .recipeId = 32, .recipeKey = 2}), 0);
-  EXPECT_EQ(portCalls(), std::vector<std::string>{"port:OnA2CMakeStart 31,2,4000"});
+  EXPECT_EQ(portCalls(),
+            (std::vector<std::string>{"port:OnA2CMakeStart 31,2,4000", "port:lockEquipForMaking"}));
   EXPECT_EQ(scriptsNoted("startMake"),
             (std::vector<std::string>{"startMake,me,31", "startMake,ann,32"}));
   // The stop: the user's bar ends with the result and the user idles;
@@ -43,6 +44,8 @@ TEST_F(ItemTradeGameTest, MakingGoesToTheManufactureDialogForTheUserAndToTheScri
     EXPECT_EQ(c.maker->_eState, c.after);
     EXPECT_EQ(scriptsNoted("stopMake"), std::vector<std::string>{"stopMake," + c.maker->Name});
     EXPECT_EQ(noted("DlgWait:onResult 1").size(), c.maker == me ? 1u : 0u);
+    EXPECT_EQ(portCalls(), c.maker == me ? std::vector<std::string>{"port:unlockEquipForMaking"}
+                                         : std::vector<std::string>{});
   }
   run("calls = {}");
   ASSERT_EQ(handle(msgs::ProfessionMakeCancel{.maker = wire(ann->MPID)}), 0);
@@ -59,16 +62,43 @@ TEST_F(ItemTradeGameTest, EnchantingPlaysItsSoundAndCastsUnlessAnotherAlreadyCas
     Bytes message;
     const char* sound;
     bool casts;
+    std::vector<std::string> bar;  // the user's dialog's bar
   } cases[] = {
-      {"the user enchants", me, 2, bytesOf(msgs::EnchantStart{.player = wire(me->MPID)}),
-       "CSoundManager:play3D 2", true},
-      {"another enchants", ann, 2, bytesOf(msgs::EnchantStart{.player = wire(ann->MPID)}),
-       "CSoundManager:play3D 2", true},
-      {"another already casts", ann, 5, bytesOf(msgs::EnchantStart{.player = wire(ann->MPID)}),
-       "CSoundManager:play3D 2", false},
-      {"another disenchants", ann, 2,
+      {"the user enchants",
+       me,
+       2,
+       bytesOf(msgs::EnchantStart{.player = wire(me->MPID)}),
+       "CSoundManager:play3D 2",
+       true,
+       {"port:startEnchantProgress"}},
+      {"another enchants",
+       ann,
+       2,
+       bytesOf(msgs::EnchantStart{.player = wire(ann->MPID)}),
+       "CSoundManager:play3D 2",
+       true,
+       {}},
+      {"another already casts",
+       ann,
+       5,
+       bytesOf(msgs::EnchantStart{.player = wire(ann->MPID)}),
+       "CSoundManager:play3D 2",
+       false,
+       {}},
+      {"the user disenchants",
+       me,
+       2,
+       bytesOf(msgs::DisenchantStart{.player = wire(me->MPID), .kind = 3}),
+       "CSoundManager:play3D 1003",
+       true,
+       {"port:startDisenchantProgress"}},
+      {"another disenchants",
+       ann,
+       2,
        bytesOf(msgs::DisenchantStart{.player = wire(ann->MPID), .kind = 7}),
-       "CSoundManager:play3D 1007", true},
+       "CSoundManager:play3D 1007",
+       true,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,22 +110,29 @@ TEST_F(ItemTradeGameTest, EnchantingPlaysItsSoundAndCastsUnlessAnotherAlreadyCas
     EXPECT_EQ(c.who->_eState, 5);
     EXPECT_EQ(scriptsNoted(c.who->Name + "." + client::characters::kActionMethodNames[27]).size(),
               c.casts ? 1u : 0u);
+    EXPECT_EQ(portCalls(), c.bar);
   }
 }
 
 TEST_F(ItemTradeGameTest, TheProfessionRecordsGoToTheProfessionDialog) {
   npc("keeper", 30);
-  answers_["CDlgTeach:isShow"] = 1;
+  port_.teachShows = true;
   ASSERT_EQ(handle(msgs::ProfessionExp{.profession = 2, .value = 300}), 0);
   ASSERT_EQ(handle(msgs::ProfessionExpLimit{.profession = 2, .value = 900}), 0);
   ASSERT_EQ(handle(msgs::ProfessionSubType{.profession = 2, .value = 3}), 0);
   ASSERT_EQ(handle(msgs::ProfessionAddRecipe{.profession = 2, .recipe = 77}), 0);
-  EXPECT_EQ(portCalls(), (std::vector<std::string>{"port:setExp 2,300", "port:setExpLimit 2,900",
-                                                   "port:setSubType 2,3", "port:addRecipe 2,77"}));
-  EXPECT_EQ(noted("CDlgManufacture:").size(), 2u);
-  EXPECT_EQ(noted("CDlgTeach:openTeachList 1").size(), 1u);
+  EXPECT_EQ(portCalls(),
+            (std::vector<std::string>{"port:setExp 2,300", "port:refreshManufactureRecipes",
+                                      "port:refreshManufactureMaterials", "port:setExpLimit 2,900",
+                                      "port:setSubType 2,3", "port:addRecipe 2,77",
+                                      "port:openTeachList 1"}));
   EXPECT_EQ(noted("CGame:CheckNPCQuestState 30").size(), 4u)
       << "each record shows the NPCs' quests";
+  // A recipe learnt while no teacher is shown opens no list.
+  port_.teachShows = false;
+  recorder_.calls.clear();
+  ASSERT_EQ(handle(msgs::ProfessionAddRecipe{.profession = 2, .recipe = 78}), 0);
+  EXPECT_EQ(portCalls(), std::vector<std::string>{"port:addRecipe 2,78"});
 }
 
 TEST_F(ItemTradeGameTest, AStallsNameKeepsAtMost45BytesAndAnEmptyOneIsTheDefault) {
@@ -125,13 +162,15 @@ TEST_F(ItemTradeGameTest, AStallsCloseAndSalesTellTheStallDialogsOfTheUsersSide)
   CClientCharPlayer* ann = player("ann", 7);
   CClientCharPlayer* bob = player("bob", 8);
   ASSERT_EQ(handle(msgs::StallStart{.player = wire(me->MPID), .name = Bytes{'m'}}), 0);
-  EXPECT_EQ(noted("CDlgStall:setOpened 1").size(), 1u);
+  EXPECT_EQ(portCalls(), std::vector<std::string>{"port:setStallOpened 1"});
   port_.stallBuyShows = ann->MPID;
+  recorder_.calls.clear();
   ASSERT_EQ(handle(msgs::StallStart{.player = wire(ann->MPID), .name = Bytes{'a'}}), 0);
   ASSERT_EQ(handle(msgs::StallCancel{.player = wire(ann->MPID)}), 0);
   EXPECT_TRUE(ann->_strStallName.empty());
-  EXPECT_EQ(noted("CDlgStallBuy:hide").size(), 1u);
-  EXPECT_EQ(noted("CDlgStall:setOpened 0").size(), 0u);
+  EXPECT_EQ(portCalls(), std::vector<std::string>{"port:hideStallBuy"})
+      << "another's stall neither opens nor closes the user's";
+  recorder_.calls.clear();
   ASSERT_EQ(handle(msgs::StallSaleOut{.seller = wire(me->MPID),
                                       .buyer = wire(ann->MPID),
                                       .first = 1,
@@ -148,6 +187,8 @@ TEST_F(ItemTradeGameTest, AStallsCloseAndSalesTellTheStallDialogsOfTheUsersSide)
   EXPECT_TRUE(portCalls().empty());
   EXPECT_EQ(handle(msgs::StallStartError{}), 0);
   EXPECT_EQ(notices_.shown.back(), "hint STRING_STALL_GOOD_ERROR");
+  ASSERT_EQ(handle(msgs::StallCancel{.player = wire(me->MPID)}), 0);
+  EXPECT_EQ(portCalls(), std::vector<std::string>{"port:setStallOpened 0"});
 }
 
 }  // namespace

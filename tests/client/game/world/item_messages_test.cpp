@@ -3,7 +3,8 @@
 // player's whole equipment with a position beyond the 28 records and a
 // record that reads as nothing, the bank's list and its contact with the
 // virtual NPC, the pet offer's box and its answers, a used item's effect
-// slots, the tooltip slot and the monster book's teleport check.
+// slots, the tooltip slot, the monster book's teleport check, and the
+// default port's answers of these groups.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,7 +120,9 @@ TEST_F(ItemTradeGameTest, ARecordThatReadsAsNothingEndsTheWalkAndKeepsTheOnesBef
   ASSERT_EQ(handle(msgs::EquipData{.player = wire(ann->MPID), .records = list}), 0);
   EXPECT_EQ(uint32_t{ann->getEquipArray()[2].nID}, 5001u);
   EXPECT_EQ(loggedStartingWith("[CGame::OnA2CEquipData] the record at"), 1u);
-  // The bank says three, holds two whole records and a cut one.
+  // The bank says three, holds two whole records and a cut one; its
+  // dialogs are shown already.
+  port_.bankShows = port_.inventoryShows = true;
   Bytes bank = compactItem(7001, 0);
   for (const Bytes& more : {compactItem(7002, 1)})
     bank.insert(bank.end(), more.begin(), more.end());
@@ -159,11 +162,16 @@ TEST_F(ItemTradeGameTest, TheBankOpensWithItsDialogsAndContactsTheVirtualNpcWhen
     me->_eState = 2;
     recorder_.calls.clear();
     ASSERT_EQ(handle(msgs::ItemBank{.count = 0}), 0);
-    EXPECT_EQ(noted("CDlgBank:show").size() + noted("CDlgItem:show").size(), 2u);
-    EXPECT_TRUE(portCalls().empty()) << "no list for count 0";
+    EXPECT_EQ(portCalls(), (std::vector<std::string>{"port:showBank", "port:showInventory"}))
+        << "no list for count 0";
     EXPECT_EQ(me->_mpidContactNPC, c.contactAfter);
     EXPECT_EQ(me->_eState, c.state);
   }
+  // Dialogs already shown stay as they are.
+  port_.bankShows = port_.inventoryShows = true;
+  recorder_.calls.clear();
+  ASSERT_EQ(handle(msgs::ItemBank{.count = 0}), 0);
+  EXPECT_TRUE(portCalls().empty());
   ASSERT_EQ(handle(msgs::ItemDeposit{.inventorySlot = 3, .bankSlot = 4, .count = 20}), 0);
   ASSERT_EQ(handle(msgs::ItemWithdraw{.bankSlot = 4, .inventorySlot = 5}), 0);
   EXPECT_EQ(portCalls(),
@@ -252,7 +260,7 @@ TEST_F(ItemTradeGameTest, TheMonsterBooksTeleportNeedsAnIdleCaptainWithEnoughCry
     int32_t state;
     int8_t teamIndex;
     uint32_t crystals;
-    int64_t needed;
+    uint32_t needed;
     bool allowed;
     const char* text;
   } cases[] = {
@@ -266,11 +274,90 @@ TEST_F(ItemTradeGameTest, TheMonsterBooksTeleportNeedsAnIdleCaptainWithEnoughCry
     me->_mpidTeamLocal = c.teamIndex != 0 ? bxMPID{5, 5} : bxMPID{};
     me->_cTeamIndex = c.teamIndex;
     port_.itemCounts[20001] = c.crystals;
-    answers_["CDlgMobBook:ClacRemoveCrystalCount"] = c.needed;
+    port_.bookCrystals = c.needed;
     EXPECT_EQ(game_->checkBookTeleport(text), c.allowed);
     EXPECT_EQ(text, c.text);
   }
   EXPECT_EQ(game_->m_nBookTeleportCrystals, 0u);
+}
+
+// Every operation of the item, crafting, profession, stall, trade and
+// monster book groups answers neutrally and writes its line on the first
+// call only.
+TEST_F(ItemTradeGameTest, EachDefaultItemAndTradeOperationAnswersNeutrallyWithOneLine) {
+  const zephrin::Item item{};
+  const bxMPID other{7, 1};
+  const DefaultPortCase cases[] = {
+      {"CDlgBank.SetBankItemList",
+       [&item](GameDialogPort& port) {
+         EXPECT_FALSE(port.SetBankItemList({&item, 1}));
+       }},
+      {"CDlgBank.onA2CDeposit",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.onA2CDeposit(1, 2, 3)); }},
+      {"CDlgBank.onA2CWithdraw",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.onA2CWithdraw(1, 2)); }},
+      {"CDlgBank.isShow", [](GameDialogPort& port) { EXPECT_FALSE(port.bankShown()); }},
+      {"CDlgBank.show", [](GameDialogPort& port) { port.showBank(); }},
+      {"CDlgGive.openGive",
+       [&other](GameDialogPort& port) { EXPECT_FALSE(port.openGive(other, 3)); }},
+      {"CDlgItem.getPickedSlot",
+       [](GameDialogPort& port) { EXPECT_EQ(port.getPickedSlot(), 255); }},
+      {"CDlgItem.getSlotItem",
+       [](GameDialogPort& port) { EXPECT_EQ(port.getSlotItem(3), nullptr); }},
+      {"CDlgItem.isSlotLocked", [](GameDialogPort& port) { EXPECT_FALSE(port.isSlotLocked(3)); }},
+      {"CDlgItem.getItemCount", [](GameDialogPort& port) { EXPECT_EQ(port.getItemCount(9), 0u); }},
+      {"CDlgItem.isShow", [](GameDialogPort& port) { EXPECT_FALSE(port.inventoryShown()); }},
+      {"CDlgItem.show", [](GameDialogPort& port) { port.showInventory(); }},
+      {"CDlgItem.startEnchantProgress", [](GameDialogPort& port) { port.startEnchantProgress(); }},
+      {"CDlgEquip.OnA2CEquip", [](GameDialogPort& port) { EXPECT_FALSE(port.OnA2CEquip(1, 2)); }},
+      {"CDlgEquip.OnA2CUnequip",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.OnA2CUnequip(1, 2)); }},
+      {"CDlgEquip.showEquipSet",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.showEquipSet(1, true)); }},
+      {"CDlgEquip.lockForMaking", [](GameDialogPort& port) { port.lockEquipForMaking(); }},
+      {"CDlgEquip.unlockForMaking", [](GameDialogPort& port) { port.unlockEquipForMaking(); }},
+      {"CDlgInfoCard.showsPlayer",
+       [&other](GameDialogPort& port) { EXPECT_FALSE(port.showsPlayer(other)); }},
+      {"CDlgInfoCard.UpdateChangeEquip",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.UpdateChangeEquip()); }},
+      {"CDlgInfoCard.UpdateChangeEquipSet",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.UpdateChangeEquipSet(1)); }},
+      {"CDlgTradePlayer.setRequestBox",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.setRequestBox(nullptr)); }},
+      {"CDlgTradePlayer.prepareTrade",
+       [&other](GameDialogPort& port) { EXPECT_FALSE(port.prepareTrade("me", "ann", other)); }},
+      {"CDlgTradePlayer.show", [](GameDialogPort& port) { port.showPlayerTrade(); }},
+      {"CDlgStall.onSaleOut",
+       [&other](GameDialogPort& port) { EXPECT_FALSE(port.onSaleOut(1, 2, other, 9)); }},
+      {"CDlgStallBuy.onBought",
+       [&other](GameDialogPort& port) { EXPECT_FALSE(port.onBought(other, 1, 2)); }},
+      {"CDlgStallBuy.showsSeller",
+       [&other](GameDialogPort& port) { EXPECT_FALSE(port.showsSeller(other)); }},
+      {"CDlgStall.shown", [](GameDialogPort& port) { EXPECT_FALSE(port.stallShown()); }},
+      {"CDlgStall.hide", [](GameDialogPort& port) { port.hideStall(); }},
+      {"CDlgStall.setOpened", [](GameDialogPort& port) { port.setStallOpened(true); }},
+      {"CDlgStallBuy.hide", [](GameDialogPort& port) { port.hideStallBuy(); }},
+      {"CDlgManufacture.OnA2CMakeStart",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.OnA2CMakeStart(31, 2, 4000)); }},
+      {"CDlgDisenchant.startProgress",
+       [](GameDialogPort& port) { port.startDisenchantProgress(); }},
+      {"CDlgManufacture.refreshRecipeList",
+       [](GameDialogPort& port) { port.refreshManufactureRecipes(); }},
+      {"CDlgManufacture.refreshMaterials",
+       [](GameDialogPort& port) { port.refreshManufactureMaterials(); }},
+      {"CDlgProfession.setExp", [](GameDialogPort& port) { EXPECT_FALSE(port.setExp(2, 300)); }},
+      {"CDlgProfession.setExpLimit",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.setExpLimit(2, 900)); }},
+      {"CDlgProfession.setSubType",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.setSubType(2, 3)); }},
+      {"CDlgProfession.addRecipe",
+       [](GameDialogPort& port) { EXPECT_FALSE(port.addRecipe(2, 77)); }},
+      {"CDlgTeach.isShow", [](GameDialogPort& port) { EXPECT_FALSE(port.teachShown()); }},
+      {"CDlgTeach.openTeachList", [](GameDialogPort& port) { port.openTeachList(1); }},
+      {"CDlgMobBook.ClacRemoveCrystalCount",
+       [](GameDialogPort& port) { EXPECT_EQ(port.mobBookTeleportCrystals(), 0u); }},
+  };
+  expectOneLineEach(cases);
 }
 
 }  // namespace

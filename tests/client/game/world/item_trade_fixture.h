@@ -27,8 +27,9 @@
 
 namespace cvgame::world::test {
 
-// Notes every call of the operations the item, trade and stall bodies make
-// as "port:<operation> <arguments>" and answers as the test sets.
+// Notes every call of the operations the item, crafting, trade and stall
+// bodies make as "port:<operation> <arguments>" and answers the queries as
+// the test sets.
 class RecordingItemTradePort : public GameDialogPort {
  public:
   explicit RecordingItemTradePort(Recorder& recorder) : recorder_(recorder) {}
@@ -44,6 +45,11 @@ class RecordingItemTradePort : public GameDialogPort {
   bool onA2CWithdraw(uint8_t bankSlot, uint8_t inventorySlot) override {
     return note("port:onA2CWithdraw " + numbers({bankSlot, inventorySlot}));
   }
+  bool bankShown() override { return bankShows; }
+  void showBank() override { note("port:showBank"); }
+  bool inventoryShown() override { return inventoryShows; }
+  void showInventory() override { note("port:showInventory"); }
+  void startEnchantProgress() override { note("port:startEnchantProgress"); }
   bool openGive(const bxMPID& target, uint8_t slot) override {
     return note("port:openGive " + numbers({target.key, slot}));
   }
@@ -67,6 +73,8 @@ class RecordingItemTradePort : public GameDialogPort {
     return note("port:showEquipSet " + numbers({set, refresh ? 1u : 0u}));
   }
   bool showsPlayer(const bxMPID& player) override { return player == cardShows; }
+  void lockEquipForMaking() override { note("port:lockEquipForMaking"); }
+  void unlockEquipForMaking() override { note("port:unlockEquipForMaking"); }
   bool UpdateChangeEquip() override { return note("port:UpdateChangeEquip"); }
   bool UpdateChangeEquipSet(uint8_t set) override {
     return note("port:UpdateChangeEquipSet " + numbers({set}));
@@ -79,6 +87,7 @@ class RecordingItemTradePort : public GameDialogPort {
                     const bxMPID& partner) override {
     return note("port:prepareTrade " + userName + " " + partnerName + " " + numbers({partner.key}));
   }
+  void showPlayerTrade() override { note("port:showPlayerTrade"); }
   bool onSaleOut(uint8_t first, uint8_t second, const bxMPID& buyer, uint32_t itemId) override {
     return note("port:onSaleOut " + numbers({first, second, buyer.key, itemId}));
   }
@@ -86,9 +95,19 @@ class RecordingItemTradePort : public GameDialogPort {
     return note("port:onBought " + numbers({seller.key, first, second}));
   }
   bool showsSeller(const bxMPID& seller) override { return seller == stallBuyShows; }
+  void setStallOpened(bool opened) override {
+    note("port:setStallOpened " + numbers({opened ? 1u : 0u}));
+  }
+  void hideStallBuy() override { note("port:hideStallBuy"); }
   bool OnA2CMakeStart(uint16_t recipeId, uint16_t recipeKey, uint32_t makeMs) override {
     return note("port:OnA2CMakeStart " + numbers({recipeId, recipeKey, makeMs}));
   }
+  void startDisenchantProgress() override { note("port:startDisenchantProgress"); }
+  void refreshManufactureRecipes() override { note("port:refreshManufactureRecipes"); }
+  void refreshManufactureMaterials() override { note("port:refreshManufactureMaterials"); }
+  bool teachShown() override { return teachShows; }
+  void openTeachList(uint8_t mode) override { note("port:openTeachList " + numbers({mode})); }
+  uint32_t mobBookTeleportCrystals() override { return bookCrystals; }
   bool setExp(uint16_t profession, uint32_t value) override {
     return note("port:setExp " + numbers({profession, value}));
   }
@@ -108,6 +127,10 @@ class RecordingItemTradePort : public GameDialogPort {
   std::map<uint32_t, uint32_t> itemCounts;
   bxMPID cardShows{0xFFFFFFFFu, 0xFFFFFFFFu};
   bxMPID stallBuyShows{0xFFFFFFFFu, 0xFFFFFFFFu};
+  bool bankShows = false;
+  bool inventoryShows = false;
+  bool teachShows = false;
+  uint32_t bookCrystals = 0;
   orvix::engine::CMsgBox* requestBox = nullptr;
 
  private:

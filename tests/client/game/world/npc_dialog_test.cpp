@@ -195,10 +195,7 @@ TEST_F(NpcGameTest, EachDefaultNpcOperationAnswersNeutrallyWithOneLine) {
   CClientCharNPC* tom = shopNpc("Tom", 40, 2, 900);
   const std::array<uint8_t, 11> skill{};
   const std::array<uint8_t, 8> recipe{};
-  struct Case {
-    const char* part;  // "<dialog>.<operation>" of the line
-    std::function<void(GameDialogPort&)> call;
-  } cases[] = {
+  const DefaultPortCase cases[] = {
       {"CDlgTradeNPC.setTitle", [](GameDialogPort& port) { port.setTitle("x"); }},
       {"CDlgTradeNPC.shown", [](GameDialogPort& port) { EXPECT_FALSE(port.shopShown()); }},
       {"CDlgTradeNPC.getListID", [](GameDialogPort& port) { EXPECT_EQ(port.shopListId(), 0u); }},
@@ -231,16 +228,7 @@ TEST_F(NpcGameTest, EachDefaultNpcOperationAnswersNeutrallyWithOneLine) {
          port.setTeachRecipes({&recipe, 1});
        }},
   };
-  GameDialogPort port;
-  for (const Case& c : cases) {
-    log_.clear();
-    c.call(port);
-    c.call(port);
-    EXPECT_EQ(log_.messages().size(), 1u) << c.part;
-    EXPECT_EQ(loggedStartingWith(std::string("[GameDialogPort] ") + c.part + " is not there yet"),
-              1u)
-        << c.part;
-  }
+  expectOneLineEach(cases);
 }
 
 // A trader the scripts do not take is the user's own contact: no text,
@@ -251,6 +239,20 @@ TEST_F(NpcGameTest, ATraderTheScriptsDoNotTakeGoesToTheUsersOwnContact) {
   EXPECT_EQ(recorder_.count("CClientCharUser:ChangeSendNPCCOnMSG 0"), 1u);
   EXPECT_TRUE(portCalls().empty());
   EXPECT_TRUE(connection_.requests.empty());
+}
+
+// Choosing an NPC hides the user's stall dialog first, and only when it
+// is shown.
+TEST_F(NpcGameTest, ChoosingAnNpcHidesTheShownStallDialog) {
+  CClientCharNPC* tom = shopNpc("Tom", 40, 12, 900);
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    port_.stallShows = shown;
+    recorder_.calls.clear();
+    EXPECT_TRUE(game_->clickNPCSelectDialog(tom->MPID, false));
+    EXPECT_EQ(recorder_.count("port:hide stall"), shown ? 1u : 0u);
+    EXPECT_TRUE(noted("CDlgStall").empty()) << "the stall is no call of the dialogs point";
+  }
 }
 
 TEST_F(NpcGameTest, TheDialogTextOfAnItemOrAWrongContact) {

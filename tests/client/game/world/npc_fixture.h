@@ -24,8 +24,9 @@
 
 namespace cvgame::world::test {
 
-// Notes each operation of the NPC groups as "port:<call>"; the shop's
-// queries answer from its public fields.
+// Notes each operation of the NPC groups and the stall's hiding as
+// "port:<call>"; the shop's and the stall's queries answer from its public
+// fields.
 class RecordingDialogPort : public GameDialogPort {
  public:
   explicit RecordingDialogPort(Recorder& recorder) : recorder_(recorder) {}
@@ -58,11 +59,14 @@ class RecordingDialogPort : public GameDialogPort {
   void setTeachRecipes(std::span<const std::array<uint8_t, 8>> entries) override {
     note("recipes " + std::to_string(entries.size()));
   }
+  bool stallShown() override { return stallShows; }
+  void hideStall() override { note("hide stall"); }
 
   static constexpr const char* kPrefix = "port:";
   bool shown = false;
   uint32_t listId = 0;
   bool waitingPage = false;
+  bool stallShows = false;
 
  private:
   void note(const std::string& call) { recorder_.note(kPrefix + call); }

@@ -8,8 +8,10 @@
 
 #include <lauxlib.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 #include "client/characters/client_char_npc.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/world/game_dialog_port.h"
 #include "player_appear_fixture.h"
 
 namespace cvgame::world::test {
@@ -158,6 +161,26 @@ class SkillGameTest : public AppearingPlayerTest {
   }
   void run(const char* chunk) {
     ASSERT_EQ(luaL_dostring(lua_, chunk), 0) << lua_tostring(lua_, -1);
+  }
+  // One default operation of the dialog port: the "<dialog>.<operation>"
+  // its line names, and a call that checks its neutral answer.
+  struct DefaultPortCase {
+    const char* part;
+    std::function<void(GameDialogPort&)> call;
+  };
+  // Calls each case twice on one default port: each writes exactly one
+  // line, its own, on the first call.
+  void expectOneLineEach(std::span<const DefaultPortCase> cases) {
+    GameDialogPort port;
+    for (const DefaultPortCase& c : cases) {
+      log_.clear();
+      c.call(port);
+      c.call(port);
+      EXPECT_EQ(log_.messages().size(), 1u) << c.part;
+      EXPECT_EQ(loggedStartingWith(std::string("[GameDialogPort] ") + c.part + " is not there yet"),
+                1u)
+          << c.part;
+    }
   }
 
   RecordingConnection connection_{recorder_};

@@ -142,8 +142,8 @@ TEST_F(TradeTest, TheTradesStartPreparesTheDialogAndSetsTheTradeFlag) {
   ASSERT_EQ(handle(msgs::TradeStart{.partner = wire(bxMPID{99, 1})}), 0);
   EXPECT_EQ(me_->_bTradeFlag, 0);
   ASSERT_EQ(handle(msgs::TradeStart{.partner = wire(ann_->MPID)}), 0);
-  EXPECT_EQ(portCalls(), std::vector<std::string>{"port:prepareTrade me ann 7"});
-  EXPECT_EQ(noted("CDlgTradePlayer:show").size(), 1u);
+  EXPECT_EQ(portCalls(),
+            (std::vector<std::string>{"port:prepareTrade me ann 7", "port:showPlayerTrade"}));
   EXPECT_EQ(me_->_bTradeFlag, 1);
   EXPECT_FALSE(game_->requestTrade(ann_)) << "a running trade asks nothing";
 }

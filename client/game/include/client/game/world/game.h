@@ -731,10 +731,10 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   int OnA2CStallStartError(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnA2CStallSaleOut(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // An enchanting or disenchanting player: the sound at its place; the
-  // user's dialog starts its bar; the player casts with the crafting
-  // action, unless another player already casts.
-  void startCraftAction(CClientCharBase& player, int64_t sound, const char* dialog,
-                        const char* operation);
+  // user's dialog starts its bar by the port's operation; the player casts
+  // with the crafting action, unless another player already casts.
+  void startCraftAction(CClientCharBase& player, int64_t sound,
+                        void (GameDialogPort::*startProgress)());
 
   // Asks the target to trade (171) when near, else walks the user to it
   // with the trade remembered for the arrival; false with the refusal's

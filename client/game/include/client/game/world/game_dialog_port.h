@@ -12,6 +12,7 @@
 #include "client/game/world/dialog_port/give_port.h"
 #include "client/game/world/dialog_port/info_card_port.h"
 #include "client/game/world/dialog_port/inventory_port.h"
+#include "client/game/world/dialog_port/mob_book_port.h"
 #include "client/game/world/dialog_port/npc_dialog_port.h"
 #include "client/game/world/dialog_port/npc_shop_port.h"
 #include "client/game/world/dialog_port/player_trade_port.h"
@@ -32,6 +33,7 @@ class GameDialogPort : public NpcShopPort,
                        public PlayerTradePort,
                        public StallPort,
                        public CraftPort,
-                       public ProfessionPort {};
+                       public ProfessionPort,
+                       public MobBookPort {};
 
 }  // namespace cvgame::world

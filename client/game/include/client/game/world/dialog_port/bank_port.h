@@ -1,5 +1,6 @@
 #pragma once
-// The bank's operations on the dialog port: its item list, deposits and withdrawals.
+// The bank's operations on the dialog port: its showing, item list, deposits and
+// withdrawals.
 #include <cstdint>
 #include <span>
 
@@ -8,7 +9,7 @@
 
 namespace cvgame::world {
 
-// The calls of the bank (CDlgBank) that carry texts or records.
+// The calls of the bank (CDlgBank).
 class BankPort : public DialogPortGroup {
  public:
   // The bank's items as the server lists them (the span lives for the call).
@@ -28,6 +29,13 @@ class BankPort : public DialogPortGroup {
     absent("CDlgBank", "onA2CWithdraw");
     return false;
   }
+  // Whether the bank is shown (false while no bank answers).
+  virtual bool bankShown() {
+    absent("CDlgBank", "isShow");
+    return false;
+  }
+  // Shows the bank.
+  virtual void showBank() { absent("CDlgBank", "show"); }
 };
 
 }  // namespace cvgame::world

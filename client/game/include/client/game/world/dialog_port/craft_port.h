@@ -6,8 +6,7 @@
 
 namespace cvgame::world {
 
-// The calls of the manufacture and disenchant dialogs (CDlgManufacture, CDlgDisenchant) that carry
-// texts or records.
+// The calls of the manufacture and disenchant dialogs (CDlgManufacture, CDlgDisenchant).
 class CraftPort : public DialogPortGroup {
  public:
   // The user starts making the recipe (its id and second key) for the
@@ -17,6 +16,11 @@ class CraftPort : public DialogPortGroup {
     absent("CDlgManufacture", "OnA2CMakeStart");
     return false;
   }
+  // Runs the disenchant dialog's bar of the user's disenchanting.
+  virtual void startDisenchantProgress() { absent("CDlgDisenchant", "startProgress"); }
+  // Draws the manufacture dialog's recipes and their materials again.
+  virtual void refreshManufactureRecipes() { absent("CDlgManufacture", "refreshRecipeList"); }
+  virtual void refreshManufactureMaterials() { absent("CDlgManufacture", "refreshMaterials"); }
 };
 
 }  // namespace cvgame::world

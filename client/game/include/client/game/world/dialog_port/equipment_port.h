@@ -1,12 +1,13 @@
 #pragma once
-// The equipment dialog's operations on the dialog port: equipment moves and shown sets.
+// The equipment dialog's operations on the dialog port: equipment moves, shown sets
+// and the lock while making.
 #include <cstdint>
 
 #include "client/game/world/dialog_port/dialog_port_group.h"
 
 namespace cvgame::world {
 
-// The calls of the equipment dialog (CDlgEquip) that carry texts or records.
+// The calls of the equipment dialog (CDlgEquip).
 class EquipmentPort : public DialogPortGroup {
  public:
   // The user's item went from the inventory slot to the equipment
@@ -27,6 +28,10 @@ class EquipmentPort : public DialogPortGroup {
     absent("CDlgEquip", "showEquipSet");
     return false;
   }
+  // Locks the equipment while the user makes an item, and frees it when
+  // the making stops.
+  virtual void lockEquipForMaking() { absent("CDlgEquip", "lockForMaking"); }
+  virtual void unlockEquipForMaking() { absent("CDlgEquip", "unlockForMaking"); }
 };
 
 }  // namespace cvgame::world

@@ -1,5 +1,6 @@
 #pragma once
-// The inventory's operations on the dialog port: its slots, locks and counts.
+// The inventory's operations on the dialog port: its showing, slots, locks,
+// counts and the enchanting bar.
 #include <cstdint>
 
 #include "client/game/world/dialog_port/dialog_port_group.h"
@@ -7,7 +8,7 @@
 
 namespace cvgame::world {
 
-// The calls of the inventory (CDlgItem) that carry texts or records.
+// The calls of the inventory (CDlgItem).
 class InventoryPort : public DialogPortGroup {
  public:
   // The slot the player picked (255: none).
@@ -34,6 +35,15 @@ class InventoryPort : public DialogPortGroup {
     absent("CDlgItem", "getItemCount");
     return 0;
   }
+  // Whether the inventory is shown (false while no inventory answers).
+  virtual bool inventoryShown() {
+    absent("CDlgItem", "isShow");
+    return false;
+  }
+  // Shows the inventory.
+  virtual void showInventory() { absent("CDlgItem", "show"); }
+  // Runs the inventory's bar of the user's enchanting.
+  virtual void startEnchantProgress() { absent("CDlgItem", "startEnchantProgress"); }
 };
 
 }  // namespace cvgame::world

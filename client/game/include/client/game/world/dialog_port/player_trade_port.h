@@ -11,7 +11,7 @@ class CMsgBox;
 
 namespace cvgame::world {
 
-// The calls of the trade between players (CDlgTradePlayer) that carry texts or records.
+// The calls of the trade between players (CDlgTradePlayer).
 class PlayerTradePort : public DialogPortGroup {
  public:
   // The question box of another player's request, which the dialog closes
@@ -28,6 +28,8 @@ class PlayerTradePort : public DialogPortGroup {
     absent("CDlgTradePlayer", "prepareTrade");
     return false;
   }
+  // Shows the trade once its two sides are prepared.
+  virtual void showPlayerTrade() { absent("CDlgTradePlayer", "show"); }
 };
 
 }  // namespace cvgame::world

@@ -7,7 +7,7 @@
 
 namespace cvgame::world {
 
-// The calls of the stalls (CDlgStall, CDlgStallBuy) that carry texts or records.
+// The calls of the stalls (CDlgStall, CDlgStallBuy).
 class StallPort : public DialogPortGroup {
  public:
   // The user's stall sold an item to the buyer (the two bytes are the
@@ -30,6 +30,20 @@ class StallPort : public DialogPortGroup {
     absent("CDlgStallBuy", "showsSeller");
     return false;
   }
+  // Whether the user's stall dialog is shown (false while no stall answers).
+  virtual bool stallShown() {
+    absent("CDlgStall", "shown");
+    return false;
+  }
+  // Hides the user's stall dialog.
+  virtual void hideStall() { absent("CDlgStall", "hide"); }
+  // The user's stall opened (true) or closed (false).
+  virtual void setStallOpened(bool opened) {
+    (void)opened;
+    absent("CDlgStall", "setOpened");
+  }
+  // Hides the stall-buy dialog.
+  virtual void hideStallBuy() { absent("CDlgStallBuy", "hide"); }
 };
 
 }  // namespace cvgame::world
