@@ -30,6 +30,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_util.h"
 #include "support/capture_appender.h"
@@ -57,6 +58,7 @@ class PostEffectScreen : public ::testing::Test {
     orvix::engine::registerPostEffectClasses();
     orvix::engine::registerEngineObjectTypes();
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+    cacheCapacity_ = orvix::kernel::q5Resource::cacheCapacity();
     gl::g_FrameTick = 1;
     gl::WindowRequest request;
     request.width = kSide;
@@ -88,6 +90,11 @@ class PostEffectScreen : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     orvix::engine::releaseSharedRenderDatas();
+    // Released programs stay parked under their file's path, and the next
+    // suite's device would find this device's ones there: they go while
+    // their device is still open.
+    orvix::kernel::q5Resource::clearCache();
+    orvix::kernel::q5Resource::setCacheSize(cacheCapacity_);
     for (const char* folder : {"/skin2", "/sample"})
       q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS(folder);
     if (display_ != nullptr) {
@@ -233,6 +240,7 @@ class PostEffectScreen : public ::testing::Test {
   static inline bool opened_ = false;
   static inline bool mounted_ = false;
   static inline bool wasAsync_ = true;
+  static inline int32_t cacheCapacity_ = 0;
   orvix::utils::AutoRef<gl::ITexture> picture_;
 };
 
