@@ -55,6 +55,23 @@ class ScreenReader {
     return value;
   }
 
+  // The root window's pixels in an area as 0xRRGGBB, row by row; false
+  // when the area cannot be read (empty or off the screen).
+  bool area(const ScreenRect& rect, std::vector<uint32_t>& out) {
+    if (rect.width <= 0 || rect.height <= 0) return false;
+    XSync(display_, False);
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), rect.x, rect.y, rect.width,
+                              rect.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    out.resize(static_cast<size_t>(rect.width) * rect.height);
+    for (int y = 0; y < rect.height; ++y)
+      for (int x = 0; x < rect.width; ++x)
+        out[static_cast<size_t>(y) * rect.width + x] =
+            static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return true;
+  }
+
   void screenSize(int& width, int& height) {
     width = DisplayWidth(display_, DefaultScreen(display_));
     height = DisplayHeight(display_, DefaultScreen(display_));

@@ -1,6 +1,10 @@
 // ov_x_probe: what the X screen shows, as another program sees it.
 //   ov_x_probe pixel X Y        prints the root window's pixel as RRGGBB
 //   ov_x_probe shot FILE.png    saves the whole screen
+//   ov_x_probe changed FILE.png X Y WIDTH HEIGHT TOLERANCE
+//                               prints how many pixels of the area differ
+//                               from the screenshot's by more than the
+//                               tolerance in some channel
 //   ov_x_probe window TITLE     prints "x y width height" of the first
 //                               viewable window with that title
 //   ov_x_probe move X Y         moves the pointer there
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "screen_change.h"
 #include "support/screen_reader.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +34,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "shot") return screen.savePng(argv[2]) ? 0 : 1;
+  if (command == "changed" && argc == 8) {
+    const orvix::test::ScreenRect area{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                       std::atoi(argv[6])};
+    const int64_t changed = orvix::test::ChangedPixels(screen, argv[2], area, std::atoi(argv[7]));
+    if (changed < 0) return 1;
+    std::printf("%lld\n", static_cast<long long>(changed));
+    return 0;
+  }
   if (command == "window") {
     orvix::test::ScreenRect rect;
     if (!screen.findWindow(argv[2], rect)) return 1;

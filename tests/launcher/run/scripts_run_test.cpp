@@ -20,7 +20,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,6 +40,7 @@
 #include "platform/child_process.h"
 #include "support/child_process.h"
 #include "support/login_dialog_places.h"
+#include "support/png_picture.h"
 #include "support/sample_main_screen.h"
 #include "support/tolerated_error_lines.h"
 
@@ -60,27 +60,7 @@ std::string readText(const std::string& path) {
 }
 
 // A screenshot as 0xRRGGBB pixels.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-
-  bool load(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return true;
-  }
-  uint32_t at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
-  }
-};
+using Picture = orvix::test::PngPicture;
 
 // scripts/run in the background, with ORVIX_RUN_HOLD: the run waits for the
 // file "release" in its folder once it has taken its pictures. Released
