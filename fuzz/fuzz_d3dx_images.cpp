@@ -1,8 +1,10 @@
 // D3DX image files on arbitrary bytes, on the recording Direct3D 9 fake:
 // the information of a file that reads must describe the texture made from
-// it (size, and for DDS the level count), a cube file must fit a cube
-// texture of its size, and the fake must see no breach of its rules (locks
-// inside their levels, nothing locked twice, nothing left alive).
+// it (size, each side at most the longest the device takes, and for DDS
+// the level count), a cube file must fit a cube texture of its size, and
+// the fake must see no breach of its rules (locks inside their levels,
+// nothing locked twice, nothing left alive).
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/d3d9/d3dx9.h"
@@ -46,12 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const HRESULT made = D3DXCreateTextureFromFileInMemoryEx(
           device, data, length, 0, 0, D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED,
           D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
-      // A texture larger than the device takes is refused, not shrunk.
+      // A side longer than the device takes is shrunk to the longest it
+      // takes; any other keeps the file's size.
       if (SUCCEEDED(made)) {
         D3DSURFACE_DESC desc{};
         texture->GetLevelDesc(0, &desc);
+        D3DCAPS9 caps{};
+        device->GetDeviceCaps(&caps);
+        const UINT width = std::min<UINT>(info.Width, caps.MaxTextureWidth);
+        const UINT height = std::min<UINT>(info.Height, caps.MaxTextureHeight);
         const bool block = IsD3DBlockFormat(info.Format);
-        if (!block && (desc.Width != info.Width || desc.Height != info.Height)) std::abort();
+        if (!block && (desc.Width != width || desc.Height != height)) std::abort();
         if (info.ImageFileFormat == D3DXIFF_DDS && texture->GetLevelCount() != info.MipLevels)
           std::abort();
         texture->Release();

@@ -53,6 +53,14 @@ void ImageSeeds() {
   seed("fuzz_image_any", "bmp", WriteBmp(rgb, 6, 5));
   seed("fuzz_image_any", "gif", WriteGif("89a", 8, 8, palette, 0, {frame}));
   seed("fuzz_image_any", "tga", WriteTga(rgba, 6, 5, {10, 32}));
+  // D3DX image files: one of each kind, and a run-length grey file taller
+  // than a device takes.
+  seed("fuzz_d3dx_images", "png", WritePng(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
+  seed("fuzz_d3dx_images", "bmp", WriteBmp(rgb, 6, 5));
+  seed("fuzz_d3dx_images", "tga_grey_run_length", WriteTga(rgba, 6, 5, {11, 8}));
+  seed("fuzz_d3dx_images", "dds_dxt5", WriteDds(4, 8, kDdsDXT5, noiseBytes(32, 25)));
+  seed("fuzz_d3dx_images", "tga_taller_than_a_device",
+       WriteTga(Bytes(2 * 4608 * 4, 0x40), 2, 4608, {11, 8}));
   seed("fuzz_png", "rgba", WritePng(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
   seed("fuzz_png", "palette",
        WritePng(6, 5, PNG_COLOR_TYPE_PALETTE, 8, frame.indices, palette, {7}));

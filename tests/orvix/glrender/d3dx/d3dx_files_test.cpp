@@ -182,6 +182,39 @@ TEST(D3DXImages, CodecFilesDecodeWithTheirChainFiltered) {
   }
 }
 
+TEST(D3DXImages, AFileTallerThanTheDeviceTakesIsShrunkToItsLargestSide) {
+  // The fake takes 4096 texels a side: a 2 x 5000 grey file whose upper
+  // half is dark and lower half light reports its own size, loads as
+  // 2 x 4096 and keeps its halves in place.
+  const uint32_t width = 2, height = 5000;
+  Bytes rgba(uint64_t{width} * height * 4);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      uint8_t* p = &rgba[(uint64_t{y} * width + x) * 4];
+      p[0] = p[1] = p[2] = y < height / 2 ? 40 : 200;
+      p[3] = 255;
+    }
+  const Bytes file = orvix::test::WriteTga(rgba, width, height, {11, 8, true});
+  D3DXIMAGE_INFO info{};
+  ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(file.data(), file.size(), &info), D3D_OK);
+  EXPECT_EQ(info.Width, width);
+  EXPECT_EQ(info.Height, height);
+  FakeDeviceSession session;
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                session.device, file.data(), file.size(), 0, 0, D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE,
+                D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
+            D3D_OK);
+  D3DSURFACE_DESC desc{};
+  texture->GetLevelDesc(0, &desc);
+  EXPECT_EQ(desc.Width, width);
+  EXPECT_EQ(desc.Height, 4096u);
+  EXPECT_EQ(FixturePixel(texture, 0, 0, 0), 0xFF282828u);
+  EXPECT_EQ(FixturePixel(texture, 0, 1, 4095), 0xFFC8C8C8u);
+  texture->Release();
+  EXPECT_TRUE(session.fake.Violations().empty());
+}
+
 TEST(D3DXImages, JpegDecodesAndTiffAndGifAreLeftToTheCodecs) {
   orvix::test::TempDir folder;
   const Bytes grey(16 * 8, 200);
