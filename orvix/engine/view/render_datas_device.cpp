@@ -3,6 +3,7 @@
 // the data can form, stream binding, drawing and release.
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/render_datas.h"
@@ -316,6 +317,12 @@ void RenderDatas::releaseBuffers() {
     _externalBuffers = 0;
     forgetArrays();
   }
+  _ready = false;
+}
+
+void RenderDatas::markStreamsDirty() {
+  _positionDirty = _indexDirty = _normalDirty = _colorDirty = _color2Dirty = _fogDirty = true;
+  std::fill(std::begin(_texCoordDirty), std::end(_texCoordDirty), true);
   _ready = false;
 }
 

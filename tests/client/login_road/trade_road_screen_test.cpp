@@ -3,13 +3,10 @@
 // asks the user to trade (172): the question box asks in the role's name,
 // and the XTest click on its first button makes the client answer 173
 // with 1, which the stand-in records and answers by the trade's start
-// (174) and the user's own timed use (316, 3 s): the client's
-// use-complete notice (773) arrives about 3 s after the answer, and the
-// stand-in answers it by the use's end (774). The bar of that use is not
-// read here: a wait bar shown this soon after the world entry is at times
-// never drawn (its time still runs), which this test would turn into a
-// failure by chance; the wait-bar test of world_scripts_screen_test.cpp
-// reads a use's bar later in the world.
+// (174) and the user's own timed use (316, 3 s): the wait bar widens
+// from one read-back frame to a later one, the client's use-complete
+// notice (773) arrives about 3 s after the answer, and the stand-in's use
+// end (774) takes the bar away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +33,14 @@ constexpr int kTextRowsAboveButtons = 40;
 // about 180.
 constexpr int kQuestionWithNameColumns = 165;
 
+// How far the wait bar is filled along its row: up to its last gold column.
+int WaitBarFill(const PixelAt& pixel) {
+  int last = kWaitBarStart - 1;
+  for (int x = kWaitBarStart; x <= kWaitBarEnd; ++x)
+    if (NearColour(pixel(x, kWaitBarRow), kWaitBarGold)) last = x;
+  return last - kWaitBarStart + 1;
+}
+
 // The columns from the first to the last that hold a near-white pixel of
 // the box's message line; 0 without one.
 int MessageSpan(const PixelAt& pixel, int buttonsRow) {
@@ -52,8 +57,7 @@ int MessageSpan(const PixelAt& pixel, int buttonsRow) {
 
 class TradeRoadOnScreen : public WorldScriptsOnScreen {};
 
-TEST_F(TradeRoadOnScreen,
-       TheRolesRequestIsAcceptedByAClickAndTheUsersTimedUseCompletesAfterItsTime) {
+TEST_F(TradeRoadOnScreen, TheRolesRequestIsAcceptedByAClickAndTheUsersTimedUseFillsTheBar) {
   ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Trade, WorldScript::ItemUse}));
   // The question, in the role's name.
   int buttonsRow = -1, span = 0;
@@ -73,6 +77,23 @@ TEST_F(TradeRoadOnScreen,
   const Clock::time_point useSent = Clock::now();
   if (!answered) keep("trade_road_answer");
   ASSERT_TRUE(answered);
+  int firstFill = 0, laterFill = 0;
+  ASSERT_EQ(awaitPicture("trade_road_bar_started", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int height) {
+                           firstFill = WaitBarFill(pixel);
+                           if (AnswerButtonsRow(pixel, height) >= 0)
+                             return std::string("the question box still shows\n");
+                           return firstFill > 0 ? std::string() : std::string("no wait bar\n");
+                         }),
+            "");
+  EXPECT_EQ(awaitPicture("trade_road_bar_wider", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int) {
+                           laterFill = WaitBarFill(pixel);
+                           return laterFill > firstFill ? std::string()
+                                                        : std::string("the bar is no wider\n");
+                         }),
+            "")
+      << "first " << firstFill << ", later " << laterFill;
   const bool completed = standIn->awaitCount(cvgame::msg::kItemUseComplete, 1, kScreenWithinMs);
   const auto afterMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - useSent).count();
@@ -82,6 +103,10 @@ TEST_F(TradeRoadOnScreen,
   // late only by the sanitizers' slow frames.
   EXPECT_GE(afterMs, static_cast<long>(orvix::testpeer::kUserCastMs) - 100);
   EXPECT_LE(afterMs, static_cast<long>(orvix::testpeer::kUserCastMs) + 6000);
+  EXPECT_EQ(
+      awaitPicture("trade_road_bar_gone", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
+      "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   std::vector<std::string> answers;
   for (const std::string& record : standIn->records())

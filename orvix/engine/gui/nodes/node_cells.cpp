@@ -19,10 +19,11 @@ using orvix::math::Vector3f;
 namespace {
 
 // Positions and one colour for every vertex: the fixed-function device
-// draws a pass's colour through the vertex colours.
+// draws a pass's colour through the vertex colours. The device arrays stay,
+// as for every interface node (the render thread may still draw them).
 void setupFlat(RenderDatas* datas, int32_t primitive, uint32_t primitives, size_t vertices,
                uint32_t colour) {
-  datas->releaseBuffers();
+  datas->markStreamsDirty();
   datas->_indexed = false;
   datas->_primitiveType = primitive;
   datas->_primitiveCount = primitives;

@@ -59,8 +59,11 @@ void NodeContainerV::updatePlacement() {
   placement_[5] = 0.0f;
 }
 
+// The device arrays stay: a widget marked dirty every frame (a progress
+// bar, a count down) is rebuilt on the main thread while the render thread
+// may still draw the frame before, which would find its arrays gone.
 void NodeContainerV::setupGeometry() {
-  releaseBuffers();
+  markStreamsDirty();
   _indexed = false;
   _primitiveType = orvix::glrender::PRIMITIVE_TRIANGLES;
   uint32_t triangles = 2;

@@ -123,6 +123,11 @@ class RenderDatas {
   void releaseBuffers();
   // Releases the device arrays and empties every array.
   void destroyData();
+  // For an owner that rebuilds its geometry on the main thread: keeps the
+  // device arrays, which a frame handed to the render thread may still
+  // draw, and marks every stream dirty, so that the next update writes
+  // each again (re-creating an array that has become too small).
+  void markStreamsDirty();
 
   // Logs the live count and, when detailed, one line per live render data
   // with its vertex count and memory, then the total.

@@ -74,7 +74,8 @@ TEST_F(VariantNodes, APopupMenuLaysItsItemsOutWhenItsCaptionChanged) {
 
 // Min 0, max 256: value 128 fills half the width, 300 all of it, and a
 // range of nothing all of it; the bar quad takes the style's "bar" part.
-TEST_F(VariantNodes, AProgressBarFillsItsShare) {
+// The node styles with a progress bar's parts, the bar's own among them.
+void LoadProgressBarStyle() {
   using orvix::test::StylePart;
   std::vector<orvix::test::StyleGroupPlan> styles = orvix::test::NodeStyleFixture();
   styles.push_back({"progressbar",
@@ -85,6 +86,10 @@ TEST_F(VariantNodes, AProgressBarFillsItsShare) {
                        StylePart("mousedown", "32,0,16,8"), StylePart("disable", "48,0,16,8"),
                        StylePart("bar", "0,40,16,8")}}}});
   GUIStyleMgr::instance().loadGUIStyleText(orvix::test::WriteGuiStyleXml(styles));
+}
+
+TEST_F(VariantNodes, AProgressBarFillsItsShare) {
+  LoadProgressBarStyle();
   WidgetRef widget = makeWith("progressbar", "GUIVNode_progressbar", {10, 20, 100, 10});
   auto* bar = dynamic_cast<GUI_progressbar*>(widget.get());
   struct Case {
@@ -100,6 +105,37 @@ TEST_F(VariantNodes, AProgressBarFillsItsShare) {
         << c.value;
     EXPECT_EQ(orvix::test::QuadTexels(batch, 1), (std::vector<int>{0, 40, 16, 48}));
   }
+}
+
+// A bar moved in every frame is rebuilt by the main thread's collection of
+// the next frame while the render thread still draws the one before with
+// the device arrays its update wrote: they stay, and the next update
+// writes the new positions into them.
+TEST_F(VariantNodes, AProgressBarMovedEveryFrameKeepsTheArraysTheFrameBeforeDraws) {
+  LoadProgressBarStyle();
+  device_.addRef();  // found by name below, never freed by that
+  device_.SetObjectName("$RenderDevice");
+  WidgetRef widget = makeWith("progressbar", "GUIVNode_progressbar", {10, 20, 100, 10});
+  auto* bar = dynamic_cast<GUI_progressbar*>(widget.get());
+  bar->setRange(0, 256, 64);
+  frame();
+  ASSERT_EQ(collector_.batches.size(), 1u);
+  auto* data = const_cast<RenderDatas*>(collector_.batches[0].data);
+  data->update(&device_);
+  const orvix::glrender::IVertexArray* drawn = data->_positionArray;
+  ASSERT_NE(drawn, nullptr);
+  device_.calls.clear();
+  bar->setRange(0, 256, 128);
+  frame();
+  EXPECT_EQ(data->_positionArray, drawn) << "the frame before would draw nothing";
+  EXPECT_EQ(device_.callsStartingWith("FreeVertexArray"), std::vector<std::string>{});
+  data->update(&device_);
+  EXPECT_EQ(data->_positionArray, drawn);
+  EXPECT_EQ(device_.callsStartingWith("AllocVertexArray"), std::vector<std::string>{});
+  const auto* written = static_cast<const orvix::test::RecordedVertexArray*>(drawn);
+  EXPECT_EQ(written->updates.size(), 2u) << "the first positions and the moved ones";
+  EXPECT_EQ(orvix::test::QuadPixels(collector_.batches[0], 1), (std::vector<int>{10, 20, 60, 30}));
+  device_.SetObjectName(nullptr);
 }
 
 }  // namespace variant_nodes_tests
