@@ -11,6 +11,7 @@
 
 #include <luabind/luabind.hpp>
 
+#include "client/characters/char_teams.h"
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/text_format.h"
@@ -23,6 +24,7 @@
 #include "wire_mpid.h"
 #include "zephrin/item.h"
 #include "zephrin/item_info.h"
+#include "zephrin/team.h"
 
 namespace cvgame::world {
 
@@ -71,6 +73,20 @@ bool isBlacklisted(const std::string& name, const char* label) {
   });
 }
 
+// A team member other than the captain walks to a trade only when the
+// captain is in view within the trade's reach of the target. Without the
+// team's record the captain's place is 0, and no captain is found.
+bool teamLetsWalk(const CGame& game, const CClientCharUser& user, const CClientCharBase& target) {
+  if (!user.isInTeam()) return true;
+  zephrin::Team* team = client::characters::charTeam(user);
+  const uint8_t captainPlace = team != nullptr ? team->_cCaptain : 0;
+  if (static_cast<uint8_t>(user._cTeamIndex) == captainPlace) return true;
+  const zephrin::TeamMember* captain = team != nullptr ? team->getMember(captainPlace) : nullptr;
+  const CClientCharPlayer* found =
+      captain != nullptr ? game.LookupPlayerByDBID(captain->_nDBID) : nullptr;
+  return found != nullptr && distanceBetween(*found, target) <= kTradeReach;
+}
+
 }  // namespace
 
 void CGame::sendPlayerRequest(const cvgame::msg::Bytes& bytes) {
@@ -91,7 +107,8 @@ bool CGame::requestTrade(CClientCharPlayer* target) {
     return refuse("TARGET_BUSY_NOW");
   if (target->_bBattling == 1) return refuse("TRADE_INVALID_TARGET_IN_BATTLE");
   if (distanceBetween(*m_pUser, *target) > kTradeReach) {
-    if (m_pUser->canDoActionInState(kActionMove) == 1) return refuse("TRADEPLAYER_OVERDISTANCE");
+    if (m_pUser->canDoActionInState(kActionMove) == 1 || !teamLetsWalk(*this, *m_pUser, *target))
+      return refuse("TRADEPLAYER_OVERDISTANCE");
     // The walk remembers the trade, which is asked again on arrival.
     moveToEntity(target, kArrivalTrade, false, 0, false);
     return true;

@@ -1,5 +1,6 @@
 // Trades and gifts on the headless game object: the user's trade request
-// refused at each of its steps, sent when near and walked to when far;
+// refused at each of its steps, sent when near and walked to when far (by
+// a team member only with its captain near the target);
 // another player's request with its box, the blacklist's refusal and the
 // trade's start; the user's gift refused at each step, with a locked item,
 // and a proposal item; another player's gift over counts and gold, from a
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/char_teams.h"
 #include "client/game/messages/trade_messages.h"
 #include "item_trade_fixture.h"
+#include "zephrin/team_manager.h"
 
 namespace cvgame::world::test::trades {
 namespace {
@@ -111,6 +114,52 @@ TEST_F(TradeTest, ANearTargetIsAskedAndAFarOneWalkedToWithTheTradeRemembered) {
   ASSERT_TRUE(game_->requestTrade(ann_));
   EXPECT_EQ(connection_.requests.size(), 1u);
   EXPECT_EQ(loggedStartingWith("[LUA]error occurred when call CGame::requestTrade"), 1u);
+}
+
+// A team member other than the captain walks to a far target only when
+// its captain is in view within 10 units of the target.
+TEST_F(TradeTest, AMemberWalksToAFarTargetOnlyWithItsCaptainNearTheTarget) {
+  zephrin::TeamManager_Local teams;
+  const bxMPID team{0x10, 0x20};
+  zephrin::TeamMember member;
+  member._mpidTeam = team;
+  for (const auto& [place, dbid] : {std::pair<uint8_t, uint32_t>{0, 70}, {1, 71}}) {
+    member._cIndex = place;
+    member._nDBID = dbid;
+    ASSERT_TRUE(teams.addTeamMember(&member));
+  }
+  client::characters::setCharTeamManager(&teams);
+  struct Unset {
+    ~Unset() { client::characters::setCharTeamManager(nullptr); }
+  } unset;
+  me_->_mpidTeamLocal = teams._mapTeamLocal.at(team);
+  me_->_cTeamIndex = 1;
+  ann_->_vPosition = Vector3f(30, 0, 0);
+  CClientCharPlayer* captain = player("cap", 9);
+  captain->setDBID(70);
+  struct Case {
+    const char* name;
+    Vector3f captainAt;
+    uint8_t captainPlace;
+    bool walks;
+  } cases[] = {
+      {"the captain beside the target", Vector3f(25, 0, 0), 0, true},
+      {"the captain far from the target", Vector3f(0, 0, 0), 0, false},
+      {"the captain not in view", Vector3f(25, 0, 0), 2, false},
+      {"the user is the captain", Vector3f(0, 0, 0), 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    captain->_vPosition = c.captainAt;
+    teams.getTeam(me_->_mpidTeamLocal)->_cCaptain = c.captainPlace;
+    notices_.shown.clear();
+    recorder_.calls.clear();
+    EXPECT_EQ(game_->requestTrade(ann_), c.walks);
+    EXPECT_EQ(noted("walk ").size(), c.walks ? 1u : 0u);
+    EXPECT_EQ(hints(), c.walks ? std::vector<std::string>{}
+                               : std::vector<std::string>{"TRADEPLAYER_OVERDISTANCE"});
+    EXPECT_TRUE(connection_.requests.empty());
+  }
 }
 
 TEST_F(TradeTest, ATradeRequestAsksByNameAndABlacklistedOneIsRefusedWithoutABox) {
