@@ -2,6 +2,7 @@
 #include "client/characters/client_char_pet.h"
 
 #include "client/characters/char_kind_points.h"
+#include "client/characters/char_model_config.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
 
@@ -51,6 +52,12 @@ bool CClientCharPet::setPetLook(uint32_t lookId) {
   }
   const bool shown = _figure->setLook(lookId, 1);
   _pModelConfig = _figure->GetModelConfig();
+  // The look's scale is the pet's own: its placement scales the model by
+  // it, as the figure scales the pick box.
+  if (_pModelConfig != nullptr) {
+    const float* scale = _pModelConfig->_vScale3;
+    _vScale = orvix::math::Vector3f(scale[0], scale[1], scale[2]);
+  }
   return shown;
 }
 

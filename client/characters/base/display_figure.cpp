@@ -359,6 +359,16 @@ void DisplayFigure::place() {
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   transform_->setMatrix(kIdentity);
   transform_->rotate(Vector3f(0.0f, 1.0f, 0.0f), angle);
+  if (actor_ == nullptr && config_ != nullptr) {
+    // A model built here takes the look's scale (an actor's scripts scale
+    // the model they build): it fits the pick box, which the look scales.
+    float scaled[16];
+    std::copy_n(transform_->getMatrix(), 16, scaled);
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column)
+        scaled[row * 4 + column] *= config_->_vScale3[column];
+    transform_->setMatrix(scaled);
+  }
   transform_->setTranslation(position_);
   transform_->setMatrix(transform_->getMatrix());
 }

@@ -60,7 +60,7 @@ class MobWorld : public KindWorld {
 
 // Monster 5 a wolf of look 1, race 3; monster 6 of look 2 with a name of
 // all 30 bytes; monster 7 type 4, sub type 2, race 9. Look 1 and 2 have
-// model files.
+// model files, look 2 a scale of 0.5.
 class CharPetTest : public KindTest {
  protected:
   void SetUp() override {
@@ -84,7 +84,7 @@ class CharPetTest : public KindTest {
     client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(client::characters::LoadCharModelConfigText(
         "<root><look id=\"1\" file=\"/data/char/wolf.charsimple\"/>"
-        "<look id=\"2\" file=\"/data/char/cat.charsimple\"/></root>"));
+        "<look id=\"2\" file=\"/data/char/cat.charsimple\" scale=\"0.5\"/></root>"));
     owner().MPID = orvix::kernel::bxMPID{40, 1};
     owner()._vPosition = Vector3f(3.0f, 0.0f, 4.0f);
     owner()._afSpeed[0] = 0.7f;
@@ -185,9 +185,11 @@ TEST_F(CharPetTest, TheCreationStepMakesThePetOfTheSlot) {
 TEST_F(CharPetTest, TheSlotsPetIsRefreshedAndTheSpareComesBack) {
   CClientCharPet* pet = owner().showPet(&mob(5), 1, 1, 1, 9001, "Rex", petGroup_.get(), false);
   ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(pet->_vScale, Vector3f(1.0f, 1.0f, 1.0f));
   owner()._vPosition = Vector3f(-8.0f, 0.0f, 1.0f);
   CClientCharPet* again = owner().showPet(&mob(6), 2, 3, 4, 9002, nullptr, nullptr, false);
   EXPECT_EQ(again, pet);
+  EXPECT_EQ(pet->_vScale, Vector3f(0.5f, 0.5f, 0.5f)) << "the look's scale is the pet's";
   EXPECT_EQ(pet->_vPosition, Vector3f(3.0f, 0.0f, 4.0f)) << "a pet kept stays where it is";
   EXPECT_EQ(modelFile(pet), "/data/char/cat.charsimple");
   EXPECT_EQ(pet->Name, std::string(30, 'n'));

@@ -265,6 +265,12 @@ TEST_F(FigureTest, TheNodePlacesTheFigureAndTurnsItToItsFacing) {
   expectNear(node->getTranslation(), {3, 0.5f, -2});
   // The node's inverse follows: the front point goes back to the model's.
   expectNear(node->inverseTransformPoint({3, 0.5f, -3}), {0, 0, 1});
+  // Look 3's scale of 2 scales the model it stands for, as its pick box,
+  // turned and placed the same.
+  made->setLook(3, 1);
+  expectNear(node->transformPoint({0, 0, 1}), {3, 0.5f, -4});
+  expectNear(node->transformPoint({0, 1, 0}), {3, 2.5f, -2});
+  expectNear(node->inverseTransformPoint({3, 0.5f, -4}), {0, 0, 1});
 }
 
 TEST_F(FigureTest, ARayMeetsTheBoxStandingOnTheFigure) {

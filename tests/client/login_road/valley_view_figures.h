@@ -31,12 +31,13 @@ inline WindowPoint ValleyViewPoint(double x, double y, double z) {
 }
 
 // The window's box of a figure standing at (x, z) on the meadow's y = 0:
-// 0.35 each side of it, from over its head down to its feet.
+// 0.35 each side of it, from over its head (or the height given) down to
+// its feet (or the height given).
 struct WindowBox {
   int left, top, right, bottom;
 };
-inline WindowBox FigureBoxAt(double x, double z) {
-  const WindowPoint head = ValleyViewPoint(x, 1.85, z), feet = ValleyViewPoint(x, 0, z);
+inline WindowBox FigureBoxAt(double x, double z, double top = 1.85, double bottom = 0) {
+  const WindowPoint head = ValleyViewPoint(x, top, z), feet = ValleyViewPoint(x, bottom, z);
   const WindowPoint left = ValleyViewPoint(x + 0.35, 0.9, z),
                     right = ValleyViewPoint(x - 0.35, 0.9, z);
   return {static_cast<int>(std::floor(left.column)), static_cast<int>(std::floor(head.row)),

@@ -1282,7 +1282,9 @@ TEST_F(ValleyOnScreen, TheSkyBandShowsTheFogColourAndThePathItsOwnTexture) {
 // (the avatar's figure in colours of its own) over the ground its box
 // shows in both pictures a second apart, where the bare meadow before
 // them (clear of the walk, whose role carries the yellow PK icon) shows
-// none of their coats; and none of the NPCs' coats shows in the lake.
+// none of their coats; and none of the NPCs' coats shows in the lake. The
+// pup, of half the avatar's size by its look's scale, shows no coat above
+// the height of its head.
 constexpr Region kBareMeadow{340, 340, 500, 470};
 class ValleyShowcaseOnScreen : public ValleyOnScreen {
  protected:
@@ -1319,6 +1321,12 @@ std::string ValleyShowcaseMismatch(const PixelAt& pixel) {
     if (shown < 40)
       wrong += std::string(figure.name) + "'s coat on " + std::to_string(shown) +
                " pixels of its place\n";
+    if (figure.coat == Coat::Pup) {
+      const int above = CoatPixels(pixel, FigureBoxAt(figure.x, figure.z, 1.85, 1.1), figure.coat);
+      if (above > 4)
+        wrong += "the pup's coat on " + std::to_string(above) +
+                 " pixels above its head's height: it stands as tall as the avatar\n";
+    }
     const int bare = CoatPixels(pixel, meadow, figure.coat);
     if (bare > 4)
       wrong += std::string(figure.name) + "'s coat on " + std::to_string(bare) +
