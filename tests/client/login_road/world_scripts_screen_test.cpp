@@ -1154,7 +1154,12 @@ std::string LakePartsMismatch(const PixelAt& pixel) {
 // list, stands where it stands on a plain picture.
 class ValleyOnScreen : public WorldScriptsOnScreen {
  protected:
-  ValleyOnScreen() {
+  ValleyOnScreen() { configureValley(); }
+  explicit ValleyOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
+      : WorldScriptsOnScreen(alter) {
+    configureValley();
+  }
+  void configureValley() {
     configureStandIn = [](LoginRoadConfig& config) {
       config.othersAppear = false;
       config.actionBars = true;
@@ -1353,6 +1358,40 @@ TEST_F(ValleyShowcaseOnScreen, TheNpcsAndThePetStandOnTheMeadowInTheirCoats) {
   if (HasFailure()) keep("valley_showcase_end");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   EXPECT_EQ(HandlerErrors(runLog()), "");
+}
+
+// The user walks over the valley's meadow to two places in turn, on paths
+// over the valley's navigation mesh.
+class ValleyWalkOnScreen : public ValleyOnScreen {
+ protected:
+  ValleyWalkOnScreen() : ValleyOnScreen(&walkOnSignal) {}
+  static inline fs::path templatesAt;
+  static void walkOnSignal(const fs::path& templates) {
+    templatesAt = templates;
+    login_road_walks::AppendWalkScript(templates, {{8.5f, 8.5f}, {11.5f, 11.5f}});
+  }
+};
+
+TEST_F(ValleyWalkOnScreen, TheUserWalksOverTheMeadowOnPathsOfItsMesh) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}, [this](const PixelAt& pixel, int, int) {
+    if (runLog().find("[CGame::loadEnd] LoadingConsume") == std::string::npos)
+      return std::string("the map is loading\n");
+    return ValleyMismatch(pixel);
+  }));
+  for (size_t leg = 0; leg < 2; ++leg) {
+    std::ofstream(login_road_walks::WalkSignal(templatesAt, leg)) << "go\n";
+    bool arrived = false;
+    for (int turn = 0; turn < 300 && !arrived; ++turn) {
+      arrived = TimesIn(runLog(), "[walk] arrived") > leg;
+      if (!arrived && !awaitKeepAlives(1, "valley_walk_leg")) break;
+    }
+    if (!arrived) keep("valley_walk_leg");
+    ASSERT_TRUE(arrived) << "leg " << leg;
+  }
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(TimesIn(log, "[walk] moveToPos 1"), 2u) << "a path over the meadow for each leg";
+  if (HasFailure()) keep("valley_walk_end");
 }
 
 }  // namespace
