@@ -71,10 +71,26 @@ function SampleAvatar.play(actor, move)
   end
 end
 
-for move, _ in pairs(SampleAvatar.cycles) do
-  SampleActor[move] = function(actor, value)
+-- The actor methods the character calls as its action changes, and the
+-- move each plays.
+SampleAvatar.actions = {act_stand = 'stand', relax = 'relax', act_walk = 'walk', act_run = 'run'}
+
+for action, move in pairs(SampleAvatar.actions) do
+  SampleActor[action] = function(actor, value)
     SampleAvatar.play(actor, move)
   end
+end
+
+-- A run the character starts by its abilities (a run along its facing or
+-- to a position) plays the run; its stop comes back as act_stand.
+local sampleUseAbility = SampleActor.useAbility
+function SampleActor.useAbility(actor, id)
+  local answer = sampleUseAbility(actor, id)
+  local kind = Ability.kindOf[id]
+  if answer == 0 and (kind == 'Run' or kind == 'RunToPos') then
+    SampleAvatar.play(actor, 'run')
+  end
+  return answer
 end
 
 -- The avatar takes its colours itself; the simple figure is tinted as

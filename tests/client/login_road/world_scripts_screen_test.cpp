@@ -1361,7 +1361,8 @@ TEST_F(ValleyShowcaseOnScreen, TheNpcsAndThePetStandOnTheMeadowInTheirCoats) {
 }
 
 // The user walks over the valley's meadow to two places in turn, on paths
-// over the valley's navigation mesh.
+// over the valley's navigation mesh, running the avatar's run cycle: its
+// steps on the soft ground about the spawn point leave footprints.
 class ValleyWalkOnScreen : public ValleyOnScreen {
  protected:
   ValleyWalkOnScreen() : ValleyOnScreen(&walkOnSignal) {}
@@ -1372,7 +1373,7 @@ class ValleyWalkOnScreen : public ValleyOnScreen {
   }
 };
 
-TEST_F(ValleyWalkOnScreen, TheUserWalksOverTheMeadowOnPathsOfItsMesh) {
+TEST_F(ValleyWalkOnScreen, TheUserWalksOverTheMeadowOnPathsOfItsMeshLeavingFootprints) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}, [this](const PixelAt& pixel, int, int) {
     if (runLog().find("[CGame::loadEnd] LoadingConsume") == std::string::npos)
       return std::string("the map is loading\n");
@@ -1391,6 +1392,8 @@ TEST_F(ValleyWalkOnScreen, TheUserWalksOverTheMeadowOnPathsOfItsMesh) {
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
   EXPECT_EQ(TimesIn(log, "[walk] moveToPos 1"), 2u) << "a path over the meadow for each leg";
+  EXPECT_NE(log.find("[footprint] the first footprint: /data/effect/footprint.skin"),
+            std::string::npos);
   if (HasFailure()) keep("valley_walk_end");
 }
 
