@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
@@ -429,6 +430,51 @@ void itemUseSeeds() {
   writeGameSeed("item-use-complete", cvgame::msg::ItemUseComplete{});
 }
 
+// The inventory's and the equipment records' messages and requests: the
+// lists (one whose data length stops before its last record), a new item,
+// moves, a container's count with its key, the quality step, a signature,
+// a teleport card, times, freezes, locks and fetches.
+void inventoryMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const msg::Mpid user{{42, 1}};
+  std::vector<zephrin::Item> items(3);
+  for (uint8_t slot = 0; slot < items.size(); ++slot) {
+    items[slot].nID = 1001u + slot;
+    items[slot].cSlot = slot;
+    items[slot].wCountOrEndure = static_cast<uint16_t>(5 + slot);
+  }
+  items[2].nTime = 1086400;
+  msg::ItemInventory inventory;
+  static_cast<msg::InventoryList&>(inventory) = msg::InventoryList::of(items);
+  writeGameSeed("inventory", inventory);
+  inventory.dataLength = static_cast<uint16_t>(inventory.dataLength - 3);
+  writeGameSeed("inventory-short-length", inventory);
+  msg::ItemEquipList equipment;
+  static_cast<msg::InventoryList&>(equipment) = msg::InventoryList::of({items[0], items[1]});
+  writeGameSeed("equip-list", equipment);
+  zephrin::CompactItem compact{};
+  const int32_t size = items[0].encode(compact, false);
+  writeGameSeed("item-get",
+                msg::ItemGet{.mode = 0, .record = Bytes(compact.begin(), compact.begin() + size)});
+  writeGameSeed("item-move", msg::ItemMove{{.from = 0, .to = 4, .count = 2}});
+  writeGameSeed(
+      "item-count-key",
+      msg::ItemCount{.reason = 70, .slot = 1, .count = 3, .hasKey = true, .storedKey = 1003});
+  writeGameSeed("item-endure", msg::ItemEndure{.location = 1, .endurance = 19, .player = user});
+  writeGameSeed("item-quality", msg::ItemQuality{.player = user, .itemId = 1002, .step = 9});
+  writeGameSeed("item-gem-failed", msg::ItemGemFailed{{.player = user, .result = 2}});
+  writeGameSeed("item-sign", msg::ItemSignInfo{.slot = 1, .signature = "Ann"});
+  writeGameSeed("teleport-point",
+                msg::RecordTeleportPoint{.itemId = 1001, .mapId = 1, .position = {10, 0, 10}});
+  writeGameSeed("freeze-reply", msg::RemoveFreezeReply{.location = 1, .slot = 2, .time = 60});
+  writeGameSeed("item-time", msg::ItemTime{.slot = 2, .time = 1086400});
+  writeGameSeed("item-lock", msg::ItemLock{.slot = 1, .locked = 1});
+  writeGameSeed("fetch-to-item", msg::FetchToItem{.slot = 0, .amount = 40});
+  writeGameSeed("item-gold", msg::ItemGold{.money = 12345});
+  writeGameSeed("request-move", msg::ItemMoveRequest{{.from = 0, .to = 4, .count = 0}});
+  writeGameSeed("request-flags", msg::PlayerFlags{.low = 1, .high = 0x10000});
+}
+
 // The NPC shop, teaching and conversation messages, for the shop NPC 24:2
 // in contact and the teacher 25:2 of the game target's world; the goods
 // lists' target reads 1396 and 252 in runs of its own.
@@ -509,6 +555,7 @@ void NetworkSeeds() {
   petAndResurrectionSeeds();
   skillMessageSeeds();
   itemUseSeeds();
+  inventoryMessageSeeds();
   npcMessageSeeds();
   movementMessageSeeds();
   selectBodySeeds();

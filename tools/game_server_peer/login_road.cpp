@@ -12,6 +12,7 @@
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/trade_messages.h"
 #include "client/game/net/scrambler.h"
+#include "inventory_items.h"
 #include "orvix/kernel/md5.h"
 
 namespace orvix::testpeer {
@@ -134,7 +135,7 @@ Bytes LoginRoadPeer::roleList() const {
   list.loginWords[1] = 0x2002;
   list.fatigueState = 2;  // shows no fatigue box
   list.seed = config_.loginSeed;
-  list.serverTime = 1000000;
+  list.serverTime = kRoleListServerTime;
   list.token = config_.token;
   list.serverIndex = 1;
   for (const uint8_t slot : config_.roleSlots) {
@@ -362,6 +363,10 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       if (config_.reentryMapId != 0 && !reentered_) {
         reentered_ = true;
         sendAnswer(worldEntry(msg::PlayerLogin::kReentry, config_.reentryMapId));
+      }
+      if (!inventorySent_) {
+        inventorySent_ = true;
+        for (const Bytes& items : SampleInventoryMessages()) sendAnswer(items);
       }
       if (config_.othersAppear && !othersShown_) {
         othersShown_ = true;

@@ -3,7 +3,9 @@
 // 127.0.0.1, descrambles and unwraps every frame the client sends, records
 // it as a JSON line, and answers as the servers do: the role list after a
 // good login, the world entry after the enter request, the creation and
-// deletion results, the region answer in the world. Scripts make it answer
+// deletion results, the region answer in the world, and the user's
+// equipment, inventory and money after the first map-loaded request
+// (inventory_items.h). Scripts make it answer
 // with errors, close in a given stage, or send cut or padded answers. It shares the
 // client's scrambler and message codec and follows the seed and token rule
 // of docs/game-protocol.md. Every wait is bounded.
@@ -179,8 +181,9 @@ class LoginRoadPeer {
   // gave (in a world entry, 29, or a role update, 1315), naming the
   // relay's carried message; empty while every relay named its role.
   // ... and one for every script message fragment (796) that does not
-  // fit its head or its place, and every move event (1359) that is not
-  // whole or names an NPC it did not show.
+  // fit its head or its place, every move event (1359) that is not
+  // whole or names an NPC it did not show, and every inventory request
+  // (312, 314, 592, 593) that its decoder refuses.
   const std::vector<std::string>& problems() const { return problems_; }
   // The expected messages and script data that have not arrived, one line
   // each naming it.
@@ -263,6 +266,7 @@ class LoginRoadPeer {
   void checkReceived(uint16_t inner, const Bytes& message);
   void takeScriptFragment(const Bytes& message);
   void checkMoveEvent(const Bytes& message);
+  void checkInventoryRequest(uint16_t inner, const Bytes& message);
 
   LoginRoadConfig config_;
   GameServerPeer peer_;
@@ -281,6 +285,7 @@ class LoginRoadPeer {
   bool teleported_ = false;
   bool reentered_ = false;
   bool died_ = false;
+  bool inventorySent_ = false;
   bool othersShown_ = false;
   bool showcaseShown_ = false;
   bool scriptsSent_ = false;

@@ -1,10 +1,12 @@
 // The stand-in's checks of what the client sends: script messages (796)
 // put together from their fragments, move events (1359) against the NPC
-// it showed, and the messages and script data a test expects.
+// it showed, the inventory's requests against their decoders, and the
+// messages and script data a test expects.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "client/game/messages/inventory_messages.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -22,6 +24,7 @@ uint32_t wordAt(const Bytes& bytes, size_t at, size_t width) {
 void LoginRoadPeer::checkReceived(uint16_t inner, const Bytes& message) {
   if (inner == kScriptMessage) takeScriptFragment(message);
   if (inner == kMoveEvent) checkMoveEvent(message);
+  checkInventoryRequest(inner, message);
 }
 
 // A fragment carries its head and exactly the data its head gives; the
@@ -82,6 +85,22 @@ void LoginRoadPeer::checkMoveEvent(const Bytes& message) {
                   message[10], message[11]);
     problems_.push_back(line);
   }
+}
+
+// The moves, drops, camera choices and option flags of the user's
+// inventory and equipment: each whole, as its decoder reads it.
+void LoginRoadPeer::checkInventoryRequest(uint16_t inner, const Bytes& message) {
+  namespace msg = cvgame::msg;
+  if (inner != msg::kItemMoveRequest && inner != msg::kItemDrop && inner != msg::kSettingChoice &&
+      inner != msg::kPlayerFlags)
+    return;
+  Bytes again;
+  int read = 0;
+  bool known = false;
+  if (msg::reencode(message.data(), static_cast<uint32_t>(message.size()), again, read, known))
+    return;
+  problems_.push_back("the inventory request (" + std::to_string(inner) + ") " + hexText(message) +
+                      " is not whole");
 }
 
 std::vector<std::string> LoginRoadPeer::unmet() const {

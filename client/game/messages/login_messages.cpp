@@ -8,6 +8,7 @@
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/craft_messages.h"
+#include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
@@ -398,9 +399,10 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   // Each message family answers for its own ids and leaves known false for
   // the others.
   using Reencoder = bool (*)(uint16_t, const uint8_t*, uint32_t, Bytes&, int&, bool&);
-  for (Reencoder family : {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill,
-                           reencodePet, reencodeResurrection, reencodeItemUse, reencodeActionBar,
-                           reencodeNpc, reencodeItems, reencodeCraft, reencodeTrade}) {
+  for (Reencoder family :
+       {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
+        reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
+        reencodeCraft, reencodeTrade, reencodeInventory}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

@@ -12,29 +12,19 @@
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/trade_messages.h"
+#include "least_length_check.h"
 #include "support/capture_appender.h"
 
 namespace cvgame::msg::item_trade_test {
 namespace {
 
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  encode(message, bytes);
-  return bytes;
-}
-
-struct Sample {
-  const char* name;
-  Bytes bytes;
-  size_t least;
-  bool exact;
-};
+using test::encoded;
+using Sample = test::LeastLengthSample;
 
 std::vector<Sample> samples() {
   const Mpid who{{7, 1}};
   return {
-      {"GMA2C_ITEM_BANK", encoded(ItemBank{}), 4, false},
+      {"GMA2C_ITEM_BANK", encoded(ItemBank{}), 4, false, true},
       {"GMA2C_EQUIP_CHANGE", encoded(EquipChange{.player = who, .set = 1}), 11, false},
       {"GMA2C_ITEM_EQUIP", encoded(ItemEquip{.player = who, .record = Bytes(5, 1)}), 19, false},
       {"GMA2C_ITEM_UNEQUIP", encoded(ItemUnequip{.player = who}), 12, false},
@@ -67,44 +57,7 @@ std::vector<Sample> samples() {
 }
 
 TEST(ItemTradeMessagesTest, EachDecoderAtItsLeastLengthAndOneByteEitherSide) {
-  for (const Sample& sample : samples()) {
-    SCOPED_TRACE(sample.name);
-    ASSERT_EQ(sample.bytes.size(), sample.least);
-    Bytes again;
-    int read = 0;
-    bool known = false;
-    // One byte less: refused, nothing made, the message's line.
-    {
-      orvix::test::CaptureAppender log;
-      const uint32_t shorter = static_cast<uint32_t>(sample.least - 1);
-      EXPECT_FALSE(reencode(sample.bytes.data(), shorter, again, read, known));
-      EXPECT_EQ(read, -1);
-      EXPECT_TRUE(again.empty());
-      if (shorter >= 2)
-        EXPECT_EQ(log.messages(),
-                  std::vector<std::string>{std::string("[") + sample.name + "] bad length " +
-                                           std::to_string(shorter) + "\r\n"});
-    }
-    // The length itself: the same bytes again.
-    ASSERT_TRUE(
-        reencode(sample.bytes.data(), static_cast<uint32_t>(sample.least), again, read, known));
-    EXPECT_TRUE(known);
-    EXPECT_EQ(read, static_cast<int>(sample.least));
-    EXPECT_EQ(again, sample.bytes);
-    // One byte more: read as far as the fields go, unless exact. The
-    // bank's records run to the message's end and take the byte too.
-    Bytes longer = sample.bytes;
-    longer.push_back(0x5A);
-    again.clear();
-    const bool taken =
-        reencode(longer.data(), static_cast<uint32_t>(longer.size()), again, read, known);
-    EXPECT_EQ(taken, !sample.exact);
-    if (taken) {
-      const bool toTheEnd = std::string(sample.name) == "GMA2C_ITEM_BANK";
-      EXPECT_EQ(read, static_cast<int>(toTheEnd ? longer.size() : sample.least));
-      EXPECT_EQ(again, toTheEnd ? longer : sample.bytes);
-    }
-  }
+  test::checkLeastLengths(samples());
 }
 
 TEST(ItemTradeMessagesTest, ABlockLongerThanTheBytesLeftIsRefused) {

@@ -24,6 +24,7 @@
 #include "client/game/handlers/move_event_link.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/pet_messages.h"
@@ -143,14 +144,21 @@ class RoadClient {
       lastOf[id] = Bytes(m, m + size);
       return 0;
     });
+    for (Target t : {Target::CDlgItem, Target::CDlgEquip})
+      handlers::setTargetHandler(
+          t, [this](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+            items.emplace_back(m, m + size);
+            return 0;
+          });
     probe.then = [this](const Bytes& bytes) { probes.push_back(bytes); };
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, &probe);
   }
   ~RoadClient() {
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, nullptr);
     handlers::setScriptListeners(nullptr);
-    for (Target t : {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame,
-                     Target::CClientCharUser, Target::CDlgSpeedBar})
+    for (Target t :
+         {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame, Target::CClientCharUser,
+          Target::CDlgSpeedBar, Target::CDlgItem, Target::CDlgEquip})
       handlers::setTargetHandler(t, nullptr);
     net.reset();
   }
@@ -176,6 +184,7 @@ class RoadClient {
   std::vector<uint16_t> seen;
   std::map<uint16_t, Bytes> lastOf;  // the game's messages, the last of each id
   std::vector<Bytes> game;           // the game's messages in their order
+  std::vector<Bytes> items;          // the inventory's and equipment's, in their order
   std::function<void(uint16_t, const Bytes&)> onGame;
   std::vector<Bytes> probes;
   Probe probe;
@@ -668,6 +677,100 @@ TEST(LoginRoadWorldScriptTest, CutMessagesAreRefusedWithoutEndingTheConnection) 
   EXPECT_EQ(peer.received().back().inner, msg::kRegionByPosition);
   ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
   EXPECT_FALSE(client.closed);
+}
+
+// After the first map-loaded request the user's equipment (303: a sword
+// at the weapon position, a helm at the helm's), inventory (305: a stack
+// of 5, a second sword, a timed item) and money (357) reach the inventory
+// and the equipment, each whole for the client's decoders; a second
+// map-loaded request brings them no more.
+TEST(LoginRoadInventoryTest, TheUsersItemsFollowTheFirstMapLoadedRequest) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.items.size() >= 3; }));
+  ASSERT_EQ(idsOf(client.items), (std::vector<uint16_t>{303, 305, 357}));
+  for (const Bytes& message : client.items) EXPECT_TRUE(decodesWhole(message));
+
+  struct Expected {
+    uint32_t id;
+    uint8_t slot;
+    uint16_t count;
+    int32_t time;
+  };
+  const auto check = [](const std::vector<zephrin::Item>& items,
+                        const std::vector<Expected>& expected) {
+    ASSERT_EQ(items.size(), expected.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(i);
+      // The record is packed: its fields are read by value.
+      EXPECT_EQ(+items[i].nID, expected[i].id);
+      EXPECT_EQ(items[i].cSlot, expected[i].slot);
+      EXPECT_EQ(+items[i].wCountOrEndure, expected[i].count);
+      EXPECT_EQ(+items[i].nTime, expected[i].time);
+      EXPECT_FALSE(items[i].bFreeze);
+    }
+  };
+  msg::ItemEquipList equipment;
+  ASSERT_GT(
+      msg::decode(client.items[0].data(), static_cast<uint32_t>(client.items[0].size()), equipment),
+      0);
+  check(equipment.items(), {{1001, 7, 100, 0}, {1002, 0, 60, 0}});
+  msg::ItemInventory inventory;
+  ASSERT_GT(
+      msg::decode(client.items[1].data(), static_cast<uint32_t>(client.items[1].size()), inventory),
+      0);
+  EXPECT_EQ(inventory.listedBytes(), inventory.records.size());
+  check(inventory.items(), {{1003, 0, 5, 0}, {1001, 1, 100, 0}, {1004, 2, 1, 1086400}});
+  msg::ItemGold gold;
+  ASSERT_GT(
+      msg::decode(client.items[2].data(), static_cast<uint32_t>(client.items[2].size()), gold), 0);
+  EXPECT_EQ(gold.money, 12345);
+
+  const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+  ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
+  const Bytes ask = encoded(msg::RegionByPosition{});
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
+  EXPECT_EQ(client.items.size(), 3u);
+}
+
+// The inventory's move and drop requests and the equipment's option flags
+// and camera choice reach the stand-in and are recorded as JSON lines like
+// every other message; one that its decoder refuses is a problem line.
+TEST(LoginRoadInventoryTest, TheInventoryRequestsAreRecordedAndCheckedWhole) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.items.size() >= 3; }));
+  struct Case {
+    Bytes request;
+    const char* recorded;
+  } cases[] = {
+      {encoded(msg::ItemMoveRequest{{.from = 0, .to = 4, .count = 0}}),
+       "\"inner\":312,\"size\":6,\"hex\":\"380100040000\"}"},
+      {encoded(msg::ItemDrop{.slot = 2}), "\"inner\":314,\"size\":3,\"hex\":\"3a0102\"}"},
+      {encoded(msg::PlayerFlags{.low = 1, .high = 0x10000, .argument = 0}),
+       "\"inner\":593,\"size\":11,\"hex\":\"5102010000000000010000\"}"},
+      {encoded(msg::SettingChoice{.value = 2}), "\"inner\":592,\"size\":3,\"hex\":\"500202\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recorded);
+    ASSERT_TRUE(client.net->Send(c.request.data(), static_cast<uint32_t>(c.request.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_EQ(peer.received().back().message, c.request);
+    const std::string& line = peer.records().back();
+    EXPECT_NE(line.find(c.recorded), std::string::npos) << line;
+  }
+  EXPECT_TRUE(peer.problems().empty());
+  Bytes longer = cases[0].request;
+  longer.push_back(0);
+  ASSERT_TRUE(client.net->Send(longer.data(), static_cast<uint32_t>(longer.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.problems(),
+            (std::vector<std::string>{"the inventory request (312) 38010004000000 is not whole"}));
 }
 
 TEST(LoginRoadScramblerTest, TenThousandFramesEachWayAcrossSeedChanges) {

@@ -1,0 +1,353 @@
+#pragma once
+// The messages of the inventory and the equipment records: the lists, a new
+// item, moves, counts, endurance, repair, money, signatures, enchantment,
+// the equipment operations' results, teleport cards, item times, freezes
+// and locks, fetch items and home keys; and the client's inventory and
+// player-flag requests. Shared by the client and the game-server stand-in,
+// like the login road's (login_messages.h). Item records stay in their
+// compact bytes; `InventoryList::items` walks them. Bytes that the client
+// does not read are kept, so that a record encodes to the bytes it was
+// read from.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/game/messages/login_messages.h"
+#include "client/game/messages/player_notice_messages.h"
+#include "zephrin/item.h"
+
+namespace cvgame::msg {
+
+enum InventoryMessageId : uint16_t {
+  kItemEquipList = 303,
+  kItemInventory = 305,
+  kItemGet = 310,
+  kItemMoveRequest = 312,
+  kItemMove = 313,
+  kItemDrop = 314,
+  kItemSignInfo = 318,
+  kItemCount = 319,
+  kItemEndure = 320,
+  kItemFix = 322,
+  kItemGold = 357,
+  kEnchantItemOk = 405,
+  kItemQuality = 489,
+  kItemQualityFailed = 490,
+  kItemHole = 491,
+  kItemHoleFailed = 492,
+  kItemGem = 493,
+  kItemGemFailed = 494,
+  kPrivityChange = 495,
+  kGemRemove = 497,
+  kSettingChoice = 592,
+  kPlayerFlags = 593,
+  kGemRemoveFailed = 599,
+  kRecordTeleportPoint = 747,
+  kRemoveFreeze = 757,
+  kRemoveFreezeReply = 758,
+  kHomeUnlockItem = 937,
+  kItemSetHomeTime = 940,
+  kItemTime = 1181,
+  kItemFreeze = 1346,
+  kItemLock = 1347,
+  kCallBackMercenary = 1348,
+  kFetchToItemRequest = 1387,
+  kFetchToItem = 1388,
+  kFetchToItemFailed = 1389,
+};
+
+// A list of compact item records after its u16 data length (at least 4
+// bytes). The bytes are kept to the message's end; the records listed are
+// those within both the data length and the bytes present.
+struct InventoryList {
+  uint16_t dataLength = 0;
+  Bytes records;
+  // The records' bytes: the smaller of the data length and the bytes kept.
+  uint32_t listedBytes() const;
+  // The listed records in order, up to the first that reads as nothing.
+  std::vector<zephrin::Item> items() const;
+  // A list of the records' compact forms, its data length theirs.
+  static InventoryList of(const std::vector<zephrin::Item>& items);
+};
+// The user's 28 equipment records, each at its own `cSlot`.
+struct ItemEquipList : InventoryList {
+  CVGAME_MESSAGE_HEAD(kItemEquipList, "GMA2C_ITEM_EQUIPLIST", false)
+};
+// The whole inventory, each record at its own `cSlot`.
+struct ItemInventory : InventoryList {
+  CVGAME_MESSAGE_HEAD(kItemInventory, "GMA2C_ITEM_INVENTORY", false)
+};
+
+// A new item: the mode (3 is quiet) and its compact record (at least 5 +
+// the record's length).
+struct ItemGet {
+  CVGAME_MESSAGE_HEAD(kItemGet, "GMA2C_ITEM_GET", false)
+  uint8_t mode = 0;
+  Bytes record;
+};
+
+// A move inside the inventory, asked for (exactly 6 bytes) and answered
+// (at least 6); a count of 0 moves the whole record.
+struct ItemMoveFields {
+  uint8_t from = 0;
+  uint8_t to = 0;
+  uint16_t count = 0;
+};
+struct ItemMoveRequest : ItemMoveFields {
+  CVGAME_MESSAGE_HEAD(kItemMoveRequest, "GMC2A_ITEM_MOVE", true)
+};
+struct ItemMove : ItemMoveFields {
+  CVGAME_MESSAGE_HEAD(kItemMove, "GMA2C_ITEM_MOVE", false)
+};
+
+// A slot's signature text (exactly 34 bytes).
+struct ItemSignInfo {
+  CVGAME_MESSAGE_HEAD(kItemSignInfo, "GMA2C_ITEM_SIGN_INFO", true)
+  uint8_t slot = 0;
+  char signature[31] = {};
+};
+
+// A slot's new count for a reason (at least 6 bytes). A message of
+// exactly 10 bytes also names the stored item of a container; its last
+// two bytes are not read.
+struct ItemCount {
+  CVGAME_MESSAGE_HEAD(kItemCount, "GMA2C_ITEM_COUNT", false)
+  static constexpr uint32_t kWithKey = 10;
+  uint8_t reason = 0;
+  uint8_t slot = 0;
+  uint16_t count = 0;
+  bool hasKey = false;
+  uint16_t storedKey = 0;
+  uint8_t keyUnread[2] = {};
+};
+
+// The endurance of an item of a character: location 1 the inventory, 0
+// the equipment (at least 14 bytes).
+struct ItemEndure {
+  CVGAME_MESSAGE_HEAD(kItemEndure, "GMA2C_ITEM_ENDURE", false)
+  uint8_t location = 0;
+  uint8_t position = 0;
+  uint16_t endurance = 0;
+  Mpid player;
+};
+
+// A repaired slot's endurance and maximum (at least 7 bytes).
+struct ItemFix {
+  CVGAME_MESSAGE_HEAD(kItemFix, "GMA2C_ITEM_FIX", false)
+  uint8_t slot = 0;
+  uint16_t endurance = 0;
+  uint16_t maximum = 0;
+};
+
+// The user's money (at least 6 bytes).
+struct ItemGold {
+  CVGAME_MESSAGE_HEAD(kItemGold, "GMA2C_ITEM_GOLD", false)
+  int32_t money = 0;
+};
+
+// An enchanted slot (at least 3 bytes).
+struct EnchantItemOk {
+  CVGAME_MESSAGE_HEAD(kEnchantItemOk, "GMA2C_ENCHANT_ITEM_OK", false)
+  uint8_t slot = 0;
+};
+
+// A slot's quality upgrade: its new item id and the property step, whose
+// high bits name the added property byte and low two bits the gain (at
+// least 16 bytes). A step of 16 or more names no byte of the record's four
+// and is refused with an Error line.
+struct ItemQuality {
+  CVGAME_MESSAGE_HEAD(kItemQuality, "GMA2C_ITEM_QUALITY", false)
+  static constexpr uint8_t kStepLimit = 16;
+  Mpid player;
+  uint8_t slot = 0;
+  uint32_t itemId = 0;
+  uint8_t step = 0;
+  uint8_t propertyIndex() const { return static_cast<uint8_t>(step >> 2); }
+  uint8_t propertyGain() const { return static_cast<uint8_t>(step & 3); }
+};
+
+// A failed quality upgrade or gem embedding: the endurance lost and the
+// result (at least 14 bytes).
+struct EquipOperationFailed {
+  Mpid player;
+  uint8_t slot = 0;
+  uint16_t enduranceLoss = 0;
+  uint8_t result = 0;
+};
+struct ItemQualityFailed : EquipOperationFailed {
+  CVGAME_MESSAGE_HEAD(kItemQualityFailed, "GMA2C_ITEM_QUALITY_FAILED", false)
+};
+struct ItemGemFailed : EquipOperationFailed {
+  CVGAME_MESSAGE_HEAD(kItemGemFailed, "GMA2C_ITEM_GEM_FAILED", false)
+};
+
+// A hole made in a slot's item (at least 11 bytes).
+struct ItemHole {
+  CVGAME_MESSAGE_HEAD(kItemHole, "GMA2C_ITEM_HOLE", false)
+  Mpid player;
+  uint8_t slot = 0;
+};
+
+// A failed hole: the result (at least 11 bytes).
+struct ItemHoleFailed {
+  CVGAME_MESSAGE_HEAD(kItemHoleFailed, "GMA2C_ITEM_HOLE_FAILED", false)
+  Mpid player;
+  uint8_t result = 0;
+};
+
+// A gem set into a hole of a slot's item (at least 14 bytes).
+struct ItemGem {
+  CVGAME_MESSAGE_HEAD(kItemGem, "GMA2C_ITEM_GEM", false)
+  Mpid player;
+  uint8_t slot = 0;
+  uint8_t hole = 0;
+  uint16_t gem = 0;
+};
+
+// An equipment record's new privity (at least 5 bytes).
+struct PrivityChange {
+  CVGAME_MESSAGE_HEAD(kPrivityChange, "GMA2C_PRIVITY_CHANGE", false)
+  uint8_t index = 0;
+  uint16_t privity = 0;
+};
+
+// A gem taken out of a hole of a slot's item (at least 12 bytes).
+struct GemRemove {
+  CVGAME_MESSAGE_HEAD(kGemRemove, "GMA2C_GEM_REMOVE", false)
+  Mpid player;
+  uint8_t slot = 0;
+  uint8_t hole = 0;
+};
+
+// A failed gem removal (at least 10 bytes).
+struct GemRemoveFailed {
+  CVGAME_MESSAGE_HEAD(kGemRemoveFailed, "GMA2C_GEM_REMOVE_FAILED", false)
+  Mpid player;
+};
+
+// The point a teleport card of a slot keeps: its item id, the map and the
+// position (exactly 21 bytes).
+struct RecordTeleportPoint {
+  CVGAME_MESSAGE_HEAD(kRecordTeleportPoint, "GMA2C_RECORD_TELEPORT_POINT", true)
+  uint8_t slot = 0;
+  uint32_t itemId = 0;
+  uint16_t mapId = 0;
+  float position[3] = {};
+};
+
+// An unfrozen item's time: location 1 the inventory, 2 the bank, 0 the
+// equipment (exactly 8 bytes).
+struct RemoveFreezeReply {
+  CVGAME_MESSAGE_HEAD(kRemoveFreezeReply, "GMA2C_REMOVEFREEZE_REPLY", true)
+  uint8_t location = 0;
+  uint8_t slot = 0;
+  uint32_t time = 0;
+};
+
+// A home key's slot is unlocked (exactly 3 bytes).
+struct HomeUnlockItem {
+  CVGAME_MESSAGE_HEAD(kHomeUnlockItem, "GMA2C_HOME_UNLOCKITEM", true)
+  uint8_t slot = 0;
+};
+
+// A home key's time (exactly 7 bytes).
+struct ItemSetHomeTime {
+  CVGAME_MESSAGE_HEAD(kItemSetHomeTime, "GMA2C_ITEM_SET_HOME_TIME", true)
+  uint8_t slot = 0;
+  uint32_t time = 0;
+};
+
+// A slot's item time (at least 7 bytes).
+struct ItemTime {
+  CVGAME_MESSAGE_HEAD(kItemTime, "GMA2C_ITEM_TIME", false)
+  uint8_t slot = 0;
+  uint32_t time = 0;
+};
+
+// A slot's item time frozen (1) or running (0) (at least 4 bytes).
+struct ItemFreeze {
+  CVGAME_MESSAGE_HEAD(kItemFreeze, "GMA2C_ITEM_FREEZE", false)
+  uint8_t slot = 0;
+  uint8_t frozen = 0;
+};
+
+// A slot locked (1) or unlocked (0) by the server (at least 4 bytes).
+struct ItemLock {
+  CVGAME_MESSAGE_HEAD(kItemLock, "GMA2C_ITEM_LOCK", false)
+  uint8_t slot = 0;
+  uint8_t locked = 0;
+};
+
+// A fetch item's stored amount (at least 7 bytes).
+struct FetchToItem {
+  CVGAME_MESSAGE_HEAD(kFetchToItem, "GMA2C_FETCH_TO_ITEM", false)
+  uint8_t slot = 0;
+  uint32_t amount = 0;
+};
+
+// A fetch that failed (at least 2 bytes).
+struct FetchToItemFailed {
+  CVGAME_MESSAGE_HEAD(kFetchToItemFailed, "GMA2C_FETCH_TO_ITEM_FAILED", false)
+};
+
+// ---- client to server ----
+
+// The user drops a slot's item (exactly 3 bytes).
+struct ItemDrop {
+  CVGAME_MESSAGE_HEAD(kItemDrop, "GMC2A_ITEM_DROP", true)
+  uint8_t slot = 0;
+};
+
+// The user unfreezes the item of a location's slot (exactly 4 bytes).
+struct RemoveFreeze {
+  CVGAME_MESSAGE_HEAD(kRemoveFreeze, "GMC2A_REMOVEFREEZE", true)
+  uint8_t location = 0;
+  uint8_t slot = 0;
+};
+
+// The user calls back the mercenary of a slot's item (exactly 3 bytes).
+struct CallBackMercenary {
+  CVGAME_MESSAGE_HEAD(kCallBackMercenary, "GMC2A_CALLBACK_MERCENARY", true)
+  uint8_t slot = 0;
+};
+
+// The user fills a slot's fetch item (exactly 3 bytes).
+struct FetchToItemRequest {
+  CVGAME_MESSAGE_HEAD(kFetchToItemRequest, "GMC2A_FETCH_TO_ITEM", true)
+  uint8_t slot = 0;
+};
+
+// The user's 64-bit option word, low word first, and the settings' flag
+// (exactly 11 bytes).
+struct PlayerFlags {
+  CVGAME_MESSAGE_HEAD(kPlayerFlags, "GMC2A_PLAYER_SETFLAGS", true)
+  uint32_t low = 0;
+  uint32_t high = 0;
+  uint8_t argument = 0;
+  uint64_t word() const { return low | static_cast<uint64_t>(high) << 32; }
+};
+
+// The user's camera choice, 0 to 3 (exactly 3 bytes).
+struct SettingChoice {
+  CVGAME_MESSAGE_HEAD(kSettingChoice, "GMC2A_SETTING_CHOICE", true)
+  uint8_t value = 0;
+};
+
+// One entry of a string-property record (GMA2C_PLAYER_PROPERTY_STRING):
+// its type and its text, as a zero-terminated text of at most 124 bytes.
+struct StringPropertyEntry {
+  static constexpr uint32_t kTextRoom = 124;
+  int8_t type = 0;
+  std::string text;
+  bool operator==(const StringPropertyEntry&) const = default;
+};
+// The entries of the record, its count byte first: each takes its bytes
+// only from inside the record; the next entry follows its length byte's
+// count of bytes, and an entry that ends past the record ends the list.
+std::vector<StringPropertyEntry> stringPropertyEntries(const PlayerPropertyString& message);
+
+// reencode's part for the messages above (see login_messages.h).
+bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                       bool& known);
+
+}  // namespace cvgame::msg

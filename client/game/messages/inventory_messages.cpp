@@ -1,0 +1,350 @@
+// The wire forms of the inventory and equipment-record messages.
+#include "client/game/messages/inventory_messages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "message_codec.h"
+#include "orvix/kernel/logger.h"
+
+namespace cvgame::msg {
+
+using namespace codec;
+
+namespace {
+
+bool readList(MessageReader& r, InventoryList& list) {
+  return r.u16(list.dataLength) && readBlock(r, list.records, r.remaining());
+}
+void writeList(MessageWriter& w, const InventoryList& list) {
+  w.u16(list.dataLength);
+  w.bytes(list.records.data(), list.records.size());
+}
+
+bool readMove(MessageReader& r, ItemMoveFields& move) {
+  return r.u8(move.from) && r.u8(move.to) && r.u16(move.count);
+}
+void writeMove(MessageWriter& w, const ItemMoveFields& move) {
+  w.u8(move.from);
+  w.u8(move.to);
+  w.u16(move.count);
+}
+
+bool readFailure(MessageReader& r, EquipOperationFailed& failed) {
+  return readMpid(r, failed.player) && r.u8(failed.slot) && r.u16(failed.enduranceLoss) &&
+         r.u8(failed.result);
+}
+void writeFailure(MessageWriter& w, const EquipOperationFailed& failed) {
+  writeMpid(w, failed.player);
+  w.u8(failed.slot);
+  w.u16(failed.enduranceLoss);
+  w.u8(failed.result);
+}
+
+// A slot and a 32-bit value after it.
+bool readSlotWord(MessageReader& r, uint8_t& slot, uint32_t& value) {
+  return r.u8(slot) && r.u32(value);
+}
+void writeSlotWord(MessageWriter& w, uint8_t slot, uint32_t value) {
+  w.u8(slot);
+  w.u32(value);
+}
+// Two bytes: a slot and its flag, or a location and its slot.
+bool readPair(MessageReader& r, uint8_t& first, uint8_t& second) {
+  return r.u8(first) && r.u8(second);
+}
+void writePair(MessageWriter& w, uint8_t first, uint8_t second) {
+  w.u8(first);
+  w.u8(second);
+}
+
+}  // namespace
+
+uint32_t InventoryList::listedBytes() const {
+  return std::min<uint32_t>(dataLength, static_cast<uint32_t>(records.size()));
+}
+
+std::vector<zephrin::Item> InventoryList::items() const {
+  std::vector<zephrin::Item> listed;
+  const auto size = static_cast<int32_t>(listedBytes());
+  for (int32_t at = 0; at < size;) {
+    zephrin::Item item;
+    const int32_t used = item.decode(records.data() + at, size - at, false);
+    if (used <= 0) break;
+    listed.push_back(item);
+    at += used;
+  }
+  return listed;
+}
+
+InventoryList InventoryList::of(const std::vector<zephrin::Item>& items) {
+  InventoryList list;
+  for (const zephrin::Item& item : items) {
+    zephrin::CompactItem compact{};
+    const int32_t size = item.encode(compact, false);
+    list.records.insert(list.records.end(), compact.begin(), compact.begin() + size);
+  }
+  list.dataLength = static_cast<uint16_t>(list.records.size());
+  return list;
+}
+
+bool ItemEquipList::read(MessageReader& r) { return readList(r, *this); }
+void ItemEquipList::write(MessageWriter& w) const { writeList(w, *this); }
+bool ItemInventory::read(MessageReader& r) { return readList(r, *this); }
+void ItemInventory::write(MessageWriter& w) const { writeList(w, *this); }
+
+bool ItemGet::read(MessageReader& r) {
+  uint16_t size = 0;
+  return r.u8(mode) && r.u16(size) && readBlock(r, record, size);
+}
+void ItemGet::write(MessageWriter& w) const {
+  w.u8(mode);
+  w.u16(static_cast<uint16_t>(record.size()));
+  w.bytes(record.data(), record.size());
+}
+
+bool ItemMoveRequest::read(MessageReader& r) { return readMove(r, *this); }
+void ItemMoveRequest::write(MessageWriter& w) const { writeMove(w, *this); }
+bool ItemMove::read(MessageReader& r) { return readMove(r, *this); }
+void ItemMove::write(MessageWriter& w) const { writeMove(w, *this); }
+
+bool ItemSignInfo::read(MessageReader& r) { return r.u8(slot) && readField(r, signature); }
+void ItemSignInfo::write(MessageWriter& w) const {
+  w.u8(slot);
+  w.bytes(signature, sizeof signature);
+}
+
+bool ItemCount::read(MessageReader& r) {
+  if (!r.u8(reason) || !r.u8(slot) || !r.u16(count)) return false;
+  // Only a message of exactly 10 bytes names the stored item.
+  hasKey = r.position() + r.remaining() == kWithKey;
+  return !hasKey || (r.u16(storedKey) && readField(r, keyUnread));
+}
+void ItemCount::write(MessageWriter& w) const {
+  w.u8(reason);
+  w.u8(slot);
+  w.u16(count);
+  if (!hasKey) return;
+  w.u16(storedKey);
+  w.bytes(keyUnread, sizeof keyUnread);
+}
+
+bool ItemEndure::read(MessageReader& r) {
+  return r.u8(location) && r.u8(position) && r.u16(endurance) && readMpid(r, player);
+}
+void ItemEndure::write(MessageWriter& w) const {
+  w.u8(location);
+  w.u8(position);
+  w.u16(endurance);
+  writeMpid(w, player);
+}
+
+bool ItemFix::read(MessageReader& r) { return r.u8(slot) && r.u16(endurance) && r.u16(maximum); }
+void ItemFix::write(MessageWriter& w) const {
+  w.u8(slot);
+  w.u16(endurance);
+  w.u16(maximum);
+}
+
+bool ItemGold::read(MessageReader& r) { return r.i32(money); }
+void ItemGold::write(MessageWriter& w) const { w.u32(static_cast<uint32_t>(money)); }
+
+bool EnchantItemOk::read(MessageReader& r) { return r.u8(slot); }
+void EnchantItemOk::write(MessageWriter& w) const { w.u8(slot); }
+
+bool ItemQuality::read(MessageReader& r) {
+  if (!readMpid(r, player) || !r.u8(slot) || !r.u32(itemId) || !r.u8(step)) return false;
+  if (step < kStepLimit) return true;
+  orvix::kernel::LogError("[%s] property step %u names no property of the item\r\n", kName,
+                          static_cast<unsigned>(step));
+  return false;
+}
+void ItemQuality::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(slot);
+  w.u32(itemId);
+  w.u8(step);
+}
+
+bool ItemQualityFailed::read(MessageReader& r) { return readFailure(r, *this); }
+void ItemQualityFailed::write(MessageWriter& w) const { writeFailure(w, *this); }
+bool ItemGemFailed::read(MessageReader& r) { return readFailure(r, *this); }
+void ItemGemFailed::write(MessageWriter& w) const { writeFailure(w, *this); }
+
+bool ItemHole::read(MessageReader& r) { return readMpid(r, player) && r.u8(slot); }
+void ItemHole::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(slot);
+}
+
+bool ItemHoleFailed::read(MessageReader& r) { return readMpid(r, player) && r.u8(result); }
+void ItemHoleFailed::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(result);
+}
+
+bool ItemGem::read(MessageReader& r) {
+  return readMpid(r, player) && readPair(r, slot, hole) && r.u16(gem);
+}
+void ItemGem::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  writePair(w, slot, hole);
+  w.u16(gem);
+}
+
+bool PrivityChange::read(MessageReader& r) { return r.u8(index) && r.u16(privity); }
+void PrivityChange::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u16(privity);
+}
+
+bool GemRemove::read(MessageReader& r) { return readMpid(r, player) && readPair(r, slot, hole); }
+void GemRemove::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  writePair(w, slot, hole);
+}
+
+bool GemRemoveFailed::read(MessageReader& r) { return readMpid(r, player); }
+void GemRemoveFailed::write(MessageWriter& w) const { writeMpid(w, player); }
+
+bool RecordTeleportPoint::read(MessageReader& r) {
+  return readSlotWord(r, slot, itemId) && r.u16(mapId) && readFloats(r, position);
+}
+void RecordTeleportPoint::write(MessageWriter& w) const {
+  writeSlotWord(w, slot, itemId);
+  w.u16(mapId);
+  writeFloats(w, position);
+}
+
+bool RemoveFreezeReply::read(MessageReader& r) {
+  return r.u8(location) && readSlotWord(r, slot, time);
+}
+void RemoveFreezeReply::write(MessageWriter& w) const {
+  w.u8(location);
+  writeSlotWord(w, slot, time);
+}
+
+bool HomeUnlockItem::read(MessageReader& r) { return r.u8(slot); }
+void HomeUnlockItem::write(MessageWriter& w) const { w.u8(slot); }
+
+bool ItemSetHomeTime::read(MessageReader& r) { return readSlotWord(r, slot, time); }
+void ItemSetHomeTime::write(MessageWriter& w) const { writeSlotWord(w, slot, time); }
+
+bool ItemTime::read(MessageReader& r) { return readSlotWord(r, slot, time); }
+void ItemTime::write(MessageWriter& w) const { writeSlotWord(w, slot, time); }
+
+bool ItemFreeze::read(MessageReader& r) { return readPair(r, slot, frozen); }
+void ItemFreeze::write(MessageWriter& w) const { writePair(w, slot, frozen); }
+
+bool ItemLock::read(MessageReader& r) { return readPair(r, slot, locked); }
+void ItemLock::write(MessageWriter& w) const { writePair(w, slot, locked); }
+
+bool FetchToItem::read(MessageReader& r) { return readSlotWord(r, slot, amount); }
+void FetchToItem::write(MessageWriter& w) const { writeSlotWord(w, slot, amount); }
+
+bool FetchToItemFailed::read(MessageReader&) { return true; }
+void FetchToItemFailed::write(MessageWriter&) const {}
+
+bool ItemDrop::read(MessageReader& r) { return r.u8(slot); }
+void ItemDrop::write(MessageWriter& w) const { w.u8(slot); }
+
+bool RemoveFreeze::read(MessageReader& r) { return readPair(r, location, slot); }
+void RemoveFreeze::write(MessageWriter& w) const { writePair(w, location, slot); }
+
+bool CallBackMercenary::read(MessageReader& r) { return r.u8(slot); }
+void CallBackMercenary::write(MessageWriter& w) const { w.u8(slot); }
+
+bool FetchToItemRequest::read(MessageReader& r) { return r.u8(slot); }
+void FetchToItemRequest::write(MessageWriter& w) const { w.u8(slot); }
+
+bool PlayerFlags::read(MessageReader& r) { return r.u32(low) && r.u32(high) && r.u8(argument); }
+void PlayerFlags::write(MessageWriter& w) const {
+  w.u32(low);
+  w.u32(high);
+  w.u8(argument);
+}
+
+bool SettingChoice::read(MessageReader& r) { return r.u8(value); }
+void SettingChoice::write(MessageWriter& w) const { w.u8(value); }
+
+std::vector<StringPropertyEntry> stringPropertyEntries(const PlayerPropertyString& message) {
+  std::vector<StringPropertyEntry> entries;
+  const Bytes& record = message.record;
+  if (record.empty()) return entries;
+  const size_t size = record.size();
+  size_t at = 1;
+  for (uint32_t n = 0; n < record[0] && at + 2 <= size; ++n) {
+    StringPropertyEntry entry;
+    entry.type = static_cast<int8_t>(record[at]);
+    const size_t length = record[at + 1];
+    at += 2;
+    const size_t taken = std::min({length, size - at, size_t{StringPropertyEntry::kTextRoom}});
+    const auto* text = reinterpret_cast<const char*>(record.data() + at);
+    const void* zero = std::memchr(text, 0, taken);
+    entry.text.assign(text, zero != nullptr ? static_cast<const char*>(zero) - text : taken);
+    entries.push_back(std::move(entry));
+    // An entry that ends past the record leaves no room for another.
+    at += length;
+  }
+  return entries;
+}
+
+namespace {
+
+using InventoryMessages =
+    MessageList<ItemEquipList, ItemInventory, ItemGet, ItemMoveRequest, ItemMove, ItemDrop,
+                ItemSignInfo, ItemCount, ItemEndure, ItemFix, ItemGold, EnchantItemOk, ItemQuality,
+                ItemQualityFailed, ItemHole, ItemHoleFailed, ItemGem, ItemGemFailed, PrivityChange,
+                GemRemove, SettingChoice, PlayerFlags, GemRemoveFailed, RecordTeleportPoint,
+                RemoveFreeze, RemoveFreezeReply, HomeUnlockItem, ItemSetHomeTime, ItemTime,
+                ItemFreeze, ItemLock, CallBackMercenary, FetchToItemRequest, FetchToItem,
+                FetchToItemFailed>;
+
+}  // namespace
+
+bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                       bool& known) {
+  return InventoryMessages::reencode(id, data, length, out, read, known);
+}
+
+#define CVGAME_MESSAGE(M)                               \
+  template int decode<M>(const uint8_t*, uint32_t, M&); \
+  template void encode<M>(const M&, Bytes&);
+CVGAME_MESSAGE(ItemEquipList)
+CVGAME_MESSAGE(ItemInventory)
+CVGAME_MESSAGE(ItemGet)
+CVGAME_MESSAGE(ItemMoveRequest)
+CVGAME_MESSAGE(ItemMove)
+CVGAME_MESSAGE(ItemDrop)
+CVGAME_MESSAGE(ItemSignInfo)
+CVGAME_MESSAGE(ItemCount)
+CVGAME_MESSAGE(ItemEndure)
+CVGAME_MESSAGE(ItemFix)
+CVGAME_MESSAGE(ItemGold)
+CVGAME_MESSAGE(EnchantItemOk)
+CVGAME_MESSAGE(ItemQuality)
+CVGAME_MESSAGE(ItemQualityFailed)
+CVGAME_MESSAGE(ItemHole)
+CVGAME_MESSAGE(ItemHoleFailed)
+CVGAME_MESSAGE(ItemGem)
+CVGAME_MESSAGE(ItemGemFailed)
+CVGAME_MESSAGE(PrivityChange)
+CVGAME_MESSAGE(GemRemove)
+CVGAME_MESSAGE(SettingChoice)
+CVGAME_MESSAGE(PlayerFlags)
+CVGAME_MESSAGE(GemRemoveFailed)
+CVGAME_MESSAGE(RecordTeleportPoint)
+CVGAME_MESSAGE(RemoveFreeze)
+CVGAME_MESSAGE(RemoveFreezeReply)
+CVGAME_MESSAGE(HomeUnlockItem)
+CVGAME_MESSAGE(ItemSetHomeTime)
+CVGAME_MESSAGE(ItemTime)
+CVGAME_MESSAGE(ItemFreeze)
+CVGAME_MESSAGE(ItemLock)
+CVGAME_MESSAGE(CallBackMercenary)
+CVGAME_MESSAGE(FetchToItemRequest)
+CVGAME_MESSAGE(FetchToItem)
+CVGAME_MESSAGE(FetchToItemFailed)
+#undef CVGAME_MESSAGE
+
+}  // namespace cvgame::msg

@@ -1,0 +1,44 @@
+// The stand-in's equipment list, inventory and money for the user.
+#include "inventory_items.h"
+
+#include "client/game/messages/inventory_messages.h"
+
+namespace orvix::testpeer {
+
+namespace msg = cvgame::msg;
+
+namespace {
+
+zephrin::Item item(const InventoryItemType& type, uint8_t slot, uint16_t count) {
+  zephrin::Item record;
+  record.nID = type.id;
+  record.cSlot = slot;
+  record.wCountOrEndure = count;
+  record.wCurrEndureMax = type.maximum;
+  return record;
+}
+
+template <typename List>
+msg::Bytes list(const std::vector<zephrin::Item>& items) {
+  List message;
+  static_cast<msg::InventoryList&>(message) = msg::InventoryList::of(items);
+  msg::Bytes bytes;
+  msg::encode(message, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<msg::Bytes> SampleInventoryMessages() {
+  zephrin::Item timed = item(kTimedType, kTimedSlot, 1);
+  timed.nTime = kTimedItemExpiry;
+  msg::Bytes money;
+  msg::encode(msg::ItemGold{.money = kSampleMoney}, money);
+  return {list<msg::ItemEquipList>({item(kSwordType, kSwordPosition, kSwordType.maximum),
+                                    item(kHelmType, kHelmPosition, kHelmType.maximum)}),
+          list<msg::ItemInventory>({item(kPotionType, kPotionSlot, kPotionCount),
+                                    item(kSwordType, kSecondSwordSlot, kSwordType.maximum), timed}),
+          money};
+}
+
+}  // namespace orvix::testpeer

@@ -1,0 +1,40 @@
+#pragma once
+// The items the stand-in gives the user after its first map-loaded
+// request: the equipment list (303) with a sword at the weapon position and
+// a helm at the helm position, the inventory (305) with a stack of potions,
+// a second sword and a timed item, and the money (357). The item types are
+// the sample item table's, so that the client finds each one (the sample
+// writer shares these values).
+#include <cstdint>
+#include <vector>
+
+#include "client/game/messages/login_messages.h"
+
+namespace orvix::testpeer {
+
+// One item type of the sample table: its id, its 32-bit type word (the
+// kind the inventory reads from it) and its maximum (stack or endurance).
+struct InventoryItemType {
+  uint32_t id;
+  const char* name;
+  uint32_t typeWord;
+  uint16_t maximum;
+};
+inline constexpr InventoryItemType kSwordType{1001, "Sword", 0x200, 100};      // weapon
+inline constexpr InventoryItemType kHelmType{1002, "Helm", 0x1, 60};           // helm
+inline constexpr InventoryItemType kPotionType{1003, "Potion", 0x1000, 20};    // stackable
+inline constexpr InventoryItemType kTimedType{1004, "Hourglass", 0x10000, 1};  // usable
+
+// Where they go: equipment positions, inventory slots, the stack's count.
+inline constexpr uint8_t kSwordPosition = 7, kHelmPosition = 0;
+inline constexpr uint8_t kPotionSlot = 0, kSecondSwordSlot = 1, kTimedSlot = 2;
+inline constexpr uint16_t kPotionCount = 5;
+// The timed item's expiry: a day after the server time the role list gives.
+inline constexpr uint32_t kRoleListServerTime = 1000000;
+inline constexpr int32_t kTimedItemExpiry = kRoleListServerTime + 86400;
+inline constexpr int32_t kSampleMoney = 12345;
+
+// The three messages, in the order they are sent.
+std::vector<cvgame::msg::Bytes> SampleInventoryMessages();
+
+}  // namespace orvix::testpeer
