@@ -364,7 +364,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         reentered_ = true;
         sendAnswer(worldEntry(msg::PlayerLogin::kReentry, config_.reentryMapId));
       }
-      if (!inventorySent_) {
+      if (config_.inventory && !inventorySent_) {
         inventorySent_ = true;
         for (const Bytes& items : SampleInventoryMessages()) sendAnswer(items);
       }

@@ -3,8 +3,8 @@
 // 127.0.0.1, descrambles and unwraps every frame the client sends, records
 // it as a JSON line, and answers as the servers do: the role list after a
 // good login, the world entry after the enter request, the creation and
-// deletion results, the region answer in the world, and the user's
-// equipment, inventory and money after the first map-loaded request
+// deletion results, the region answer in the world, and, asked for, the
+// user's equipment, inventory and money after the first map-loaded request
 // (inventory_items.h). Scripts make it answer
 // with errors, close in a given stage, or send cut or padded answers. It shares the
 // client's scrambler and message codec and follows the seed and token rule
@@ -126,6 +126,10 @@ struct LoginRoadConfig {
   // other role walks its loop by the clock, and its detail request is
   // answered as with othersAppear.
   bool showcase = false;
+  // After the first map-loaded request, before the others in view: the
+  // user's equipment list (303), inventory (305) and money (357) of
+  // inventory_items.h.
+  bool inventory = false;
   // Sent in this order after the first map-loaded request.
   std::vector<WorldScript> worldScripts;
   // Messages the client must send (each the carried message, byte for

@@ -3,8 +3,8 @@
 // --login-road, answers it on the login road and prints every frame it got,
 // descrambled and unwrapped, as a JSON line, and a line {"problem": TEXT}
 // for every relay that names a role it did not give, every script message
-// fragment or move event that is not whole, and at the end every expected
-// message that did not come.
+// fragment, move event or inventory request that is not whole, and at the
+// end every expected message that did not come.
 //
 //   game_server_peer [seconds]
 //   game_server_peer --login-road [--seconds N] [--script FILE]
@@ -18,7 +18,9 @@
 // gateway_seed, map, version, close_stage (2, 3 or 4), world_extras (ids
 // among 41, 280, 1386, 1033, 1315, 765, 30 and 822, comma-separated),
 // cut and pad (bytes taken from or added to every answer), action_bars
-// (1: the role's action-bar list after the world entry), max_level
+// (1: the role's action-bar list after the world entry), inventory (1: the
+// user's equipment, inventory and money after the first map-loaded request,
+// inventory_items.h), max_level
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade and
 // item_use, comma-separated, sent in that order after the first
@@ -115,6 +117,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.padAnswers = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
     } else if (key == "action_bars") {
       config.actionBars = value == "1";
+    } else if (key == "inventory") {
+      config.inventory = value == "1";
     } else if (key == "max_level") {
       config.maxLevel = static_cast<uint8_t>(std::atoi(value.c_str()));
     } else if (key == "world_scripts") {

@@ -679,13 +679,16 @@ TEST(LoginRoadWorldScriptTest, CutMessagesAreRefusedWithoutEndingTheConnection) 
   EXPECT_FALSE(client.closed);
 }
 
-// After the first map-loaded request the user's equipment (303: a sword
-// at the weapon position, a helm at the helm's), inventory (305: a stack
-// of 5, a second sword, a timed item) and money (357) reach the inventory
-// and the equipment, each whole for the client's decoders; a second
-// map-loaded request brings them no more.
+// Asked for, the user's equipment (303: a sword at the weapon position, a
+// helm at the helm's), inventory (305: a stack of 5, a second sword, a
+// timed item) and money (357) follow the first map-loaded request and
+// reach the inventory and the equipment, each whole for the client's
+// decoders; a second map-loaded request brings them no more, and without
+// the ask they never come.
 TEST(LoginRoadInventoryTest, TheUsersItemsFollowTheFirstMapLoadedRequest) {
-  LoginRoadPeer peer(LoginRoadConfig{});
+  LoginRoadConfig config;
+  config.inventory = true;
+  LoginRoadPeer peer(config);
   RoadClient client(peer.port(), false);
   ASSERT_TRUE(driveRoad(client, peer, 4));
   ASSERT_TRUE(client.pumpUntil([&] { return client.items.size() >= 3; }));
@@ -737,6 +740,17 @@ TEST(LoginRoadInventoryTest, TheUsersItemsFollowTheFirstMapLoadedRequest) {
   EXPECT_EQ(client.items.size(), 3u);
 }
 
+TEST(LoginRoadInventoryTest, WithoutTheAskTheUsersItemsNeverCome) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  const Bytes ask = encoded(msg::RegionByPosition{});
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
+  EXPECT_TRUE(client.items.empty());
+}
+
 // The inventory's move and drop requests and the equipment's option flags
 // and camera choice reach the stand-in and are recorded as JSON lines like
 // every other message; one that its decoder refuses is a problem line.
@@ -744,7 +758,6 @@ TEST(LoginRoadInventoryTest, TheInventoryRequestsAreRecordedAndCheckedWhole) {
   LoginRoadPeer peer(LoginRoadConfig{});
   RoadClient client(peer.port(), false);
   ASSERT_TRUE(driveRoad(client, peer, 4));
-  ASSERT_TRUE(client.pumpUntil([&] { return client.items.size() >= 3; }));
   struct Case {
     Bytes request;
     const char* recorded;
@@ -908,8 +921,8 @@ void ExpectRefusedBeforeListening(FILE* program) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
-// Script files: the world extras and a scripted close reach the client
-// through the program; a script with a stage the road has not, or a world
+// Script files: the world extras, the user's items and a scripted close
+// reach the client through the program; a script with a stage the road has not, or a world
 // script it does not know, is refused.
 TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   orvix::test::TempDir folder;
@@ -917,7 +930,8 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   const std::string close = (folder.path() / "close.txt").string();
   const std::string bad = (folder.path() / "bad.txt").string();
   std::ofstream(extras)
-      << "# the cap and a teleport\nworld_extras=1386,280\nmax_level=70\nmap=9\naction_bars=1\n";
+      << "# the cap and a teleport\nworld_extras=1386,280\nmax_level=70\nmap=9\naction_bars=1\n"
+      << "inventory=1\n";
   std::ofstream(close) << "close_stage=3\n";
   std::ofstream(bad) << "close_stage=9\n";
   const std::string badScript = (folder.path() / "bad_script.txt").string();
@@ -953,6 +967,10 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
     EXPECT_TRUE(client.sawId(msg::kTeleport));
     EXPECT_EQ(client.maxLevel, 70);
     EXPECT_EQ(client.teleportMap, 9);
+    const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+    ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.items.size() >= 3; }));
+    EXPECT_EQ(idsOf(client.items), (std::vector<uint16_t>{303, 305, 357}));
   });
   enterWith(close, [](RoadClient& client) {
     ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
