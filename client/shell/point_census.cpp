@@ -4,6 +4,7 @@
 #include "client/bindings/binding_points.h"
 #include "client/characters/character_points.h"
 #include "client/data/data_points.h"
+#include "client/dialogs/dialog_neighbours.h"
 #include "client/game/world/game_point_census.h"
 #include "orvix/engine/engine_points.h"
 #include "orvix/kernel/logger.h"
@@ -22,6 +23,7 @@ void DeclareClientPoints() {
   client::characters::declareCharacterPoints();
   cvgame::world::declareGamePoints();
   DeclarePoint("ActionBarWorld", "the skill book and the inventory behind the action bars");
+  client::dialogs::DeclareNeighbourPoints();
 }
 
 void WriteStartupCensus() {

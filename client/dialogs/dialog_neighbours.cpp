@@ -1,0 +1,177 @@
+// The neighbour table's neutral answers while a part is empty.
+#include "client/dialogs/dialog_neighbours.h"
+
+#include <string>
+
+#include "orvix/kernel/points.h"
+
+namespace client::dialogs {
+
+int32_t DialogNeighbours::vipValue(uint8_t kind) {
+  return filled(vip.value, "vip", "the VIP value of a kind (0: no extra room)") ? vip.value(kind)
+                                                                                : 0;
+}
+
+const zephrin::Item* DialogNeighbours::bankItem(uint8_t slot) {
+  return filled(bank.item, "bank", "a bank slot's item") ? bank.item(slot) : nullptr;
+}
+
+void DialogNeighbours::setBankItemTime(uint8_t slot, int32_t time) {
+  if (filled(bank.setItemTime, "bank", "a bank slot's time")) bank.setItemTime(slot, time);
+}
+
+void DialogNeighbours::setContainerItem(uint8_t slot) {
+  if (filled(container.setContainerItem, "container", "opening a container"))
+    container.setContainerItem(slot);
+}
+
+bool DialogNeighbours::tradeShown() {
+  return filled(trade.shown, "trade", "the trade's shown state") && trade.shown();
+}
+
+bool DialogNeighbours::tradeListsSlot(uint8_t slot) {
+  return filled(trade.listsSlot, "trade", "the trade's listed slots") && trade.listsSlot(slot);
+}
+
+bool DialogNeighbours::npcShopShown() {
+  return filled(npcShop.shown, "npcShop", "the NPC shop's shown state") && npcShop.shown();
+}
+
+void DialogNeighbours::npcShopItemSold(uint8_t slot) {
+  if (filled(npcShop.onItemSold, "npcShop", "the NPC shop's sale notice")) npcShop.onItemSold(slot);
+}
+
+void DialogNeighbours::npcShopRefreshPrompt() {
+  if (filled(npcShop.refreshPrompt, "npcShop", "the NPC shop's tooltip refresh"))
+    npcShop.refreshPrompt();
+}
+
+uint32_t DialogNeighbours::npcShopFixPrice(const zephrin::Item& item) {
+  return filled(npcShop.fixPrice, "npcShop", "the repair price") ? npcShop.fixPrice(item) : 0;
+}
+
+void DialogNeighbours::stallForgetSlot(uint8_t slot) {
+  if (filled(stall.forgetSlot, "stall", "the stall forgetting a slot")) stall.forgetSlot(slot);
+}
+
+bool DialogNeighbours::compositeBoxShown() {
+  return filled(compositeBox.shown, "compositeBox", "the composite box's shown state") &&
+         compositeBox.shown();
+}
+
+void DialogNeighbours::compositeBoxResetOperation() {
+  if (filled(compositeBox.resetOperation, "compositeBox", "the composite box's reset"))
+    compositeBox.resetOperation();
+}
+
+void DialogNeighbours::compositeBoxShowSlot(uint8_t slot) {
+  if (filled(compositeBox.showSlot, "compositeBox", "the composite box showing a slot"))
+    compositeBox.showSlot(slot);
+}
+
+void DialogNeighbours::gemRemovalResetAndShowSlot(uint8_t slot) {
+  if (filled(gemRemoval.resetAndShowSlot, "gemRemoval", "the gem removal showing a slot"))
+    gemRemoval.resetAndShowSlot(slot);
+}
+
+bool DialogNeighbours::mailWritingShown() {
+  return filled(mailWriting.shown, "mailWriting", "the mail writing's shown state") &&
+         mailWriting.shown();
+}
+
+void DialogNeighbours::mailWritingRefreshMoney() {
+  if (filled(mailWriting.refreshAttachmentMoney, "mailWriting", "the mail's attachment money"))
+    mailWriting.refreshAttachmentMoney();
+}
+
+void DialogNeighbours::refreshEndurance() {
+  if (filled(endurance.refresh, "endurance", "the endurance refresh")) endurance.refresh();
+}
+
+void DialogNeighbours::refreshSkillBookCounts() {
+  if (filled(skillBookCounts.refresh, "skillBookCounts", "the skill book's item counts"))
+    skillBookCounts.refresh();
+}
+
+void DialogNeighbours::refreshPetSkills() {
+  if (filled(petSkills.refreshLists, "petSkills", "the pet skill lists")) petSkills.refreshLists();
+}
+
+void DialogNeighbours::updateManufactureMaterials() {
+  if (filled(manufacture.updateMaterials, "manufacture", "the manufacture materials"))
+    manufacture.updateMaterials();
+}
+
+void DialogNeighbours::updateDisenchant(uint8_t first, uint8_t second) {
+  if (filled(disenchant.updateMaterialAndTool, "disenchant", "the disenchant materials"))
+    disenchant.updateMaterialAndTool(first, second);
+}
+
+void DialogNeighbours::rebuildTeachLists() {
+  if (filled(teachLists.rebuildShown, "teachLists", "the teaching lists"))
+    teachLists.rebuildShown();
+}
+
+int32_t DialogNeighbours::countQuestItem(uint32_t itemId, int32_t amount) {
+  return filled(questCounting.count, "questCounting", "the quest item counting")
+             ? questCounting.count(itemId, amount)
+             : -1;
+}
+
+void DialogNeighbours::checkQuestTask(int32_t task) {
+  if (filled(questCounting.checkTask, "questCounting", "the quest task check"))
+    questCounting.checkTask(task);
+}
+
+void DialogNeighbours::clear() { *this = DialogNeighbours(); }
+
+DialogNeighbours& Neighbours() {
+  static DialogNeighbours table;
+  return table;
+}
+
+void DeclareNeighbourPoints() {
+  struct Row {
+    const char* part;
+    const char* feature;
+    bool (*filled)(const DialogNeighbours& table);
+  };
+  static constexpr Row kRows[] = {
+      {"vip", "the buff dialog's VIP records",
+       [](const DialogNeighbours& t) { return bool(t.vip.value); }},
+      {"bank", "the bank", [](const DialogNeighbours& t) { return bool(t.bank.item); }},
+      {"container", "the item container dialog",
+       [](const DialogNeighbours& t) { return bool(t.container.setContainerItem); }},
+      {"trade", "trade between players",
+       [](const DialogNeighbours& t) { return bool(t.trade.shown); }},
+      {"npcShop", "the NPC shop", [](const DialogNeighbours& t) { return bool(t.npcShop.shown); }},
+      {"stall", "stalls", [](const DialogNeighbours& t) { return bool(t.stall.forgetSlot); }},
+      {"compositeBox", "the composite box",
+       [](const DialogNeighbours& t) { return bool(t.compositeBox.shown); }},
+      {"gemRemoval", "the gem removal",
+       [](const DialogNeighbours& t) { return bool(t.gemRemoval.resetAndShowSlot); }},
+      {"mailWriting", "the mail writing dialog",
+       [](const DialogNeighbours& t) { return bool(t.mailWriting.shown); }},
+      {"endurance", "the endurance warning dialog",
+       [](const DialogNeighbours& t) { return bool(t.endurance.refresh); }},
+      {"skillBookCounts", "the skill book",
+       [](const DialogNeighbours& t) { return bool(t.skillBookCounts.refresh); }},
+      {"petSkills", "the pet skill dialog",
+       [](const DialogNeighbours& t) { return bool(t.petSkills.refreshLists); }},
+      {"manufacture", "the manufacture dialog",
+       [](const DialogNeighbours& t) { return bool(t.manufacture.updateMaterials); }},
+      {"disenchant", "the disenchant dialog",
+       [](const DialogNeighbours& t) { return bool(t.disenchant.updateMaterialAndTool); }},
+      {"teachLists", "the recipe and skill teachers",
+       [](const DialogNeighbours& t) { return bool(t.teachLists.rebuildShown); }},
+      {"questCounting", "the quest log",
+       [](const DialogNeighbours& t) { return bool(t.questCounting.count); }},
+  };
+  for (const Row& row : kRows) {
+    const std::string name = std::string("DialogNeighbours.") + row.part;
+    orvix::kernel::DeclarePoint(name.c_str(), row.feature,
+                                [filled = row.filled] { return filled(Neighbours()); });
+  }
+}
+
+}  // namespace client::dialogs

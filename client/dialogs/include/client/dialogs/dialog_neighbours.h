@@ -1,0 +1,155 @@
+#pragma once
+// The dialogs' neighbours that are not built yet: one part per such dialog,
+// each a set of operations that its dialog fills once it exists. The
+// dialogs call the neighbours through this one table; an operation whose
+// part is empty answers neutrally (0, false, null or nothing) and writes
+// one Info line the first time its part is reached,
+// "[DialogNeighbours] bank is not there yet: ... does nothing.".
+// The VIP value answers 0 while empty, so the inventory's room is 30.
+// Main thread only.
+#include <cstdint>
+#include <functional>
+
+#include "client/data/absent_part_notes.h"
+
+namespace zephrin {
+struct Item;
+}
+
+namespace client::dialogs {
+
+class DialogNeighbours {
+ public:
+  // The buff dialog's VIP records: the value word of the record of a kind
+  // (kind 9 is the inventory's extra room).
+  struct Vip {
+    std::function<int32_t(uint8_t kind)> value;
+  };
+  struct Bank {
+    std::function<const zephrin::Item*(uint8_t slot)> item;
+    std::function<void(uint8_t slot, int32_t time)> setItemTime;
+  };
+  struct Container {
+    std::function<void(uint8_t slot)> setContainerItem;
+  };
+  // The player trade.
+  struct Trade {
+    std::function<bool()> shown;
+    std::function<bool(uint8_t slot)> listsSlot;
+  };
+  struct NpcShop {
+    std::function<bool()> shown;
+    std::function<void(uint8_t slot)> onItemSold;
+    std::function<void()> refreshPrompt;
+    std::function<uint32_t(const zephrin::Item& item)> fixPrice;
+  };
+  // The own stall.
+  struct Stall {
+    std::function<void(uint8_t slot)> forgetSlot;
+  };
+  struct CompositeBox {
+    std::function<bool()> shown;
+    std::function<void()> resetOperation;
+    std::function<void(uint8_t slot)> showSlot;
+  };
+  struct GemRemoval {
+    std::function<void(uint8_t slot)> resetAndShowSlot;
+  };
+  struct MailWriting {
+    std::function<bool()> shown;
+    std::function<void()> refreshAttachmentMoney;
+  };
+  struct Endurance {
+    std::function<void()> refresh;
+  };
+  // The skill book's "%d/%d" item counts.
+  struct SkillBookCounts {
+    std::function<void()> refresh;
+  };
+  struct PetSkills {
+    std::function<void()> refreshLists;
+  };
+  struct Manufacture {
+    std::function<void()> updateMaterials;
+  };
+  struct Disenchant {
+    std::function<void(uint8_t first, uint8_t second)> updateMaterialAndTool;
+  };
+  // The skill-teaching and recipe-teaching dialogs, rebuilt when shown.
+  struct TeachLists {
+    std::function<void()> rebuildShown;
+  };
+  // The quest log's counting of gained and lost items: the affected task
+  // (negative for none), then its check.
+  struct QuestCounting {
+    std::function<int32_t(uint32_t itemId, int32_t amount)> count;
+    std::function<void(int32_t task)> checkTask;
+  };
+
+  Vip vip;
+  Bank bank;
+  Container container;
+  Trade trade;
+  NpcShop npcShop;
+  Stall stall;
+  CompositeBox compositeBox;
+  GemRemoval gemRemoval;
+  MailWriting mailWriting;
+  Endurance endurance;
+  SkillBookCounts skillBookCounts;
+  PetSkills petSkills;
+  Manufacture manufacture;
+  Disenchant disenchant;
+  TeachLists teachLists;
+  QuestCounting questCounting;
+
+  int32_t vipValue(uint8_t kind);
+  const zephrin::Item* bankItem(uint8_t slot);
+  void setBankItemTime(uint8_t slot, int32_t time);
+  void setContainerItem(uint8_t slot);
+  bool tradeShown();
+  bool tradeListsSlot(uint8_t slot);
+  bool npcShopShown();
+  void npcShopItemSold(uint8_t slot);
+  void npcShopRefreshPrompt();
+  uint32_t npcShopFixPrice(const zephrin::Item& item);
+  void stallForgetSlot(uint8_t slot);
+  bool compositeBoxShown();
+  void compositeBoxResetOperation();
+  void compositeBoxShowSlot(uint8_t slot);
+  void gemRemovalResetAndShowSlot(uint8_t slot);
+  bool mailWritingShown();
+  void mailWritingRefreshMoney();
+  void refreshEndurance();
+  void refreshSkillBookCounts();
+  void refreshPetSkills();
+  void updateManufactureMaterials();
+  void updateDisenchant(uint8_t first, uint8_t second);
+  void rebuildTeachLists();
+  int32_t countQuestItem(uint32_t itemId, int32_t amount);
+  void checkQuestTask(int32_t task);
+
+  // Empties every part and forgets which were noted.
+  void clear();
+
+ private:
+  // Notes an empty part once (the first operation reaching it); true when
+  // the operation is filled.
+  template <class F>
+  bool filled(const F& operation, const char* name, const char* what) {
+    if (operation) return true;
+    notes_.note(name, what);
+    return false;
+  }
+
+  cvdata::AbsentPartNotes notes_{"DialogNeighbours"};
+};
+
+// The client's one table.
+DialogNeighbours& Neighbours();
+
+// Declares each part as the census point "DialogNeighbours.<part>",
+// filled while its dialog fills it.
+void DeclareNeighbourPoints();
+
+}  // namespace client::dialogs
