@@ -1,31 +1,21 @@
 #pragma once
-// Fixture of the dialogs' tests: the dialog fixture with its folder mounted
-// as the engine's GUI folder ("/data/gui"), so dialogs read their layouts
-// where the client reads them, and the neighbour table emptied at the end.
+// Fixture of the dialogs' tests: the main screen's fixture (its folder
+// mounted as the engine's GUI folder "/data/gui", where dialogs read their
+// layouts), with the neighbour table emptied at the end.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "client/dialogs/dialog_neighbours.h"
-#include "orvix/engine/config.h"
-#include "orvix/engine/gui/dialogs/dialog_fixture.h"
+#include "client/hud/hud_fixture.h"
 
 namespace client::dialogs::test {
 
-class DialogsTest : public orvix::test::DialogTest {
+class DialogsTest : public client::hud::test::HudTest {
  public:
-  void SetUp() override {
-    DialogTest::SetUp();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    ASSERT_EQ(orvix::engine::Config::instance().getGuiPath(), "/data/gui/");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
-  }
   void TearDown() override {
     Neighbours().clear();
-    DialogTest::TearDown();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
+    HudTest::TearDown();
   }
 
   // The log lines that hold the text.

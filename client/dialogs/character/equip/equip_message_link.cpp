@@ -1,0 +1,39 @@
+// The equipment's messages from the game's message table: the equipment
+// list reaches the dialog; the dialog's other messages are not handled
+// yet and are logged once per id.
+#include <cstdint>
+#include <set>
+
+#include "client/dialogs/character/equip_dialog.h"
+#include "client/game/handlers/message_handlers.h"
+#include "orvix/kernel/logger.h"
+
+namespace client::dialogs {
+
+namespace {
+constexpr uint16_t kEquipListMessage = 303;
+
+int handleEquipMessage(uint16_t id, const uint8_t* message, uint32_t length) {
+  if (id == kEquipListMessage) {
+    CDlgEquip* equip = CDlgEquip::Instance();
+    return equip != nullptr ? equip->onA2CEquipList(message, length) : -1;
+  }
+  static std::set<uint16_t> reported;
+  if (reported.insert(id).second)
+    orvix::kernel::LogInfo("[CDlgEquip] message %d has no handler yet, not handled.\r\n", id);
+  return -1;
+}
+}  // namespace
+
+void LinkEquipMessages(bool link) {
+  using cvgame::handlers::Target;
+  if (!link) {
+    cvgame::handlers::setTargetHandler(Target::CDlgEquip, {});
+    return;
+  }
+  cvgame::handlers::setTargetHandler(
+      Target::CDlgEquip, [](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message,
+                            uint32_t length) { return handleEquipMessage(id, message, length); });
+}
+
+}  // namespace client::dialogs
