@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "client/data/maps/map_info.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
+#include "client/shell/dialog_port_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
@@ -130,6 +132,8 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.labels = CharacterLabels(view);
   static ScreenNotices notices;
   services.notices = &notices;
+  services.userRecord = ClientUserRecord();
+  services.dialogPort = &ClientDialogPort();
   return services;
 }
 
@@ -144,6 +148,7 @@ void WireGameObject(client::view::MyView& view) {
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);
   // The system menu hears the server's cut-line answers.
   client::hud::linkSystemMenuMessages(true);
+  client::dialogs::LinkEquipMessages(true);
 }
 
 }  // namespace client::shell

@@ -10,6 +10,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/sound_db.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_world.h"
 #include "client/hud/common/mission_text.h"
@@ -21,6 +22,9 @@
 namespace client::shell {
 
 namespace {
+
+// The local player's string properties, which the game passes on.
+constexpr uint16_t kPlayerPropertyString = 381;
 
 client::characters::CClientCharUser* localPlayer() {
   cvgame::world::CGame* game = cvgame::world::currentGame();
@@ -56,6 +60,10 @@ bool InBattlefield(const luabind::object& unit) {
 int DialogMessage(uint16_t id, const uint8_t* message, uint32_t length) {
   if (id == 1153) return client::hud::OnUserDead(message, length);
   if (id == 1155) return client::hud::OnReleaseSoul(message, length);
+  if (id == kPlayerPropertyString) {
+    client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance();
+    return equip != nullptr ? equip->setProperty(message, length) : -1;
+  }
   return -1;
 }
 

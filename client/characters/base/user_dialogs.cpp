@@ -87,6 +87,10 @@ zephrin::Item* UserDialogs::equipItem(int32_t) {
   noteUnansweredDialog(kEquip, "getEquipItem");
   return nullptr;
 }
+zephrin::Item* UserDialogs::equipArray() {
+  noteUnansweredDialog(kEquip, "getEquipArray");
+  return nullptr;
+}
 zephrin::PlayerData* UserDialogs::playerData() {
   noteUnansweredDialog(kEquip, "playerData");
   return nullptr;

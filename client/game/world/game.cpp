@@ -92,6 +92,11 @@ int64_t GamePoint::call(std::string_view name, std::string_view operation, int64
 CGame* currentGame() { return g_current; }
 
 CGame::CGame(GameServices services) : services_(std::move(services)) {
+  m_pUserRecord = services_.userRecord;
+  if (m_pUserRecord == nullptr) {
+    m_ownUserRecord = std::make_unique<zephrin::PlayerData>();
+    m_pUserRecord = m_ownUserRecord.get();
+  }
   m_vCameraOffset = {-5.4f, -2.7f, -5.4f};
   m_fViewScale = 1.0f;
   m_fLastValue = -1.0f;

@@ -143,6 +143,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   deleteAll(m_mapVehicle);
   m_pUser = user;
   std::memcpy(userProperty(), login.record, kUserPropertyBytes);
+  dialogPort().enableEquip();
   user->MPID = bxMPID{login.user.words[0], login.user.words[1]};
   m_mapPlayer[user->MPID] = user;
   user->setState(2);
@@ -173,6 +174,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   m_nUserEndTimeA = saturatingEndTime(now, login.secondsLeftA);
   m_nUserEndTimeB = saturatingEndTime(now, login.secondsLeftB);
   std::memcpy(userProperty(), login.record, kUserPropertyBytes);
+  dialogPort().enableEquip();
   // The class extension stream, when there is one.
   if (!login.classExtension.empty()) {
     lua_State* L = LuaManager::getInstance()->getCurrentState();

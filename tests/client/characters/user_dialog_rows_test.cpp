@@ -84,6 +84,7 @@ class RecordingDialogs : public UserDialogs {
   client::characters::UserSkillRecord* skillRecord() override { return &skills; }
   const uint32_t* vipList() override { return vip; }
   zephrin::Item* equipItem(int32_t position) override { return &equipment[position]; }
+  zephrin::Item* equipArray() override { return hasEquipment ? equipment : nullptr; }
   void showQuest(int32_t a, int32_t b, int32_t c, int32_t d, bool flag) override {
     calls.push_back("showQuest " + std::to_string(a) + " " + std::to_string(b) + " " +
                     std::to_string(c) + " " + std::to_string(d) + " " + (flag ? "1" : "0"));
@@ -134,6 +135,7 @@ class RecordingDialogs : public UserDialogs {
   client::characters::UserSkillRecord skills;
   uint32_t vip[2 * client::characters::kVipEntries] = {};
   zephrin::Item equipment[28] = {};
+  bool hasEquipment = true;
   ClientPetData pets[client::characters::kPetEntries];
   int32_t positions[client::characters::kPetEntries] = {};
   bool locked[client::characters::kPetEntries] = {};
@@ -595,6 +597,25 @@ TEST_F(UserDialogRowsTest, SelectedPetSkillsAndSkillEdits) {
 
 // The pet list never holds the battle pet or the shown pet; locked entries
 // only when asked; a limit ends it.
+// The user's equipment is the dialogs' records; the character's own while
+// the dialogs give none.
+TEST_F(UserDialogRowsTest, TheUsersEquipmentIsTheDialogsRecords) {
+  client::characters::setUserDialogs(&dialogs_);
+  EXPECT_EQ(user_->getEquipArray(), dialogs_.equipment);
+  EXPECT_EQ(user_->GetEquip(0), &dialogs_.equipment[0]);
+  EXPECT_EQ(user_->GetEquip(27), &dialogs_.equipment[27]);
+  EXPECT_EQ(user_->getEquipSlot(13), &dialogs_.equipment[13]);
+  EXPECT_EQ(user_->GetEquip(28), nullptr);
+  EXPECT_EQ(user_->getEquipSlot(-1), nullptr);
+  client::characters::CClientCharBase& base = *user_;
+  EXPECT_EQ(base.getEquipArray(), dialogs_.equipment) << "through the base class";
+
+  dialogs_.hasEquipment = false;
+  zephrin::Item* own = user_->getEquipArray();
+  EXPECT_NE(own, dialogs_.equipment);
+  EXPECT_EQ(user_->GetEquip(3), own + 3);
+}
+
 TEST_F(UserDialogRowsTest, PetIndexListSkipsBattleAndShownPets) {
   client::characters::setUserDialogs(&dialogs_);
   putPets(kWolf, {1, 2, 4, 6, 9, 40});

@@ -1,30 +1,47 @@
 // The local player's record as the client's user dialogs give it: the
-// game object's copy of the world entry's record, none without a game
-// object; the other rows stay silent.
+// equipment dialog's record, the one the game object is handed and the
+// world entry copies into, with the dialog's equipment records; the other
+// rows stay silent.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "client/characters/user_dialogs.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/game/world/game_fixture.h"
 #include "client/shell/user_record_wiring.h"
+#include "orvix/engine/gui/dialog_manager.h"
 #include "zephrin/game_records.h"
 
 namespace client::shell {
 namespace {
 
+using client::dialogs::CDlgEquip;
+
 class UserRecordWiringTest : public cvgame::world::test::HeadlessGameTest {
  protected:
+  void SetUp() override {
+    HeadlessGameTest::SetUp();
+    game_.reset();
+    cvgame::world::GameServices handed = services();
+    handed.userRecord = ClientUserRecord();
+    game_ = std::make_unique<cvgame::world::CGame>(handed);
+  }
   void TearDown() override {
     client::characters::setUserDialogs(nullptr);
     HeadlessGameTest::TearDown();
+    CDlgEquip::destroy();
+    orvix::engine::CDlgMgr::instance().destroyAll();
   }
 };
 
-TEST_F(UserRecordWiringTest, TheRecordIsTheGameObjectsCopyOfTheWorldEntrys) {
+TEST_F(UserRecordWiringTest, TheRecordIsTheEquipmentDialogsOneRecord) {
   EXPECT_EQ(client::characters::userDialogs().playerData(), nullptr);
   WireUserRecord();
+  CDlgEquip* equip = CDlgEquip::existing();
+  ASSERT_NE(equip, nullptr);
   zephrin::PlayerData* data = client::characters::userDialogs().playerData();
+  ASSERT_EQ(data, equip->getUserProperty());
   ASSERT_EQ(data, game_->userRecord());
   // The record's bytes are the ones the world entry copies in.
   const uint32_t dbid = 42;
@@ -38,10 +55,14 @@ TEST_F(UserRecordWiringTest, TheRecordIsTheGameObjectsCopyOfTheWorldEntrys) {
   *data = written;
   EXPECT_EQ(game_->userRecord()->Level, 12);
   EXPECT_EQ(game_->userRecord()->nDBID, 0);
-  // The other rows keep their neutral answers.
-  EXPECT_EQ(client::characters::userDialogs().equipItem(0), nullptr);
+  // The equipment rows are the dialog's records.
+  EXPECT_EQ(client::characters::userDialogs().equipItem(0), equip->getEquipItem(0));
+  EXPECT_EQ(client::characters::userDialogs().equipItem(27), equip->getEquipItem(27));
+  EXPECT_EQ(client::characters::userDialogs().equipItem(28), nullptr);
+  EXPECT_EQ(client::characters::userDialogs().equipArray(), equip->getEquipArray());
+  // The record outlives the game object.
   game_.reset();
-  EXPECT_EQ(client::characters::userDialogs().playerData(), nullptr);
+  EXPECT_EQ(client::characters::userDialogs().playerData(), equip->getUserProperty());
 }
 
 }  // namespace

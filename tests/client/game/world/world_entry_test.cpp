@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/characters/display_figure.h"
+#include "client/game/world/game_dialog_port.h"
 #include "entry_fixture.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/environment/nlevelconfig.h"
@@ -498,6 +499,44 @@ TEST_F(WorldEntryTest, WithoutTheirBodiesTheDeathAndSoulMessagesAreLoggedOnce) {
   for (const std::string& line : log_.messages())
     lines += line.find("message 1153 (GMA2C_USER_DEAD) has no body yet") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+// The game handed the user record and a dialog port recording the
+// equipment's enabling.
+class HandedRecordTest : public WorldEntryTest {
+ protected:
+  struct RecordingPort : GameDialogPort {
+    void enableEquip() override { ++enables; }
+    int enables = 0;
+  };
+  void addServices(GameServices& services) override {
+    services.userRecord = &record_;
+    services.dialogPort = &port_;
+  }
+  zephrin::PlayerData record_{};
+  RecordingPort port_;
+};
+
+// Both entries copy the 715 bytes from offset 19 into the handed record
+// and enable the equipment; the game keeps no copy of its own.
+TEST_F(HandedRecordTest, TheEntryCopiesIntoTheHandedRecordAndEnablesTheEquipment) {
+  EXPECT_EQ(game_->userRecord(), &record_);
+  msg::PlayerLogin login = entry(0, 1);
+  login.setRecordU32(19 + 48, 12345);  // dwGold
+  login.setRecordU8(19 + 714, 0x5a);   // the record's last byte
+  ASSERT_EQ(receive(bytesOf(login)), 0);
+  EXPECT_EQ(record_.dwGold, 12345);
+  EXPECT_EQ(record_.nDBID, 4242);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&record_)[714], 0x5a);
+  EXPECT_EQ(std::memcmp(&record_, login.record, sizeof record_), 0);
+  EXPECT_EQ(game_->userProperty(), reinterpret_cast<uint8_t*>(&record_));
+  EXPECT_EQ(port_.enables, 1);
+
+  msg::PlayerLogin again = entry(msg::PlayerLogin::kReentry, 1);
+  again.setRecordU32(19 + 48, 7);
+  ASSERT_EQ(receive(bytesOf(again)), 0);
+  EXPECT_EQ(record_.dwGold, 7);
+  EXPECT_EQ(port_.enables, 2);
 }
 
 TEST(EndTimeTest, NowPlusLeftSaturates) {

@@ -48,6 +48,11 @@ class CClientCharUser : public CClientCharPlayer {
   bool update(float dt, int32_t a, int32_t b) override;
   // The equipment dialog holds the local player's equipment: ignored.
   uint32_t setEquipData(const uint8_t*, uint32_t) override { return 0; }
+  // The user's equipment is the equipment dialog's 28 records (the user
+  // dialogs' answer; the character's own records while they give none).
+  zephrin::Item* getEquipArray() override;
+  zephrin::Item* getEquipSlot(int32_t position) override;
+  zephrin::Item* GetEquip(int32_t position) override;
   bool isAutoMove() override { return hasPath(); }
   bool canEndBattleStance() override { return canLeaveBattleStance(); }
   // The base's change, then the state hook when the state changed.

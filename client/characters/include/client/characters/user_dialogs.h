@@ -97,6 +97,8 @@ class UserDialogs {
   // and reputation values, and the refresh of its data pages and data.
   virtual bool checkTitle(int32_t id, bool flag);
   virtual zephrin::Item* equipItem(int32_t position);
+  // The equipment's 28 records, position order (null while it has none).
+  virtual zephrin::Item* equipArray();
   virtual zephrin::PlayerData* playerData();
   virtual UserSkillRecord* skillRecord();
   virtual const uint32_t* vipList();

@@ -21,7 +21,8 @@ namespace client::shell {
 bool InBattlefield(const luabind::object& unit);
 
 // The game's bodies of the dialogs' messages: 1153 the death, 1155 the
-// soul's release; -1 for a refused message or another id.
+// soul's release, 381 the local player's string properties (the
+// equipment dialog's); -1 for a refused message or another id.
 int DialogMessage(uint16_t id, const uint8_t* message, uint32_t length);
 
 // The local player left a state: its death (7) hides the select dialog;

@@ -1,9 +1,10 @@
 #pragma once
 // The local player's record for its script members: the rows of the user
 // dialogs that read or replace the player's data record ("_Data", the
-// experience bar's refresh, the fatigue and online-time members) answer
-// with the game object's copy of the record; the other rows answer as the
-// empty rows do until their dialogs are built. Main thread only.
+// experience bar's refresh, the fatigue and online-time members) and its
+// equipment answer with the equipment dialog's records, the one record of
+// the client, which the game object is handed too; the other rows answer
+// as the empty rows do until their dialogs are built. Main thread only.
 #include "client/characters/user_dialogs.h"
 
 namespace client::shell {
@@ -11,12 +12,17 @@ namespace client::shell {
 // The user dialogs' rows of the client so far.
 class ClientUserDialogs : public client::characters::UserDialogs {
  public:
-  // The game object's record of the local player; null without a game
-  // object.
+  // The equipment dialog's user record and records (the dialog made on
+  // first use).
   zephrin::PlayerData* playerData() override;
+  zephrin::Item* equipItem(int32_t position) override;
+  zephrin::Item* equipArray() override;
 };
 
 // Sets the client's rows as the user dialogs, once.
 void WireUserRecord();
+
+// The one user record, handed to the game object.
+zephrin::PlayerData* ClientUserRecord();
 
 }  // namespace client::shell

@@ -256,6 +256,10 @@ struct GameServices {
   // The item table's record of an id; null for an id it lacks (empty: the
   // process's table, whose default record stands for a missing id).
   std::function<const zephrin::ItemInfoClient*(uint32_t itemId)> itemInfo;
+  // The local player's record, the equipment dialog's: the world entry
+  // copies the record into it. Null: a game made alone (tests) keeps an
+  // empty record of its own.
+  zephrin::PlayerData* userRecord = nullptr;
 };
 
 // The mouse operations that may aim at the user itself: a skill's target,
@@ -297,11 +301,11 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint32_t positiveAxis() const { return m_nPositiveAxis; }
   uint32_t getMaxPlayerLevel() const { return m_nMaxPlayerLevel; }
   bool getFirstPressPos(int32_t& x, int32_t& y) const;
-  // The local player's record as the world entry gave it (715 bytes), as
-  // bytes and as its record.
-  uint8_t* userProperty() { return reinterpret_cast<uint8_t*>(&m_userRecord); }
-  const uint8_t* userProperty() const { return reinterpret_cast<const uint8_t*>(&m_userRecord); }
-  zephrin::PlayerData* userRecord() { return &m_userRecord; }
+  // The local player's record (715 bytes), into which the world entry
+  // copies the record it gives, as bytes and as its record.
+  uint8_t* userProperty() { return reinterpret_cast<uint8_t*>(m_pUserRecord); }
+  const uint8_t* userProperty() const { return reinterpret_cast<const uint8_t*>(m_pUserRecord); }
+  zephrin::PlayerData* userRecord() { return m_pUserRecord; }
 
   // ---- lookups (null when nothing matches) ----
   CClientCharPlayer* LookupPlayer(const bxMPID& id) const;
@@ -1082,8 +1086,10 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   std::unique_ptr<GameViewPort> ownedView_;  // the port onView made
   // The port whose operations answer neutrally, for services without one.
   mutable std::unique_ptr<GameDialogPort> ownDialogPort_;
-  zephrin::PlayerData m_userRecord{};
-  static_assert(sizeof m_userRecord == kUserPropertyBytes);
+  // The record a game made alone keeps; the record handed over otherwise.
+  std::unique_ptr<zephrin::PlayerData> m_ownUserRecord;
+  zephrin::PlayerData* m_pUserRecord = nullptr;
+  static_assert(sizeof(zephrin::PlayerData) == kUserPropertyBytes);
   CharParamLoadState charParams_;
   std::set<uint16_t> hookReported_;
   // When each unknown entity type was last logged (milliseconds).

@@ -32,6 +32,9 @@ class EquipmentPort : public DialogPortGroup {
   // the making stops.
   virtual void lockEquipForMaking() { absent("CDlgEquip", "lockForMaking"); }
   virtual void unlockEquipForMaking() { absent("CDlgEquip", "unlockForMaking"); }
+  // The user's record has arrived with the world entry: the equipment may
+  // be changed again.
+  virtual void enableEquip() { absent("CDlgEquip", "enableEquip"); }
 };
 
 }  // namespace cvgame::world

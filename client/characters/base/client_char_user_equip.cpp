@@ -1,0 +1,25 @@
+// The user's equipment records: the equipment dialog's, through the user
+// dialogs.
+#include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
+
+namespace client::characters {
+
+namespace {
+constexpr int32_t kEquipRecordCount = 28;
+}  // namespace
+
+zephrin::Item* CClientCharUser::getEquipArray() {
+  if (zephrin::Item* records = userDialogs().equipArray()) return records;
+  return CClientCharPlayer::getEquipArray();
+}
+
+zephrin::Item* CClientCharUser::GetEquip(int32_t position) {
+  if (position < 0 || position >= kEquipRecordCount) return nullptr;
+  if (zephrin::Item* records = userDialogs().equipArray()) return records + position;
+  return CClientCharPlayer::GetEquip(position);
+}
+
+zephrin::Item* CClientCharUser::getEquipSlot(int32_t position) { return GetEquip(position); }
+
+}  // namespace client::characters
