@@ -1,0 +1,49 @@
+// The equipment's messages from the game's message table: the list (303)
+// reaches the dialog once linked; its other messages are not handled and
+// are logged once per id; unlinked, the table's own line is back.
+#include <gtest/gtest.h>
+
+#include "client/game/handlers/message_handlers.h"
+#include "equip_fixture.h"
+
+namespace client::dialogs::test {
+namespace {
+
+class EquipMessageLinkTest : public EquipTest {
+ public:
+  void SetUp() override {
+    EquipTest::SetUp();
+    cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
+  }
+  void TearDown() override {
+    LinkEquipMessages(false);
+    cvgame::handlers::setScriptListeners(nullptr);
+    EquipTest::TearDown();
+  }
+  static bool process(uint16_t id, const Bytes& message) {
+    const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(id);
+    EXPECT_NE(row, nullptr) << id;
+    return row != nullptr && cvgame::handlers::processRow(*row, nullptr, message.data(),
+                                                          static_cast<uint32_t>(message.size()));
+  }
+};
+
+TEST_F(EquipMessageLinkTest, TheListReachesTheDialogOnceLinked) {
+  const Bytes list = EquipList({Compact(900, 6)});
+  LinkEquipMessages(true);
+  EXPECT_TRUE(process(303, list));
+  EXPECT_EQ(uint32_t{equip().getEquipItem(6)->nID}, 900u);
+
+  const Bytes show = {0x2b, 0x01, 1};  // 299, not handled yet
+  EXPECT_FALSE(process(299, show));
+  EXPECT_FALSE(process(299, show));
+  EXPECT_EQ(logLines("[CDlgEquip] message 299 has no handler yet"), 1);
+
+  LinkEquipMessages(false);
+  equip().reset();
+  EXPECT_FALSE(process(303, list));
+  EXPECT_EQ(uint32_t{equip().getEquipItem(6)->nID}, 0u);
+}
+
+}  // namespace
+}  // namespace client::dialogs::test
