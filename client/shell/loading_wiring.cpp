@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/data/maps/level_res.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/msgbox_cancel.h"
@@ -123,6 +124,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (name == "CDlgSpeedBar") {
     int64_t answer = 0;
     if (client::hud::SpeedBarDialogCall(operation, answer)) return answer;
+  }
+  if (name == "CDlgEquip") {
+    int64_t answer = 0;
+    if (client::dialogs::EquipDialogCall(operation, answer)) return answer;
   }
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;

@@ -45,5 +45,17 @@ TEST_F(EquipMessageLinkTest, TheListReachesTheDialogOnceLinked) {
   EXPECT_EQ(uint32_t{equip().getEquipItem(6)->nID}, 0u);
 }
 
+TEST_F(EquipMessageLinkTest, TheDialogsPointResetsTheDialog) {
+  CDlgEquip& dialog = equip();
+  dialog.getUserProperty()->dwGold = 50;
+  dialog.getEquipItem(2)->nID = 7;
+  int64_t answer = -1;
+  EXPECT_TRUE(EquipDialogCall("reset", answer));
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(dialog.getUserProperty()->dwGold, 0);
+  EXPECT_EQ(uint32_t{dialog.getEquipItem(2)->nID}, 0u);
+  EXPECT_FALSE(EquipDialogCall("fatigue", answer));
+}
+
 }  // namespace
 }  // namespace client::dialogs::test

@@ -1,6 +1,7 @@
 // The equipment's messages from the game's message table: the equipment
 // list reaches the dialog; the dialog's other messages are not handled
-// yet and are logged once per id.
+// yet and are logged once per id. And the game's calls through its dialogs
+// point.
 #include <cstdint>
 #include <set>
 
@@ -34,6 +35,13 @@ void LinkEquipMessages(bool link) {
   cvgame::handlers::setTargetHandler(
       Target::CDlgEquip, [](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message,
                             uint32_t length) { return handleEquipMessage(id, message, length); });
+}
+
+bool EquipDialogCall(std::string_view operation, int64_t& answer) {
+  if (operation != "reset") return false;
+  if (CDlgEquip* equip = CDlgEquip::Instance()) equip->reset();
+  answer = 0;
+  return true;
 }
 
 }  // namespace client::dialogs

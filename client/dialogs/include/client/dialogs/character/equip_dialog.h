@@ -85,6 +85,11 @@ void SetEquipServices(EquipServices services);
 // equipment list 303), or removes it.
 void LinkEquipMessages(bool link);
 
+// The game's calls of the dialog through its dialogs point: "reset" (the
+// world's reset before a login is applied). False for any other
+// operation; answer is what the point hands back.
+bool EquipDialogCall(std::string_view operation, int64_t& answer);
+
 // The action bar's drag description of an equipment cell.
 struct EquipDragSource {
   int32_t sourceKind = 0;  // 4: equipment
