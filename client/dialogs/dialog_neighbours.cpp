@@ -25,6 +25,26 @@ void DialogNeighbours::setContainerItem(uint8_t slot) {
     container.setContainerItem(slot);
 }
 
+bool DialogNeighbours::containerShown() {
+  return filled(container.shown, "container", "the container dialog's shown state") &&
+         container.shown();
+}
+
+uint8_t DialogNeighbours::containerBoundSlot() {
+  return filled(container.boundSlot, "container", "the container dialog's item")
+             ? container.boundSlot()
+             : 255;
+}
+
+bool DialogNeighbours::locateItemWidget(orvix::engine::Widget* widget, int32_t cell, uint8_t& code,
+                                        int32_t& position) const {
+  for (const ItemPlace* place :
+       {&bank.locate, &container.locate, &trade.locate, &npcShop.locate, &stall.locate,
+        &compositeBox.locate, &gemRemoval.locate, &mailWriting.locate})
+    if (*place && (*place)(widget, cell, code, position)) return true;
+  return false;
+}
+
 bool DialogNeighbours::tradeShown() {
   return filled(trade.shown, "trade", "the trade's shown state") && trade.shown();
 }

@@ -12,6 +12,9 @@
 
 #include "client/data/absent_part_notes.h"
 
+namespace orvix::engine {
+class Widget;
+}
 namespace zephrin {
 struct Item;
 }
@@ -20,6 +23,12 @@ namespace client::dialogs {
 
 class DialogNeighbours {
  public:
+  // Where an inventory item dragged onto a widget of the dialog lands: true
+  // with the location code and the position when the widget is one of its
+  // item grids or page boxes.
+  using ItemPlace = std::function<bool(orvix::engine::Widget* widget, int32_t cell, uint8_t& code,
+                                       int32_t& position)>;
+
   // The buff dialog's VIP records: the value word of the record of a kind
   // (kind 9 is the inventory's extra room).
   struct Vip {
@@ -28,36 +37,48 @@ class DialogNeighbours {
   struct Bank {
     std::function<const zephrin::Item*(uint8_t slot)> item;
     std::function<void(uint8_t slot, int32_t time)> setItemTime;
+    ItemPlace locate;
   };
   struct Container {
     std::function<void(uint8_t slot)> setContainerItem;
+    // Shown, and the inventory slot of the container item it shows (255
+    // for none).
+    std::function<bool()> shown;
+    std::function<uint8_t()> boundSlot;
+    ItemPlace locate;
   };
   // The player trade.
   struct Trade {
     std::function<bool()> shown;
     std::function<bool(uint8_t slot)> listsSlot;
+    ItemPlace locate;
   };
   struct NpcShop {
     std::function<bool()> shown;
     std::function<void(uint8_t slot)> onItemSold;
     std::function<void()> refreshPrompt;
     std::function<uint32_t(const zephrin::Item& item)> fixPrice;
+    ItemPlace locate;
   };
   // The own stall.
   struct Stall {
     std::function<void(uint8_t slot)> forgetSlot;
+    ItemPlace locate;
   };
   struct CompositeBox {
     std::function<bool()> shown;
     std::function<void()> resetOperation;
     std::function<void(uint8_t slot)> showSlot;
+    ItemPlace locate;
   };
   struct GemRemoval {
     std::function<void(uint8_t slot)> resetAndShowSlot;
+    ItemPlace locate;
   };
   struct MailWriting {
     std::function<bool()> shown;
     std::function<void()> refreshAttachmentMoney;
+    ItemPlace locate;
   };
   struct Endurance {
     std::function<void()> refresh;
@@ -107,6 +128,8 @@ class DialogNeighbours {
   const zephrin::Item* bankItem(uint8_t slot);
   void setBankItemTime(uint8_t slot, int32_t time);
   void setContainerItem(uint8_t slot);
+  bool containerShown();
+  uint8_t containerBoundSlot();
   bool tradeShown();
   bool tradeListsSlot(uint8_t slot);
   bool npcShopShown();
@@ -128,6 +151,12 @@ class DialogNeighbours {
   void rebuildTeachLists();
   int32_t countQuestItem(uint32_t itemId, int32_t amount);
   void checkQuestTask(int32_t task);
+
+  // Asks the item places of the parts (bank, container, trade, NPC shop,
+  // stall, composite box, gem removal, mail writing). A dialog not built
+  // yet has no widgets, so an empty place is no match and is not noted.
+  bool locateItemWidget(orvix::engine::Widget* widget, int32_t cell, uint8_t& code,
+                        int32_t& position) const;
 
   // Empties every part and forgets which were noted.
   void clear();

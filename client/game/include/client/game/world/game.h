@@ -584,6 +584,11 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The current mouse operation (MOUSEOPERATION_*: 11 use a skill, 14
   // identify, 15 bind-free, 16 add a skill property, 18 use an item).
   int32_t getMouseOperation() const { return m_nMouseOperation; }
+  // Switches the mouse operation (nothing when it is the current one).
+  // With updateInterface a new operation is marked pending, and 0 clears
+  // the mark and the area selection's effects; every change resets the
+  // operation's cursor.
+  void SetMouseOperation(int32_t mode, bool updateInterface);
   // Starts a skill's area-target selection: the kind stays the current
   // selection kind; selection type 1 or 6 makes the mouse operation 11 (a
   // clicked character), 2 makes it 25 and 5 makes it 28 (a ground point).

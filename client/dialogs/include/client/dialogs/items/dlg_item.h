@@ -1,0 +1,222 @@
+#pragma once
+// CDlgItem ("item.xml"): the player's inventory. It keeps the client's copy
+// of the carried items (150 records, slot = index, an empty slot has id 0),
+// a lock byte per slot, the page shown of five pages of 30 cells, and the
+// move or split that waits for the player or the server. The usable room
+// is 30 plus the extra inventory room of the buff records, at most 150;
+// every scan runs over the usable slots in increasing order. The server
+// owns the items: requests change nothing here, the server's messages do.
+// Main thread only.
+#include <luabind/object.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "client/dialogs/single_dialog.h"
+#include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_cell.h"
+#include "orvix/kernel/autoref.h"
+#include "zephrin/item.h"
+
+namespace client::hud {
+class CInputBox;
+}
+namespace zephrin {
+struct ItemInfoBase;
+struct ItemInfoClient;
+}  // namespace zephrin
+
+namespace client::dialogs {
+
+class CDlgItem : public SingleDialog<CDlgItem> {
+ public:
+  // The buff records' kind of the extra inventory room.
+  static constexpr uint8_t kVipInventoryRoom = 9;
+  static constexpr std::string_view kFamilyClass = "CDlgItem";
+  static constexpr std::string_view kLayout = "item.xml";
+  static constexpr int32_t kSlotCount = 150;
+  static constexpr int32_t kPageCells = 30;
+  static constexpr int32_t kPageCount = 5;
+  static constexpr int32_t kBaseRoom = 30;
+  static constexpr uint8_t kNone = 255;
+  // The location codes of an item's place that the inventory itself names.
+  static constexpr uint8_t kLocationEquipment = 0;
+  static constexpr uint8_t kLocationInventory = 1;
+  static constexpr uint8_t kLocationBank = 2;
+  static constexpr uint8_t kLocationActionBar = 18;
+  static constexpr uint8_t kLocationInventoryPage = 14;
+  static constexpr uint8_t kLocationBankPage = 15;
+  // The item functions of fetch items and mercenary items.
+  static constexpr uint16_t kFetchFunction = 442;
+  static constexpr uint16_t kMercenaryFunction = 422;
+  // The mouse operation of placing a split.
+  static constexpr int32_t kSplitMouseOperation = 29;
+
+  ~CDlgItem() override;
+
+  bool OnCreate(bool show, bool topMost) override;
+  void onInitDlg() override;
+
+  // ---- records, room and pages ----
+  // 30 + the extra inventory room, held at 150.
+  static int32_t getInvRoomCount();
+  static bool isValidInvSlot(int32_t slot);
+  // The slot's record when slot < 150 and below the room, else null (the
+  // record may be empty).
+  zephrin::Item* GetInvItem(uint8_t slot);
+  const zephrin::Item* GetInvItem(uint8_t slot) const;
+  // Every record by slot, usable or not.
+  std::span<const zephrin::Item, kSlotCount> records() const { return items_; }
+  uint32_t currentPage() const { return page_; }
+  uint8_t slotToPageCell(int32_t slot) const;
+  uint8_t getSlotByCellPos(int32_t cell) const;
+  // The grid's selected cell + page x 30; 255 when nothing is selected.
+  uint8_t getSelectedSlot() const;
+  orvix::engine::GUI_cell* getCellGrid() const { return grid_.get(); }
+
+  // Shows page 0..4 (a later page changes nothing): the boxes, the cell
+  // count of the page, its 30 cells, the selection cleared and the forced
+  // update.
+  void setPage(uint32_t page);
+  // Redraws cell 0..29 of the page from its slot's record.
+  void updateCell(int32_t cell);
+  // The slot's cell when the slot lies on the page shown.
+  void refreshSlotCell(int32_t slot);
+  // The periodic refresh, once a second unless forced: tooltip refresh of
+  // the hovered timed or cooling item and the expiry of timed items (on
+  // every page, shown or not). The clock form reads the kernel's tick and
+  // the server clock.
+  void update(bool force);
+  void update(bool force, uint32_t tickMs, uint32_t serverSeconds);
+
+  // The user's money (in the user record) and the money label.
+  void setMoney(int32_t value);
+  void updateStallButton();
+
+  // ---- content queries (usable slots, first match; 255 or -1 for none) ----
+  bool findItem(uint32_t itemId) const;
+  bool isFull() const;
+  uint8_t getEmptyCount() const;
+  bool hasEmptySlots(int32_t count) const;
+  // page 0xFFFFFFFF: any page; 0..4: that page's usable slots; else 255.
+  uint8_t getFirstEmpty(uint32_t page) const;
+  uint8_t findSlotForItem(const zephrin::ItemInfoBase* type, int32_t count) const;
+  uint8_t GetItemPosition(uint32_t itemId, bool skipLocked) const;
+  uint8_t findItemByFunc(uint16_t function, bool skipLocked) const;
+  int32_t findSlotByUID(uint32_t uniqueId) const;
+  int64_t hasItemUID(uint32_t uniqueId) const;
+  uint32_t getItemNumber(int32_t slot, bool content) const;
+  uint32_t getStoredItemCount(uint32_t itemId) const;
+  int32_t findKeyItem(uint8_t a, uint16_t b, uint32_t c, uint32_t mask) const;
+  int32_t findNextFlaggedItem(uint32_t mask, int32_t after) const;
+  static bool isSplittableType(uint32_t itemId);
+
+  // ---- profession tools ----
+  int32_t findProfessionTool(int32_t profession) const;
+  int32_t getBestTool(int32_t unused, int32_t profession) const;
+
+  // ---- locks ----
+  bool isInvItemLocked(int32_t slot) const;
+  // Nothing for a slot at or above the room; answers the room count.
+  int32_t setInvItemIsLock(int32_t slot, bool locked);
+  void clearAllLocks();
+
+  // ---- money ----
+  // sources bit 1: tokens first; bit 0: money (for the rest).
+  bool checkMoneyEnough(uint32_t amount, uint32_t sources) const;
+
+  // ---- fitting lists of items ----
+  bool checkCanAddItemList(const std::vector<uint32_t>& ids,
+                           const std::vector<int32_t>& counts) const;
+  // A script table of {id, count} entries.
+  bool checkCanAddItem(const luabind::object& entries) const;
+
+  // ---- fetch items ----
+  uint32_t getCanFetchItemCount(uint32_t itemId) const;
+  const zephrin::Item* getFirstCanFetchItem(uint32_t itemId) const;
+  bool requestFetchToItem(uint32_t itemId);
+
+  // ---- small requests ----
+  void doDropItem(uint8_t slot);
+  void requestRemoveFreeze(uint8_t location, uint8_t slot);
+  void requestRemoveFreezeInv(uint8_t slot);
+  void tryCallBackMercenary();
+  void onDropCancel() { pendingConfirmation_ = nullptr; }
+  void setPendingConfirmation(orvix::engine::CDlgBase* dialog) { pendingConfirmation_ = dialog; }
+  orvix::engine::CDlgBase* pendingConfirmation() const { return pendingConfirmation_; }
+
+  // ---- script methods ----
+  void luaRemoveItem(int32_t slot);
+  void luaAddItem(const luabind::object& item, int32_t slot);
+  // The first cell of the page holding the id, in unscaled pixels
+  // relative to the dialog window.
+  bool getFirstItemCellRect(uint32_t itemId, int32_t& x, int32_t& y, int32_t& width,
+                            int32_t& height) const;
+
+  // ---- locations, moves and splits ----
+  struct Pending {
+    uint8_t fromSlot = kNone;
+    uint8_t toSlot = kNone;
+    uint8_t fromLocation = kNone;
+    uint8_t toLocation = kNone;
+    uint32_t count = 0;
+  };
+  const Pending& pending() const { return pending_; }
+  bool getWidgetLocation(orvix::engine::Widget* widget, int32_t cell, uint8_t& code,
+                         int32_t& position) const;
+  void requestMoveItem(uint8_t from, uint8_t to, uint16_t count);
+  bool prepareSplit(uint8_t from, uint8_t to, uint8_t fromLocation, uint8_t toLocation,
+                    uint32_t count, std::function<void()> onOk, std::function<void()> onCancel,
+                    bool show);
+  void onSplitNumberEntered();
+  // 313: the server's move inside the inventory; 0 handled, -1 refused.
+  int32_t OnA2CItemMove(const uint8_t* message, uint32_t length);
+
+ private:
+  friend class orvix::engine::CDlgSingleton;
+  CDlgItem() = default;
+
+  const zephrin::ItemInfoClient* typeOf(const zephrin::Item& item) const;
+  bool occupied(int32_t slot) const;
+  int32_t hoveredSlot() const;
+  void showCooldown(int32_t cell, const zephrin::ItemInfoBase& type);
+  void showCellCooldown(const luabind::object& cooldown, int32_t cell);
+  // The trade is shown and offers the slot.
+  static bool tradeHolds(uint8_t slot);
+  bool luaGetItemCellWidget(orvix::engine::Widget* widget, uint8_t& code, int32_t& position) const;
+  static void installSplitCallbacks(hud::CInputBox& box, std::function<void()> onOk,
+                                    std::function<void()> onCancel);
+  void centreOnWindow(orvix::engine::CDlgBase& dialog) const;
+  void afterMove(uint8_t from, uint8_t to, bool swapped);
+  void followInContainerDialog(uint8_t from, uint8_t to, bool swapped);
+
+  orvix::engine::CDlgBase* pendingConfirmation_ = nullptr;
+  Pending pending_;
+  std::array<zephrin::Item, kSlotCount> items_{};
+  std::array<uint8_t, kSlotCount> locks_{};
+  uint32_t page_ = 0;
+  orvix::engine::IntervalTimer updateTimer_;
+  bool timerStarted_ = false;
+  std::array<orvix::utils::AutoRef<orvix::engine::GUI_checkbox>, kPageCount> pageBoxes_;
+  orvix::utils::AutoRef<orvix::engine::GUI_cell> grid_;
+  orvix::utils::AutoRef<orvix::engine::Widget> money_;
+  orvix::utils::AutoRef<orvix::engine::Widget> token_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> give_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> stall_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> split_;
+};
+
+// The inventory's rows of the game object's dialog point: "update" (the
+// game update's drive of the periodic refresh, nothing before the dialog
+// exists), "shown", "show" (value 1 shows the page shown, 0 hides),
+// "value" (the money of the world entry) and "reset" (the world reset
+// clears every lock). False for any other operation; answer is what the
+// point hands back.
+bool InventoryDialogCall(std::string_view operation, int64_t value, int64_t& answer);
+
+}  // namespace client::dialogs

@@ -1,0 +1,221 @@
+#pragma once
+// The headless inventory: the GUI kernel at 640 x 480 with "item.xml" and
+// "inputbox.xml" written into the GUI folder, an item table with a type of
+// each kind in the data folder, a headless game object whose connection
+// records the requests, a recording neighbour table with the extra room
+// the test sets, the hints and the log captured, and the scripts' per-item
+// table "ItemManager" as a script text that records its calls. Nothing is
+// left behind: the dialogs, the widgets, the tables and the globals go.
+#include <gtest/gtest.h>
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/data/item_db.h"
+#include "client/data/item_writer.h"
+#include "client/data/text_outputs.h"
+#include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/dialogs_fixture.h"
+#include "client/dialogs/items/dlg_item.h"
+#include "client/game/world/game_fakes.h"
+#include "client/hud/common/input_box.h"
+#include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_edit.h"
+#include "orvix/engine/gui/gui_manager.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "script/lua_manager.h"
+#include "support/capture_appender.h"
+#include "support/data_config_mount.h"
+#include "support/layout_writer.h"
+#include "support/temp_dir.h"
+#include "zephrin/formula_manager.h"
+
+namespace client::dialogs::test {
+
+using orvix::test::LayoutControl;
+
+// The item types, one of each kind the inventory tells apart.
+inline constexpr uint32_t kPotion = 1001;     // stackable, 20 to a stack
+inline constexpr uint32_t kCharges = 1002;    // charged, 10 uses at most
+inline constexpr uint32_t kPouch = 1003;      // container of function 7, room 50
+inline constexpr uint32_t kSword = 1004;      // equipment
+inline constexpr uint32_t kWell = 1005;       // fetch item, stores 100
+inline constexpr uint32_t kMercenary = 1006;  // calls a mercenary
+inline constexpr uint32_t kHerb = 1007;       // stackable of function 7, 20 to a stack
+inline constexpr uint32_t kTool = 1008;       // profession tool
+
+inline std::vector<cvdata::test::TestItem> InventoryItemTable() {
+  auto type = [](uint32_t id, uint32_t bits, uint16_t count) {
+    cvdata::test::TestItem item;
+    item.id = id;
+    item.type = bits;
+    item.count = count;
+    item.name = "item" + std::to_string(id);
+    item.icon = static_cast<uint16_t>(id - 1000);
+    return item;
+  };
+  cvdata::test::TestItem potion = type(kPotion, 0x1000, 20);
+  cvdata::test::TestItem charges = type(kCharges, 0x8000000, 10);
+  cvdata::test::TestItem pouch = type(kPouch, 0x2000000, 1);
+  pouch.func[0] = 7;
+  pouch.func[1] = 50;
+  cvdata::test::TestItem sword = type(kSword, 0x1, 100);
+  cvdata::test::TestItem well = type(kWell, 0x8000000, 1);
+  well.func[0] = CDlgItem::kFetchFunction;
+  well.y[0] = 100;
+  cvdata::test::TestItem mercenary = type(kMercenary, 0, 1);
+  mercenary.func[2] = CDlgItem::kMercenaryFunction;
+  cvdata::test::TestItem herb = type(kHerb, 0x1000, 20);
+  herb.func[0] = 7;
+  return {potion, charges, pouch, sword, well, mercenary, herb};
+}
+
+// The seven controls of the inventory, or all but the one named.
+inline std::string InventoryLayout(const std::string& without = "") {
+  LayoutControl window{"window", "item", {300, 40, 240, 400}, {}, "", "default"};
+  auto add = [&](LayoutControl control) {
+    if (control.id != without) window.children.push_back(std::move(control));
+  };
+  for (int page = 0; page < CDlgItem::kPageCount; ++page)
+    add({"checkbox",
+         "item.checkbox." + std::to_string(page),
+         {10 + page * 40, 10, 30, 20},
+         {},
+         "",
+         ""});
+  add({"cell", "item.cell.item", {10, 40, 220, 280}, {}, "", ""});
+  add({"label", "item.statictext.money", {10, 330, 150, 20}, {}, "", ""});
+  add({"label", "item.statictext.token", {10, 350, 150, 20}, {}, "", ""});
+  add({"button", "item.button.stall", {10, 372, 60, 20}, {}, "", ""});
+  add({"button", "item.button.give", {80, 372, 60, 20}, {}, "", ""});
+  add({"button", "item.button.split", {150, 372, 60, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string InputBoxLayout() {
+  LayoutControl window{"window", "inputbox", {100, 100, 300, 140}, {}, "", "default"};
+  window.children.push_back({"label", "input.label.text", {10, 10, 280, 20}, {}, "", ""});
+  window.children.push_back({"edit", "inputbox.edit.input", {10, 40, 280, 20}, {}, "", ""});
+  window.children.push_back({"edit", "inputbox.edit.selfgold", {10, 70, 280, 20}, {}, "", ""});
+  window.children.push_back({"button", "inputbox.button.ok", {40, 100, 80, 24}, {}, "", ""});
+  window.children.push_back({"button", "inputbox.button.cancel", {180, 100, 80, 24}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+// ItemManager recording its calls in "calls"; copyANewItem answers the
+// global "copyAnswer" (nil unless a test sets it).
+inline constexpr const char* kItemManagerStub = R"(
+calls = {}
+ItemManager = {
+  delItemExtra = function(slot) table.insert(calls, "del " .. slot) end,
+  moveItemExtra = function(from, to) table.insert(calls, "move " .. from .. " " .. to) end,
+  copyANewItem = function(from, to)
+    table.insert(calls, "copy " .. from .. " " .. to)
+    return copyAnswer
+  end,
+  addItemExt = function(extra, slot) table.insert(calls, "add " .. slot) end,
+}
+)";
+
+class InventoryTest : public DialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    writeLayout("item.xml", InventoryLayout());
+    writeLayout("inputbox.xml", InputBoxLayout());
+    writeData("item.bin", cvdata::test::itemBin(InventoryItemTable()));
+    data_ = std::make_unique<orvix::test::DataConfigMount>(dataFolder_.root());
+    ASSERT_TRUE(data_->mounted());
+    cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+    cvdata::TextOutputs& outputs = cvdata::GetTextOutputs();
+    outputs.chatSystemLine = [this](const char*, const char* text) { hints.push_back(text); };
+    outputs.gameHint = [this](uint32_t, const char*, const char* text) { hints.push_back(text); };
+    Neighbours().vip.value = [this](uint8_t kind) { return kind == 9 ? extraRoom : 0; };
+    lua_ = LuaManager::getInstance()->getCurrentState();
+    runScript(kItemManagerStub);
+    cvgame::world::GameServices services;
+    services.view = &view_;
+    services.points = &points_;
+    services.formulas = &formulas_;
+    services.connection = &connection_;
+    game_ = std::make_unique<cvgame::world::CGame>(services);
+    log_.clear();
+  }
+
+  void TearDown() override {
+    runScript("ItemManager = nil calls = nil copyAnswer = nil Container = nil");
+    game_.reset();
+    CDlgItem::destroy();
+    client::hud::CInputBox::destroy();
+    cvdata::GetTextOutputs() = cvdata::TextOutputs{};
+    cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+    data_.reset();
+    DialogsTest::TearDown();
+  }
+
+  void writeData(const std::string& name, const std::string& bytes) {
+    std::ofstream(dataFolder_.root() + "/" + name, std::ios::binary) << bytes;
+  }
+  void runScript(const std::string& chunk) {
+    ASSERT_EQ(luaL_dostring(lua_, chunk.c_str()), 0) << lua_tostring(lua_, -1);
+  }
+  // The script calls recorded since the last read, joined by ", ".
+  std::string takeCalls() {
+    const int top = lua_gettop(lua_);
+    luaL_dostring(lua_, "local s = table.concat(calls, ', ') calls = {} return s");
+    const char* text = lua_tostring(lua_, -1);
+    std::string calls = text != nullptr ? text : "";
+    lua_settop(lua_, top);
+    return calls;
+  }
+  // The inventory with the extra room given.
+  CDlgItem& inventory(int32_t room = 0) {
+    extraRoom = room;
+    return *CDlgItem::Instance();
+  }
+  static zephrin::Item record(uint32_t id, uint8_t slot, uint16_t count) {
+    zephrin::Item item;
+    item.nID = id;
+    item.cSlot = slot;
+    item.wCountOrEndure = count;
+    item.nUID = 100 + slot;
+    return item;
+  }
+  std::vector<std::vector<uint8_t>> requests() const {
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const auto& request : connection_.requests) bytes.push_back(request.bytes);
+    return bytes;
+  }
+  size_t errorLines(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& line : log_.errorMessages()) n += line.find(text) != std::string::npos;
+    return n;
+  }
+  bool hinted(const std::string& key) const {
+    for (const std::string& text : hints)
+      if (text.find(key) != std::string::npos) return true;
+    return false;
+  }
+
+  int32_t extraRoom = 0;
+  std::vector<std::string> hints;
+  lua_State* lua_ = nullptr;
+  cvgame::world::test::Recorder recorder_;
+  cvgame::world::test::RecordingConnection connection_{recorder_};
+  std::unique_ptr<cvgame::world::CGame> game_;
+
+ private:
+  orvix::test::TempDir dataFolder_;
+  std::unique_ptr<orvix::test::DataConfigMount> data_;
+  cvgame::world::test::RecordingViewPort view_{recorder_};
+  cvgame::world::GamePoints points_;
+  zephrin::FormulaManager formulas_;
+};
+
+}  // namespace client::dialogs::test
