@@ -6,6 +6,7 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/msgbox_cancel.h"
@@ -129,6 +130,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::EquipDialogCall(operation, answer)) return answer;
   }
+  if (name == "CDlgItem") {
+    int64_t answer = 0;
+    if (client::dialogs::InventoryDialogCall(operation, value, answer)) return answer;
+  }
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
   if (name == "CGame" && operation == "CheckNPCQuestState") return RefreshNpcQuestState(value);
@@ -157,10 +162,10 @@ void WireLoadingScreen(client::view::MyView& view) {
   };
   cvgame::world::gamePoints().dialogs.set(&AnswerGameDialog);
   // The parts whose every call from the game the row above answers.
-  for (const char* part :
-       {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
-        "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar", "DlgWait",
-        "CDlgWait", "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu", "MessageBoxes"})
+  for (const char* part : {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect",
+                           "DlgReturnResurrentPoint", "DlgMessageOnUser", "CDlgCount", "CDlgSystem",
+                           "DialogLayers", "CDlgSpeedBar", "CDlgItem", "DlgWait", "CDlgWait",
+                           "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu", "MessageBoxes"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 

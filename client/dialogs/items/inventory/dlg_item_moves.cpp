@@ -18,6 +18,7 @@
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_edit.h"
+#include "orvix/engine/gui/gui_script.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
 
@@ -60,8 +61,8 @@ bool CDlgItem::luaGetItemCellWidget(orvix::engine::Widget* widget, uint8_t& code
         const luabind::object function = table["getItemCellWidget"];
         if (!manager->checkObjType(function, LUA_TFUNCTION, true, "Container.getItemCellWidget"))
           return false;
-        const luabind::object answer =
-            luabind::call_function<luabind::object>(function, luabind::object(L, widget));
+        const luabind::object answer = luabind::call_function<luabind::object>(
+            function, luabind::object(L, orvix::engine::GUIWidget(widget)));
         if (luabind::type(answer) != LUA_TTABLE) return false;
         const luabind::object type = answer["_cType"];
         const luabind::object place = answer["_cPos"];

@@ -41,14 +41,15 @@ namespace client::dialogs::test {
 using orvix::test::LayoutControl;
 
 // The item types, one of each kind the inventory tells apart.
-inline constexpr uint32_t kPotion = 1001;     // stackable, 20 to a stack
-inline constexpr uint32_t kCharges = 1002;    // charged, 10 uses at most
-inline constexpr uint32_t kPouch = 1003;      // container of function 7, room 50
-inline constexpr uint32_t kSword = 1004;      // equipment
-inline constexpr uint32_t kWell = 1005;       // fetch item, stores 100
-inline constexpr uint32_t kMercenary = 1006;  // calls a mercenary
-inline constexpr uint32_t kHerb = 1007;       // stackable of function 7, 20 to a stack
-inline constexpr uint32_t kTool = 1008;       // profession tool
+inline constexpr uint32_t kPotion = 1001;      // stackable, 20 to a stack
+inline constexpr uint32_t kCharges = 1002;     // charged, 10 uses at most
+inline constexpr uint32_t kPouch = 1003;       // container of function 7, room 50
+inline constexpr uint32_t kSword = 1004;       // equipment
+inline constexpr uint32_t kWell = 1005;        // fetch item, stores 100
+inline constexpr uint32_t kMercenary = 1006;   // calls a mercenary
+inline constexpr uint32_t kHerb = 1007;        // stackable of function 7, 20 to a stack
+inline constexpr uint32_t kTool = 1008;        // tool of profession 3, grade 2
+inline constexpr uint32_t kBetterTool = 1009;  // tool of profession 3, grade 4
 
 inline std::vector<cvdata::test::TestItem> InventoryItemTable() {
   auto type = [](uint32_t id, uint32_t bits, uint16_t count) {
@@ -73,7 +74,15 @@ inline std::vector<cvdata::test::TestItem> InventoryItemTable() {
   mercenary.func[2] = CDlgItem::kMercenaryFunction;
   cvdata::test::TestItem herb = type(kHerb, 0x1000, 20);
   herb.func[0] = 7;
-  return {potion, charges, pouch, sword, well, mercenary, herb};
+  cvdata::test::TestItem tool = type(kTool, 0, 1);
+  tool.func[0] = 42;
+  tool.x[0] = 3;
+  tool.level = 2;
+  cvdata::test::TestItem betterTool = tool;
+  betterTool.id = kBetterTool;
+  betterTool.level = 4;
+  herb.flags = 0x40;
+  return {potion, charges, pouch, sword, well, mercenary, herb, tool, betterTool};
 }
 
 // The seven controls of the inventory, or all but the one named.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inventory_fixture.h"
@@ -135,6 +136,41 @@ TEST_F(InventoryTest, TheMoneyGoesIntoTheUserRecordAndTheLabel) {
   items.setMoney(12345);
   EXPECT_EQ(+game_->userRecord()->dwGold, 12345);
   EXPECT_EQ(items.findCtrl("item.statictext.money")->getCaption(), "12345");
+}
+
+TEST_F(InventoryTest, TheGamesRowsDriveTheRefreshShowTheDialogAndSetTheMoney) {
+  int64_t answer = -1;
+  EXPECT_TRUE(InventoryDialogCall("update", 0, answer)) << "nothing before the dialog exists";
+  EXPECT_FALSE(CDlgItem::isCreated());
+  EXPECT_TRUE(InventoryDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(InventoryDialogCall("value", 4321, answer));
+  EXPECT_EQ(+game_->userRecord()->dwGold, 4321);
+  EXPECT_TRUE(InventoryDialogCall("show", 1, answer));
+  EXPECT_TRUE(CDlgItem::isShow());
+  EXPECT_TRUE(InventoryDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 1);
+  CDlgItem& items = inventory();
+  items.setInvItemIsLock(4, true);
+  EXPECT_TRUE(InventoryDialogCall("reset", 0, answer));
+  EXPECT_FALSE(items.isInvItemLocked(4));
+  EXPECT_TRUE(InventoryDialogCall("show", 0, answer));
+  EXPECT_FALSE(CDlgItem::isShow());
+  EXPECT_FALSE(InventoryDialogCall("useItem", 0, answer));
+}
+
+TEST_F(InventoryTest, TheStallButtonSaysWhetherTheUserKeepsAStall) {
+  CDlgItem& items = inventory();
+  items.updateStallButton();  // no user: the caption stays
+  auto* user = new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{1, 1});
+  game_->setUser(user);
+  orvix::engine::Widget* stall = items.findCtrl("item.button.stall");
+  for (const auto& [state, key] :
+       {std::pair{10, "STRING_STALL_BTN_LOOK"}, std::pair{2, "STRING_STALL_BTN_BEGIN"}}) {
+    user->_eState = state;
+    items.updateStallButton();
+    EXPECT_NE(stall->getCaption().find(key), std::string::npos) << state;
+  }
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 // lands.
 #include <gtest/gtest.h>
 
+#include <luabind/luabind.hpp>
+
 #include <string>
 #include <vector>
 
 #include "client/hud/common/input_box.h"
+#include "client/scripts/cached_functions.h"
 #include "inventory_fixture.h"
 #include "orvix/engine/gui/gui_cell.h"
+#include "support/gui_script_support.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -352,6 +356,90 @@ TEST_F(InventoryMoveTest, AWidgetIsNamedByItsPlaceAndPosition) {
   EXPECT_EQ(code, 15);
   EXPECT_EQ(position, 3);
   EXPECT_FALSE(items.getWidgetLocation(items.findCtrl("item.button.split"), 0, code, position));
+}
+
+TEST_F(InventoryMoveTest, AMissingWrongOrFailingScriptTableNeverStopsTheMove) {
+  const struct {
+    const char* script;
+    bool logged;
+  } cases[] = {
+      {"ItemManager = nil", false},
+      {"ItemManager = 5", false},
+      {"ItemManager = { copyANewItem = 7, delItemExtra = 'x' }", false},
+      {"ItemManager = { copyANewItem = function() error('broken') end,"
+       " delItemExtra = function() error('broken') end }",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    runScript(c.script);
+    log_.clear();
+    CDlgItem& items = inventory();
+    put(items, record(kPotion, 0, 20));
+    *items.GetInvItem(4) = zephrin::Item{};
+    EXPECT_EQ(move(items, 0, 4, 20), 0);
+    EXPECT_EQ(+items.GetInvItem(0)->nID, 0u);
+    EXPECT_EQ(+items.GetInvItem(4)->wCountOrEndure, 20);
+    EXPECT_EQ(logLines("[LUA]error occurred when call CDlgItem::OnA2CItemMove"), c.logged ? 2 : 0);
+  }
+}
+
+TEST_F(InventoryMoveTest, TheContainerDialogFollowsItsItemAndTheCountingDialogsAreRefreshed) {
+  std::vector<std::string> seen;
+  uint8_t bound = 4;
+  DialogNeighbours& neighbours = Neighbours();
+  neighbours.container.shown = [] { return true; };
+  neighbours.container.boundSlot = [&bound] { return bound; };
+  neighbours.container.setContainerItem = [&](uint8_t slot) {
+    seen.push_back("container " + std::to_string(slot));
+  };
+  neighbours.manufacture.updateMaterials = [&] { seen.push_back("manufacture"); };
+  neighbours.disenchant.updateMaterialAndTool = [&](uint8_t a, uint8_t b) {
+    seen.push_back("disenchant " + std::to_string(a) + " " + std::to_string(b));
+  };
+  neighbours.skillBookCounts.refresh = [&] { seen.push_back("skill book"); };
+  neighbours.petSkills.refreshLists = [&] { seen.push_back("pet skills"); };
+  luabind::object& fetch = client::scripts::cachedFunction("Pray.refreshFetchDlg");
+  runScript("function refreshFetch() table.insert(calls, 'fetch') end");
+  fetch = LuaManager::getInstance()->getGlobals()["refreshFetch"];
+  CDlgItem& items = inventory();
+  put(items, record(kSword, 0, 50));
+  put(items, pouch(4, kHerb, 2));
+  takeCalls();
+  EXPECT_EQ(move(items, 4, 0, 0), 0) << "a swap";
+  EXPECT_EQ(seen, (std::vector<std::string>{"container 0", "manufacture", "disenchant 4 0",
+                                            "skill book", "pet skills"}));
+  EXPECT_EQ(takeCalls(), "move 4 0, fetch");
+  seen.clear();
+  bound = 0;
+  EXPECT_EQ(move(items, 0, 9, 2), 0) << "the content taken out";
+  EXPECT_EQ(seen.front(), "container 0") << "the same record stays bound";
+  seen.clear();
+  bound = 3;  // an empty slot: bound to the target
+  put(items, record(kPotion, 5, 6));
+  EXPECT_EQ(move(items, 5, 6, 0), 0);
+  EXPECT_EQ(seen.front(), "container 6");
+  fetch = luabind::object();
+}
+
+TEST_F(InventoryMoveTest, TheScriptsNameThePlaceOfAWidgetNoDialogKnows) {
+  orvix::test::GuiScriptState();  // the widget goes to the scripts as itself
+  CDlgItem& items = inventory();
+  uint8_t code = 0;
+  int32_t position = 0;
+  orvix::engine::Widget* give = items.findCtrl("item.button.give");
+  EXPECT_FALSE(items.getWidgetLocation(give, 0, code, position)) << "no Container table";
+  runScript(
+      "Container = { getItemCellWidget = function(w) "
+      "return { _cType = 23, _cPos = 6, _bReturn = true } end }");
+  ASSERT_TRUE(items.getWidgetLocation(give, 0, code, position));
+  EXPECT_EQ(code, 23);
+  EXPECT_EQ(position, 6);
+  runScript("Container.getItemCellWidget = function(w) return 5 end");
+  EXPECT_FALSE(items.getWidgetLocation(give, 0, code, position));
+  runScript("Container.getItemCellWidget = function(w) error('broken') end");
+  EXPECT_FALSE(items.getWidgetLocation(give, 0, code, position));
+  EXPECT_GE(logLines("[CDlgItem::luaGetItemCellWidget] Container.getItemCellWidget"), 1);
 }
 
 }  // namespace

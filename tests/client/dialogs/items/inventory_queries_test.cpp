@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 #include "inventory_fixture.h"
 #include "orvix/engine/gui/gui_cell.h"
 
@@ -207,6 +208,58 @@ TEST_F(InventoryQueryTest, TheFirstCellOfAnItemIsGivenInUnscaledPixels) {
   items.getCellGrid()->removeItem(1);
   EXPECT_FALSE(items.getFirstItemCellRect(kPotion, x, y, w, h));
   EXPECT_EQ(logLines("[CDlgItem::getFirstItemCellRect] get cell data is NULL! slot:<1>"), 1);
+}
+
+// The profession dialog's records: profession 3 at the experience given.
+class Professions : public client::characters::UserDialogs {
+ public:
+  const client::characters::ProfessionRecord* profession(int32_t type) override {
+    return type == 3 ? &record : nullptr;
+  }
+  client::characters::ProfessionRecord record;
+};
+
+TEST_F(InventoryQueryTest, TheBestUsableToolHasTheHighestGradeWithinTheProfessionsLevel) {
+  runScript("PROFESSION = { exp2Level = function(id, exp) return exp end }");
+  Professions professions;
+  client::characters::setUserDialogs(&professions);
+  CDlgItem& items = inventory();
+  *items.GetInvItem(2) = record(kTool, 2, 1);
+  *items.GetInvItem(5) = record(kBetterTool, 5, 1);
+  *items.GetInvItem(7) = record(kTool, 7, 1);
+  const struct {
+    uint32_t level;
+    int32_t best;
+  } cases[] = {{5, 5}, {4, 5}, {3, 2}, {2, 2}, {1, -1}};
+  for (const auto& c : cases) {
+    professions.record.exp = c.level;
+    EXPECT_EQ(items.getBestTool(0, 3), c.best) << c.level;
+    EXPECT_EQ(items.findProfessionTool(3), c.best < 0 ? -1 : 2) << c.level;
+  }
+  EXPECT_EQ(items.getBestTool(0, 4), -1);
+  EXPECT_EQ(errorLines("[CDlgItem::getBestTool]"), 1u);
+  EXPECT_EQ(items.findProfessionTool(4), -1);
+  client::characters::setUserDialogs(nullptr);
+  runScript("PROFESSION = nil");
+}
+
+TEST_F(InventoryQueryTest, KeyedAndFlaggedItemsAreFoundByTheirTypesFlagsAndBytes) {
+  CDlgItem& items = inventory();
+  zephrin::Item key = record(kHerb, 3, 1);
+  key.use[0] = 0x34;  // 16 bits at 17
+  key.use[1] = 0x12;
+  key.use[2] = 7;     // byte 19
+  key.use[3] = 0x78;  // 32 bits at 20
+  *items.GetInvItem(3) = key;
+  *items.GetInvItem(4) = record(kHerb, 4, 1);
+  *items.GetInvItem(6) = key;
+  items.GetInvItem(6)->cSlot = 6;
+  EXPECT_EQ(items.findKeyItem(7, 0x1234, 0x78, 0x40), 3);
+  EXPECT_EQ(items.findKeyItem(7, 0x1234, 0x78, 0x01), -1) << "the flag word must match";
+  EXPECT_EQ(items.findKeyItem(8, 0x1234, 0x78, 0x40), -1);
+  EXPECT_EQ(items.findNextFlaggedItem(0x40, -1), 3);
+  EXPECT_EQ(items.findNextFlaggedItem(0x40, 3), 6) << "slot 4 keeps nothing at 20";
+  EXPECT_EQ(items.findNextFlaggedItem(0x40, 6), -1);
 }
 
 }  // namespace
