@@ -152,11 +152,7 @@ void CDlgItem::setPage(uint32_t page) {
     grid_->setItemCount(pageCellCount(page));
   }
   for (int32_t cell = 0; cell < kPageCells; ++cell) updateCell(cell);
-  if (grid_) {
-    grid_->setSelect(-1);
-    grid_->setShowSelect(false);
-    grid_->setShowSelect(true);
-  }
+  if (grid_) grid_->setSelect(-1);
   update(true);
 }
 
@@ -258,7 +254,7 @@ void CDlgItem::update(bool force, uint32_t tickMs, uint32_t serverSeconds) {
     if (hoveredSlot() == slot && ((item.nTime != 0 && !item.bFreeze) || cooling))
       setPromptDirty(true);
     if (item.updateExpiry(serverSeconds)) continue;  // still alive
-    hud::CDlgSpeedBar::updateAll();
+    if (hud::CDlgSpeedBar::hasInstance()) hud::CDlgSpeedBar::updateAll();
     refreshSlotCell(slot);
   }
 }

@@ -2,7 +2,6 @@
 // rearranged by the kinds of the two items, the scripts' per-item data
 // following every change, then the cells and the dependent dialogs.
 #include <algorithm>
-#include <cstring>
 
 #include "client/data/item_db.h"
 #include "client/data/sound_db.h"
@@ -26,7 +25,7 @@ ScriptAnswer copyExtra(uint8_t from, uint8_t to) {
 }
 ScriptAnswer deleteExtra(uint8_t slot) { return callItemManager("delItemExtra", kLabel, slot); }
 
-void clearRecord(zephrin::Item& item) { std::memset(&item, 0, sizeof item); }
+void clearRecord(zephrin::Item& item) { item = zephrin::Item{}; }
 
 // The move's records and how they end.
 struct Move {

@@ -1,6 +1,5 @@
 // What the client asks the inventory: contents, room, locks, money, lists
 // of items that must fit, fetch items and profession tools.
-#include <cstring>
 #include <string>
 
 #include "client/characters/client_char_user.h"

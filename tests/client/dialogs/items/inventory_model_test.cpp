@@ -33,10 +33,12 @@ TEST_F(InventoryTest, TheLayoutsControlsAreBoundAndAMissingOneIsLeftOut) {
       EXPECT_TRUE(grid->getCanDrag());
       EXPECT_EQ(grid->getSelect(), -1);
     }
-    if (auto* box = dynamic_cast<orvix::engine::GUI_checkbox*>(items.findCtrl("item.checkbox.1")))
+    if (auto* box = dynamic_cast<orvix::engine::GUI_checkbox*>(items.findCtrl("item.checkbox.1"))) {
       EXPECT_TRUE(box->isChecked());
-    if (auto* box = dynamic_cast<orvix::engine::GUI_checkbox*>(items.findCtrl("item.checkbox.0")))
+    }
+    if (auto* box = dynamic_cast<orvix::engine::GUI_checkbox*>(items.findCtrl("item.checkbox.0"))) {
       EXPECT_FALSE(box->isChecked());
+    }
     CDlgItem::destroy();
   }
 }

@@ -120,7 +120,9 @@ TEST_F(InventoryQueryTest, TheListOfItemsToAddIsCheckedEntryByEntry) {
     log_.clear();
     runScript(std::string("entries = ") + c.table);
     EXPECT_EQ(items.checkCanAddItem(LuaManager::getInstance()->getGlobals()["entries"]), c.fits);
-    if (c.error != nullptr) EXPECT_GE(logLines(c.error), 1);
+    if (c.error != nullptr) {
+      EXPECT_GE(logLines(c.error), 1);
+    }
   }
   runScript("entries = nil");
 }

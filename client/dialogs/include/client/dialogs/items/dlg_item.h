@@ -43,14 +43,13 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   static constexpr int32_t kPageCells = 30;
   static constexpr int32_t kPageCount = 5;
   static constexpr int32_t kBaseRoom = 30;
+  // A slot or cell byte that names none.
   static constexpr uint8_t kNone = 255;
   // The location codes of an item's place that the inventory itself names.
-  static constexpr uint8_t kLocationEquipment = 0;
   static constexpr uint8_t kLocationInventory = 1;
   static constexpr uint8_t kLocationBank = 2;
   static constexpr uint8_t kLocationActionBar = 18;
   static constexpr uint8_t kLocationInventoryPage = 14;
-  static constexpr uint8_t kLocationBankPage = 15;
   // The item functions of fetch items and mercenary items.
   static constexpr uint16_t kFetchFunction = 442;
   static constexpr uint16_t kMercenaryFunction = 422;
