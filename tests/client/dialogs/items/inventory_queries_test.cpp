@@ -97,6 +97,28 @@ TEST_F(InventoryQueryTest, ContentQueriesAnswerTheFirstUsableMatch) {
   EXPECT_FALSE(items.isInvItemLocked(3));
 }
 
+TEST_F(InventoryQueryTest, ContainersCountWhatTheyKeepAndAFullInventoryHasNoEmptySlot) {
+  CDlgItem& items = inventory();
+  zephrin::Item pouch = record(kPouch, 1, 1);
+  pouch.use[2] = static_cast<uint8_t>(kHerb & 0xFF);  // the herb kept inside
+  pouch.use[3] = static_cast<uint8_t>(kHerb >> 8);
+  pouch.use[4] = 9;
+  *items.GetInvItem(1) = pouch;
+  pouch.cSlot = 2;
+  pouch.use[4] = 4;
+  *items.GetInvItem(2) = pouch;
+  EXPECT_EQ(items.getItemNumber(1, true), 9u);
+  EXPECT_EQ(items.getItemNumber(1, false), 1u);
+  EXPECT_EQ(items.getStoredItemCount(kHerb), 13u);
+  EXPECT_EQ(items.getStoredItemCount(kPotion), 0u) << "another first function";
+  EXPECT_FALSE(items.isFull());
+  for (uint8_t slot = 0; slot < 30; ++slot)
+    if (items.GetInvItem(slot)->nID == 0) *items.GetInvItem(slot) = record(kSword, slot, 1);
+  EXPECT_TRUE(items.isFull());
+  EXPECT_EQ(items.getFirstEmpty(0xFFFFFFFF), 255);
+  EXPECT_EQ(items.findSlotForItem(cvdata::ItemDBClient::instance().getItemInfo(kSword), 1), 255);
+}
+
 TEST_F(InventoryQueryTest, TheListOfItemsToAddIsCheckedEntryByEntry) {
   CDlgItem& items = inventory();
   EXPECT_FALSE(items.checkCanAddItemList({}, {}));
