@@ -251,6 +251,25 @@ TEST_F(PlayerErrorTest, CanNotPkEndsARunningMouseOperation) {
   EXPECT_EQ(notices_.shown, std::vector<std::string>{"hint CAN_NOT_PK"});
 }
 
+// Switching the mouse operation: nothing for the current one; with the
+// interface flag a new operation is pending and 0 clears it with the area
+// effects; every change resets the cursor.
+TEST_F(PlayerErrorTest, TheMouseOperationSwitchesAndResetsItsCursor) {
+  game_->SetMouseOperation(29, false);
+  EXPECT_EQ(game_->getMouseOperation(), 29);
+  EXPECT_EQ(game_->m_bMouseOperationPending, 0);
+  game_->SetMouseOperation(29, true);
+  EXPECT_EQ(recorder_.calls, std::vector<std::string>{"CGame:resetMouseOpCursor 0"});
+  game_->SetMouseOperation(12, true);
+  EXPECT_EQ(game_->m_bMouseOperationPending, 1);
+  recorder_.calls.clear();
+  game_->SetMouseOperation(0, true);
+  EXPECT_EQ(game_->getMouseOperation(), 0);
+  EXPECT_EQ(game_->m_bMouseOperationPending, 0);
+  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"CGame:clearRegionSelectEffects 0",
+                                                       "CGame:resetMouseOpCursor 0"}));
+}
+
 // The mall's cart button comes back only while the mall is shown.
 TEST_F(PlayerErrorTest, TheCartButtonComesBackOnlyInAShownMall) {
   mallShown = 0;
