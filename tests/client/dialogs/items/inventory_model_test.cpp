@@ -78,6 +78,25 @@ TEST_F(InventoryTest, EachPageShowsTheCellsThatExist) {
   EXPECT_EQ(items.currentPage(), 2u) << "page 5 changes nothing";
 }
 
+TEST_F(InventoryTest, SlotsAndCellsMapOnlyOnThePageShown) {
+  CDlgItem& items = inventory(60);
+  items.setPage(2);
+  const struct {
+    int32_t slot;
+    uint8_t cell;
+  } slots[] = {{60, 0}, {64, 4}, {89, 29}, {59, 255}, {90, 255}, {-1, 255}};
+  for (const auto& c : slots) EXPECT_EQ(items.slotToPageCell(c.slot), c.cell) << c.slot;
+  EXPECT_EQ(items.getSlotByCellPos(4), 64);
+  EXPECT_EQ(items.getSlotByCellPos(30), 255);
+  EXPECT_EQ(items.getSelectedSlot(), 255) << "showing a page clears the selection";
+  items.getCellGrid()->setSelect(5);
+  EXPECT_EQ(items.getSelectedSlot(), 65);
+  // The selected slot's record goes: its cell clears the selection.
+  *items.GetInvItem(65) = zephrin::Item{};
+  items.updateCell(5);
+  EXPECT_EQ(items.getCellGrid()->getSelect(), -1);
+}
+
 TEST_F(InventoryTest, ACellShowsTheCountTheStarTheDamageAndTheLock) {
   CDlgItem& items = inventory();
   *items.GetInvItem(0) = record(kPotion, 0, 5);
