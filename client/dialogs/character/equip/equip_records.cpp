@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/game/messages/inventory_messages.h"
 #include "equip_services.h"
 
 namespace client::dialogs {
@@ -67,14 +68,13 @@ void CDlgEquip::setOptionFlags(uint64_t flags) {
 void CDlgEquip::send(const uint8_t* bytes, uint32_t length) { equip_services::Send(bytes, length); }
 
 void CDlgEquip::sendPlayerFlags(uint8_t argument) {
-  uint8_t request[11];
-  request[0] = static_cast<uint8_t>(kRequestPlayerFlags);
-  request[1] = static_cast<uint8_t>(kRequestPlayerFlags >> 8);
   const uint64_t flags = optionFlags();
-  writeU32(request + 2, static_cast<uint32_t>(flags));
-  writeU32(request + 6, static_cast<uint32_t>(flags >> 32));
-  request[10] = argument;
-  send(request, sizeof request);
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(cvgame::msg::PlayerFlags{.low = static_cast<uint32_t>(flags),
+                                               .high = static_cast<uint32_t>(flags >> 32),
+                                               .argument = argument},
+                      bytes);
+  send(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 bool CDlgEquip::unlockBit(uint32_t bit, const char* hint) {
@@ -99,9 +99,9 @@ void CDlgEquip::setSettingChoice(uint8_t choice) {
   if (choice == settingChoice()) return;
   recordBytes(m_userProperty)[kCameraChoiceAt] = choice;
   equip_services::CameraChoiceChanged(choice);
-  const uint8_t request[3] = {static_cast<uint8_t>(kRequestCameraChoice),
-                              static_cast<uint8_t>(kRequestCameraChoice >> 8), choice};
-  send(request, sizeof request);
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(cvgame::msg::SettingChoice{.value = choice}, bytes);
+  send(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 }  // namespace client::dialogs

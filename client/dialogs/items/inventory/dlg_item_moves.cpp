@@ -85,7 +85,11 @@ void CDlgItem::requestMoveItem(uint8_t from, uint8_t to, uint16_t count) {
   // The answer's cell refresh shows the item again.
   const uint8_t cell = slotToPageCell(from);
   if (cell != kNone && grid_) grid_->removeItem(cell);
-  sendInventoryRequest(encodeMoveItem(from, to, count));
+  cvgame::msg::ItemMoveRequest move;
+  move.from = from;
+  move.to = to;
+  move.count = count;
+  sendInventoryRequest(move);
 }
 
 namespace {

@@ -32,11 +32,11 @@ void CDlgItem::doDropItem(uint8_t slot) {
     hint("STRING_ITEM_USING");
     return;
   }
-  sendInventoryRequest(encodeSlotRequest(kRequestDropItem, slot));
+  sendInventoryRequest(cvgame::msg::ItemDrop{.slot = slot});
 }
 
 void CDlgItem::requestRemoveFreeze(uint8_t location, uint8_t slot) {
-  sendInventoryRequest(encodeRemoveFreeze(location, slot));
+  sendInventoryRequest(cvgame::msg::RemoveFreeze{.location = location, .slot = slot});
 }
 
 void CDlgItem::requestRemoveFreezeInv(uint8_t slot) {
@@ -60,13 +60,13 @@ void CDlgItem::tryCallBackMercenary() {
     hint("MERCENARY_ITEM_NOT_FOUND");
     return;
   }
-  sendInventoryRequest(encodeSlotRequest(kRequestCallBackMercenary, static_cast<uint8_t>(found)));
+  sendInventoryRequest(cvgame::msg::CallBackMercenary{.slot = static_cast<uint8_t>(found)});
 }
 
 bool CDlgItem::requestFetchToItem(uint32_t itemId) {
   const zephrin::Item* item = getFirstCanFetchItem(itemId);
   if (item == nullptr) return false;
-  sendInventoryRequest(encodeSlotRequest(kRequestFetchToItem, item->cSlot));
+  sendInventoryRequest(cvgame::msg::FetchToItemRequest{.slot = item->cSlot});
   return true;
 }
 

@@ -43,8 +43,6 @@ inline constexpr size_t kProperty53At = 57;
 inline constexpr size_t kStringProperty55At = 62;
 inline constexpr size_t kStringProperty56At = 93;
 inline constexpr size_t kProperty57At = 124;
-inline constexpr uint16_t kRequestPlayerFlags = 593;
-inline constexpr uint16_t kRequestCameraChoice = 592;
 // The option bits that unlock the pet dialog, the title mask switch and
 // the pray mask switch.
 inline constexpr uint32_t kPetDialogBit = 48;
