@@ -12,6 +12,7 @@
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_factory.h"
+#include "client/characters/display_figure.h"
 #include "client/data/effect_res.h"
 #include "client/data/sound_db.h"
 #include "client/game/world/game.h"
@@ -114,7 +115,7 @@ class ClientKindPoints : public client::characters::CharKindPoints {
     }
     orvix::engine::Node* model =
         shown == character._transform.get() ? character._modelNode.get() : shown;
-    const Vector3f offset = EffectAnchor(model, position);
+    const Vector3f offset = EffectAnchor(model, position, character._pModelConfig);
     const float scale =
         character._pModelConfig != nullptr ? character._pModelConfig->_vScale3[0] : 1.0f;
     return placedId(effects().AddEffect(name, &offset, scale, shown, nullptr, nullptr));
@@ -140,13 +141,24 @@ void noteUnmadeLabel(std::string_view operation) {
 
 }  // namespace
 
-Vector3f EffectAnchor(orvix::engine::Node* node, int32_t code) {
+Vector3f EffectAnchor(orvix::engine::Node* node, int32_t code,
+                      const client::characters::CharModelConfig* look) {
   if (node == nullptr || (code != 0 && code != 1 && code != 3)) return Vector3f(0, 0, 0);
   const orvix::engine::Box& box = node->getBoundingBox(true);
-  Vector3f anchor(box.center[0], box.center[1], box.center[2]);
-  if (code == 1) anchor.y += box.extent[1];
-  if (code == 3) anchor.z += box.extent[2];
-  return anchor;
+  Vector3f centre(box.center[0], box.center[1], box.center[2]);
+  Vector3f half(box.extent[0], box.extent[1], box.extent[2]);
+  if (look != nullptr && half == Vector3f(0, 0, 0)) {
+    // The model has no box yet (it is still loading): the box the look
+    // gives its figure, as high as the look, standing on its place.
+    const float height =
+        look->_fHeight > 0.0f ? look->_fHeight : client::characters::kFigureDefaultHeight;
+    centre = Vector3f(0, height / 2.0f, 0);
+    half = Vector3f(client::characters::kFigureWidth / 2.0f, height / 2.0f,
+                    client::characters::kFigureWidth / 2.0f);
+  }
+  if (code == 1) centre.y += half.y;
+  if (code == 3) centre.z += half.z;
+  return centre;
 }
 
 void WireCharacterEffects() {

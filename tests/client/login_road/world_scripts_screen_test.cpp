@@ -803,8 +803,15 @@ class ShowcaseOnScreen : public WorldScriptsOnScreen {
     const int glow = ColourCount(pixel, npc - 30, npc + 30, 0, height / 2, kStateGlowColour, 40);
     if (glow < 30)
       wrong += "the state effect's colour on " + std::to_string(glow) + " pixels over the NPC\n";
-    const int stray =
-        ColourCount(pixel, monster - 20, monster + 20, 0, height - 1, kStateGlowColour, 40);
+    // The NPC's glow may reach over the monster's columns (it floats over
+    // the NPC's head, nearer the camera): the monster's own columns are
+    // those right of where the NPC's glow ends.
+    int glowEnd = npc;
+    while (glowEnd < monster + 20 &&
+           ColourCount(pixel, glowEnd + 1, glowEnd + 1, 0, height / 2, kStateGlowColour, 40) > 0)
+      ++glowEnd;
+    const int stray = ColourCount(pixel, std::max(monster - 20, glowEnd + 1), monster + 20, 0,
+                                  height - 1, kStateGlowColour, 40);
     if (stray > 0)
       wrong += "the state effect's colour on " + std::to_string(stray) + " pixels at the monster\n";
     return wrong;
@@ -1289,7 +1296,8 @@ TEST_F(ValleyOnScreen, TheSkyBandShowsTheFogColourAndThePathItsOwnTexture) {
 // them (clear of the walk, whose role carries the yellow PK icon) shows
 // none of their coats; and none of the NPCs' coats shows in the lake. The
 // pup, of half the avatar's size by its look's scale, shows no coat above
-// the height of its head.
+// the height of its head, and the keeper's state effect shows over its
+// head.
 constexpr Region kBareMeadow{340, 340, 500, 470};
 class ValleyShowcaseOnScreen : public ValleyOnScreen {
  protected:
@@ -1337,6 +1345,14 @@ std::string ValleyShowcaseMismatch(const PixelAt& pixel) {
       wrong += std::string(figure.name) + "'s coat on " + std::to_string(bare) +
                " pixels of the bare meadow\n";
   }
+  // The keeper's state effect floats over its head, though its figure
+  // loads after the state is set.
+  const WindowBox overKeeper = FigureBoxAt(at.stateNpc[0], at.stateNpc[2], 2.6, 1.8);
+  const int glow = ColourCount(pixel, overKeeper.left, overKeeper.right, overKeeper.top,
+                               overKeeper.bottom, kStateGlowColour, 40);
+  if (glow < 10)
+    wrong += "the state effect's colour on " + std::to_string(glow) +
+             " pixels over the lamp keeper's head\n";
   for (const Coat coat : {Coat::Keeper, Coat::Wolf}) {
     const int inLake = CoatPixels(pixel, lake, coat);
     if (inLake > 4) wrong += "an NPC's coat on " + std::to_string(inLake) + " pixels of the lake\n";

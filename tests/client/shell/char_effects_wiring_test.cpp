@@ -101,6 +101,32 @@ TEST_F(CharEffectsWiringTest, AnchorsAreTheBoxCentreItsTopAndItsFront) {
   EXPECT_EQ(none, Vector3f(0, 0, 0));
 }
 
+// A model still loading has no box: with its look, the anchors stand on
+// the box the look gives (2 high here, 1.8 without a height, 0.6 wide),
+// not at its feet; without one they stay at the node's empty box.
+TEST_F(CharEffectsWiringTest, AModelWithoutABoxYetIsAnchoredOnItsLooksBox) {
+  ASSERT_TRUE(client::characters::LoadCharModelConfigText(
+      "<root><look id=\"1\" height=\"2\"/><look id=\"2\"/></root>"));
+  orvix::utils::AutoRef<orvix::engine::Ntransform> loading(q5Kernel_CreateObject("Ntransform"));
+  const struct {
+    uint32_t look;
+    int32_t code;
+    Vector3f anchor;
+  } rows[] = {{1, 0, {0.0f, 1.0f, 0.0f}},
+              {1, 1, {0.0f, 2.0f, 0.0f}},
+              {1, 3, {0.0f, 1.0f, 0.3f}},
+              {2, 1, {0.0f, 1.8f, 0.0f}},
+              {1, 2, {0, 0, 0}}};
+  for (const auto& row : rows) {
+    const Vector3f got =
+        EffectAnchor(loading.get(), row.code, client::characters::GetModelConfig(row.look));
+    EXPECT_NEAR(got.x, row.anchor.x, 1e-6f) << row.look << " " << row.code;
+    EXPECT_NEAR(got.y, row.anchor.y, 1e-6f) << row.look << " " << row.code;
+    EXPECT_NEAR(got.z, row.anchor.z, 1e-6f) << row.look << " " << row.code;
+  }
+  EXPECT_EQ(EffectAnchor(loading.get(), 1), Vector3f(0, 0, 0));
+}
+
 // The revival dust at anchor 0 under the transform with the look's model
 // scale; an effect that does not end by itself is stopped with its fade.
 TEST_F(CharEffectsWiringTest, EffectsOnACharacterStandAtItsAnchorsUnderItsTransform) {

@@ -16,7 +16,8 @@
 
 namespace client::characters {
 class CClientCharBase;
-}
+struct CharModelConfig;
+}  // namespace client::characters
 
 namespace client::view {
 class MyView;
@@ -28,10 +29,13 @@ class Node;
 
 namespace client::shell {
 
-// The anchor of an effect position code on a node: its local box's corner
+// The anchor of an effect position code on a node: its local box's centre
 // for 0, the top above it for 1, the front for 3, and (0, 0, 0) for the
-// others and without a node.
-orvix::math::Vector3f EffectAnchor(orvix::engine::Node* node, int32_t code);
+// others and without a node. A node without a box yet (its model still
+// loading) anchors on the box the look gives its figure, when a look is
+// given: as high as the look (1.8 without a height), 0.6 wide.
+orvix::math::Vector3f EffectAnchor(orvix::engine::Node* node, int32_t code,
+                                   const client::characters::CharModelConfig* look = nullptr);
 
 // Sets the characters' effects and kind points.
 void WireCharacterEffects();
