@@ -325,6 +325,8 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/gui/message_on_user.xml", {"fuzz_gui_layout"}},
       {"data/gui/dlgcount.xml", {"fuzz_gui_layout"}},
       {"data/gui/wait.xml", {"fuzz_gui_layout"}},
+      {"data/gui/item.xml", {"fuzz_gui_layout"}},
+      {"data/gui/equip.xml", {"fuzz_gui_layout"}},
       {"data/gui/resurrentselect.xml", {"fuzz_gui_layout"}},
       {"data/gui/returnresurrentpoint.xml", {"fuzz_gui_layout"}},
       {"data/gui/speedbarh.xml", {"fuzz_gui_layout"}},

@@ -911,8 +911,9 @@ TEST_F(ShowcaseOnScreen, TheRoleWalksThePetFollowsAndTheNpcsStandWithTheStateEff
 // middle (its head near row 103, its feet near row 240, clear of the other
 // role right of it), its shirt bluer than the ground. Standing, it sways
 // above the hips and its legs stand still: their outline is the same a
-// second later. Told to walk where it stands (its actor's "walk", as the
-// client asks when it moves), its legs swing out of that outline.
+// second later. Told to walk where it stands (its actor's "act_walk", as
+// the character calls it when it moves), its legs swing out of that
+// outline.
 class AvatarOnScreen : public WorldScriptsOnScreen {
  protected:
   AvatarOnScreen() : WorldScriptsOnScreen(&walkOnSignal) {}
@@ -924,7 +925,7 @@ class AvatarOnScreen : public WorldScriptsOnScreen {
            "  if not os.remove('"
         << go.string()
         << "') then return false end\n"
-           "  GetUser():walk(0)\n"
+           "  GetUser():act_walk(0)\n"
            "  LogInfo('[avatar] walks\\r\\n')\n"
            "  return true\n"
            "end)\n";

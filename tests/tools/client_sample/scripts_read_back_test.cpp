@@ -248,10 +248,10 @@ TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycle
        "setWaist(0) "
        "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
        "move:setMovingCycleBegin(false)"},
-      {"SampleActor.walk(avatar, 0)",
+      {"SampleActor.act_walk(avatar, 0)",
        "clearCycle(0,0.2) clearCycle(2,0.2) doCycle(1,1,0.2) move:setMovingDuration(500) "
        "move:setMovingCycleBegin(true)"},
-      {"avatar:run(0)",
+      {"avatar:act_run(0)",
        "clearCycle(0,0.2) clearCycle(1,0.2) doCycle(2,1,0.2) move:setMovingDuration(300) "
        "move:setMovingCycleBegin(true)"},
       {"avatar:relax(0)",
@@ -265,7 +265,7 @@ TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycle
        "assert(Actor.modelInitialize(figure, lookOf('CharacterPlayer', "
        "'/data/char/figure/FIGURE.charsimple'), nil))\n"
        "assert(figure._model == simpleModel)\n"
-       "figure:walk(0) figure:stand(0) figure:setSkinColor('tan')\n"
+       "figure:act_walk(0) figure:act_stand(0) figure:setSkinColor('tan')\n"
        "assert(simpleModel._vColor == 'tan')",
        "LoadObject(Ncharsimple,/data/char/figure/FIGURE.charsimple)"},
       {"assert(not Actor.modelInitialize(newActor(), lookOf('CharacterPlayer', ''), nil))", ""},

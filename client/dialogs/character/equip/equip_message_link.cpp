@@ -39,7 +39,8 @@ void LinkEquipMessages(bool link) {
 
 bool EquipDialogCall(std::string_view operation, int64_t& answer) {
   if (operation != "reset") return false;
-  if (CDlgEquip* equip = CDlgEquip::Instance()) equip->reset();
+  // A dialog not made yet has nothing to reset.
+  if (CDlgEquip* equip = CDlgEquip::existing()) equip->reset();
   answer = 0;
   return true;
 }
