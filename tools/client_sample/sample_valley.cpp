@@ -173,6 +173,19 @@ Bytes skyDds() {
   return out;
 }
 
+// The sky dome's picture: 4 x 64, a vertical gradient from the zenith's
+// deep blue in the top row to the horizon's pale haze in the bottom one,
+// brightening faster near the horizon.
+bool drawSkyGradient(Canvas& canvas) {
+  canvas = Canvas(kValleySkyWidth, kValleySkyHeight);
+  for (uint32_t y = 0; y < kValleySkyHeight; ++y) {
+    const std::array<float, 3> c =
+        ValleySkyColour(static_cast<float>(y) / static_cast<float>(kValleySkyHeight - 1));
+    canvas.fill(0, static_cast<int32_t>(y), kValleySkyWidth, 1, colourOf(c[0], c[1], c[2]));
+  }
+  return true;
+}
+
 // The tree's picture: its crown's green in the upper half, its bark's
 // brown in the lower, each with a little noise.
 bool drawTreePicture(Canvas& canvas) {
@@ -285,6 +298,31 @@ void treeShape(float s, engine::SimpleMesh& mesh) {
   }
 }
 
+// The sky: a dome of radius s about the origin, its rings from a little
+// below the horizon up to the zenith, each face counter-clockwise seen
+// from inside. Its texture runs from the picture's top row at the zenith
+// to its bottom row at the horizon, short of both edges so that a
+// repeating sampler blends neither into the other.
+void skyShape(float s, engine::SimpleMesh& mesh) {
+  constexpr int sides = 16, rings = 6;
+  constexpr float lowest = -0.2f, quarter = kTurn / 4;
+  const auto elevation = [&](int ring) {
+    return lowest + (quarter - lowest) * static_cast<float>(ring) / rings;
+  };
+  const auto point = [&](int side, int ring) {
+    const float e = elevation(ring), a = kTurn * static_cast<float>(side) / sides;
+    return onCircle(a, s * std::cos(e), s * std::sin(e));
+  };
+  const auto v = [&](int ring) {
+    const float up = std::max(0.0f, elevation(ring)) / quarter;
+    return 0.98f - 0.96f * up;
+  };
+  for (int ring = 0; ring < rings; ++ring)
+    for (int side = 0; side < sides; ++side)
+      addQuad(mesh, point(side, ring), point(side + 1, ring), point(side + 1, ring + 1),
+              point(side, ring + 1), v(ring + 1), v(ring));
+}
+
 void tuftShape(float s, engine::SimpleMesh& mesh) {
   // Three blades crossing at the centre, each seen from both sides.
   for (int i = 0; i < 3; ++i) {
@@ -312,12 +350,19 @@ bool makeHeight(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
   return false;
 }
 
-bool makeLightMap(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
+// A maker of no words whose PNG the drawing gives; what names the picture
+// in the error of a refused one.
+bool makePicture(const ManifestEntry& entry, Bytes& bytes, std::string& error,
+                 bool (*draw)(Canvas&), const char* what) {
   if (!noWords(entry, error)) return false;
   Canvas canvas(1, 1);
-  if (drawLightMap(canvas) && EncodePng(canvas, bytes)) return true;
-  error = "the PNG writer refused the light map";
+  if (draw(canvas) && EncodePng(canvas, bytes)) return true;
+  error = std::string("the PNG writer refused ") + what;
   return false;
+}
+
+bool makeLightMap(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
+  return makePicture(entry, bytes, error, drawLightMap, "the light map");
 }
 
 bool makeDetail(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
@@ -375,6 +420,10 @@ bool makeSky(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
   return true;
 }
 
+bool makeSkyGradient(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
+  return makePicture(entry, bytes, error, drawSkyGradient, "the sky's picture");
+}
+
 bool makeTerrainProgram(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
   const std::string& word = entry.arguments.size() == 1 ? entry.arguments[0] : std::string();
   if (word != "2" && word != "3" && word != "4") {
@@ -386,11 +435,7 @@ bool makeTerrainProgram(const ManifestEntry& entry, Bytes& bytes, std::string& e
 }
 
 bool makeTreePicture(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
-  if (!noWords(entry, error)) return false;
-  Canvas canvas(1, 1);
-  if (drawTreePicture(canvas) && EncodePng(canvas, bytes)) return true;
-  error = "the PNG writer refused the picture";
-  return false;
+  return makePicture(entry, bytes, error, drawTreePicture, "the picture");
 }
 
 }  // namespace
@@ -428,6 +473,12 @@ float ValleyCover(int layer, float x, float z) {
     }
     default: return 0.0f;
   }
+}
+
+std::array<float, 3> ValleySkyColour(float down) {
+  const float t = std::clamp(down, 0.0f, 1.0f);
+  const float haze = t * t;
+  return {0.22f + 0.56f * haze, 0.40f + 0.44f * haze, 0.80f + 0.14f * haze};
 }
 
 bool ValleyDetailColour(const std::string& kind, std::array<float, 3>& colour) {
@@ -527,6 +578,8 @@ bool MakeValleyShape(const std::string& shape, float side, engine::SimpleMesh& m
     treeShape(side, mesh);
   else if (shape == "tuft")
     tuftShape(side, mesh);
+  else if (shape == "sky")
+    skyShape(side, mesh);
   else
     return false;
   Vector3f low = mesh.positions.front(), high = low;
@@ -547,6 +600,7 @@ void AddValleyMakers(std::vector<SampleMakerRow>& rows) {
   rows.push_back({"valley-landscape", makeLandscape});
   rows.push_back({"valley-sky", makeSky});
   rows.push_back({"valley-tree-picture", makeTreePicture});
+  rows.push_back({"valley-sky-gradient", makeSkyGradient});
   rows.push_back({"valley-terrain-program", makeTerrainProgram});
 }
 

@@ -9,6 +9,7 @@
 // follows from fixed numbers and the generator's own integer noise, so
 // every run writes the same bytes.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ inline constexpr std::array<const char*, 4> kValleyLayers = {"grass", "rock", "s
 // kind varies by its noise; false for a kind that is not a layer's.
 bool ValleyDetailColour(const std::string& kind, std::array<float, 3>& colour);
 
+// The sky dome's picture (the "valley-sky-gradient" maker): one colour a
+// row, ValleySkyColour of the row's share of the way down.
+inline constexpr uint32_t kValleySkyWidth = 4, kValleySkyHeight = 64;
+// The sky's colour (red, green, blue from 0 to 1) from the zenith (0) down
+// to the horizon (1): a deep blue paling into a light haze.
+std::array<float, 3> ValleySkyColour(float down);
+
 // The terrain's description: the height image FOLDER/height.png with its
 // scale, the light map FOLDER/light.png, and each tile's four details
 // (FOLDER/<layer>.png, tiled 8 times, the ground's collide kind 0x20)
@@ -64,8 +72,10 @@ std::string ValleyTerrainProgram(int layers);
 // The valley's model shapes: "rock" (a faceted lump on y = 0), "hut" (a
 // box with a gable roof), "tree" (a trunk under a pointed crown; the
 // crown's texture coordinates in the upper half of the picture, the
-// trunk's in the lower) and "tuft" (three crossed blades of grass) of
-// about the given size. False for another shape.
+// trunk's in the lower), "tuft" (three crossed blades of grass) and "sky"
+// (a dome of the given radius about the origin, seen from inside, its
+// texture's top at the zenith and its bottom at the horizon) of about the
+// given size. False for another shape.
 bool MakeValleyShape(const std::string& shape, float side, engine::SimpleMesh& mesh,
                      math::Vector3f& boxCentre, math::Vector3f& boxSize);
 

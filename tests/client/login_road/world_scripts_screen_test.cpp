@@ -1228,8 +1228,10 @@ TEST_F(ValleyOnScreen, TheLakeTheGroundAndTheFigureShowAndTheFireBurns) {
 // ---- the valley's sky and ground ----
 
 // Above the lake the frame's top band shows the level's fog colour, which
-// the far hills fade into; the path below the figure left of it shows the
-// path texture's hue, not the rock's.
+// the far hills fade into (the fixed view looks down on the valley, so the
+// hills fill its top and hide the sky there); the lake mirrors the level's
+// sky box; the path below the figure left of it shows the path texture's
+// hue, not the rock's.
 constexpr Region kSkyBand{0, 0, 640, 16}, kPathBelow{100, 380, 260, 440};
 
 // The fog colour of the valley's level configuration (its fog element's
@@ -1278,13 +1280,25 @@ std::string ValleySkyAndPathMismatch(const PixelAt& pixel, uint32_t fog) {
   return wrong;
 }
 
+// The lake's reflection shows the sky dome's light blue through the
+// water's own deeper blue: about (90, 135, 188) over the lake, where a
+// reflection without the sky, only its cleared colour under the water,
+// leaves about (49, 88, 129).
+std::string LakeMirrorsTheSkyMismatch(const PixelAt& pixel) {
+  const RegionLook lake = LookOf(pixel, kLake);
+  if (lake.red >= 70 && lake.green >= 115 && lake.blue >= 160 && lake.blue > lake.red + 60)
+    return std::string();
+  return Described("the lake does not mirror the sky", lake);
+}
+
 TEST_F(ValleyOnScreen, TheSkyBandShowsTheFogColourAndThePathItsOwnTexture) {
   uint32_t fog = 0;
   ASSERT_TRUE(ValleyFogColour(fog)) << "the valley's level names no fog colour";
   ASSERT_NO_FATAL_FAILURE(enterWith({}, [this, fog](const PixelAt& pixel, int, int) {
     if (runLog().find("[CGame::loadEnd] LoadingConsume") == std::string::npos)
       return std::string("the map is loading\n");
-    return ValleyMismatch(pixel) + ValleySkyAndPathMismatch(pixel, fog);
+    return ValleyMismatch(pixel) + ValleySkyAndPathMismatch(pixel, fog) +
+           LakeMirrorsTheSkyMismatch(pixel);
   }));
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   if (HasFailure()) keep("valley_sky_end");

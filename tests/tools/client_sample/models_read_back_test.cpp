@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "one_mesh_model.h"
 #include "orvix/engine/character/model/core_drawable_model.h"
 #include "orvix/engine/character/model/simple_model.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/stream_buffer.h"
 #include "sample_models.h"
 #include "sample_tree.h"
 
@@ -49,11 +49,7 @@ TEST(ClientSampleModels, GroundAndBoxReadBackThroughTheStaticModelResource) {
     const std::string bytes = test::ReadWhole(tree.data() / c.file);
     ASSERT_FALSE(bytes.empty());
     engine::SimpleModel model;
-    kernel::MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    ASSERT_TRUE(model.load(&buffer));
-    ASSERT_EQ(model.meshes.size(), 1u);
-    ASSERT_EQ(model.skinRefs.size(), 1u);
-    EXPECT_EQ(model.skinRefs[0].skinNames, std::vector<std::string>{c.skin});
+    ASSERT_TRUE(test::ReadOneMeshModel(bytes, c.skin, model));
     EXPECT_FLOAT_EQ(model.boxSize.y, c.height);
     for (const math::Vector3f& position : model.meshes[0].positions) {
       EXPECT_GE(position.y, 0.0f);

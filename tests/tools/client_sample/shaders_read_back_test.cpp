@@ -1,6 +1,6 @@
 // The sample's shaders read back through the engine's shader-text reader:
-// the opaque textured pass and the blended pass, each with the states the
-// set's materials rely on, and nothing logged.
+// the opaque textured pass, the blended pass and the sky's pass, each with
+// the states the set's materials rely on, and nothing logged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +27,16 @@ class SampleShadersTest : public ::testing::Test {
     read.shader = glrender::ReadShaderText(&device_, text.c_str(), &read.errorLine);
     return read;
   }
+  // The one pass of the named shader file's shader, read without an error
+  // line; null, with a failure, otherwise.
+  const glrender::ShaderPassDesc* onlyPass(const std::string& name) {
+    const ReadShader shader = read(name);
+    if (shader.shader == nullptr || shader.errorLine != -1 || shader.shader->GetNumPasses() != 1) {
+      ADD_FAILURE() << name << " does not read as one pass (line " << shader.errorLine << ")";
+      return nullptr;
+    }
+    return &shader.shader->GetPass(0)->Desc();
+  }
 
   test::SampleTree tree_;
   orvix::test::ShaderDevice device_;
@@ -35,11 +45,9 @@ class SampleShadersTest : public ::testing::Test {
 
 TEST_F(SampleShadersTest, TheOpaquePassDrawsTheTextureWithDepth) {
   ASSERT_TRUE(tree_.ok()) << tree_.error();
-  const ReadShader opaque = read("opaque.shader");
-  ASSERT_NE(opaque.shader, nullptr) << "line " << opaque.errorLine;
-  EXPECT_EQ(opaque.errorLine, -1);
-  ASSERT_EQ(opaque.shader->GetNumPasses(), 1);
-  const glrender::ShaderPassDesc& pass = opaque.shader->GetPass(0)->Desc();
+  const glrender::ShaderPassDesc* only = onlyPass("opaque.shader");
+  ASSERT_NE(only, nullptr);
+  const glrender::ShaderPassDesc& pass = *only;
   EXPECT_FALSE(pass.GetAlphaEnable());
   EXPECT_FALSE(pass.GetLightEnable());
   EXPECT_TRUE(pass.GetZTestEnable());
@@ -53,17 +61,31 @@ TEST_F(SampleShadersTest, TheOpaquePassDrawsTheTextureWithDepth) {
 
 TEST_F(SampleShadersTest, TheBlendedPassBlendsByAlphaWithoutWritingDepth) {
   ASSERT_TRUE(tree_.ok()) << tree_.error();
-  const ReadShader blend = read("blend.shader");
-  ASSERT_NE(blend.shader, nullptr) << "line " << blend.errorLine;
-  EXPECT_EQ(blend.errorLine, -1);
-  ASSERT_EQ(blend.shader->GetNumPasses(), 1);
-  const glrender::ShaderPassDesc& pass = blend.shader->GetPass(0)->Desc();
+  const glrender::ShaderPassDesc* only = onlyPass("blend.shader");
+  ASSERT_NE(only, nullptr);
+  const glrender::ShaderPassDesc& pass = *only;
   EXPECT_TRUE(pass.GetAlphaEnable());
   EXPECT_EQ(pass.GetAlphaSrcBlend(), glrender::BLENDFUNC_SRCALPHA);
   EXPECT_EQ(pass.GetAlphaDestBlend(), glrender::BLENDFUNC_INV_SRCALPHA);
   EXPECT_TRUE(pass.GetAlphaTestEnable());
   EXPECT_TRUE(pass.GetZTestEnable());
   EXPECT_FALSE(pass.GetZWriteEnable());
+  EXPECT_EQ(pass.GetNumberStages(), 1);
+  EXPECT_TRUE(log_.messages().empty());
+}
+
+TEST_F(SampleShadersTest, TheSkyPassDrawsBehindEverythingUnfoggedAndUnlit) {
+  ASSERT_TRUE(tree_.ok()) << tree_.error();
+  const glrender::ShaderPassDesc* only = onlyPass("sky.shader");
+  ASSERT_NE(only, nullptr);
+  const glrender::ShaderPassDesc& pass = *only;
+  EXPECT_NE(device_.LookupShader("sample_sky"), nullptr);
+  EXPECT_FALSE(pass.GetAlphaEnable());
+  EXPECT_FALSE(pass.GetLightEnable());
+  EXPECT_FALSE(pass.GetZTestEnable());
+  EXPECT_FALSE(pass.GetZWriteEnable());
+  EXPECT_TRUE(pass.GetNoFog());
+  EXPECT_EQ(pass.GetCullMode(), glrender::CULLMODE_NONE);
   EXPECT_EQ(pass.GetNumberStages(), 1);
   EXPECT_TRUE(log_.messages().empty());
 }

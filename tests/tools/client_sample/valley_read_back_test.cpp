@@ -433,6 +433,7 @@ TEST(ClientSampleValleyMakers, RefuseWordsTheyCannotMake) {
                         Case{"valley-landscape", {"data/level/"}, "from \"/\""},
                         Case{"valley-height", {"257"}, "takes no words"},
                         Case{"valley-sky", {"1"}, "takes no words"},
+                        Case{"valley-sky-gradient", {"1"}, "takes no words"},
                         Case{"valley-terrain-program", {"5"}, "layers, 2 to 4"},
                         Case{"valley-terrain-program", {}, "layers, 2 to 4"}}) {
     SCOPED_TRACE(std::string(c.maker) + " " + std::to_string(c.words.size()));
