@@ -4,6 +4,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/skill_table.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game.h"
@@ -143,6 +144,30 @@ uint32_t GameActionBarWorld::skillIcon(uint16_t id, uint8_t level) {
 
 uint32_t GameActionBarWorld::itemIcon(uint32_t id) {
   return cvdata::ItemDBClient::instance().getItemInfo(id)->wIcon;
+}
+
+uint64_t GameActionBarWorld::playerOptionFlags() {
+  const client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
+  return equip != nullptr ? equip->optionFlags() : ActionBarWorld::playerOptionFlags();
+}
+
+void GameActionBarWorld::storePlayerOptionFlags(uint64_t flags) {
+  if (client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing())
+    equip->setOptionFlags(flags);
+  else
+    ActionBarWorld::storePlayerOptionFlags(flags);
+}
+
+uint8_t GameActionBarWorld::playerCameraMode() {
+  const client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
+  return equip != nullptr ? equip->settingChoice() : ActionBarWorld::playerCameraMode();
+}
+
+void GameActionBarWorld::storePlayerCameraMode(uint8_t mode) {
+  if (client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing())
+    equip->keepSettingChoice(mode);
+  else
+    ActionBarWorld::storePlayerCameraMode(mode);
 }
 
 client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record) {

@@ -14,6 +14,7 @@
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
 #include "client/data/skill_table.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game_fakes.h"
@@ -328,6 +329,33 @@ TEST_F(ActionBarWiringTest, TheGamesDialogPointReachesTheBars) {
   EXPECT_EQ(ActionBarTable::instance().at(3)._cType, client::hud::kBarEmpty);
   for (const std::string& line : log_.messages())
     EXPECT_EQ(line.find("[GameDialogs] CDlgSpeedBar"), std::string::npos) << line;
+}
+
+// The bars' option word and camera choice are the user record's once the
+// equipment dialog holds it: read from it, stored into it, and sent from
+// it (593 with the word, 592 with the choice).
+TEST_F(ActionBarWiringTest, TheOptionWordAndTheCameraChoiceAreTheUserRecords) {
+  GameActionBarWorld& world = world_;
+  client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance();
+  ASSERT_NE(equip, nullptr);
+  struct Unmake {
+    ~Unmake() {
+      client::dialogs::CDlgEquip::destroy();
+      orvix::engine::CDlgMgr::instance().destroyAll();
+    }
+  } unmake;
+  equip->setOptionFlags(0x0000000500000003ull);
+  EXPECT_EQ(world.playerOptionFlags(), 0x0000000500000003ull);
+  world.storePlayerOptionFlags(0x0000000100000008ull);
+  EXPECT_EQ(equip->optionFlags(), 0x0000000100000008ull);
+  world.sendPlayerFlags(2);
+  world.setCameraMode(3);
+  EXPECT_EQ(equip->settingChoice(), 3);
+  world.setCameraMode(3);  // unchanged: nothing sent
+  ASSERT_EQ(connection_.requests.size(), 2u);
+  EXPECT_EQ(connection_.requests[0].bytes,
+            (std::vector<uint8_t>{0x51, 0x02, 8, 0, 0, 0, 1, 0, 0, 0, 2}));
+  EXPECT_EQ(connection_.requests[1].bytes, (std::vector<uint8_t>{0x50, 0x02, 3}));
 }
 
 }  // namespace

@@ -68,12 +68,8 @@ void CDlgEquip::setOptionFlags(uint64_t flags) {
 void CDlgEquip::send(const uint8_t* bytes, uint32_t length) { equip_services::Send(bytes, length); }
 
 void CDlgEquip::sendPlayerFlags(uint8_t argument) {
-  const uint64_t flags = optionFlags();
   cvgame::msg::Bytes bytes;
-  cvgame::msg::encode(cvgame::msg::PlayerFlags{.low = static_cast<uint32_t>(flags),
-                                               .high = static_cast<uint32_t>(flags >> 32),
-                                               .argument = argument},
-                      bytes);
+  cvgame::msg::encode(cvgame::msg::PlayerFlags::of(optionFlags(), argument), bytes);
   send(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
@@ -94,6 +90,10 @@ bool CDlgEquip::setPrayMaskSwitchUnlock() {
 }
 
 uint8_t CDlgEquip::settingChoice() const { return recordBytes(m_userProperty)[kCameraChoiceAt]; }
+
+void CDlgEquip::keepSettingChoice(uint8_t choice) {
+  recordBytes(m_userProperty)[kCameraChoiceAt] = choice;
+}
 
 void CDlgEquip::setSettingChoice(uint8_t choice) {
   if (choice == settingChoice()) return;

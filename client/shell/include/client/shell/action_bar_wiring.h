@@ -52,6 +52,12 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   bool skillRecord(uint16_t id, uint8_t level, client::hud::ActionBarSkill& out) override;
   uint32_t skillIcon(uint16_t id, uint8_t level) override;
   uint32_t itemIcon(uint32_t id) override;
+  // The option word and the camera choice are the user record's, the
+  // equipment dialog's, once it is made.
+  uint64_t playerOptionFlags() override;
+  void storePlayerOptionFlags(uint64_t flags) override;
+  uint8_t playerCameraMode() override;
+  void storePlayerCameraMode(uint8_t mode) override;
 
   // The owner character of the type in the current game, or null.
   static client::characters::CClientCharBase* owner(int32_t ownerType);

@@ -139,6 +139,9 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   uint8_t settingChoice() const;
   // Request 592 only when the choice changes.
   void setSettingChoice(uint8_t choice);
+  // Stores the choice alone (the action bars' camera setting sends its
+  // own request).
+  void keepSettingChoice(uint8_t choice);
 
   // ---- cells ----
   // Position 0..13 (others ignored): the lock byte, and the cell locked,

@@ -325,6 +325,11 @@ struct PlayerFlags {
   uint32_t high = 0;
   uint8_t argument = 0;
   uint64_t word() const { return low | static_cast<uint64_t>(high) << 32; }
+  static PlayerFlags of(uint64_t word, uint8_t argument) {
+    return {.low = static_cast<uint32_t>(word),
+            .high = static_cast<uint32_t>(word >> 32),
+            .argument = argument};
+  }
 };
 
 // The user's camera choice, 0 to 3 (exactly 3 bytes).

@@ -227,8 +227,6 @@ class ActionBarWorld {
   virtual std::string starText();
 
   // ---- the player's property record (the equipment's part) ----
-  static constexpr uint16_t kRequestCameraMode = 592;
-  static constexpr uint16_t kRequestPlayerFlags = 593;
   // The 64-bit option flags and the camera-mode byte (0..3) of the record;
   // the base keeps its own until the game's record is joined.
   virtual uint64_t playerOptionFlags() { return optionFlags_; }
