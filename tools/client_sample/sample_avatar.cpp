@@ -20,8 +20,8 @@
 namespace orvix::sample {
 
 const char* const kAvatarBoneNames[kAvatarBoneCount] = {
-    "pelvis",     "spine",     "chest",   "neck",   "head",    "upperarm_l", "forearm_l",
-    "upperarm_r", "forearm_r", "thigh_l", "shin_l", "thigh_r", "shin_r"};
+    "pelvis",    "spine",   "chest",  "neck",    "head",   "upperarm_l", "forearm_l", "upperarm_r",
+    "forearm_r", "thigh_l", "shin_l", "thigh_r", "shin_r", "foot_l",     "foot_r"};
 
 // The head is drawn from the merged texture like the rest: thread 0 is the
 // face batch, which draws with a face skin of its own.
@@ -44,20 +44,25 @@ enum Bone {
   kThighL,
   kShinL,
   kThighR,
-  kShinR
+  kShinR,
+  kFootL,
+  kFootR
 };
 
-// Each bone's parent and its place from the parent's joint, unturned.
+// Each bone's parent and its place from the parent's joint, unturned. The
+// feet stand at the ankles a little forward of the legs (library -y is the
+// figure's front), so the skeleton's box has a depth that the footprints
+// take their length from.
 struct BoneRow {
   int parent;
   float x, y, z;
 };
 constexpr BoneRow kBoneRows[kAvatarBoneCount] = {
-    {-1, 0, 0, 0.95f},          {kPelvis, 0, 0, 0.15f},     {kSpine, 0, 0, 0.20f},
-    {kChest, 0, 0, 0.20f},      {kNeck, 0, 0, 0.08f},       {kChest, 0.25f, 0, 0.16f},
-    {kUpperArmL, 0, 0, -0.28f}, {kChest, -0.25f, 0, 0.16f}, {kUpperArmR, 0, 0, -0.28f},
-    {kPelvis, 0.1f, 0, -0.05f}, {kThighL, 0, 0, -0.43f},    {kPelvis, -0.1f, 0, -0.05f},
-    {kThighR, 0, 0, -0.43f}};
+    {-1, 0, 0, 0.95f},          {kPelvis, 0, 0, 0.15f},      {kSpine, 0, 0, 0.20f},
+    {kChest, 0, 0, 0.20f},      {kNeck, 0, 0, 0.08f},        {kChest, 0.25f, 0, 0.16f},
+    {kUpperArmL, 0, 0, -0.28f}, {kChest, -0.25f, 0, 0.16f},  {kUpperArmR, 0, 0, -0.28f},
+    {kPelvis, 0.1f, 0, -0.05f}, {kThighL, 0, 0, -0.43f},     {kPelvis, -0.1f, 0, -0.05f},
+    {kThighR, 0, 0, -0.43f},    {kShinL, 0, -0.12f, -0.42f}, {kShinR, 0, -0.12f, -0.42f}};
 
 // The joint of a bone in the model's space (no bone is turned at rest).
 CalVector jointOf(int bone) {

@@ -20,7 +20,7 @@ namespace orvix::sample {
 struct SampleMakerRow;
 
 // The bones, in the skeleton's order.
-inline constexpr int kAvatarBoneCount = 13;
+inline constexpr int kAvatarBoneCount = 15;
 extern const char* const kAvatarBoneNames[kAvatarBoneCount];
 
 // The body parts: their slot in the player core ("tous", "shentis",

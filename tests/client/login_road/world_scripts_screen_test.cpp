@@ -1393,7 +1393,8 @@ TEST_F(ValleyShowcaseOnScreen, TheNpcsAndThePetStandOnTheMeadowInTheirCoats) {
 
 // The user walks over the valley's meadow to two places in turn, on paths
 // over the valley's navigation mesh, running the avatar's run cycle: its
-// steps on the soft ground about the spawn point leave footprints.
+// steps on the soft ground about the spawn point leave footprints, as long
+// as the skeleton's box is deep (its feet stand forward of its legs).
 class ValleyWalkOnScreen : public ValleyOnScreen {
  protected:
   ValleyWalkOnScreen() : ValleyOnScreen(&walkOnSignal) {}
@@ -1425,6 +1426,7 @@ TEST_F(ValleyWalkOnScreen, TheUserWalksOverTheMeadowOnPathsOfItsMeshLeavingFootp
   EXPECT_EQ(TimesIn(log, "[walk] moveToPos 1"), 2u) << "a path over the meadow for each leg";
   EXPECT_NE(log.find("[footprint] the first footprint: /data/effect/footprint.skin"),
             std::string::npos);
+  EXPECT_EQ(log.find(" x 0, effect"), std::string::npos) << "a footprint of no length";
   if (HasFailure()) keep("valley_walk_end");
 }
 

@@ -95,7 +95,7 @@ TEST_F(ClientSampleAvatar, TheSkeletonHasTheBonesOfAFigure) {
   ASSERT_EQ(skeleton->getVectorCoreBone().size(), static_cast<size_t>(kAvatarBoneCount));
   // Each bone by name, its parent, and where its joint stands (library z
   // up): the head above the chest, the arms beside it, the legs below the
-  // pelvis, the shins' joints at the knees.
+  // pelvis, the shins' joints at the knees, the feet's at the ankles.
   struct Case {
     const char* bone;
     const char* parent;
@@ -105,7 +105,7 @@ TEST_F(ClientSampleAvatar, TheSkeletonHasTheBonesOfAFigure) {
        {Case{"pelvis", nullptr, 0.0f, 0.95f}, Case{"chest", "spine", 0.0f, 1.30f},
         Case{"head", "neck", 0.0f, 1.58f}, Case{"upperarm_l", "chest", 0.25f, 1.46f},
         Case{"forearm_r", "upperarm_r", -0.25f, 1.18f}, Case{"thigh_l", "pelvis", 0.1f, 0.90f},
-        Case{"shin_r", "thigh_r", -0.1f, 0.47f}}) {
+        Case{"shin_r", "thigh_r", -0.1f, 0.47f}, Case{"foot_l", "shin_l", 0.1f, 0.05f}}) {
     SCOPED_TRACE(c.bone);
     const int id = skeleton->getCoreBoneId(c.bone);
     ASSERT_GE(id, 0);
