@@ -2,6 +2,7 @@
 #include "client/shell/user_record_wiring.h"
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/items/dlg_item.h"
 
 namespace client::shell {
 
@@ -25,6 +26,19 @@ zephrin::Item* ClientUserDialogs::equipItem(int32_t position) {
 zephrin::Item* ClientUserDialogs::equipArray() {
   client::dialogs::CDlgEquip* equip = equipDialog();
   return equip != nullptr ? equip->getEquipArray() : nullptr;
+}
+
+int32_t ClientUserDialogs::inventoryPage() {
+  const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  return items != nullptr ? static_cast<int32_t>(items->currentPage())
+                          : UserDialogs::inventoryPage();
+}
+
+void ClientUserDialogs::refreshInvImage(int32_t slot) {
+  if (client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing())
+    items->refreshSlotCell(slot);
+  else
+    UserDialogs::refreshInvImage(slot);
 }
 
 void WireUserRecord() {

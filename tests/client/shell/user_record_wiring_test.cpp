@@ -8,6 +8,7 @@
 
 #include "client/characters/user_dialogs.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game_fixture.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -63,6 +64,22 @@ TEST_F(UserRecordWiringTest, TheRecordIsTheEquipmentDialogsOneRecord) {
   // The record outlives the game object.
   game_.reset();
   EXPECT_EQ(client::characters::userDialogs().playerData(), equip->getUserProperty());
+}
+
+// The inventory's page row answers the inventory dialog's page once the
+// dialog is made, and 0 before.
+TEST_F(UserRecordWiringTest, TheInventoryPageIsTheInventoryDialogs) {
+  WireUserRecord();
+  EXPECT_EQ(client::characters::userDialogs().inventoryPage(), 0);
+  client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::Instance();
+  ASSERT_NE(items, nullptr);
+  struct Unmake {
+    ~Unmake() { client::dialogs::CDlgItem::destroy(); }
+  } unmake;
+  items->setPage(3);
+  EXPECT_EQ(client::characters::userDialogs().inventoryPage(), 3);
+  client::characters::userDialogs().refreshInvImage(95);  // no cells: nothing to redraw
+  EXPECT_EQ(client::characters::userDialogs().inventoryPage(), 3);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // dialogs that read or replace the player's data record ("_Data", the
 // experience bar's refresh, the fatigue and online-time members) and its
 // equipment answer with the equipment dialog's records, the one record of
-// the client, which the game object is handed too; the other rows answer
-// as the empty rows do until their dialogs are built. Main thread only.
+// the client, which the game object is handed too; the inventory's page
+// and cell rows answer with the inventory dialog; the other rows answer as
+// the empty rows do until their dialogs are built. Main thread only.
 #include "client/characters/user_dialogs.h"
 
 namespace client::shell {
@@ -17,6 +18,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   zephrin::PlayerData* playerData() override;
   zephrin::Item* equipItem(int32_t position) override;
   zephrin::Item* equipArray() override;
+  // The inventory's page shown and a slot's cell redrawn, once the
+  // inventory dialog is made (before, the empty rows' answers).
+  int32_t inventoryPage() override;
+  void refreshInvImage(int32_t slot) override;
 };
 
 // Sets the client's rows as the user dialogs, once.
