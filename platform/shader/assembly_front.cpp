@@ -170,6 +170,15 @@ void CloseInclude(const char* data, MOJOSHADER_malloc, MOJOSHADER_free, void* us
   (void)data;  // the arena's
 }
 
+// The assembler hands its include callbacks its own context, not the
+// caller's data, and its text comes preprocessed: an include there is
+// refused.
+int RefuseInclude(MOJOSHADER_includeType, const char*, const char*, const char**, unsigned int*,
+                  MOJOSHADER_malloc, MOJOSHADER_free, void*) {
+  return 0;
+}
+void CloseNoInclude(const char*, MOJOSHADER_malloc, MOJOSHADER_free, void*) {}
+
 void AddErrors(const MOJOSHADER_error* errors, int count, const std::string& name,
                std::vector<std::string>& out, bool positionIsLine = true) {
   for (int i = 0; i < count; ++i) {
@@ -424,14 +433,12 @@ Result AssembleUncached(const std::string& name, const std::string& source,
     table.info.elements = kRelativeConstantRange;
     symbols = 1;
   }
-  IncludeTracker again(includes);
   CallState assemblyState;
-  assemblyState.tracker = &again;
   ParsePtr assembled(MOJOSHADER_assemble(name.c_str(), text.data(),
                                          static_cast<unsigned int>(text.size()), nullptr, 0,
                                          symbols ? &table : nullptr, symbols, defines.data(),
-                                         static_cast<unsigned int>(defines.size()), OpenInclude,
-                                         CloseInclude, Allocate, Release, &assemblyState));
+                                         static_cast<unsigned int>(defines.size()), RefuseInclude,
+                                         CloseNoInclude, Allocate, Release, &assemblyState));
   if (assembled->error_count > 0 || assembled->output == nullptr) {
     AddErrors(assembled->errors, assembled->error_count, name, result.errors);
     if (result.errors.empty()) result.errors.push_back(name + "(0): error: not assembled");
