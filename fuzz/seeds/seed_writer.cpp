@@ -694,6 +694,10 @@ void glShaderSeeds() {
   seed("fuzz_gpu_program", "asm_vertex",
        program(0 | (1 << 1) | (1 << 3), {{2, 1, 4, 0, 1, 0, 1, 'T'}},
                "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oD0, c4\n"));
+  // Vertex, "asm": an include, which both of the assembler's passes read.
+  seed("fuzz_gpu_program", "asm_include",
+       program(0 | (1 << 1) | (1 << 3), {},
+               "#include \"fuzz.inc\"\nvs_2_0\ndcl_position v0\nmov oPos, v0\n"));
 }
 
 // Formats for the logger's formatter: the capacity, then records of literal

@@ -170,14 +170,28 @@ void CloseInclude(const char* data, MOJOSHADER_malloc, MOJOSHADER_free, void* us
   (void)data;  // the arena's
 }
 
-// The assembler hands its include callbacks its own context, not the
-// caller's data, and its text comes preprocessed: an include there is
-// refused.
-int RefuseInclude(MOJOSHADER_includeType, const char*, const char*, const char**, unsigned int*,
-                  MOJOSHADER_malloc, MOJOSHADER_free, void*) {
-  return 0;
+// The assembler hands its include callbacks its own context rather than
+// the caller's data: its pass finds its state here, set on this thread for
+// the one call.
+thread_local CallState* assemblyPassState = nullptr;
+
+int OpenAssemblyInclude(MOJOSHADER_includeType type, const char* name, const char* parent,
+                        const char** data, unsigned int* bytes, MOJOSHADER_malloc m,
+                        MOJOSHADER_free f, void*) {
+  if (assemblyPassState == nullptr) return 0;
+  return OpenInclude(type, name, parent, data, bytes, m, f, assemblyPassState);
 }
-void CloseNoInclude(const char*, MOJOSHADER_malloc, MOJOSHADER_free, void*) {}
+void CloseAssemblyInclude(const char* data, MOJOSHADER_malloc m, MOJOSHADER_free f, void*) {
+  if (assemblyPassState != nullptr) CloseInclude(data, m, f, assemblyPassState);
+}
+
+class AssemblyPass {
+ public:
+  explicit AssemblyPass(CallState& state) { assemblyPassState = &state; }
+  ~AssemblyPass() { assemblyPassState = nullptr; }
+  AssemblyPass(const AssemblyPass&) = delete;
+  AssemblyPass& operator=(const AssemblyPass&) = delete;
+};
 
 void AddErrors(const MOJOSHADER_error* errors, int count, const std::string& name,
                std::vector<std::string>& out, bool positionIsLine = true) {
@@ -433,12 +447,16 @@ Result AssembleUncached(const std::string& name, const std::string& source,
     table.info.elements = kRelativeConstantRange;
     symbols = 1;
   }
+  // The assembler reads the source again, its includes with it.
+  IncludeTracker again(includes);
   CallState assemblyState;
-  ParsePtr assembled(MOJOSHADER_assemble(name.c_str(), text.data(),
-                                         static_cast<unsigned int>(text.size()), nullptr, 0,
-                                         symbols ? &table : nullptr, symbols, defines.data(),
-                                         static_cast<unsigned int>(defines.size()), RefuseInclude,
-                                         CloseNoInclude, Allocate, Release, &assemblyState));
+  assemblyState.tracker = &again;
+  const AssemblyPass pass(assemblyState);
+  ParsePtr assembled(
+      MOJOSHADER_assemble(name.c_str(), text.data(), static_cast<unsigned int>(text.size()),
+                          nullptr, 0, symbols ? &table : nullptr, symbols, defines.data(),
+                          static_cast<unsigned int>(defines.size()), OpenAssemblyInclude,
+                          CloseAssemblyInclude, Allocate, Release, &assemblyState));
   if (assembled->error_count > 0 || assembled->output == nullptr) {
     AddErrors(assembled->errors, assembled->error_count, name, result.errors);
     if (result.errors.empty()) result.errors.push_back(name + "(0): error: not assembled");

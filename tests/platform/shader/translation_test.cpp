@@ -27,6 +27,10 @@ struct TranslationCase {
 const std::map<std::string, std::string> kTranslationIncludes = {
     {"common.fxh", "#include \"scale.fxh\"\n#define FACTOR 0.5\n"},
     {"scale.fxh", "float4 Scale(float4 c) { return c * 2; }\n"},
+    // An assembly include that includes another: the assembler's own
+    // pass reads them again.
+    {"position.inc", "#include \"names.inc\"\n#define OUT_POSITION oPos\n"},
+    {"names.inc", "#define IN_POSITION v0\n"},
 };
 
 platform::shader::Result TranslateCase(const TranslationCase& c) {
@@ -72,6 +76,8 @@ const TranslationCase kTranslationCases[] = {
     {"hlsl_mixed_registers", fx::kHlslMixedRegisters, "ps_2_0", {},
      {{"Explicit", RegisterSet::Float4, 3, 1}, {"Later", RegisterSet::Float4, 0, 1}}},
     {"hlsl_includes", fx::kHlslIncludes, "ps_2_0", {}, {}},
+    {"asm_includes", "#include \"position.inc\"\nvs_2_0\ndcl_position IN_POSITION\nmov OUT_POSITION, IN_POSITION\n",
+     nullptr, {}, {}},
     {"hlsl_intrinsics", fx::kHlslIntrinsics, "ps_3_0", {},
      {{"Map", RegisterSet::Sampler, 0, 1}, {"Sky", RegisterSet::Sampler, 1, 1}}},
     // The draw tests' programs.
