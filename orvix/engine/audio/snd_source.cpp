@@ -33,6 +33,19 @@ sndSource::~sndSource() {
   buffer_ = nullptr;
 }
 
+// The device refuses to delete a buffer that a source holds, and to change
+// the buffer of a source that plays: a new buffer stops a playing source,
+// and the one attached is kept until another takes its place or the device
+// source goes.
+bool sndSource::attach(IAudioDevice& device) {
+  if (attached_ == buffer_) return true;
+  if (attached_ && device.isSourcePlaying(deviceId(sourceId_))) device.stop(deviceId(sourceId_));
+  if (!device.setSourceBuffer(deviceId(sourceId_), static_cast<uint32_t>(buffer_->getBufferId())))
+    return false;
+  attached_ = buffer_;
+  return true;
+}
+
 IAudioDevice* sndSource::validDevice() {
   IAudioDevice* device = currentDevice();
   if (device == nullptr || sourceId_ < 0) return nullptr;
@@ -47,6 +60,7 @@ bool sndSource::makeDeviceSource() {
   if (device == nullptr) return false;
   if (validDevice() != nullptr) return true;
   confirmedBy_ = nullptr;
+  attached_ = nullptr;
   sourceId_ = device->createSource();
   return validDevice() != nullptr;
 }
@@ -58,7 +72,7 @@ bool sndSource::setBuffer(const orvix::utils::AutoRef<sndBuffer>& buffer) {
   buffer_ = buffer;
   bufferReady_ = buffer_->checkLoaded();
   if (bufferReady_) {
-    device->setSourceBuffer(deviceId(sourceId_), static_cast<uint32_t>(buffer_->getBufferId()));
+    attach(*device);
     return true;
   }
   // An earlier buffer stays attached until this one is ready.
@@ -68,10 +82,7 @@ bool sndSource::setBuffer(const orvix::utils::AutoRef<sndBuffer>& buffer) {
 bool sndSource::refreshBuffer(IAudioDevice* device) {
   if (bufferReady_ || !buffer_) return bufferReady_;
   bufferReady_ = buffer_->checkLoaded();
-  if (bufferReady_ && device != nullptr) {
-    device->setSourceBuffer(deviceId(sourceId_), static_cast<uint32_t>(buffer_->getBufferId()));
-    device->play(deviceId(sourceId_));
-  }
+  if (bufferReady_ && device != nullptr && attach(*device)) device->play(deviceId(sourceId_));
   return bufferReady_;
 }
 
@@ -179,6 +190,7 @@ void sndSource::releaseDeviceSource() {
     if (device != nullptr && device->isSource(deviceId(sourceId_)))
       device->deleteSource(deviceId(sourceId_));
   }
+  attached_ = nullptr;
   sourceId_ = -1;
   confirmedBy_ = nullptr;
 }

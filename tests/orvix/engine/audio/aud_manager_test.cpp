@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/audio_fixture.h"
+#include "support/cannot_run.h"
 
 namespace orvix::test {
 namespace {
@@ -284,6 +285,46 @@ TEST_F(ManagerTest, DestroyingTheManagerDeletesEveryDeviceSource) {
   EXPECT_FALSE(audManager::instance()->getDevice());
   audManager::destroyInstance();
   audManager::destroyInstance();  // nothing left: nothing done
+}
+
+// On the library's own device, which refuses to delete a buffer that a
+// source holds and to change the buffer of a source that plays: a source
+// keeps the buffer it plays while the next one loads, even when nobody
+// else holds it any more, and takes the next one in place of it once it
+// has arrived, playing or not.
+TEST_F(ManagerTest, TheBufferASourcePlaysStaysOnTheDeviceUntilTheNextTakesItsPlace) {
+  if (!LoopbackAudioDevice::available()) ORVIX_TEST_CANNOT_RUN("the library has no loopback");
+  audManager* manager = audManager::instance();
+  ASSERT_TRUE(manager->initialize("loopback", "DirectSound3D"));
+  sndSource* source = manager->acquireSource();
+  ASSERT_NE(source, nullptr);
+  AutoRef<sndBuffer> first = loadedBuffer();
+  ASSERT_TRUE(source->setBuffer(first));
+  ASSERT_TRUE(source->setLoop(true));
+  ASSERT_TRUE(source->play());
+  // The next sound is still on its way; the first has no other holder
+  // (the resource cache lets it go, as a full cache does).
+  AutoRef<sndBuffer> second = loadedBuffer();
+  second->setState(orvix::kernel::RES_STATE_OPENED);
+  EXPECT_TRUE(source->setBuffer(second));
+  first = nullptr;
+  orvix::kernel::q5Resource::clearCache();
+  manager->update(16, 0.016f);
+  EXPECT_TRUE(source->isPlaying());
+  // It arrives while the first still plays.
+  second->setState(orvix::kernel::RES_STATE_ON_DEVICE);
+  manager->update(32, 0.016f);
+  EXPECT_TRUE(source->isBufferReady());
+  EXPECT_TRUE(source->isPlaying());
+  // A third, loaded at once, while the second plays.
+  AutoRef<sndBuffer> third = loadedBuffer();
+  EXPECT_TRUE(source->setBuffer(third));
+  EXPECT_TRUE(source->play());
+  second = nullptr;
+  third = nullptr;
+  orvix::kernel::q5Resource::clearCache();
+  audManager::destroyInstance();
+  EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -91,9 +91,14 @@ class sndSource : public orvix::kernel::q5Object {
   // Checks the buffer again; when it has just arrived, attaches and starts
   // it. The buffer's readiness afterwards.
   bool refreshBuffer(orvix::basic::IAudioDevice* device);
+  // Puts the kept buffer on the device source unless it is there already;
+  // false when the device refuses.
+  bool attach(orvix::basic::IAudioDevice& device);
   void update(orvix::basic::IAudioDevice* device);
 
   orvix::utils::AutoRef<sndBuffer> buffer_;
+  // The buffer on the device source, held while it is there.
+  orvix::utils::AutoRef<sndBuffer> attached_;
   bool bufferReady_ = false;
   int32_t sourceId_ = -1;
   float gain_ = 1.0f;
