@@ -5,6 +5,7 @@
 
 #include "client/data/item_record.h"
 #include "client/data/skill_table.h"
+#include "inventory_items.h"
 
 namespace orvix::sample {
 
@@ -38,7 +39,7 @@ zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
   zephrin::ItemInfoClient record;
   record.nID = item.id;
   record._cLvl = 1;
-  record.nType = kSampleItemType;
+  record.nType = item.type;
   record.wCountOrEndureMax = item.stack;
   record.sName = item.name;
   record.sDesc = item.desc;
@@ -73,9 +74,11 @@ bool writeSkills(bool binary, Bytes& bytes) {
 }
 
 bool writeItems(bool binary, Bytes& bytes) {
+  std::vector<SampleItem> all = SampleItems();
+  all.insert(all.end(), SampleInventoryItems().begin(), SampleInventoryItems().end());
   if (binary) {
     std::string out;
-    for (const SampleItem& item : SampleItems())
+    for (const SampleItem& item : all)
       if (!cvdata::EncodeItemRecord(itemRecord(item), out)) return false;
     appendText(bytes, out);
     return true;
@@ -83,9 +86,9 @@ bool writeItems(bool binary, Bytes& bytes) {
   std::string xml =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<!-- The sample's items, written by the generator with item.bin. -->\n<root>\n";
-  for (const SampleItem& item : SampleItems())
+  for (const SampleItem& item : all)
     xml += "  <item" + attribute("id", std::to_string(item.id)) + attribute("name", item.name) +
-           attribute("type", std::to_string(kSampleItemType)) + attribute("level", "1") +
+           attribute("type", std::to_string(item.type)) + attribute("level", "1") +
            attribute("countorenduremax", std::to_string(item.stack)) +
            attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) + "/>\n";
   appendText(bytes, xml + "</root>\n");
@@ -131,6 +134,20 @@ const std::vector<SampleItem>& SampleItems() {
       {5002, "Supply Box", 5, 202, "A box of supplies."},
       {5003, "Star Charm", 1, 203, "A charm that shines."},
       {5004, "Map Scroll", 1, 204, "Shows the way."},
+  };
+  return items;
+}
+
+const std::vector<SampleItem>& SampleInventoryItems() {
+  using namespace orvix::testpeer;
+  auto of = [](const InventoryItemType& type, uint16_t icon, const char* desc) {
+    return SampleItem{type.id, type.name, type.maximum, icon, desc, type.typeWord};
+  };
+  static const std::vector<SampleItem> items = {
+      of(kSwordType, 205, "A plain blade."),
+      of(kHelmType, 206, "An iron cap."),
+      of(kPotionType, 207, "Restores a little health."),
+      of(kTimedType, 208, "Its sand runs out in a day."),
   };
   return items;
 }

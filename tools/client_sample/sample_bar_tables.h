@@ -1,9 +1,9 @@
 #pragma once
-// The sample's skills and items, which the action bars show: one table in
-// code, written in both forms of the client's skill table (skillbase.xml
-// and skillbase.bin) and item table (item.xml and item.bin), so the two
-// forms always agree. Each names an icon of the action bars' block of
-// icon.xml (skills 101-104, items 201-204).
+// The sample's skills and items, which the action bars and the inventory
+// show: one table in code, written in both forms of the client's skill
+// table (skillbase.xml and skillbase.bin) and item table (item.xml and
+// item.bin), so the two forms always agree. Each names an icon of the
+// main screen's block of icon.xml (skills 101-104, items 201-208).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,21 +23,27 @@ struct SampleSkill {
   const char* desc;
 };
 
+inline constexpr uint32_t kSampleItemType = 0x10000;
+
 struct SampleItem {
   uint32_t id;
   const char* name;
-  uint16_t stack;
+  uint16_t stack;  // the stack's or the endurance's maximum
   uint16_t icon;
   const char* desc;
+  uint32_t type = kSampleItemType;
 };
 
 // Every skill is of level 1 and usable anywhere (need situation 3); every
-// item is a usable, stackable kind (type 0x10000) of level 1.
+// item of the action bars is a usable, stackable kind (type 0x10000) of
+// level 1.
 const std::vector<SampleSkill>& SampleSkills();
 const std::vector<SampleItem>& SampleItems();
+// The items the stand-in gives the user (its inventory_items.h), each of
+// its own kind and with its own icon (205-208, the sheet's third row).
+const std::vector<SampleItem>& SampleInventoryItems();
 inline constexpr uint8_t kSampleSkillLevel = 1;
 inline constexpr uint8_t kSampleSkillSituation = 3;
-inline constexpr uint32_t kSampleItemType = 0x10000;
 
 // The makers "skills" and "items", each with the word "xml" or "bin".
 void AddBarTableMakers(std::vector<SampleMakerRow>& rows);

@@ -49,18 +49,37 @@ bool stripes(int64_t dx, int64_t dy, int64_t r) {
   return 20 * std::llabs(dx) <= 17 * r && (y <= 4 * r || (y >= 10 * r && y <= 15 * r));
 }
 
+bool blade(int64_t dx, int64_t dy, int64_t r) {
+  return 4 * std::llabs(dx - dy) <= r && 10 * std::llabs(dx + dy) <= 16 * r;
+}
+bool dome(int64_t dx, int64_t dy, int64_t r) {
+  return 10 * dy <= 3 * r && 25 * (dx * dx + dy * dy) <= 16 * r * r;
+}
+bool flask(int64_t dx, int64_t dy, int64_t r) {
+  const int64_t below = dy - r / 5;
+  return 25 * (dx * dx + below * below) <= 9 * r * r ||
+         (6 * std::llabs(dx) <= r && 10 * dy >= -8 * r && dy <= 0);
+}
+bool hourglass(int64_t dx, int64_t dy, int64_t r) {
+  return 20 * std::llabs(dy) <= 17 * r && 10 * std::llabs(dx) <= 8 * std::llabs(dy) + r;
+}
+
 struct IconKind {
   Shape shape;
   Rgba colour;
 };
 
 // Four skills (a flame's disc, a diamond, a cross, an arrow's triangle),
-// then four items (a flask's ring, a box, a star, a scroll's stripes).
+// four items of the action bars (a flask's ring, a box, a star, a scroll's
+// stripes), then the inventory's four (a sword's blade, a helm's dome, a
+// potion's flask, an hourglass).
 constexpr IconKind kIcons[kIconCount] = {
     {disc, {0xE0, 0x50, 0x30, 0xFF}},       {diamond, {0x40, 0xC0, 0xE0, 0xFF}},
     {cross, {0xE0, 0xD0, 0x40, 0xFF}},      {triangle, {0xA0, 0x60, 0xE0, 0xFF}},
     {ringAndDot, {0x60, 0xD0, 0x60, 0xFF}}, {squares, {0xE0, 0x60, 0xA0, 0xFF}},
     {star, {0xF0, 0x90, 0x30, 0xFF}},       {stripes, {0x40, 0x70, 0xF0, 0xFF}},
+    {blade, {0xC8, 0xD0, 0xE0, 0xFF}},      {dome, {0xA0, 0x80, 0x50, 0xFF}},
+    {flask, {0xD0, 0x30, 0x70, 0xFF}},      {hourglass, {0xE8, 0xD8, 0x90, 0xFF}},
 };
 
 void drawIcon(Canvas& canvas, uint32_t index, uint32_t cell) {

@@ -1,10 +1,9 @@
 #pragma once
 // The main screen's pictures of the sample set: the sheet of the action
-// bars' skill and item icons (simple shapes, each in a colour of its own
-// on a dark framed square) and the maps' loading picture (a valley under a
-// sky: sun, far mountains, a meadow with a lake in the middle, near hills
-// with trees and a path). Both are computed, and the same size always
-// gives the same pixels.
+// bars' skill and item icons and the inventory's item icons (simple shapes, each in a colour of its
+// own on a dark framed square) and the maps' loading picture (a valley under a sky: sun, far
+// mountains, a meadow with a lake in the middle, near hills with trees and a path). Both are
+// computed, and the same size always gives the same pixels.
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +13,7 @@
 namespace orvix::sample {
 
 inline constexpr uint32_t kIconSheetColumns = 4;
-inline constexpr uint32_t kIconSheetRows = 2;
+inline constexpr uint32_t kIconSheetRows = 3;
 inline constexpr uint32_t kIconCount = kIconSheetColumns * kIconSheetRows;
 // The icon's square behind its shape and its frame.
 inline constexpr Rgba kIconBack{0x18, 0x20, 0x28, 0xFF};

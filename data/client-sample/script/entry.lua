@@ -356,6 +356,20 @@ function OnIdle()
   end
 end
 
+-- B, the game's inventory key (the engine's key 45), shows or hides the
+-- inventory while the user is in the world. (A script state without the
+-- event dispatcher's functions, as the sample's own checks use, has no
+-- keys.)
+SampleInventoryKey = 45
+function SampleInventoryKeyDown(key)
+  if key == SampleInventoryKey and g_pClientGame ~= nil then
+    g_pClientGame:OpenItemDlg()
+  end
+end
+if RegKeyDownHandler ~= nil then
+  RegKeyDownHandler("SampleInventoryKey", SampleInventoryKeyDown)
+end
+
 -- The rules for the others of the stand-in's showcase.
 DoFile("/script/client/sample_others.lua")
 -- The player avatar of look 3: its model, cycles and footsteps.

@@ -217,6 +217,15 @@ TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOf
     EXPECT_EQ(item->nType & 0x20000FFFu, 0u) << "not equipment: " << sample.id;
     colours.insert(iconColour(item->wIcon, sheet));
   }
+  // The stand-in's inventory items, each of the kind the stand-in gives.
+  for (const SampleItem& sample : SampleInventoryItems()) {
+    const zephrin::ItemInfoClient* item = items.getItemInfo(sample.id);
+    ASSERT_EQ(item->nID, sample.id);
+    EXPECT_EQ(item->sName, sample.name);
+    EXPECT_EQ(item->nType, sample.type) << sample.id;
+    EXPECT_EQ(item->wCountOrEndureMax, sample.stack) << sample.id;
+    colours.insert(iconColour(item->wIcon, sheet));
+  }
   colours.erase(0);
   EXPECT_EQ(colours.size(), kIconCount);
   for (uint32_t index = 0; index < kIconCount; ++index) {
