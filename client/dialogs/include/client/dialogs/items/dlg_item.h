@@ -181,6 +181,7 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   // through its record (a short message: the record's "bad length" line,
   // -1, nothing changed) and answers 0 when handled, -1 when refused, or
   // the other values named. A slot of 150 or more is never written.
+
   // Every slot's lock byte (0 or 1), usable or not.
   std::span<const uint8_t, kSlotCount> lockBytes() const { return locks_; }
   // 305: every record replaced by the list (a record at or above the room
@@ -263,7 +264,7 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   orvix::utils::AutoRef<orvix::engine::GUI_button> stall_;
   orvix::utils::AutoRef<orvix::engine::GUI_button> split_;
 
-  // The server messages' steps.
+  // ---- the server messages' steps ----
   // The tooltip rebuilt while it shows this dialog's grid.
   void refreshShownPrompt();
   // What follows a count: the quest task's check, the cell, the dependent
