@@ -219,12 +219,19 @@ TEST_F(InventoryMessageTest, CountsFollowTheKindOfTheItem) {
     hints.clear();
     log_.clear();
     send(&CDlgItem::OnA2CItemCount, c.message);
-    if (c.uses != 0) EXPECT_EQ(at(3).numberOfUses(), c.uses);
+    if (c.uses != 0) {
+      EXPECT_EQ(at(3).numberOfUses(), c.uses);
+    }
     EXPECT_EQ(int{at(3).wCountOrEndure}, c.count);
-    if (c.hint != nullptr) EXPECT_TRUE(hinted(c.hint));
-    if (c.hint == nullptr) EXPECT_TRUE(hints.empty());
+    if (c.hint != nullptr) {
+      EXPECT_TRUE(hinted(c.hint));
+    } else {
+      EXPECT_TRUE(hints.empty());
+    }
     EXPECT_EQ(quests.empty() ? "" : quests.front(), c.quests);
-    if (!c.error.empty()) EXPECT_EQ(errorLines(c.error), 1u);
+    if (!c.error.empty()) {
+      EXPECT_EQ(errorLines(c.error), 1u);
+    }
   }
 }
 
@@ -247,7 +254,9 @@ TEST_F(InventoryMessageTest, EnduranceWarnsWhenItCrossesAFifthAndBreaksAtNothing
     EXPECT_EQ(send(&CDlgItem::OnA2CItemEndure, endure), 0);
     EXPECT_EQ(int{at(2).wCountOrEndure}, c.to);
     EXPECT_EQ(hints.size(), c.hint != nullptr ? 1u : 0u);
-    if (c.hint != nullptr) EXPECT_TRUE(hinted(c.hint));
+    if (c.hint != nullptr) {
+      EXPECT_TRUE(hinted(c.hint));
+    }
   }
 }
 

@@ -217,7 +217,9 @@ TEST_F(InventoryMessageTest, AFailedOperationHintsByItsResult) {
         {.player = kUserMpid, .slot = 5, .enduranceLoss = 30, .result = c.result}});
     EXPECT_EQ(send(&CDlgItem::onA2CUpgradeQualityFailed, failed), c.answer);
     EXPECT_TRUE(hinted("FAILED_EQUIP_QULITY"));
-    if (c.hint != nullptr) EXPECT_TRUE(hinted(c.hint));
+    if (c.hint != nullptr) {
+      EXPECT_TRUE(hinted(c.hint));
+    }
     EXPECT_EQ(int{at(5).wCountOrEndure}, c.endurance);
     EXPECT_EQ(int{at(5).wCurrEndureMax}, c.maximum);
   }
