@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/game/handlers/message_handlers.h"
 #include "inventory_messages_fixture.h"
 
@@ -298,6 +299,65 @@ TEST_F(InventoryMessageTest, FetchItemsKeepTheirAmountOnlyInAnOccupiedSlot) {
             -1);
   EXPECT_EQ(send(&CDlgItem::OnA2CFetchToItemFailed, Encoded(msg::FetchToItemFailed{})), 0);
   EXPECT_EQ(snapshot(), before);
+}
+
+// The equipment records of the user beside the inventory: their wear, their
+// unfrozen times and the set the list shows.
+class InventoryEquipmentMessageTest : public InventoryMessageTest {
+ protected:
+  void TearDown() override {
+    CDlgEquip::destroy();
+    InventoryMessageTest::TearDown();
+  }
+  CDlgEquip& equip() {
+    writeLayout("equip.xml", "");
+    return *CDlgEquip::Instance();
+  }
+};
+
+TEST_F(InventoryEquipmentMessageTest, TheUsersEquipmentWearsBreaksAndTakesItsTime) {
+  int enduranceRefreshes = 0;
+  Neighbours().endurance.refresh = [&enduranceRefreshes] { ++enduranceRefreshes; };
+  CDlgEquip& dialog = equip();
+  zephrin::Item sword = record(kSword, 16, 1);
+  sword.wCurrEndureMax = 100;
+  *dialog.getEquipItem(16) = sword;
+  const auto endure = [](uint8_t position, uint16_t to) {
+    return Encoded(
+        msg::ItemEndure{.location = 0, .position = position, .endurance = to, .player = kUserMpid});
+  };
+  EXPECT_EQ(send(&CDlgItem::OnA2CItemEndure, endure(16, 0)), 0);
+  EXPECT_EQ(int{dialog.getEquipItem(16)->wCountOrEndure}, 0);
+  EXPECT_TRUE(hinted("STRING_EQUIP_BREAK"));
+  EXPECT_EQ(soundsPlayed(11), 1);
+  EXPECT_EQ(enduranceRefreshes, 1);
+  EXPECT_EQ(send(&CDlgItem::OnA2CItemEndure, endure(17, 5)), -1) << "an empty record";
+  EXPECT_EQ(send(&CDlgItem::OnA2CItemEndure, endure(40, 5)), -1) << "past the 28 records";
+  EXPECT_EQ(errorLines("[CDlgItem::OnA2CItemEndure]: 装备40没有物品"), 1u);
+
+  // Another player's record is its own.
+  EXPECT_EQ(send(&CDlgItem::OnA2CItemEndure,
+                 Encoded(msg::ItemEndure{
+                     .location = 0, .position = 16, .endurance = 9, .player = kOtherMpid})),
+            -1);
+  EXPECT_EQ(int{dialog.getEquipItem(16)->wCountOrEndure}, 0);
+
+  dialog.getEquipItem(16)->bFreeze = true;
+  EXPECT_EQ(send(&CDlgItem::OnA2CRemoveFreezeReply,
+                 Encoded(msg::RemoveFreezeReply{.location = 0, .slot = 16, .time = 321})),
+            0);
+  EXPECT_FALSE(dialog.getEquipItem(16)->bFreeze);
+  EXPECT_EQ(int{dialog.getEquipItem(16)->nTime}, 321);
+}
+
+TEST_F(InventoryEquipmentMessageTest, TheListShowsTheUsersEquipmentSet) {
+  CDlgEquip& dialog = equip();
+  game_->userRecord()->cEqp = 1;
+  EXPECT_EQ(send(&CDlgItem::OnA2CInventory,
+                 Encoded(msg::ItemInventory{msg::InventoryList::of({record(kPotion, 1, 2)})})),
+            0);
+  EXPECT_EQ(dialog.shownSet(), 1);
+  EXPECT_EQ(int{user_->_cShowEquipSet}, 1);
 }
 
 class InventoryMessageLinkTest : public InventoryMessageTest {
