@@ -7,6 +7,7 @@
 
 #include "client/data/maps/map_info.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
 #include "client/hud/common/timed_dialogs.h"
@@ -149,6 +150,7 @@ void WireGameObject(client::view::MyView& view) {
   // The system menu hears the server's cut-line answers.
   client::hud::linkSystemMenuMessages(true);
   client::dialogs::LinkEquipMessages(true);
+  client::dialogs::LinkInventoryMessages(true);
 }
 
 }  // namespace client::shell

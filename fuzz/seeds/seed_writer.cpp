@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/messages/inventory_messages.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "orvix/kernel/kernel_server.h"
@@ -549,6 +550,97 @@ void itemSeeds() {
   seed("fuzz_item_compact", "frozen_long_name", item.bytes());
 }
 
+// The inventory's message sequences: the first byte the extra room, then
+// for each message its pick (the fuzz target's order), a u16 length and
+// the bytes after its id. A full room of 150 records, moves and counts on
+// it; the equipment results, times and locks on slots 149 to 255; and
+// endurance, money and fetches.
+void inventoryMessageSeeds() {
+  namespace msg = cvgame::msg;
+  auto add = [](Bytes& input, uint8_t pick, const msg::Bytes& message) {
+    const size_t body = message.size() - 2;
+    input.push_back(pick);
+    input.push_back(static_cast<uint8_t>(body));
+    input.push_back(static_cast<uint8_t>(body >> 8));
+    input.insert(input.end(), message.begin() + 2, message.end());
+  };
+  auto encoded = [](const auto& message) {
+    msg::Bytes bytes;
+    msg::encode(message, bytes);
+    return bytes;
+  };
+  auto item = [](uint32_t id, uint8_t slot, uint16_t count) {
+    zephrin::Item record;
+    record.nID = id;
+    record.cSlot = slot;
+    record.wCountOrEndure = count;
+    record.wCurrEndureMax = 100;
+    record.nUID = 1000u + slot;
+    return record;
+  };
+  const msg::Mpid user{{7, 1}};
+  std::vector<zephrin::Item> full;
+  for (int slot = 0; slot < 150; ++slot)
+    full.push_back(item(1001 + slot % 7, static_cast<uint8_t>(slot), 5));
+  Bytes room = {120};
+  add(room, 0, encoded(msg::ItemInventory{msg::InventoryList::of(full)}));
+  add(room, 2, encoded(msg::ItemMove{{.from = 0, .to = 149, .count = 2}}));
+  add(room, 4, encoded(msg::ItemCount{.reason = 9, .slot = 149, .count = 0}));
+  add(room, 4,
+      encoded(
+          msg::ItemCount{.reason = 70, .slot = 2, .count = 4, .hasKey = true, .storedKey = 1007}));
+  zephrin::CompactItem compact{};
+  const int32_t size = item(1004, 149, 50).encode(compact, false);
+  add(room, 1,
+      encoded(msg::ItemGet{.mode = 0, .record = Bytes(compact.begin(), compact.begin() + size)}));
+  seed("fuzz_inventory_messages", "full_room", room);
+
+  Bytes slots = {0};
+  add(slots, 0,
+      encoded(msg::ItemInventory{msg::InventoryList::of({item(1004, 3, 40), item(1004, 40, 9)})}));
+  for (uint8_t slot : {uint8_t{3}, uint8_t{149}, uint8_t{150}, uint8_t{255}}) {
+    add(slots, 9,
+        encoded(msg::ItemQuality{.player = user, .slot = slot, .itemId = 1004, .step = 9}));
+    add(slots, 10,
+        encoded(msg::ItemQualityFailed{
+            {.player = user, .slot = slot, .enduranceLoss = 30, .result = 1}}));
+    add(slots, 11, encoded(msg::ItemHole{.player = user, .slot = slot}));
+    add(slots, 13, encoded(msg::ItemGem{.player = user, .slot = slot, .hole = 3, .gem = 9}));
+    add(slots, 15, encoded(msg::GemRemove{.player = user, .slot = slot, .hole = 3}));
+    add(slots, 18, encoded(msg::RemoveFreezeReply{.location = 1, .slot = slot, .time = 9}));
+    add(slots, 20, encoded(msg::ItemSetHomeTime{.slot = slot, .time = 9}));
+    add(slots, 21, encoded(msg::ItemTime{.slot = slot, .time = 0xFFFFFFF0u}));
+    add(slots, 22, encoded(msg::ItemFreeze{.slot = slot, .frozen = 1}));
+    add(slots, 23, encoded(msg::ItemLock{.slot = slot, .locked = 1}));
+    add(slots, 19, encoded(msg::HomeUnlockItem{.slot = slot}));
+    add(slots, 3, encoded(msg::ItemSignInfo{.slot = slot, .signature = {'s', 'i', 'g', 'n'}}));
+  }
+  seed("fuzz_inventory_messages", "slots_at_the_edges", slots);
+
+  Bytes wear = {30};
+  add(wear, 0,
+      encoded(msg::ItemInventory{msg::InventoryList::of({item(1004, 1, 30), item(1005, 2, 1)})}));
+  add(wear, 5,
+      encoded(msg::ItemEndure{.location = 1, .position = 1, .endurance = 19, .player = user}));
+  add(wear, 5,
+      encoded(msg::ItemEndure{.location = 0, .position = 2, .endurance = 0, .player = user}));
+  add(wear, 6, encoded(msg::ItemFix{.slot = 1, .endurance = 100, .maximum = 100}));
+  add(wear, 7, encoded(msg::ItemGold{.money = -5}));
+  add(wear, 7, encoded(msg::ItemGold{.money = 70}));
+  add(wear, 8, encoded(msg::EnchantItemOk{.slot = 1}));
+  add(wear, 24, encoded(msg::FetchToItem{.slot = 2, .amount = 60}));
+  add(wear, 25, encoded(msg::FetchToItemFailed{}));
+  add(wear, 17, encoded(msg::RecordTeleportPoint{.slot = 2, .itemId = 1005, .mapId = 3}));
+  add(wear, 12, encoded(msg::ItemHoleFailed{.player = user, .result = 0}));
+  add(wear, 14,
+      encoded(msg::ItemGemFailed{{.player = user, .slot = 1, .enduranceLoss = 200, .result = 2}}));
+  add(wear, 16, encoded(msg::GemRemoveFailed{.player = user}));
+  seed("fuzz_inventory_messages", "wear_money_fetch", wear);
+  // A list whose length runs past its bytes.
+  Bytes cutList = {0, 0, 40, 0, 0x31, 0x00};
+  seed("fuzz_inventory_messages", "list_past_its_bytes", cutList);
+}
+
 // Encouragement records of full and short sizes, each followed by flag
 // operations (add, check, delete) on the first, last and out-of-range flags.
 void encourageSeeds() {
@@ -750,6 +842,7 @@ int main(int argc, char** argv) {
   kernelSeeds();
   codecSeeds();
   itemSeeds();
+  inventoryMessageSeeds();
   encourageSeeds();
   appearSeeds();
   itemExSeeds();

@@ -11,12 +11,25 @@
 namespace client::dialogs {
 
 void refreshDependentDialogs(uint8_t first, uint8_t second) {
+  refreshCraftingDialogs(first, second);
+  refreshCountingDialogs();
+  refreshFetchDialog();
+}
+
+void refreshCraftingDialogs(uint8_t first, uint8_t second) {
   DialogNeighbours& neighbours = Neighbours();
   neighbours.updateManufactureMaterials();
   neighbours.updateDisenchant(first, second);
+}
+
+void refreshCountingDialogs() {
+  DialogNeighbours& neighbours = Neighbours();
   neighbours.refreshSkillBookCounts();
   neighbours.refreshPetSkills();
   if (hud::CDlgSpeedBar::hasInstance()) hud::CDlgSpeedBar::updateAll();
+}
+
+void refreshFetchDialog() {
   luabind::object& fetch = client::scripts::cachedFunction("Pray.refreshFetchDlg");
   if (!fetch.is_valid() || luabind::type(fetch) != LUA_TFUNCTION) return;
   orvix::script::ScriptCall("Pray.refreshFetchDlg", [&](lua_State*) { fetch(); });

@@ -122,6 +122,9 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   uint32_t getEquipIndexById(uint32_t itemId) const;
   uint32_t getEquipIndexByUid(uint32_t uid) const;
   void setEquipTime(uint8_t index, int32_t time);
+  // Shows set 0 or 1 (another value shows set 0): the record's cEqp and
+  // the set boxes.
+  void switchEquipSet(uint8_t set);
   void setRebirthTime(uint8_t times) { m_userProperty.nRebirthTime = times; }
   void setReputation(int32_t reputation) { m_userProperty.nReputation = reputation; }
 

@@ -176,6 +176,61 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   // 313: the server's move inside the inventory; 0 handled, -1 refused.
   int32_t OnA2CItemMove(const uint8_t* message, uint32_t length);
 
+  // ---- server messages ----
+  // Each takes the whole message (its id first) and its length, reads it
+  // through its record (a short message: the record's "bad length" line,
+  // -1, nothing changed) and answers 0 when handled, -1 when refused, or
+  // the other values named. A slot of 150 or more is never written.
+
+  // Every slot's lock byte (0 or 1), usable or not.
+  std::span<const uint8_t, kSlotCount> lockBytes() const { return locks_; }
+  // 305: every record replaced by the list (a record at or above the room
+  // is dropped with an Error line), then page 0 and the shown equipment set.
+  int32_t OnA2CInventory(const uint8_t* message, uint32_t length);
+  // 310: a new item into its slot (an occupied slot is replaced, with an
+  // Info line; a slot at or above the room is refused); mode 3 is quiet.
+  int32_t OnA2CItemGet(const uint8_t* message, uint32_t length);
+  // 318: a slot's signature; -1 unless exactly 34 bytes, -2 for a slot of
+  // 150 or more.
+  int32_t OnA2CItemSignInfo(const uint8_t* message, uint32_t length);
+  // 319: a slot's new count, uses or container content for a reason.
+  int32_t OnA2CItemCount(const uint8_t* message, uint32_t length);
+  // 320: the endurance of an inventory or equipment record of a player
+  // (only in the game stage).
+  int32_t OnA2CItemEndure(const uint8_t* message, uint32_t length);
+  // 322: a repaired slot.
+  int32_t OnA2CItemFix(const uint8_t* message, uint32_t length);
+  // 357: the user's money.
+  int32_t OnA2CItemGold(const uint8_t* message, uint32_t length);
+  // 405: an enchanted equipment slot.
+  int32_t onA2CEnchantOK(const uint8_t* message, uint32_t length);
+  // 489 to 494, 497, 599: the composite box's and the gem removal's
+  // results for a player; 1 for a lost item.
+  int32_t OnA2CItemQuality(const uint8_t* message, uint32_t length);
+  int32_t onA2CUpgradeQualityFailed(const uint8_t* message, uint32_t length);
+  int32_t OnA2CItemHole(const uint8_t* message, uint32_t length);
+  int32_t OnA2CItemHoleFailed(const uint8_t* message, uint32_t length);
+  int32_t OnA2CItemGem(const uint8_t* message, uint32_t length);
+  int32_t onA2CRemoveGemFailed(const uint8_t* message, uint32_t length);
+  int32_t OnA2CGemRemove(const uint8_t* message, uint32_t length);
+  int32_t OnA2CGemRemoveFailed(const uint8_t* message, uint32_t length);
+  // 747: the point a teleport card keeps (exactly 21 bytes); 1 when kept.
+  int32_t OnA2CRecordTeleportPoint(const uint8_t* message, uint32_t length);
+  // 758: an unfrozen item's time in the inventory, bank or equipment
+  // (exactly 8 bytes).
+  int32_t OnA2CRemoveFreezeReply(const uint8_t* message, uint32_t length);
+  // 937 and 940: a home key's lock and time (exactly 3 and 7 bytes); 1
+  // when handled.
+  int32_t OnA2CHomeUnlockItem(const uint8_t* message, uint32_t length);
+  int32_t OnA2CItemSetHomeTime(const uint8_t* message, uint32_t length);
+  // 1181, 1346, 1347: a slot's time, freeze and lock.
+  int32_t OnA2CItemTime(const uint8_t* message, uint32_t length);
+  int32_t OnA2CItemFreeze(const uint8_t* message, uint32_t length);
+  int32_t OnA2CItemLock(const uint8_t* message, uint32_t length);
+  // 1388, 1389: a fetch item's stored amount, and a failed fetch.
+  int32_t OnA2CFetchToItem(const uint8_t* message, uint32_t length);
+  int32_t OnA2CFetchToItemFailed(const uint8_t* message, uint32_t length);
+
  private:
   friend class orvix::engine::CDlgSingleton;
   CDlgItem() = default;
@@ -208,6 +263,16 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   orvix::utils::AutoRef<orvix::engine::GUI_button> give_;
   orvix::utils::AutoRef<orvix::engine::GUI_button> stall_;
   orvix::utils::AutoRef<orvix::engine::GUI_button> split_;
+
+  // ---- the server messages' steps ----
+  // The tooltip rebuilt while it shows this dialog's grid.
+  void refreshShownPrompt();
+  // What follows a count: the quest task's check, the cell, the dependent
+  // dialogs, the NPCs, the shop, event 17 and the tooltip.
+  void afterCount(uint8_t slot, uint32_t itemId, int32_t task);
+  int32_t endureInventory(uint8_t position, uint16_t endurance);
+  int32_t endureEquipment(uint8_t position, uint16_t endurance);
+  void loseEndurance(uint8_t slot, uint16_t loss);
 };
 
 // The inventory's rows of the game object's dialog point: "update" (the
@@ -217,5 +282,11 @@ class CDlgItem : public SingleDialog<CDlgItem> {
 // clears every lock). False for any other operation; answer is what the
 // point hands back.
 bool InventoryDialogCall(std::string_view operation, int64_t value, int64_t& answer);
+
+// Makes the inventory the message table's handler of its messages (the
+// list, items, moves, counts, endurance, money, the equipment operations'
+// results, times, freezes, locks, fetch items and home keys), or removes
+// it.
+void LinkInventoryMessages(bool link);
 
 }  // namespace client::dialogs

@@ -306,6 +306,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint8_t* userProperty() { return reinterpret_cast<uint8_t*>(m_pUserRecord); }
   const uint8_t* userProperty() const { return reinterpret_cast<const uint8_t*>(m_pUserRecord); }
   zephrin::PlayerData* userRecord() { return m_pUserRecord; }
+  // While set, the money message shows no coin hint.
+  bool coinHintSuppressed() const { return m_bCoinHintSuppressed != 0; }
+  void setCoinHintSuppressed(bool suppressed) { m_bCoinHintSuppressed = suppressed ? 1 : 0; }
 
   // ---- lookups (null when nothing matches) ----
   CClientCharPlayer* LookupPlayer(const bxMPID& id) const;
@@ -1039,6 +1042,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   orvix::engine::CMsgBox* m_pResurrectBox = nullptr;
   // The question boxes of trade, gift and pet offers (they go with the game).
   AnswerBoxes m_answerBoxes;
+  uint8_t m_bCoinHintSuppressed = 0;
 
  private:
   // The level's navigation: the old record's mesh goes, the new map's
