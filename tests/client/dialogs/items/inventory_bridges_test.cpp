@@ -236,8 +236,12 @@ TEST_F(InventoryBridgeTest, EachBridgeInItsFourForms) {
       log_.clear();
       EXPECT_EQ(bridge.call(items), c.answer);
       EXPECT_EQ(takeCalls(), c.calls);
-      if (c.logged != nullptr) EXPECT_GE(logLines(c.logged), 1) << c.logged;
-      if (std::string(form) == "raising") EXPECT_GE(logLines("boom"), 1);
+      if (c.logged != nullptr) {
+        EXPECT_GE(logLines(c.logged), 1) << c.logged;
+      }
+      if (std::string(form) == "raising") {
+        EXPECT_GE(logLines("boom"), 1);
+      }
     }
   }
 }

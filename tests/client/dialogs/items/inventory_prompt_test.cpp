@@ -163,7 +163,9 @@ TEST_F(InventoryPromptTest, TheTokenLabelShowsTheScriptsMostTokensOrTheDefault) 
     log_.clear();
     EXPECT_EQ(prompt(items, items.findCtrl("item.statictext.token")),
               (std::pair<bool, std::vector<std::string>>{true, {"most tokens " + tokens(c.most)}}));
-    if (c.logged != nullptr) EXPECT_EQ(errorLines(c.logged), 1u);
+    if (c.logged != nullptr) {
+      EXPECT_EQ(errorLines(c.logged), 1u);
+    }
   }
 }
 
