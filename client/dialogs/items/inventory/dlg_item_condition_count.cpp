@@ -2,13 +2,13 @@
 // level that the scripts keep for each item.
 #include <luabind/luabind.hpp>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "client/dialogs/items/dlg_item.h"
 #include "item_kinds.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_numbers.h"
 
 namespace client::dialogs {
 
@@ -32,9 +32,7 @@ int32_t scriptItemLevel(int32_t slot, int32_t mode) {
     if (luabind::type(extra) != LUA_TTABLE) return kNoLevel;
     const luabind::object level = extra[rare ? "_nRareLevel" : "_nQualityLevel"];
     if (luabind::type(level) != LUA_TNUMBER) return kNoLevel;
-    const double value = luabind::object_cast<double>(level);
-    if (value != value) return kNoLevel;
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+    return ScriptInteger(luabind::object_cast<double>(level));
   });
 }
 

@@ -21,6 +21,7 @@
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "script/script_call.h"
+#include "script_numbers.h"
 #include "user_balance.h"
 
 namespace client::dialogs {
@@ -79,8 +80,7 @@ int32_t maxTokenCount() {
     lua_pushcfunction(L, pushMaxToken);
     if (lua_pcall(L, 0, 1, 0) != 0) throw luabind::error(L);
     if (lua_type(L, -1) != LUA_TNUMBER) return;
-    const double number = lua_tonumber(L, -1);
-    if (number == number) most = shownAmount(static_cast<int64_t>(std::clamp(number, -3e9, 3e9)));
+    most = ScriptInteger(lua_tonumber(L, -1));
   });
   return most;
 }
