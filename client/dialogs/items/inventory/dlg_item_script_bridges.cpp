@@ -209,10 +209,10 @@ bool CDlgItem::testConditionSpouseFavor(uint32_t value, int32_t userKind, int32_
             !fieldOfType(sociality, "testConditionSpouseFavor", LUA_TFUNCTION,
                          "Sociality.testConditionSpouseFavor", callee))
           return false;
-        const int32_t favour = static_cast<int32_t>(value & 0xFFFF);
-        const int32_t partner = static_cast<int32_t>(value >> 16);
+        const int32_t lowHalf = static_cast<int32_t>(value & 0xFFFF);
+        const int32_t highHalf = static_cast<int32_t>(value >> 16);
         const int32_t kind = static_cast<uint8_t>(userKind);
-        return isTrue(luabind::call_function<luabind::object>(callee, user, favour, partner, kind,
+        return isTrue(luabind::call_function<luabind::object>(callee, user, lowHalf, highHalf, kind,
                                                               show != 0));
       });
 }
