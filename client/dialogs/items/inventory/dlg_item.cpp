@@ -21,6 +21,7 @@
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/kernel/clock.h"
 #include "script/script_call.h"
+#include "script_numbers.h"
 #include "zephrin/server_clock.h"
 
 namespace client::dialogs {
@@ -46,7 +47,7 @@ int64_t integerOfMethod(const luabind::object& object, const char* method) {
   if (luabind::type(function) != LUA_TFUNCTION) return 0;
   const luabind::object answer = luabind::call_function<luabind::object>(function, object);
   if (luabind::type(answer) != LUA_TNUMBER) return 0;
-  return static_cast<int64_t>(luabind::object_cast<double>(answer));
+  return ScriptInteger(luabind::object_cast<double>(answer));
 }
 
 client::characters::CClientCharUser* user() {

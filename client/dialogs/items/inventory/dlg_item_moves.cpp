@@ -21,6 +21,7 @@
 #include "orvix/engine/gui/gui_script.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_numbers.h"
 
 namespace client::dialogs {
 
@@ -68,9 +69,9 @@ bool CDlgItem::luaGetItemCellWidget(orvix::engine::Widget* widget, uint8_t& code
         const luabind::object place = answer["_cPos"];
         const luabind::object result = answer["_bReturn"];
         if (luabind::type(type) == LUA_TNUMBER)
-          code = static_cast<uint8_t>(static_cast<int64_t>(luabind::object_cast<double>(type)));
+          code = static_cast<uint8_t>(ScriptInteger(luabind::object_cast<double>(type)));
         if (luabind::type(place) == LUA_TNUMBER)
-          position = static_cast<int32_t>(luabind::object_cast<double>(place));
+          position = ScriptInteger(luabind::object_cast<double>(place));
         return luabind::type(result) == LUA_TBOOLEAN && luabind::object_cast<bool>(result);
       });
 }

@@ -12,6 +12,7 @@
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "user_balance.h"
 #include "zephrin/profession.h"
 
 namespace client::dialogs {
@@ -203,20 +204,16 @@ void CDlgItem::clearAllLocks() {
 // ---- money ----
 
 bool CDlgItem::checkMoneyEnough(uint32_t amount, uint32_t sources) const {
-  cvgame::world::CGame* game = cvgame::world::currentGame();
-  client::characters::CClientCharUser* owner = game != nullptr ? game->getUser() : nullptr;
-  if (owner == nullptr) return false;
+  const UserBalance balance = CurrentUserBalance();
+  if (!balance.hasUser) return false;
   // In 64 bits: the rest after the tokens never wraps.
   int64_t rest = amount;
   if ((sources & 2) != 0) {
-    int32_t tokens = 0;
-    cvdata::getClassExtXValue(owner->_objUnit, "TOKEN", tokens);
-    if (int64_t{tokens} >= rest) return true;
-    rest -= std::max(tokens, 0);
+    if (balance.tokens >= rest) return true;
+    rest -= std::max<int64_t>(balance.tokens, 0);
   }
   if ((sources & 1) == 0) return false;
-  const uint32_t money = static_cast<uint32_t>(game->userRecord()->dwGold);
-  return int64_t{money} >= rest;
+  return balance.money >= rest;
 }
 
 // ---- lists of items ----

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct ItemInfoClient;
 }  // namespace zephrin
 
 namespace client::dialogs {
+
+struct EquipDragSource;
 
 class CDlgItem : public SingleDialog<CDlgItem> {
  public:
@@ -231,6 +234,66 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   int32_t OnA2CFetchToItem(const uint8_t* message, uint32_t length);
   int32_t OnA2CFetchToItemFailed(const uint8_t* message, uint32_t length);
 
+  // ---- tooltips and script bridges ----
+  // The action bar's source kind of an item dragged from the inventory.
+  static constexpr int32_t kDragSourceInventory = 3;
+  // The mouse operation of repairing at an NPC shop.
+  static constexpr int32_t kRepairMouseOperation = 12;
+  // The most tokens shown when the scripts do not say.
+  static constexpr int32_t kDefaultMaxToken = 1000000001;
+
+  // The tooltip hook: createPromptInfo.
+  bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
+  // The control's own tooltip first; else the money label's two limits,
+  // the token label's most tokens, or the hovered cell's item (with its
+  // repair price while repairing, then the worn item to compare). True
+  // when a tooltip was built.
+  bool createPromptInfo(orvix::engine::Widget* control, orvix::engine::SuPrompt* content);
+  // Appends a price to line: the normal colour, then the token price
+  // (sources bit 1) or the money price (bit 0), in the short colour first
+  // when the user cannot pay it, then the normal colour again. A null
+  // colour is the item colour 21 (normal) or 25 (short). Nothing without a
+  // user. The last argument is not read.
+  void appendPriceInfo(std::string& line, uint32_t price, uint32_t sources,
+                       const char* normalColour, const char* shortColour, int32_t unused) const;
+  // The action bar's description of an item dragged from a cell of the own
+  // grid (kind 3, id, unique id, index -1); false for another widget, a
+  // cell outside the page or an empty slot.
+  bool getDragActionInfo(const orvix::engine::Widget* widget, int32_t cell,
+                         EquipDragSource& out) const;
+  // The pieces of the id in the usable slots whose script level matches:
+  // mode 1 the rare level, mode 0 the quality level (ItemManager.getItemExtra;
+  // -1 when the scripts give none); any other mode counts every piece.
+  uint32_t getConditionItemCount(uint32_t itemId, int32_t mode, int32_t level) const;
+
+  // The scripts' decisions. Each calls one script function under a script
+  // call scope; a missing table or function gives the neutral result
+  // without a call, a failing call its "[LUA]error occurred..." line and
+  // the neutral result.
+  // Ensure.tryCloseEnsureGUI(), then the pending confirmation, when it
+  // still lives, is destroyed; forgotten in any case.
+  void tryCloseEnsureGUI();
+  // FmtExpExtract.getDlgState() and FmtExpInject.getDlgState(); false.
+  bool getLuaFmtExpExtractDlgVisible() const;
+  bool getLuaFmtExpInjectDlgVisible() const;
+  // ItemStrengthen.ComposeDlg:isVisible() / :addItem(slot); false.
+  bool isComposeDlgVisible() const;
+  void addItemToComposeDlg(uint8_t slot) const;
+  // ItemStrengthen.UpgradeQualityDlg:isVisible() / :addItem(slot); false.
+  bool isUpgradeQualityDlgVisible() const;
+  void additemToUpgradeQualityDlg(uint8_t slot) const;
+  // Func.checkConditionExe(valueY, valueX, user or nil); true.
+  bool luaCheckItemUseFunc(uint32_t valueX, uint32_t valueY) const;
+  // ItemManager.checkItemCanSigned(slot); false.
+  bool isItemCanSigned(uint8_t slot) const;
+  // ItemManager.checkNeedShowEnsure(item id, slot); false.
+  bool checkNeedShowEnsure(uint32_t itemId, int32_t slot) const;
+  // Sociality.testConditionSpouseFavor(user, value & 0xFFFF, value >> 16,
+  // user kind, show); false, also without a user.
+  bool testConditionSpouseFavor(uint32_t value, int32_t userKind, int32_t show) const;
+  // Container.isLuaContainerVisiable(n); false.
+  bool isLuaContainerVisible(int32_t n) const;
+
  private:
   friend class orvix::engine::CDlgSingleton;
   CDlgItem() = default;
@@ -273,6 +336,9 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   int32_t endureInventory(uint8_t position, uint16_t endurance);
   int32_t endureEquipment(uint8_t position, uint16_t endurance);
   void loseEndurance(uint8_t slot, uint16_t loss);
+
+  // ---- tooltips and script bridges ----
+  bool createCellPrompt(orvix::engine::SuPrompt& content);
 };
 
 // The inventory's rows of the game object's dialog point: "update" (the
