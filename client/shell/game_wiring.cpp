@@ -15,6 +15,7 @@
 #include "client/shell/char_effects_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/hud_services_wiring.h"
+#include "client/shell/inventory_answers_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -144,6 +145,7 @@ void WireGameObject(client::view::MyView& view) {
   WireHudServices();
   WireActionBars();
   WireUserRecord();
+  WireInventoryAnswers();
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);

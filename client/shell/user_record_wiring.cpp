@@ -3,6 +3,7 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "orvix/kernel/logger.h"
 
 namespace client::shell {
 
@@ -39,6 +40,16 @@ void ClientUserDialogs::refreshInvImage(int32_t slot) {
     items->refreshSlotCell(slot);
   else
     UserDialogs::refreshInvImage(slot);
+}
+
+bool ClientUserDialogs::checkGold(int32_t amount, int32_t sources) {
+  const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::checkGold(amount, sources);
+  if (amount < 0) {
+    orvix::kernel::LogError("[ClientUser::checkGold] the amount %d is negative\r\n", amount);
+    return false;
+  }
+  return items->checkMoneyEnough(static_cast<uint32_t>(amount), static_cast<uint32_t>(sources));
 }
 
 void WireUserRecord() {

@@ -20,6 +20,7 @@
 #include "client/hud/actionbar/action_bar_world.h"
 #include "orvix/engine/view.h"
 #include "orvix/kernel/points.h"
+#include "point_filled.h"
 #include "support/capture_appender.h"
 
 namespace client::shell {
@@ -36,12 +37,7 @@ class PointCensus : public ::testing::Test {
   void TearDown() override { ok::ResetPointsForTest(); }
 };
 
-bool filled(const std::string& name) {
-  for (const ok::PointEntry& entry : ok::ListPoints())
-    if (entry.name == name) return entry.filled;
-  ADD_FAILURE() << name << " is not declared";
-  return false;
-}
+using test::PointFilled;
 
 TEST_F(PointCensus, EveryPointIsDeclaredOnceWithItsFeature) {
   orvix::test::CaptureAppender log;
@@ -147,11 +143,11 @@ TEST_F(PointCensus, EachSetterMarksItsPointAndEmptyingItListsItAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.empty();
-    EXPECT_FALSE(filled(c.name));
+    EXPECT_FALSE(PointFilled(c.name));
     c.fill();
-    EXPECT_TRUE(filled(c.name));
+    EXPECT_TRUE(PointFilled(c.name));
     c.empty();
-    EXPECT_FALSE(filled(c.name));
+    EXPECT_FALSE(PointFilled(c.name));
   }
 }
 

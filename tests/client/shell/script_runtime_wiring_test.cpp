@@ -14,6 +14,7 @@
 #include "orvix/engine/view_scripts.h"
 #include "orvix/kernel/kernel_hooks.h"
 #include "orvix/kernel/points.h"
+#include "point_filled.h"
 #include "script/script_hooks.h"
 
 namespace client::shell {
@@ -21,12 +22,7 @@ namespace {
 
 namespace ok = orvix::kernel;
 
-bool filled(const std::string& name) {
-  for (const ok::PointEntry& entry : ok::ListPoints())
-    if (entry.name == name) return entry.filled;
-  ADD_FAILURE() << name << " is not declared";
-  return false;
-}
+using test::PointFilled;
 
 class ScriptRuntimeWiring : public ::testing::Test {
  protected:
@@ -52,9 +48,9 @@ class ScriptRuntimeWiring : public ::testing::Test {
 
 TEST_F(ScriptRuntimeWiring, FillsTheKernelsScriptHooksAndTheDebuggersSwitch) {
   WireScriptRuntime();
-  EXPECT_TRUE(filled("KernelScriptHooks.allocScriptStateSlot"));
-  EXPECT_TRUE(filled("KernelScriptHooks.shutdownScriptManager"));
-  EXPECT_TRUE(filled("ScriptRuntimeHooks.debuggerEnabled"));
+  EXPECT_TRUE(PointFilled("KernelScriptHooks.allocScriptStateSlot"));
+  EXPECT_TRUE(PointFilled("KernelScriptHooks.shutdownScriptManager"));
+  EXPECT_TRUE(PointFilled("ScriptRuntimeHooks.debuggerEnabled"));
   const orvix::script::ScriptRuntimeHooks& hooks = orvix::script::GetScriptRuntimeHooks();
   ASSERT_NE(hooks.debuggerEnabled, nullptr);
   EXPECT_FALSE(hooks.debuggerEnabled()) << "the debugger stays off until a script switches it on";
@@ -63,8 +59,8 @@ TEST_F(ScriptRuntimeWiring, FillsTheKernelsScriptHooksAndTheDebuggersSwitch) {
 
 TEST_F(ScriptRuntimeWiring, TheToolkitsInstallFillsThePopupMenuStepAndTheInterfaceReport) {
   orvix::engine::InstallGUIScriptSteps();
-  EXPECT_TRUE(filled("EngineScriptStep.kPopupMenu"));
-  EXPECT_TRUE(filled("ViewReportHooks.gui"));
+  EXPECT_TRUE(PointFilled("EngineScriptStep.kPopupMenu"));
+  EXPECT_TRUE(PointFilled("ViewReportHooks.gui"));
 }
 
 }  // namespace

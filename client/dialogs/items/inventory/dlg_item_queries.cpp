@@ -1,5 +1,7 @@
 // What the client asks the inventory: contents, room, locks, money, lists
 // of items that must fit, fetch items and profession tools.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "client/characters/client_char_user.h"
@@ -112,6 +114,16 @@ uint32_t CDlgItem::getStoredItemCount(uint32_t itemId) const {
     if (isContainerKind(type) && type.functionId[0] == function) total += storedCount(item);
   }
   return total;
+}
+
+int32_t CDlgItem::getItemCount(uint32_t itemId) const {
+  if (itemId == 0) return 0;
+  const zephrin::ItemInfoClient& type = *typeOf(zephrin::Item{.nID = itemId});
+  int64_t total = 0;
+  for (int32_t slot = 0; isValidInvSlot(slot); ++slot)
+    if (items_[slot].nID == itemId) total += pieceCount(items_[slot], type);
+  if (isStackableKind(type) && type.functionId[0] != 0) total += getStoredItemCount(itemId);
+  return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 }
 
 int32_t CDlgItem::findKeyItem(uint8_t a, uint16_t b, uint32_t c, uint32_t mask) const {

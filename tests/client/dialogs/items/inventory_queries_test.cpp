@@ -119,6 +119,37 @@ TEST_F(InventoryQueryTest, ContainersCountWhatTheyKeepAndAFullInventoryHasNoEmpt
   EXPECT_EQ(items.findSlotForItem(cvdata::ItemDBClient::instance().getItemInfo(kSword), 1), 255);
 }
 
+// The count of an id over the usable slots: stack counts (with what the
+// containers of the type's first function keep), uses of the charged
+// kind, one per record of another kind; locked slots count, slots past the
+// room do not.
+TEST_F(InventoryQueryTest, TheCountOfAnItemSumsStacksUsesAndWhatContainersKeep) {
+  CDlgItem& items = inventory(15);  // room 45
+  *items.GetInvItem(0) = record(kPotion, 0, 18);
+  *items.GetInvItem(4) = record(kPotion, 4, 5);
+  items.setInvItemIsLock(4, true);
+  *items.GetInvItem(44) = record(kPotion, 44, 1);
+  *items.GetInvItem(1) = record(kHerb, 1, 3);
+  zephrin::Item pouch = record(kPouch, 2, 1);
+  pouch.use[2] = static_cast<uint8_t>(kHerb & 0xFF);  // 9 herbs kept inside
+  pouch.use[3] = static_cast<uint8_t>(kHerb >> 8);
+  pouch.use[4] = 9;
+  *items.GetInvItem(2) = pouch;
+  zephrin::Item charges = record(kCharges, 3, 1);
+  charges.setNumberOfUses(7);
+  *items.GetInvItem(3) = charges;
+  *items.GetInvItem(5) = record(kSword, 5, 100);
+  *items.GetInvItem(6) = record(kSword, 6, 0);
+  const struct {
+    uint32_t id;
+    int32_t count;
+  } cases[] = {{kPotion, 24}, {kHerb, 12}, {kCharges, 7}, {kSword, 2},
+               {kPouch, 1},   {kWell, 0},  {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(items.getItemCount(c.id), c.count) << c.id;
+  extraRoom = 0;
+  EXPECT_EQ(items.getItemCount(kPotion), 23) << "slot 44 is past the room of 30";
+}
+
 TEST_F(InventoryQueryTest, TheListOfItemsToAddIsCheckedEntryByEntry) {
   CDlgItem& items = inventory();
   EXPECT_FALSE(items.checkCanAddItemList({}, {}));

@@ -7,8 +7,9 @@
 // mouse operation and the area selection are the game's; the weapon and
 // the equipped items are the local player's equipment records; skill
 // records and icons come from the skill table, item icons from the item
-// table. What the dialogs of the skill book and inventory hold is not there
-// yet and answers as the base world does. Main thread only.
+// table; the inventory's searches and counts are the inventory dialog's
+// once it is made (action_bar_inventory.cpp). What the skill book holds is
+// not there yet and answers as the base world does. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,20 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   bool skillRecord(uint16_t id, uint8_t level, client::hud::ActionBarSkill& out) override;
   uint32_t skillIcon(uint16_t id, uint8_t level) override;
   uint32_t itemIcon(uint32_t id) override;
+  // The inventory dialog's answers once it is made (before, the base
+  // world's): the first slot holding an item (locked slots too when
+  // asked), the slot of a unique id, a slot's lock, whether a slot is
+  // empty, the first unlocked slot of an item function (255 none), the
+  // item table's record of an id (false for one the table lacks) with the
+  // frozen state of the first slot holding it, and the count of an id.
+  // Item id 0, unique id 0 and function 0 name nothing.
+  int32_t findItemSlot(uint32_t itemId, bool lockedToo) override;
+  int32_t slotOfUid(uint32_t uid) override;
+  bool slotLocked(int32_t slot) override;
+  bool hasFreeSlot() override;
+  int32_t findItemByFunc(int32_t function) override;
+  bool itemRecord(uint32_t id, client::hud::ActionBarItem& out) override;
+  int32_t itemCount(uint32_t id) override;
   // The option word and the camera choice are the user record's, the
   // equipment dialog's, once it is made.
   uint64_t playerOptionFlags() override;

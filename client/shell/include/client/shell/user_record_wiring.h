@@ -4,8 +4,9 @@
 // experience bar's refresh, the fatigue and online-time members) and its
 // equipment answer with the equipment dialog's records, the one record of
 // the client, which the game object is handed too; the inventory's page
-// and cell rows answer with the inventory dialog; the other rows answer as
-// the empty rows do until their dialogs are built. Main thread only.
+// and cell rows and its money test answer with the inventory dialog; the
+// other rows answer as the empty rows do until their dialogs are built.
+// Main thread only.
 #include "client/characters/user_dialogs.h"
 
 namespace client::shell {
@@ -22,6 +23,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // inventory dialog is made (before, the empty rows' answers).
   int32_t inventoryPage() override;
   void refreshInvImage(int32_t slot) override;
+  // The inventory's money test (sources bit 1 the tokens first, bit 0 the
+  // money), once the inventory dialog is made; a negative amount is
+  // refused with an Error line.
+  bool checkGold(int32_t amount, int32_t sources) override;
 };
 
 // Sets the client's rows as the user dialogs, once.

@@ -114,6 +114,10 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   int64_t hasItemUID(uint32_t uniqueId) const;
   uint32_t getItemNumber(int32_t slot, bool content) const;
   uint32_t getStoredItemCount(uint32_t itemId) const;
+  // How many of the id the usable slots hold: stack counts summed (with
+  // what containers of the type's first function keep of it), uses of the
+  // charged kind, else one per record; 0 for id 0, held at INT32_MAX.
+  int32_t getItemCount(uint32_t itemId) const;
   int32_t findKeyItem(uint8_t a, uint16_t b, uint32_t c, uint32_t mask) const;
   int32_t findNextFlaggedItem(uint32_t mask, int32_t after) const;
   static bool isSplittableType(uint32_t itemId);

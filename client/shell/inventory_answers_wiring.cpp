@@ -1,0 +1,89 @@
+// The inventory's answers to the item functions, the shop goods and the
+// item texts.
+#include "client/shell/inventory_answers_wiring.h"
+
+#include <cstdint>
+
+#include "client/bindings/item_functions.h"
+#include "client/data/goods.h"
+#include "client/data/item_texts.h"
+#include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/items/dlg_item.h"
+#include "client/game/world/game.h"
+#include "orvix/kernel/logger.h"
+#include "zephrin/game_records.h"
+
+namespace client::shell {
+
+using client::dialogs::CDlgItem;
+
+namespace {
+
+// The money test's sources: the money, and the tokens before it.
+constexpr uint32_t kMoney = 1, kTokensThenMoney = 3;
+
+CDlgItem* inventory() { return CDlgItem::existing(); }
+
+void wireItemFunctions() {
+  cvbind::ItemScriptPoints& points = cvbind::itemScriptPoints();
+  points.getItemCount = [](uint32_t id) {
+    const CDlgItem* items = inventory();
+    return items != nullptr ? items->getItemCount(id) : 0;
+  };
+  points.getInvRoomCount = [] { return inventory() != nullptr ? CDlgItem::getInvRoomCount() : 0; };
+  points.getInvItem = [](uint8_t slot) -> zephrin::Item* {
+    CDlgItem* items = inventory();
+    return items != nullptr ? items->GetInvItem(slot) : nullptr;
+  };
+  points.isInvItemLocked = [](uint8_t slot) {
+    const CDlgItem* items = inventory();
+    return items != nullptr && items->isInvItemLocked(slot);
+  };
+  points.setInvItemIsLock = [](uint8_t slot, bool locked) {
+    if (CDlgItem* items = inventory()) items->setInvItemIsLock(slot, locked);
+  };
+  points.dropItem = [](uint8_t slot) {
+    if (CDlgItem* items = inventory()) items->doDropItem(slot);
+  };
+}
+
+void wireTradeInventory() {
+  cvdata::TradeInventory& trade = cvdata::GetTradeInventory();
+  trade.checkMoneyEnough = [](int32_t need, bool tokensFirst) {
+    const CDlgItem* items = inventory();
+    if (items == nullptr) return false;
+    if (need < 0) {
+      orvix::kernel::LogError("[TradeInventory::checkMoneyEnough] the need %d is negative\r\n",
+                              need);
+      return false;
+    }
+    return items->checkMoneyEnough(static_cast<uint32_t>(need),
+                                   tokensFirst ? kTokensThenMoney : kMoney);
+  };
+  trade.getItemCount = [](uint32_t itemId) {
+    const CDlgItem* items = inventory();
+    return items != nullptr ? items->getItemCount(itemId) : 0;
+  };
+}
+
+void wireItemTexts() {
+  cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
+  // Money is compared unsigned wherever the client compares it.
+  texts.playerMoney = [] {
+    client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
+    return equip != nullptr ? static_cast<uint32_t>(equip->getUserProperty()->dwGold) : 0u;
+  };
+  texts.clearItemExtraPrompt = [] {
+    if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->clearItemExtraPrompt();
+  };
+}
+
+}  // namespace
+
+void WireInventoryAnswers() {
+  wireItemFunctions();
+  wireTradeInventory();
+  wireItemTexts();
+}
+
+}  // namespace client::shell
