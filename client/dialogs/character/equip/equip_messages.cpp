@@ -7,13 +7,13 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/game/messages/inventory_messages.h"
 #include "equip_services.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
 namespace {
-constexpr uint32_t kEquipListHead = 4;
 constexpr uint32_t kPropertyCountAt = 10;
 constexpr uint32_t kPropertyEntriesAt = 11;
 constexpr uint32_t kIntegerEntryBytes = 5;
@@ -30,23 +30,14 @@ uint8_t* recordBytes(zephrin::PlayerData& record) { return reinterpret_cast<uint
 }  // namespace
 
 int32_t CDlgEquip::onA2CEquipList(const uint8_t* message, uint32_t length) {
-  if (message == nullptr || length < kEquipListHead) {
-    orvix::kernel::LogInfo("[CDlgEquip::onA2CEquipList] bad length %u\n", length);
-    return -1;
-  }
+  cvgame::msg::ItemEquipList list;
+  if (cvgame::msg::decode(message, message != nullptr ? length : 0, list) < 0) return -1;
   for (zephrin::Item& record : m_aEquip) record.nID = 0;
   clearCells();
-  const uint32_t listed = static_cast<uint32_t>(message[2]) | static_cast<uint32_t>(message[3])
-                                                                  << 8;
-  const uint32_t end = kEquipListHead + std::min(listed, length - kEquipListHead);
-  uint32_t at = kEquipListHead;
-  while (at < end) {
-    zephrin::Item record;
-    const int32_t read = record.decode(message + at, static_cast<int32_t>(end - at), true);
-    if (read <= 0) break;
-    at += static_cast<uint32_t>(read);
+  // The records are read only as far as both the list's length and the
+  // message go.
+  for (const zephrin::Item& record : list.items())
     if (record.cSlot < kEquipRecords) m_aEquip[record.cSlot] = record;
-  }
   Neighbours().refreshEndurance();
   equip_services::RefreshActionBars();
   equip_services::RefreshUserLook();
