@@ -83,4 +83,10 @@ int32_t GameActionBarWorld::itemCount(uint32_t id) {
   return items != nullptr ? items->getItemCount(id) : ActionBarWorld::itemCount(id);
 }
 
+void GameActionBarWorld::createSlotItemPrompt(int32_t slot, orvix::engine::SuPrompt& content) {
+  const CDlgItem* items = CDlgItem::existing();
+  if (items == nullptr) return ActionBarWorld::createSlotItemPrompt(slot, content);
+  items->getItemPrompt(slot, content);
+}
+
 }  // namespace client::shell

@@ -146,6 +146,8 @@ void WireGameObject(client::view::MyView& view) {
   WireActionBars();
   WireUserRecord();
   WireInventoryAnswers();
+  // Made here, so that the census sees the groups it answers at start-up.
+  ClientDialogPort();
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);

@@ -2,7 +2,9 @@
 // item texts.
 #include "client/shell/inventory_answers_wiring.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "client/bindings/item_functions.h"
 #include "client/data/goods.h"
@@ -45,6 +47,20 @@ void wireItemFunctions() {
   points.dropItem = [](uint8_t slot) {
     if (CDlgItem* items = inventory()) items->doDropItem(slot);
   };
+  points.getConditionItemCount = [](uint32_t id, int32_t kind, int32_t value) {
+    const CDlgItem* items = inventory();
+    return items != nullptr ? static_cast<int32_t>(std::min<uint32_t>(
+                                  items->getConditionItemCount(id, kind, value), INT32_MAX))
+                            : 0;
+  };
+  // The price of the first value paid from the sources of the second.
+  points.makePriceString = [](int32_t price, int32_t sources) {
+    std::string text;
+    if (const CDlgItem* items = inventory(); items != nullptr && price >= 0)
+      items->appendPriceInfo(text, static_cast<uint32_t>(price), static_cast<uint32_t>(sources),
+                             nullptr, nullptr, 0);
+    return text;
+  };
 }
 
 void wireTradeInventory() {
@@ -72,6 +88,13 @@ void wireItemTexts() {
   texts.playerMoney = [] {
     client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
     return equip != nullptr ? static_cast<uint32_t>(equip->getUserProperty()->dwGold) : 0u;
+  };
+  // The scripts answer by inventory slot: only the inventory's own
+  // records are asked about.
+  texts.canBeSigned = [](const zephrin::Item& instance) {
+    CDlgItem* items = inventory();
+    return items != nullptr && items->GetInvItem(instance.cSlot) == &instance &&
+           items->isItemCanSigned(instance.cSlot);
   };
   texts.clearItemExtraPrompt = [] {
     if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->clearItemExtraPrompt();

@@ -52,6 +52,12 @@ bool ClientUserDialogs::checkGold(int32_t amount, int32_t sources) {
   return items->checkMoneyEnough(static_cast<uint32_t>(amount), static_cast<uint32_t>(sources));
 }
 
+void ClientUserDialogs::itemPrompt(int32_t slot, orvix::engine::SuPrompt& prompt) {
+  const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::itemPrompt(slot, prompt);
+  items->getItemPrompt(slot, prompt);
+}
+
 void WireUserRecord() {
   static ClientUserDialogs dialogs;
   client::characters::setUserDialogs(&dialogs);

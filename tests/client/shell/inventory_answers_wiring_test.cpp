@@ -361,5 +361,33 @@ TEST_F(InventoryAnswersTest, TheItemTextsMoneyAndExtraDataAreTheUserRecordsAndTh
   EXPECT_EQ(evaluate("return cleared"), "1") << "no game: nothing called";
 }
 
+// The scripts' signing question and the price text go to the inventory:
+// only the inventory's own records are asked about by slot (a copy of a
+// record, as the bank or a tooltip of another dialog holds, is not), and
+// the price is the first value paid from the sources of the second.
+TEST_F(InventoryAnswersTest, TheSigningQuestionAndThePriceTextAreTheInventorys) {
+  cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
+  cvbind::ItemScriptPoints& p = cvbind::itemScriptPoints();
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "ItemManager = { checkItemCanSigned = function(slot) "
+                          "return slot == 3 end }"),
+            0);
+  zephrin::Item copy;
+  copy.nID = kPotion;
+  copy.cSlot = 3;
+  addUser();
+  EXPECT_FALSE(texts.canBeSigned(copy)) << "no inventory yet";
+  EXPECT_EQ(p.makePriceString(150, 3), "");
+  CDlgItem& items = inventory();
+  EXPECT_TRUE(texts.canBeSigned(*items.GetInvItem(3)));
+  EXPECT_FALSE(texts.canBeSigned(*items.GetInvItem(2)));
+  EXPECT_FALSE(texts.canBeSigned(copy)) << "a copy is not the inventory's record";
+  std::string direct;
+  items.appendPriceInfo(direct, 150, 3, nullptr, nullptr, 0);
+  EXPECT_FALSE(direct.empty());
+  EXPECT_EQ(p.makePriceString(150, 3), direct);
+  EXPECT_EQ(p.makePriceString(-1, 3), "") << "no price below 0";
+}
+
 }  // namespace
 }  // namespace client::shell

@@ -140,6 +140,12 @@ bool CDlgItem::createCellPrompt(orvix::engine::SuPrompt& content) {
   return built;
 }
 
+bool CDlgItem::getItemPrompt(int32_t slot, orvix::engine::SuPrompt& content) const {
+  if (!isValidInvSlot(slot) || items_[slot].nID == 0) return false;
+  cvdata::SuPromptLines lines(content);
+  return cvdata::ItemDBClient::instance().createItemPrompt(&items_[slot], &lines, 0, nullptr, 0);
+}
+
 void CDlgItem::appendPriceInfo(std::string& line, uint32_t price, uint32_t sources,
                                const char* normalColour, const char* shortColour,
                                int32_t /*unused*/) const {

@@ -67,6 +67,8 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   int32_t findItemByFunc(int32_t function) override;
   bool itemRecord(uint32_t id, client::hud::ActionBarItem& out) override;
   int32_t itemCount(uint32_t id) override;
+  // The inventory slot's item text, once the inventory dialog is made.
+  void createSlotItemPrompt(int32_t slot, orvix::engine::SuPrompt& content) override;
   // The option word and the camera choice are the user record's, the
   // equipment dialog's, once it is made.
   uint64_t playerOptionFlags() override;

@@ -27,6 +27,9 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // money), once the inventory dialog is made; a negative amount is
   // refused with an Error line.
   bool checkGold(int32_t amount, int32_t sources) override;
+  // A slot's item text into the tooltip, once the inventory dialog is
+  // made.
+  void itemPrompt(int32_t slot, orvix::engine::SuPrompt& prompt) override;
 };
 
 // Sets the client's rows as the user dialogs, once.

@@ -253,6 +253,10 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   // repair price while repairing, then the worn item to compare). True
   // when a tooltip was built.
   bool createPromptInfo(orvix::engine::Widget* control, orvix::engine::SuPrompt* content);
+  // The item text of a usable slot's record into the tooltip (the action
+  // bar's and the scripts' item tooltips); false, nothing added, for an
+  // empty or unusable slot.
+  bool getItemPrompt(int32_t slot, orvix::engine::SuPrompt& content) const;
   // Appends a price to line: the normal colour, then the token price
   // (sources bit 1) or the money price (bit 0), in the short colour first
   // when the user cannot pay it, then the normal colour again. A null
