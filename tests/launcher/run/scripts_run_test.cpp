@@ -9,14 +9,13 @@
 // The other pictures are checked by regions, at what holds whatever the
 // scene's look: the selection's the role list's window before the scene,
 // the world's the action bar with the icons of the role's entries, the
-// later world's that the others have moved, the system menu's the menu's
-// window. The stand-in's record must hold the login, the enter request and
-// the map-loaded request; the client's log the valley's map, its music,
-// the sounds played, and no Error line but the few listed with their
-// reasons. Once released, the run closes the client's window, as a player
-// does: the client must quit by it and the launcher end with it. The
-// client's sample set must be served, and the launcher's log must hold no
-// secret of the launch address.
+// later world's that the others have moved, the inventory's the
+// stand-in's items in their cells, the system menu's the menu's window. The stand-in's record must
+// hold the login, the enter request and the map-loaded request; the client's log the valley's map,
+// its music, the sounds played, and no Error line but the few listed with their reasons. Once
+// released, the run closes the client's window, as a player does: the client must quit by it and
+// the launcher end with it. The client's sample set must be served, and the launcher's log must
+// hold no secret of the launch address.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -41,6 +40,7 @@
 #include "support/child_process.h"
 #include "support/login_dialog_places.h"
 #include "support/png_picture.h"
+#include "support/sample_inventory_screen.h"
 #include "support/sample_main_screen.h"
 #include "support/tolerated_error_lines.h"
 
@@ -319,6 +319,11 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   ASSERT_TRUE(later.load(folder + "/world-later.png"));
   EXPECT_EQ(laterMismatch({world, frameX, frameY}, {later, frameX, frameY}), "")
       << "in " << folder << "/world-later.png";
+  Picture items;
+  ASSERT_TRUE(items.load(folder + "/inventory.png"));
+  EXPECT_EQ(
+      orvix::test::SampleInventoryMismatch(FramePicture{items, frameX, frameY}.pixels(), true), "")
+      << "in " << folder << "/inventory.png";
   ASSERT_TRUE(menu.load(folder + "/system-menu.png"));
   EXPECT_EQ(orvix::test::SampleSystemMenuMismatch(menuFrame.pixels(), true), "")
       << "in " << folder << "/system-menu.png";
