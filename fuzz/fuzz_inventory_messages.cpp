@@ -73,14 +73,7 @@ void fail(const char* what) {
 
 // One type of each kind the inventory tells apart.
 std::vector<cvdata::test::TestItem> itemTable() {
-  auto type = [](uint32_t id, uint32_t bits, uint16_t count) {
-    cvdata::test::TestItem item;
-    item.id = id;
-    item.type = bits;
-    item.count = count;
-    item.name = "item" + std::to_string(id);
-    return item;
-  };
+  const auto type = &cvdata::test::ItemOfKind;
   cvdata::test::TestItem pouch = type(1003, 0x2000000, 1);
   pouch.func[0] = 7;
   pouch.func[1] = 50;

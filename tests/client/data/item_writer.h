@@ -35,6 +35,17 @@ struct TestItem {
   uint16_t show = 0;
 };
 
+// A type of the id with its type word and its stack or endurance maximum,
+// named "item<id>".
+inline TestItem ItemOfKind(uint32_t id, uint32_t type, uint16_t count) {
+  TestItem item;
+  item.id = id;
+  item.type = type;
+  item.count = count;
+  item.name = "item" + std::to_string(id);
+  return item;
+}
+
 inline void putLittle(std::string& bytes, size_t offset, uint64_t value, size_t width) {
   for (size_t i = 0; i < width; ++i)
     bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);

@@ -48,14 +48,7 @@ constexpr uint32_t kHerb = 1007;       // stackable of function 7
 constexpr uint32_t kFeather = 1010;    // usable only while dead, never held
 
 std::vector<cvdata::test::TestItem> ItemTable() {
-  auto type = [](uint32_t id, uint32_t bits, uint16_t count) {
-    cvdata::test::TestItem item;
-    item.id = id;
-    item.type = bits;
-    item.count = count;
-    item.name = "item" + std::to_string(id);
-    return item;
-  };
+  const auto type = &cvdata::test::ItemOfKind;
   cvdata::test::TestItem pouch = type(kPouch, 0x2000000, 1);
   pouch.func[0] = 7;
   cvdata::test::TestItem sword = type(kSword, 0x1, 100);

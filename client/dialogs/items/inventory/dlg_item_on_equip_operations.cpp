@@ -115,11 +115,13 @@ int32_t CDlgItem::onA2CRemoveGemFailed(const uint8_t* message, uint32_t length) 
   return 0;
 }
 
-// The maximum shrinks by the loss (wrapping as the 16-bit field does) and
-// the endurance stays within it.
+// The maximum shrinks by the loss, to 0 at the least (a loss past it
+// would wrap the 16-bit field to a maximum near 65535), and the endurance
+// stays within it.
 void CDlgItem::loseEndurance(uint8_t slot, uint16_t loss) {
   zephrin::Item& item = items_[slot];
-  const auto maximum = static_cast<uint16_t>(item.wCurrEndureMax - loss);
+  const uint16_t before = item.wCurrEndureMax;
+  const auto maximum = static_cast<uint16_t>(loss < before ? before - loss : 0);
   const uint16_t endurance = item.wCountOrEndure;
   item.wCurrEndureMax = maximum;
   item.wCountOrEndure = std::min(endurance, maximum);

@@ -53,11 +53,7 @@ inline constexpr uint32_t kBetterTool = 1009;  // tool of profession 3, grade 4
 
 inline std::vector<cvdata::test::TestItem> InventoryItemTable() {
   auto type = [](uint32_t id, uint32_t bits, uint16_t count) {
-    cvdata::test::TestItem item;
-    item.id = id;
-    item.type = bits;
-    item.count = count;
-    item.name = "item" + std::to_string(id);
+    cvdata::test::TestItem item = cvdata::test::ItemOfKind(id, bits, count);
     item.icon = static_cast<uint16_t>(id - 1000);
     return item;
   };
@@ -83,6 +79,25 @@ inline std::vector<cvdata::test::TestItem> InventoryItemTable() {
   betterTool.level = 4;
   herb.flags = 0x40;
   return {potion, charges, pouch, sword, well, mercenary, herb, tool, betterTool};
+}
+
+// A pouch in the slot keeping count pieces of the item whose id's low 16
+// bits are key, and what a pouch record keeps.
+inline zephrin::Item PouchHolding(uint8_t slot, uint16_t key, uint16_t count) {
+  zephrin::Item item;
+  item.nID = kPouch;
+  item.cSlot = slot;
+  item.use[2] = static_cast<uint8_t>(key);
+  item.use[3] = static_cast<uint8_t>(key >> 8);
+  item.use[4] = static_cast<uint8_t>(count);
+  item.use[5] = static_cast<uint8_t>(count >> 8);
+  return item;
+}
+inline uint16_t StoredKeyOf(const zephrin::Item& item) {
+  return static_cast<uint16_t>(item.use[2] | (item.use[3] << 8));
+}
+inline uint16_t StoredCountOf(const zephrin::Item& item) {
+  return static_cast<uint16_t>(item.use[4] | (item.use[5] << 8));
 }
 
 // The seven controls of the inventory, or all but the one named.

@@ -23,19 +23,6 @@ zephrin::Item swordAt(uint8_t slot, uint16_t endurance, uint16_t maximum) {
   return item;
 }
 
-zephrin::Item pouchHolding(uint8_t slot, uint16_t key, uint16_t count) {
-  zephrin::Item item;
-  item.nID = kPouch;
-  item.cSlot = slot;
-  item.use[2] = static_cast<uint8_t>(key);
-  item.use[3] = static_cast<uint8_t>(key >> 8);
-  item.use[4] = static_cast<uint8_t>(count);
-  item.use[5] = static_cast<uint8_t>(count >> 8);
-  return item;
-}
-uint16_t contentKeyOf(const zephrin::Item& item) { return item.use[2] | (item.use[3] << 8); }
-uint16_t contentCountOf(const zephrin::Item& item) { return item.use[4] | (item.use[5] << 8); }
-
 Bytes countMessage(uint8_t reason, uint8_t slot, uint16_t count) {
   return Encoded(msg::ItemCount{.reason = reason, .slot = slot, .count = count});
 }
@@ -156,14 +143,14 @@ TEST_F(InventoryMessageTest, AContainerCountTakesTheKeyOnlyFromTheLongForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    put(pouchHolding(4, kPotion, 2));
+    put(PouchHolding(4, kPotion, 2));
     quests.clear();
     hints.clear();
     takeCalls();
     EXPECT_EQ(send(&CDlgItem::OnA2CItemCount, c.message), 0);
     EXPECT_EQ(uint32_t{at(4).nID}, kPouch) << "the container stays";
-    EXPECT_EQ(contentKeyOf(at(4)), c.key);
-    EXPECT_EQ(contentCountOf(at(4)), c.count);
+    EXPECT_EQ(StoredKeyOf(at(4)), c.key);
+    EXPECT_EQ(StoredCountOf(at(4)), c.count);
     EXPECT_EQ(quests.empty() ? "" : quests.front(), c.quests);
     EXPECT_FALSE(hinted("STRING_ITEM_GET")) << "reason 70 is reason 3 of the content";
     EXPECT_EQ(takeCalls().find("del"), std::string::npos);

@@ -43,20 +43,6 @@ zephrin::Item charged(uint8_t slot, uint32_t uses, int32_t time) {
   return item;
 }
 
-zephrin::Item pouch(uint8_t slot, uint16_t key, uint16_t count) {
-  zephrin::Item item;
-  item.nID = kPouch;
-  item.cSlot = slot;
-  item.use[2] = static_cast<uint8_t>(key);
-  item.use[3] = static_cast<uint8_t>(key >> 8);
-  item.use[4] = static_cast<uint8_t>(count);
-  item.use[5] = static_cast<uint8_t>(count >> 8);
-  return item;
-}
-
-uint16_t storedCountOf(const zephrin::Item& item) { return item.use[4] | (item.use[5] << 8); }
-uint16_t storedKeyOf(const zephrin::Item& item) { return item.use[2] | (item.use[3] << 8); }
-
 TEST_F(InventoryMoveTest, TheRecordsFollowTheKindsOfBothItems) {
   struct Shape {
     uint32_t id = 0;
@@ -145,7 +131,7 @@ TEST_F(InventoryMoveTest, TheRecordsFollowTheKindsOfBothItems) {
        {kCharges, 10, 204},
        ""},
       {"a stack poured into an empty container",
-       {record(kHerb, 0, 12), pouch(4, 0, 0)},
+       {record(kHerb, 0, 12), PouchHolding(4, 0, 0)},
        0,
        4,
        0,
@@ -153,7 +139,7 @@ TEST_F(InventoryMoveTest, TheRecordsFollowTheKindsOfBothItems) {
        {kPouch, 12, 0},
        "del 0"},
       {"a container of another content swaps",
-       {record(kHerb, 0, 12), pouch(4, kPotion, 3)},
+       {record(kHerb, 0, 12), PouchHolding(4, kPotion, 3)},
        0,
        4,
        0,
@@ -161,7 +147,7 @@ TEST_F(InventoryMoveTest, TheRecordsFollowTheKindsOfBothItems) {
        {kHerb, 12, 100},
        "move 0 4"},
       {"a container's content taken out",
-       {pouch(0, kHerb, 30)},
+       {PouchHolding(0, kHerb, 30)},
        0,
        4,
        25,
@@ -192,7 +178,7 @@ TEST_F(InventoryMoveTest, TheRecordsFollowTheKindsOfBothItems) {
       EXPECT_EQ(+item.nID, shape.id) << side;
       if (shape.id == 0) continue;
       EXPECT_EQ(+item.cSlot, slots[side]) << side;
-      const uint32_t count = item.nID == kPouch     ? storedCountOf(item)
+      const uint32_t count = item.nID == kPouch     ? StoredCountOf(item)
                              : item.nID == kCharges ? item.numberOfUses()
                                                     : item.wCountOrEndure;
       EXPECT_EQ(count, shape.count) << side;
@@ -205,10 +191,10 @@ TEST_F(InventoryMoveTest, TheRecordsFollowTheKindsOfBothItems) {
 TEST_F(InventoryMoveTest, AStackPouredIntoAContainerGivesItItsKey) {
   CDlgItem& items = inventory();
   put(items, record(kHerb, 0, 12));
-  put(items, pouch(4, 0, 45));
+  put(items, PouchHolding(4, 0, 45));
   EXPECT_EQ(move(items, 0, 4, 0), 0);
-  EXPECT_EQ(storedKeyOf(*items.GetInvItem(4)), kHerb);
-  EXPECT_EQ(storedCountOf(*items.GetInvItem(4)), 50) << "the container's room is 50";
+  EXPECT_EQ(StoredKeyOf(*items.GetInvItem(4)), kHerb);
+  EXPECT_EQ(StoredCountOf(*items.GetInvItem(4)), 50) << "the container's room is 50";
   EXPECT_EQ(+items.GetInvItem(0)->wCountOrEndure, 7);
 }
 
@@ -283,7 +269,7 @@ TEST_F(InventoryMoveTest, ASplitNeedsTwoPiecesAFreeTargetAndAnUnlockedSource) {
   put(items, record(kPotion, 0, 1));
   put(items, record(kPotion, 1, 20));
   put(items, record(kSword, 2, 50));
-  put(items, pouch(3, kHerb, 0));
+  put(items, PouchHolding(3, kHerb, 0));
   put(items, record(kPotion, 6, 2));
   EXPECT_FALSE(items.prepareSplit(0, 10, 1, 1, 0, nullptr, nullptr, false)) << "one piece";
   EXPECT_TRUE(items.prepareSplit(6, 10, 1, 1, 0, nullptr, nullptr, false)) << "two pieces";
@@ -404,7 +390,7 @@ TEST_F(InventoryMoveTest, TheContainerDialogFollowsItsItemAndTheCountingDialogsA
   fetch = LuaManager::getInstance()->getGlobals()["refreshFetch"];
   CDlgItem& items = inventory();
   put(items, record(kSword, 0, 50));
-  put(items, pouch(4, kHerb, 2));
+  put(items, PouchHolding(4, kHerb, 2));
   takeCalls();
   EXPECT_EQ(move(items, 4, 0, 0), 0) << "a swap";
   EXPECT_EQ(seen, (std::vector<std::string>{"container 0", "manufacture", "disenchant 4 0",

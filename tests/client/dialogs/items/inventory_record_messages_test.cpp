@@ -225,6 +225,17 @@ TEST_F(InventoryMessageTest, AFailedOperationHintsByItsResult) {
     EXPECT_EQ(int{at(5).wCurrEndureMax}, c.maximum);
   }
   EXPECT_EQ(effects_.effects.back(), "user 207");
+  // A loss past the maximum leaves a broken item, not a maximum wrapped
+  // round to near 65535.
+  zephrin::Item worn = record(kSword, 5, 20);
+  worn.wCurrEndureMax = 25;
+  put(worn);
+  EXPECT_EQ(send(&CDlgItem::onA2CUpgradeQualityFailed,
+                 Encoded(msg::ItemQualityFailed{
+                     {.player = kUserMpid, .slot = 5, .enduranceLoss = 30, .result = 1}})),
+            0);
+  EXPECT_EQ(int{at(5).wCurrEndureMax}, 0);
+  EXPECT_EQ(int{at(5).wCountOrEndure}, 0);
 }
 
 TEST_F(InventoryMessageTest, HolesAndGemsChangeTheUsersItem) {
