@@ -35,8 +35,9 @@ inline std::string SampleInventoryMismatch(const PixelAt& pixel, bool shown) {
     const char* what;
   };
   std::string wrong;
-  for (const Cell& cell : {Cell{kPotionSlot, 10, "the potions"}, Cell{kSecondSwordSlot, 8, "the sword"},
-                           Cell{kTimedSlot, 11, "the hourglass"}}) {
+  for (const Cell& cell :
+       {Cell{kPotionSlot, 10, "the potions"}, Cell{kSecondSwordSlot, 8, "the sword"},
+        Cell{kTimedSlot, 11, "the hourglass"}}) {
     const int x = SampleInventoryCellX(cell.slot), y = SampleInventoryCellY(cell.slot);
     const uint32_t at = pixel(x, y);
     const bool there = NearColour(at, SampleRgb(orvix::sample::IconColour(cell.icon)));

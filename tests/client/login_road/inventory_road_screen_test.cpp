@@ -34,11 +34,15 @@ TEST_F(InventoryRoadOnScreen, TheBKeyShowsTheStandInsItemsInTheirCellsAndHidesTh
   ASSERT_TRUE(awaitKeepAlives(2, "inventory_road_items_sent"));
   ASSERT_TRUE(pressB());
   EXPECT_EQ(awaitPicture("inventory_road_shown", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int) { return orvix::test::SampleInventoryMismatch(pixel, true); }),
+                         [](const PixelAt& pixel, int, int) {
+                           return orvix::test::SampleInventoryMismatch(pixel, true);
+                         }),
             "");
   ASSERT_TRUE(pressB());
   EXPECT_EQ(awaitPicture("inventory_road_hidden", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int) { return orvix::test::SampleInventoryMismatch(pixel, false); }),
+                         [](const PixelAt& pixel, int, int) {
+                           return orvix::test::SampleInventoryMismatch(pixel, false);
+                         }),
             "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
