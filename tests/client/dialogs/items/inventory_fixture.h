@@ -23,6 +23,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/dialogs_fixture.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/inventory_layout.h"
 #include "client/game/world/game_fakes.h"
 #include "client/hud/common/input_box.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -98,28 +99,6 @@ inline uint16_t StoredKeyOf(const zephrin::Item& item) {
 }
 inline uint16_t StoredCountOf(const zephrin::Item& item) {
   return static_cast<uint16_t>(item.use[4] | (item.use[5] << 8));
-}
-
-// The seven controls of the inventory, or all but the one named.
-inline std::string InventoryLayout(const std::string& without = "") {
-  LayoutControl window{"window", "item", {300, 40, 240, 400}, {}, "", "default"};
-  auto add = [&](LayoutControl control) {
-    if (control.id != without) window.children.push_back(std::move(control));
-  };
-  for (int page = 0; page < CDlgItem::kPageCount; ++page)
-    add({"checkbox",
-         "item.checkbox." + std::to_string(page),
-         {10 + page * 40, 10, 30, 20},
-         {},
-         "",
-         ""});
-  add({"cell", "item.cell.item", {10, 40, 220, 280}, {}, "", ""});
-  add({"label", "item.statictext.money", {10, 330, 150, 20}, {}, "", ""});
-  add({"label", "item.statictext.token", {10, 350, 150, 20}, {}, "", ""});
-  add({"button", "item.button.stall", {10, 372, 60, 20}, {}, "", ""});
-  add({"button", "item.button.give", {80, 372, 60, 20}, {}, "", ""});
-  add({"button", "item.button.split", {150, 372, 60, 20}, {}, "", ""});
-  return orvix::test::WriteAttributeLayout({window});
 }
 
 inline std::string InputBoxLayout() {
