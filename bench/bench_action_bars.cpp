@@ -25,6 +25,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "plain_calls_floor.h"
 #include "quiet_log.h"
 #include "script/event_dispatcher.h"
 #include "script/lua_manager.h"
@@ -208,16 +209,7 @@ BENCHMARK(BM_UpdateAll)->Unit(benchmark::kMicrosecond);
 // The same number of calls into an empty script function by hand.
 void BM_PlainCallsFloor(benchmark::State& state) {
   Bars& b = bars();
-  lua_State* L = b.L;
-  const int calls = b.callsPerRefresh;
-  for (auto _ : state) {
-    const int top = lua_gettop(L);
-    for (int i = 0; i < calls; ++i) {
-      lua_getfield(L, LUA_GLOBALSINDEX, "benchEmpty");
-      if (lua_pcall(L, 0, 0, 0) != 0) state.SkipWithError("call failed");
-    }
-    lua_settop(L, top);
-  }
+  orvix::bench::RunPlainCalls(state, b.L, b.callsPerRefresh, "benchEmpty");
 }
 BENCHMARK(BM_PlainCallsFloor)->Unit(benchmark::kMicrosecond);
 

@@ -49,6 +49,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "plain_calls_floor.h"
 #include "quiet_log.h"
 #include "script/lua_manager.h"
 #include "stock_lua.h"
@@ -362,16 +363,7 @@ BENCHMARK(BM_StockCallsFloor)->Unit(benchmark::kMicrosecond);
 // The same calls on our own state.
 void BM_PlainCallsFloor(benchmark::State& state) {
   Inventory& b = inventory();
-  lua_State* L = b.L;
-  const int calls = b.callsPerUpdate;
-  for (auto _ : state) {
-    const int top = lua_gettop(L);
-    for (int i = 0; i < calls; ++i) {
-      lua_getfield(L, LUA_GLOBALSINDEX, "benchEmpty");
-      if (lua_pcall(L, 0, 0, 0) != 0) state.SkipWithError("call failed");
-    }
-    lua_settop(L, top);
-  }
+  orvix::bench::RunPlainCalls(state, b.L, b.callsPerUpdate, "benchEmpty");
 }
 BENCHMARK(BM_PlainCallsFloor)->Unit(benchmark::kMicrosecond);
 
