@@ -1,0 +1,110 @@
+#pragma once
+// What the inventory's screen test writes for the dialog to read: its
+// layout (a 5 x 6 grid of 32-pixel cells and the money label), an item
+// table of four types, an icon table naming one solid 32 x 32 picture per
+// type, and a string table giving the equipment's star text and the
+// damage text; the colours the screen shows them in, and the server's
+// messages as bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/data/item_writer.h"
+#include "client/game/messages/inventory_messages.h"
+#include "screen_gui_fixture.h"
+#include "support/layout_writer.h"
+
+namespace inventory_screen {
+
+using orvix::test::Rgba;
+using Bytes = std::vector<uint8_t>;
+
+const Rgba kWindowNavy{0, 0, 128, 255};
+const Rgba kCellGrey{128, 128, 128, 255};
+const Rgba kSelectYellow{255, 255, 0, 255};
+const Rgba kLockMagenta{255, 0, 255, 255};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kGreen{0, 255, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+const Rgba kWhite{255, 255, 255, 255};
+
+constexpr const char* kFolder = "/invscreen";
+
+// The item types and the colours of their icons.
+constexpr uint32_t kPotion = 1001;  // stackable, 20 to a stack: red
+constexpr uint32_t kHelmet = 1002;  // equipment: blue
+constexpr uint32_t kSword = 1003;   // equipment: white
+constexpr uint32_t kRing = 1004;    // neither stacks nor wears: green
+
+struct IconPlan {
+  uint32_t type;
+  const char* file;
+  Rgba colour;
+};
+inline const IconPlan kIcons[] = {{kPotion, "red.png", kRed},
+                                  {kHelmet, "blue.png", kBlue},
+                                  {kSword, "white.png", kWhite},
+                                  {kRing, "green.png", kGreen}};
+
+// The texts of the string table.
+constexpr const char* kStarText = "+0";
+constexpr const char* kDamagedText = "Dmg";
+
+// The grid's place in the window (which stands at the screen's top left)
+// and the money label's.
+constexpr int kGridLeft = 8, kGridTop = 8, kCell = 32, kColumns = 5;
+constexpr int kMoneyLeft = 180, kMoneyTop = 8, kMoneyWidth = 120, kMoneyHeight = 20;
+
+inline std::string InventoryScreenLayout() {
+  orvix::test::LayoutControl window{"window", "item", {0, 0, 320, 240}, {}, "", "default"};
+  orvix::test::LayoutControl grid{
+      "cell", "item.cell.item", {kGridLeft, kGridTop, kColumns * kCell, 6 * kCell}, {}, "", ""};
+  grid.attributes = {{"cellwidth", std::to_string(kCell)}, {"cellheight", std::to_string(kCell)}};
+  window.children.push_back(grid);
+  window.children.push_back({"label",
+                             "item.statictext.money",
+                             {kMoneyLeft, kMoneyTop, kMoneyWidth, kMoneyHeight},
+                             {},
+                             "",
+                             ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::vector<uint8_t> SolidIcon(const Rgba& colour) {
+  std::vector<uint8_t> rows;
+  for (int i = 0; i < kCell * kCell; ++i)
+    for (int c = 0; c < 4; ++c) rows.push_back(static_cast<uint8_t>(colour[c]));
+  return orvix::test::WritePng(kCell, kCell, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+}
+
+inline std::string IconTable() {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<icons>\n";
+  for (const IconPlan& icon : kIcons)
+    xml += "<icon id=\"" + std::to_string(icon.type - 1000) + "\" file=\"" + kFolder + "/" +
+           icon.file + "\" rect=\"0,0,32,32\"/>\n";
+  return xml + "</icons>\n";
+}
+
+inline std::string StringTable() {
+  return std::string("<root><string id=\"STRING_STAR0\" str=\"") + kStarText +
+         "\"/><string id=\"STRING_DAMAGED\" str=\"" + kDamagedText + "\"/></root>";
+}
+
+inline std::vector<cvdata::test::TestItem> ItemTable() {
+  auto type = [](uint32_t id, uint32_t bits, uint16_t count) {
+    cvdata::test::TestItem item = cvdata::test::ItemOfKind(id, bits, count);
+    item.icon = static_cast<uint16_t>(id - 1000);
+    return item;
+  };
+  return {type(kPotion, 0x1000, 20), type(kHelmet, 0x1, 100), type(kSword, 0x1, 100),
+          type(kRing, 0, 1)};
+}
+
+template <class Message>
+Bytes Encoded(const Message& message) {
+  Bytes bytes;
+  cvgame::msg::encode(message, bytes);
+  return bytes;
+}
+
+}  // namespace inventory_screen
