@@ -14,14 +14,14 @@ namespace {
 
 std::u16string KernelWide(const std::string& text) {
   char16_t out[256] = {};
-  const int n = orvix::kernel::MultiByteToWide(text.c_str(), out, static_cast<int>(text.size()),
-                                               255, -1);
+  const int n =
+      orvix::kernel::MultiByteToWide(text.c_str(), out, static_cast<int>(text.size()), 255, -1);
   return n > 0 ? std::u16string(out, out + n) : std::u16string();
 }
 std::string KernelNarrow(const std::u16string& text) {
   char out[512] = {};
-  const int n = orvix::kernel::WideToMultiByte(text.c_str(), out, static_cast<int>(text.size()),
-                                               511, -1);
+  const int n =
+      orvix::kernel::WideToMultiByte(text.c_str(), out, static_cast<int>(text.size()), 511, -1);
   return n > 0 ? std::string(out, out + n) : std::string();
 }
 
@@ -41,8 +41,8 @@ TEST_P(TextConvertTest, CaptionsConvertAsTheKernelDoes) {
   std::string everyAscii;
   for (int byte = 1; byte < 0x80; ++byte) everyAscii += static_cast<char>(byte);
   const std::string beyond = GetParam() == 65001 ? "caf\xC3\xA9 5" : "\xC4\xE3\xBA\xC3 5";
-  for (const std::string& text : {std::string("5"), std::string("+0 Broken\r\n"), everyAscii,
-                                  beyond}) {
+  for (const std::string& text :
+       {std::string("5"), std::string("+0 Broken\r\n"), everyAscii, beyond}) {
     SCOPED_TRACE(text);
     const std::u16string wide = InternalToWide(text.c_str());
     EXPECT_EQ(wide, KernelWide(text));
