@@ -72,9 +72,8 @@ constexpr uint32_t kRelationNpc = 0x40;
 
 template <class Row, size_t N>
 const Row* rowOf(const Row (&rows)[N], uint16_t function) {
-  const auto found =
-      std::find_if(std::begin(rows), std::end(rows),
-                   [function](const Row& row) { return row.function == function; });
+  const auto found = std::find_if(std::begin(rows), std::end(rows),
+                                  [function](const Row& row) { return row.function == function; });
   return found != std::end(rows) ? found : nullptr;
 }
 
@@ -155,26 +154,18 @@ bool CDlgItem::checkFunc(uint16_t function, uint32_t valueX, uint32_t valueY,
   if (const RoomExpansion* room = rowOf(kRoomExpansions, function))
     return checkRoomExpansion(*room);
   switch (function) {
-    case 15:
-      return checkNotMoving();
-    case 50:
-      return Neighbours().canLearnSkill(valueX, valueY, true);
-    case 51:
-      return checkRecipe(valueX, valueY);
-    case 53:
-      return Neighbours().checkLearnEmote(valueX, true);
-    case 65:
-      return checkMobCard(valueX);
-    case 83:
-      return checkReputation();
+    case 15: return checkNotMoving();
+    case 50: return Neighbours().canLearnSkill(valueX, valueY, true);
+    case 51: return checkRecipe(valueX, valueY);
+    case 53: return Neighbours().checkLearnEmote(valueX, true);
+    case 65: return checkMobCard(valueX);
+    case 83: return checkReputation();
     case 95:
       // The skill room has no limit known to the client: the server
       // decides whether it can grow.
       return true;
-    case 100:
-      return luaCheckItemUseFunc(valueX, valueY);
-    default:
-      return true;
+    case 100: return luaCheckItemUseFunc(valueX, valueY);
+    default: return true;
   }
 }
 
@@ -195,27 +186,19 @@ bool CDlgItem::checkItemTarget(uint8_t kind, client::characters::CClientCharBase
            Neighbours().userRelationTest(*target, targetWord, relationWord);
   };
   switch (kind) {
-    case kTargetPlayer:
-      return related(kRelationPlayer);
-    case kTargetNpc:
-      return related(kRelationNpc);
-    case kTargetInventoryItem:
-      return (targetWord & kWordInventoryItem) != 0;
-    case kTargetEquipment:
-      return (targetWord & kWordEquipment) != 0;
-    case kTargetPet:
-      return (relationWord & kRelationPet) != 0;
-    case kTargetSkill:
-      return (targetWord & kWordSkill) != 0;
-    case kTargetMercenary:
-      return related(kRelationMercenary);
-    default:
-      return false;
+    case kTargetPlayer: return related(kRelationPlayer);
+    case kTargetNpc: return related(kRelationNpc);
+    case kTargetInventoryItem: return (targetWord & kWordInventoryItem) != 0;
+    case kTargetEquipment: return (targetWord & kWordEquipment) != 0;
+    case kTargetPet: return (relationWord & kRelationPet) != 0;
+    case kTargetSkill: return (targetWord & kWordSkill) != 0;
+    case kTargetMercenary: return related(kRelationMercenary);
+    default: return false;
   }
 }
 
-bool CDlgItem::resolveUseTarget(client::characters::CClientCharBase* character,
-                                UseTarget& target, uint8_t& kind, uint8_t index) {
+bool CDlgItem::resolveUseTarget(client::characters::CClientCharBase* character, UseTarget& target,
+                                uint8_t& kind, uint8_t index) {
   target = std::monostate{};
   const bool onUser =
       character != nullptr && character->GetCharType() == client::characters::CHARTYPE_USER;
@@ -249,8 +232,7 @@ bool CDlgItem::resolveUseTarget(client::characters::CClientCharBase* character,
       if (zephrin::SkillData* skill = onUser ? Neighbours().userSkill(index) : nullptr)
         target = skill;
       break;
-    default:
-      break;
+    default: break;
   }
   return !std::holds_alternative<std::monostate>(target);
 }

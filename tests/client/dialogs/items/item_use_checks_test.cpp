@@ -132,7 +132,13 @@ TEST_F(ItemUseChecksTest, EachCheckedFunctionAllowsOrRefusesWithItsOneHint) {
       {"pet room below 15", 88, 0, 0, {{11, 14}}, true, nullptr},
       {"pet room at 15", 88, 0, 0, {{11, 15}}, false, "STRING_PET_ROOM_EXPAND_OVER"},
       {"skill room: no limit, the server decides", 95, 0, 0, {{12, 100000}}, true, nullptr},
-      {"a buff ending after now", 208, 0, 0, {{2, kServerNow + 1}}, false, "STRING_ERROR_USE_ALREADY"},
+      {"a buff ending after now",
+       208,
+       0,
+       0,
+       {{2, kServerNow + 1}},
+       false,
+       "STRING_ERROR_USE_ALREADY"},
       {"a buff ending now", 208, 0, 0, {{2, kServerNow}}, true, nullptr},
       {"a buff ended", 99, 0, 0, {{18, kServerNow - 1}}, true, nullptr},
       {"15 without a user", 15, 0, 0, {}, true, nullptr},
@@ -144,7 +150,9 @@ TEST_F(ItemUseChecksTest, EachCheckedFunctionAllowsOrRefusesWithItsOneHint) {
     hints.clear();
     EXPECT_EQ(inventory(extraRoom).checkFunc(c.function, c.x, c.y, kServerNow), c.allowed);
     ASSERT_EQ(hints.size(), c.hint != nullptr ? 1u : 0u);
-    if (c.hint != nullptr) EXPECT_TRUE(hinted(c.hint)) << hints[0];
+    if (c.hint != nullptr) {
+      EXPECT_TRUE(hinted(c.hint)) << hints[0];
+    }
   }
 }
 
@@ -204,7 +212,8 @@ TEST_F(ItemUseChecksTest, TheDialogChecksAnswerForSkillsEmotesAndCards) {
   EXPECT_FALSE(items.checkFunc(50, 2, 6, kServerNow));
   EXPECT_TRUE(items.checkFunc(53, 1, 9, kServerNow));
   EXPECT_FALSE(items.checkFunc(53, 2, 9, kServerNow));
-  EXPECT_EQ(asked, (std::vector<std::string>{"skill 1 6 1", "skill 2 6 1", "emote 1 1", "emote 2 1"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"skill 1 6 1", "skill 2 6 1", "emote 1 1", "emote 2 1"}));
   EXPECT_TRUE(hints.empty()) << "the dialogs show their own hints";
   EXPECT_TRUE(items.checkFunc(65, 8, 0, kServerNow));
   EXPECT_FALSE(items.checkFunc(65, 7, 0, kServerNow));
@@ -275,7 +284,9 @@ TEST_F(ItemUseChecksTest, ARecipeNeedsItsProfessionWithEnoughExperienceAndNotLea
     hints.clear();
     EXPECT_EQ(items.checkFunc(51, kCookery, kStewRecipe, kServerNow), c.allowed);
     ASSERT_EQ(hints.size(), c.hint != nullptr ? 1u : 0u);
-    if (c.hint != nullptr) EXPECT_TRUE(hinted(c.hint)) << hints[0];
+    if (c.hint != nullptr) {
+      EXPECT_TRUE(hinted(c.hint)) << hints[0];
+    }
   }
   EXPECT_EQ(errorLines("[CDlgItem::checkFunc]"), 0u);
 }
@@ -300,19 +311,19 @@ TEST_F(ItemUseChecksTest, TheTargetKindsReadTheTypesTargetAndRelationWords) {
     return related;
   };
   const TargetCase cases[] = {
-      {0, 0x60, 0, false, false},       {0, 0x20, 0, false, true},
-      {0, 0, 0, false, false},          {0, 0x40, 0, false, false},
-      {1, 0x20, 0x2, true, false},      {1, 0, 0x2, true, true},
-      {1, 0, 0x2, false, false},        {1, 0, 0x40, true, false},
-      {2, 0, 0x40, true, true},         {2, 0, 0x2, true, false},
-      {10, 0, 0x8, true, true},         {10, 0, 0x2, true, false},
-      {3, 0x80, 0, false, true},        {3, 0, 0, false, false},
-      {3, 0xA0, 0, false, false},       {4, 0x200, 0, false, true},
-      {4, 0x80, 0, false, false},       {5, 0, 0x20, false, true},
-      {5, 0, 0x2, false, false},        {8, 0x100, 0, false, true},
-      {8, 0x200, 0, false, false},      {6, 0x3C0, 0x16A, true, false},
-      {7, 0x3C0, 0x16A, true, false},   {9, 0x3C0, 0x16A, true, false},
-      {11, 0x3C0, 0x16A, true, false},  {255, 0x3C0, 0x16A, true, false},
+      {0, 0x60, 0, false, false},      {0, 0x20, 0, false, true},
+      {0, 0, 0, false, false},         {0, 0x40, 0, false, false},
+      {1, 0x20, 0x2, true, false},     {1, 0, 0x2, true, true},
+      {1, 0, 0x2, false, false},       {1, 0, 0x40, true, false},
+      {2, 0, 0x40, true, true},        {2, 0, 0x2, true, false},
+      {10, 0, 0x8, true, true},        {10, 0, 0x2, true, false},
+      {3, 0x80, 0, false, true},       {3, 0, 0, false, false},
+      {3, 0xA0, 0, false, false},      {4, 0x200, 0, false, true},
+      {4, 0x80, 0, false, false},      {5, 0, 0x20, false, true},
+      {5, 0, 0x2, false, false},       {8, 0x100, 0, false, true},
+      {8, 0x200, 0, false, false},     {6, 0x3C0, 0x16A, true, false},
+      {7, 0x3C0, 0x16A, true, false},  {9, 0x3C0, 0x16A, true, false},
+      {11, 0x3C0, 0x16A, true, false}, {255, 0x3C0, 0x16A, true, false},
   };
   CDlgItem& items = inventory();
   for (const TargetCase& c : cases) {
@@ -415,9 +426,9 @@ TEST_F(ItemUseChecksTest, ThePendingPetSkillBookIsTheUseSlotsBookForPets) {
     int32_t room;
     bool found;
   } cases[] = {
-      {"no use slot", 255, 10, false},       {"a pet skill book", 1, 10, true},
+      {"no use slot", 255, 10, false},         {"a pet skill book", 1, 10, true},
       {"a player's skill book", 2, 10, false}, {"a pet item of another function", 3, 10, false},
-      {"an empty slot", 4, 10, false},       {"the last usable slot", 39, 10, true},
+      {"an empty slot", 4, 10, false},         {"the last usable slot", 39, 10, true},
       {"a slot past the room", 39, 9, false},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #pragma once
-// The dialogs' neighbours that are not built yet: one part per such dialog,
-// each a set of operations that its dialog fills once it exists. The
+// The dialogs' neighbours that are not built yet: one part per such dialog
+// (and one for the user character's relation test of an item's target),
+// each a set of operations that its owner fills once it exists. The
 // dialogs call the neighbours through this one table; an operation whose
 // part is empty answers neutrally (0, false, null or nothing) and writes
 // one Info line the first time its part is reached,
@@ -35,7 +36,8 @@ class DialogNeighbours {
                                        int32_t& position)>;
 
   // The buff dialog's VIP records: the value word of the record of a kind
-  // (kind 9 is the inventory's extra room).
+  // (an amount for the room kinds, kind 9 the inventory's extra room; an
+  // end time in server seconds for the timed kinds).
   struct Vip {
     std::function<int32_t(uint8_t kind)> value;
   };
