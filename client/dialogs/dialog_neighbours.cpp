@@ -143,6 +143,42 @@ void DialogNeighbours::checkQuestTask(int32_t task) {
     questCounting.checkTask(task);
 }
 
+bool DialogNeighbours::canLearnSkill(uint32_t skillId, uint32_t level, bool show) {
+  return filled(skill.canLearn, "skill", "the skill learn check (it refuses)") &&
+         skill.canLearn(skillId, level, show);
+}
+
+zephrin::SkillData* DialogNeighbours::userSkill(uint8_t index) {
+  return filled(skill.entry, "skill", "the user's skill entry") ? skill.entry(index) : nullptr;
+}
+
+bool DialogNeighbours::checkLearnEmote(uint32_t emoteId, bool show) {
+  return filled(emote.checkLearn, "emote", "the emote learn check (it refuses)") &&
+         emote.checkLearn(emoteId, show);
+}
+
+bool DialogNeighbours::mobKnown(uint32_t card) {
+  return filled(mobBook.isKnown, "mobBook", "the monster book's card check (none is known)") &&
+         mobBook.isKnown(card);
+}
+
+bool DialogNeighbours::recipeLearned(uint16_t type, uint16_t recipe) {
+  return filled(profession.isRecipeLearned, "profession", "the learned recipes (none)") &&
+         profession.isRecipeLearned(type, recipe);
+}
+
+std::string DialogNeighbours::professionName(uint16_t type) {
+  return filled(profession.name, "profession", "the profession names") ? profession.name(type)
+                                                                       : std::string();
+}
+
+bool DialogNeighbours::userRelationTest(client::characters::CClientCharBase& target,
+                                        uint32_t targetWord, uint32_t relationWord) {
+  return filled(userRelation.test, "userRelation",
+                "the relation test of an item's target (it refuses)") &&
+         userRelation.test(target, targetWord, relationWord);
+}
+
 void DialogNeighbours::clear() { *this = DialogNeighbours(); }
 
 DialogNeighbours& Neighbours() {
@@ -186,6 +222,15 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.teachLists.rebuildShown); }},
       {"questCounting", "the quest log",
        [](const DialogNeighbours& t) { return bool(t.questCounting.count); }},
+      {"skill", "the skill book", [](const DialogNeighbours& t) { return bool(t.skill.canLearn); }},
+      {"emote", "the emote dialog",
+       [](const DialogNeighbours& t) { return bool(t.emote.checkLearn); }},
+      {"mobBook", "the monster book",
+       [](const DialogNeighbours& t) { return bool(t.mobBook.isKnown); }},
+      {"profession", "the profession dialog",
+       [](const DialogNeighbours& t) { return bool(t.profession.isRecipeLearned); }},
+      {"userRelation", "the relation test of an item's target character",
+       [](const DialogNeighbours& t) { return bool(t.userRelation.test); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

@@ -50,22 +50,32 @@ TEST_F(NeighboursTest, EveryEmptyPartAnswersNeutrally) {
   table.updateDisenchant(1, 255);
   table.rebuildTeachLists();
   table.checkQuestTask(0);
-  for (const char* part : {"bank", "container", "trade", "npcShop", "stall", "compositeBox",
-                           "gemRemoval", "mailWriting", "endurance", "skillBookCounts", "petSkills",
-                           "manufacture", "disenchant", "teachLists", "questCounting"})
+  EXPECT_FALSE(table.canLearnSkill(1, 1, true));
+  EXPECT_EQ(table.userSkill(0), nullptr);
+  EXPECT_FALSE(table.checkLearnEmote(1, true));
+  EXPECT_FALSE(table.mobKnown(1));
+  EXPECT_FALSE(table.recipeLearned(3, 9));
+  EXPECT_EQ(table.professionName(3), "");
+  for (const char* part :
+       {"bank", "container", "trade", "npcShop", "stall", "compositeBox", "gemRemoval",
+        "mailWriting", "endurance", "skillBookCounts", "petSkills", "manufacture", "disenchant",
+        "teachLists", "questCounting", "skill", "emote", "mobBook", "profession"})
     EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
 }
 
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 16u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 21u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 15u);
+  EXPECT_EQ(empty.size(), 20u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
+  for (const char* part : {"skill", "emote", "mobBook", "profession", "userRelation"})
+    EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
+        << part;
   orvix::kernel::ResetPointsForTest();
 }
 

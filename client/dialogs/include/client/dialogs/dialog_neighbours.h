@@ -1,6 +1,7 @@
 #pragma once
-// The dialogs' neighbours that are not built yet: one part per such dialog,
-// each a set of operations that its dialog fills once it exists. The
+// The dialogs' neighbours that are not built yet: one part per such dialog
+// (and one for the user character's relation test of an item's target),
+// each a set of operations that its owner fills once it exists. The
 // dialogs call the neighbours through this one table; an operation whose
 // part is empty answers neutrally (0, false, null or nothing) and writes
 // one Info line the first time its part is reached,
@@ -9,15 +10,20 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "client/data/absent_part_notes.h"
 
+namespace client::characters {
+class CClientCharBase;
+}
 namespace orvix::engine {
 class Widget;
 }
 namespace zephrin {
 struct Item;
-}
+struct SkillData;
+}  // namespace zephrin
 
 namespace client::dialogs {
 
@@ -30,7 +36,8 @@ class DialogNeighbours {
                                        int32_t& position)>;
 
   // The buff dialog's VIP records: the value word of the record of a kind
-  // (kind 9 is the inventory's extra room).
+  // (an amount for the room kinds, kind 9 the inventory's extra room; an
+  // end time in server seconds for the timed kinds).
   struct Vip {
     std::function<int32_t(uint8_t kind)> value;
   };
@@ -107,6 +114,35 @@ class DialogNeighbours {
     std::function<void(int32_t task)> checkTask;
   };
 
+  // The skill book: whether the user may learn a skill's level (hints
+  // when show), and the user's skill entry of an index (null for none).
+  struct Skill {
+    std::function<bool(uint32_t skill, uint32_t level, bool show)> canLearn;
+    std::function<zephrin::SkillData*(uint8_t index)> entry;
+  };
+  // The emote dialog: whether the user may learn an emote (hints when show).
+  struct Emote {
+    std::function<bool(uint32_t emote, bool show)> checkLearn;
+  };
+  // The monster book: whether it already holds a card.
+  struct MobBook {
+    std::function<bool(uint32_t card)> isKnown;
+  };
+  // The profession dialog and its table: whether the user has learned a
+  // recipe of a profession type, and a profession type's name. (The
+  // user's record of a profession is the characters' dialog row.)
+  struct Profession {
+    std::function<bool(uint16_t type, uint16_t recipe)> isRecipeLearned;
+    std::function<std::string(uint16_t type)> name;
+  };
+  // The user character's relation test: whether an item with the target
+  // and relation words of its type may be used on the character.
+  struct UserRelation {
+    std::function<bool(client::characters::CClientCharBase& target, uint32_t targetWord,
+                       uint32_t relationWord)>
+        test;
+  };
+
   Vip vip;
   Bank bank;
   Container container;
@@ -123,6 +159,11 @@ class DialogNeighbours {
   Disenchant disenchant;
   TeachLists teachLists;
   QuestCounting questCounting;
+  Skill skill;
+  Emote emote;
+  MobBook mobBook;
+  Profession profession;
+  UserRelation userRelation;
 
   int32_t vipValue(uint8_t kind);
   const zephrin::Item* bankItem(uint8_t slot);
@@ -151,6 +192,16 @@ class DialogNeighbours {
   void rebuildTeachLists();
   int32_t countQuestItem(uint32_t itemId, int32_t amount);
   void checkQuestTask(int32_t task);
+  // Refused, null, refused, unknown, not learned, "" and refused while
+  // empty.
+  bool canLearnSkill(uint32_t skillId, uint32_t level, bool show);
+  zephrin::SkillData* userSkill(uint8_t index);
+  bool checkLearnEmote(uint32_t emoteId, bool show);
+  bool mobKnown(uint32_t card);
+  bool recipeLearned(uint16_t type, uint16_t recipe);
+  std::string professionName(uint16_t type);
+  bool userRelationTest(client::characters::CClientCharBase& target, uint32_t targetWord,
+                        uint32_t relationWord);
 
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing). A dialog not built

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "client/dialogs/single_dialog.h"
@@ -24,12 +25,17 @@
 #include "orvix/kernel/autoref.h"
 #include "zephrin/item.h"
 
+namespace client::characters {
+class CClientCharBase;
+struct ClientPetData;
+}  // namespace client::characters
 namespace client::hud {
 class CInputBox;
 }
 namespace zephrin {
 struct ItemInfoBase;
 struct ItemInfoClient;
+struct SkillData;
 }  // namespace zephrin
 
 namespace client::dialogs {
@@ -302,6 +308,47 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   // Container.isLuaContainerVisiable(n); false.
   bool isLuaContainerVisible(int32_t n) const;
 
+  // ---- item function checks and use targets ----
+  // The target kinds of an item use.
+  static constexpr uint8_t kTargetSelf = 0;
+  static constexpr uint8_t kTargetPlayer = 1;
+  static constexpr uint8_t kTargetNpc = 2;
+  static constexpr uint8_t kTargetInventoryItem = 3;
+  static constexpr uint8_t kTargetEquipment = 4;
+  static constexpr uint8_t kTargetPet = 5;
+  static constexpr uint8_t kTargetOtherCharacter = 7;
+  static constexpr uint8_t kTargetSkill = 8;
+  static constexpr uint8_t kTargetMercenary = 10;
+  // The pet index that stands for the current battle pet, and for none.
+  static constexpr uint8_t kBattlePetIndex = 127;
+  // The item function of learning a skill (a pet's, with relation bit 5).
+  static constexpr uint16_t kLearnSkillFunction = 50;
+  // What a use target is by kind: the character (0, 1, 2, 7, 10), an
+  // inventory or equipment record (3, 4), a pet (5) or a skill (8).
+  using UseTarget =
+      std::variant<std::monostate, client::characters::CClientCharBase*, zephrin::Item*,
+                   client::characters::ClientPetData*, zephrin::SkillData*>;
+
+  // Whether an item function may run now; every refusal shows its one
+  // hint (function 83: none). Timed buffs compare their end time with the
+  // server clock's seconds (zephrin::getServerTime in the first form).
+  bool checkFunc(uint16_t function, uint32_t valueX, uint32_t valueY);
+  bool checkFunc(uint16_t function, uint32_t valueX, uint32_t valueY, uint32_t serverSeconds);
+  // Whether an item of the type may be used on a target of the kind (the
+  // character for kinds 1, 2 and 10); false without a user or a type.
+  bool checkItemTarget(uint8_t kind, client::characters::CClientCharBase* target,
+                       const zephrin::ItemInfoBase* type) const;
+  // The object a use aims at; a pet asked for on another character turns
+  // the kind into 7. False, target empty, when there is none.
+  bool resolveUseTarget(client::characters::CClientCharBase* character, UseTarget& target,
+                        uint8_t& kind, uint8_t index);
+  // The skill and level of the pet skill book in the use slot; false when
+  // the slot holds none.
+  bool getPendingPetSkillBook(uint32_t& skill, uint32_t& level) const;
+  // The slot of the item being used (255: none).
+  uint8_t useSlot() const { return useSlot_; }
+  void setUseSlot(uint8_t slot) { useSlot_ = slot; }
+
  private:
   friend class orvix::engine::CDlgSingleton;
   CDlgItem() = default;
@@ -322,6 +369,7 @@ class CDlgItem : public SingleDialog<CDlgItem> {
 
   orvix::engine::CDlgBase* pendingConfirmation_ = nullptr;
   Pending pending_;
+  uint8_t useSlot_ = kNone;
   std::array<zephrin::Item, kSlotCount> items_{};
   std::array<uint8_t, kSlotCount> locks_{};
   uint32_t page_ = 0;
