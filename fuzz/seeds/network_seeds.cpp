@@ -433,7 +433,9 @@ void itemUseSeeds() {
 // The inventory's and the equipment records' messages and requests: the
 // lists (one whose data length stops before its last record), a new item,
 // moves, a container's count with its key, the quality step, a signature,
-// a teleport card, times, freezes, locks and fetches.
+// a teleport card, times, freezes, locks and fetches; another player's
+// equipment shown and emptied, a record got, repaired and abandoned, a use
+// with its text and an absolute take-off.
 void inventoryMessageSeeds() {
   namespace msg = cvgame::msg;
   const msg::Mpid user{{42, 1}};
@@ -473,6 +475,21 @@ void inventoryMessageSeeds() {
   writeGameSeed("item-gold", msg::ItemGold{.money = 12345});
   writeGameSeed("request-move", msg::ItemMoveRequest{{.from = 0, .to = 4, .count = 0}});
   writeGameSeed("request-flags", msg::PlayerFlags{.low = 1, .high = 0x10000});
+  writeGameSeed(
+      "equip-show",
+      msg::EquipShow{
+          .player = user, .position = 7, .record = Bytes(compact.begin(), compact.begin() + size)});
+  writeGameSeed("equip-show-emptied", msg::EquipShow{.player = user, .position = 8, .record = {}});
+  writeGameSeed("equip-get",
+                msg::EquipGet{.record = Bytes(compact.begin(), compact.begin() + size)});
+  writeGameSeed("equip-fix",
+                msg::EquipFix{.index = 7, .endurance = 0, .maximum = 100, .player = user});
+  writeGameSeed("equip-abandon", msg::EquipAbandon{.index = 27, .itemId = 1001});
+  msg::ItemUseTextRequest signing{{.slot = 1, .targetKind = 3, .target = {}, .targetSlot = 2}};
+  msg::setFieldText(signing.text, sizeof signing.text, "Ann");
+  writeGameSeed("request-use-text", signing);
+  writeGameSeed("request-take-off-absolute",
+                msg::ItemUnequipRequest{.from = 20, .to = 3, .absolute = true});
 }
 
 // The NPC shop, teaching and conversation messages, for the shop NPC 24:2

@@ -21,6 +21,16 @@ void writeList(MessageWriter& w, const InventoryList& list) {
   w.bytes(list.records.data(), list.records.size());
 }
 
+// A compact record after its u16 length.
+bool readSizedRecord(MessageReader& r, Bytes& record) {
+  uint16_t size = 0;
+  return r.u16(size) && readBlock(r, record, size);
+}
+void writeSizedRecord(MessageWriter& w, const Bytes& record) {
+  w.u16(static_cast<uint16_t>(record.size()));
+  w.bytes(record.data(), record.size());
+}
+
 bool readMove(MessageReader& r, ItemMoveFields& move) {
   return r.u8(move.from) && r.u8(move.to) && r.u16(move.count);
 }
@@ -58,6 +68,15 @@ void writePair(MessageWriter& w, uint8_t first, uint8_t second) {
   w.u8(second);
 }
 
+bool readUse(MessageReader& r, ItemUseFields& use) {
+  return readPair(r, use.slot, use.targetKind) && readMpid(r, use.target) && r.u8(use.targetSlot);
+}
+void writeUse(MessageWriter& w, const ItemUseFields& use) {
+  writePair(w, use.slot, use.targetKind);
+  writeMpid(w, use.target);
+  w.u8(use.targetSlot);
+}
+
 }  // namespace
 
 uint32_t InventoryList::listedBytes() const {
@@ -93,14 +112,10 @@ void ItemEquipList::write(MessageWriter& w) const { writeList(w, *this); }
 bool ItemInventory::read(MessageReader& r) { return readList(r, *this); }
 void ItemInventory::write(MessageWriter& w) const { writeList(w, *this); }
 
-bool ItemGet::read(MessageReader& r) {
-  uint16_t size = 0;
-  return r.u8(mode) && r.u16(size) && readBlock(r, record, size);
-}
+bool ItemGet::read(MessageReader& r) { return r.u8(mode) && readSizedRecord(r, record); }
 void ItemGet::write(MessageWriter& w) const {
   w.u8(mode);
-  w.u16(static_cast<uint16_t>(record.size()));
-  w.bytes(record.data(), record.size());
+  writeSizedRecord(w, record);
 }
 
 bool ItemMoveRequest::read(MessageReader& r) { return readMove(r, *this); }
@@ -245,6 +260,37 @@ void FetchToItem::write(MessageWriter& w) const { writeSlotWord(w, slot, amount)
 bool FetchToItemFailed::read(MessageReader&) { return true; }
 void FetchToItemFailed::write(MessageWriter&) const {}
 
+bool EquipShow::read(MessageReader& r) {
+  return readMpid(r, player) && r.u8(position) && readSizedRecord(r, record);
+}
+void EquipShow::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(position);
+  writeSizedRecord(w, record);
+}
+
+bool EquipGet::read(MessageReader& r) { return r.u8(unread) && readSizedRecord(r, record); }
+void EquipGet::write(MessageWriter& w) const {
+  w.u8(unread);
+  writeSizedRecord(w, record);
+}
+
+bool EquipFix::read(MessageReader& r) {
+  return r.u8(index) && r.u16(endurance) && r.u16(maximum) && readMpid(r, player);
+}
+void EquipFix::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u16(endurance);
+  w.u16(maximum);
+  writeMpid(w, player);
+}
+
+bool EnchantEquipOk::read(MessageReader& r) { return r.u8(index); }
+void EnchantEquipOk::write(MessageWriter& w) const { w.u8(index); }
+
+bool EquipAbandon::read(MessageReader& r) { return readSlotWord(r, index, itemId); }
+void EquipAbandon::write(MessageWriter& w) const { writeSlotWord(w, index, itemId); }
+
 bool ItemDrop::read(MessageReader& r) { return r.u8(slot); }
 void ItemDrop::write(MessageWriter& w) const { w.u8(slot); }
 
@@ -266,6 +312,37 @@ void PlayerFlags::write(MessageWriter& w) const {
 
 bool SettingChoice::read(MessageReader& r) { return r.u8(value); }
 void SettingChoice::write(MessageWriter& w) const { w.u8(value); }
+
+bool ItemUseRequest::read(MessageReader& r) { return readUse(r, *this); }
+void ItemUseRequest::write(MessageWriter& w) const { writeUse(w, *this); }
+
+bool ItemUseTextRequest::read(MessageReader& r) { return readUse(r, *this) && readField(r, text); }
+void ItemUseTextRequest::write(MessageWriter& w) const {
+  writeUse(w, *this);
+  w.bytes(text, sizeof text);
+}
+
+bool EnchantStartRequest::read(MessageReader&) { return true; }
+void EnchantStartRequest::write(MessageWriter&) const {}
+
+bool EquipChangeRequest::read(MessageReader& r) { return r.u8(set); }
+void EquipChangeRequest::write(MessageWriter& w) const { w.u8(set); }
+
+bool ItemEquipRequest::read(MessageReader& r) { return readPair(r, inventorySlot, position); }
+void ItemEquipRequest::write(MessageWriter& w) const { writePair(w, inventorySlot, position); }
+
+bool ItemUnequipRequest::read(MessageReader& r) {
+  if (!readPair(r, from, to)) return false;
+  // A byte after the two is the absolute form's mark; more bytes are left
+  // for the exact length to refuse.
+  absolute = r.remaining() == 1;
+  uint8_t mark = 0;
+  return !absolute || (r.u8(mark) && mark == kAbsoluteMark);
+}
+void ItemUnequipRequest::write(MessageWriter& w) const {
+  writePair(w, from, to);
+  if (absolute) w.u8(kAbsoluteMark);
+}
 
 std::vector<StringPropertyEntry> stringPropertyEntries(const PlayerPropertyString& message) {
   std::vector<StringPropertyEntry> entries;
@@ -298,7 +375,9 @@ using InventoryMessages =
                 GemRemove, SettingChoice, PlayerFlags, GemRemoveFailed, RecordTeleportPoint,
                 RemoveFreeze, RemoveFreezeReply, HomeUnlockItem, ItemSetHomeTime, ItemTime,
                 ItemFreeze, ItemLock, CallBackMercenary, FetchToItemRequest, FetchToItem,
-                FetchToItemFailed>;
+                FetchToItemFailed, EquipShow, EquipGet, EquipFix, EnchantEquipOk, EquipAbandon,
+                ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
+                ItemEquipRequest, ItemUnequipRequest>;
 
 }  // namespace
 
@@ -345,6 +424,17 @@ CVGAME_MESSAGE(CallBackMercenary)
 CVGAME_MESSAGE(FetchToItemRequest)
 CVGAME_MESSAGE(FetchToItem)
 CVGAME_MESSAGE(FetchToItemFailed)
+CVGAME_MESSAGE(EquipShow)
+CVGAME_MESSAGE(EquipGet)
+CVGAME_MESSAGE(EquipFix)
+CVGAME_MESSAGE(EnchantEquipOk)
+CVGAME_MESSAGE(EquipAbandon)
+CVGAME_MESSAGE(ItemUseRequest)
+CVGAME_MESSAGE(ItemUseTextRequest)
+CVGAME_MESSAGE(EnchantStartRequest)
+CVGAME_MESSAGE(EquipChangeRequest)
+CVGAME_MESSAGE(ItemEquipRequest)
+CVGAME_MESSAGE(ItemUnequipRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

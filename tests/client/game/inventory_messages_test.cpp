@@ -1,9 +1,10 @@
 // The decoders of the inventory and equipment-record messages and the
-// client's inventory requests: each at its least length and one byte
-// either side, the requests' exact bytes, the lists' walk within both the
-// data length and the bytes present, the count's key field, the quality's
-// property step, and the string-property walk that stays inside the
-// message.
+// client's inventory, item-use and equipment requests: each at its least
+// length and one byte either side, the requests' exact bytes, the two
+// forms of taking off, the lists' walk within both the data length and
+// the bytes present, the count's key field, the quality's property step,
+// records whose length runs past the message, and the string-property
+// walk that stays inside the message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,11 +66,33 @@ std::vector<Sample> samples() {
       {"GMC2A_FETCH_TO_ITEM", encoded(FetchToItemRequest{.slot = 8}), 3, true},
       {"GMA2C_FETCH_TO_ITEM", encoded(FetchToItem{.slot = 8, .amount = 40}), 7, false},
       {"GMA2C_FETCH_TO_ITEM_FAILED", encoded(FetchToItemFailed{}), 2, false},
+      {"GMA2C_EQUIP_SHOW", encoded(EquipShow{.player = who, .position = 4, .record = Bytes(5, 1)}),
+       18, false},
+      {"GMA2C_EQUIP_SHOW", encoded(EquipShow{.player = who, .position = 13, .record = {}}), 13,
+       false},
+      {"GMA2C_EQUIP_GET", encoded(EquipGet{.unread = 9, .record = Bytes(5, 2)}), 10, false},
+      {"GMA2C_EQUIP_FIX",
+       encoded(EquipFix{.index = 20, .endurance = 5, .maximum = 90, .player = who}), 15, false},
+      {"GMA2C_ENCHANT_EQUIP_OK", encoded(EnchantEquipOk{.index = 27}), 3, false},
+      {"GMA2C_EQUIP_ABANDON", encoded(EquipAbandon{.index = 3, .itemId = 70001}), 7, false},
+      {"GMC2A_ITEM_USE", encoded(ItemUseRequest{{.slot = 2, .targetKind = 1, .target = who}}), 13,
+       true},
+      {"GMC2A_ITEM_USE_TEXT",
+       encoded(ItemUseTextRequest{{.slot = 2, .targetKind = 3, .target = {}}, "Ann"}), 44, true},
+      {"GMC2A_ENCHANT_START", encoded(EnchantStartRequest{}), 2, true},
+      {"GMC2A_EQUIP_CHANGE", encoded(EquipChangeRequest{.set = 1}), 3, true},
+      {"GMC2A_ITEM_EQUIP", encoded(ItemEquipRequest{.inventorySlot = 40, .position = 13}), 4, true},
+      {"GMC2A_ITEM_UNEQUIP", encoded(ItemUnequipRequest{.from = 8, .to = 255}), 4, true},
   };
 }
 
 TEST(InventoryMessagesTest, EachDecoderAtItsLeastLengthAndOneByteEitherSide) {
   test::checkLeastLengths(samples());
+}
+
+Bytes withZeros(Bytes bytes, size_t size) {
+  bytes.resize(size);
+  return bytes;
 }
 
 TEST(InventoryMessagesTest, TheRequestsHaveTheirExactBytes) {
@@ -90,6 +113,24 @@ TEST(InventoryMessagesTest, TheRequestsHaveTheirExactBytes) {
        encoded(PlayerFlags{.low = 0x04030201, .high = 0x00070000, .argument = 0}),
        {0x51, 2, 1, 2, 3, 4, 0, 0, 7, 0, 0}},
       {"592", encoded(SettingChoice{.value = 3}), {0x50, 2, 3}},
+      {"315",
+       encoded(ItemUseRequest{
+           {.slot = 5, .targetKind = 4, .target = {{0x01020304, 0x0A0B0C0D}}, .targetSlot = 27}}),
+       {0x3B, 1, 5, 4, 4, 3, 2, 1, 0x0D, 0x0C, 0x0B, 0x0A, 27}},
+      {"315 without a target",
+       encoded(ItemUseRequest{{.slot = 149, .target = {}}}),
+       {0x3B, 1, 149, 0, 0, 0, 0, 0, 0, 0, 0, 0, 127}},
+      {"317",
+       encoded(
+           ItemUseTextRequest{{.slot = 1, .targetKind = 3, .target = {}, .targetSlot = 6}, "ab"}),
+       withZeros({0x3D, 1, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 6, 'a', 'b'}, 44)},
+      {"403", encoded(EnchantStartRequest{}), {0x93, 1}},
+      {"337", encoded(EquipChangeRequest{.set = 1}), {0x51, 1, 1}},
+      {"338", encoded(ItemEquipRequest{.inventorySlot = 40, .position = 13}), {0x52, 1, 40, 13}},
+      {"339", encoded(ItemUnequipRequest{.from = 8, .to = 255}), {0x53, 1, 8, 255}},
+      {"339 absolute",
+       encoded(ItemUnequipRequest{.from = 20, .to = 3, .absolute = true}),
+       {0x53, 1, 20, 3, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.bytes, c.expected) << c.name;
   PlayerFlags flags{.low = 1, .high = 0x10000};
@@ -139,6 +180,118 @@ TEST(InventoryMessagesTest, FieldsReadBackAtTheirOffsets) {
   ASSERT_EQ(decode(signBytes.data(), 34, sign), 34);
   EXPECT_EQ(sign.slot, 150);  // the handler, not the decoder, refuses the slot
   EXPECT_EQ(fieldText(sign.signature, sizeof sign.signature).size(), 31u);
+}
+
+TEST(InventoryMessagesTest, TheEquipmentMessagesReadTheirFieldsAtTheirOffsets) {
+  // 299: the MPID, the position at 10, the record's length at 11.
+  const Bytes show{0x2B, 1, 9, 0, 0, 0, 1, 0, 0, 0, 12, 2, 0, 0xAA, 0xBB};
+  EquipShow s;
+  ASSERT_EQ(decode(show.data(), static_cast<uint32_t>(show.size()), s), 15);
+  EXPECT_EQ(s.player, (Mpid{{9, 1}}));
+  EXPECT_EQ(s.position, 12);
+  EXPECT_EQ(s.record, (Bytes{0xAA, 0xBB}));
+  // 311: byte 2 kept unread, the record's length at 3.
+  const Bytes get{0x37, 1, 0x77, 1, 0, 0xCC};
+  EquipGet g;
+  ASSERT_EQ(decode(get.data(), static_cast<uint32_t>(get.size()), g), 6);
+  EXPECT_EQ(g.unread, 0x77);
+  EXPECT_EQ(g.record, (Bytes{0xCC}));
+  EXPECT_EQ(encoded(g), get);
+  // 344: the index, endurance at 3, maximum at 5, the MPID at 7.
+  const Bytes fix{0x58, 1, 21, 10, 0, 0x2C, 1, 9, 0, 0, 0, 1, 0, 0, 0};
+  EquipFix f;
+  ASSERT_EQ(decode(fix.data(), static_cast<uint32_t>(fix.size()), f), 15);
+  EXPECT_EQ(f.index, 21);
+  EXPECT_EQ(f.endurance, 10);
+  EXPECT_EQ(f.maximum, 300);
+  EXPECT_EQ(f.player, (Mpid{{9, 1}}));
+  // 637: the index, the item id at 3.
+  const Bytes abandon{0x7D, 2, 27, 0x71, 0x11, 1, 0};
+  EquipAbandon a;
+  ASSERT_EQ(decode(abandon.data(), static_cast<uint32_t>(abandon.size()), a), 7);
+  EXPECT_EQ(a.index, 27);
+  EXPECT_EQ(a.itemId, 70001u);
+  // 495: the index, the privity at 3.
+  const Bytes privity{0xEF, 1, 27, 0x58, 2};
+  PrivityChange p;
+  ASSERT_EQ(decode(privity.data(), static_cast<uint32_t>(privity.size()), p), 5);
+  EXPECT_EQ(p.index, 27);
+  EXPECT_EQ(p.privity, 600);
+}
+
+TEST(InventoryMessagesTest, AnEquipmentRecordThatRunsPastTheMessageIsRefused) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    size_t lengthAt;
+  } cases[] = {
+      {"GMA2C_EQUIP_SHOW", encoded(EquipShow{.player = {{9, 1}}, .record = Bytes(4, 1)}), 11},
+      {"GMA2C_EQUIP_SHOW", encoded(EquipShow{.player = {{9, 1}}, .record = {}}), 11},
+      {"GMA2C_EQUIP_GET", encoded(EquipGet{.record = Bytes(4, 1)}), 3},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    ++c.bytes[c.lengthAt];
+    orvix::test::CaptureAppender log;
+    Bytes again;
+    int read = 0;
+    bool known = false;
+    EXPECT_FALSE(
+        reencode(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), again, read, known));
+    EXPECT_TRUE(known);
+    EXPECT_EQ(read, -1);
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(log.messages(), std::vector<std::string>{badLength(c.name, c.bytes.size())});
+  }
+}
+
+TEST(InventoryMessagesTest, TakingOffHasAShortAndAnAbsoluteForm) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    int read;
+    bool absolute;
+  } cases[] = {
+      {"a position of the shown set", {0x53, 1, 8, 255}, 4, false},
+      {"a record index, marked 1", {0x53, 1, 20, 3, 1}, 5, true},
+      {"a mark of 0", {0x53, 1, 20, 3, 0}, -1, false},
+      {"a mark of 2", {0x53, 1, 20, 3, 2}, -1, false},
+      {"a byte past the mark", {0x53, 1, 20, 3, 1, 1}, -1, false},
+      {"no destination", {0x53, 1, 20}, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvix::test::CaptureAppender log;
+    ItemUnequipRequest request;
+    request.from = 99;
+    const auto length = static_cast<uint32_t>(c.bytes.size());
+    ASSERT_EQ(decode(c.bytes.data(), length, request), c.read);
+    if (c.read < 0) {
+      EXPECT_EQ(request.from, 99);  // nothing taken
+      EXPECT_EQ(log.messages(),
+                std::vector<std::string>{badLength("GMC2A_ITEM_UNEQUIP", c.bytes.size())});
+      continue;
+    }
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(request.from, c.bytes[2]);
+    EXPECT_EQ(request.to, c.bytes[3]);
+    EXPECT_EQ(request.absolute, c.absolute);
+    EXPECT_EQ(encoded(request), c.bytes);
+  }
+}
+
+TEST(InventoryMessagesTest, AUseTextTakesThirtyBytesAndItsZero) {
+  ItemUseTextRequest request{{.slot = 4, .targetKind = 3, .target = {}, .targetSlot = 9}};
+  setFieldText(request.text, sizeof request.text, std::string(40, 'x'));
+  const Bytes bytes = encoded(request);
+  ASSERT_EQ(bytes.size(), 44u);
+  EXPECT_EQ(std::count(bytes.begin() + 13, bytes.end(), 'x'), 30);
+  EXPECT_EQ(bytes[43], 0);
+  ItemUseTextRequest read;
+  ASSERT_EQ(decode(bytes.data(), 44, read), 44);
+  EXPECT_EQ(read.slot, 4);
+  EXPECT_EQ(read.targetSlot, 9);
+  EXPECT_EQ(fieldText(read.text, sizeof read.text), std::string(30, 'x'));
 }
 
 TEST(InventoryMessagesTest, ACountOfTenBytesNamesTheStoredItem) {

@@ -2,12 +2,13 @@
 // The messages of the inventory and the equipment records: the lists, a new
 // item, moves, counts, endurance, repair, money, signatures, enchantment,
 // the equipment operations' results, teleport cards, item times, freezes
-// and locks, fetch items and home keys; and the client's inventory and
-// player-flag requests. Shared by the client and the game-server stand-in,
-// like the login road's (login_messages.h). Item records stay in their
-// compact bytes; `InventoryList::items` walks them. Bytes that the client
-// does not read are kept, so that a record encodes to the bytes it was
-// read from.
+// and locks, fetch items and home keys, another player's shown equipment
+// and the records got, repaired, enchanted and abandoned; and the client's
+// inventory, item-use, enchant, equipment and player-flag requests.
+// Shared by the client and the game-server stand-in, like the login
+// road's (login_messages.h). Item records stay in their compact bytes;
+// `InventoryList::items` walks them. Bytes that the client does not read
+// are kept, so that a record encodes to the bytes it was read from.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,18 +20,28 @@
 namespace cvgame::msg {
 
 enum InventoryMessageId : uint16_t {
+  kEquipShow = 299,
   kItemEquipList = 303,
   kItemInventory = 305,
   kItemGet = 310,
+  kEquipGet = 311,
   kItemMoveRequest = 312,
   kItemMove = 313,
   kItemDrop = 314,
+  kItemUseRequest = 315,
+  kItemUseTextRequest = 317,
   kItemSignInfo = 318,
   kItemCount = 319,
   kItemEndure = 320,
   kItemFix = 322,
+  kEquipChangeRequest = 337,
+  kItemEquipRequest = 338,
+  kItemUnequipRequest = 339,
+  kEquipFix = 344,
   kItemGold = 357,
+  kEnchantStartRequest = 403,
   kEnchantItemOk = 405,
+  kEnchantEquipOk = 406,
   kItemQuality = 489,
   kItemQualityFailed = 490,
   kItemHole = 491,
@@ -42,6 +53,7 @@ enum InventoryMessageId : uint16_t {
   kSettingChoice = 592,
   kPlayerFlags = 593,
   kGemRemoveFailed = 599,
+  kEquipAbandon = 637,
   kRecordTeleportPoint = 747,
   kRemoveFreeze = 757,
   kRemoveFreezeReply = 758,
@@ -290,6 +302,49 @@ struct FetchToItemFailed {
   CVGAME_MESSAGE_HEAD(kFetchToItemFailed, "GMA2C_FETCH_TO_ITEM_FAILED", false)
 };
 
+// Another player's equipment at a position of the shown set: its compact
+// record after a u16 length, no record for an emptied position (at least
+// 13 + the record's length).
+struct EquipShow {
+  CVGAME_MESSAGE_HEAD(kEquipShow, "GMA2C_EQUIP_SHOW", false)
+  Mpid player;
+  uint8_t position = 0;
+  Bytes record;
+};
+
+// An item that arrives in an equipment record: its compact record after a
+// u16 length, the record's `cSlot` naming the index (at least 5 + the
+// record's length). The byte after the id is not read.
+struct EquipGet {
+  CVGAME_MESSAGE_HEAD(kEquipGet, "GMA2C_EQUIP_GET", false)
+  uint8_t unread = 0;
+  Bytes record;
+};
+
+// A repaired equipment record's endurance and maximum, for the player of
+// the MPID (at least 15 bytes).
+struct EquipFix {
+  CVGAME_MESSAGE_HEAD(kEquipFix, "GMA2C_EQUIP_FIX", false)
+  uint8_t index = 0;
+  uint16_t endurance = 0;
+  uint16_t maximum = 0;
+  Mpid player;
+};
+
+// An enchanted equipment record (at least 3 bytes).
+struct EnchantEquipOk {
+  CVGAME_MESSAGE_HEAD(kEnchantEquipOk, "GMA2C_ENCHANT_EQUIP_OK", false)
+  uint8_t index = 0;
+};
+
+// An equipment record's item destroyed, when the record still holds that
+// item id (at least 7 bytes).
+struct EquipAbandon {
+  CVGAME_MESSAGE_HEAD(kEquipAbandon, "GMA2C_EQUIP_ABANDON", false)
+  uint8_t index = 0;
+  uint32_t itemId = 0;
+};
+
 // ---- client to server ----
 
 // The user drops a slot's item (exactly 3 bytes).
@@ -330,6 +385,60 @@ struct PlayerFlags {
             .high = static_cast<uint32_t>(word >> 32),
             .argument = argument};
   }
+};
+
+// The user uses the item of a slot on a target: its kind (0 self, 1
+// player, 2 NPC, 3 inventory item, 4 equipment, 5 pet, 7 another player's
+// pet, 8 skill, 9 a clicked character, 10 mercenary), the target
+// character's MPID (zeros without one) and the target's inventory slot,
+// equipment index or pet index.
+struct ItemUseFields {
+  static constexpr uint8_t kNoTargetSlot = 127;
+  uint8_t slot = 0;
+  uint8_t targetKind = 0;
+  Mpid target;
+  uint8_t targetSlot = kNoTargetSlot;
+};
+// The use (exactly 13 bytes).
+struct ItemUseRequest : ItemUseFields {
+  CVGAME_MESSAGE_HEAD(kItemUseRequest, "GMC2A_ITEM_USE", true)
+};
+// The use of an item that takes a text, as signing does: up to 30 bytes
+// and their zero in a 31-byte field (exactly 44 bytes).
+struct ItemUseTextRequest : ItemUseFields {
+  CVGAME_MESSAGE_HEAD(kItemUseTextRequest, "GMC2A_ITEM_USE_TEXT", true)
+  char text[31] = {};
+};
+
+// The user starts enchanting: the id alone.
+struct EnchantStartRequest {
+  CVGAME_MESSAGE_HEAD(kEnchantStartRequest, "GMC2A_ENCHANT_START", true)
+};
+
+// The user shows equipment set 0 or 1 (exactly 3 bytes).
+struct EquipChangeRequest {
+  CVGAME_MESSAGE_HEAD(kEquipChangeRequest, "GMC2A_EQUIP_CHANGE", true)
+  uint8_t set = 0;
+};
+
+// The user equips an inventory slot's item at a position 0 to 13 of the
+// shown set (exactly 4 bytes).
+struct ItemEquipRequest {
+  CVGAME_MESSAGE_HEAD(kItemEquipRequest, "GMC2A_ITEM_EQUIP", true)
+  uint8_t inventorySlot = 0;
+  uint8_t position = 0;
+};
+
+// The user takes an item off into an inventory slot: from a position 0 to
+// 13 of the shown set (exactly 4 bytes), or, absolute, from a record index
+// 0 to 27, told by a last byte 1 (exactly 5 bytes). A fifth byte other
+// than 1 makes the message bad.
+struct ItemUnequipRequest {
+  CVGAME_MESSAGE_HEAD(kItemUnequipRequest, "GMC2A_ITEM_UNEQUIP", true)
+  static constexpr uint8_t kAbsoluteMark = 1;
+  uint8_t from = 0;
+  uint8_t to = 0;
+  bool absolute = false;
 };
 
 // The user's camera choice, 0 to 3 (exactly 3 bytes).
