@@ -86,29 +86,27 @@ int32_t CDlgItem::OnA2CItemQuality(const uint8_t* message, uint32_t length) {
 int32_t CDlgItem::onA2CUpgradeQualityFailed(const uint8_t* message, uint32_t length) {
   cvgame::msg::ItemQualityFailed failed;
   if (!readMessage(message, length, failed)) return -1;
-  if (!operationOnUser(failed.player, kFailureEffect)) return 0;
-  if (hintFailure(failed.result,
-                  {"FAILED_EQUIP_QULITY", "UPGRADING_EQUIP_LOST", "UPGRADING_EQUIP_SHOULD_LOST"}))
-    return 1;
-  if (refuseSlot("onA2CUpgradeQualityFailed", failed.slot)) return -1;
-  if (items_[failed.slot].nID == 0) {
-    orvix::kernel::LogError("[CDlgItem::onA2CUpgradeQualityFailed]: 位置%d没有物品\n", failed.slot);
-    return -1;
-  }
-  loseEndurance(failed.slot, failed.enduranceLoss);
-  return 0;
+  return equipOperationFailed(failed, "onA2CUpgradeQualityFailed", "FAILED_EQUIP_QULITY",
+                              "UPGRADING_EQUIP_LOST", "UPGRADING_EQUIP_SHOULD_LOST");
 }
 
 int32_t CDlgItem::onA2CRemoveGemFailed(const uint8_t* message, uint32_t length) {
   cvgame::msg::ItemGemFailed failed;
   if (!readMessage(message, length, failed)) return -1;
+  return equipOperationFailed(failed, "onA2CRemoveGemFailed", "FAILED_EQUIP_GEM",
+                              "EMBEDDING_EQUIP_LOST", "EMBEDDING_EQUIP_SHOULD_LOST");
+}
+
+// A failed upgrade or embedding: the hints by its result first, then the
+// user's item loses endurance.
+int32_t CDlgItem::equipOperationFailed(const cvgame::msg::EquipOperationFailed& failed,
+                                       const char* handler, const char* failedKey,
+                                       const char* lostKey, const char* shouldBeLostKey) {
   if (!operationOnUser(failed.player, kFailureEffect)) return 0;
-  if (hintFailure(failed.result,
-                  {"FAILED_EQUIP_GEM", "EMBEDDING_EQUIP_LOST", "EMBEDDING_EQUIP_SHOULD_LOST"}))
-    return 1;
-  if (refuseSlot("onA2CRemoveGemFailed", failed.slot)) return -1;
+  if (hintFailure(failed.result, {failedKey, lostKey, shouldBeLostKey})) return 1;
+  if (refuseSlot(handler, failed.slot)) return -1;
   if (items_[failed.slot].nID == 0) {
-    orvix::kernel::LogError("[CDlgItem::onA2CRemoveGemFailed]: 位置%d没有物品\n", failed.slot);
+    orvix::kernel::LogError("[CDlgItem::%s]: 位置%d没有物品\n", handler, failed.slot);
     return -1;
   }
   loseEndurance(failed.slot, failed.enduranceLoss);

@@ -32,6 +32,9 @@ struct ClientPetData;
 namespace client::hud {
 class CInputBox;
 }
+namespace cvgame::msg {
+struct EquipOperationFailed;
+}
 namespace zephrin {
 struct ItemInfoBase;
 struct ItemInfoClient;
@@ -392,6 +395,10 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   int32_t endureInventory(uint8_t position, uint16_t endurance);
   int32_t endureEquipment(uint8_t position, uint16_t endurance);
   void loseEndurance(uint8_t slot, uint16_t loss);
+  // 490 and 494 alike, with the handler's name and its three hint keys.
+  int32_t equipOperationFailed(const cvgame::msg::EquipOperationFailed& failed, const char* handler,
+                               const char* failedKey, const char* lostKey,
+                               const char* shouldBeLostKey);
 
   // ---- tooltips and script bridges ----
   bool createCellPrompt(orvix::engine::SuPrompt& content);
