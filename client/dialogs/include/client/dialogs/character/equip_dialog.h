@@ -179,6 +179,15 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // The record handed to the local player after login.
   void pushUserProperties();
 
+  // ---- equip and take-off ----
+  // The inventory slot's item into a position of the shown set (255: the
+  // item's own position), after the checks.
+  void sendEquipMsg(uint8_t slot, uint8_t target);
+  // Takes the record off into the inventory slot (255: the first that
+  // fits); from is a position of the shown set, or a record index 0..27
+  // when absolute. True when the request was sent.
+  bool Unequip(uint8_t from, uint8_t to, bool absolute);
+
   // ---- script limits ----
   int32_t luaGetMaxMoneyOnBody();
   int32_t luaGetMaxDepositOnBody();
@@ -193,6 +202,8 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // One string property into the record (55, 56) and the local player;
   // a text of 31 bytes or more and another type are refused with a line.
   void storeStringProperty(int8_t type, const char* text);
+
+  // ---- equip and take-off ----
 
   zephrin::PlayerData m_userProperty{};
   zephrin::PlayerData m_displayProperty{};

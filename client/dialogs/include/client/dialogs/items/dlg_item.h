@@ -352,6 +352,67 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   uint8_t useSlot() const { return useSlot_; }
   void setUseSlot(uint8_t slot) { useSlot_ = slot; }
 
+  // ---- use conditions ----
+  // Who uses an item.
+  static constexpr uint8_t kUserMob = 0;
+  static constexpr uint8_t kUserPlayer = 1;
+  static constexpr uint8_t kUserPet = 2;
+  // The phases of a condition test: the user's side only, the target's
+  // side only; any other value tests both.
+  static constexpr uint8_t kPhaseUser = 1;
+  static constexpr uint8_t kPhaseTarget = 2;
+  // Whether one use condition (kind 0..45, value) holds for the user kind
+  // on the target of the kind; a failure shows its hint when show is 1.
+  // Kind 0 and kinds above 45 never block.
+  bool testCondition(uint8_t kind, uint32_t value, uint8_t show, uint8_t phase, uint8_t userKind,
+                     uint8_t targetKind, const UseTarget& target,
+                     const zephrin::ItemInfoBase* type);
+  // The first usable slot holding the id; -1 for id 0, none or a count of 0.
+  int32_t findItemSlot(uint32_t itemId) const;
+  // Whether the inventory holds the count of the id, the worn records
+  // counting one each.
+  bool hasItemCount(uint32_t itemId, int32_t count) const;
+
+  // ---- item use ----
+  // The front door of a use (right click, scripts, the action bar).
+  void tryUseItem(uint8_t slot);
+  // The check chain and the dispatch by the item's kind.
+  bool useItem(uint8_t slot);
+  // The last checks and the use request (315, or 317 with the input
+  // box's text) for the use slot on the target.
+  bool sendUseItemPacket(uint8_t targetKind, client::characters::CClientCharBase* character,
+                         int32_t targetSlot, uint8_t show);
+  // The scripts' cool-down test of the record.
+  bool useItemCheckCD(const zephrin::Item& item) const;
+  // Enchanting: the start (target kind 3 inventory, 4 equipment), the
+  // server's answer (404) and the end of the wait.
+  void startEnchant(uint8_t targetKind, int32_t targetSlot);
+  void onEnchantStart();
+  bool finishEnchant();
+  bool applyEnchantToTarget(uint8_t targetKind, int32_t slot);
+  bool useOnTarget(uint8_t targetKind, int32_t slot);
+  void useRepairItemOn(int32_t slot);
+  // The signing's answer: request 317 for the pending sign slot.
+  bool useOnSignTarget();
+  // The slot chosen for signing (255: none).
+  uint8_t pendingSignSlot() const { return pendingSignSlot_; }
+  void setPendingSignSlot(uint8_t slot) { pendingSignSlot_ = slot; }
+  void clearPendingByte() { pendingSignSlot_ = kNone; }
+
+  // ---- input ----
+  void Show(bool show, bool withSound) override;
+  int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
+  // The drop router shared with the bank, the home storage, the mail, the
+  // sale packet and the stalls: 2 when handled.
+  int32_t dispatchItemDrop(orvix::engine::GUIEvent* event);
+  int32_t checkContainerDrag(int32_t sourceKind, int32_t sourceIndex, int32_t targetKind,
+                             int32_t targetIndex);
+  // An item dropped on the ground.
+  void DropItem(int32_t slot);
+  void updatePages();
+  void clearItems();
+  bool createSlotPrompt(int32_t slot, orvix::engine::SuPrompt& tooltip);
+
  private:
   friend class orvix::engine::CDlgSingleton;
   CDlgItem() = default;
@@ -373,6 +434,7 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   orvix::engine::CDlgBase* pendingConfirmation_ = nullptr;
   Pending pending_;
   uint8_t useSlot_ = kNone;
+  uint8_t pendingSignSlot_ = kNone;
   std::array<zephrin::Item, kSlotCount> items_{};
   std::array<uint8_t, kSlotCount> locks_{};
   uint32_t page_ = 0;
@@ -402,6 +464,12 @@ class CDlgItem : public SingleDialog<CDlgItem> {
 
   // ---- tooltips and script bridges ----
   bool createCellPrompt(orvix::engine::SuPrompt& content);
+
+  // ---- use conditions ----
+
+  // ---- item use ----
+
+  // ---- input ----
 };
 
 // The inventory's rows of the game object's dialog point: "update" (the
