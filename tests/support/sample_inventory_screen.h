@@ -7,6 +7,7 @@
 // covers the cell's middle.
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "inventory_items.h"
 #include "support/sample_main_screen.h"
@@ -36,12 +37,29 @@ inline std::string SampleInventoryMismatch(const PixelAt& pixel, bool shown) {
   };
   std::string wrong;
   for (const Cell& cell :
-       {Cell{kPotionSlot, 10, "the potions"}, Cell{kSecondSwordSlot, 8, "the sword"},
+       {Cell{kPotionSlot, 10, "the potions"}, Cell{kSecondSwordSlot, 12, "the old sword"},
         Cell{kTimedSlot, 11, "the hourglass"}}) {
     const int x = SampleInventoryCellX(cell.slot), y = SampleInventoryCellY(cell.slot);
     const uint32_t at = pixel(x, y);
     const bool there = NearColour(at, SampleRgb(orvix::sample::IconColour(cell.icon)));
     if (there != shown) wrong += ColourAt(shown ? cell.what : "still shown", x, y, at);
+  }
+  return wrong;
+}
+
+// What differs from the first page after the old sword was put on: the
+// sword that was worn (the sheet's blade) in the old sword's cell, the
+// potions still in theirs.
+inline std::string SampleInventorySwapMismatch(const PixelAt& pixel) {
+  using namespace orvix::testpeer;
+  std::string wrong;
+  for (const auto& [slot, icon, what] :
+       {std::tuple<uint8_t, uint32_t, const char*>{kSecondSwordSlot, 8, "the sword worn before"},
+        std::tuple<uint8_t, uint32_t, const char*>{kPotionSlot, 10, "the potions"}}) {
+    const int x = SampleInventoryCellX(slot), y = SampleInventoryCellY(slot);
+    const uint32_t at = pixel(x, y);
+    if (!NearColour(at, SampleRgb(orvix::sample::IconColour(icon))))
+      wrong += ColourAt(what, x, y, at);
   }
   return wrong;
 }

@@ -44,6 +44,10 @@ zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
   record.sName = item.name;
   record.sDesc = item.desc;
   record.wIcon = item.icon;
+  record.needOccasion = item.use.needOccasion;
+  record._nTargetSort = item.use.targetSort;
+  record.useCondition[0] = item.use.condition;
+  record.useConditionValue[0] = item.use.conditionValue;
   return record;
 }
 
@@ -73,6 +77,17 @@ bool writeSkills(bool binary, Bytes& bytes) {
   return true;
 }
 
+// The use fields that differ from the table's defaults.
+std::string useAttributes(const SampleItemUse& use) {
+  std::string out;
+  if (use.targetSort != 0) out += attribute("targetsort", std::to_string(use.targetSort));
+  if (use.needOccasion != 0) out += attribute("needoccasion", std::to_string(use.needOccasion));
+  if (use.condition != 0)
+    out += attribute("condition1", std::to_string(use.condition)) +
+           attribute("conditionvalue1", std::to_string(use.conditionValue));
+  return out;
+}
+
 bool writeItems(bool binary, Bytes& bytes) {
   std::vector<SampleItem> all = SampleItems();
   all.insert(all.end(), SampleInventoryItems().begin(), SampleInventoryItems().end());
@@ -90,7 +105,8 @@ bool writeItems(bool binary, Bytes& bytes) {
     xml += "  <item" + attribute("id", std::to_string(item.id)) + attribute("name", item.name) +
            attribute("type", std::to_string(item.type)) + attribute("level", "1") +
            attribute("countorenduremax", std::to_string(item.stack)) +
-           attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) + "/>\n";
+           attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
+           useAttributes(item.use) + "/>\n";
   appendText(bytes, xml + "</root>\n");
   return true;
 }
@@ -140,14 +156,16 @@ const std::vector<SampleItem>& SampleItems() {
 
 const std::vector<SampleItem>& SampleInventoryItems() {
   using namespace orvix::testpeer;
-  auto of = [](const InventoryItemType& type, uint16_t icon, const char* desc) {
-    return SampleItem{type.id, type.name, type.maximum, icon, desc, type.typeWord};
+  auto of = [](const InventoryItemType& type, uint16_t icon, const char* desc,
+               SampleItemUse use = {}) {
+    return SampleItem{type.id, type.name, type.maximum, icon, desc, type.typeWord, use};
   };
   static const std::vector<SampleItem> items = {
       of(kSwordType, 205, "A plain blade."),
       of(kHelmType, 206, "An iron cap."),
-      of(kPotionType, 207, "Restores a little health."),
+      of(kPotionType, 207, "Restores a little health.", kSamplePotionUse),
       of(kTimedType, 208, "Its sand runs out in a day."),
+      of(kOldSwordType, 209, "A worn blade, still sharp."),
   };
   return items;
 }

@@ -25,6 +25,16 @@ struct SampleSkill {
 
 inline constexpr uint32_t kSampleItemType = 0x10000;
 
+// How an item is used: whom it aims at (target-sort bits, 0x20 the user
+// alone), where (need-occasion bits: 1 in battle, 2 out of it) and its
+// first use condition (kind 1: the level).
+struct SampleItemUse {
+  uint32_t targetSort = 0;
+  uint8_t needOccasion = 0;
+  uint8_t condition = 0;
+  uint32_t conditionValue = 0;
+};
+
 struct SampleItem {
   uint32_t id;
   const char* name;
@@ -32,7 +42,10 @@ struct SampleItem {
   uint16_t icon;
   const char* desc;
   uint32_t type = kSampleItemType;
+  SampleItemUse use = {};
 };
+// The stand-in's potion heals the user alone, anywhere, from level 1.
+inline constexpr SampleItemUse kSamplePotionUse{0x20, 3, 1, 1};
 
 // Every skill is of level 1 and usable anywhere (need situation 3); every
 // item of the action bars is a usable, stackable kind (type 0x10000) of
@@ -40,7 +53,8 @@ struct SampleItem {
 const std::vector<SampleSkill>& SampleSkills();
 const std::vector<SampleItem>& SampleItems();
 // The items the stand-in gives the user (its inventory_items.h), each of
-// its own kind and with its own icon (205-208, the sheet's third row).
+// its own kind and with its own icon (205-208, the sheet's third row, and
+// 209 on the fourth).
 const std::vector<SampleItem>& SampleInventoryItems();
 inline constexpr uint8_t kSampleSkillLevel = 1;
 inline constexpr uint8_t kSampleSkillSituation = 3;

@@ -72,7 +72,8 @@ struct IconKind {
 // Four skills (a flame's disc, a diamond, a cross, an arrow's triangle),
 // four items of the action bars (a flask's ring, a box, a star, a scroll's
 // stripes), then the inventory's four (a sword's blade, a helm's dome, a
-// potion's flask, an hourglass).
+// potion's flask, an hourglass), and on the fourth row the inventory's
+// old sword (a bronze blade).
 constexpr IconKind kIcons[kIconCount] = {
     {disc, {0xE0, 0x50, 0x30, 0xFF}},       {diamond, {0x40, 0xC0, 0xE0, 0xFF}},
     {cross, {0xE0, 0xD0, 0x40, 0xFF}},      {triangle, {0xA0, 0x60, 0xE0, 0xFF}},
@@ -80,6 +81,7 @@ constexpr IconKind kIcons[kIconCount] = {
     {star, {0xF0, 0x90, 0x30, 0xFF}},       {stripes, {0x40, 0x70, 0xF0, 0xFF}},
     {blade, {0xC8, 0xD0, 0xE0, 0xFF}},      {dome, {0xA0, 0x80, 0x50, 0xFF}},
     {flask, {0xD0, 0x30, 0x70, 0xFF}},      {hourglass, {0xE8, 0xD8, 0x90, 0xFF}},
+    {blade, {0xC0, 0x78, 0x30, 0xFF}},
 };
 
 void drawIcon(Canvas& canvas, uint32_t index, uint32_t cell) {

@@ -13,8 +13,8 @@
 namespace orvix::sample {
 
 inline constexpr uint32_t kIconSheetColumns = 4;
-inline constexpr uint32_t kIconSheetRows = 3;
-inline constexpr uint32_t kIconCount = kIconSheetColumns * kIconSheetRows;
+inline constexpr uint32_t kIconCount = 13;
+inline constexpr uint32_t kIconSheetRows = (kIconCount + kIconSheetColumns - 1) / kIconSheetColumns;
 // The icon's square behind its shape and its frame.
 inline constexpr Rgba kIconBack{0x18, 0x20, 0x28, 0xFF};
 inline constexpr Rgba kIconFrame{0x90, 0x98, 0xA8, 0xFF};
@@ -26,7 +26,8 @@ inline constexpr Rgba kLoadingLake{0x2C, 0x68, 0xA8, 0xFF};
 Rgba IconColour(uint32_t index);
 
 // The sheet: kIconSheetColumns x kIconSheetRows icons of side cell, left
-// to right, top to bottom. False for a side outside 8 to 64.
+// to right, top to bottom (the last row's free places left blank). False for a side outside 8
+// to 64.
 bool DrawIconSheet(uint32_t cell, Canvas& canvas);
 
 // The loading picture of the size; false for a width or height outside 64

@@ -37,7 +37,8 @@ std::vector<msg::Bytes> SampleInventoryMessages() {
   return {list<msg::ItemEquipList>({item(kSwordType, kSwordPosition, kSwordType.maximum),
                                     item(kHelmType, kHelmPosition, kHelmType.maximum)}),
           list<msg::ItemInventory>({item(kPotionType, kPotionSlot, kPotionCount),
-                                    item(kSwordType, kSecondSwordSlot, kSwordType.maximum), timed}),
+                                    item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum),
+                                    timed}),
           money};
 }
 

@@ -2,7 +2,8 @@
 // The items the stand-in gives the user after its first map-loaded
 // request: the equipment list (303) with a sword at the weapon position and
 // a helm at the helm position, the inventory (305) with a stack of potions,
-// a second sword and a timed item, and the money (357). The item types are
+// a second sword (an old one, of its own type and colour, so that a swap
+// shows) and a timed item, and the money (357). The item types are
 // the sample item table's, so that the client finds each one (the sample
 // writer shares these values).
 #include <cstdint>
@@ -20,10 +21,11 @@ struct InventoryItemType {
   uint32_t typeWord;
   uint16_t maximum;
 };
-inline constexpr InventoryItemType kSwordType{1001, "Sword", 0x200, 100};      // weapon
-inline constexpr InventoryItemType kHelmType{1002, "Helm", 0x1, 60};           // helm
-inline constexpr InventoryItemType kPotionType{1003, "Potion", 0x1000, 20};    // stackable
-inline constexpr InventoryItemType kTimedType{1004, "Hourglass", 0x10000, 1};  // usable
+inline constexpr InventoryItemType kSwordType{1001, "Sword", 0x200, 100};         // weapon
+inline constexpr InventoryItemType kHelmType{1002, "Helm", 0x1, 60};              // helm
+inline constexpr InventoryItemType kPotionType{1003, "Potion", 0x1000, 20};       // stackable
+inline constexpr InventoryItemType kTimedType{1004, "Hourglass", 0x10000, 1};     // usable
+inline constexpr InventoryItemType kOldSwordType{1005, "Old Sword", 0x200, 100};  // weapon
 
 // Where they go: equipment positions, inventory slots, the stack's count.
 inline constexpr uint8_t kSwordPosition = 7, kHelmPosition = 0;

@@ -446,6 +446,9 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       return;
     }
     default:
+      // The user's item uses and equipping, with the inventory given.
+      if (config_.inventory)
+        for (const Bytes& reply : inventoryAnswers_.answer(id, message)) sendAnswer(reply);
       // Recorded, and answered only by a world script that waits for it.
       for (const Bytes& reply : scriptAnswers(id, message)) sendAnswer(reply);
       // With the trade, the item use starts once the user has answered.

@@ -5,7 +5,8 @@
 // good login, the world entry after the enter request, the creation and
 // deletion results, the region answer in the world, and, asked for, the
 // user's equipment, inventory and money after the first map-loaded request
-// (inventory_items.h). Scripts make it answer
+// (inventory_items.h) and the answers to its uses and equipping
+// (inventory_answers.h). Scripts make it answer
 // with errors, close in a given stage, or send cut or padded answers. It shares the
 // client's scrambler and message codec and follows the seed and token rule
 // of docs/game-protocol.md. Every wait is bounded.
@@ -17,6 +18,7 @@
 
 #include "client/game/messages/login_messages.h"
 #include "game_server_peer.h"
+#include "inventory_answers.h"
 #include "orvix/kernel/random.h"
 #include "showcase.h"
 
@@ -187,7 +189,8 @@ class LoginRoadPeer {
   // ... and one for every script message fragment (796) that does not
   // fit its head or its place, every move event (1359) that is not
   // whole or names an NPC it did not show, and every inventory request
-  // (312, 314, 592, 593) that its decoder refuses.
+  // (312, 314, 592, 593 and the uses and equipping of
+  // 315, 317, 403, 337, 338, 339) that its decoder refuses.
   const std::vector<std::string>& problems() const { return problems_; }
   // The expected messages and script data that have not arrived, one line
   // each naming it.
@@ -276,6 +279,7 @@ class LoginRoadPeer {
   GameServerPeer peer_;
   std::function<uint64_t()> clock_;
   ShowcaseLoop walk_;
+  InventoryAnswers inventoryAnswers_;
   orvix::kernel::RandomGenerator random_{0x51A7D};
   std::vector<ReceivedMessage> received_;
   std::vector<std::string> records_;

@@ -4,6 +4,7 @@
 // messages and script data a test expects.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "client/game/messages/inventory_messages.h"
@@ -91,9 +92,12 @@ void LoginRoadPeer::checkMoveEvent(const Bytes& message) {
 // inventory and equipment: each whole, as its decoder reads it.
 void LoginRoadPeer::checkInventoryRequest(uint16_t inner, const Bytes& message) {
   namespace msg = cvgame::msg;
-  if (inner != msg::kItemMoveRequest && inner != msg::kItemDrop && inner != msg::kSettingChoice &&
-      inner != msg::kPlayerFlags)
-    return;
+  static constexpr uint16_t kChecked[] = {msg::kItemMoveRequest,     msg::kItemDrop,
+                                          msg::kSettingChoice,       msg::kPlayerFlags,
+                                          msg::kItemUseRequest,      msg::kItemUseTextRequest,
+                                          msg::kEnchantStartRequest, msg::kEquipChangeRequest,
+                                          msg::kItemEquipRequest,    msg::kItemUnequipRequest};
+  if (std::find(std::begin(kChecked), std::end(kChecked), inner) == std::end(kChecked)) return;
   Bytes again;
   int read = 0;
   bool known = false;

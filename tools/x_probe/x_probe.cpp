@@ -9,6 +9,7 @@
 //                               viewable window with that title
 //   ov_x_probe move X Y         moves the pointer there
 //   ov_x_probe click X Y        moves the pointer there and clicks button 1
+//   ov_x_probe rightclick X Y   moves the pointer there and clicks button 3
 //   ov_x_probe type TEXT        types printable ASCII text into the window
 //                               that has the keyboard focus
 //   ov_x_probe key NAME         presses and releases one key by its X name
@@ -52,10 +53,11 @@ int main(int argc, char** argv) {
     screen.moveTo(std::atoi(argv[2]), std::atoi(argv[3]));
     return 0;
   }
-  if (command == "click" && argc == 4) {
+  if ((command == "click" || command == "rightclick") && argc == 4) {
+    const unsigned int which = command == "click" ? 1 : 3;
     screen.moveTo(std::atoi(argv[2]), std::atoi(argv[3]));
-    screen.button(true);
-    screen.button(false);
+    screen.button(which, true);
+    screen.button(which, false);
     return 0;
   }
   if (command == "type" && argc == 3) return screen.type(argv[2]) ? 0 : 1;

@@ -370,6 +370,27 @@ if RegKeyDownHandler ~= nil then
   RegKeyDownHandler("SampleInventoryKey", SampleInventoryKeyDown)
 end
 
+-- The item manager's part that using and wearing the stand-in's items
+-- asks: no item cools down, none is bound or unidentified, and the moves
+-- and deletions of item extras keep nothing (the sample's items have no
+-- extras).
+ItemManager = ItemManager or {}
+function ItemManager.useItemCheckCD(user, item)
+  return true
+end
+function ItemManager.getItemExtraBind(slot)
+  return 0
+end
+function ItemManager.getItemExtraIdentify(slot)
+  return true
+end
+local function keepNothing()
+end
+for _, name in ipairs({'moveItemToEquip', 'moveEquipToItem', 'delEquipItem', 'delItemExtra',
+                       'moveItemExtra'}) do
+  ItemManager[name] = keepNothing
+end
+
 -- The rules for the others of the stand-in's showcase.
 DoFile("/script/client/sample_others.lua")
 -- The player avatar of look 3: its model, cycles and footsteps.

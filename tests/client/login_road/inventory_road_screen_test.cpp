@@ -3,14 +3,18 @@
 // first map-loaded request, and B (the sample's inventory key) shows the
 // inventory, which the client makes from its layout the first time. Its
 // first page shows the stand-in's items in their cells, each in its own
-// icon: the stack of potions, the second sword and the hourglass; B again
-// hides it.
+// icon: the stack of potions, the old sword and the hourglass; B again
+// hides it. A right click on the potions uses one (315), whose answer
+// redraws the stack's count; one on the old sword puts it on (338), whose
+// answer swaps it with the sword worn.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <string>
+#include <vector>
 
+#include "client/game/messages/inventory_messages.h"
 #include "support/sample_inventory_screen.h"
 #include "world_scripts_on_screen.h"
 
@@ -27,7 +31,81 @@ class InventoryRoadOnScreen : public WorldScriptsOnScreen {
     parkPointer();
     return true;
   }
+  bool rightClickSlot(uint8_t slot) {
+    if (!pointAt(orvix::test::SampleInventoryCellX(slot), orvix::test::SampleInventoryCellY(slot)))
+      return false;
+    input.button(3, true);
+    input.button(3, false);
+    parkPointer();
+    return true;
+  }
+  // The record of the first request of the id, empty while none came.
+  std::string recordOf(uint16_t id) const {
+    const std::string inner = "\"inner\":" + std::to_string(id) + ",";
+    for (const std::string& line : standIn->records())
+      if (line.find(inner) != std::string::npos) return line;
+    return "";
+  }
 };
+
+TEST_F(InventoryRoadOnScreen, RightClicksUseAPotionAndPutTheOldSwordOnInPlaceOfTheSwordWorn) {
+  using namespace orvix::testpeer;
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_TRUE(awaitKeepAlives(2, "item_use_road_items_sent"));
+  ASSERT_TRUE(pressB());
+  // The potions' cell's lower right quarter, where its count shows.
+  const int countX = orvix::test::SampleInventoryCellX(kPotionSlot);
+  const int countY = orvix::test::SampleInventoryCellY(kPotionSlot);
+  std::vector<uint32_t> countBefore;
+  const auto countPixels = [&](const PixelAt& pixel) {
+    std::vector<uint32_t> pixels;
+    for (int y = countY; y < countY + 16; ++y)
+      for (int x = countX; x < countX + 16; ++x) pixels.push_back(pixel(x, y));
+    return pixels;
+  };
+  ASSERT_EQ(awaitPicture("item_use_road_shown", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int) {
+                           countBefore = countPixels(pixel);
+                           return orvix::test::SampleInventoryMismatch(pixel, true);
+                         }),
+            "");
+  ASSERT_TRUE(rightClickSlot(kPotionSlot));
+  ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kItemUseRequest, 1, kScreenWithinMs));
+  // The slot, the user as the target (kind 0, no MPID) and no target slot.
+  EXPECT_NE(recordOf(cvgame::msg::kItemUseRequest)
+                .find("\"size\":13,\"hex\":\"3b01000000000000000000007f\""),
+            std::string::npos)
+      << recordOf(cvgame::msg::kItemUseRequest);
+  // The stand-in's answer (319, four left) redraws the count.
+  EXPECT_EQ(awaitPicture("item_use_road_used", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int) {
+                           const std::vector<uint32_t> now = countPixels(pixel);
+                           size_t changed = 0;
+                           for (size_t i = 0; i < now.size(); ++i)
+                             changed += NearColour(now[i], countBefore[i]) ? 0 : 1;
+                           return changed >= 3
+                                      ? std::string()
+                                      : std::string("the potions' count was not redrawn\n");
+                         }),
+            "");
+  ASSERT_TRUE(rightClickSlot(kSecondSwordSlot));
+  ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kItemEquipRequest, 1, kScreenWithinMs));
+  EXPECT_NE(recordOf(cvgame::msg::kItemEquipRequest).find("\"size\":4,\"hex\":\"52010107\""),
+            std::string::npos)
+      << recordOf(cvgame::msg::kItemEquipRequest);
+  EXPECT_EQ(awaitPicture("item_use_road_swapped", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return orvix::test::SampleInventorySwapMismatch(pixel);
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  for (const char* unhandled : {"[CGame] message 319 ", "[CGame] message 341 ",
+                                "[CDlgItem] message ", "STRING_ERROR_COLD_TIME"})
+    EXPECT_EQ(log.find(unhandled), std::string::npos) << unhandled;
+  EXPECT_EQ(HandlerErrors(log), "");
+  if (HasFailure()) keep("item_use_road_end");
+}
 
 TEST_F(InventoryRoadOnScreen, TheBKeyShowsTheStandInsItemsInTheirCellsAndHidesThemAgain) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));

@@ -10,7 +10,9 @@
 // scene's look: the selection's the role list's window before the scene,
 // the world's the action bar with the icons of the role's entries, the
 // later world's that the others have moved, the inventory's the
-// stand-in's items in their cells, the system menu's the menu's window. The stand-in's record must
+// stand-in's items in their cells, the equip picture's the swords swapped
+// after a right click on each of the potions and the old sword, the
+// system menu's the menu's window. The stand-in's record must
 // hold the login, the enter request and the map-loaded request; the client's log the valley's map,
 // its music, the sounds played, and no Error line but the few listed with their reasons. Once
 // released, the run closes the client's window, as a player does: the client must quit by it and
@@ -324,6 +326,16 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   EXPECT_EQ(
       orvix::test::SampleInventoryMismatch(FramePicture{items, frameX, frameY}.pixels(), true), "")
       << "in " << folder << "/inventory.png";
+  // A right click used a potion (315 for slot 0), another put the old
+  // sword on (338 for slot 1 at the weapon's position), whose answer
+  // swapped it with the sword worn.
+  Picture equipped;
+  ASSERT_TRUE(equipped.load(folder + "/equip.png"));
+  EXPECT_EQ(
+      orvix::test::SampleInventorySwapMismatch(FramePicture{equipped, frameX, frameY}.pixels()), "")
+      << "in " << folder << "/equip.png";
+  EXPECT_NE(standIn.find("\"inner\":315,\"size\":13,\"hex\":\"3b0100"), std::string::npos);
+  EXPECT_NE(standIn.find("\"inner\":338,\"size\":4,\"hex\":\"52010107\""), std::string::npos);
   ASSERT_TRUE(menu.load(folder + "/system-menu.png"));
   EXPECT_EQ(orvix::test::SampleSystemMenuMismatch(menuFrame.pixels(), true), "")
       << "in " << folder << "/system-menu.png";
