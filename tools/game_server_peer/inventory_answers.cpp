@@ -56,18 +56,12 @@ InventoryAnswers::InventoryAnswers() {
 
 std::vector<msg::Bytes> InventoryAnswers::answer(uint16_t id, const msg::Bytes& message) {
   switch (id) {
-    case msg::kItemEquipRequest:
-      return equip(message);
-    case msg::kItemUnequipRequest:
-      return unequip(message);
-    case msg::kEquipChangeRequest:
-      return switchSet(message);
-    case msg::kItemUseRequest:
-      return use(message);
-    case msg::kEnchantStartRequest:
-      return startEnchant(message);
-    default:
-      return {};
+    case msg::kItemEquipRequest: return equip(message);
+    case msg::kItemUnequipRequest: return unequip(message);
+    case msg::kEquipChangeRequest: return switchSet(message);
+    case msg::kItemUseRequest: return use(message);
+    case msg::kEnchantStartRequest: return startEnchant(message);
+    default: return {};
   }
 }
 

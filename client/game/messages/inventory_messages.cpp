@@ -84,8 +84,11 @@ uint32_t InventoryList::listedBytes() const {
 }
 
 std::vector<zephrin::Item> InventoryList::items() const {
+  // The shortest compact record is its 13-byte head.
+  constexpr int32_t kShortestRecord = 13;
   std::vector<zephrin::Item> listed;
   const auto size = static_cast<int32_t>(listedBytes());
+  listed.reserve(static_cast<size_t>(size / kShortestRecord));
   for (int32_t at = 0; at < size;) {
     zephrin::Item item;
     const int32_t used = item.decode(records.data() + at, size - at, false);

@@ -117,9 +117,9 @@ TEST(InventoryAnswersTest, RequestsThatNameNothingOrDoNotReadWholeAreNotAnswered
   msg::Bytes cut = equipRequest(kSecondSwordSlot, 7);
   cut.pop_back();
   const std::vector<msg::Bytes> refused = {
-      equipRequest(5, 7),                 // an empty slot
+      equipRequest(5, 7),                  // an empty slot
       equipRequest(kSecondSwordSlot, 14),  // no position
-      equipRequest(200, 7),               // no slot
+      equipRequest(200, 7),                // no slot
       cut,
   };
   for (const msg::Bytes& request : refused)

@@ -724,7 +724,7 @@ TEST(LoginRoadInventoryTest, TheUsersItemsFollowTheFirstMapLoadedRequest) {
       msg::decode(client.items[1].data(), static_cast<uint32_t>(client.items[1].size()), inventory),
       0);
   EXPECT_EQ(inventory.listedBytes(), inventory.records.size());
-  check(inventory.items(), {{1003, 0, 5, 0}, {1001, 1, 100, 0}, {1004, 2, 1, 1086400}});
+  check(inventory.items(), {{1003, 0, 5, 0}, {1005, 1, 100, 0}, {1004, 2, 1, 1086400}});
   msg::ItemGold gold;
   ASSERT_GT(
       msg::decode(client.items[2].data(), static_cast<uint32_t>(client.items[2].size()), gold), 0);

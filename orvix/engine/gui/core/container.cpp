@@ -12,6 +12,19 @@
 
 namespace orvix::engine {
 
+namespace {
+
+// Each child of every layer, layer 0 first, without gathering them first:
+// for the flag setters, which change no layer (they run for every cell of
+// a grid on each redraw).
+template <class Layers, class Visit>
+void visitChildren(const Layers& layers, Visit visit) {
+  for (const auto& layer : layers)
+    for (const auto& child : layer) visit(child.get());
+}
+
+}  // namespace
+
 Container::Container() { ignoresPointerOutside_ = 0; }
 
 Container::~Container() {
@@ -30,7 +43,7 @@ void Container::setRect(const int32_t rect[4]) {
 void Container::setPosition(int32_t x, int32_t y) {
   rect_[0] = x;
   rect_[1] = y;
-  for (Widget* child : children()) child->setDirty(true);
+  visitChildren(layers_, [](Widget* child) { child->setDirty(true); });
 }
 
 void Container::setZDepth(float depth) {
@@ -41,14 +54,12 @@ void Container::setZDepth(float depth) {
 
 void Container::setDirty(bool dirty) {
   dirty_ = dirty;
-  if (dirty)
-    for (Widget* child : children()) child->setDirty(true);
+  if (dirty) visitChildren(layers_, [](Widget* child) { child->setDirty(true); });
 }
 
 void Container::setMoved(bool moved) {
   moved_ = moved;
-  if (moved)
-    for (Widget* child : children()) child->setMoved(true);
+  if (moved) visitChildren(layers_, [](Widget* child) { child->setMoved(true); });
 }
 
 void Container::setOwnerDialog(CDlgBase* dialog) {
