@@ -36,25 +36,25 @@ struct Question {
 };
 
 // ---- the user's side ----
-bool testLevel(const Question& q);          // 1
-bool testJob(const Question& q);            // 2
-bool testSex(const Question& q);            // 3
-bool testRace(const Question& q);           // 4
-bool testItem(const Question& q);           // 5
-bool testSkill(const Question& q);          // 6
-bool testProfession(const Question& q);     // 7
-bool testRecipe(const Question& q);         // 8
-bool testTask(const Question& q);           // 10, 11
-bool testTargetItemType(const Question& q); // 12
-bool testSubSkill(const Question& q);       // 13
-bool testAttribute(const Question& q);      // 14..17
-bool testPetRoom(const Question& q);        // 28
-bool testUserKind(const Question& q);       // 29
-bool testTaskScript(const Question& q);     // 30
-bool testFreeSlots(const Question& q);      // 31
-bool testState(const Question& q);          // 32
-bool testGather(const Question& q);         // 33
-bool testTitle(const Question& q);          // 44
+bool testLevel(const Question& q);           // 1
+bool testJob(const Question& q);             // 2
+bool testSex(const Question& q);             // 3
+bool testRace(const Question& q);            // 4
+bool testItem(const Question& q);            // 5
+bool testSkill(const Question& q);           // 6
+bool testProfession(const Question& q);      // 7
+bool testRecipe(const Question& q);          // 8
+bool testTask(const Question& q);            // 10, 11
+bool testTargetItemType(const Question& q);  // 12
+bool testSubSkill(const Question& q);        // 13
+bool testAttribute(const Question& q);       // 14..17
+bool testPetRoom(const Question& q);         // 28
+bool testUserKind(const Question& q);        // 29
+bool testTaskScript(const Question& q);      // 30
+bool testFreeSlots(const Question& q);       // 31
+bool testState(const Question& q);           // 32
+bool testGather(const Question& q);          // 33
+bool testTitle(const Question& q);           // 44
 
 // ---- the target's side ----
 bool testTargetLevel(const Question& q);      // 18

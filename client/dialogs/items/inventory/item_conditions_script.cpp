@@ -78,9 +78,9 @@ bool reputationRead(const char* method, const char* tag, const char* label, uint
     if (luabind::type(reputations) != LUA_TTABLE) return false;
     const luabind::object callee = reputations[method];
     if (luabind::type(callee) != LUA_TFUNCTION) return false;
-    return asNumber(luabind::call_function<luabind::object>(callee, reputations,
-                                                            static_cast<double>(faction)),
-                    number);
+    return asNumber(
+        luabind::call_function<luabind::object>(callee, reputations, static_cast<double>(faction)),
+        number);
   });
 }
 
@@ -164,8 +164,7 @@ bool testReputation(const Question& q) {
       reputation >= needed)
     return true;
   if (q.show) {
-    const std::string faction =
-        scriptName("FACTION", "getFactionName", kLabel, kLabel, q.high());
+    const std::string faction = scriptName("FACTION", "getFactionName", kLabel, kLabel, q.high());
     hintWith("STRING_NEED_REPUTATION", faction.c_str(), int32_t{needed});
   }
   return false;
@@ -175,13 +174,11 @@ bool testReputationRank(const Question& q) {
   if (q.userKind != CDlgItem::kUserPlayer) return false;
   constexpr const char* kLabel = "[CDlgItem::testCondition_ReputationRank]";
   int32_t rank = 0;
-  if (reputationRead("getReputationRank", "testCondition_ReputationRank", kLabel, q.high(),
-                     rank) &&
+  if (reputationRead("getReputationRank", "testCondition_ReputationRank", kLabel, q.high(), rank) &&
       rank >= static_cast<int32_t>(q.low()))
     return true;
   if (q.show) {
-    const std::string faction =
-        scriptName("FACTION", "getFactionName", kLabel, kLabel, q.high());
+    const std::string faction = scriptName("FACTION", "getFactionName", kLabel, kLabel, q.high());
     const std::string rankName = scriptName("REPUTATION", "getRankName", kLabel, kLabel, q.low());
     hintWith("STRING_NEED_REPUTATION_RANK", faction.c_str(), rankName.c_str());
   }
@@ -208,8 +205,8 @@ bool testExtraName(const Question& q) {
 
 bool testPeerage(const Question& q) {
   const bool rank = q.kind == 42;
-  const char* label = rank ? "[CDlgItem::testCondition_Peerage]"
-                           : "[CDlgItem::testCondition_PeerageExp]";
+  const char* label =
+      rank ? "[CDlgItem::testCondition_Peerage]" : "[CDlgItem::testCondition_PeerageExp]";
   return orvix::script::ScriptCallResult(label, false, [&](lua_State* L) {
     const luabind::object owner = userObject(L);
     luabind::object check;

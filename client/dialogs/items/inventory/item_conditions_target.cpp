@@ -133,17 +133,16 @@ bool testTargetLevel(const Question& q) {
   constexpr const char* kTag = "testCondition_Target_LV";
   if (const Frame frame = frameOf(q, kTag); frame != Frame::kGoOn) return frame == Frame::kPasses;
   // Another player's level is its character's.
-  constexpr TargetReads kReads{
-      userLevel,
-      [](CClientCharBase& character, uint32_t& word) {
-        const int32_t level = character.getLevel();
-        word = static_cast<uint32_t>(level < 0 ? 0 : level);
-        return true;
-      },
-      [](const ClientPetData& pet, uint32_t& word) {
-        word = pet.petData._cLevel;
-        return true;
-      }};
+  constexpr TargetReads kReads{userLevel,
+                               [](CClientCharBase& character, uint32_t& word) {
+                                 const int32_t level = character.getLevel();
+                                 word = static_cast<uint32_t>(level < 0 ? 0 : level);
+                                 return true;
+                               },
+                               [](const ClientPetData& pet, uint32_t& word) {
+                                 word = pet.petData._cLevel;
+                                 return true;
+                               }};
   uint32_t level = 0;
   if (!readTarget(q, kTag, kReads, level)) return false;
   return met(q, q.value <= level, "STRING_NEED_TARGET_LVL");
@@ -206,8 +205,7 @@ bool testMonster(const Question& q) {
   CClientCharBase* monster = targetOf<CClientCharBase>(q, "testCondition");
   if (monster == nullptr) return false;
   if (monster->getMPID() == orvix::kernel::bxMPID{q.value, 0}) return true;
-  if (q.show)
-    hintWith("STRING_NEED_MONSTER", cvdata::CMobDB::instance().getMobInfo(q.value).name);
+  if (q.show) hintWith("STRING_NEED_MONSTER", cvdata::CMobDB::instance().getMobInfo(q.value).name);
   return false;
 }
 

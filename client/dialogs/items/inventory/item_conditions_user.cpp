@@ -38,7 +38,6 @@ const ClientPetData* battlePetOf(const char* tag) {
   return pet;
 }
 
-
 // The player (user kind 1) or the battle pet (2); a missing one is
 // logged under the tag.
 Subject userSide(const Question& q, const char* tag) {
@@ -162,7 +161,8 @@ bool testTask(const Question& q) {
 
 bool testTargetItemType(const Question& q) {
   if (!isPlayer(q)) return false;
-  if (q.targetKind != CDlgItem::kTargetInventoryItem && q.targetKind != CDlgItem::kTargetEquipment) {
+  if (q.targetKind != CDlgItem::kTargetInventoryItem &&
+      q.targetKind != CDlgItem::kTargetEquipment) {
     orvix::kernel::LogError("[CDlgItem::testCondition]: nTargetType(%d) is not item! \r\n",
                             int32_t{q.targetKind});
     return false;
@@ -241,9 +241,8 @@ bool testGather(const Question& q) {
 
 bool testTitle(const Question& q) {
   if (!isPlayer(q)) return false;
-  const bool holds =
-      client::characters::userDialogs().checkTitle(static_cast<int32_t>(q.value & 0xFF),
-                                                    q.high() != 0);
+  const bool holds = client::characters::userDialogs().checkTitle(
+      static_cast<int32_t>(q.value & 0xFF), q.high() != 0);
   if (!holds && q.show) {
     const char* title =
         cvdata::StringRes::instance().getTitleString(static_cast<uint16_t>(q.value));

@@ -47,7 +47,9 @@ class ConditionRows : public client::characters::UserDialogs {
  public:
   bool isTaskFinished(int32_t task) override { return task == 40; }
   int32_t findTaskEntry(int32_t task) override { return task == 41 ? 0 : -1; }
-  bool checkTitle(int32_t id, bool invert) override { return titles.count(id) != 0 ? !invert : invert; }
+  bool checkTitle(int32_t id, bool invert) override {
+    return titles.count(id) != 0 ? !invert : invert;
+  }
   client::characters::ClientPetData* petEntry(int32_t entry) override {
     return entry == 2 || entry == 3 ? &pets[entry] : nullptr;
   }
@@ -106,13 +108,13 @@ class ItemConditionsTest : public InventoryTest {
   void SetUp() override {
     InventoryTest::SetUp();
     zephrin::attributeTypeEnum().push("EXTRA", 4);
-    writeData("mob.xml",
-              cvdata::test::dataXml(
-                  {{"mobbase", {{"id", "5"}, {"name", "Wolf"}, {"job", "16"}, {"race", "8"}}},
-                   {"mobbase", {{"id", "6"}, {"name", "Cat"}, {"job", "32"}, {"race", "64"}}},
-                   {"mobbase", {{"id", "7"}, {"name", "Imp"}, {"type", "1"}, {"bookid", "12"}}},
-                   {"mobbase",
-                    {{"id", "8"}, {"name", "Giant"}, {"type", "1"}, {"bookid", "2000"}}}}));
+    writeData(
+        "mob.xml",
+        cvdata::test::dataXml(
+            {{"mobbase", {{"id", "5"}, {"name", "Wolf"}, {"job", "16"}, {"race", "8"}}},
+             {"mobbase", {{"id", "6"}, {"name", "Cat"}, {"job", "32"}, {"race", "64"}}},
+             {"mobbase", {{"id", "7"}, {"name", "Imp"}, {"type", "1"}, {"bookid", "12"}}},
+             {"mobbase", {{"id", "8"}, {"name", "Giant"}, {"type", "1"}, {"bookid", "2000"}}}}));
     cvdata::CMobDB::instance() = cvdata::CMobDB();
     EquipServices services;
     services.userScriptObject = [](lua_State* L) -> luabind::object {
@@ -164,8 +166,8 @@ class ItemConditionsTest : public InventoryTest {
       name = skill == 7 ? "Slash" : "Kick";
       return true;
     };
-    parts.pet.isSkillLearned = [this](const client::characters::ClientPetData& pet,
-                                      uint16_t skill, uint16_t level) {
+    parts.pet.isSkillLearned = [this](const client::characters::ClientPetData& pet, uint16_t skill,
+                                      uint16_t level) {
       return (&pet == &rows.pets[2] || &pet == &rows.pets[3]) && skill == 9 && level <= 1;
     };
     parts.pet.freeRows = [this] { return freePetRows; };

@@ -32,7 +32,8 @@ struct ConditionCase {
 constexpr ConditionCase kCases[] = {
     // The phase filter and the kinds without a test.
     {"a user-side kind in the target phase", 1, 99, 1, 2, 1, 0, Aim::kNone, true, nullptr, nullptr},
-    {"a target-side kind in the user phase", 18, 99, 1, 1, 1, 0, Aim::kNone, true, nullptr, nullptr},
+    {"a target-side kind in the user phase", 18, 99, 1, 1, 1, 0, Aim::kNone, true, nullptr,
+     nullptr},
     {"a target-side kind in the target phase", 18, 99, 1, 2, 1, 0, Aim::kUser, false,
      "STRING_NEED_TARGET_LVL", nullptr},
     {"kind 0", 0, 1, 1, 0, 1, 0, Aim::kNone, true, nullptr, nullptr},
@@ -151,8 +152,7 @@ constexpr ConditionCase kCases[] = {
     {"the user's vitality 11", 23, 11, 1, 0, 1, 0, Aim::kUser, false, "STRING_NEED_TARGET_VIT",
      nullptr},
     {"the user's intelligence", 24, 15, 1, 0, 1, 0, Aim::kUser, true, nullptr, nullptr},
-    {"the user's agility", 25, 1, 1, 0, 1, 0, Aim::kUser, false, "STRING_NEED_TARGET_AGI",
-     nullptr},
+    {"the user's agility", 25, 1, 1, 0, 1, 0, Aim::kUser, false, "STRING_NEED_TARGET_AGI", nullptr},
     {"the pet's strength 50", 22, 50, 1, 0, 1, 5, Aim::kOtherPet, true, nullptr, nullptr},
     {"the pet's strength 51", 22, 51, 1, 0, 1, 5, Aim::kOtherPet, false, "STRING_NEED_TARGET_STR",
      nullptr},
@@ -170,8 +170,8 @@ constexpr ConditionCase kCases[] = {
     {"a player where players may", 29, 0x1, 0, 0, 1, 0, Aim::kNone, true, nullptr, nullptr},
     {"a player where only pets may", 29, 0x2, 0, 0, 1, 0, Aim::kNone, false,
      "STRING_NEED_USER_PLAYER", nullptr},
-    {"a pet where only players may", 29, 0x1, 0, 0, 2, 0, Aim::kNone, false,
-     "STRING_NEED_USER_PET", nullptr},
+    {"a pet where only players may", 29, 0x1, 0, 0, 2, 0, Aim::kNone, false, "STRING_NEED_USER_PET",
+     nullptr},
     {"a mob user passes", 29, 0, 0, 0, 0, 0, Aim::kNone, true, nullptr, nullptr},
     {"28 free slots", 31, 28, 1, 0, 1, 0, Aim::kNone, true, nullptr, nullptr},
     {"29 free slots", 31, 29, 1, 0, 1, 0, Aim::kNone, false, "STRING_NEED_INV_EMPTY", nullptr},
@@ -203,8 +203,8 @@ constexpr ConditionCase kCases[] = {
     {"rank 3", 38, hiLo(3, 3), 1, 0, 1, 0, Aim::kNone, false, "STRING_NEED_REPUTATION_RANK",
      nullptr},
     {"the item's rare level", 39, 3, 0, 0, 1, 3, Aim::kItem, true, nullptr, nullptr},
-    {"another rare level, silent", 39, 2, 0, 0, 1, 3, Aim::kItem, false,
-     "STRING_TARGET_RARE_LEVEL", nullptr},
+    {"another rare level, silent", 39, 2, 0, 0, 1, 3, Aim::kItem, false, "STRING_TARGET_RARE_LEVEL",
+     nullptr},
     {"the worn item's rare level", 39, 4, 0, 0, 1, 4, Aim::kWorn, true, nullptr, nullptr},
     {"a rare level without an item", 39, 4, 0, 0, 1, 4, Aim::kNone, false,
      "STRING_TARGET_RARE_LEVEL",
@@ -299,7 +299,7 @@ TEST_F(ItemConditionsTest, AMissingBattlePetOrUserFailsWithItsTestsLine) {
   const struct {
     uint8_t kind;
     const char* tag;
-  } petTests[] = {{1, "LV"},  {2, "Job"}, {4, "Race"}, {6, "Skill"},
+  } petTests[] = {{1, "LV"},   {2, "Job"},  {4, "Race"}, {6, "Skill"},
                   {14, "STR"}, {15, "VIT"}, {16, "INT"}, {17, "AGI"}};
   for (const auto& t : petTests) {
     SCOPED_TRACE(int{t.kind});
@@ -368,7 +368,8 @@ TEST_F(ItemConditionsTest, TheScriptAnswersMeetOnlyWhenTheScriptsAnswer) {
       {"reputation", 37, hiLo(3, 100), 0, Aim::kNone, "userActor._tReputationManager.getReputation",
        "[CDlgItem::testCondition_Reputation]"},
       {"reputation rank", 38, hiLo(3, 2), 0, Aim::kNone,
-       "userActor._tReputationManager.getReputationRank", "[CDlgItem::testCondition_ReputationRank]"},
+       "userActor._tReputationManager.getReputationRank",
+       "[CDlgItem::testCondition_ReputationRank]"},
       {"rare level", 39, 3, 3, Aim::kItem, "ItemManager.getItemExtraRareLevel",
        "[CDlgItem::testCondition_Target_RareLevel]"},
       {"worn rare level", 39, 4, 4, Aim::kWorn, "ItemManager.getEquipRareLevel",
@@ -428,6 +429,27 @@ TEST_F(ItemConditionsTest, TheReputationHintsKeepAnEmptyNameWhenTheNameScriptsFa
       << "the test does not need the names";
 }
 
+TEST_F(ItemConditionsTest, ARecipeConditionAsksTheRecipeTableWithTheTypesRecipeFunction) {
+  CDlgItem& items = *CDlgItem::Instance();
+  zephrin::ItemInfoBase scroll;
+  scroll.functionId[4] = 0x33;
+  scroll.valueX[4] = 0x10003;  // the profession type, 16 bits
+  scroll.valueY[4] = 0x20009;  // the recipe, 16 bits
+  EXPECT_FALSE(items.testCondition(8, 0, 1, 0, 1, 0, aimAt(Aim::kNone), &scroll));
+  EXPECT_EQ(levelLines("Error", "the recipe(ID:9, Type:3) not find!"), 1);
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_TRUE(hinted("RECIPE_INFO_ERROR")) << "the table's own hint";
+  hints.clear();
+  zephrin::ItemInfoBase plain;
+  plain.functionId[0] = 0x32;
+  EXPECT_FALSE(items.testCondition(8, 0, 1, 0, 1, 0, aimAt(Aim::kNone), &plain));
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_TRUE(hinted("STRING_NEED_LEARN_RECIPE"));
+  hints.clear();
+  EXPECT_FALSE(items.testCondition(8, 0, 1, 0, 2, 0, aimAt(Aim::kNone), &scroll)) << "a pet";
+  EXPECT_TRUE(hints.empty());
+}
+
 TEST_F(ItemConditionsTest, NoConditionChangesARecordOrSendsAnything) {
   CDlgItem& items = *CDlgItem::Instance();
   const auto before = std::vector<zephrin::Item>(items.records().begin(), items.records().end());
@@ -439,10 +461,9 @@ TEST_F(ItemConditionsTest, NoConditionChangesARecordOrSendsAnything) {
             items.testCondition(static_cast<uint8_t>(kind), 0x00030002, 1, phase, userKind,
                                 targetKind, aimAt(aim), nullptr);
   const auto after = std::vector<zephrin::Item>(items.records().begin(), items.records().end());
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin(), [](const auto& a,
-                                                                         const auto& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-  }));
+  EXPECT_TRUE(
+      std::equal(before.begin(), before.end(), after.begin(),
+                 [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
   EXPECT_EQ(requests().size(), 0u);
 }
 
