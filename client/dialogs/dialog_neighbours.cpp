@@ -172,6 +172,44 @@ std::string DialogNeighbours::professionName(uint16_t type) {
                                                                        : std::string();
 }
 
+bool DialogNeighbours::hasSkillLevel(uint16_t skillId, uint16_t level) {
+  return filled(skill.hasLevel, "skill", "the user's skill levels (none learned)") &&
+         skill.hasLevel(skillId, level);
+}
+
+bool DialogNeighbours::skillName(uint16_t skillId, std::string& name) {
+  return filled(skill.name, "skill", "the skill records (none)") && skill.name(skillId, name);
+}
+
+int32_t DialogNeighbours::professionLevel(uint16_t type) {
+  return filled(profession.level, "profession", "the profession levels (0)")
+             ? profession.level(type)
+             : 0;
+}
+
+int32_t DialogNeighbours::freePetRows() {
+  return filled(pet.freeRows, "pet", "the pet grid's free rows (none)") ? pet.freeRows() : 0;
+}
+
+bool DialogNeighbours::petSkillLearned(const client::characters::ClientPetData& entry,
+                                       uint16_t skillId, uint16_t level) {
+  return filled(pet.isSkillLearned, "pet", "the pets' learned skills (none)") &&
+         pet.isSkillLearned(entry, skillId, level);
+}
+
+bool DialogNeighbours::questGathers(uint32_t itemId, int32_t held) {
+  return filled(questChecks.gathers, "questChecks", "the tasks' gather entries (none)") &&
+         questChecks.gathers(itemId, held);
+}
+
+bool DialogNeighbours::questDoCheck(uint32_t value, uint8_t show, uint8_t phase, uint8_t userKind,
+                                    uint8_t targetKind, client::characters::CClientCharBase* target,
+                                    const zephrin::ItemInfoBase* type) {
+  return filled(questChecks.doCheck, "questChecks",
+                "the task scripts' condition check (it refuses)") &&
+         questChecks.doCheck(value, show, phase, userKind, targetKind, target, type);
+}
+
 bool DialogNeighbours::userRelationTest(client::characters::CClientCharBase& target,
                                         uint32_t targetWord, uint32_t relationWord) {
   return filled(userRelation.test, "userRelation",
@@ -231,6 +269,9 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.profession.isRecipeLearned); }},
       {"userRelation", "the relation test of an item's target character",
        [](const DialogNeighbours& t) { return bool(t.userRelation.test); }},
+      {"pet", "the pet dialog", [](const DialogNeighbours& t) { return bool(t.pet.freeRows); }},
+      {"questChecks", "the quest log's item checks",
+       [](const DialogNeighbours& t) { return bool(t.questChecks.doCheck); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

@@ -14,6 +14,7 @@
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/game_records.h"
+#include "zephrin/item_info.h"
 
 namespace client::shell {
 
@@ -95,6 +96,14 @@ void wireItemTexts() {
     CDlgItem* items = inventory();
     return items != nullptr && items->GetInvItem(instance.cSlot) == &instance &&
            items->isItemCanSigned(instance.cSlot);
+  };
+  // The local player's conditions, the user's side only and without
+  // hints: the tooltips only read the answer.
+  texts.testCondition = [](uint8_t kind, uint32_t value, const zephrin::ItemInfoClient* record) {
+    CDlgItem* items = inventory();
+    return items != nullptr &&
+           items->testCondition(kind, value, 0, CDlgItem::kPhaseUser, CDlgItem::kUserPlayer,
+                                CDlgItem::kTargetSelf, {}, record);
   };
   texts.clearItemExtraPrompt = [] {
     if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->clearItemExtraPrompt();

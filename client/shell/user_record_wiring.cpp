@@ -58,6 +58,23 @@ void ClientUserDialogs::itemPrompt(int32_t slot, orvix::engine::SuPrompt& prompt
   items->getItemPrompt(slot, prompt);
 }
 
+bool ClientUserDialogs::testCondition(client::characters::ItemCondition condition, uint32_t value,
+                                      uint8_t kind, bool show) {
+  using client::characters::ItemCondition;
+  client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::testCondition(condition, value, kind, show);
+  // The condition kinds of strength, vitality, intelligence and agility.
+  uint8_t conditionKind = 14;
+  switch (condition) {
+    case ItemCondition::Strength: conditionKind = 14; break;
+    case ItemCondition::Vitality: conditionKind = 15; break;
+    case ItemCondition::Intelligence: conditionKind = 16; break;
+    case ItemCondition::Agility: conditionKind = 17; break;
+  }
+  return items->testCondition(conditionKind, value, show ? 1 : 0, 0, kind,
+                              client::dialogs::CDlgItem::kTargetSelf, {}, nullptr);
+}
+
 void WireUserRecord() {
   static ClientUserDialogs dialogs;
   client::characters::setUserDialogs(&dialogs);

@@ -641,6 +641,48 @@ void inventoryMessageSeeds() {
   seed("fuzz_inventory_messages", "list_past_its_bytes", cutList);
 }
 
+// Use conditions: every kind once on the user, a pet, an inventory and an
+// equipment record and a character, in each phase; then kinds past the
+// last with null targets. A question is the kind, the value (little-endian
+// u32), show, phase, user kind, target kind, the aim and its index.
+void itemUseSeeds() {
+  auto question = [](Bytes& bytes, uint8_t kind, uint32_t value, uint8_t phase, uint8_t userKind,
+                     uint8_t targetKind, uint8_t aim, uint8_t index) {
+    const Bytes one = {kind,
+                       static_cast<uint8_t>(value),
+                       static_cast<uint8_t>(value >> 8),
+                       static_cast<uint8_t>(value >> 16),
+                       static_cast<uint8_t>(value >> 24),
+                       1,
+                       phase,
+                       userKind,
+                       targetKind,
+                       aim,
+                       index};
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  };
+  // Aims: 2 the user, 3 the NPC, 4 the battle pet, 5 an inventory record,
+  // 6 an equipment record.
+  const uint8_t aims[] = {2, 4, 5, 6, 3};
+  const uint8_t targetKinds[] = {0, 5, 3, 4, 2};
+  Bytes every = {0, 230};
+  for (uint8_t kind = 0; kind < 46; ++kind)
+    for (size_t at = 0; at < 5; ++at)
+      question(every, kind, 0x00030002, static_cast<uint8_t>(kind % 3), 1 + at % 2, targetKinds[at],
+               aims[at], 2);
+  seed("fuzz_item_use", "every_kind", every);
+  Bytes edges = {120, 8};
+  question(edges, 46, 0xFFFFFFFF, 0, 0, 0, 0, 0);
+  question(edges, 18, 1, 2, 1, 1, 1, 0);    // a null character
+  question(edges, 12, 1, 0, 1, 3, 5, 200);  // a slot past the room
+  question(edges, 39, 1, 0, 1, 4, 6, 28);   // a position past the equipment
+  question(edges, 18, 1, 0, 1, 7, 3, 0);    // another player's pet
+  question(edges, 29, 3, 1, 2, 0, 0, 0);
+  question(edges, 30, 5, 1, 1, 0, 0, 0);
+  question(edges, 255, 0, 3, 9, 10, 7, 0);
+  seed("fuzz_item_use", "edges", edges);
+}
+
 // Encouragement records of full and short sizes, each followed by flag
 // operations (add, check, delete) on the first, last and out-of-range flags.
 void encourageSeeds() {
@@ -843,6 +885,7 @@ int main(int argc, char** argv) {
   codecSeeds();
   itemSeeds();
   inventoryMessageSeeds();
+  itemUseSeeds();
   encourageSeeds();
   appearSeeds();
   itemExSeeds();

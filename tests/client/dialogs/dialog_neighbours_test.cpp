@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/client_pet_data.h"
 #include "dialogs_fixture.h"
 #include "orvix/kernel/points.h"
 
@@ -63,17 +64,65 @@ TEST_F(NeighboursTest, EveryEmptyPartAnswersNeutrally) {
     EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
 }
 
+TEST_F(NeighboursTest, TheConditionsNeighboursRefuseWhileEmptyAndPassTheirArguments) {
+  DialogNeighbours& table = Neighbours();
+  const client::characters::ClientPetData pet;
+  std::string name = "kept";
+  EXPECT_FALSE(table.hasSkillLevel(7, 1));
+  EXPECT_FALSE(table.skillName(7, name));
+  EXPECT_EQ(name, "kept");
+  EXPECT_EQ(table.professionLevel(2), 0);
+  EXPECT_EQ(table.freePetRows(), 0);
+  EXPECT_FALSE(table.questGathers(1001, 0));
+  EXPECT_FALSE(table.questDoCheck(5, 1, 0, 1, 0, nullptr, nullptr));
+  for (const char* part : {"skill", "profession", "pet", "questChecks"})
+    EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
+  std::vector<std::string> asked;
+  table.skill.hasLevel = [&](uint16_t skill, uint16_t level) {
+    asked.push_back("level " + std::to_string(skill) + " " + std::to_string(level));
+    return true;
+  };
+  table.skill.name = [&](uint16_t skill, std::string& out) {
+    out = "skill" + std::to_string(skill);
+    return true;
+  };
+  table.profession.level = [](uint16_t type) { return type * 2; };
+  table.pet.freeRows = [] { return 3; };
+  table.questChecks.gathers = [&](uint32_t item, int32_t held) {
+    asked.push_back("gather " + std::to_string(item) + " " + std::to_string(held));
+    return true;
+  };
+  table.questChecks.doCheck = [&](uint32_t value, uint8_t show, uint8_t phase, uint8_t userKind,
+                                  uint8_t targetKind, client::characters::CClientCharBase*,
+                                  const zephrin::ItemInfoBase*) {
+    asked.push_back("check " + std::to_string(value) + " " + std::to_string(show) + " " +
+                    std::to_string(phase) + " " + std::to_string(userKind) + " " +
+                    std::to_string(targetKind));
+    return true;
+  };
+  EXPECT_TRUE(table.hasSkillLevel(7, 1));
+  EXPECT_TRUE(table.skillName(7, name));
+  EXPECT_EQ(name, "skill7");
+  EXPECT_EQ(table.professionLevel(2), 4);
+  EXPECT_EQ(table.freePetRows(), 3);
+  EXPECT_TRUE(table.questGathers(1001, 4));
+  EXPECT_TRUE(table.questDoCheck(5, 1, 2, 1, 3, nullptr, nullptr));
+  EXPECT_FALSE(table.petSkillLearned(pet, 1, 1)) << "still empty";
+  EXPECT_EQ(asked, (std::vector<std::string>{"level 7 1", "gather 1001 4", "check 5 1 2 1 3"}));
+}
+
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 21u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 23u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 20u);
+  EXPECT_EQ(empty.size(), 22u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
-  for (const char* part : {"skill", "emote", "mobBook", "profession", "userRelation"})
+  for (const char* part :
+       {"skill", "emote", "mobBook", "profession", "userRelation", "pet", "questChecks"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();

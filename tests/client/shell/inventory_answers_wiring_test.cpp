@@ -32,6 +32,7 @@
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
+#include "zephrin/lua_enum.h"
 
 namespace client::shell {
 namespace {
@@ -352,6 +353,42 @@ TEST_F(InventoryAnswersTest, TheItemTextsMoneyAndExtraDataAreTheUserRecordsAndTh
   game_.reset();
   texts.clearItemExtraPrompt();
   EXPECT_EQ(evaluate("return cleared"), "1") << "no game: nothing called";
+}
+
+// The item texts' conditions are the inventory's test of the local player,
+// the user's side only and silent; the user dialogs' attribute conditions
+// are its strength, vitality, intelligence and agility of the player
+// (vitality read as "_wVit").
+TEST_F(InventoryAnswersTest, TheConditionsAreTheInventorysTest) {
+  cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
+  client::characters::UserDialogs& dialogs = client::characters::userDialogs();
+  using client::characters::ItemCondition;
+  addUser();
+  zephrin::attributeTypeEnum().push("EXTRA", 4);
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "Attribute = { luaGetEntityAttribute = function(u, t, k) "
+                          "if k == '_wVit' then return 30 end return 0 end }"),
+            0);
+  CDlgEquip::Instance()->getUserProperty()->Level = 10;
+  const std::vector<Answer> answers = {
+      {"level 10", [&] { return texts.testCondition(1, 10, nullptr); }, 0, 1},
+      {"level 11", [&] { return texts.testCondition(1, 11, nullptr); }, 0, 0},
+      {"a target's level: not the user's side",
+       [&] { return texts.testCondition(18, 99, nullptr); }, 0, 1},
+      {"vitality 30", [&] { return dialogs.testCondition(ItemCondition::Vitality, 30, 1, false); },
+       0, 1},
+      {"vitality 31", [&] { return dialogs.testCondition(ItemCondition::Vitality, 31, 1, false); },
+       0, 0},
+      {"strength 1", [&] { return dialogs.testCondition(ItemCondition::Strength, 1, 1, false); }, 0,
+       0},
+      {"agility 0", [&] { return dialogs.testCondition(ItemCondition::Agility, 0, 1, false); }, 0,
+       1},
+      {"intelligence of a mob user",
+       [&] { return dialogs.testCondition(ItemCondition::Intelligence, 0, 0, false); }, 0, 0},
+  };
+  expectAnswers(answers, [&] { inventory(); });
+  ASSERT_EQ(luaL_dostring(lua_, "Attribute = nil"), 0);
+  zephrin::attributeTypeEnum().clear();
 }
 
 // The scripts' signing question and the price text go to the inventory:

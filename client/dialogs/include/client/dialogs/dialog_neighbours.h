@@ -16,12 +16,14 @@
 
 namespace client::characters {
 class CClientCharBase;
-}
+struct ClientPetData;
+}  // namespace client::characters
 namespace orvix::engine {
 class Widget;
 }
 namespace zephrin {
 struct Item;
+struct ItemInfoBase;
 struct SkillData;
 }  // namespace zephrin
 
@@ -115,10 +117,14 @@ class DialogNeighbours {
   };
 
   // The skill book: whether the user may learn a skill's level (hints
-  // when show), and the user's skill entry of an index (null for none).
+  // when show), the user's skill entry of an index (null for none),
+  // whether the user has learned a skill at a level or above, and the
+  // name of a skill's client record (false when there is no record).
   struct Skill {
     std::function<bool(uint32_t skill, uint32_t level, bool show)> canLearn;
     std::function<zephrin::SkillData*(uint8_t index)> entry;
+    std::function<bool(uint16_t skill, uint16_t level)> hasLevel;
+    std::function<bool(uint16_t skill, std::string& name)> name;
   };
   // The emote dialog: whether the user may learn an emote (hints when show).
   struct Emote {
@@ -129,11 +135,32 @@ class DialogNeighbours {
     std::function<bool(uint32_t card)> isKnown;
   };
   // The profession dialog and its table: whether the user has learned a
-  // recipe of a profession type, and a profession type's name. (The
-  // user's record of a profession is the characters' dialog row.)
+  // recipe of a profession type, a profession type's name ("" when the
+  // table has no record of it) and the user's level in it (0 without it).
+  // (The user's record of a profession is the characters' dialog row.)
   struct Profession {
     std::function<bool(uint16_t type, uint16_t recipe)> isRecipeLearned;
     std::function<std::string(uint16_t type)> name;
+    std::function<int32_t(uint16_t type)> level;
+  };
+  // The pet dialog: the free rows of the pet grid, and whether a pet has
+  // learned a skill at a level or above.
+  struct Pet {
+    std::function<int32_t()> freeRows;
+    std::function<bool(const client::characters::ClientPetData& pet, uint16_t skill,
+                       uint16_t level)>
+        isSkillLearned;
+  };
+  // The quest log's checks of an item's use: whether a current task still
+  // gathers more of an item than the count held, and the task scripts'
+  // condition check of a value (it shows its own hint when show is 1;
+  // target is the character aimed at, or null).
+  struct QuestChecks {
+    std::function<bool(uint32_t itemId, int32_t held)> gathers;
+    std::function<bool(uint32_t value, uint8_t show, uint8_t phase, uint8_t userKind,
+                       uint8_t targetKind, client::characters::CClientCharBase* target,
+                       const zephrin::ItemInfoBase* type)>
+        doCheck;
   };
   // The user character's relation test: whether an item with the target
   // and relation words of its type may be used on the character.
@@ -164,6 +191,8 @@ class DialogNeighbours {
   MobBook mobBook;
   Profession profession;
   UserRelation userRelation;
+  Pet pet;
+  QuestChecks questChecks;
 
   int32_t vipValue(uint8_t kind);
   const zephrin::Item* bankItem(uint8_t slot);
@@ -200,6 +229,18 @@ class DialogNeighbours {
   bool mobKnown(uint32_t card);
   bool recipeLearned(uint16_t type, uint16_t recipe);
   std::string professionName(uint16_t type);
+  // Not learned, no record, level 0, no free row, not learned, gathers
+  // nothing and refused while empty.
+  bool hasSkillLevel(uint16_t skill, uint16_t level);
+  bool skillName(uint16_t skill, std::string& name);
+  int32_t professionLevel(uint16_t type);
+  int32_t freePetRows();
+  bool petSkillLearned(const client::characters::ClientPetData& pet, uint16_t skill,
+                       uint16_t level);
+  bool questGathers(uint32_t itemId, int32_t held);
+  bool questDoCheck(uint32_t value, uint8_t show, uint8_t phase, uint8_t userKind,
+                    uint8_t targetKind, client::characters::CClientCharBase* target,
+                    const zephrin::ItemInfoBase* type);
   bool userRelationTest(client::characters::CClientCharBase& target, uint32_t targetWord,
                         uint32_t relationWord);
 

@@ -4,8 +4,9 @@
 // experience bar's refresh, the fatigue and online-time members) and its
 // equipment answer with the equipment dialog's records, the one record of
 // the client, which the game object is handed too; the inventory's page
-// and cell rows and its money test answer with the inventory dialog; the
-// other rows answer as the empty rows do until their dialogs are built.
+// and cell rows, its money test and its attribute conditions answer with
+// the inventory dialog; the other rows answer as the empty rows do until
+// their dialogs are built.
 // Main thread only.
 #include "client/characters/user_dialogs.h"
 
@@ -30,6 +31,11 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // A slot's item text into the tooltip, once the inventory dialog is
   // made.
   void itemPrompt(int32_t slot, orvix::engine::SuPrompt& prompt) override;
+  // The inventory's condition on the strength, vitality, intelligence or
+  // agility of the user of the kind (1 the player, 2 its battle pet), once
+  // the inventory dialog is made; hints when show.
+  bool testCondition(client::characters::ItemCondition condition, uint32_t value, uint8_t kind,
+                     bool show) override;
 };
 
 // Sets the client's rows as the user dialogs, once.
