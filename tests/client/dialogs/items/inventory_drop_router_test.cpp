@@ -14,7 +14,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class DropRouterTest : public InventoryInputTest {
+class InventoryDropRouterTest : public InventoryInputTest {
  protected:
   // Slot 0 a potion stack, 1 a tradable stack, 3 a pouch keeping 30
   // potions; the rest of the first page is empty.
@@ -34,7 +34,7 @@ class DropRouterTest : public InventoryInputTest {
   }
 };
 
-struct RouteCase {
+struct DropRouteCase {
   uint8_t source, sourceIndex, target, targetIndex;
   const char* operation;  // the neighbours' calls, ", " between
   int32_t answer;
@@ -42,8 +42,8 @@ struct RouteCase {
   bool hooked;  // reached the container hook
 };
 
-TEST_F(DropRouterTest, EachRouteCallsItsOperationAndGivesItsAnswer) {
-  const std::vector<RouteCase> cases = {
+TEST_F(InventoryDropRouterTest, EachRouteCallsItsOperationAndGivesItsAnswer) {
+  const std::vector<DropRouteCase> cases = {
       {1, 0, 1, 5, "", 2, {moveBytes(0, 5, 0)}, false},
       {2, 4, 1, 5, "bank.withdraw 4 5", 2, {}, false},
       {3, 4, 1, 5, "sale.return 4", 2, {}, false},
@@ -93,7 +93,7 @@ TEST_F(DropRouterTest, EachRouteCallsItsOperationAndGivesItsAnswer) {
   };
   CDlgItem& items = stocked();
   hookAnswering("0");
-  for (const RouteCase& c : cases) {
+  for (const DropRouteCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.target) + " index " +
                  std::to_string(c.targetIndex));
     open = {"shop"};
@@ -110,7 +110,7 @@ TEST_F(DropRouterTest, EachRouteCallsItsOperationAndGivesItsAnswer) {
   }
 }
 
-TEST_F(DropRouterTest, AMoveToAnotherInventoryPageTakesItsFirstFreeSlot) {
+TEST_F(InventoryDropRouterTest, AMoveToAnotherInventoryPageTakesItsFirstFreeSlot) {
   CDlgItem& items = stocked(40);
   EXPECT_EQ(drop(items, 1, 0, 14, 1), 2);
   EXPECT_EQ(requests(), std::vector<Bytes>{moveBytes(0, 30, 0)});
@@ -120,14 +120,14 @@ TEST_F(DropRouterTest, AMoveToAnotherInventoryPageTakesItsFirstFreeSlot) {
   EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(DropRouterTest, DroppingOnTheBankPageAlreadyShownDoesNothing) {
+TEST_F(InventoryDropRouterTest, DroppingOnTheBankPageAlreadyShownDoesNothing) {
   CDlgItem& items = stocked();
   EXPECT_EQ(drop(items, 2, 4, 15, 1), 2);
   EXPECT_EQ(takeNoted(), "");
   EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(DropRouterTest, DroppingOntoTheHomeStorageNeverSends) {
+TEST_F(InventoryDropRouterTest, DroppingOntoTheHomeStorageNeverSends) {
   CDlgItem& items = stocked();
   for (const auto& [source, target] :
        std::vector<std::pair<uint8_t, uint8_t>>{{1, 22}, {22, 22}, {1, 25}, {22, 25}}) {
@@ -136,7 +136,7 @@ TEST_F(DropRouterTest, DroppingOntoTheHomeStorageNeverSends) {
   }
 }
 
-TEST_F(DropRouterTest, ThePriceBoxFollowsTheSalePacketAndTheStall) {
+TEST_F(InventoryDropRouterTest, ThePriceBoxFollowsTheSalePacketAndTheStall) {
   CDlgItem& items = stocked();
   EXPECT_EQ(drop(items, 1, 0, 3, 7), 2);
   ASSERT_TRUE(inputBoxShown());
@@ -148,7 +148,7 @@ TEST_F(DropRouterTest, ThePriceBoxFollowsTheSalePacketAndTheStall) {
   EXPECT_EQ(takeNoted(), "stall.add 1 1 7 0, stall.price");
 }
 
-TEST_F(DropRouterTest, TheStallRefusesAnUntradableItemAMissingRecordAndAFullStall) {
+TEST_F(InventoryDropRouterTest, TheStallRefusesAnUntradableItemAMissingRecordAndAFullStall) {
   CDlgItem& items = stocked();
   EXPECT_EQ(drop(items, 1, 0, 11, 7), 2);
   EXPECT_TRUE(hinted("STRING_CANNOT_TRADE"));
@@ -161,7 +161,7 @@ TEST_F(DropRouterTest, TheStallRefusesAnUntradableItemAMissingRecordAndAFullStal
   EXPECT_FALSE(inputBoxShown());
 }
 
-TEST_F(DropRouterTest, TheContainerHookDecidesWhatTheTableLeaves) {
+TEST_F(InventoryDropRouterTest, TheContainerHookDecidesWhatTheTableLeaves) {
   struct HookCase {
     const char* label;
     const char* script;  // null: no hook
@@ -190,7 +190,7 @@ TEST_F(DropRouterTest, TheContainerHookDecidesWhatTheTableLeaves) {
   EXPECT_GE(logLines("[CDlgItem::checkContainerDrag] Container.checkContainerDrag"), 1);
 }
 
-TEST_F(DropRouterTest, ALockedSourceAndTheOpenStallRefuseFirst) {
+TEST_F(InventoryDropRouterTest, ALockedSourceAndTheOpenStallRefuseFirst) {
   CDlgItem& items = stocked();
   items.setInvItemIsLock(0, true);
   EXPECT_EQ(drop(items, 1, 0, 1, 5), 2);
@@ -206,7 +206,7 @@ TEST_F(DropRouterTest, ALockedSourceAndTheOpenStallRefuseFirst) {
   EXPECT_EQ(takeNoted(), "") << "the stall refuses while open";
 }
 
-TEST_F(DropRouterTest, AnEndThatIsNoPlaceIsNotHandled) {
+TEST_F(InventoryDropRouterTest, AnEndThatIsNoPlaceIsNotHandled) {
   CDlgItem& items = stocked();
   placeDropEnds(1, 1);
   orvix::engine::GUIEvent record =
@@ -218,7 +218,7 @@ TEST_F(DropRouterTest, AnEndThatIsNoPlaceIsNotHandled) {
   EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(DropRouterTest, TheWindowTakesADropThroughTheRouter) {
+TEST_F(InventoryDropRouterTest, TheWindowTakesADropThroughTheRouter) {
   CDlgItem& items = stocked();
   placeDropEnds(2, 1);
   orvix::engine::GUIEvent record =

@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using orvix::engine::GUI_cell;
 
-class InputTest : public InventoryInputTest {
+class InventoryWindowInputTest : public InventoryInputTest {
  protected:
   CDlgItem& stocked(int32_t room = 0) {
     return shownInventory({record(kPotion, 0, 5), record(kTradable, 1, 7), record(kSword, 2, 100),
@@ -31,7 +31,7 @@ class InputTest : public InventoryInputTest {
   void setMode(int32_t mode) { game_->SetMouseOperation(mode, false); }
 };
 
-TEST_F(InputTest, WhileTheInputBoxIsOpenAnEventOnlyRaisesIt) {
+TEST_F(InventoryWindowInputTest, WhileTheInputBoxIsOpenAnEventOnlyRaisesIt) {
   CDlgItem& items = stocked();
   client::hud::CInputBox::Instance()->show("?", "1", 3, 10, false, nullptr, nullptr, nullptr);
   open = {"bank"};
@@ -44,7 +44,7 @@ TEST_F(InputTest, WhileTheInputBoxIsOpenAnEventOnlyRaisesIt) {
   EXPECT_TRUE(inputBoxShown());
 }
 
-TEST_F(InputTest, AClickSelectsACtrlClickLinksAndAShiftClickSplits) {
+TEST_F(InventoryWindowInputTest, AClickSelectsACtrlClickLinksAndAShiftClickSplits) {
   CDlgItem& items = stocked();
   chatFocused = true;
   window_.held = {kCtrl, kShift};
@@ -65,14 +65,14 @@ TEST_F(InputTest, AClickSelectsACtrlClickLinksAndAShiftClickSplits) {
   EXPECT_EQ(items.pending().fromSlot, 0);
 }
 
-TEST_F(InputTest, AClickOnNoItemClearsTheSelection) {
+TEST_F(InventoryWindowInputTest, AClickOnNoItemClearsTheSelection) {
   CDlgItem& items = stocked();
   click(items, 1);
   EXPECT_EQ(click(items, -1), 2);
   EXPECT_EQ(items.getCellGrid()->getSelect(), -1);
 }
 
-TEST_F(InputTest, EachMouseOperationTakesTheClickedSlot) {
+TEST_F(InventoryWindowInputTest, EachMouseOperationTakesTheClickedSlot) {
   struct Case {
     int32_t mode;
     const char* noted;
@@ -99,7 +99,7 @@ TEST_F(InputTest, EachMouseOperationTakesTheClickedSlot) {
   }
 }
 
-TEST_F(InputTest, AScriptMouseOperationPassesTheClickToTheScripts) {
+TEST_F(InventoryWindowInputTest, AScriptMouseOperationPassesTheClickToTheScripts) {
   CDlgItem& items = stocked();
   runScript(
       "LuaMouseOperationEvent = function(a, b, c, d) "
@@ -112,7 +112,7 @@ TEST_F(InputTest, AScriptMouseOperationPassesTheClickToTheScripts) {
   EXPECT_EQ(items.getCellGrid()->getSelect(), 2);
 }
 
-TEST_F(InputTest, PlacingASplitMovesTheWaitingCountToTheCellUnderThePoint) {
+TEST_F(InventoryWindowInputTest, PlacingASplitMovesTheWaitingCountToTheCellUnderThePoint) {
   CDlgItem& items = stocked();
   ASSERT_TRUE(items.prepareSplit(0, 255, 1, 1, 0, nullptr, nullptr, false));
   client::hud::CInputBox::hide();
@@ -132,7 +132,7 @@ TEST_F(InputTest, PlacingASplitMovesTheWaitingCountToTheCellUnderThePoint) {
   EXPECT_EQ(items.pending().count, 0u);
 }
 
-TEST_F(InputTest, SigningAsksForTheTextOnlyForAnItemThatMayBeSigned) {
+TEST_F(InventoryWindowInputTest, SigningAsksForTheTextOnlyForAnItemThatMayBeSigned) {
   CDlgItem& items = stocked();
   runScript("signable = false ItemManager.checkItemCanSigned = function(slot) return signable end");
   setMode(CDlgItem::kSignMouseOperation);
@@ -158,7 +158,7 @@ TEST_F(InputTest, SigningAsksForTheTextOnlyForAnItemThatMayBeSigned) {
   runScript("signable = nil");
 }
 
-TEST_F(InputTest, TheButtonsAndThePageBoxes) {
+TEST_F(InventoryWindowInputTest, TheButtonsAndThePageBoxes) {
   CDlgItem& items = stocked(10);
   EXPECT_EQ(send(items, orvix::engine::kEventClick, button("item.button.give"), 0), 2);
   EXPECT_EQ(mouseOperation(), 0) << "no user gives nothing";
@@ -186,7 +186,7 @@ TEST_F(InputTest, TheButtonsAndThePageBoxes) {
   EXPECT_EQ(items.getCellGrid()->getItemCount(), 10);
 }
 
-TEST_F(InputTest, TheCloseButtonHidesTheWindowAndTheInputBox) {
+TEST_F(InventoryWindowInputTest, TheCloseButtonHidesTheWindowAndTheInputBox) {
   CDlgItem& items = stocked();
   open = {"container"};
   client::hud::CInputBox::Instance()->show("?", "1", 3, 10, false, nullptr, nullptr, nullptr);
@@ -200,7 +200,7 @@ TEST_F(InputTest, TheCloseButtonHidesTheWindowAndTheInputBox) {
   EXPECT_FALSE(items.isShow());
 }
 
-TEST_F(InputTest, ShowingTellsTheGuideAndEnablesTheButtons) {
+TEST_F(InventoryWindowInputTest, ShowingTellsTheGuideAndEnablesTheButtons) {
   CDlgItem& items = stocked();
   runScript("BeginnersGuide = { onDlgItemShow = function() table.insert(calls, 'shown') end }");
   button("item.button.give")->setEnable(false);
@@ -210,7 +210,7 @@ TEST_F(InputTest, ShowingTellsTheGuideAndEnablesTheButtons) {
   EXPECT_TRUE(button("item.button.stall")->isEnabled());
 }
 
-TEST_F(InputTest, ALockedItemCallsItsMercenaryBackOrIsRefused) {
+TEST_F(InventoryWindowInputTest, ALockedItemCallsItsMercenaryBackOrIsRefused) {
   CDlgItem& items = stocked();
   items.setInvItemIsLock(4, true);
   items.setInvItemIsLock(0, true);
@@ -226,7 +226,7 @@ TEST_F(InputTest, ALockedItemCallsItsMercenaryBackOrIsRefused) {
   EXPECT_TRUE(hinted("STRING_ITEM_LOCKED"));
 }
 
-TEST_F(InputTest, TheFirstOpenReceiverTakesARightClickedItem) {
+TEST_F(InventoryWindowInputTest, TheFirstOpenReceiverTakesARightClickedItem) {
   struct Case {
     std::set<std::string> open;
     const char* noted;
@@ -259,7 +259,8 @@ TEST_F(InputTest, TheFirstOpenReceiverTakesARightClickedItem) {
   EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(InputTest, TheScriptDialogsComeBeforeTheShopAndAnOpenScriptContainerTakesNothing) {
+TEST_F(InventoryWindowInputTest,
+       TheScriptDialogsComeBeforeTheShopAndAnOpenScriptContainerTakesNothing) {
   CDlgItem& items = stocked();
   open = {"shop"};
   const char* dialogs[] = {
@@ -282,7 +283,7 @@ TEST_F(InputTest, TheScriptDialogsComeBeforeTheShopAndAnOpenScriptContainerTakes
   EXPECT_EQ(items.useSlot(), CDlgItem::kNone) << "nothing used";
 }
 
-TEST_F(InputTest, TheStallRefusesARightClickWhileOpenOrFull) {
+TEST_F(InventoryWindowInputTest, TheStallRefusesARightClickWhileOpenOrFull) {
   CDlgItem& items = stocked();
   open = {"stall"};
   addUser()._eState = 10;
@@ -297,7 +298,7 @@ TEST_F(InputTest, TheStallRefusesARightClickWhileOpenOrFull) {
   EXPECT_FALSE(inputBoxShown());
 }
 
-TEST_F(InputTest, ARightClickInAnotherMouseOperationOrOnNoItemDoesNothing) {
+TEST_F(InventoryWindowInputTest, ARightClickInAnotherMouseOperationOrOnNoItemDoesNothing) {
   CDlgItem& items = stocked();
   open = {"bank"};
   setMode(13);
@@ -309,7 +310,7 @@ TEST_F(InputTest, ARightClickInAnotherMouseOperationOrOnNoItemDoesNothing) {
   EXPECT_EQ(takeNoted(), "bank.deposit 1 255 1") << "a double click is a right click";
 }
 
-TEST_F(InputTest, DraggingEquipmentMarksItsEquipmentCell) {
+TEST_F(InventoryWindowInputTest, DraggingEquipmentMarksItsEquipmentCell) {
   writeLayout("equip.xml", EquipLayout());
   CDlgEquip& equipment = *CDlgEquip::Instance();
   CDlgItem& items = stocked();
@@ -321,7 +322,7 @@ TEST_F(InputTest, DraggingEquipmentMarksItsEquipmentCell) {
   EXPECT_EQ(send(items, orvix::engine::kEventDragReleased, items.getCellGrid(), 2), 2);
 }
 
-TEST_F(InputTest, DroppingOnTheGroundRefusesAsksTheScriptsOrConfirms) {
+TEST_F(InventoryWindowInputTest, DroppingOnTheGroundRefusesAsksTheScriptsOrConfirms) {
   CDlgItem& items = stocked();
   auto dropOnGround = [&](int32_t cell) {
     return send(items, orvix::engine::kEventDragNowhere, items.getCellGrid(), 0,
@@ -355,7 +356,7 @@ TEST_F(InputTest, DroppingOnTheGroundRefusesAsksTheScriptsOrConfirms) {
   EXPECT_EQ(items.pendingConfirmation(), nullptr);
 }
 
-TEST_F(InputTest, DroppingAnEmptyOrUnusableSlotIsRefusedWithALine) {
+TEST_F(InventoryWindowInputTest, DroppingAnEmptyOrUnusableSlotIsRefusedWithALine) {
   CDlgItem& items = stocked();
   items.DropItem(3);
   items.DropItem(149);
@@ -364,7 +365,7 @@ TEST_F(InputTest, DroppingAnEmptyOrUnusableSlotIsRefusedWithALine) {
   EXPECT_EQ(orvix::engine::CMsgBox::openCount(), 0);
 }
 
-TEST_F(InputTest, ThePageBoxesFollowTheRoomAndTheLastPageShowsItsCells) {
+TEST_F(InventoryWindowInputTest, ThePageBoxesFollowTheRoomAndTheLastPageShowsItsCells) {
   struct Case {
     int32_t extra;
     uint32_t page;
@@ -395,7 +396,7 @@ TEST_F(InputTest, ThePageBoxesFollowTheRoomAndTheLastPageShowsItsCells) {
   }
 }
 
-TEST_F(InputTest, ClearingEmptiesEveryRecordAndLockAndShowsPageZero) {
+TEST_F(InventoryWindowInputTest, ClearingEmptiesEveryRecordAndLockAndShowsPageZero) {
   CDlgItem& items = stocked(40);
   items.setInvItemIsLock(1, true);
   items.setPage(1);
@@ -409,7 +410,7 @@ TEST_F(InputTest, ClearingEmptiesEveryRecordAndLockAndShowsPageZero) {
   EXPECT_EQ(items.getCellGrid()->getItemAt(0), nullptr);
 }
 
-TEST_F(InputTest, TheSlotTooltipNeedsAUsableSlotAndAddsTheRepairPrice) {
+TEST_F(InventoryWindowInputTest, TheSlotTooltipNeedsAUsableSlotAndAddsTheRepairPrice) {
   CDlgItem& items = stocked();
   Neighbours().npcShop.fixPrice = [](const zephrin::Item&) { return 77u; };
   orvix::engine::SuPrompt plain;

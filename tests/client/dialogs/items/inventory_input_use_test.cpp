@@ -16,22 +16,22 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-inline constexpr uint32_t kHealing = 1301;  // used on oneself anywhere
-inline constexpr uint32_t kEnchant = 1302;  // enchants equipment
+inline constexpr uint32_t kClickHealing = 1301;  // used on oneself anywhere
+inline constexpr uint32_t kClickEnchant = 1302;  // enchants equipment
 
-uint16_t idOf(const Bytes& request) {
+uint16_t requestIdOf(const Bytes& request) {
   return request.size() >= 2 ? static_cast<uint16_t>(request[0] | (request[1] << 8)) : 0;
 }
 
-class InputUseTest : public InventoryInputTest {
+class InventoryInputUseTest : public InventoryInputTest {
  protected:
   void SetUp() override {
     InventoryInputTest::SetUp();
     std::vector<cvdata::test::TestItem> types = InventoryItemTable();
-    cvdata::test::TestItem healing = cvdata::test::ItemOfKind(kHealing, 0x1000, 20);
+    cvdata::test::TestItem healing = cvdata::test::ItemOfKind(kClickHealing, 0x1000, 20);
     healing.targetSort = 0x20;
     healing.occasion = 3;
-    cvdata::test::TestItem enchant = cvdata::test::ItemOfKind(kEnchant, 0, 1);
+    cvdata::test::TestItem enchant = cvdata::test::ItemOfKind(kClickEnchant, 0, 1);
     enchant.targetSort = 0x20;
     enchant.occasion = 3;
     types.push_back(healing);
@@ -45,30 +45,30 @@ class InputUseTest : public InventoryInputTest {
   }
 };
 
-TEST_F(InputUseTest, ARightClickWithNoReceiverOpenUsesTheItem) {
-  CDlgItem& items = shownInventory({record(kHealing, 0, 5)});
+TEST_F(InventoryInputUseTest, ARightClickWithNoReceiverOpenUsesTheItem) {
+  CDlgItem& items = shownInventory({record(kClickHealing, 0, 5)});
   addUser();
   EXPECT_EQ(rightClick(items, 0), 2);
   const std::vector<Bytes> sent = requests();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(idOf(sent[0]), 315);
+  EXPECT_EQ(requestIdOf(sent[0]), 315);
   ASSERT_EQ(sent[0].size(), 13u);
   EXPECT_EQ(sent[0][2], 0) << "the used slot";
 }
 
-TEST_F(InputUseTest, TheUseModeClickSendsTheUseAndEndsTheMode) {
-  CDlgItem& items = shownInventory({record(kHealing, 0, 5), record(kSword, 2, 100)});
+TEST_F(InventoryInputUseTest, TheUseModeClickSendsTheUseAndEndsTheMode) {
+  CDlgItem& items = shownInventory({record(kClickHealing, 0, 5), record(kSword, 2, 100)});
   addUser();
   items.setUseSlot(0);
   game_->SetMouseOperation(CDlgItem::kUseItemMouseOperation, false);
   EXPECT_EQ(click(items, 2), 2);
   ASSERT_FALSE(requests().empty());
-  EXPECT_EQ(idOf(requests().back()), 315);
+  EXPECT_EQ(requestIdOf(requests().back()), 315);
   EXPECT_EQ(mouseOperation(), 0);
 }
 
-TEST_F(InputUseTest, TheEnchantModeClickStartsTheEnchantOnTheInventorySlot) {
-  CDlgItem& items = shownInventory({record(kEnchant, 0, 1), record(kSword, 2, 100)});
+TEST_F(InventoryInputUseTest, TheEnchantModeClickStartsTheEnchantOnTheInventorySlot) {
+  CDlgItem& items = shownInventory({record(kClickEnchant, 0, 1), record(kSword, 2, 100)});
   addUser();
   items.setUseSlot(0);
   game_->SetMouseOperation(CDlgItem::kEnchantMouseOperation, false);
@@ -77,17 +77,17 @@ TEST_F(InputUseTest, TheEnchantModeClickStartsTheEnchantOnTheInventorySlot) {
   EXPECT_EQ(mouseOperation(), 0);
 }
 
-TEST_F(InputUseTest, TheRepairModeClickRepairsADamagedItem) {
-  CDlgItem& items = shownInventory({record(kHealing, 0, 5), record(kSword, 2, 40)});
+TEST_F(InventoryInputUseTest, TheRepairModeClickRepairsADamagedItem) {
+  CDlgItem& items = shownInventory({record(kClickHealing, 0, 5), record(kSword, 2, 40)});
   addUser();
   items.setUseSlot(0);
   game_->SetMouseOperation(CDlgItem::kRepairUseMouseOperation, false);
   EXPECT_EQ(click(items, 2), 2);
   ASSERT_FALSE(requests().empty());
-  EXPECT_EQ(idOf(requests().back()), 315);
+  EXPECT_EQ(requestIdOf(requests().back()), 315);
 }
 
-TEST_F(InputUseTest, TheSignaturesOkSendsTheText) {
+TEST_F(InventoryInputUseTest, TheSignaturesOkSendsTheText) {
   CDlgItem& items = shownInventory({record(kSword, 1, 100)});
   addUser();
   runScript("ItemManager.checkItemCanSigned = function(slot) return true end");
@@ -100,11 +100,11 @@ TEST_F(InputUseTest, TheSignaturesOkSendsTheText) {
   client::hud::CInputBox::Instance()->pressOk();
   const std::vector<Bytes> sent = requests();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(idOf(sent[0]), 317);
+  EXPECT_EQ(requestIdOf(sent[0]), 317);
   EXPECT_EQ(sent[0].size(), 44u);
 }
 
-TEST_F(InputUseTest, EquipmentDroppedOnTheInventoryTakesOffOrSwaps) {
+TEST_F(InventoryInputUseTest, EquipmentDroppedOnTheInventoryTakesOffOrSwaps) {
   CDlgEquip& worn = equipment();
   addUser();
   const uint8_t position = static_cast<uint8_t>(zephrin::getEquipSlot(0x1));
