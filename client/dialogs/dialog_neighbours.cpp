@@ -40,7 +40,8 @@ bool DialogNeighbours::locateItemWidget(orvix::engine::Widget* widget, int32_t c
                                         int32_t& position) const {
   for (const ItemPlace* place :
        {&bank.locate, &container.locate, &trade.locate, &npcShop.locate, &stall.locate,
-        &compositeBox.locate, &gemRemoval.locate, &mailWriting.locate})
+        &compositeBox.locate, &gemRemoval.locate, &mailWriting.locate, &mailReading.locate,
+        &salePacket.locate, &gamble.locate, &glassBall.locate, &home.locate})
     if (*place && (*place)(widget, cell, code, position)) return true;
   return false;
 }
@@ -272,6 +273,17 @@ void DeclareNeighbourPoints() {
       {"pet", "the pet dialog", [](const DialogNeighbours& t) { return bool(t.pet.freeRows); }},
       {"questChecks", "the quest log's item checks",
        [](const DialogNeighbours& t) { return bool(t.questChecks.doCheck); }},
+      {"mailReading", "the mail reading dialog",
+       [](const DialogNeighbours& t) { return bool(t.mailReading.takeAttachment); }},
+      {"salePacket", "the sale packet",
+       [](const DialogNeighbours& t) { return bool(t.salePacket.take); }},
+      {"gamble", "the gamble dialog",
+       [](const DialogNeighbours& t) { return bool(t.gamble.returnEntry); }},
+      {"glassBall", "the glass-ball trade",
+       [](const DialogNeighbours& t) { return bool(t.glassBall.take); }},
+      {"home", "the home storage",
+       [](const DialogNeighbours& t) { return bool(t.home.depositItem); }},
+      {"chat", "the chat input", [](const DialogNeighbours& t) { return bool(t.chat.haveFocus); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

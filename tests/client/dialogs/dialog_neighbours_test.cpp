@@ -111,18 +111,84 @@ TEST_F(NeighboursTest, TheConditionsNeighboursRefuseWhileEmptyAndPassTheirArgume
   EXPECT_EQ(asked, (std::vector<std::string>{"level 7 1", "gather 1001 4", "check 5 1 2 1 3"}));
 }
 
+TEST_F(NeighboursTest, TheEmptyReceiversOfItemsRefuseAndDoNothing) {
+  DialogNeighbours& table = Neighbours();
+  EXPECT_FALSE(table.disenchantShown());
+  EXPECT_FALSE(table.bankShown());
+  EXPECT_FALSE(table.stallShown());
+  EXPECT_FALSE(table.stallCanOpen());
+  EXPECT_FALSE(table.stallAdd(1, 3, -1, 1));
+  EXPECT_FALSE(table.gemRemovalShown());
+  EXPECT_FALSE(table.homeShown());
+  EXPECT_FALSE(table.chatHaveFocus());
+  EXPECT_EQ(table.bankFreeSlot(1), -1);
+  EXPECT_EQ(table.homeFreeSlot(1), -1);
+  EXPECT_EQ(table.tradeFreeSlot(), -1);
+  EXPECT_EQ(table.bankPage(), 0);
+  EXPECT_EQ(table.homePage(), 0);
+  table.disenchantSetSlot(1);
+  table.bankDeposit(1, 255, 1);
+  table.bankWithdraw(1, 2);
+  table.bankMove(1, 2);
+  table.hideContainer();
+  table.showStall();
+  table.stallPriceEntered();
+  table.stallMoveEntry(1, 2);
+  table.stallMovePetEntry(1, 2);
+  table.stallReturnEntry(1);
+  table.tradeAddItem(1, 0);
+  table.tradeRemoveItem(1);
+  table.compositeBoxAdd(1, 255);
+  table.compositeBoxReturnEntry(1);
+  table.gemRemovalAdd(1, 3);
+  table.gemRemovalClearItem();
+  table.mailWritingAddAttachment(1, -1, 1);
+  table.mailWritingRemoveAttachment(1);
+  table.mailReadingTakeAttachment(1);
+  table.salePacketTake(1, 2, 3);
+  table.salePacketPriceEntered();
+  table.salePacketReturnEntry(1);
+  table.gambleReturnEntry(1);
+  table.glassBallTake(1, 2, -1);
+  table.homeDeposit(1, 255);
+  table.homeWithdraw(1, 2);
+  table.npcShopCloseSellConfirm();
+  table.npcShopSell(1);
+  table.npcShopBuyBack(1, 255);
+  table.npcShopBuy(1, 2, 1);
+  table.npcShopFixItem(1);
+  table.chatAddItemLink(1, 2);
+  for (const char* part : {"disenchant", "bank", "container", "stall", "trade", "compositeBox",
+                           "gemRemoval", "mailWriting", "mailReading", "salePacket", "gamble",
+                           "glassBall", "home", "npcShop", "chat"})
+    EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
+}
+
+TEST_F(NeighboursTest, AFilledReceiverIsCalledWithItsArguments) {
+  std::vector<int32_t> seen;
+  Neighbours().bank.requestDeposit = [&](uint8_t slot, uint8_t bankSlot, uint8_t flag) {
+    seen = {slot, bankSlot, flag};
+  };
+  Neighbours().home.findFreeSlot = [](int32_t page) { return page + 30; };
+  Neighbours().bankDeposit(4, 255, 1);
+  EXPECT_EQ(seen, (std::vector<int32_t>{4, 255, 1}));
+  EXPECT_EQ(Neighbours().homeFreeSlot(2), 32);
+  EXPECT_EQ(logLines("is not there yet"), 0);
+}
+
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 23u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 29u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 22u);
+  EXPECT_EQ(empty.size(), 28u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
   for (const char* part :
-       {"skill", "emote", "mobBook", "profession", "userRelation", "pet", "questChecks"})
+       {"skill", "emote", "mobBook", "profession", "userRelation", "pet", "questChecks",
+        "mailReading", "salePacket", "gamble", "glassBall", "home", "chat"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();

@@ -124,21 +124,6 @@ uint8_t CDlgItem::getSelectedSlot() const {
   return static_cast<uint8_t>(grid_->getSelect() + static_cast<int32_t>(page_) * kPageCells);
 }
 
-namespace {
-
-// The cells of a page: 30, except on the last page of the extra room,
-// which shows only the cells that exist.
-int32_t pageCellCount(uint32_t page) {
-  const int32_t extra = CDlgItem::getInvRoomCount() - CDlgItem::kBaseRoom;
-  const int32_t lastPage = (extra + CDlgItem::kPageCells - 1) / CDlgItem::kPageCells;
-  const int32_t shown = static_cast<int32_t>(page);
-  if (shown >= 1 && shown == lastPage)
-    return extra - shown * CDlgItem::kPageCells + CDlgItem::kPageCells;
-  return CDlgItem::kPageCells;
-}
-
-}  // namespace
-
 void CDlgItem::setPage(uint32_t page) {
   if (page >= static_cast<uint32_t>(kPageCount)) return;
   page_ = page;
@@ -150,7 +135,7 @@ void CDlgItem::setPage(uint32_t page) {
   }
   if (grid_) {
     grid_->unlockAll();
-    grid_->setItemCount(pageCellCount(page));
+    grid_->setItemCount(cellsOnPage(page));
   }
   for (int32_t cell = 0; cell < kPageCells; ++cell) updateCell(cell);
   if (grid_) grid_->setSelect(-1);

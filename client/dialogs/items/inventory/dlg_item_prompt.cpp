@@ -118,9 +118,8 @@ bool CDlgItem::createPromptInfo(orvix::engine::Widget* control, orvix::engine::S
   return false;
 }
 
-// The hovered cell's item: anchored at the cell, the scripts' enchant
-// lines prepared for its slot, then its tooltip; while repairing, the
-// repair price follows; the worn item of its place comes last.
+// The hovered cell's item: anchored at the cell, its slot's tooltip, and
+// the worn item of its place last.
 bool CDlgItem::createCellPrompt(orvix::engine::SuPrompt& content) {
   const int32_t cell = promptData1();
   if (cell < 0 || cell >= kPageCells) return false;
@@ -128,16 +127,25 @@ bool CDlgItem::createCellPrompt(orvix::engine::SuPrompt& content) {
   if (!isValidInvSlot(slot)) return false;
   if (orvix::engine::GUI_cell_data* item = grid_->getItemAt(cell))
     item->getScreenRect(content.rect);
+  const bool built = createSlotPrompt(slot, content);
+  cvdata::SuPromptLines lines(content);
+  cvdata::AddEquipComparePrompt(items_[slot].nID, -1, lines);
+  return built;
+}
+
+// The scripts' enchant lines prepared for the slot, then its tooltip;
+// while repairing, the repair price follows.
+bool CDlgItem::createSlotPrompt(int32_t slot, orvix::engine::SuPrompt& tooltip) {
+  if (!isValidInvSlot(slot)) return false;
   cvgame::world::CGame* game = cvgame::world::currentGame();
   if (game != nullptr) game->setItemExtraPrompt(static_cast<uint32_t>(slot));
-  cvdata::SuPromptLines lines(content);
+  cvdata::SuPromptLines lines(tooltip);
   const zephrin::Item& record = items_[slot];
-  const bool built =
-      cvdata::ItemDBClient::instance().createItemPrompt(&record, &lines, 0, nullptr, 0);
-  if (built && game != nullptr && game->getMouseOperation() == kRepairMouseOperation)
+  if (!cvdata::ItemDBClient::instance().createItemPrompt(&record, &lines, 0, nullptr, 0))
+    return false;
+  if (game != nullptr && game->getMouseOperation() == kRepairMouseOperation)
     addKeyLine(lines, "PRICE_TO_FIX", tokenText(Neighbours().npcShopFixPrice(record)));
-  cvdata::AddEquipComparePrompt(record.nID, -1, lines);
-  return built;
+  return true;
 }
 
 bool CDlgItem::getItemPrompt(int32_t slot, orvix::engine::SuPrompt& content) const {

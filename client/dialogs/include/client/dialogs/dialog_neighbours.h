@@ -43,10 +43,17 @@ class DialogNeighbours {
   struct Vip {
     std::function<int32_t(uint8_t kind)> value;
   };
+  // The bank's pages hold 30 slots; a free slot of none is -1.
   struct Bank {
     std::function<const zephrin::Item*(uint8_t slot)> item;
     std::function<void(uint8_t slot, int32_t time)> setItemTime;
     ItemPlace locate;
+    std::function<bool()> shown;
+    std::function<void(uint8_t slot, uint8_t bankSlot, uint8_t flag)> requestDeposit;
+    std::function<void(uint8_t bankSlot, uint8_t slot)> requestWithdraw;
+    std::function<void(uint8_t from, uint8_t to)> requestMove;
+    std::function<int32_t(int32_t page)> findFreeSlot;
+    std::function<int32_t()> currentPage;
   };
   struct Container {
     std::function<void(uint8_t slot)> setContainerItem;
@@ -55,12 +62,18 @@ class DialogNeighbours {
     std::function<bool()> shown;
     std::function<uint8_t()> boundSlot;
     ItemPlace locate;
+    std::function<void()> hide;
   };
   // The player trade.
   struct Trade {
     std::function<bool()> shown;
     std::function<bool(uint8_t slot)> listsSlot;
     ItemPlace locate;
+    // The first free trade place (-1 for none), an inventory slot offered
+    // there, and a place taken back.
+    std::function<int32_t()> firstFreeSlot;
+    std::function<void(uint8_t slot, int32_t place)> addItem;
+    std::function<void(uint8_t place)> removeItem;
   };
   struct NpcShop {
     std::function<bool()> shown;
@@ -68,26 +81,85 @@ class DialogNeighbours {
     std::function<void()> refreshPrompt;
     std::function<uint32_t(const zephrin::Item& item)> fixPrice;
     ItemPlace locate;
+    std::function<void()> closeSellConfirm;
+    std::function<void(uint8_t slot)> sellItem;
+    // A sold entry bought back, and a goods entry bought, into the slot.
+    std::function<void(uint8_t entry, uint8_t slot)> buyBack;
+    std::function<void(uint8_t entry, uint8_t slot, uint32_t count)> buy;
+    // The repair of an inventory slot at the shop.
+    std::function<void(uint8_t slot)> fixItem;
   };
-  // The own stall.
+  // The own stall: its entries (kind 1 an inventory item) and the price
+  // box's answer.
   struct Stall {
     std::function<void(uint8_t slot)> forgetSlot;
     ItemPlace locate;
+    std::function<bool()> shown;
+    std::function<void()> show;
+    // The user's permission to open one (refused while empty).
+    std::function<bool()> canOpen;
+    std::function<bool(uint8_t kind, uint8_t slot, int32_t place, uint8_t flag)> add;
+    std::function<void()> priceEntered;
+    std::function<void(uint8_t from, uint8_t to)> moveEntry;
+    std::function<void(uint8_t from, uint8_t to)> movePetEntry;
+    std::function<void(uint8_t place)> returnEntry;
   };
   struct CompositeBox {
     std::function<bool()> shown;
     std::function<void()> resetOperation;
     std::function<void(uint8_t slot)> showSlot;
     ItemPlace locate;
+    std::function<void(uint8_t slot, uint8_t place)> add;
+    std::function<void(uint8_t place)> returnEntry;
   };
   struct GemRemoval {
     std::function<void(uint8_t slot)> resetAndShowSlot;
     ItemPlace locate;
+    std::function<bool()> shown;
+    std::function<void(uint8_t slot, uint8_t kind)> add;
+    std::function<void()> clearItem;
   };
   struct MailWriting {
     std::function<bool()> shown;
     std::function<void()> refreshAttachmentMoney;
     ItemPlace locate;
+    std::function<void(uint8_t slot, int32_t place, uint8_t flag)> addAttachment;
+    std::function<void(uint8_t place)> removeAttachment;
+  };
+  struct MailReading {
+    std::function<void(uint8_t place)> takeAttachment;
+    ItemPlace locate;
+  };
+  // The sale packet: an item (from the equipment, kind 0, or the
+  // inventory, kind 1) into a place, the price box's answer, an entry back.
+  struct SalePacket {
+    std::function<void(uint8_t kind, uint8_t slot, uint8_t place)> take;
+    std::function<void()> priceEntered;
+    std::function<void(uint8_t place)> returnEntry;
+    ItemPlace locate;
+  };
+  struct Gamble {
+    std::function<void(uint8_t place)> returnEntry;
+    ItemPlace locate;
+  };
+  struct GlassBall {
+    std::function<void(uint8_t place, uint8_t slot, int32_t count)> take;
+    ItemPlace locate;
+  };
+  // The home storage: a free slot of none is -1.
+  struct Home {
+    std::function<bool()> shown;
+    std::function<void(uint8_t slot, uint8_t homeSlot)> depositItem;
+    std::function<void(uint8_t homeSlot, uint8_t slot)> withdrawItem;
+    std::function<int32_t(int32_t page)> findFreeSlot;
+    std::function<int32_t()> currentPage;
+    ItemPlace locate;
+  };
+  // The chat input: its focus, and an item link (kind 0 equipment, 1
+  // inventory) put into it.
+  struct Chat {
+    std::function<bool()> haveFocus;
+    std::function<void(uint8_t kind, uint8_t slot)> addItemLink;
   };
   struct Endurance {
     std::function<void()> refresh;
@@ -104,6 +176,8 @@ class DialogNeighbours {
   };
   struct Disenchant {
     std::function<void(uint8_t first, uint8_t second)> updateMaterialAndTool;
+    std::function<bool()> shown;
+    std::function<void(uint8_t slot)> setSlot;
   };
   // The skill-teaching and recipe-teaching dialogs, rebuilt when shown.
   struct TeachLists {
@@ -179,6 +253,12 @@ class DialogNeighbours {
   CompositeBox compositeBox;
   GemRemoval gemRemoval;
   MailWriting mailWriting;
+  MailReading mailReading;
+  SalePacket salePacket;
+  Gamble gamble;
+  GlassBall glassBall;
+  Home home;
+  Chat chat;
   Endurance endurance;
   SkillBookCounts skillBookCounts;
   PetSkills petSkills;
@@ -244,8 +324,57 @@ class DialogNeighbours {
   bool userRelationTest(client::characters::CClientCharBase& target, uint32_t targetWord,
                         uint32_t relationWord);
 
+  // The receivers of the inventory's right click and drop router: not
+  // shown, no free slot (-1), page 0, refused and nothing while empty.
+  bool disenchantShown();
+  void disenchantSetSlot(uint8_t slot);
+  bool bankShown();
+  void bankDeposit(uint8_t slot, uint8_t bankSlot, uint8_t flag);
+  void bankWithdraw(uint8_t bankSlot, uint8_t slot);
+  void bankMove(uint8_t from, uint8_t to);
+  int32_t bankFreeSlot(int32_t page);
+  int32_t bankPage();
+  void hideContainer();
+  bool stallShown();
+  void showStall();
+  bool stallCanOpen();
+  bool stallAdd(uint8_t kind, uint8_t slot, int32_t place, uint8_t flag);
+  void stallPriceEntered();
+  void stallMoveEntry(uint8_t from, uint8_t to);
+  void stallMovePetEntry(uint8_t from, uint8_t to);
+  void stallReturnEntry(uint8_t place);
+  int32_t tradeFreeSlot();
+  void tradeAddItem(uint8_t slot, int32_t place);
+  void tradeRemoveItem(uint8_t place);
+  void compositeBoxAdd(uint8_t slot, uint8_t place);
+  void compositeBoxReturnEntry(uint8_t place);
+  bool gemRemovalShown();
+  void gemRemovalAdd(uint8_t slot, uint8_t kind);
+  void gemRemovalClearItem();
+  void mailWritingAddAttachment(uint8_t slot, int32_t place, uint8_t flag);
+  void mailWritingRemoveAttachment(uint8_t place);
+  void mailReadingTakeAttachment(uint8_t place);
+  void salePacketTake(uint8_t kind, uint8_t slot, uint8_t place);
+  void salePacketPriceEntered();
+  void salePacketReturnEntry(uint8_t place);
+  void gambleReturnEntry(uint8_t place);
+  void glassBallTake(uint8_t place, uint8_t slot, int32_t count);
+  bool homeShown();
+  void homeDeposit(uint8_t slot, uint8_t homeSlot);
+  void homeWithdraw(uint8_t homeSlot, uint8_t slot);
+  int32_t homeFreeSlot(int32_t page);
+  int32_t homePage();
+  void npcShopCloseSellConfirm();
+  void npcShopSell(uint8_t slot);
+  void npcShopBuyBack(uint8_t entry, uint8_t slot);
+  void npcShopBuy(uint8_t entry, uint8_t slot, uint32_t count);
+  void npcShopFixItem(uint8_t slot);
+  bool chatHaveFocus();
+  void chatAddItemLink(uint8_t kind, uint8_t slot);
+
   // Asks the item places of the parts (bank, container, trade, NPC shop,
-  // stall, composite box, gem removal, mail writing). A dialog not built
+  // stall, composite box, gem removal, mail writing and reading, sale
+  // packet, gamble, glass ball, home). A dialog not built
   // yet has no widgets, so an empty place is no match and is not noted.
   bool locateItemWidget(orvix::engine::Widget* widget, int32_t cell, uint8_t& code,
                         int32_t& position) const;
@@ -261,6 +390,17 @@ class DialogNeighbours {
     if (operation) return true;
     notes_.note(name, what);
     return false;
+  }
+  // The operation's answer, or the neutral value with the part's note.
+  template <class R, class... P, class... A>
+  R answerOr(R neutral, const std::function<R(P...)>& operation, const char* name, const char* what,
+             A... arguments) {
+    return filled(operation, name, what) ? operation(arguments...) : neutral;
+  }
+  template <class... P, class... A>
+  void run(const std::function<void(P...)>& operation, const char* name, const char* what,
+           A... arguments) {
+    if (filled(operation, name, what)) operation(arguments...);
   }
 
   cvdata::AbsentPartNotes notes_{"DialogNeighbours"};

@@ -400,6 +400,21 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   void clearPendingByte() { pendingSignSlot_ = kNone; }
 
   // ---- input ----
+  // The mouse operations the window's clicks tell apart.
+  static constexpr int32_t kGiveMouseOperation = 8;
+  static constexpr int32_t kEnchantMouseOperation = 13;
+  static constexpr int32_t kIdentifyMouseOperation = 14;
+  static constexpr int32_t kBindFreeMouseOperation = 15;
+  static constexpr int32_t kRepairUseMouseOperation = 17;
+  static constexpr int32_t kUseItemMouseOperation = 18;
+  static constexpr int32_t kSignMouseOperation = 26;
+  static constexpr int32_t kSplitButtonMouseOperation = 30;
+  // The most characters of a signature.
+  static constexpr int32_t kSignatureLength = 30;
+  // The highest price the stall and the sale packet take.
+  static constexpr int32_t kMostPrice = 100000000;
+  // Hiding also hides the input box and the container dialog; showing
+  // draws the page shown and tells the beginners' guide.
   void Show(bool show, bool withSound) override;
   int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
   // The drop router shared with the bank, the home storage, the mail, the
@@ -407,11 +422,19 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   int32_t dispatchItemDrop(orvix::engine::GUIEvent* event);
   int32_t checkContainerDrag(int32_t sourceKind, int32_t sourceIndex, int32_t targetKind,
                              int32_t targetIndex);
-  // An item dropped on the ground.
+  // An item dropped on the ground: refused for an item that may not be
+  // dropped, the scripts' confirmation when they want one, else a message
+  // box whose OK sends the drop.
   void DropItem(int32_t slot);
+  // The page boxes enabled by the room, and the page shown drawn again.
   void updatePages();
+  // Every record and lock emptied, the grid cleared, page 0 shown.
   void clearItems();
+  // The tooltip of a usable slot's record (with the repair price while
+  // repairing); false for another slot or when no tooltip was built.
   bool createSlotPrompt(int32_t slot, orvix::engine::SuPrompt& tooltip);
+  // The slot a confirmed drop box drops (255: none).
+  uint8_t pendingDropSlot() const { return dropSlot_; }
 
  private:
   friend class orvix::engine::CDlgSingleton;
@@ -470,6 +493,24 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   // ---- item use ----
 
   // ---- input ----
+  // The cells of a page: 30, or those of the extra room on its last page.
+  static int32_t cellsOnPage(uint32_t page);
+  int32_t onClick(const orvix::engine::GUIEvent& event);
+  int32_t onGridClick(const orvix::engine::GUIEvent& event);
+  // The click of a mouse operation on a cell's slot; true when the click
+  // ends there.
+  bool clickInMouseOperation(int32_t mode, uint8_t slot);
+  void placeSplit(const orvix::engine::GUIEvent& event);
+  void selectCell(int32_t cell);
+  void openSplit(uint8_t slot);
+  void startSigning(uint8_t slot);
+  int32_t onRightClick(const orvix::engine::GUIEvent& event);
+  void giveToReceiver(uint8_t slot);
+  void onDragStart(int32_t cell, bool starting);
+  static void onDropConfirmed(void* data);
+  static void onDropBoxCancelled(void* data);
+
+  uint8_t dropSlot_ = kNone;
 };
 
 // The inventory's rows of the game object's dialog point: "update" (the
