@@ -80,6 +80,7 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     services.points = &points_;
     services.formulas = &formulas_;
     services.connection = &connection_;
+    services.tickMs = [this] { return tickMs_; };
     game_ = std::make_unique<cvgame::world::CGame>(services);
     CDlgItem* items = CDlgItem::Instance();
     ASSERT_NE(items, nullptr);
@@ -188,6 +189,8 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
   cvgame::world::test::Recorder recorder_;
   cvgame::world::test::RecordingConnection connection_{recorder_};
   std::unique_ptr<cvgame::world::CGame> game_;
+  // The game's milliseconds tick.
+  uint32_t tickMs_ = 100000;
 
  private:
   std::string dataDirectory_;
