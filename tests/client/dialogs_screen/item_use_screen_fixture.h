@@ -18,6 +18,7 @@
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/character_script.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
 #include "inventory_screen_fixture.h"
 #include "item_use_screen_tables.h"
@@ -110,9 +111,11 @@ class ItemUseOnScreen : public InventoryOnScreen {
     CDlgEquip* equip = CDlgEquip::Instance();
     ASSERT_NE(equip, nullptr);
     equip->Show(true, false);
+    client::hud::SetHudClock([this] { return hudNowMs_; });
   }
 
   void TearDown() override {
+    client::hud::SetHudClock(nullptr);
     CDlgEquip::destroy();
     DlgWait::destroy();
     if (lua_ != nullptr) runScript(kUseScriptsGone);
@@ -236,6 +239,15 @@ class ItemUseOnScreen : public InventoryOnScreen {
     return pixels;
   }
 
+  // The drawn wait bar's pixels near the colour, in its quarters from
+  // first to first + quarters - 1 (0 to 3, left to right), and the number
+  // of pixels of so many quarters.
+  int barPixels(int first, int quarters, const Rgba& colour) {
+    return count(kWaitLeft + kBarAt + first * kBarWidth / 4, kWaitTop + kBarAt,
+                 quarters * kBarWidth / 4, kBarHeight, colour);
+  }
+  static int barArea(int quarters) { return quarters * kBarWidth / 4 * kBarHeight; }
+
   // The requests recorded, as bytes.
   std::vector<Bytes> requests() const {
     std::vector<Bytes> bytes;
@@ -245,6 +257,8 @@ class ItemUseOnScreen : public InventoryOnScreen {
 
   lua_State* lua_ = nullptr;
   client::characters::CClientCharUser* user_ = nullptr;
+  // The clock of the wait bar.
+  uint32_t hudNowMs_ = 50000;
   std::vector<SeenEvent> events_;
 };
 

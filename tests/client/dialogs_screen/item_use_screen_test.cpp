@@ -3,13 +3,13 @@
 // server's count (319) redraws the stack's count; in enchanting, a click
 // on an equipment item sends the enchanting start (403) and shows the wait
 // bar, whose end after the server's start (404) sends the stone's use on
-// that item. A failed check keeps the drawn frame's picture.
+// that item; the bar draws its ground and fills with its time. A failed
+// check keeps the drawn frame's picture.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "client/hud/common/timed_dialogs.h"
 #include "item_use_screen_fixture.h"
 
 namespace inventory_screen {
@@ -49,12 +49,28 @@ TEST_F(ItemUseOnScreen, ARightClickOnThePotionsUsesOneAndTheServersCountRedrawsT
   EXPECT_EQ(requests().size(), 1u) << "the answer sends nothing";
 }
 
+TEST_F(ItemUseOnScreen, TheWaitBarDrawsItsGroundAndFillsWithItsTime) {
+  DlgWait* wait = DlgWait::Instance();
+  int completions = 0;
+  wait->Show(true, false);
+  wait->setMode(DlgWait::kModeEnchant);
+  wait->start(3000);
+  wait->setCompletion([&completions] { ++completions; });
+  drawFrame("wait");
+  EXPECT_GT(barPixels(0, 4, kSelectYellow), barArea(4) / 2) << "the empty bar's ground";
+  EXPECT_EQ(barPixels(0, 4, kLockMagenta), 0) << "nothing filled";
+  hudNowMs_ += 1500;
+  wait->update();
+  drawFrame("wait");
+  EXPECT_GT(barPixels(0, 1, kLockMagenta), barArea(1) / 2) << "the first half filled";
+  EXPECT_GT(barPixels(3, 1, kSelectYellow), barArea(1) / 2) << "the second half empty";
+  EXPECT_EQ(completions, 0);
+  hudNowMs_ += 1500;
+  wait->update();
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(ItemUseOnScreen, InEnchantingAClickOnAnEquipmentItemStartsTheWaitWhoseEndUsesTheStone) {
-  uint32_t hudNow = 50000;
-  client::hud::SetHudClock([&hudNow] { return hudNow; });
-  struct ClockBack {
-    ~ClockBack() { client::hud::SetHudClock(nullptr); }
-  } clockBack;
   ASSERT_EQ(
       send(&CDlgItem::OnA2CInventory,
            Encoded(cvgame::msg::ItemInventory{cvgame::msg::InventoryList::of(
@@ -69,27 +85,18 @@ TEST_F(ItemUseOnScreen, InEnchantingAClickOnAnEquipmentItemStartsTheWaitWhoseEnd
   EXPECT_EQ(user_->_eState, 5) << "the user casts";
   ASSERT_TRUE(DlgWait::isShow()) << "the wait bar";
   drawFrame("wait");
-  const int barLeft = kWaitLeft + kBarAt, barTop = kWaitTop + kBarAt;
-  EXPECT_GT(count(barLeft, barTop, kBarWidth, kBarHeight, kSelectYellow),
-            kBarWidth * kBarHeight / 2)
-      << "the empty bar's ground";
-  EXPECT_EQ(count(barLeft, barTop, kBarWidth, kBarHeight, kLockMagenta), 0) << "nothing filled";
+  EXPECT_GT(barPixels(0, 4, kSelectYellow), barArea(4) / 2) << "the empty bar's ground";
 
   // The server's start: three seconds, then the stone's use on the helmet.
   CDlgItem::Instance()->onEnchantStart();
   DlgWait* wait = DlgWait::Instance();
   EXPECT_EQ(wait->mode(), DlgWait::kModeEnchant);
-  hudNow += 1500;
+  hudNowMs_ += 1500;
   wait->update();
   drawFrame("wait");
-  EXPECT_GT(count(barLeft, barTop, kBarWidth / 4, kBarHeight, kLockMagenta),
-            kBarWidth / 4 * kBarHeight / 2)
-      << "the first half filled";
-  EXPECT_GT(count(barLeft + kBarWidth * 3 / 4, barTop, kBarWidth / 4, kBarHeight, kSelectYellow),
-            kBarWidth / 4 * kBarHeight / 2)
-      << "the second half empty";
+  EXPECT_GT(barPixels(0, 1, kLockMagenta), barArea(1) / 2) << "the first half filled";
   EXPECT_EQ(requests().size(), 1u) << "nothing before the end";
-  hudNow += 1500;
+  hudNowMs_ += 1500;
   wait->update();
   // The stone's slot, target kind 3 (an inventory item), the user's MPID
   // words and the helmet's slot.
