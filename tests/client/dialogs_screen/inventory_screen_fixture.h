@@ -2,7 +2,8 @@
 // The inventory on a real window under Xvfb: its layout in the GUI folder,
 // the item, icon and string tables (inventory_screen_tables.h) and the
 // icons' pictures in the data folder, and the test font. A headless game
-// object whose connection records the requests carries the user's money.
+// object whose connection records the requests carries the user's money
+// and reads the test's milliseconds tick.
 // Pixels are read back from the drawn frame; a failed check keeps the
 // frame's picture beside the test log. Everything goes at the end: the dialog, the tables,
 // the game object, the text outputs and the neighbour table.
