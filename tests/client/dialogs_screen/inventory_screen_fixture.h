@@ -2,7 +2,8 @@
 // The inventory on a real window under Xvfb: its layout in the GUI folder,
 // the item, icon and string tables (inventory_screen_tables.h) and the
 // icons' pictures in the data folder, and the test font. A headless game
-// object whose connection records the requests carries the user's money.
+// object whose connection records the requests carries the user's money
+// and reads the test's milliseconds tick.
 // Pixels are read back from the drawn frame; a failed check keeps the
 // frame's picture beside the test log. Everything goes at the end: the dialog, the tables,
 // the game object, the text outputs and the neighbour table.
@@ -80,6 +81,7 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     services.points = &points_;
     services.formulas = &formulas_;
     services.connection = &connection_;
+    services.tickMs = [this] { return tickMs_; };
     game_ = std::make_unique<cvgame::world::CGame>(services);
     CDlgItem* items = CDlgItem::Instance();
     ASSERT_NE(items, nullptr);
@@ -188,6 +190,8 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
   cvgame::world::test::Recorder recorder_;
   cvgame::world::test::RecordingConnection connection_{recorder_};
   std::unique_ptr<cvgame::world::CGame> game_;
+  // The game's milliseconds tick.
+  uint32_t tickMs_ = 100000;
 
  private:
   std::string dataDirectory_;

@@ -1,7 +1,7 @@
 #pragma once
 // What the inventory's screen test writes for the dialog to read: its
-// layout (a 5 x 6 grid of 32-pixel cells and the money label), an item
-// table of four types, an icon table naming one solid 32 x 32 picture per
+// layout (a 5 x 6 grid of 32-pixel cells and the money label under it), an item
+// table of six types, an icon table naming one solid 32 x 32 picture per
 // type, and a string table giving the equipment's star text and the
 // damage text; the colours the screen shows them in, and the server's
 // messages as bytes.
@@ -27,36 +27,43 @@ const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 const Rgba kWhite{255, 255, 255, 255};
+const Rgba kCyan{0, 255, 255, 255};
+const Rgba kOrange{255, 128, 0, 255};
 
 constexpr const char* kFolder = "/invscreen";
 
 // The item types and the colours of their icons.
-constexpr uint32_t kPotion = 1001;  // stackable, 20 to a stack: red
-constexpr uint32_t kHelmet = 1002;  // equipment: blue
-constexpr uint32_t kSword = 1003;   // equipment: white
-constexpr uint32_t kRing = 1004;    // neither stacks nor wears: green
+constexpr uint32_t kPotion = 1001;        // stackable, 20 to a stack, used on the user: red
+constexpr uint32_t kHelmet = 1002;        // equipment: blue
+constexpr uint32_t kSword = 1003;         // a weapon: white
+constexpr uint32_t kRing = 1004;          // neither stacks nor wears: green
+constexpr uint32_t kOldSword = 1005;      // another weapon: cyan
+constexpr uint32_t kEnchantStone = 1006;  // stackable, used on an equipment item: orange
 
 struct IconPlan {
   uint32_t type;
   const char* file;
   Rgba colour;
 };
-inline const IconPlan kIcons[] = {{kPotion, "red.png", kRed},
-                                  {kHelmet, "blue.png", kBlue},
-                                  {kSword, "white.png", kWhite},
-                                  {kRing, "green.png", kGreen}};
+inline const IconPlan kIcons[] = {
+    {kPotion, "red.png", kRed},     {kHelmet, "blue.png", kBlue},
+    {kSword, "white.png", kWhite},  {kRing, "green.png", kGreen},
+    {kOldSword, "cyan.png", kCyan}, {kEnchantStone, "orange.png", kOrange}};
 
 // The texts of the string table.
 constexpr const char* kStarText = "+0";
 constexpr const char* kDamagedText = "Dmg";
 
-// The grid's place in the window (which stands at the screen's top left)
-// and the money label's.
+// The window at the screen's top left, leaving the right of the screen
+// to the dialogs beside it; the grid's place in it and the money label's
+// under the grid.
+constexpr int kWindowWidth = 176, kWindowHeight = 240;
 constexpr int kGridLeft = 8, kGridTop = 8, kCell = 32, kColumns = 5;
-constexpr int kMoneyLeft = 180, kMoneyTop = 8, kMoneyWidth = 120, kMoneyHeight = 20;
+constexpr int kMoneyLeft = 8, kMoneyTop = 208, kMoneyWidth = 120, kMoneyHeight = 20;
 
 inline std::string InventoryScreenLayout() {
-  orvix::test::LayoutControl window{"window", "item", {0, 0, 320, 240}, {}, "", "default"};
+  orvix::test::LayoutControl window{"window", "item", {0, 0, kWindowWidth, kWindowHeight},
+                                    {},       "",     "default"};
   orvix::test::LayoutControl grid{
       "cell", "item.cell.item", {kGridLeft, kGridTop, kColumns * kCell, 6 * kCell}, {}, "", ""};
   grid.attributes = {{"cellwidth", std::to_string(kCell)}, {"cellheight", std::to_string(kCell)}};
@@ -96,8 +103,22 @@ inline std::vector<cvdata::test::TestItem> ItemTable() {
     item.icon = static_cast<uint16_t>(id - 1000);
     return item;
   };
-  return {type(kPotion, 0x1000, 20), type(kHelmet, 0x1, 100), type(kSword, 0x1, 100),
-          type(kRing, 0, 1)};
+  // The potion is used on the user alone (target sort 0x20), in battle
+  // and out of it (need occasion 3), and asks no condition.
+  cvdata::test::TestItem potion = type(kPotion, 0x1000, 20);
+  potion.targetSort = 0x20;
+  potion.occasion = 3;
+  // The stone is used on an equipment item of the inventory (0x80) or
+  // worn (0x200).
+  cvdata::test::TestItem stone = type(kEnchantStone, 0x1000, 20);
+  stone.targetSort = 0x80 | 0x200;
+  stone.occasion = 3;
+  return {potion,
+          type(kHelmet, 0x1, 100),
+          type(kSword, 0x200, 100),
+          type(kRing, 0, 1),
+          type(kOldSword, 0x200, 100),
+          stone};
 }
 
 template <class Message>

@@ -187,6 +187,11 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // fits); from is a position of the shown set, or a record index 0..27
   // when absolute. True when the request was sent.
   bool Unequip(uint8_t from, uint8_t to, bool absolute);
+  // The server's confirmations: the equip moves the inventory slot's item
+  // into the record index (swapping the one worn there), the take-off the
+  // record into the inventory slot (255: the record goes).
+  void OnA2CEquip(uint8_t index, uint8_t slot);
+  void OnA2CUnequip(uint8_t index, uint8_t slot);
 
   // ---- script limits ----
   int32_t luaGetMaxMoneyOnBody();
