@@ -179,6 +179,53 @@ bool DialogNeighbours::userRelationTest(client::characters::CClientCharBase& tar
          userRelation.test(target, targetWord, relationWord);
 }
 
+void DialogNeighbours::openVipRename(uint8_t slot) {
+  if (filled(vipRename.open, "vipRename", "the VIP rename dialog")) vipRename.open(slot);
+}
+
+void DialogNeighbours::openBugleChat(uint8_t slot) {
+  if (filled(bugleChat.open, "bugleChat", "the bugle chat")) bugleChat.open(slot);
+}
+
+void DialogNeighbours::openVipTeleport() {
+  if (filled(vipTeleport.open, "vipTeleport", "the VIP teleport dialog")) vipTeleport.open();
+}
+
+void DialogNeighbours::openAppearance(uint8_t slot) {
+  if (filled(appearance.open, "appearance", "the appearance change")) appearance.open(slot);
+}
+
+void DialogNeighbours::homeUseVip(const zephrin::Item& item) {
+  if (filled(home.useVip, "home", "the home's VIP items")) home.useVip(item);
+}
+
+int32_t DialogNeighbours::petCount() {
+  return filled(petDialog.count, "petDialog", "the pet count (none)") ? petDialog.count() : 0;
+}
+
+void DialogNeighbours::showPetDialog() {
+  if (filled(petDialog.show, "petDialog", "showing the pet dialog")) petDialog.show();
+}
+
+void DialogNeighbours::questDoExe(uint32_t valueY, uint32_t valueX, int32_t flag,
+                                  uint8_t targetKind, client::characters::CClientCharBase* target,
+                                  uint8_t slot) {
+  if (filled(questScripts.doExe, "questScripts", "the quest scripts' item functions"))
+    questScripts.doExe(valueY, valueX, flag, targetKind, target, slot);
+}
+
+bool DialogNeighbours::checkAddExp(uint32_t& amount) {
+  return !filled(userProgress.checkAddExp, "userProgress",
+                 "the experience store check (it allows)") ||
+         userProgress.checkAddExp(amount);
+}
+
+bool DialogNeighbours::checkAddSoulExp(uint32_t& amount) {
+  return !filled(userProgress.checkAddSoulExp, "userProgress",
+                 "the soul experience store check (it allows)") ||
+         userProgress.checkAddSoulExp(amount);
+}
+
 void DialogNeighbours::clear() { *this = DialogNeighbours(); }
 
 DialogNeighbours& Neighbours() {
@@ -231,6 +278,21 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.profession.isRecipeLearned); }},
       {"userRelation", "the relation test of an item's target character",
        [](const DialogNeighbours& t) { return bool(t.userRelation.test); }},
+      {"vipRename", "the VIP rename dialog",
+       [](const DialogNeighbours& t) { return bool(t.vipRename.open); }},
+      {"bugleChat", "the bugle chat",
+       [](const DialogNeighbours& t) { return bool(t.bugleChat.open); }},
+      {"vipTeleport", "the VIP teleport dialog",
+       [](const DialogNeighbours& t) { return bool(t.vipTeleport.open); }},
+      {"appearance", "the appearance change dialog",
+       [](const DialogNeighbours& t) { return bool(t.appearance.open); }},
+      {"home", "housing", [](const DialogNeighbours& t) { return bool(t.home.useVip); }},
+      {"petDialog", "the pet dialog",
+       [](const DialogNeighbours& t) { return bool(t.petDialog.count); }},
+      {"questScripts", "the quest log",
+       [](const DialogNeighbours& t) { return bool(t.questScripts.doExe); }},
+      {"userProgress", "the local player's experience stores",
+       [](const DialogNeighbours& t) { return bool(t.userProgress.checkAddExp); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

@@ -143,6 +143,44 @@ class DialogNeighbours {
         test;
   };
 
+  // The dialogs an item use opens: the VIP rename dialog and the
+  // appearance change with the slot of the item (shown beside the
+  // inventory), the bugle chat with the slot, the VIP teleport dialog.
+  struct VipRename {
+    std::function<void(uint8_t slot)> open;
+  };
+  struct BugleChat {
+    std::function<void(uint8_t slot)> open;
+  };
+  struct VipTeleport {
+    std::function<void()> open;
+  };
+  struct Appearance {
+    std::function<void(uint8_t slot)> open;
+  };
+  // The home's use of a VIP item record.
+  struct Home {
+    std::function<void(const zephrin::Item& item)> useVip;
+  };
+  // The pet dialog: how many pets the user keeps, and showing it.
+  struct PetDialog {
+    std::function<int32_t()> count;
+    std::function<void()> show;
+  };
+  // The quest scripts' execution of an item function (valueY, valueX, the
+  // caller's flag, the target kind and character, the target slot).
+  struct QuestScripts {
+    std::function<void(uint32_t valueY, uint32_t valueX, int32_t flag, uint8_t targetKind,
+                       client::characters::CClientCharBase* target, uint8_t slot)>
+        doExe;
+  };
+  // The user's experience stores: whether the amount of experience (or
+  // soul experience) may be added, the amount adjusted to what fits.
+  struct UserProgress {
+    std::function<bool(uint32_t& amount)> checkAddExp;
+    std::function<bool(uint32_t& amount)> checkAddSoulExp;
+  };
+
   Vip vip;
   Bank bank;
   Container container;
@@ -164,6 +202,14 @@ class DialogNeighbours {
   MobBook mobBook;
   Profession profession;
   UserRelation userRelation;
+  VipRename vipRename;
+  BugleChat bugleChat;
+  VipTeleport vipTeleport;
+  Appearance appearance;
+  Home home;
+  PetDialog petDialog;
+  QuestScripts questScripts;
+  UserProgress userProgress;
 
   int32_t vipValue(uint8_t kind);
   const zephrin::Item* bankItem(uint8_t slot);
@@ -202,6 +248,19 @@ class DialogNeighbours {
   std::string professionName(uint16_t type);
   bool userRelationTest(client::characters::CClientCharBase& target, uint32_t targetWord,
                         uint32_t relationWord);
+  void openVipRename(uint8_t slot);
+  void openBugleChat(uint8_t slot);
+  void openVipTeleport();
+  void openAppearance(uint8_t slot);
+  void homeUseVip(const zephrin::Item& item);
+  // No pet while empty.
+  int32_t petCount();
+  void showPetDialog();
+  void questDoExe(uint32_t valueY, uint32_t valueX, int32_t flag, uint8_t targetKind,
+                  client::characters::CClientCharBase* target, uint8_t slot);
+  // Both allow the whole amount while empty.
+  bool checkAddExp(uint32_t& amount);
+  bool checkAddSoulExp(uint32_t& amount);
 
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing). A dialog not built

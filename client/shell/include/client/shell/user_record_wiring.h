@@ -4,7 +4,8 @@
 // experience bar's refresh, the fatigue and online-time members) and its
 // equipment answer with the equipment dialog's records, the one record of
 // the client, which the game object is handed too; the inventory's page
-// and cell rows and its money test answer with the inventory dialog; the
+// and cell rows, its money test and its item use answer with the
+// inventory dialog; the
 // other rows answer as the empty rows do until their dialogs are built.
 // Main thread only.
 #include "client/characters/user_dialogs.h"
@@ -30,6 +31,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // A slot's item text into the tooltip, once the inventory dialog is
   // made.
   void itemPrompt(int32_t slot, orvix::engine::SuPrompt& prompt) override;
+  // The inventory's use slot (-1 for none) and the use of a slot (0..255),
+  // once the inventory dialog is made.
+  int32_t currentUseItem() override;
+  void useItem(int32_t slot) override;
 };
 
 // Sets the client's rows as the user dialogs, once.
