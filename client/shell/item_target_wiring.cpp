@@ -8,12 +8,12 @@
 namespace client::shell {
 
 void WireItemTargets() {
-  client::dialogs::Neighbours().userRelation.test =
-      [](client::characters::CClientCharBase& target, uint32_t targetSort, uint32_t needed) {
-        cvgame::world::CGame* game = cvgame::world::currentGame();
-        client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
-        return user != nullptr && user->isItemTarget(target, targetSort, needed);
-      };
+  client::dialogs::Neighbours().userRelation.test = [](client::characters::CClientCharBase& target,
+                                                       uint32_t targetSort, uint32_t needed) {
+    cvgame::world::CGame* game = cvgame::world::currentGame();
+    client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
+    return user != nullptr && user->isItemTarget(target, targetSort, needed);
+  };
 }
 
 }  // namespace client::shell

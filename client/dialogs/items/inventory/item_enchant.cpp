@@ -12,8 +12,8 @@
 #include "inventory_message_steps.h"
 #include "inventory_requests.h"
 #include "item_kinds.h"
-#include "orvix/kernel/logger.h"
 #include "orvix/kernel/clock.h"
+#include "orvix/kernel/logger.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item_info.h"
 

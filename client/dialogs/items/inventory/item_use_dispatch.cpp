@@ -49,7 +49,8 @@ constexpr int32_t kKindNpc = 2;
 constexpr int32_t kKindMercenary = 7;
 
 void setMouseOperation(int32_t mode) {
-  if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->SetMouseOperation(mode, false);
+  if (cvgame::world::CGame* game = cvgame::world::currentGame())
+    game->SetMouseOperation(mode, false);
 }
 
 bool hasHomeFunction(const zephrin::ItemInfoBase& type) {

@@ -20,9 +20,8 @@ void CDlgItem::ask(const std::string& text, uint32_t style, std::function<void()
 }
 
 std::unique_ptr<std::function<void()>> CDlgItem::takeQuestion(void* question) {
-  const auto found =
-      std::find_if(questions_.begin(), questions_.end(),
-                   [question](const auto& kept) { return kept.get() == question; });
+  const auto found = std::find_if(questions_.begin(), questions_.end(),
+                                  [question](const auto& kept) { return kept.get() == question; });
   if (found == questions_.end()) return nullptr;
   std::unique_ptr<std::function<void()>> taken = std::move(*found);
   questions_.erase(found);

@@ -35,8 +35,11 @@ int32_t utf8Characters(const std::string& text) {
   int32_t characters = 0;
   for (size_t at = 0; at < text.size(); ++characters) {
     const auto lead = static_cast<uint8_t>(text[at]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                         : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     if (length == 0 || at + length > text.size()) return -1;
     for (size_t i = 1; i < length; ++i)
       if ((static_cast<uint8_t>(text[at + i]) & 0xC0) != 0x80) return -1;
@@ -133,8 +136,7 @@ bool CDlgItem::sendUseText(const cvgame::msg::ItemUseRequest& use,
   // The field keeps 30 bytes and the zero: a text that is longer in bytes
   // or in characters, or no UTF-8, is refused whole.
   const int32_t characters = utf8Characters(text);
-  if (characters < 1 || characters > static_cast<int32_t>(kUseTextMax) ||
-      text.size() > kUseTextMax)
+  if (characters < 1 || characters > static_cast<int32_t>(kUseTextMax) || text.size() > kUseTextMax)
     return false;
   cvgame::msg::ItemUseTextRequest request;
   static_cast<cvgame::msg::ItemUseFields&>(request) = use;

@@ -56,8 +56,7 @@ int32_t numberOr(const luabind::object& answer, int32_t fallback) {
 bool isBoolean(const luabind::object& answer) { return luabind::type(answer) == LUA_TBOOLEAN; }
 
 // ItemManager.<function>(slot) as a number; fallback when it gives none.
-int32_t itemManagerNumber(const char* function, const char* label, uint8_t slot,
-                          int32_t fallback) {
+int32_t itemManagerNumber(const char* function, const char* label, uint8_t slot, int32_t fallback) {
   return orvix::script::ScriptCallResult(label, fallback, [&](lua_State*) {
     luabind::object callee;
     if (lookup("ItemManager", function, LUA_TFUNCTION, nullptr, nullptr, callee) != Lookup::kFound)
@@ -69,14 +68,13 @@ int32_t itemManagerNumber(const char* function, const char* label, uint8_t slot,
 }  // namespace
 
 uint8_t itemExtraBind(uint8_t slot) {
-  return static_cast<uint8_t>(itemManagerNumber(
-      "getItemExtraBind", "ItemDBClient::createItemPromptPersonal", slot, 0));
+  return static_cast<uint8_t>(
+      itemManagerNumber("getItemExtraBind", "ItemDBClient::createItemPromptPersonal", slot, 0));
 }
 
 uint8_t itemExtraSex(uint8_t slot) {
-  return static_cast<uint8_t>(
-      itemManagerNumber("getItemExtraSex", "CDlgItem::useItem - ItemManager.getItemExtraSex", slot,
-                        0));
+  return static_cast<uint8_t>(itemManagerNumber(
+      "getItemExtraSex", "CDlgItem::useItem - ItemManager.getItemExtraSex", slot, 0));
 }
 
 bool battlefieldAllows(const zephrin::Item& item) {
@@ -117,22 +115,22 @@ void guideItemUse(const zephrin::ItemInfoClient& type) {
 }
 
 bool funcDoExe(uint32_t valueY, uint32_t valueX, const zephrin::Item& item) {
-  return orvix::script::ScriptCallResult("CDlgItem::useItem - Func.doExe", false,
-                                         [&](lua_State* L) {
-    const luabind::object func = manager().getGlobals()["Func"];
-    if (luabind::type(func) != LUA_TTABLE) {
-      orvix::kernel::LogError("[CDlgItem::useItem]: Func is not table! \r\n");
-      return false;
-    }
-    const luabind::object callee = func["doExe"];
-    if (luabind::type(callee) != LUA_TFUNCTION) {
-      orvix::kernel::LogError("[CDlgItem::useItem]: Func.doExe is not function! \r\n");
-      return false;
-    }
-    const luabind::object answer = luabind::call_function<luabind::object>(
-        callee, static_cast<double>(valueY), static_cast<double>(valueX), item, userOrNil(L));
-    return isBoolean(answer) && luabind::object_cast<bool>(answer);
-  });
+  return orvix::script::ScriptCallResult(
+      "CDlgItem::useItem - Func.doExe", false, [&](lua_State* L) {
+        const luabind::object func = manager().getGlobals()["Func"];
+        if (luabind::type(func) != LUA_TTABLE) {
+          orvix::kernel::LogError("[CDlgItem::useItem]: Func is not table! \r\n");
+          return false;
+        }
+        const luabind::object callee = func["doExe"];
+        if (luabind::type(callee) != LUA_TFUNCTION) {
+          orvix::kernel::LogError("[CDlgItem::useItem]: Func.doExe is not function! \r\n");
+          return false;
+        }
+        const luabind::object answer = luabind::call_function<luabind::object>(
+            callee, static_cast<double>(valueY), static_cast<double>(valueX), item, userOrNil(L));
+        return isBoolean(answer) && luabind::object_cast<bool>(answer);
+      });
 }
 
 }  // namespace client::dialogs::use_scripts

@@ -34,34 +34,34 @@ inline constexpr int32_t kCastingState = 5;
 
 // One type per kind of use.
 enum UseType : uint32_t {
-  kHeal = 2001,      // self only, function 18
-  kNormalOnly,       // self only, out of battle only
-  kRename,           // function 131
-  kBugle,            // function 146
-  kBox,              // a container
-  kTeleportCard,     // function 127
-  kArmour,           // equipment
-  kJunk,             // no usable kind
-  kNoOccasion,       // usable, but never
-  kTaskItem,         // a task item
-  kLook,             // an appearance item
-  kHomeKey,          // function 252
-  kScripted,         // function 138
-  kIdentifier,       // function 144
-  kSigner,           // function 433
-  kOnNpc,            // a nearby NPC (0x840)
-  kAimless,          // no target at all
-  kOnPlayer,         // a player (needed target 2)
-  kPetWhistle,       // function 94
-  kQuestScroll,      // function 136, self only
-  kHomeStone,        // function 418
-  kUnpacker,         // functions 35 and 439 (3), self only
-  kMercenaryTonic,   // self only, function 422
-  kBusyHeal,         // self only, no idle condition
-  kExpStore,         // function 442, experience, at least 100
-  kTeleportStone,    // function 117
-  kEnchanter,        // enchants equipment (sort 0x80), usable while casting
-  kSoulExpStone,     // function 429, 500 soul experience
+  kHeal = 2001,     // self only, function 18
+  kNormalOnly,      // self only, out of battle only
+  kRename,          // function 131
+  kBugle,           // function 146
+  kBox,             // a container
+  kTeleportCard,    // function 127
+  kArmour,          // equipment
+  kJunk,            // no usable kind
+  kNoOccasion,      // usable, but never
+  kTaskItem,        // a task item
+  kLook,            // an appearance item
+  kHomeKey,         // function 252
+  kScripted,        // function 138
+  kIdentifier,      // function 144
+  kSigner,          // function 433
+  kOnNpc,           // a nearby NPC (0x840)
+  kAimless,         // no target at all
+  kOnPlayer,        // a player (needed target 2)
+  kPetWhistle,      // function 94
+  kQuestScroll,     // function 136, self only
+  kHomeStone,       // function 418
+  kUnpacker,        // functions 35 and 439 (3), self only
+  kMercenaryTonic,  // self only, function 422
+  kBusyHeal,        // self only, no idle condition
+  kExpStore,        // function 442, experience, at least 100
+  kTeleportStone,   // function 117
+  kEnchanter,       // enchants equipment (sort 0x80), usable while casting
+  kSoulExpStone,    // function 429, 500 soul experience
 };
 
 inline cvdata::test::TestItem UseItemType(uint32_t id, uint32_t bits, uint8_t occasion,
@@ -247,10 +247,10 @@ class ItemUseTest : public InventoryTest {
   // The use request as the server reads it.
   static std::vector<uint8_t> useBytes(uint16_t id, uint8_t slot, uint8_t kind, uint32_t first,
                                        uint32_t second, uint8_t target) {
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), slot,
-                               kind};
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), slot, kind};
     for (uint32_t word : {first, second})
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(word >> shift));
+      for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(word >> shift));
     bytes.push_back(target);
     return bytes;
   }

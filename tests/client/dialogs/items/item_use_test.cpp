@@ -31,8 +31,9 @@ struct DispatchCase {
 };
 
 TEST_F(ItemUseTest, TheDispatchFollowsTheItemsKindAndTheUsersState) {
-  runScript("Func = { doExe = function(y, x, item, user) "
-            "table.insert(calls, 'exe ' .. y .. ' ' .. x .. ' ' .. item._nID) return true end }");
+  runScript(
+      "Func = { doExe = function(y, x, item, user) "
+      "table.insert(calls, 'exe ' .. y .. ' ' .. x .. ' ' .. item._nID) return true end }");
   const DispatchCase cases[] = {
       {.label = "rename", .type = kRename, .result = true, .opened = {"rename 0"}},
       {.label = "bugle", .type = kBugle, .result = true, .opened = {"bugle 0"}},
@@ -41,12 +42,22 @@ TEST_F(ItemUseTest, TheDispatchFollowsTheItemsKindAndTheUsersState) {
       {.label = "equipment", .type = kArmour, .result = true},
       {.label = "no usable kind", .type = kJunk},
       {.label = "no occasion", .type = kNoOccasion, .hint = "STRING_CANNOT_USEITEM"},
-      {.label = "out of battle only, in battle", .type = kNormalOnly, .inBattle = true,
+      {.label = "out of battle only, in battle",
+       .type = kNormalOnly,
+       .inBattle = true,
        .hint = "SITUATION_NO_BATTLE"},
       {.label = "out of battle only", .type = kNormalOnly, .result = true, .request = true},
-      {.label = "any time, in battle", .type = kHeal, .inBattle = true, .result = true, .request = true},
+      {.label = "any time, in battle",
+       .type = kHeal,
+       .inBattle = true,
+       .result = true,
+       .request = true},
       {.label = "offered in the trade", .type = kHeal, .tradeSlot = 0, .hint = "STRING_ITEM_USING"},
-      {.label = "another slot in the trade", .type = kHeal, .tradeSlot = 1, .result = true, .request = true},
+      {.label = "another slot in the trade",
+       .type = kHeal,
+       .tradeSlot = 1,
+       .result = true,
+       .request = true},
       {.label = "task item", .type = kTaskItem, .result = true},
       {.label = "appearance", .type = kLook, .result = true, .opened = {"appearance 0"}},
       {.label = "home", .type = kHomeKey, .result = true, .opened = {"home 0"}},
@@ -54,11 +65,21 @@ TEST_F(ItemUseTest, TheDispatchFollowsTheItemsKindAndTheUsersState) {
       {.label = "identify", .type = kIdentifier, .result = true, .mouseOperation = 14},
       {.label = "sign", .type = kSigner, .result = true, .mouseOperation = 26},
       {.label = "no target at all", .type = kAimless, .hint = "STRING_CANNOT_USEITEM"},
-      {.label = "a player without a target", .type = kOnPlayer, .result = true, .mouseOperation = 18},
+      {.label = "a player without a target",
+       .type = kOnPlayer,
+       .result = true,
+       .mouseOperation = 18},
       {.label = "pet whistle without a pet", .type = kPetWhistle, .hint = "ERROR_NO_PET_FOUND"},
-      {.label = "pet whistle", .type = kPetWhistle, .pets = 1, .result = true, .opened = {"pets"},
+      {.label = "pet whistle",
+       .type = kPetWhistle,
+       .pets = 1,
+       .result = true,
+       .opened = {"pets"},
        .mouseOperation = 31},
-      {.label = "quest scroll", .type = kQuestScroll, .result = true, .opened = {"quest 0 0 1 0 127"}},
+      {.label = "quest scroll",
+       .type = kQuestScroll,
+       .result = true,
+       .opened = {"quest 0 0 1 0 127"}},
       {.label = "home stone without a home", .type = kHomeStone, .hint = "ITEM_NO_HOME"},
       {.label = "healing at full HP", .type = kHeal, .fullHp = true, .hint = "NO_NEED_USE"},
       {.label = "healing", .type = kHeal, .result = true, .request = true},
@@ -162,7 +183,10 @@ TEST_F(ItemUseTest, TheTextRequestTakesOneToThirtyCharactersOfAtMostThirtyBytes)
       {"one character", "a", true},
       {"thirty characters", std::string(30, 'b'), true},
       {"thirty-one characters", std::string(31, 'c'), false},
-      {"a sequence cut short", "\xE4\xB8\x80\xE4\xB8" "a", false},
+      {"a sequence cut short",
+       "\xE4\xB8\x80\xE4\xB8"
+       "a",
+       false},
       {"thirty bytes of ten characters",
        "\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80"
        "\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80\xE4\xB8\x80",
@@ -269,8 +293,9 @@ TEST_F(ItemUseTest, TheScriptsCoolDownDecidesAndAMissingOneAllows) {
       {"no table", "ItemManager = nil", true},
       {"cooling", "ItemManager = { useItemCheckCD = function(user, item) return false end }",
        false},
-      {"ready", "ItemManager = { useItemCheckCD = function(user, item) return item._nID == " +
-                    std::to_string(kHeal) + " end }",
+      {"ready",
+       "ItemManager = { useItemCheckCD = function(user, item) return item._nID == " +
+           std::to_string(kHeal) + " end }",
        true},
       {"a number", "ItemManager = { useItemCheckCD = function() return 1 end }", false},
       {"raising", "ItemManager = { useItemCheckCD = function() error('broken') end }", false},
