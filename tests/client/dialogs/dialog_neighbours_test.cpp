@@ -10,6 +10,7 @@
 
 #include "dialogs_fixture.h"
 #include "orvix/kernel/points.h"
+#include "zephrin/item.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -61,6 +62,31 @@ TEST_F(NeighboursTest, EveryEmptyPartAnswersNeutrally) {
         "mailWriting", "endurance", "skillBookCounts", "petSkills", "manufacture", "disenchant",
         "teachLists", "questCounting", "skill", "emote", "mobBook", "profession"})
     EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
+}
+
+TEST_F(NeighboursTest, TheItemUsesEmptyPartsOpenNothingKnowNoPetAndAllowTheStores) {
+  DialogNeighbours& table = Neighbours();
+  table.openVipRename(1);
+  table.openBugleChat(1);
+  table.openVipTeleport();
+  table.openAppearance(1);
+  table.homeUseVip(zephrin::Item{});
+  table.showPetDialog();
+  table.questDoExe(1, 2, 1, 0, nullptr, 127);
+  EXPECT_EQ(table.petCount(), 0);
+  uint32_t amount = 70;
+  EXPECT_TRUE(table.checkAddExp(amount));
+  EXPECT_TRUE(table.checkAddSoulExp(amount));
+  EXPECT_EQ(amount, 70u);
+  for (const char* part : {"vipRename", "bugleChat", "vipTeleport", "appearance", "home",
+                           "petDialog", "questScripts", "userProgress"})
+    EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
+  table.userProgress.checkAddExp = [](uint32_t& fits) {
+    fits = 5;
+    return false;
+  };
+  EXPECT_FALSE(table.checkAddExp(amount));
+  EXPECT_EQ(amount, 5u);
 }
 
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
