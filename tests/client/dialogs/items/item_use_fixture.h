@@ -62,6 +62,11 @@ enum UseType : uint32_t {
   kTeleportStone,   // function 117
   kEnchanter,       // enchants equipment (sort 0x80), usable while casting
   kSoulExpStone,    // function 429, 500 soul experience
+  kManaDraught,     // self only, function 19
+  kRageDraught,     // self only, function 20
+  kRepairKit,       // on an inventory item (sort 0x80)
+  kQuestCharm,      // function 136 on an inventory item
+  kSkillScroll,     // function 25 (skill 3001 at level 2), self only
 };
 
 inline cvdata::test::TestItem UseItemType(uint32_t id, uint32_t bits, uint8_t occasion,
@@ -126,6 +131,17 @@ inline std::vector<cvdata::test::TestItem> UseItemTable() {
   cvdata::test::TestItem soul = UseItemType(kSoulExpStone, kUsable, 3, 0x20, 0, {429});
   soul.x[0] = 500;
   add(soul);
+  add(UseItemType(kManaDraught, kUsable, 3, 0x20, 0, {19}));
+  add(UseItemType(kRageDraught, kUsable, 3, 0x20, 0, {20}));
+  add(UseItemType(kRepairKit, kUsable, 3, 0x80, 0, {}));
+  cvdata::test::TestItem charm = UseItemType(kQuestCharm, kUsable, 3, 0x80, 0, {136});
+  charm.x[0] = 4;
+  charm.y[0] = 6;
+  add(charm);
+  cvdata::test::TestItem scroll = UseItemType(kSkillScroll, kUsable, 3, 0x20, 0x2, {25});
+  scroll.x[0] = 3001;
+  scroll.y[0] = 2;
+  add(scroll);
   return types;
 }
 
@@ -135,7 +151,13 @@ class UseUser : public cvgame::world::test::NotedUser {
   UseUser(cvgame::world::test::Recorder& recorder, const cvgame::world::bxMPID& id)
       : cvgame::world::test::NotedUser(recorder, "user", id) {}
   client::characters::CClientCharBase* getTargetObj() override { return target; }
+  bool useSkillEx(int32_t skill, int32_t level, int32_t targets, int32_t from, int32_t slot,
+                  int32_t item) override {
+    casts.push_back({skill, level, targets, from, slot, item});
+    return true;
+  }
   client::characters::CClientCharBase* target = nullptr;
+  std::vector<std::vector<int32_t>> casts;
 };
 
 // An NPC at x on the line from the user, reached within contact.

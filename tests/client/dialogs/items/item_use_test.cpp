@@ -82,6 +82,9 @@ TEST_F(ItemUseTest, TheDispatchFollowsTheItemsKindAndTheUsersState) {
        .opened = {"quest 0 0 1 0 127"}},
       {.label = "home stone without a home", .type = kHomeStone, .hint = "ITEM_NO_HOME"},
       {.label = "healing at full HP", .type = kHeal, .fullHp = true, .hint = "NO_NEED_USE"},
+      {.label = "mana at full MP", .type = kManaDraught, .fullHp = true, .hint = "NO_NEED_USE"},
+      {.label = "mana", .type = kManaDraught, .result = true, .request = true},
+      {.label = "rage at full rage", .type = kRageDraught, .fullHp = true, .hint = "NO_NEED_USE"},
       {.label = "healing", .type = kHeal, .result = true, .request = true},
       {.label = "not idle", .type = kBusyHeal, .hint = "STRING_USE_ITEM_NOT_IDLE"},
   };
@@ -91,6 +94,8 @@ TEST_F(ItemUseTest, TheDispatchFollowsTheItemsKindAndTheUsersState) {
     CDlgItem& items = holding(c.type);
     user._bBattling = c.inBattle ? 1 : 0;
     user.HP = c.fullHp ? user.MaxHP : 0;
+    user.MP = c.fullHp ? user.MaxMP : 0;
+    user.Rage = c.fullHp ? user.MaxRage : 0;
     tradeSlot = c.tradeSlot;
     pets = c.pets;
     game_->SetMouseOperation(0, true);
@@ -435,6 +440,65 @@ TEST_F(ItemUseTest, ANearbyNpcNeedsTheNpcBitToo) {
   cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
   EXPECT_FALSE(items.useItem(0));
   EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(ItemUseTest, TheBattlefieldRefusesOnlyWithABooleanFalse) {
+  addUser();
+  CDlgItem& items = holding(kHeal);
+  const struct {
+    const char* label;
+    const char* script;
+    bool used;
+  } cases[] = {
+      {"no battlefield", "Battlefield = nil", true},
+      {"allowed", "Battlefield = { canUseItem = function(user, item) return true end }", true},
+      {"a number", "Battlefield = { canUseItem = function() return 0 end }", true},
+      {"refused",
+       "Battlefield = { canUseItem = function(user, item) return item._nID ~= "
+       "2001 end }",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    runScript(c.script);
+    hints.clear();
+    connection_.requests.clear();
+    EXPECT_EQ(items.useItem(0), c.used);
+    EXPECT_EQ(requests().size(), c.used ? 1u : 0u);
+    EXPECT_EQ(hinted("CANNT_USE_ITEM_BATTLEFIELD"), !c.used);
+  }
+}
+
+TEST_F(ItemUseTest, TheRequestsFunctionsEndTheUseHereOrSendIt) {
+  UseUser& user = addUser();
+  CDlgItem& items = holding(kQuestCharm, 1);
+  *items.GetInvItem(8) = record(kSword, 8, 1);
+  items.setUseSlot(1);
+  game_->SetMouseOperation(CDlgItem::kPickTargetMouseOperation, true);
+  EXPECT_TRUE(items.sendUseItemPacket(CDlgItem::kTargetInventoryItem, &user, 8, 1));
+  EXPECT_EQ(opened, (std::vector<std::string>{"quest 6 4 1 3 8"}));
+  EXPECT_TRUE(requests().empty()) << "the quest scripts do the use";
+  EXPECT_EQ(game_->getMouseOperation(), 0);
+  *items.GetInvItem(2) = record(kSkillScroll, 2, 1);
+  EXPECT_TRUE(items.useItem(2));
+  EXPECT_EQ(user.casts, (std::vector<std::vector<int32_t>>{{3001, 2, 2, 24, 2, kSkillScroll}}));
+  EXPECT_TRUE(requests().empty()) << "the skill does the use";
+}
+
+TEST_F(ItemUseTest, ARepairKitMendsOnlyADamagedRecord) {
+  addUser();
+  CDlgItem& items = holding(kRepairKit, 0);
+  items.setUseSlot(0);
+  *items.GetInvItem(4) = record(kSword, 4, 100);
+  *items.GetInvItem(5) = record(kPotion, 5, 3);
+  items.useRepairItemOn(4);
+  items.useRepairItemOn(5);
+  items.useRepairItemOn(-1);
+  items.useRepairItemOn(200);
+  EXPECT_TRUE(requests().empty()) << "whole, not enduring, no slot";
+  items.GetInvItem(4)->wCountOrEndure = 60;
+  items.useRepairItemOn(4);
+  EXPECT_EQ(requests(), (std::vector<std::vector<uint8_t>>{useBytes(315, 0, 3, 1, 1, 4)}));
 }
 
 }  // namespace
