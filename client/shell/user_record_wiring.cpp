@@ -71,7 +71,8 @@ void ClientUserDialogs::useItem(int32_t slot) {
     orvix::kernel::LogError("[ClientUser::useItem] no slot %d\r\n", slot);
     return;
   }
-  items->useItem(static_cast<uint8_t>(slot));
+  // The scripts' use goes through the front door, as a right click does.
+  items->tryUseItem(static_cast<uint8_t>(slot));
 }
 
 void WireUserRecord() {

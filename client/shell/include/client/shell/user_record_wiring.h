@@ -31,8 +31,8 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // A slot's item text into the tooltip, once the inventory dialog is
   // made.
   void itemPrompt(int32_t slot, orvix::engine::SuPrompt& prompt) override;
-  // The inventory's use slot (-1 for none) and the use of a slot (0..255),
-  // once the inventory dialog is made.
+  // The inventory's use slot (-1 for none) and the use of a slot (0..255)
+  // through the inventory's front door, once the inventory dialog is made.
   int32_t currentUseItem() override;
   void useItem(int32_t slot) override;
 };
