@@ -111,7 +111,9 @@ TEST_F(ItemUseTest, TheDispatchFollowsTheItemsKindAndTheUsersState) {
                   : std::vector<std::vector<uint8_t>>{};
     EXPECT_EQ(requests(), expected);
     ASSERT_EQ(hints.size(), c.hint != nullptr ? 1u : 0u) << (hints.empty() ? "" : hints[0]);
-    if (c.hint != nullptr) EXPECT_TRUE(hinted(c.hint)) << hints[0];
+    if (c.hint != nullptr) {
+      EXPECT_TRUE(hinted(c.hint)) << hints[0];
+    }
   }
   EXPECT_EQ(takeCalls(), "exe 8 7 " + std::to_string(kScripted));
 }
@@ -397,7 +399,9 @@ TEST_F(ItemUseTest, TheLevelsFlagsDecideWhereATeleportStoneMayRecordOrLeave) {
     items.tryUseItem(0);
     EXPECT_EQ(requests().size(), c.hint == nullptr ? 1u : 0u);
     EXPECT_EQ(hints.size(), c.hint == nullptr ? 0u : 1u);
-    if (c.hint != nullptr) EXPECT_TRUE(hinted(c.hint));
+    if (c.hint != nullptr) {
+      EXPECT_TRUE(hinted(c.hint));
+    }
   }
   game_->m_pLevel = nullptr;
   items.GetInvItem(0)->setMapId(7);
@@ -421,6 +425,18 @@ TEST_F(ItemUseTest, ANearbyNpcInRangeTakesTheUseAndOthersAreSkipped) {
   EXPECT_FALSE(items.useItem(0)) << "out of range";
   EXPECT_TRUE(requests().empty());
   addNpc(6, 3.0f, 5);
+  EXPECT_TRUE(items.useItem(0));
+  EXPECT_EQ(requests(), (std::vector<std::vector<uint8_t>>{useBytes(315, 0, 2, 6, 9, 127)}));
+}
+
+TEST_F(ItemUseTest, ANearbyNpcThatIsNoTargetOfTheItemIsSkipped) {
+  addUser();
+  UseNpc& dead = addNpc(5, 1.0f, 5);
+  dead._eState = 7;
+  CDlgItem& items = holding(kOnNpc);
+  EXPECT_FALSE(items.useItem(0)) << "a dead NPC needs the dead bit";
+  EXPECT_TRUE(requests().empty());
+  addNpc(6, 4.0f, 5);
   EXPECT_TRUE(items.useItem(0));
   EXPECT_EQ(requests(), (std::vector<std::vector<uint8_t>>{useBytes(315, 0, 2, 6, 9, 127)}));
 }
