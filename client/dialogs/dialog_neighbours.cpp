@@ -218,6 +218,53 @@ bool DialogNeighbours::userRelationTest(client::characters::CClientCharBase& tar
          userRelation.test(target, targetWord, relationWord);
 }
 
+void DialogNeighbours::openVipRename(uint8_t slot) {
+  if (filled(vipRename.open, "vipRename", "the VIP rename dialog")) vipRename.open(slot);
+}
+
+void DialogNeighbours::openBugleChat(uint8_t slot) {
+  if (filled(bugleChat.open, "bugleChat", "the bugle chat")) bugleChat.open(slot);
+}
+
+void DialogNeighbours::openVipTeleport() {
+  if (filled(vipTeleport.open, "vipTeleport", "the VIP teleport dialog")) vipTeleport.open();
+}
+
+void DialogNeighbours::openAppearance(uint8_t slot) {
+  if (filled(appearance.open, "appearance", "the appearance change")) appearance.open(slot);
+}
+
+void DialogNeighbours::homeUseVip(const zephrin::Item& item) {
+  if (filled(clientHome.useVip, "clientHome", "the home's VIP items")) clientHome.useVip(item);
+}
+
+int32_t DialogNeighbours::petCount() {
+  return filled(pet.count, "pet", "the pet count (none)") ? pet.count() : 0;
+}
+
+void DialogNeighbours::showPetDialog() {
+  if (filled(pet.show, "pet", "showing the pet dialog")) pet.show();
+}
+
+void DialogNeighbours::questDoExe(uint32_t valueY, uint32_t valueX, int32_t flag,
+                                  uint8_t targetKind, client::characters::CClientCharBase* target,
+                                  uint8_t slot) {
+  if (filled(questChecks.doExe, "questChecks", "the quest scripts' item functions"))
+    questChecks.doExe(valueY, valueX, flag, targetKind, target, slot);
+}
+
+bool DialogNeighbours::checkAddExp(uint32_t& amount) {
+  return !filled(userProgress.checkAddExp, "userProgress",
+                 "the experience store check (it allows)") ||
+         userProgress.checkAddExp(amount);
+}
+
+bool DialogNeighbours::checkAddSoulExp(uint32_t& amount) {
+  return !filled(userProgress.checkAddSoulExp, "userProgress",
+                 "the soul experience store check (it allows)") ||
+         userProgress.checkAddSoulExp(amount);
+}
+
 void DialogNeighbours::clear() { *this = DialogNeighbours(); }
 
 DialogNeighbours& Neighbours() {
@@ -271,7 +318,7 @@ void DeclareNeighbourPoints() {
       {"userRelation", "the relation test of an item's target character",
        [](const DialogNeighbours& t) { return bool(t.userRelation.test); }},
       {"pet", "the pet dialog", [](const DialogNeighbours& t) { return bool(t.pet.freeRows); }},
-      {"questChecks", "the quest log's item checks",
+      {"questChecks", "the quest log's item checks and scripts",
        [](const DialogNeighbours& t) { return bool(t.questChecks.doCheck); }},
       {"mailReading", "the mail reading dialog",
        [](const DialogNeighbours& t) { return bool(t.mailReading.takeAttachment); }},
@@ -284,6 +331,18 @@ void DeclareNeighbourPoints() {
       {"home", "the home storage",
        [](const DialogNeighbours& t) { return bool(t.home.depositItem); }},
       {"chat", "the chat input", [](const DialogNeighbours& t) { return bool(t.chat.haveFocus); }},
+      {"vipRename", "the VIP rename dialog",
+       [](const DialogNeighbours& t) { return bool(t.vipRename.open); }},
+      {"bugleChat", "the bugle chat",
+       [](const DialogNeighbours& t) { return bool(t.bugleChat.open); }},
+      {"vipTeleport", "the VIP teleport dialog",
+       [](const DialogNeighbours& t) { return bool(t.vipTeleport.open); }},
+      {"appearance", "the appearance change dialog",
+       [](const DialogNeighbours& t) { return bool(t.appearance.open); }},
+      {"clientHome", "the player's home",
+       [](const DialogNeighbours& t) { return bool(t.clientHome.useVip); }},
+      {"userProgress", "the local player's experience stores",
+       [](const DialogNeighbours& t) { return bool(t.userProgress.checkAddExp); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

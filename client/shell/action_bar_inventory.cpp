@@ -89,4 +89,44 @@ void GameActionBarWorld::createSlotItemPrompt(int32_t slot, orvix::engine::SuPro
   items->getItemPrompt(slot, content);
 }
 
+namespace {
+
+// The inventory, for a slot that fits a byte; null for another slot.
+CDlgItem* usingInventory(int32_t slot) {
+  CDlgItem* items = CDlgItem::existing();
+  return items != nullptr && slot >= 0 && slot <= 255 ? items : nullptr;
+}
+
+}  // namespace
+
+void GameActionBarWorld::tryUseItem(int32_t slot) {
+  if (CDlgItem::existing() == nullptr) return ActionBarWorld::tryUseItem(slot);
+  if (CDlgItem* items = usingInventory(slot)) items->tryUseItem(static_cast<uint8_t>(slot));
+}
+
+void GameActionBarWorld::useItem(int32_t slot) {
+  if (CDlgItem::existing() == nullptr) return ActionBarWorld::useItem(slot);
+  if (CDlgItem* items = usingInventory(slot)) items->useItem(static_cast<uint8_t>(slot));
+}
+
+int32_t GameActionBarWorld::pendingItemSlot() {
+  const CDlgItem* items = CDlgItem::existing();
+  if (items == nullptr || mouseOperation() != CDlgItem::kPickTargetMouseOperation) return -1;
+  return slotOrNone(items->useSlot());
+}
+
+void GameActionBarWorld::useItemOnTarget(int32_t targetKind, int32_t target) {
+  CDlgItem* items = CDlgItem::existing();
+  if (items == nullptr) return ActionBarWorld::useItemOnTarget(targetKind, target);
+  if (targetKind < 0 || targetKind > 255) return;
+  items->useOnTarget(static_cast<uint8_t>(targetKind), target);
+}
+
+void GameActionBarWorld::applyEnchantToTarget(int32_t targetKind, int32_t target) {
+  CDlgItem* items = CDlgItem::existing();
+  if (items == nullptr) return ActionBarWorld::applyEnchantToTarget(targetKind, target);
+  if (targetKind < 0 || targetKind > 255) return;
+  items->applyEnchantToTarget(static_cast<uint8_t>(targetKind), target);
+}
+
 }  // namespace client::shell

@@ -43,14 +43,17 @@ class ClientPort : public cvgame::world::GameDialogPort {
     items->setPage(items->currentPage());
     items->Show(true, true);
   }
+  // The server's start of the user's enchanting: the inventory's wait.
+  void startEnchantProgress() override {
+    if (CDlgItem* items = CDlgItem::existing()) items->onEnchantStart();
+  }
 };
 
 }  // namespace
 
 cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
-  // The inventory's group is this port's (its enchanting bar comes with
-  // the item use).
+  // The inventory's group is this port's.
   static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"), true);
   (void)marked;
   return port;

@@ -16,6 +16,7 @@
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
+#include "client/shell/item_target_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -146,6 +147,7 @@ void WireGameObject(client::view::MyView& view) {
   WireActionBars();
   WireUserRecord();
   WireInventoryAnswers();
+  WireItemTargets();
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();
   view.setGameFactory(

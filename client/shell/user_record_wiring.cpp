@@ -75,6 +75,23 @@ bool ClientUserDialogs::testCondition(client::characters::ItemCondition conditio
                               client::dialogs::CDlgItem::kTargetSelf, {}, nullptr);
 }
 
+int32_t ClientUserDialogs::currentUseItem() {
+  const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::currentUseItem();
+  return items->useSlot() == client::dialogs::CDlgItem::kNone ? -1 : items->useSlot();
+}
+
+void ClientUserDialogs::useItem(int32_t slot) {
+  client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::useItem(slot);
+  if (slot < 0 || slot > 255) {
+    orvix::kernel::LogError("[ClientUser::useItem] no slot %d\r\n", slot);
+    return;
+  }
+  // The scripts' use goes through the front door, as a right click does.
+  items->tryUseItem(static_cast<uint8_t>(slot));
+}
+
 void WireUserRecord() {
   static ClientUserDialogs dialogs;
   client::characters::setUserDialogs(&dialogs);

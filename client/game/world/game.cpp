@@ -172,6 +172,10 @@ void CGame::setScriptGlobal(bool set) {
 
 int32_t CGame::GetLevelID() const { return m_nLevelId; }
 
+uint32_t CGame::nowMs() const {
+  return services_.tickMs ? services_.tickMs() : orvix::kernel::GetTickMs();
+}
+
 const zephrin::NPC_In_Map* CGame::GetNPCInfo(int32_t id) const {
   const auto found = m_mapNPCInfo.find(id);
   return found != m_mapNPCInfo.end() ? &found->second : nullptr;

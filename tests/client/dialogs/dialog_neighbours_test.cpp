@@ -11,6 +11,7 @@
 #include "client/characters/client_pet_data.h"
 #include "dialogs_fixture.h"
 #include "orvix/kernel/points.h"
+#include "zephrin/item.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -176,19 +177,45 @@ TEST_F(NeighboursTest, AFilledReceiverIsCalledWithItsArguments) {
   EXPECT_EQ(logLines("is not there yet"), 0);
 }
 
+TEST_F(NeighboursTest, TheItemUsesEmptyPartsOpenNothingKnowNoPetAndAllowTheStores) {
+  DialogNeighbours& table = Neighbours();
+  table.openVipRename(1);
+  table.openBugleChat(1);
+  table.openVipTeleport();
+  table.openAppearance(1);
+  table.homeUseVip(zephrin::Item{});
+  table.showPetDialog();
+  table.questDoExe(1, 2, 1, 0, nullptr, 127);
+  EXPECT_EQ(table.petCount(), 0);
+  uint32_t amount = 70;
+  EXPECT_TRUE(table.checkAddExp(amount));
+  EXPECT_TRUE(table.checkAddSoulExp(amount));
+  EXPECT_EQ(amount, 70u);
+  for (const char* part : {"vipRename", "bugleChat", "vipTeleport", "appearance", "clientHome",
+                           "pet", "questChecks", "userProgress"})
+    EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
+  table.userProgress.checkAddExp = [](uint32_t& fits) {
+    fits = 5;
+    return false;
+  };
+  EXPECT_FALSE(table.checkAddExp(amount));
+  EXPECT_EQ(amount, 5u);
+}
+
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 29u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 35u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 28u);
+  EXPECT_EQ(empty.size(), 34u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
   for (const char* part :
        {"skill", "emote", "mobBook", "profession", "userRelation", "pet", "questChecks",
-        "mailReading", "salePacket", "gamble", "glassBall", "home", "chat"})
+        "mailReading", "salePacket", "gamble", "glassBall", "home", "chat", "vipRename",
+        "bugleChat", "vipTeleport", "appearance", "clientHome", "userProgress"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();

@@ -15,6 +15,7 @@
 #include "client/data/item_writer.h"
 #include "client/data/skill_table.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game_fakes.h"
@@ -209,6 +210,37 @@ TEST_F(ActionBarWiringTest, RequestsMouseOperationsAndAreaSelectionsAreTheGames)
     EXPECT_EQ(game_->getMouseOperation(), c.operation) << c.type;
     EXPECT_EQ(game_->regionSelectKind(), 3) << c.type;
   }
+}
+
+// The inventory's use through the bars once the inventory is made: its use
+// slot is the pending item while the mouse picks a use target, and the
+// uses reach the inventory for slots that fit a byte.
+TEST_F(ActionBarWiringTest, TheInventorysUseSlotIsPendingWhileTheMousePicksATarget) {
+  using client::dialogs::CDlgItem;
+  EXPECT_EQ(world_.pendingItemSlot(), -1);
+  CDlgItem* items = CDlgItem::Instance();
+  ASSERT_NE(items, nullptr);
+  struct Unmake {
+    ~Unmake() { CDlgItem::destroy(); }
+  } unmake;
+  items->setUseSlot(4);
+  EXPECT_EQ(world_.pendingItemSlot(), -1);
+  game_->m_nMouseOperation = CDlgItem::kPickTargetMouseOperation;
+  EXPECT_EQ(world_.pendingItemSlot(), 4);
+  items->setUseSlot(CDlgItem::kNone);
+  EXPECT_EQ(world_.pendingItemSlot(), -1);
+  world_.tryUseItem(6);
+  EXPECT_EQ(items->useSlot(), 6) << "an empty slot is only remembered";
+  world_.useItem(7);
+  EXPECT_EQ(items->useSlot(), 7);
+  world_.useItem(-1);
+  world_.tryUseItem(256);
+  EXPECT_EQ(items->useSlot(), 7);
+  world_.useItemOnTarget(3, 2);
+  world_.applyEnchantToTarget(3, 40);
+  EXPECT_TRUE(connection_.requests.empty()) << "the use slot holds no item";
+  for (const std::string& line : log_.messages())
+    EXPECT_EQ(line.find("[ActionBarWorld]"), std::string::npos) << line;
 }
 
 // A skill entry's icon and record come from the skill table, an item

@@ -82,5 +82,24 @@ TEST_F(UserRecordWiringTest, TheInventoryPageIsTheInventoryDialogs) {
   EXPECT_EQ(client::characters::userDialogs().inventoryPage(), 3);
 }
 
+TEST_F(UserRecordWiringTest, TheUseSlotAndTheUseAreTheInventoryDialogs) {
+  using client::dialogs::CDlgItem;
+  WireUserRecord();
+  client::characters::UserDialogs& rows = client::characters::userDialogs();
+  EXPECT_EQ(rows.currentUseItem(), -1);
+  CDlgItem* items = CDlgItem::Instance();
+  ASSERT_NE(items, nullptr);
+  struct Unmake {
+    ~Unmake() { CDlgItem::destroy(); }
+  } unmake;
+  EXPECT_EQ(rows.currentUseItem(), -1);
+  items->setUseSlot(9);
+  EXPECT_EQ(rows.currentUseItem(), 9);
+  rows.useItem(12);
+  EXPECT_EQ(items->useSlot(), 12);
+  rows.useItem(-3);
+  EXPECT_EQ(items->useSlot(), 12);
+}
+
 }  // namespace
 }  // namespace client::shell

@@ -147,6 +147,7 @@ class InventoryTest : public DialogsTest {
     services.points = &points_;
     services.formulas = &formulas_;
     services.connection = &connection_;
+    adjustServices(services);
     game_ = std::make_unique<cvgame::world::CGame>(services);
     log_.clear();
   }
@@ -161,6 +162,9 @@ class InventoryTest : public DialogsTest {
     data_.reset();
     DialogsTest::TearDown();
   }
+
+  // A derived fixture's own services of the game (its clock, ...).
+  virtual void adjustServices(cvgame::world::GameServices&) {}
 
   void writeData(const std::string& name, const std::string& bytes) {
     std::ofstream(dataFolder_.root() + "/" + name, std::ios::binary) << bytes;

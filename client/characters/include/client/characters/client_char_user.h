@@ -15,6 +15,8 @@
 
 namespace client::characters {
 
+class CClientCharNPC;
+
 // A remembered target: kind, index (127 none) and id.
 struct UserTargetMemory {
   uint8_t kind = 0;
@@ -168,6 +170,26 @@ class CClientCharUser : public CClientCharPlayer {
   bool IsCanContactNPC(CClientCharBase* npc);
   // The shop discount of the NPC in contact.
   void setShopDiscount(float discount) { _fShopDiscount = discount; }
+
+  // ---- item targets (client_char_user_targets.cpp) ----
+  // The needed-target bits of an item type: a dead target, a player, a
+  // mercenary, an NPC, a corpse and a soul.
+  static constexpr uint32_t kNeedsDead = 0x1;
+  static constexpr uint32_t kNeedsPlayer = 0x2;
+  static constexpr uint32_t kNeedsMercenary = 0x8;
+  static constexpr uint32_t kNeedsNpc = 0x40;
+  static constexpr uint32_t kNeedsCorpse = 0x80;
+  static constexpr uint32_t kNeedsSoul = 0x100;
+  // The target sort bit of an item that may not aim at its user.
+  static constexpr uint32_t kSortNotSelf = 0x40;
+  // Whether an item with these target sort and needed-target bits may aim
+  // at the character: its kind (a player, a player's soul, a mercenary, an
+  // NPC or a corpse) must be among the needed targets, a dead player,
+  // mercenary or NPC only when the dead bit is set too, and the player
+  // itself not when the sort refuses it.
+  bool isItemTarget(CClientCharBase& target, uint32_t targetSort, uint32_t neededTargets);
+  // Whether the NPC is within its contact distance of the player.
+  bool withinContactRange(CClientCharNPC& npc) const;
 
   uint8_t _bTradeFlag = 0;
   int32_t _nPendingTargetKind = -1;

@@ -217,24 +217,32 @@ class DialogNeighbours {
     std::function<std::string(uint16_t type)> name;
     std::function<int32_t(uint16_t type)> level;
   };
-  // The pet dialog: the free rows of the pet grid, and whether a pet has
-  // learned a skill at a level or above.
+  // The pet dialog: the free rows of the pet grid, whether a pet has
+  // learned a skill at a level or above, the pets kept and its showing.
   struct Pet {
     std::function<int32_t()> freeRows;
     std::function<bool(const client::characters::ClientPetData& pet, uint16_t skill,
                        uint16_t level)>
         isSkillLearned;
+    // How many pets the user keeps, and showing the dialog.
+    std::function<int32_t()> count;
+    std::function<void()> show;
   };
-  // The quest log's checks of an item's use: whether a current task still
-  // gathers more of an item than the count held, and the task scripts'
+  // The quest log's part in an item's use: whether a current task still
+  // gathers more of an item than the count held, the task scripts'
   // condition check of a value (it shows its own hint when show is 1;
-  // target is the character aimed at, or null).
+  // target is the character aimed at, or null) and their execution.
   struct QuestChecks {
     std::function<bool(uint32_t itemId, int32_t held)> gathers;
     std::function<bool(uint32_t value, uint8_t show, uint8_t phase, uint8_t userKind,
                        uint8_t targetKind, client::characters::CClientCharBase* target,
                        const zephrin::ItemInfoBase* type)>
         doCheck;
+    // The task scripts' execution of an item function (valueY, valueX,
+    // the caller's flag, the target kind and character, the target slot).
+    std::function<void(uint32_t valueY, uint32_t valueX, int32_t flag, uint8_t targetKind,
+                       client::characters::CClientCharBase* target, uint8_t slot)>
+        doExe;
   };
   // The user character's relation test: whether an item with the target
   // and relation words of its type may be used on the character.
@@ -242,6 +250,32 @@ class DialogNeighbours {
     std::function<bool(client::characters::CClientCharBase& target, uint32_t targetWord,
                        uint32_t relationWord)>
         test;
+  };
+
+  // The dialogs an item use opens: the VIP rename dialog and the
+  // appearance change with the slot of the item (shown beside the
+  // inventory), the bugle chat with the slot, the VIP teleport dialog.
+  struct VipRename {
+    std::function<void(uint8_t slot)> open;
+  };
+  struct BugleChat {
+    std::function<void(uint8_t slot)> open;
+  };
+  struct VipTeleport {
+    std::function<void()> open;
+  };
+  struct Appearance {
+    std::function<void(uint8_t slot)> open;
+  };
+  // The player's home: its use of a VIP item record.
+  struct ClientHome {
+    std::function<void(const zephrin::Item& item)> useVip;
+  };
+  // The user's experience stores: whether the amount of experience (or
+  // soul experience) may be added, the amount adjusted to what fits.
+  struct UserProgress {
+    std::function<bool(uint32_t& amount)> checkAddExp;
+    std::function<bool(uint32_t& amount)> checkAddSoulExp;
   };
 
   Vip vip;
@@ -273,6 +307,12 @@ class DialogNeighbours {
   UserRelation userRelation;
   Pet pet;
   QuestChecks questChecks;
+  VipRename vipRename;
+  BugleChat bugleChat;
+  VipTeleport vipTeleport;
+  Appearance appearance;
+  ClientHome clientHome;
+  UserProgress userProgress;
 
   int32_t vipValue(uint8_t kind);
   const zephrin::Item* bankItem(uint8_t slot);
@@ -323,6 +363,19 @@ class DialogNeighbours {
                     const zephrin::ItemInfoBase* type);
   bool userRelationTest(client::characters::CClientCharBase& target, uint32_t targetWord,
                         uint32_t relationWord);
+  void openVipRename(uint8_t slot);
+  void openBugleChat(uint8_t slot);
+  void openVipTeleport();
+  void openAppearance(uint8_t slot);
+  void homeUseVip(const zephrin::Item& item);
+  // No pet while empty.
+  int32_t petCount();
+  void showPetDialog();
+  void questDoExe(uint32_t valueY, uint32_t valueX, int32_t flag, uint8_t targetKind,
+                  client::characters::CClientCharBase* target, uint8_t slot);
+  // Both allow the whole amount while empty.
+  bool checkAddExp(uint32_t& amount);
+  bool checkAddSoulExp(uint32_t& amount);
 
   // The receivers of the inventory's right click and drop router: not
   // shown, no free slot (-1), page 0, refused and nothing while empty.

@@ -69,6 +69,15 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   int32_t itemCount(uint32_t id) override;
   // The inventory slot's item text, once the inventory dialog is made.
   void createSlotItemPrompt(int32_t slot, orvix::engine::SuPrompt& content) override;
+  // The inventory's item use, once the inventory dialog is made: the
+  // front door and the chain of a slot, the use slot while the mouse picks
+  // a use target (operation 18; -1 otherwise), and the pending item's use
+  // and enchantment on a target. A slot outside 0..255 does nothing.
+  void tryUseItem(int32_t slot) override;
+  void useItem(int32_t slot) override;
+  int32_t pendingItemSlot() override;
+  void useItemOnTarget(int32_t targetKind, int32_t target) override;
+  void applyEnchantToTarget(int32_t targetKind, int32_t target) override;
   // The option word and the camera choice are the user record's, the
   // equipment dialog's, once it is made.
   uint64_t playerOptionFlags() override;

@@ -4,9 +4,9 @@
 // experience bar's refresh, the fatigue and online-time members) and its
 // equipment answer with the equipment dialog's records, the one record of
 // the client, which the game object is handed too; the inventory's page
-// and cell rows, its money test and its attribute conditions answer with
-// the inventory dialog; the other rows answer as the empty rows do until
-// their dialogs are built.
+// and cell rows, its money test, its attribute conditions and its item
+// use answer with the inventory dialog; the other rows answer as the empty
+// rows do until their dialogs are built.
 // Main thread only.
 #include "client/characters/user_dialogs.h"
 
@@ -36,6 +36,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // the inventory dialog is made; hints when show.
   bool testCondition(client::characters::ItemCondition condition, uint32_t value, uint8_t kind,
                      bool show) override;
+  // The inventory's use slot (-1 for none) and the use of a slot (0..255)
+  // through the inventory's front door, once the inventory dialog is made.
+  int32_t currentUseItem() override;
+  void useItem(int32_t slot) override;
 };
 
 // Sets the client's rows as the user dialogs, once.

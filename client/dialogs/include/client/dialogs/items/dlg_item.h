@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +35,8 @@ class CInputBox;
 }
 namespace cvgame::msg {
 struct EquipOperationFailed;
-}
+struct ItemUseRequest;
+}  // namespace cvgame::msg
 namespace zephrin {
 struct ItemInfoBase;
 struct ItemInfoClient;
@@ -394,6 +396,19 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   void useRepairItemOn(int32_t slot);
   // The signing's answer: request 317 for the pending sign slot.
   bool useOnSignTarget();
+  // A use question's yes: the use chain for the slot.
+  void useItemDeferred(uint8_t slot);
+  // The function of the signing, and the longest signing text in bytes
+  // and in characters.
+  static constexpr uint16_t kSignFunction = 433;
+  static constexpr uint32_t kUseTextMax = 30;
+  // The mouse operations of picking a use target and of enchanting.
+  static constexpr int32_t kPickTargetMouseOperation = 18;
+  static constexpr int32_t kEnchantMouseOperation = 13;
+  // The shortest time between two enchant starts, in ms.
+  static constexpr uint32_t kEnchantDebounceMs = 500;
+  // The wait of an enchantment, in ms.
+  static constexpr int32_t kEnchantWaitMs = 3000;
   // The slot chosen for signing (255: none).
   uint8_t pendingSignSlot() const { return pendingSignSlot_; }
   void setPendingSignSlot(uint8_t slot) { pendingSignSlot_ = slot; }
@@ -491,6 +506,46 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   // ---- use conditions ----
 
   // ---- item use ----
+  // What the function pass of a use found.
+  struct UseFlags {
+    bool teleport = false;
+    bool rename = false;
+    bool bugle = false;
+  };
+  // The slot's item type; null (with no line) for an empty slot or an id
+  // the table lacks.
+  const zephrin::ItemInfoClient* usableType(uint8_t slot) const;
+  // The checks of the use chain before the dispatch: false when one
+  // refuses; done (the answer in result) when a function settled the use.
+  bool passUseChecks(uint8_t slot, const zephrin::ItemInfoClient& type, UseFlags& flags, bool& done,
+                     bool& result);
+  bool dispatchUse(uint8_t slot, const zephrin::ItemInfoClient& type, const UseFlags& flags);
+  bool dispatchByFunction(const zephrin::ItemInfoClient& type, bool& done);
+  bool useOnTargetCharacter(const zephrin::ItemInfoClient& type, bool& done);
+  bool useNeedingPet(const zephrin::ItemInfoClient& type, bool& done);
+  bool useOnNearbyNpc(const zephrin::ItemInfoClient& type);
+  // The experience stores and teleport stones before the chain.
+  void tryUseStore(uint8_t slot, const zephrin::ItemInfoClient& type, int32_t function);
+  // The request's last steps: the target's conditions and functions.
+  bool sendUse(const zephrin::ItemInfoClient& type, uint8_t targetKind,
+               client::characters::CClientCharBase* character, int32_t targetSlot, uint8_t show);
+  bool sendUseText(const cvgame::msg::ItemUseRequest& use, const zephrin::ItemInfoClient& type);
+  // After a request: the mouse operation ends and the use sound plays.
+  void afterUseRequest(const zephrin::ItemInfoClient& type);
+  // A question box whose yes runs the answer; the answer is kept here
+  // until a button or the dialog's end frees it.
+  void ask(const std::string& text, uint32_t style, std::function<void()> onYes);
+  static void onQuestionYes(void* question);
+  static void onQuestionNo(void* question);
+  // Takes the question out of the kept ones; null when it is not kept.
+  std::unique_ptr<std::function<void()>> takeQuestion(void* question);
+  // The enchant step's target: checked and its record.
+  bool enchantTargetAllowed(uint8_t targetKind, int32_t targetSlot, UseTarget& target);
+
+  std::vector<std::unique_ptr<std::function<void()>>> questions_;
+  uint32_t enchantTime_ = 0;
+  uint8_t enchantTargetKind_ = 0;
+  uint8_t enchantTarget_ = 0;
 
   // ---- input ----
   // The cells of a page: 30, or those of the extra room on its last page.

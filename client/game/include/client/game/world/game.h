@@ -300,6 +300,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void setPositiveAxis(uint32_t axis);
   uint32_t positiveAxis() const { return m_nPositiveAxis; }
   uint32_t getMaxPlayerLevel() const { return m_nMaxPlayerLevel; }
+  // The milliseconds tick: the services' tick, else the kernel's.
+  uint32_t nowMs() const;
   bool getFirstPressPos(int32_t& x, int32_t& y) const;
   // The local player's record (715 bytes), into which the world entry
   // copies the record it gives, as bytes and as its record.
