@@ -152,6 +152,20 @@ zephrin::SkillData* DialogNeighbours::userSkill(uint8_t index) {
   return filled(skill.entry, "skill", "the user's skill entry") ? skill.entry(index) : nullptr;
 }
 
+bool DialogNeighbours::chatHasFocus() {
+  return filled(chat.haveFocus, "chat", "the chat input's focus (not focused)") && chat.haveFocus();
+}
+
+void DialogNeighbours::chatAddItemLink(uint8_t slotType, uint32_t position) {
+  if (filled(chat.addItemLink, "chat", "the chat input's item link"))
+    chat.addItemLink(slotType, position);
+}
+
+void DialogNeighbours::npcShopFixEquip(uint32_t position) {
+  if (filled(npcShop.fixEquip, "npcShop", "the repair of an equipment position"))
+    npcShop.fixEquip(position);
+}
+
 bool DialogNeighbours::checkLearnEmote(uint32_t emoteId, bool show) {
   return filled(emote.checkLearn, "emote", "the emote learn check (it refuses)") &&
          emote.checkLearn(emoteId, show);
@@ -225,6 +239,7 @@ void DeclareNeighbourPoints() {
       {"skill", "the skill book", [](const DialogNeighbours& t) { return bool(t.skill.canLearn); }},
       {"emote", "the emote dialog",
        [](const DialogNeighbours& t) { return bool(t.emote.checkLearn); }},
+      {"chat", "the chat input", [](const DialogNeighbours& t) { return bool(t.chat.haveFocus); }},
       {"mobBook", "the monster book",
        [](const DialogNeighbours& t) { return bool(t.mobBook.isKnown); }},
       {"profession", "the profession dialog",

@@ -66,14 +66,14 @@ TEST_F(NeighboursTest, EveryEmptyPartAnswersNeutrally) {
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 21u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 22u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 20u);
+  EXPECT_EQ(empty.size(), 21u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
-  for (const char* part : {"skill", "emote", "mobBook", "profession", "userRelation"})
+  for (const char* part : {"skill", "emote", "chat", "mobBook", "profession", "userRelation"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();

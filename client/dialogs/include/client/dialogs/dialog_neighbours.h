@@ -65,6 +65,8 @@ class DialogNeighbours {
     std::function<void(uint8_t slot)> onItemSold;
     std::function<void()> refreshPrompt;
     std::function<uint32_t(const zephrin::Item& item)> fixPrice;
+    // The repair of a position 0..13 of the shown equipment set.
+    std::function<void(uint32_t position)> fixEquip;
     ItemPlace locate;
   };
   // The own stall.
@@ -124,6 +126,12 @@ class DialogNeighbours {
   struct Emote {
     std::function<bool(uint32_t emote, bool show)> checkLearn;
   };
+  // The chat input: whether it has the focus, and a link to an item added
+  // to it (slot type 0 the equipment, 1 the inventory; its position).
+  struct Chat {
+    std::function<bool()> haveFocus;
+    std::function<void(uint8_t slotType, uint32_t position)> addItemLink;
+  };
   // The monster book: whether it already holds a card.
   struct MobBook {
     std::function<bool(uint32_t card)> isKnown;
@@ -161,6 +169,7 @@ class DialogNeighbours {
   QuestCounting questCounting;
   Skill skill;
   Emote emote;
+  Chat chat;
   MobBook mobBook;
   Profession profession;
   UserRelation userRelation;
@@ -197,6 +206,11 @@ class DialogNeighbours {
   bool canLearnSkill(uint32_t skillId, uint32_t level, bool show);
   zephrin::SkillData* userSkill(uint8_t index);
   bool checkLearnEmote(uint32_t emoteId, bool show);
+  // Not focused; the link is dropped.
+  bool chatHasFocus();
+  void chatAddItemLink(uint8_t slotType, uint32_t position);
+  // Nothing repaired.
+  void npcShopFixEquip(uint32_t position);
   bool mobKnown(uint32_t card);
   bool recipeLearned(uint16_t type, uint16_t recipe);
   std::string professionName(uint16_t type);
