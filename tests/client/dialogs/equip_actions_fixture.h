@@ -22,14 +22,14 @@
 
 namespace client::dialogs::test {
 
-inline constexpr uint32_t kHelm = 2001;       // 0x1, position 0
-inline constexpr uint32_t kBlade = 2002;      // one-handed weapon, position 7
-inline constexpr uint32_t kGreatAxe = 2003;   // two-handed weapon, position 7
-inline constexpr uint32_t kShield = 2004;     // offhand, position 8
-inline constexpr uint32_t kHolyA = 2005;      // holy kind 1
-inline constexpr uint32_t kHolyA2 = 2006;     // holy kind 1 again
-inline constexpr uint32_t kHolyB = 2007;      // holy kind 2
-inline constexpr uint32_t kRing = 2008;       // 0x100, position 10
+inline constexpr uint32_t kHelm = 2001;      // 0x1, position 0
+inline constexpr uint32_t kBlade = 2002;     // one-handed weapon, position 7
+inline constexpr uint32_t kGreatAxe = 2003;  // two-handed weapon, position 7
+inline constexpr uint32_t kShield = 2004;    // offhand, position 8
+inline constexpr uint32_t kHolyA = 2005;     // holy kind 1
+inline constexpr uint32_t kHolyA2 = 2006;    // holy kind 1 again
+inline constexpr uint32_t kHolyB = 2007;     // holy kind 2
+inline constexpr uint32_t kRing = 2008;      // 0x100, position 10
 
 inline std::vector<cvdata::test::TestItem> EquipItemTable() {
   auto type = [](uint32_t id, uint32_t bits) {
@@ -46,10 +46,10 @@ inline std::vector<cvdata::test::TestItem> EquipItemTable() {
   };
   std::vector<cvdata::test::TestItem> table = InventoryItemTable();
   for (const cvdata::test::TestItem& item :
-       {type(kHelm, 0x1), withKind(type(kBlade, 0x200), 0x1), withKind(type(kGreatAxe, 0x200), 0x400),
-        type(kShield, 0x400), withKind(type(kHolyA, 0x20000000), 1),
-        withKind(type(kHolyA2, 0x20000000), 1), withKind(type(kHolyB, 0x20000000), 2),
-        type(kRing, 0x100)})
+       {type(kHelm, 0x1), withKind(type(kBlade, 0x200), 0x1),
+        withKind(type(kGreatAxe, 0x200), 0x400), type(kShield, 0x400),
+        withKind(type(kHolyA, 0x20000000), 1), withKind(type(kHolyA2, 0x20000000), 1),
+        withKind(type(kHolyB, 0x20000000), 2), type(kRing, 0x100)})
     table.push_back(item);
   return table;
 }
@@ -160,8 +160,9 @@ class EquipActionsTest : public InventoryMessageTest {
     }
     lua_setglobal(lua_, "equipStateRule");
     if (allow) {
-      runScript("STATE = {EntityFSM = equipStateRule} equipStateRule[0] = {}"
-                " for state = 0, 31 do equipStateRule[0][state] = state end");
+      runScript(
+          "STATE = {EntityFSM = equipStateRule} equipStateRule[0] = {}"
+          " for state = 0, 31 do equipStateRule[0][state] = state end");
       zephrin::EntityFSM::getInstance().loadStateFSM();
     } else {
       runScript("equipStateRule[0] = nil STATE = nil");

@@ -82,8 +82,8 @@ TEST_F(EquipActionsTest, AnIndexOrSlotTheRecordsLackIsRefused) {
     SCOPED_TRACE(c.name);
     log_.clear();
     const std::string before = equipSnapshot();
-    const bool done = c.equipping ? equip().OnA2CEquip(c.index, c.slot)
-                                  : equip().OnA2CUnequip(c.index, c.slot);
+    const bool done =
+        c.equipping ? equip().OnA2CEquip(c.index, c.slot) : equip().OnA2CUnequip(c.index, c.slot);
     EXPECT_FALSE(done);
     EXPECT_EQ(equipSnapshot(), before);
     EXPECT_EQ(errorLines(c.line), 1u);

@@ -18,7 +18,7 @@ struct NaturalCase {
 
 TEST_F(EquipActionsTest, TypeBitsGiveTheirNaturalPosition) {
   const NaturalCase cases[] = {
-      {0x1, 0},   {0x2, 1},   {0x4, 2},   {0x8, 3},    {0x10, 6},   {0x20, 4},         {0x40, 5},
+      {0x1, 0},   {0x2, 1},   {0x4, 2},    {0x8, 3},    {0x10, 6}, {0x20, 4},        {0x40, 5},
       {0x200, 7}, {0x400, 8}, {0x800, 11}, {0x100, 10}, {0x80, 9}, {0x20000000, 12}, {0x1000, -1},
   };
   for (const NaturalCase& c : cases) {
@@ -38,7 +38,8 @@ TEST_F(EquipActionsTest, AnItemGoesOnWithRequest338OfSlotAndPosition) {
   carry(kRing, 5);
   equip().sendEquipMsg(4, 255);
   equip().sendEquipMsg(5, 0);  // the helm's cell does not take a ring
-  EXPECT_EQ(takeRequests(), (std::vector<Bytes>{Request(kEquip, {4, 0}), Request(kEquip, {5, 10})}));
+  EXPECT_EQ(takeRequests(),
+            (std::vector<Bytes>{Request(kEquip, {4, 0}), Request(kEquip, {5, 10})}));
   EXPECT_TRUE(hints.empty());
 }
 
@@ -54,7 +55,8 @@ TEST_F(EquipActionsTest, RefusalsSendNothing) {
       {"not equipment", kPotion, "", "STRING_CANNOT_EQUIP"},
       {"unidentified", kHelm, "unidentified[2] = true", "ITEM_UNIDENTIFY_NOUSE"},
       {"identification fails", kHelm,
-       "ItemManager.getItemExtraIdentify = function() error('broken') end", "ITEM_UNIDENTIFY_NOUSE"},
+       "ItemManager.getItemExtraIdentify = function() error('broken') end",
+       "ITEM_UNIDENTIFY_NOUSE"},
       {"disabled", kHelm, "", nullptr},
   };
   for (const RefusalCase& c : cases) {
@@ -228,8 +230,8 @@ TEST_F(EquipActionsTest, TheAbsoluteTakeOffMeetsOnlyTheShownSetsLocks) {
   wear(kBlade, 7);
   wear(kBlade, 14 + 7);
   equip().setEquipLock(7, 1);
-  EXPECT_FALSE(equip().Unequip(7, 255, true));        // shown set 0: its cell's lock
-  EXPECT_TRUE(equip().Unequip(14 + 7, 255, true));    // the hidden set has no cell
+  EXPECT_FALSE(equip().Unequip(7, 255, true));      // shown set 0: its cell's lock
+  EXPECT_TRUE(equip().Unequip(14 + 7, 255, true));  // the hidden set has no cell
   EXPECT_EQ(takeRequests(), std::vector<Bytes>{Request(kUnequip, {21, 0, 1})});
 }
 

@@ -29,9 +29,7 @@ class EquipMessagesTest : public EquipActionsTest {
     if (id != 0) show.record = CompactOf(record(id, position, 50));
     return Encoded(show);
   }
-  client::characters::CClientCharPlayer* other() {
-    return game_->LookupPlayer(kOtherId);
-  }
+  client::characters::CClientCharPlayer* other() { return game_->LookupPlayer(kOtherId); }
 };
 
 TEST_F(EquipMessagesTest, AnItemGotFillsItsRecord) {
@@ -121,7 +119,8 @@ TEST_F(EquipMessagesTest, ARecordIndexOf28OrMoreIsRefused) {
       {"299", &CDlgEquip::onA2CEquipShow, equipShow(kOtherMpid, 28, kHelm),
        "[CDlgEquip::onA2CEquipShow] record index 28 is no record"},
       {"344", &CDlgEquip::onA2CEquipFix,
-       Encoded(cvgame::msg::EquipFix{.index = 28, .endurance = 1, .maximum = 1, .player = kUserMpid}),
+       Encoded(
+           cvgame::msg::EquipFix{.index = 28, .endurance = 1, .maximum = 1, .player = kUserMpid}),
        "[CDlgEquip::onA2CEquipFix] record index 28 is no record"},
       {"406", &CDlgEquip::onA2CEnchantOK, Encoded(cvgame::msg::EnchantEquipOk{.index = 200}),
        "[CDlgEquip::onA2CEnchantOK] 付魔的位置越界"},
@@ -148,8 +147,8 @@ TEST_F(EquipMessagesTest, TheMessagesComeFromTheTable) {
   ASSERT_NE(row, nullptr);
   cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
   LinkEquipMessages(true);
-  EXPECT_TRUE(cvgame::handlers::processRow(*row, nullptr, get.data(),
-                                           static_cast<uint32_t>(get.size())));
+  EXPECT_TRUE(
+      cvgame::handlers::processRow(*row, nullptr, get.data(), static_cast<uint32_t>(get.size())));
   EXPECT_EQ(wornId(10), kRing);
   LinkEquipMessages(false);
   cvgame::handlers::setScriptListeners(nullptr);

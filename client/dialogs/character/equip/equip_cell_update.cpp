@@ -12,8 +12,8 @@
 #include "equip_world.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_cell.h"
-#include "orvix/kernel/logger.h"
 #include "orvix/kernel/clock.h"
+#include "orvix/kernel/logger.h"
 #include "zephrin/item_info.h"
 #include "zephrin/server_clock.h"
 

@@ -60,8 +60,7 @@ void scriptMouseOperation(int32_t mode, uint32_t position) {
 
 bool fromInventory(const orvix::engine::GUIEvent& event) {
   const CDlgItem* items = CDlgItem::existing();
-  return items != nullptr && event.data1Widget &&
-         event.data1Widget.get() == items->getCellGrid();
+  return items != nullptr && event.data1Widget && event.data1Widget.get() == items->getCellGrid();
 }
 
 }  // namespace
@@ -85,8 +84,7 @@ int32_t CDlgEquip::ProcessMsg(orvix::engine::GUIEvent* event) {
       for (uint32_t set = 0; set < 2; ++set) {
         if (setBox(set) != widget) continue;
         // The boxes show the shown set until the server switches it.
-        for (uint32_t box = 0; box < 2; ++box)
-          setBox(box)->setChecked(box == shownSet());
+        for (uint32_t box = 0; box < 2; ++box) setBox(box)->setChecked(box == shownSet());
         if (set != shownSet()) requestSwitchEquipSet(static_cast<uint8_t>(set));
         return 2;
       }

@@ -221,8 +221,8 @@ bool CDlgEquip::Unequip(uint8_t from, uint8_t to, bool absolute) {
     equip_services::ShowHint("STRING_ITEM_FULL");
     return false;
   }
-  sendRequest(cvgame::msg::ItemUnequipRequest{
-      .from = from, .to = destination, .absolute = absolute});
+  sendRequest(
+      cvgame::msg::ItemUnequipRequest{.from = from, .to = destination, .absolute = absolute});
   return true;
 }
 

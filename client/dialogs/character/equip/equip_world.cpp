@@ -21,9 +21,7 @@ void postEvent(uint32_t event, int32_t first, int32_t second) {
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(event, first, second);
 }
 
-void itemManager(const char* function, int32_t first) {
-  callItemManager(function, kLabel, first);
-}
+void itemManager(const char* function, int32_t first) { callItemManager(function, kLabel, first); }
 
 void itemManager(const char* function, int32_t first, int32_t second) {
   callItemManager(function, kLabel, first, second);
