@@ -102,6 +102,56 @@ TEST_F(EquipPanelTest, TheTickUnfreezesTimedRecordsOnceASecond) {
   EXPECT_TRUE(takeRequests().empty());
 }
 
+TEST_F(EquipPanelTest, TheGameUpdateDrivesTheTick) {
+  wear(kRing, 20);
+  equip().getEquipItem(20)->bFreeze = true;
+  int64_t answer = -1;
+  EXPECT_TRUE(EquipDialogCall("update", answer));  // starts the timer
+  EXPECT_EQ(answer, 0);
+  equip().updateFrame(true);
+  EXPECT_EQ(takeRequests(), std::vector<Bytes>{Request(kUnfreeze, {0, 20})});
+  CDlgEquip::destroy();
+  EXPECT_TRUE(EquipDialogCall("update", answer)) << "nothing before the dialog is made";
+  EXPECT_EQ(CDlgEquip::existing(), nullptr);
+}
+
+struct ClickCase {
+  const char* name;
+  int32_t mouseOperation;
+  bool battling;
+  const char* hint;  // null: none
+  int32_t repaired;  // the position the shop repairs, -1 none
+};
+
+TEST_F(EquipPanelTest, ALeftClickOnACellActsByTheMouseOperation) {
+  const ClickCase cases[] = {
+      {"normal", 0, false, nullptr, -1},
+      {"repair at the shop", CDlgEquip::kMouseRepairAtShop, false, nullptr, 4},
+      {"use on it in battle", CDlgEquip::kMouseUseItemOn, true, "EQUIP_ADD_CANNOT_IN_BATTLING", -1},
+  };
+  int32_t repaired = -1;
+  Neighbours().npcShop.fixEquip = [&](uint32_t position) {
+    repaired = static_cast<int32_t>(position);
+  };
+  wear(kHelm, 4);
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    hints.clear();
+    repaired = -1;
+    game_->SetMouseOperation(c.mouseOperation, false);
+    user_->_bBattling = c.battling ? 1 : 0;
+    EXPECT_EQ(post(orvix::engine::kEventClick, cell(4)), 2);
+    EXPECT_EQ(repaired, c.repaired);
+    if (c.hint != nullptr)
+      EXPECT_TRUE(hinted(c.hint));
+    else
+      EXPECT_TRUE(hints.empty());
+  }
+  game_->SetMouseOperation(0, false);
+  user_->_bBattling = 0;
+  EXPECT_TRUE(takeRequests().empty());
+}
+
 class PromptLines : public cvdata::IPromptLines {
  public:
   void AddLine(const char*, const char* text) override { lines.emplace_back(text); }

@@ -54,9 +54,15 @@ void LinkEquipMessages(bool link) {
 }
 
 bool EquipDialogCall(std::string_view operation, int64_t& answer) {
-  if (operation != "reset") return false;
-  // A dialog not made yet has nothing to reset.
-  if (CDlgEquip* equip = CDlgEquip::existing()) equip->reset();
+  // A dialog not made yet has nothing to reset or to tick.
+  CDlgEquip* equip = CDlgEquip::existing();
+  if (operation == "reset") {
+    if (equip != nullptr) equip->reset();
+  } else if (operation == "update") {
+    if (equip != nullptr) equip->updateFrame(false);
+  } else {
+    return false;
+  }
   answer = 0;
   return true;
 }

@@ -91,8 +91,10 @@ void SetEquipServices(EquipServices services);
 void LinkEquipMessages(bool link);
 
 // The game's calls of the dialog through its dialogs point: "reset" (the
-// world's reset before a login is applied). False for any other
-// operation; answer is what the point hands back.
+// world's reset before a login is applied) and "update" (the game
+// update's drive of the time-limit tick), nothing before the dialog
+// exists. False for any other operation; answer is what the point hands
+// back.
 bool EquipDialogCall(std::string_view operation, int64_t& answer);
 
 // The action bar's drag description of an equipment cell.
