@@ -9,6 +9,7 @@
 // state equip (action 0). Everything goes at the end.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "client/dialogs/items/inventory_messages_fixture.h"
 #include "equip_fixture.h"
 #include "script/event_dispatcher.h"
-#include "zephrin/entity_fsm.h"
+#include "support/state_rule_scope.h"
 
 namespace client::dialogs::test {
 
@@ -76,7 +77,7 @@ class EquipActionsTest : public InventoryMessageTest {
     writeData("item.bin", cvdata::test::itemBin(EquipItemTable()));
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     runScript(kEquipItemManager);
-    allowEquipping(true);
+    stateRule_ = std::make_unique<orvix::test::StateRuleScope>(lua_, kEquipAction);
     orvix::kernel::EventDispatcher& dispatcher = orvix::kernel::getScriptListenerRegistry();
     for (uint32_t event = CDlgEquip::kEventEquipGot; event <= CDlgEquip::kEventUnequipped; ++event)
       dispatcher.regCustomEventHandler(event, kEventName, &noteEvent, 0);
@@ -92,7 +93,7 @@ class EquipActionsTest : public InventoryMessageTest {
     dispatcher.flushRemovals();
     equipEvents().clear();
     runScript("unidentified = nil binds = nil");
-    allowEquipping(false);
+    stateRule_.reset();
     CDlgEquip::destroy();
     InventoryMessageTest::TearDown();
   }
@@ -146,29 +147,10 @@ class EquipActionsTest : public InventoryMessageTest {
   }
 
  private:
+  // The action that equipping and taking off ask the state rule about.
+  static constexpr int kEquipAction = 0;
   static constexpr const char* kEventName = "equip actions test";
-  static constexpr const char* kStateTableKey = "equip actions test state rule";
-  // The process keeps the first state table it finds; the tests keep that
-  // one table in the script registry and fill or empty its action 0.
-  void allowEquipping(bool allow) {
-    lua_getfield(lua_, LUA_REGISTRYINDEX, kStateTableKey);
-    if (lua_isnil(lua_, -1)) {
-      lua_pop(lua_, 1);
-      lua_newtable(lua_);
-      lua_pushvalue(lua_, -1);
-      lua_setfield(lua_, LUA_REGISTRYINDEX, kStateTableKey);
-    }
-    lua_setglobal(lua_, "equipStateRule");
-    if (allow) {
-      runScript(
-          "STATE = {EntityFSM = equipStateRule} equipStateRule[0] = {}"
-          " for state = 0, 31 do equipStateRule[0][state] = state end");
-      zephrin::EntityFSM::getInstance().loadStateFSM();
-    } else {
-      runScript("equipStateRule[0] = nil STATE = nil");
-    }
-    runScript("equipStateRule = nil");
-  }
+  std::unique_ptr<orvix::test::StateRuleScope> stateRule_;
   static std::vector<std::string>& equipEvents() {
     static std::vector<std::string> seen;
     return seen;

@@ -31,6 +31,7 @@
 #include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "support/data_config_mount.h"
+#include "support/state_rule_scope.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
 
@@ -433,6 +434,25 @@ TEST_F(InventoryAnswersTest, TheUsersEquipAndTakeOffMoveTheRecords) {
   EXPECT_FALSE(port.OnA2CEquip(28, 1)) << "no record 28";
   EXPECT_TRUE(port.showEquipSet(1, true));
   EXPECT_EQ(int{equip.shownSet()}, 1);
+}
+
+// The action bars' take-off is the equipment dialog's request 339;
+// values outside a byte take nothing off.
+TEST_F(InventoryAnswersTest, TheActionBarsTakeOffIsTheEquipmentDialogs) {
+  const orvix::test::StateRuleScope mayEquip(lua_, 0);
+  addUser();
+  inventory();
+  zephrin::Item& worn = *CDlgEquip::Instance()->getEquipItem(3);
+  worn.nID = kSword;
+  worn.cSlot = 3;
+  client::hud::ActionBarWorld& w = client::hud::actionBarWorld();
+  w.unequip(3, -1, false);
+  w.unequip(300, 255, true);
+  w.unequip(3, 255, false);
+  w.unequip(3, 1, true);
+  ASSERT_EQ(connection_.requests.size(), 2u);
+  EXPECT_EQ(connection_.requests[0].bytes, (std::vector<uint8_t>{0x53, 0x01, 3, 1}));
+  EXPECT_EQ(connection_.requests[1].bytes, (std::vector<uint8_t>{0x53, 0x01, 3, 1, 1}));
 }
 
 }  // namespace
