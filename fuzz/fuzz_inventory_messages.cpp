@@ -1,11 +1,17 @@
-// The inventory's server messages on any bytes, headless, with a fixed item
-// table, a user in the game and the equipment dialog beside it. The first
-// byte gives the extra room (0 to 120, so up to all 150 slots); then each
-// message is a byte picking one of the inventory's 26 messages, a u16
-// length and that many bytes after the message's id. After every message
-// each occupied record sits at its own slot and within the room, every
-// lock byte is 0 or 1, and a list's records encoded and decoded again are
-// the same. Reads stay within the message under ASan.
+// The inventory's and the equipment's server messages on any bytes,
+// headless, with a fixed item table, a user in the game and the equipment
+// dialog beside it. The first byte gives the extra room (0 to 120, so up
+// to all 150 slots); then each message is a byte picking one of the
+// inventory's 26 messages, the equipment's 6 or its two confirmations (an
+// equip and a take-off, called with the first two bytes as record index
+// and inventory slot), a u16 length and that many bytes after the
+// message's id. After every message each occupied record sits at its own
+// slot and within the room, every lock byte is 0 or 1, every occupied
+// equipment record names its own index, and a list's records encoded and
+// decoded again are the same; the confirmations keep the number of
+// occupied records over the inventory and the equipment, except that a
+// take-off without a slot removes its record. Reads stay within the
+// message under ASan.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -29,8 +35,10 @@
 
 namespace {
 
+using client::dialogs::CDlgEquip;
 using client::dialogs::CDlgItem;
 using Handler = int32_t (CDlgItem::*)(const uint8_t*, uint32_t);
+using EquipHandler = int32_t (CDlgEquip::*)(const uint8_t*, uint32_t);
 namespace msg = cvgame::msg;
 
 struct Entry {
@@ -65,6 +73,23 @@ constexpr std::array<Entry, 26> kMessages = {{
     {msg::kFetchToItem, &CDlgItem::OnA2CFetchToItem},
     {msg::kFetchToItemFailed, &CDlgItem::OnA2CFetchToItemFailed},
 }};
+
+struct EquipEntry {
+  uint16_t id;
+  EquipHandler handler;
+};
+constexpr std::array<EquipEntry, 6> kEquipMessages = {{
+    {msg::kEquipShow, &CDlgEquip::onA2CEquipShow},
+    {msg::kEquipGet, &CDlgEquip::OnA2CItemGet},
+    {msg::kEquipFix, &CDlgEquip::onA2CEquipFix},
+    {msg::kEnchantEquipOk, &CDlgEquip::onA2CEnchantOK},
+    {msg::kPrivityChange, &CDlgEquip::onA2CPrivityChange},
+    {msg::kEquipAbandon, &CDlgEquip::onA2CEquipAbandon},
+}};
+// The picks after the messages: the equip and the take-off confirmations.
+constexpr size_t kEquipPick = kMessages.size() + kEquipMessages.size();
+constexpr size_t kUnequipPick = kEquipPick + 1;
+constexpr size_t kPicks = kUnequipPick + 1;
 
 void fail(const char* what) {
   std::fprintf(stderr, "inventory invariant broken: %s\n", what);
@@ -152,6 +177,37 @@ void checkRecords(const CDlgItem& items) {
   }
 }
 
+void checkEquipment(CDlgEquip& equip) {
+  for (uint8_t index = 0; index < client::dialogs::kEquipRecords; ++index) {
+    const zephrin::Item& record = *equip.getEquipItem(index);
+    if (record.nID != 0 && record.cSlot != index) fail("an equipment record away from its index");
+  }
+}
+
+int occupied(const CDlgItem& items, CDlgEquip& equip) {
+  int count = 0;
+  for (const zephrin::Item& record : items.records()) count += record.nID != 0;
+  for (uint8_t index = 0; index < client::dialogs::kEquipRecords; ++index)
+    count += equip.getEquipItem(index)->nID != 0;
+  return count;
+}
+
+// A confirmation with the message's first two bytes as index and slot.
+void confirm(bool equipping, const std::vector<uint8_t>& body, CDlgItem& items, CDlgEquip& equip) {
+  const uint8_t index = body.size() > 2 ? body[2] : 0;
+  const uint8_t slot = body.size() > 3 ? body[3] : 0;
+  const int before = occupied(items, equip);
+  const bool removes = !equipping && slot == CDlgItem::kNone &&
+                       index < client::dialogs::kEquipRecords &&
+                       equip.getEquipItem(index)->nID != 0;
+  if (equipping)
+    equip.OnA2CEquip(index, slot);
+  else
+    equip.OnA2CUnequip(index, slot);
+  if (occupied(items, equip) != before - (removes ? 1 : 0))
+    fail("a confirmation changed the number of occupied records");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -159,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   w.extraRoom = data[0] % 121;
   CDlgItem* items = CDlgItem::Instance();
-  client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance();
+  CDlgEquip* equip = CDlgEquip::Instance();
   zephrin::Item sword;
   sword.nID = 1004;
   sword.cSlot = 2;
@@ -167,21 +223,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sword.wCurrEndureMax = 100;
   *equip->getEquipItem(2) = sword;
   for (size_t at = 1; at + 3 <= size;) {
-    const Entry& entry = kMessages[data[at] % kMessages.size()];
+    const size_t pick = data[at] % kPicks;
     const size_t wanted = data[at + 1] | data[at + 2] << 8;
     at += 3;
     const size_t taken = wanted < size - at ? wanted : size - at;
-    std::vector<uint8_t> message = {static_cast<uint8_t>(entry.id),
-                                    static_cast<uint8_t>(entry.id >> 8)};
+    uint16_t id = 0;
+    if (pick < kMessages.size())
+      id = kMessages[pick].id;
+    else if (pick < kEquipPick)
+      id = kEquipMessages[pick - kMessages.size()].id;
+    std::vector<uint8_t> message = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
     message.insert(message.end(), data + at, data + at + taken);
     at += taken;
-    (items->*entry.handler)(message.data(), static_cast<uint32_t>(message.size()));
+    const uint32_t length = static_cast<uint32_t>(message.size());
+    if (pick < kMessages.size())
+      (items->*kMessages[pick].handler)(message.data(), length);
+    else if (pick < kEquipPick)
+      (equip->*kEquipMessages[pick - kMessages.size()].handler)(message.data(), length);
+    else
+      confirm(pick == kEquipPick, message, *items, *equip);
     checkRecords(*items);
-    if (entry.id == msg::kItemInventory) checkList(message);
+    checkEquipment(*equip);
+    if (id == msg::kItemInventory) checkList(message);
   }
   orvix::kernel::getScriptListenerRegistry().dispatchCustomEvents();
   CDlgItem::destroy();
-  client::dialogs::CDlgEquip::destroy();
+  CDlgEquip::destroy();
   orvix::engine::CDlgMgr::instance().destroyAll();
   return 0;
 }

@@ -153,6 +153,11 @@ zephrin::SkillData* DialogNeighbours::userSkill(uint8_t index) {
   return filled(skill.entry, "skill", "the user's skill entry") ? skill.entry(index) : nullptr;
 }
 
+void DialogNeighbours::npcShopFixEquip(uint32_t position) {
+  if (filled(npcShop.fixEquip, "npcShop", "the repair of an equipment position"))
+    npcShop.fixEquip(position);
+}
+
 bool DialogNeighbours::checkLearnEmote(uint32_t emoteId, bool show) {
   return filled(emote.checkLearn, "emote", "the emote learn check (it refuses)") &&
          emote.checkLearn(emoteId, show);
@@ -311,6 +316,7 @@ void DeclareNeighbourPoints() {
       {"skill", "the skill book", [](const DialogNeighbours& t) { return bool(t.skill.canLearn); }},
       {"emote", "the emote dialog",
        [](const DialogNeighbours& t) { return bool(t.emote.checkLearn); }},
+      {"chat", "the chat input", [](const DialogNeighbours& t) { return bool(t.chat.haveFocus); }},
       {"mobBook", "the monster book",
        [](const DialogNeighbours& t) { return bool(t.mobBook.isKnown); }},
       {"profession", "the profession dialog",
@@ -330,7 +336,6 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.glassBall.take); }},
       {"home", "the home storage",
        [](const DialogNeighbours& t) { return bool(t.home.depositItem); }},
-      {"chat", "the chat input", [](const DialogNeighbours& t) { return bool(t.chat.haveFocus); }},
       {"vipRename", "the VIP rename dialog",
        [](const DialogNeighbours& t) { return bool(t.vipRename.open); }},
       {"bugleChat", "the bugle chat",

@@ -146,8 +146,8 @@ void DialogNeighbours::npcShopFixItem(uint8_t slot) {
 bool DialogNeighbours::chatHaveFocus() {
   return answerOr(false, chat.haveFocus, "chat", "the chat input's focus");
 }
-void DialogNeighbours::chatAddItemLink(uint8_t kind, uint8_t slot) {
-  run(chat.addItemLink, "chat", "an item link", kind, slot);
+void DialogNeighbours::chatAddItemLink(uint8_t slotType, uint32_t position) {
+  run(chat.addItemLink, "chat", "an item link", slotType, position);
 }
 
 }  // namespace client::dialogs

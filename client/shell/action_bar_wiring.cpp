@@ -111,6 +111,12 @@ int32_t GameActionBarWorld::equipSlotOfUid(uint32_t uid) {
   return -1;
 }
 
+void GameActionBarWorld::unequip(int32_t slot, int32_t target, bool absolute) {
+  if (slot < 0 || slot > 255 || target < 0 || target > 255) return;
+  if (client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance())
+    equip->Unequip(static_cast<uint8_t>(slot), static_cast<uint8_t>(target), absolute);
+}
+
 const luabind::object& GameActionBarWorld::ownerScript(int32_t ownerType) {
   CClientCharBase* character = owner(ownerType);
   return character != nullptr ? character->_objActor : LuaManager::getInstance()->emptyValue();

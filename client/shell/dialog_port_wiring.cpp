@@ -1,5 +1,6 @@
-// The client's dialog port: the equipment dialog's and the inventory's
-// operations.
+// The client's dialog port: the equipment dialog's operations (the
+// records' moves on the server's equip and take-off, the shown set, the
+// lock while making) and the inventory's.
 #include "client/shell/dialog_port_wiring.h"
 
 #include "client/dialogs/character/equip_dialog.h"
@@ -10,13 +11,34 @@ namespace client::shell {
 
 namespace {
 
+using client::dialogs::CDlgEquip;
 using client::dialogs::CDlgItem;
 
 class ClientPort : public cvgame::world::GameDialogPort {
  public:
+  // ---- the equipment: the records' moves, the shown set, the lock ----
+  bool OnA2CEquip(uint8_t position, uint8_t inventorySlot) override {
+    CDlgEquip* equip = CDlgEquip::Instance();
+    return equip != nullptr && equip->OnA2CEquip(position, inventorySlot);
+  }
+  bool OnA2CUnequip(uint8_t position, uint8_t inventorySlot) override {
+    CDlgEquip* equip = CDlgEquip::Instance();
+    return equip != nullptr && equip->OnA2CUnequip(position, inventorySlot);
+  }
+  bool showEquipSet(uint8_t set, bool refresh) override {
+    CDlgEquip* equip = CDlgEquip::Instance();
+    if (equip == nullptr) return false;
+    equip->switchEquipSet(set, refresh);
+    return true;
+  }
+  void lockEquipForMaking() override {
+    if (CDlgEquip* equip = CDlgEquip::Instance()) equip->disableEquip();
+  }
+  void unlockEquipForMaking() override {
+    if (CDlgEquip* equip = CDlgEquip::Instance()) equip->enableEquip();
+  }
   void enableEquip() override {
-    if (client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance())
-      equip->enableEquip();
+    if (CDlgEquip* equip = CDlgEquip::Instance()) equip->enableEquip();
   }
 
   // ---- the inventory: its answers once it is made, its showing always ----
@@ -53,8 +75,9 @@ class ClientPort : public cvgame::world::GameDialogPort {
 
 cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
-  // The inventory's group is this port's.
-  static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"), true);
+  // The inventory's group is this port's, and so is the equipment's.
+  static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"), true);
   (void)marked;
   return port;
 }

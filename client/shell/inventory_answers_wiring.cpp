@@ -1,5 +1,6 @@
 // The inventory's answers to the item functions, the shop goods and the
-// item texts.
+// item texts, and the equipment dialog's: the worn items, their search
+// and the comparison lines of item tooltips.
 #include "client/shell/inventory_answers_wiring.h"
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include "client/bindings/item_functions.h"
 #include "client/data/goods.h"
 #include "client/data/item_texts.h"
+#include "client/data/su_prompt_lines.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
+#include "orvix/engine/gui/gui_tooltip.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item_info.h"
@@ -110,12 +113,47 @@ void wireItemTexts() {
   };
 }
 
+using client::dialogs::CDlgEquip;
+
+// The comparison lines go to the tooltip's comparison area.
+void compareInTooltip(uint32_t id, int32_t slot) {
+  CDlgEquip* equip = CDlgEquip::existing();
+  if (equip == nullptr) return;
+  orvix::engine::CDlgPrompt::beginSubPrompt();
+  cvdata::SuPromptLines lines(orvix::engine::CDlgPrompt::subPromptContent());
+  equip->addEquipComparePrompt(id, slot, lines);
+}
+
+void wireEquipment() {
+  cvbind::ItemScriptPoints& points = cvbind::itemScriptPoints();
+  // The mode and the level are the scripts' numbers, taken as they come.
+  points.findEquipRareLevel = [](uint32_t id, int32_t mode, int32_t level) {
+    const CDlgEquip* equip = CDlgEquip::existing();
+    return equip != nullptr && equip->findEquip_RareLevel(id, static_cast<uint32_t>(mode),
+                                                          static_cast<uint32_t>(level));
+  };
+  points.compareEquip = &compareInTooltip;
+  cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
+  // The tooltips ask about set 0, the records' first 14.
+  texts.wearsItem = [](uint32_t id) {
+    CDlgEquip* equip = CDlgEquip::existing();
+    return equip != nullptr && id != 0 && equip->findEquipById(id, false) != nullptr;
+  };
+  // A toolkit tooltip gets its comparison area; other lines take the
+  // comparison themselves.
+  texts.addEquipComparePrompt = [](uint32_t id, int32_t slot, cvdata::IPromptLines& prompt) {
+    if (prompt.toolkitPrompt() != nullptr) return compareInTooltip(id, slot);
+    if (CDlgEquip* equip = CDlgEquip::existing()) equip->addEquipComparePrompt(id, slot, prompt);
+  };
+}
+
 }  // namespace
 
 void WireInventoryAnswers() {
   wireItemFunctions();
   wireTradeInventory();
   wireItemTexts();
+  wireEquipment();
 }
 
 }  // namespace client::shell

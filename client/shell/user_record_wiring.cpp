@@ -3,6 +3,7 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/shell/dialog_port_wiring.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::shell {
@@ -27,6 +28,16 @@ zephrin::Item* ClientUserDialogs::equipItem(int32_t position) {
 zephrin::Item* ClientUserDialogs::equipArray() {
   client::dialogs::CDlgEquip* equip = equipDialog();
   return equip != nullptr ? equip->getEquipArray() : nullptr;
+}
+
+bool ClientUserDialogs::equipFromInventory(int32_t index, uint8_t inventorySlot) {
+  if (index < 0 || index > 255) return false;
+  return ClientDialogPort().OnA2CEquip(static_cast<uint8_t>(index), inventorySlot);
+}
+
+bool ClientUserDialogs::unequipToInventory(int32_t index, uint8_t inventorySlot) {
+  if (index < 0 || index > 255) return false;
+  return ClientDialogPort().OnA2CUnequip(static_cast<uint8_t>(index), inventorySlot);
 }
 
 int32_t ClientUserDialogs::inventoryPage() {

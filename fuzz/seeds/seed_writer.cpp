@@ -639,6 +639,46 @@ void inventoryMessageSeeds() {
   // A list whose length runs past its bytes.
   Bytes cutList = {0, 0, 40, 0, 0x31, 0x00};
   seed("fuzz_inventory_messages", "list_past_its_bytes", cutList);
+
+  // The equipment's messages (picks 26 to 31) at record indexes 27, 28
+  // and 255, and its confirmations (32 equip, 33 take-off, their index and
+  // slot first): an equip, a swap, a take-off into a slot and one without.
+  constexpr uint8_t kShow = 26, kGet = 27, kFix = 28, kEnchant = 29, kPrivity = 30, kAbandon = 31,
+                    kEquip = 32, kUnequip = 33;
+  auto compactOf = [](const zephrin::Item& record) {
+    zephrin::CompactItem bytes{};
+    const int32_t length = record.encode(bytes, false);
+    return Bytes(bytes.begin(), bytes.begin() + length);
+  };
+  Bytes equipment = {0};
+  add(equipment, 0,
+      encoded(msg::ItemInventory{
+          msg::InventoryList::of({item(1004, 1, 30), item(1004, 2, 60), item(1001, 3, 5)})}));
+  auto confirmWith = [&](uint8_t pick, uint8_t index, uint8_t slot) {
+    equipment.push_back(pick);
+    equipment.push_back(2);
+    equipment.push_back(0);
+    equipment.push_back(index);
+    equipment.push_back(slot);
+  };
+  confirmWith(kEquip, 0, 1);
+  confirmWith(kEquip, 0, 2);
+  confirmWith(kUnequip, 0, 5);
+  confirmWith(kUnequip, 2, 255);
+  confirmWith(kEquip, 28, 3);
+  confirmWith(kUnequip, 0, 3);
+  for (uint8_t index : {uint8_t{27}, uint8_t{28}, uint8_t{255}}) {
+    add(equipment, kShow,
+        encoded(msg::EquipShow{
+            .player = user, .position = index, .record = compactOf(item(1004, index, 9))}));
+    add(equipment, kGet, encoded(msg::EquipGet{.record = compactOf(item(1004, index, 9))}));
+    add(equipment, kFix,
+        encoded(msg::EquipFix{.index = index, .endurance = 0, .maximum = 90, .player = user}));
+    add(equipment, kEnchant, encoded(msg::EnchantEquipOk{.index = index}));
+    add(equipment, kPrivity, encoded(msg::PrivityChange{.index = index, .privity = 0x102}));
+    add(equipment, kAbandon, encoded(msg::EquipAbandon{.index = index, .itemId = 1004}));
+  }
+  seed("fuzz_inventory_messages", "equipment_moves_and_indexes", equipment);
 }
 
 // Use conditions: every kind once on the user, a pet, an inventory and an

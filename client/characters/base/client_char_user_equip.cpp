@@ -1,5 +1,5 @@
 // The user's equipment records: the equipment dialog's, through the user
-// dialogs.
+// dialogs, which also move them on the server's equip and take-off.
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
 
@@ -21,5 +21,13 @@ zephrin::Item* CClientCharUser::GetEquip(int32_t position) {
 }
 
 zephrin::Item* CClientCharUser::getEquipSlot(int32_t position) { return GetEquip(position); }
+
+bool CClientCharUser::addEquip(const zephrin::Item& item, uint8_t inventorySlot) {
+  return userDialogs().equipFromInventory(item.cSlot, inventorySlot);
+}
+
+bool CClientCharUser::removeEquip(int32_t position, uint8_t inventorySlot) {
+  return userDialogs().unequipToInventory(position, inventorySlot);
+}
 
 }  // namespace client::characters

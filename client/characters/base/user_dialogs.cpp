@@ -91,6 +91,14 @@ zephrin::Item* UserDialogs::equipArray() {
   noteUnansweredDialog(kEquip, "getEquipArray");
   return nullptr;
 }
+bool UserDialogs::equipFromInventory(int32_t, uint8_t) {
+  noteUnansweredDialog(kEquip, "OnA2CEquip");
+  return false;
+}
+bool UserDialogs::unequipToInventory(int32_t, uint8_t) {
+  noteUnansweredDialog(kEquip, "OnA2CUnequip");
+  return false;
+}
 zephrin::PlayerData* UserDialogs::playerData() {
   noteUnansweredDialog(kEquip, "playerData");
   return nullptr;

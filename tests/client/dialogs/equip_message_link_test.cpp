@@ -1,6 +1,6 @@
 // The equipment's messages from the game's message table: the list (303)
-// reaches the dialog once linked; its other messages are not handled and
-// are logged once per id; unlinked, the table's own line is back.
+// reaches the dialog once linked; its messages without a handler (the
+// titles) are logged once per id; unlinked, the table's own line is back.
 #include <gtest/gtest.h>
 
 #include "client/game/handlers/message_handlers.h"
@@ -34,10 +34,10 @@ TEST_F(EquipMessageLinkTest, TheListReachesTheDialogOnceLinked) {
   EXPECT_TRUE(process(303, list));
   EXPECT_EQ(uint32_t{equip().getEquipItem(6)->nID}, 900u);
 
-  const Bytes show = {0x2b, 0x01, 1};  // 299, not handled yet
-  EXPECT_FALSE(process(299, show));
-  EXPECT_FALSE(process(299, show));
-  EXPECT_EQ(logLines("[CDlgEquip] message 299 has no handler yet"), 1);
+  const Bytes title = {0x85, 0x01, 1};  // 389, not handled yet
+  EXPECT_FALSE(process(389, title));
+  EXPECT_FALSE(process(389, title));
+  EXPECT_EQ(logLines("[CDlgEquip] message 389 has no handler yet"), 1);
 
   LinkEquipMessages(false);
   equip().reset();
@@ -52,7 +52,7 @@ TEST_F(EquipMessageLinkTest, TheDialogsPointResetsTheDialog) {
   int64_t answer = -1;
   EXPECT_TRUE(EquipDialogCall("reset", answer));
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(dialog.getUserProperty()->dwGold, 0);
+  EXPECT_EQ(int{dialog.getUserProperty()->dwGold}, 0);
   EXPECT_EQ(uint32_t{dialog.getEquipItem(2)->nID}, 0u);
   EXPECT_FALSE(EquipDialogCall("fatigue", answer));
 }

@@ -273,7 +273,7 @@ TEST_F(EquipTest, ResetZeroesTheRecordsButKeepsThemReachable) {
     ASSERT_NE(dialog.getEquipItem(index), nullptr);
     EXPECT_EQ(IdAt(dialog, index), 0u);
   }
-  EXPECT_EQ(dialog.getUserProperty()->dwGold, 0);
+  EXPECT_EQ(int{dialog.getUserProperty()->dwGold}, 0);
   EXPECT_EQ(dialog.selectedCell(), -1);
   EXPECT_EQ(dialog.levelUpCount(), 0);
   EXPECT_TRUE(dialog.isEquipEnabled());

@@ -26,10 +26,12 @@
 #include "client/game/world/game_fixture.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/shell/action_bar_wiring.h"
+#include "client/shell/dialog_port_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "support/data_config_mount.h"
+#include "support/state_rule_scope.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
 #include "zephrin/lua_enum.h"
@@ -417,6 +419,77 @@ TEST_F(InventoryAnswersTest, TheSigningQuestionAndThePriceTextAreTheInventorys) 
   EXPECT_FALSE(direct.empty());
   EXPECT_EQ(p.makePriceString(150, 3), direct);
   EXPECT_EQ(p.makePriceString(-1, 3), "") << "no price below 0";
+}
+
+// The equipment's answers: the worn items of set 0 for the item sets, the
+// scripts' "FindEquip" and the comparison lines, once the equipment
+// dialog is made.
+TEST_F(InventoryAnswersTest, TheWornItemsAndTheirComparisonAreTheEquipmentDialogs) {
+  cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
+  cvbind::ItemScriptPoints& p = cvbind::itemScriptPoints();
+  const std::vector<Answer> answers = {
+      {"worn", [&] { return texts.wearsItem(kSword); }, 0, 1},
+      {"not worn", [&] { return texts.wearsItem(kPotion); }, 0, 0},
+      {"id 0", [&] { return texts.wearsItem(0); }, 0, 0},
+      {"found at any level", [&] { return p.findEquipRareLevel(kSword, 7, 0); }, 0, 1},
+      {"not found", [&] { return p.findEquipRareLevel(kPotion, 7, 0); }, 0, 0},
+  };
+  expectAnswers(answers, [] {
+    zephrin::Item& worn = *CDlgEquip::Instance()->getEquipItem(0);
+    worn.nID = kSword;
+    worn.wCountOrEndure = 100;
+  });
+
+  struct Lines : cvdata::IPromptLines {
+    void AddLine(const char*, const char* text) override { lines.emplace_back(text); }
+    void SetColor(uint32_t) override {}
+    std::vector<std::string> lines;
+  } lines;
+  texts.addEquipComparePrompt(kSword, -1, lines);
+  ASSERT_FALSE(lines.lines.empty());
+  EXPECT_NE(lines.lines.front().find("EQUIP_CURRENT"), std::string::npos);
+}
+
+// The server's equip and take-off of the user reach the equipment dialog
+// through the client's dialog port (the game object's in the client), as
+// the user's own operations do.
+TEST_F(InventoryAnswersTest, TheUsersEquipAndTakeOffMoveTheRecords) {
+  addUser();
+  inventory();
+  cvgame::world::GameDialogPort& port = ClientDialogPort();
+  ASSERT_TRUE(port.OnA2CEquip(0, 0));
+  CDlgEquip& equip = *CDlgEquip::existing();
+  EXPECT_EQ(uint32_t{equip.getEquipItem(0)->nID}, kSword);
+  EXPECT_EQ(uint32_t{CDlgItem::existing()->GetInvItem(0)->nID}, 0u);
+  EXPECT_TRUE(game_->getUser()->removeEquip(0, 1));
+  EXPECT_EQ(uint32_t{equip.getEquipItem(0)->nID}, 0u);
+  EXPECT_EQ(uint32_t{CDlgItem::existing()->GetInvItem(1)->nID}, kSword);
+  zephrin::Item back = *CDlgItem::existing()->GetInvItem(1);
+  back.cSlot = 0;
+  EXPECT_TRUE(game_->getUser()->addEquip(back, 1));
+  EXPECT_EQ(uint32_t{equip.getEquipItem(0)->nID}, kSword);
+  EXPECT_FALSE(port.OnA2CEquip(28, 1)) << "no record 28";
+  EXPECT_TRUE(port.showEquipSet(1, true));
+  EXPECT_EQ(int{equip.shownSet()}, 1);
+}
+
+// The action bars' take-off is the equipment dialog's request 339;
+// values outside a byte take nothing off.
+TEST_F(InventoryAnswersTest, TheActionBarsTakeOffIsTheEquipmentDialogs) {
+  const orvix::test::StateRuleScope mayEquip(lua_, 0);
+  addUser();
+  inventory();
+  zephrin::Item& worn = *CDlgEquip::Instance()->getEquipItem(3);
+  worn.nID = kSword;
+  worn.cSlot = 3;
+  client::hud::ActionBarWorld& w = client::hud::actionBarWorld();
+  w.unequip(3, -1, false);
+  w.unequip(300, 255, true);
+  w.unequip(3, 255, false);
+  w.unequip(3, 1, true);
+  ASSERT_EQ(connection_.requests.size(), 2u);
+  EXPECT_EQ(connection_.requests[0].bytes, (std::vector<uint8_t>{0x53, 0x01, 3, 1}));
+  EXPECT_EQ(connection_.requests[1].bytes, (std::vector<uint8_t>{0x53, 0x01, 3, 1, 1}));
 }
 
 }  // namespace

@@ -55,12 +55,6 @@ orvix::engine::GUI_checkbox* CDlgEquip::setBox(uint32_t set) const {
   return static_cast<orvix::engine::GUI_checkbox*>(m_setBoxes[set].get());
 }
 
-void CDlgEquip::switchEquipSet(uint8_t set) {
-  m_userProperty.cEqp = set == 1 ? 1 : 0;
-  for (uint32_t box = 0; box < 2; ++box)
-    if (orvix::engine::GUI_checkbox* shown = setBox(box)) shown->setChecked(box == shownSet());
-}
-
 void CDlgEquip::clearCells() {
   for (uint32_t position = 0; position < kEquipPositions; ++position)
     if (orvix::engine::GUI_cell* cell = equipCell(position)) cell->clearItems();

@@ -1,23 +1,39 @@
 // The equipment's messages from the game's message table: the equipment
-// list reaches the dialog; the dialog's other messages are not handled
-// yet and are logged once per id. And the game's calls through its dialogs
-// point.
+// list and the records' messages reach the dialog; its other messages
+// (titles and data pages) are not handled yet and are logged once per id.
+// And the game's calls through its dialogs point.
 #include <cstdint>
 #include <set>
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/game/messages/inventory_messages.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
 namespace {
-constexpr uint16_t kEquipListMessage = 303;
+
+using Handler = int32_t (CDlgEquip::*)(const uint8_t*, uint32_t);
+
+Handler handlerOf(uint16_t id) {
+  namespace msg = cvgame::msg;
+  switch (id) {
+    case msg::kEquipShow: return &CDlgEquip::onA2CEquipShow;
+    case msg::kItemEquipList: return &CDlgEquip::onA2CEquipList;
+    case msg::kEquipGet: return &CDlgEquip::OnA2CItemGet;
+    case msg::kEquipFix: return &CDlgEquip::onA2CEquipFix;
+    case msg::kEnchantEquipOk: return &CDlgEquip::onA2CEnchantOK;
+    case msg::kPrivityChange: return &CDlgEquip::onA2CPrivityChange;
+    case msg::kEquipAbandon: return &CDlgEquip::onA2CEquipAbandon;
+    default: return nullptr;
+  }
+}
 
 int handleEquipMessage(uint16_t id, const uint8_t* message, uint32_t length) {
-  if (id == kEquipListMessage) {
+  if (const Handler handler = handlerOf(id)) {
     CDlgEquip* equip = CDlgEquip::Instance();
-    return equip != nullptr ? equip->onA2CEquipList(message, length) : -1;
+    return equip != nullptr ? (equip->*handler)(message, length) : -1;
   }
   static std::set<uint16_t> reported;
   if (reported.insert(id).second)
@@ -38,9 +54,15 @@ void LinkEquipMessages(bool link) {
 }
 
 bool EquipDialogCall(std::string_view operation, int64_t& answer) {
-  if (operation != "reset") return false;
-  // A dialog not made yet has nothing to reset.
-  if (CDlgEquip* equip = CDlgEquip::existing()) equip->reset();
+  // A dialog not made yet has nothing to reset or to tick.
+  CDlgEquip* equip = CDlgEquip::existing();
+  if (operation == "reset") {
+    if (equip != nullptr) equip->reset();
+  } else if (operation == "update") {
+    if (equip != nullptr) equip->updateFrame(false);
+  } else {
+    return false;
+  }
   answer = 0;
   return true;
 }

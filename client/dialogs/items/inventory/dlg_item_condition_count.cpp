@@ -6,9 +6,7 @@
 
 #include "client/dialogs/items/dlg_item.h"
 #include "item_kinds.h"
-#include "script/lua_manager.h"
-#include "script/script_call.h"
-#include "script_numbers.h"
+#include "item_manager_calls.h"
 
 namespace client::dialogs {
 
@@ -16,24 +14,12 @@ namespace {
 
 constexpr int32_t kRareMode = 1;
 constexpr int32_t kQualityMode = 0;
-constexpr int32_t kNoLevel = -1;
 
-// The level field of ItemManager.getItemExtra(slot); -1 when the function
-// is missing, gives no table or the field is no number.
 int32_t scriptItemLevel(int32_t slot, int32_t mode) {
   const bool rare = mode == kRareMode;
-  const char* label =
-      rare ? "[CDlgItem::getConditionItem_RareLevel]" : "[CDlgItem::getConditionItem_QualityLevel]";
-  return orvix::script::ScriptCallResult(label, kNoLevel, [&](lua_State*) {
-    luabind::object function;
-    if (!LuaManager::getInstance()->getLuaObj(function, "ItemManager.getItemExtra", LUA_TFUNCTION))
-      return kNoLevel;
-    const luabind::object extra = luabind::call_function<luabind::object>(function, slot);
-    if (luabind::type(extra) != LUA_TTABLE) return kNoLevel;
-    const luabind::object level = extra[rare ? "_nRareLevel" : "_nQualityLevel"];
-    if (luabind::type(level) != LUA_TNUMBER) return kNoLevel;
-    return ScriptInteger(luabind::object_cast<double>(level));
-  });
+  return itemExtraLevel(
+      rare ? "[CDlgItem::getConditionItem_RareLevel]" : "[CDlgItem::getConditionItem_QualityLevel]",
+      slot, rare);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_numbers.h"
 
 namespace client::dialogs {
 namespace {
@@ -39,6 +40,20 @@ ScriptAnswer callItemManager(const char* function, const char* label, int32_t fi
 ScriptAnswer callItemManager(const char* function, const char* label, const luabind::object& value,
                              int32_t slot) {
   return call(function, label, value, slot);
+}
+
+int32_t itemExtraLevel(const char* label, int32_t slot, bool rare) {
+  constexpr int32_t kNoLevel = -1;
+  return orvix::script::ScriptCallResult(label, kNoLevel, [&](lua_State*) {
+    luabind::object function;
+    if (!LuaManager::getInstance()->getLuaObj(function, "ItemManager.getItemExtra", LUA_TFUNCTION))
+      return kNoLevel;
+    const luabind::object extra = luabind::call_function<luabind::object>(function, slot);
+    if (luabind::type(extra) != LUA_TTABLE) return kNoLevel;
+    const luabind::object level = extra[rare ? "_nRareLevel" : "_nQualityLevel"];
+    if (luabind::type(level) != LUA_TNUMBER) return kNoLevel;
+    return ScriptInteger(luabind::object_cast<double>(level));
+  });
 }
 
 }  // namespace client::dialogs

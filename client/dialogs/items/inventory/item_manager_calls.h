@@ -22,4 +22,10 @@ ScriptAnswer callItemManager(const char* function, const char* label, int32_t fi
 ScriptAnswer callItemManager(const char* function, const char* label, const luabind::object& value,
                              int32_t slot);
 
+// The rare (or else the quality) level of ItemManager.getItemExtra(slot):
+// the field "_nRareLevel" or "_nQualityLevel" of the table it gives; -1
+// when the function is missing, gives no table or the field is no number,
+// and when the call fails (logged with the label).
+int32_t itemExtraLevel(const char* label, int32_t slot, bool rare);
+
 }  // namespace client::dialogs

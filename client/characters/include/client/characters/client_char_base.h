@@ -177,8 +177,11 @@ class CClientCharBase : public ActorLua {
   // The equipment record at a position 0..27; null for any other.
   virtual zephrin::Item* getEquipSlot(int32_t position);
   virtual zephrin::Item* GetEquip(int32_t position);
-  virtual bool addEquip(const zephrin::Item&) { return false; }
-  virtual bool removeEquip(int32_t) { return false; }
+  // The server put the record on from the inventory slot, or took the
+  // position's record off into the slot (255: none); true when the
+  // character's records followed. Only the user's equipment follows.
+  virtual bool addEquip(const zephrin::Item&, uint8_t /*inventorySlot*/) { return false; }
+  virtual bool removeEquip(int32_t /*position*/, uint8_t /*inventorySlot*/) { return false; }
   virtual bool canTurnToCamera() { return true; }
   virtual void StopMove();
   virtual void stopTurn();

@@ -55,6 +55,10 @@ class CClientCharUser : public CClientCharPlayer {
   zephrin::Item* getEquipArray() override;
   zephrin::Item* getEquipSlot(int32_t position) override;
   zephrin::Item* GetEquip(int32_t position) override;
+  // The equipment dialog moves the record between the inventory slot and
+  // the record's own position (the user dialogs' rows).
+  bool addEquip(const zephrin::Item& item, uint8_t inventorySlot) override;
+  bool removeEquip(int32_t position, uint8_t inventorySlot) override;
   bool isAutoMove() override { return hasPath(); }
   bool canEndBattleStance() override { return canLeaveBattleStance(); }
   // The base's change, then the state hook when the state changed.

@@ -99,6 +99,11 @@ class UserDialogs {
   virtual zephrin::Item* equipItem(int32_t position);
   // The equipment's 28 records, position order (null while it has none).
   virtual zephrin::Item* equipArray();
+  // The server's equip of an inventory slot's item into a record index,
+  // and its take-off of a record into a slot (255: none); false when the
+  // dialog did not move them.
+  virtual bool equipFromInventory(int32_t index, uint8_t inventorySlot);
+  virtual bool unequipToInventory(int32_t index, uint8_t inventorySlot);
   virtual zephrin::PlayerData* playerData();
   virtual UserSkillRecord* skillRecord();
   virtual const uint32_t* vipList();

@@ -80,6 +80,8 @@ class DialogNeighbours {
     std::function<void(uint8_t slot)> onItemSold;
     std::function<void()> refreshPrompt;
     std::function<uint32_t(const zephrin::Item& item)> fixPrice;
+    // The repair of a position 0..13 of the shown equipment set.
+    std::function<void(uint32_t position)> fixEquip;
     ItemPlace locate;
     std::function<void()> closeSellConfirm;
     std::function<void(uint8_t slot)> sellItem;
@@ -155,11 +157,11 @@ class DialogNeighbours {
     std::function<int32_t()> currentPage;
     ItemPlace locate;
   };
-  // The chat input: its focus, and an item link (kind 0 equipment, 1
-  // inventory) put into it.
+  // The chat input: whether it has the focus, and a link to an item added
+  // to it (slot type 0 the equipment, 1 the inventory; its position).
   struct Chat {
     std::function<bool()> haveFocus;
-    std::function<void(uint8_t kind, uint8_t slot)> addItemLink;
+    std::function<void(uint8_t slotType, uint32_t position)> addItemLink;
   };
   struct Endurance {
     std::function<void()> refresh;
@@ -346,6 +348,9 @@ class DialogNeighbours {
   bool canLearnSkill(uint32_t skillId, uint32_t level, bool show);
   zephrin::SkillData* userSkill(uint8_t index);
   bool checkLearnEmote(uint32_t emoteId, bool show);
+  // Not focused; the link is dropped.
+  // Nothing repaired.
+  void npcShopFixEquip(uint32_t position);
   bool mobKnown(uint32_t card);
   bool recipeLearned(uint16_t type, uint16_t recipe);
   std::string professionName(uint16_t type);
@@ -423,7 +428,7 @@ class DialogNeighbours {
   void npcShopBuy(uint8_t entry, uint8_t slot, uint32_t count);
   void npcShopFixItem(uint8_t slot);
   bool chatHaveFocus();
-  void chatAddItemLink(uint8_t kind, uint8_t slot);
+  void chatAddItemLink(uint8_t slotType, uint32_t position);
 
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing and reading, sale

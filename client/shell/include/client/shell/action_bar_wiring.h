@@ -44,6 +44,10 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   // that holds an item's unique id.
   bool weapon(uint32_t& typeBits, uint32_t& durability) override;
   int32_t equipSlotOfUid(uint32_t uid) override;
+  // The equipment dialog's take-off of a position (a record index when
+  // absolute) into an inventory slot (255: the first that fits); values
+  // outside 0..255 take nothing off.
+  void unequip(int32_t slot, int32_t target, bool absolute) override;
   const luabind::object& ownerScript(int32_t ownerType) override;
   luabind::object cooldownObject(int32_t ownerType, int32_t id) override;
   uint16_t autoSkillId(int32_t ownerType) override;

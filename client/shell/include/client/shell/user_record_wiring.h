@@ -20,6 +20,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   zephrin::PlayerData* playerData() override;
   zephrin::Item* equipItem(int32_t position) override;
   zephrin::Item* equipArray() override;
+  // The user's equip and take-off go to the client's dialog port, as the
+  // game object's messages do.
+  bool equipFromInventory(int32_t index, uint8_t inventorySlot) override;
+  bool unequipToInventory(int32_t index, uint8_t inventorySlot) override;
   // The inventory's page shown and a slot's cell redrawn, once the
   // inventory dialog is made (before, the empty rows' answers).
   int32_t inventoryPage() override;

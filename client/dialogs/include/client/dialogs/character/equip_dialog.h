@@ -27,7 +27,14 @@ struct lua_State;
 namespace orvix::engine {
 class GUI_cell;
 class GUI_checkbox;
+struct GUIEvent;
 }  // namespace orvix::engine
+namespace cvdata {
+class IPromptLines;
+}
+namespace zephrin {
+struct ItemInfoBase;
+}
 
 namespace client::dialogs {
 
@@ -84,8 +91,10 @@ void SetEquipServices(EquipServices services);
 void LinkEquipMessages(bool link);
 
 // The game's calls of the dialog through its dialogs point: "reset" (the
-// world's reset before a login is applied). False for any other
-// operation; answer is what the point hands back.
+// world's reset before a login is applied) and "update" (the game
+// update's drive of the time-limit tick), nothing before the dialog
+// exists. False for any other operation; answer is what the point hands
+// back.
 bool EquipDialogCall(std::string_view operation, int64_t& answer);
 
 // The action bar's drag description of an equipment cell.
@@ -122,9 +131,10 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   uint32_t getEquipIndexById(uint32_t itemId) const;
   uint32_t getEquipIndexByUid(uint32_t uid) const;
   void setEquipTime(uint8_t index, int32_t time);
-  // Shows set 0 or 1 (another value shows set 0): the record's cEqp and
-  // the set boxes.
-  void switchEquipSet(uint8_t set);
+  // Shows set 0 or 1 (another value shows set 0): the record's cEqp, the
+  // set boxes, the 14 cells of the set (flag goes to the cells'
+  // refresh), the endurance and script event 39.
+  void switchEquipSet(uint8_t set, bool flag = false);
   void setRebirthTime(uint8_t times) { m_userProperty.nRebirthTime = times; }
   void setReputation(int32_t reputation) { m_userProperty.nReputation = reputation; }
 
@@ -180,18 +190,81 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   void pushUserProperties();
 
   // ---- equip and take-off ----
+  // The mouse operations that change what a left click on a cell means.
+  static constexpr int32_t kMouseRepairAtShop = 12;
+  static constexpr int32_t kMouseEnchant = 13;
+  static constexpr int32_t kMouseIdentify = 14;
+  static constexpr int32_t kMouseBindFree = 15;
+  static constexpr int32_t kMouseRepairWithItem = 17;
+  static constexpr int32_t kMouseUseItemOn = 18;
+  // The script events of an item got into a record (item id, index), of
+  // the shown set switched (set), of an equip (index, slot) and of a
+  // take-off (index, slot).
+  static constexpr uint32_t kEventEquipGot = 38;
+  static constexpr uint32_t kEventSetSwitched = 39;
+  static constexpr uint32_t kEventEquipped = 40;
+  static constexpr uint32_t kEventUnequipped = 41;
+  // The tick of the time-limit check.
+  static constexpr uint32_t kFrameInterval = 1000;
+
   // The inventory slot's item into a position of the shown set (255: the
-  // item's own position), after the checks.
+  // item's own position), after the checks; an item that binds on equip
+  // asks first.
   void sendEquipMsg(uint8_t slot, uint8_t target);
+  // The rules of the two hands and of the holy items, the item's
+  // conditions and the cell lock, then request 338.
+  void equipToSlot(uint8_t slot, uint8_t target);
   // Takes the record off into the inventory slot (255: the first that
   // fits); from is a position of the shown set, or a record index 0..27
   // when absolute. True when the request was sent.
   bool Unequip(uint8_t from, uint8_t to, bool absolute);
-  // The server's confirmations: the equip moves the inventory slot's item
-  // into the record index (swapping the one worn there), the take-off the
-  // record into the inventory slot (255: the record goes).
-  void OnA2CEquip(uint8_t index, uint8_t slot);
-  void OnA2CUnequip(uint8_t index, uint8_t slot);
+  // Request 337, while the equipment is enabled.
+  void requestSwitchEquipSet(uint8_t set);
+  // The position 0..13 the item of the type goes to for the target (255:
+  // by type); -1 when it fits none.
+  int32_t equipPositionFor(const zephrin::ItemInfoBase& type, uint8_t target) const;
+  // The message box that asks before an item binds; null when none asks.
+  orvix::engine::CDlgBase* bindConfirmation() const { return m_pBindBox; }
+
+  // The server's confirmations of an equip (or swap) and of a take-off
+  // (slot 255: the item is gone). An index of 28 or more and an unusable
+  // slot are refused with an Error line; false then, nothing changed.
+  bool OnA2CEquip(uint8_t index, uint8_t slot);
+  bool OnA2CUnequip(uint8_t index, uint8_t slot);
+  // 299: another player's equipment; -1 for no such player or a record
+  // that does not read, 0 otherwise.
+  int32_t onA2CEquipShow(const uint8_t* message, uint32_t length);
+  // 311: an item into a record (event 38).
+  int32_t OnA2CItemGet(const uint8_t* message, uint32_t length);
+  // 344: a repaired record of the user or of another player.
+  int32_t onA2CEquipFix(const uint8_t* message, uint32_t length);
+  // 406: an enchanted record (only checked).
+  int32_t onA2CEnchantOK(const uint8_t* message, uint32_t length);
+  // 495: a record's privity.
+  int32_t onA2CPrivityChange(const uint8_t* message, uint32_t length);
+  // 637: a record's item destroyed; 1 when the record held that item,
+  // else 0.
+  int32_t onA2CEquipAbandon(const uint8_t* message, uint32_t length);
+
+  // Redraws the cell of a record index (the shown set's) and tells the
+  // local player; flag goes to the player's refresh.
+  void updateCell(uint8_t index, uint8_t flag, bool refreshEmbed);
+  // The once-a-second unfreeze and expiry of timed records (force: now).
+  // The clock form takes the kernel's tick and the server clock.
+  void updateFrame(bool force);
+  void updateFrame(bool force, uint32_t tickMs, uint32_t serverSeconds);
+  // The worn item of the position (-1: the item's own) added to another
+  // dialog's item tooltip, for comparison.
+  void addEquipComparePrompt(uint32_t itemId, int32_t position, cvdata::IPromptLines& prompt);
+  // Whether a record holds the id at the level: mode 1 the rare level,
+  // mode 0 the quality level (the scripts' item extra), any other mode
+  // any level.
+  bool findEquip_RareLevel(uint32_t itemId, uint32_t mode, uint32_t level) const;
+  // The repair item in use onto the shown set's position.
+  void fixEquipByItem(uint32_t position);
+  // The cells' and set boxes' events: take-off, drops from the
+  // inventory, set switches and the left click by mouse operation.
+  int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
 
   // ---- script limits ----
   int32_t luaGetMaxMoneyOnBody();
@@ -209,6 +282,25 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   void storeStringProperty(int8_t type, const char* text);
 
   // ---- equip and take-off ----
+  // The shown set's record of a position 0..13.
+  zephrin::Item& shownRecord(uint32_t position) {
+    return m_aEquip[shownSet() * kEquipPositions + position];
+  }
+  void sendEquipRequest(uint8_t slot, uint8_t position);
+  void askBeforeBinding(uint8_t slot, uint8_t target);
+  static void onBindConfirmed(void* data);
+  static void onBindCancelled(void* data);
+  // The cell under the tooltip flags the tooltip for refresh.
+  void flagPromptOfCell(uint32_t position);
+  void clearCellSelections();
+  // What every record move refreshes: the manufacture and disenchant
+  // dialogs, the endurance, the NPC shop and the action bars.
+  void refreshAfterMove(uint8_t slot);
+  int32_t onLeftClickCell(uint32_t position);
+  void dropFromInventory(const orvix::engine::GUIEvent& event, int32_t position);
+  orvix::engine::CDlgBase* m_pBindBox = nullptr;
+  // Started by the first frame (a period of 0 until then).
+  orvix::engine::IntervalTimer m_frameTimer;
 
   zephrin::PlayerData m_userProperty{};
   zephrin::PlayerData m_displayProperty{};

@@ -1,0 +1,45 @@
+// The equipment's notices to the scripts, the characters and the dialogs
+// around it.
+#include "equip_world.h"
+
+#include "../../items/inventory/inventory_message_steps.h"
+#include "../../items/inventory/item_manager_calls.h"
+#include "client/characters/char_kind_points.h"
+#include "client/characters/client_char_base.h"
+#include "client/dialogs/dialog_neighbours.h"
+#include "equip_services.h"
+#include "script/event_dispatcher.h"
+
+namespace client::dialogs::equip_world {
+
+namespace {
+constexpr const char* kLabel = "CDlgEquip";
+constexpr uint8_t kNoSlot = 255;
+}  // namespace
+
+void postEvent(uint32_t event, int32_t first, int32_t second) {
+  orvix::kernel::getScriptListenerRegistry().postCustomEvent(event, first, second);
+}
+
+void itemManager(const char* function, int32_t first) { callItemManager(function, kLabel, first); }
+
+void itemManager(const char* function, int32_t first, int32_t second) {
+  callItemManager(function, kLabel, first, second);
+}
+
+void refreshWorn(client::characters::CClientCharBase& character, bool embed) {
+  // The worn looks follow the records the character reads; the embed
+  // effects are rebuilt from them.
+  if (embed) client::characters::charKindPoints().changeEmbedEffect(character);
+}
+
+void afterMove(uint8_t slot) {
+  DialogNeighbours& neighbours = Neighbours();
+  neighbours.updateManufactureMaterials();
+  neighbours.updateDisenchant(slot, kNoSlot);
+  neighbours.refreshEndurance();
+  inventory_steps::refreshNpcShop();
+  equip_services::RefreshActionBars();
+}
+
+}  // namespace client::dialogs::equip_world
