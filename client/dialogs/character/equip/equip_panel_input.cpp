@@ -129,7 +129,8 @@ int32_t CDlgEquip::onLeftClickCell(uint32_t position) {
     default: scriptMouseOperation(mode, position); break;
   }
   DialogNeighbours& neighbours = Neighbours();
-  if (ctrlHeld() && neighbours.chatHaveFocus()) neighbours.chatAddItemLink(kLinkEquipment, position);
+  if (ctrlHeld() && neighbours.chatHaveFocus())
+    neighbours.chatAddItemLink(kLinkEquipment, position);
   return 2;
 }
 

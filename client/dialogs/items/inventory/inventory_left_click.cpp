@@ -106,7 +106,7 @@ bool CDlgItem::clickInMouseOperation(int32_t mode, uint8_t slot) {
     case kBindFreeMouseOperation:
       sendUseItemPacket(kTargetInventoryItem, inventory_steps::user(), slot, 1);
       return true;
-    case kUseItemMouseOperation:
+    case kPickTargetMouseOperation:
       if (sendUseItemPacket(kTargetInventoryItem, inventory_steps::user(), slot, 1))
         setMouseOperation(0, true);
       return true;
@@ -172,8 +172,8 @@ void CDlgItem::startSigning(uint8_t slot) {
   const std::string ok = text("STRING_OK");
   const std::string cancel = text("STRING_CANCEL");
   const std::string error = text("STRING_SIGN_LENGTH_ERROR");
-  box->show(prompt.c_str(), "", orvix::engine::kEditModeNormal, kSignatureLength, false, ok.c_str(),
-            cancel.c_str(), error.c_str());
+  box->show(prompt.c_str(), "", orvix::engine::kEditModeNormal, static_cast<int32_t>(kUseTextMax),
+            false, ok.c_str(), cancel.c_str(), error.c_str());
   installSplitCallbacks(
       *box,
       [] {

@@ -4,6 +4,7 @@
 // sending the enchant item's use on the stored target.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "client/dialogs/items/dlg_item.h"
 #include "client/hud/common/wait_dialog.h"
 #include "item_use_fixture.h"
+#include "support/state_rule_scope.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -21,6 +23,16 @@ const std::vector<uint8_t> kEnchantStart{0x93, 0x01};
 
 class EnchantTest : public ItemUseTest {
  protected:
+  // The stone's use follows the start while the user casts: every state
+  // may use an item.
+  void SetUp() override {
+    ItemUseTest::SetUp();
+    useRule_.emplace(lua_, kUseItemAction);
+  }
+  void TearDown() override {
+    useRule_.reset();
+    ItemUseTest::TearDown();
+  }
   // The enchant item in slot 0 as the use slot, a sword in slot 5.
   CDlgItem& enchanting() {
     CDlgItem& items = holding(kEnchanter, 0);
@@ -28,6 +40,9 @@ class EnchantTest : public ItemUseTest {
     items.setUseSlot(0);
     return items;
   }
+
+  static constexpr int kUseItemAction = 28;
+  std::optional<orvix::test::StateRuleScope> useRule_;
 };
 
 TEST_F(EnchantTest, TwoStartsNeedHalfASecondBetweenThem) {

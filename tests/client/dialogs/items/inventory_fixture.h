@@ -36,6 +36,7 @@
 #include "support/layout_writer.h"
 #include "support/temp_dir.h"
 #include "zephrin/formula_manager.h"
+#include "zephrin/item_script.h"
 
 namespace client::dialogs::test {
 
@@ -125,6 +126,14 @@ ItemManager = {
   addItemExt = function(extra, slot) table.insert(calls, "add " .. slot) end,
 }
 )";
+
+// The item record's script class, registered once in the process's one
+// script state (the uses hand records to the scripts).
+inline void RegisterItemScriptOnce(lua_State* L) {
+  static bool registered = false;
+  if (!registered) zephrin::registerItemScript(L);
+  registered = true;
+}
 
 class InventoryTest : public DialogsTest {
  protected:

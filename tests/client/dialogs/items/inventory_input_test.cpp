@@ -147,7 +147,8 @@ TEST_F(InventoryWindowInputTest, SigningAsksForTheTextOnlyForAnItemThatMayBeSign
   EXPECT_EQ(click(items, 1), 2);
   ASSERT_TRUE(inputBoxShown());
   EXPECT_EQ(items.pendingSignSlot(), 1);
-  EXPECT_EQ(client::hud::CInputBox::Instance()->limit(), CDlgItem::kSignatureLength);
+  EXPECT_EQ(client::hud::CInputBox::Instance()->limit(),
+            static_cast<int32_t>(CDlgItem::kUseTextMax));
   EXPECT_EQ(mouseOperation(), 0);
   client::hud::CInputBox::Instance()->pressCancel();
   EXPECT_EQ(items.pendingSignSlot(), CDlgItem::kNone) << "cancel forgets the slot";

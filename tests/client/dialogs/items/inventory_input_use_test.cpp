@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "inventory_input_fixture.h"
+#include "support/state_rule_scope.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -38,11 +40,30 @@ class InventoryInputUseTest : public InventoryInputTest {
     types.push_back(enchant);
     writeData("item.bin", cvdata::test::itemBin(types));
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+    // Nothing cools down, binds or hides what it is; every state may use
+    // an item and change the equipment.
+    runScript(
+        "ItemManager.useItemCheckCD = function() return true end "
+        "ItemManager.getItemExtraBind = function() return 0 end "
+        "ItemManager.getItemExtraIdentify = function() return true end");
+    RegisterItemScriptOnce(lua_);
+    useRule_.emplace(lua_, kUseItemAction);
+    equipRule_.emplace(lua_, kEquipAction);
+  }
+  void TearDown() override {
+    equipRule_.reset();
+    useRule_.reset();
+    InventoryInputTest::TearDown();
   }
   CDlgEquip& equipment() {
     writeLayout("equip.xml", EquipLayout());
     return *CDlgEquip::Instance();
   }
+
+  static constexpr int kEquipAction = 0;
+  static constexpr int kUseItemAction = 28;
+  std::optional<orvix::test::StateRuleScope> useRule_;
+  std::optional<orvix::test::StateRuleScope> equipRule_;
 };
 
 TEST_F(InventoryInputUseTest, ARightClickWithNoReceiverOpenUsesTheItem) {
@@ -60,7 +81,7 @@ TEST_F(InventoryInputUseTest, TheUseModeClickSendsTheUseAndEndsTheMode) {
   CDlgItem& items = shownInventory({record(kClickHealing, 0, 5), record(kSword, 2, 100)});
   addUser();
   items.setUseSlot(0);
-  game_->SetMouseOperation(CDlgItem::kUseItemMouseOperation, false);
+  game_->SetMouseOperation(CDlgItem::kPickTargetMouseOperation, false);
   EXPECT_EQ(click(items, 2), 2);
   ASSERT_FALSE(requests().empty());
   EXPECT_EQ(requestIdOf(requests().back()), 315);

@@ -60,7 +60,7 @@ enum UseType : uint32_t {
   kBusyHeal,        // self only, no idle condition
   kExpStore,        // function 442, experience, at least 100
   kTeleportStone,   // function 117
-  kEnchanter,       // enchants equipment (sort 0x80), usable while casting
+  kEnchanter,       // enchants equipment (sort 0x80), no state condition
   kSoulExpStone,    // function 429, 500 soul experience
   kManaDraught,     // self only, function 19
   kRageDraught,     // self only, function 20
@@ -125,8 +125,10 @@ inline std::vector<cvdata::test::TestItem> UseItemTable() {
   cvdata::test::TestItem stone = UseItemType(kTeleportStone, kUsable, 3, 0x20, 0, {117});
   stone.x[0] = 40;
   add(stone);
+  // Its use follows while the user casts: the enchanting tests let every
+  // state use an item (a kind-32 condition would also stop the start).
   cvdata::test::TestItem enchanter = UseItemType(kEnchanter, kUsable, 3, 0x80, 0, {});
-  enchanter.conditionValue[2] = kCastingState;
+  enchanter.condition[2] = 0;
   add(enchanter);
   cvdata::test::TestItem soul = UseItemType(kSoulExpStone, kUsable, 3, 0x20, 0, {429});
   soul.x[0] = 500;
@@ -191,9 +193,7 @@ class ItemUseTest : public InventoryTest {
               "<string id=\"STRING_ITEM_ADD_SOULEXP_OVERFLOW\" str=\"SOUL_OVERFLOW %d\"/>"
               "</root>");
     cvdata::StringRes::instance().load();
-    static bool registered = false;
-    if (!registered) zephrin::registerItemScript(lua_);
-    registered = true;
+    RegisterItemScriptOnce(lua_);
     EquipServices services;
     services.userScriptObject = [](lua_State* L) { return luabind::object(L, "user"); };
     SetEquipServices(services);
@@ -210,7 +210,7 @@ class ItemUseTest : public InventoryTest {
     parts.trade.shown = [this] { return tradeSlot >= 0; };
     parts.trade.listsSlot = [this](uint8_t slot) { return slot == tradeSlot; };
     parts.questChecks.doExe = [this](uint32_t y, uint32_t x, int32_t flag, uint8_t kind,
-                                      client::characters::CClientCharBase*, uint8_t slot) {
+                                     client::characters::CClientCharBase*, uint8_t slot) {
       opened.push_back("quest " + std::to_string(y) + " " + std::to_string(x) + " " +
                        std::to_string(flag) + " " + std::to_string(kind) + " " +
                        std::to_string(slot));

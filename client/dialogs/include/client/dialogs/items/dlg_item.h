@@ -415,17 +415,14 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   void clearPendingByte() { pendingSignSlot_ = kNone; }
 
   // ---- input ----
-  // The mouse operations the window's clicks tell apart.
+  // The mouse operations the window's clicks tell apart (besides those of
+  // picking a use target and of enchanting above).
   static constexpr int32_t kGiveMouseOperation = 8;
-  static constexpr int32_t kEnchantMouseOperation = 13;
   static constexpr int32_t kIdentifyMouseOperation = 14;
   static constexpr int32_t kBindFreeMouseOperation = 15;
   static constexpr int32_t kRepairUseMouseOperation = 17;
-  static constexpr int32_t kUseItemMouseOperation = 18;
   static constexpr int32_t kSignMouseOperation = 26;
   static constexpr int32_t kSplitButtonMouseOperation = 30;
-  // The most characters of a signature.
-  static constexpr int32_t kSignatureLength = 30;
   // The highest price the stall and the sale packet take.
   static constexpr int32_t kMostPrice = 100000000;
   // Hiding also hides the input box and the container dialog; showing
