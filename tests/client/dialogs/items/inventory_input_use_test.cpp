@@ -5,11 +5,14 @@
 // checks the request the use chain or the equipment sends.
 #include <gtest/gtest.h>
 
+#include <luabind/luabind.hpp>
+
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client/hud/common/wait_dialog.h"
 #include "inventory_input_fixture.h"
 #include "support/state_rule_scope.h"
 
@@ -20,6 +23,8 @@ using Bytes = std::vector<uint8_t>;
 
 inline constexpr uint32_t kClickHealing = 1301;  // used on oneself anywhere
 inline constexpr uint32_t kClickEnchant = 1302;  // enchants equipment
+inline constexpr uint32_t kClickOnItem = 1303;   // used on an inventory item
+inline constexpr uint32_t kClickSigner = 1304;   // signs an inventory item
 
 uint16_t requestIdOf(const Bytes& request) {
   return request.size() >= 2 ? static_cast<uint16_t>(request[0] | (request[1] << 8)) : 0;
@@ -36,8 +41,18 @@ class InventoryInputUseTest : public InventoryInputTest {
     cvdata::test::TestItem enchant = cvdata::test::ItemOfKind(kClickEnchant, 0, 1);
     enchant.targetSort = 0x20;
     enchant.occasion = 3;
+    // A self-only item refuses every other target: the clicks on an
+    // inventory slot use items aimed at inventory items.
+    cvdata::test::TestItem onItem = cvdata::test::ItemOfKind(kClickOnItem, 0x1000, 20);
+    onItem.targetSort = 0x80;
+    onItem.occasion = 3;
+    cvdata::test::TestItem signer = onItem;
+    signer.id = kClickSigner;
+    signer.func[0] = CDlgItem::kSignFunction;
     types.push_back(healing);
     types.push_back(enchant);
+    types.push_back(onItem);
+    types.push_back(signer);
     writeData("item.bin", cvdata::test::itemBin(types));
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     // Nothing cools down, binds or hides what it is; every state may use
@@ -47,12 +62,19 @@ class InventoryInputUseTest : public InventoryInputTest {
         "ItemManager.getItemExtraBind = function() return 0 end "
         "ItemManager.getItemExtraIdentify = function() return true end");
     RegisterItemScriptOnce(lua_);
+    // The scripts get a stand-in for the user (its class is not registered
+    // here).
+    EquipServices services;
+    services.userScriptObject = [](lua_State* L) { return luabind::object(L, "user"); };
+    SetEquipServices(std::move(services));
     useRule_.emplace(lua_, kUseItemAction);
     equipRule_.emplace(lua_, kEquipAction);
   }
   void TearDown() override {
     equipRule_.reset();
     useRule_.reset();
+    SetEquipServices({});
+    client::hud::DlgWait::destroy();
     InventoryInputTest::TearDown();
   }
   CDlgEquip& equipment() {
@@ -78,7 +100,7 @@ TEST_F(InventoryInputUseTest, ARightClickWithNoReceiverOpenUsesTheItem) {
 }
 
 TEST_F(InventoryInputUseTest, TheUseModeClickSendsTheUseAndEndsTheMode) {
-  CDlgItem& items = shownInventory({record(kClickHealing, 0, 5), record(kSword, 2, 100)});
+  CDlgItem& items = shownInventory({record(kClickOnItem, 0, 5), record(kSword, 2, 100)});
   addUser();
   items.setUseSlot(0);
   game_->SetMouseOperation(CDlgItem::kPickTargetMouseOperation, false);
@@ -99,7 +121,7 @@ TEST_F(InventoryInputUseTest, TheEnchantModeClickStartsTheEnchantOnTheInventoryS
 }
 
 TEST_F(InventoryInputUseTest, TheRepairModeClickRepairsADamagedItem) {
-  CDlgItem& items = shownInventory({record(kClickHealing, 0, 5), record(kSword, 2, 40)});
+  CDlgItem& items = shownInventory({record(kClickOnItem, 0, 5), record(kSword, 2, 40)});
   addUser();
   items.setUseSlot(0);
   game_->SetMouseOperation(CDlgItem::kRepairUseMouseOperation, false);
@@ -109,8 +131,10 @@ TEST_F(InventoryInputUseTest, TheRepairModeClickRepairsADamagedItem) {
 }
 
 TEST_F(InventoryInputUseTest, TheSignaturesOkSendsTheText) {
-  CDlgItem& items = shownInventory({record(kSword, 1, 100)});
+  CDlgItem& items = shownInventory({record(kClickSigner, 0, 5), record(kSword, 1, 100)});
   addUser();
+  // The signer's use chose the use slot and started the signing mode.
+  items.setUseSlot(0);
   runScript("ItemManager.checkItemCanSigned = function(slot) return true end");
   game_->SetMouseOperation(CDlgItem::kSignMouseOperation, false);
   EXPECT_EQ(click(items, 1), 2);
@@ -122,7 +146,11 @@ TEST_F(InventoryInputUseTest, TheSignaturesOkSendsTheText) {
   const std::vector<Bytes> sent = requests();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(requestIdOf(sent[0]), 317);
-  EXPECT_EQ(sent[0].size(), 44u);
+  ASSERT_EQ(sent[0].size(), 44u);
+  EXPECT_EQ(sent[0][2], 0) << "the signer's slot";
+  EXPECT_EQ(sent[0][3], CDlgItem::kTargetInventoryItem);
+  EXPECT_EQ(sent[0][12], 1) << "the signed slot";
+  EXPECT_EQ(std::memcmp(&sent[0][13], "abc", 4), 0) << "the text and its zero";
 }
 
 TEST_F(InventoryInputUseTest, EquipmentDroppedOnTheInventoryTakesOffOrSwaps) {
