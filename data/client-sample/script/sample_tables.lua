@@ -56,14 +56,27 @@ fill('Battlefield', {RED_FACTION_ID = -1, BLUE_FACTION_ID = -1})
 fill('Battlefield.BattlefieldFactionEffect', {Red = '', Blue = '', EffectPos = 0})
 fill('Hit_effect', {CrtatkCureMagicEffect = 0})
 -- The characters' changes of state by action (STATE.EntityFSM[action]
--- [state] is the state that follows): the sample's characters change no
--- state by an action, so every action's row is an empty one.
-fill('STATE', {EntityFSM = setmetatable({}, {__index = function() return {} end})})
+-- [state] is the state that follows; none refuses the action): the
+-- sample's characters change no state by an action, so every action's row
+-- is an empty one, but for the equipment's changes (action 0) and the use
+-- of an item (28), which every state allows and which leave it as it is.
+local sameState = setmetatable({}, {__index = function(_, state) return state end})
+fill('STATE', {EntityFSM = setmetatable({[0] = sameState, [28] = sameState},
+                                        {__index = function() return {} end})})
 
 -- The functions with an answer of their own: the equipment's look stays
 -- the look it is asked for, and a new item extra is an empty table.
 fill('Global_Config', {formulaForEquipLook = function(look, quality, flag) return look end})
 fill('ItemManager', {getItemExtraNewObj = function() return {} end})
+-- The inventory's script dialogs are never open, the scripts' container
+-- takes no drag, and no item function has a text of the scripts'.
+local function hidden()
+  return false
+end
+fill('ItemStrengthen.ComposeDlg', {isVisible = hidden})
+fill('ItemStrengthen.UpgradeQualityDlg', {isVisible = hidden})
+fill('Container', {isLuaContainerVisiable = hidden, checkContainerDrag = function() return 0 end})
+fill('Func', {doExe = function() return nil end})
 
 -- The functions that do nothing: the program calls them on events that
 -- the sample's world has nothing to show for.
@@ -116,6 +129,8 @@ local quiet = {
   'ItemManager.getItemExt',
   'ItemManager.getEquipExt',
   'ItemManager.setUpdateEquipPlayerDBID',
+  'ItemManager.getItemLuckPeople',
+  'BeginnersGuide.onDlgItemShow',
   'ItemManager.getEquipQualityLevel',
   'LOOT.showLootItemC',
   'LOOT.onResReleased',

@@ -70,7 +70,8 @@ TEST_F(InventoryRoadOnScreen, RightClicksUseAPotionAndPutTheOldSwordOnInPlaceOfT
                          }),
             "");
   ASSERT_TRUE(rightClickSlot(kPotionSlot));
-  ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kItemUseRequest, 1, kScreenWithinMs));
+  if (!standIn->awaitCount(cvgame::msg::kItemUseRequest, 1, kScreenWithinMs)) keep("item_use_road_no_use");
+  ASSERT_EQ(standIn->countOf(cvgame::msg::kItemUseRequest), 1u);
   // The slot, the user as the target (kind 0, no MPID) and no target slot.
   EXPECT_NE(recordOf(cvgame::msg::kItemUseRequest)
                 .find("\"size\":13,\"hex\":\"3b01000000000000000000007f\""),
@@ -89,7 +90,9 @@ TEST_F(InventoryRoadOnScreen, RightClicksUseAPotionAndPutTheOldSwordOnInPlaceOfT
                          }),
             "");
   ASSERT_TRUE(rightClickSlot(kSecondSwordSlot));
-  ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kItemEquipRequest, 1, kScreenWithinMs));
+  if (!standIn->awaitCount(cvgame::msg::kItemEquipRequest, 1, kScreenWithinMs))
+    keep("item_use_road_no_equip");
+  ASSERT_EQ(standIn->countOf(cvgame::msg::kItemEquipRequest), 1u);
   EXPECT_NE(recordOf(cvgame::msg::kItemEquipRequest).find("\"size\":4,\"hex\":\"52010107\""),
             std::string::npos)
       << recordOf(cvgame::msg::kItemEquipRequest);
