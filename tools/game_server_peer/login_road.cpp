@@ -165,6 +165,9 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   const std::string_view name = "Sample";
   for (size_t k = 0; k < name.size(); ++k)
     entry.setRecordU8(25 + static_cast<uint32_t>(k), static_cast<uint8_t>(name[k]));
+  // Its level, as the role list gives slot 0's role (the record's level
+  // field, at 40 in the record).
+  entry.setRecordU16(59, 1);
   entry.setRecordU8(75, config_.look);
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);

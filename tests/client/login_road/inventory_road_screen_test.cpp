@@ -70,7 +70,8 @@ TEST_F(InventoryRoadOnScreen, RightClicksUseAPotionAndPutTheOldSwordOnInPlaceOfT
                          }),
             "");
   ASSERT_TRUE(rightClickSlot(kPotionSlot));
-  if (!standIn->awaitCount(cvgame::msg::kItemUseRequest, 1, kScreenWithinMs)) keep("item_use_road_no_use");
+  if (!standIn->awaitCount(cvgame::msg::kItemUseRequest, 1, kScreenWithinMs))
+    keep("item_use_road_no_use");
   ASSERT_EQ(standIn->countOf(cvgame::msg::kItemUseRequest), 1u);
   // The slot, the user as the target (kind 0, no MPID) and no target slot.
   EXPECT_NE(recordOf(cvgame::msg::kItemUseRequest)
