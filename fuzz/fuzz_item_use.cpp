@@ -3,10 +3,14 @@
 // The first byte gives the extra room (0 to 120). Then come the condition
 // questions: a count byte and that many questions of 11 bytes (kind, value
 // as a little-endian u32, show, phase, user kind, target kind, and what is
-// aimed at with its index), each put to testCondition. The bytes after
-// the questions are left for a later part of the input. A condition only
-// asks: the program traps when anything is sent on the connection or when
-// an inventory, equipment or user record changes.
+// aimed at with its index), each put to testCondition. Then the drops: a
+// count byte and that many drops of 4 bytes (source kind, source index,
+// target kind, target index), each put to the drop router as an item
+// dragged between two widgets that the bank's item place names so. Both
+// only ask: the program traps when a condition sends anything, when a
+// drop sends a request other than a move (312, 6 bytes), an equip (338,
+// 4 bytes) or a take-off (339, 4 or 5 bytes), and when an inventory,
+// equipment or user record changes.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -24,11 +28,15 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/game/messages/inventory_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
+#include "client/hud/common/input_box.h"
 #include "data_folder_fuzz.h"
 #include "headless_gui.h"
 #include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/widget.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item.h"
 #include "zephrin/skill_info.h"
@@ -42,7 +50,8 @@ void fail(const char* what) {
   std::abort();
 }
 
-// A connection on which nothing may be sent.
+// A connection on which nothing may be sent but, while the drops run, the
+// requests a drop may make.
 class TrappingConnection : public cvgame::net::CClientNetIO {
  public:
   bool Init() override { return true; }
@@ -50,8 +59,10 @@ class TrappingConnection : public cvgame::net::CClientNetIO {
   void ProcessMessages() override {}
   bool ConnectToServer(int32_t, uint32_t) override { return true; }
   void Disconnect() override {}
-  bool Send(const void*, uint32_t, bool) override { return trap(); }
-  bool SendWrapped(const void*, uint32_t, bool) override { return trap(); }
+  bool Send(const void* bytes, uint32_t length, bool) override { return take(bytes, length); }
+  bool SendWrapped(const void* bytes, uint32_t length, bool) override {
+    return take(bytes, length);
+  }
   bool SendVia1019(const void*, uint32_t, bool) override { return trap(); }
   bool SendVia1316(const void*, uint32_t, bool) override { return trap(); }
   bool SendVia1053(const void*, uint32_t, bool) override { return trap(); }
@@ -63,7 +74,19 @@ class TrappingConnection : public cvgame::net::CClientNetIO {
   orvix::netio::NetInfo* getConnectionInfo() override { return nullptr; }
   void SetMode(int32_t) override {}
 
+  bool dropsRunning = false;
+
  private:
+  bool take(const void* bytes, uint32_t length) {
+    if (!dropsRunning || length < 2) return trap();
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    const uint16_t id = static_cast<uint16_t>(at[0] | at[1] << 8);
+    const bool drop = (id == cvgame::msg::kItemMoveRequest && length == 6) ||
+                      (id == cvgame::msg::kItemEquipRequest && length == 4) ||
+                      (id == cvgame::msg::kItemUnequipRequest && (length == 4 || length == 5));
+    if (!drop) fail("a drop sent a request of another id or length");
+    return true;
+  }
   static bool trap() {
     fail("a request was sent");
     return false;
@@ -99,6 +122,9 @@ struct World {
   std::unique_ptr<client::characters::CClientCharNPC> npc;
   zephrin::SkillData skill{};
   int32_t extraRoom = 0;
+  // The drag's two ends and the kinds the bank's place names them.
+  orvix::utils::AutoRef<orvix::engine::Widget> dragged, under;
+  uint8_t draggedKind = 0, underKind = 0;
 };
 
 World& world() {
@@ -121,6 +147,15 @@ World& world() {
     w->rows.pet.petData._cLevel = 9;
     w->rows.pet.petData._nMobID = 3;
     client::characters::setUserDialogs(&w->rows);
+    w->dragged = new orvix::engine::Widget;
+    w->under = new orvix::engine::Widget;
+    client::dialogs::Neighbours().bank.locate = [w](orvix::engine::Widget* widget, int32_t cell,
+                                                    uint8_t& code, int32_t& position) {
+      if (widget != w->dragged.get() && widget != w->under.get()) return false;
+      code = widget == w->dragged.get() ? w->draggedKind : w->underKind;
+      position = cell;
+      return true;
+    };
     return w;
   }();
   return made;
@@ -171,6 +206,39 @@ std::vector<ConditionQuestion> readConditionQuestions(FuzzInput& input) {
   for (size_t n = 0; n < count && input.left() >= kQuestionBytes; ++n)
     questions.push_back(readConditionQuestion(input));
   return questions;
+}
+
+// One drop as the input gives it.
+struct Drop {
+  uint8_t sourceKind, sourceIndex, targetKind, targetIndex;
+};
+constexpr size_t kDropBytes = 4;
+
+std::vector<Drop> readDrops(FuzzInput& input) {
+  std::vector<Drop> drops;
+  const size_t count = input.byte();
+  for (size_t n = 0; n < count && input.left() >= kDropBytes; ++n) {
+    Drop drop{};
+    drop.sourceKind = input.byte();
+    drop.sourceIndex = input.byte();
+    drop.targetKind = input.byte();
+    drop.targetIndex = input.byte();
+    drops.push_back(drop);
+  }
+  return drops;
+}
+
+// The drop event of the router: the widget under the drop, the dragged
+// one, and both cells in the second word.
+orvix::engine::GUIEvent dropEvent(const Drop& drop, World& w) {
+  w.draggedKind = drop.sourceKind;
+  w.underKind = drop.targetKind;
+  orvix::engine::GUIEvent event;
+  event.type = 6;
+  event.widget = w.under;
+  event.data1Widget = w.dragged;
+  event.data2 = uint32_t{drop.sourceIndex} | uint32_t{drop.targetIndex} << 16;
+  return event;
 }
 
 // What the question aims at: nothing, a null character, the user, the NPC,
@@ -243,8 +311,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         aimOf(q, w, items, equip), type);
     if (snapshot(items, equip) != before) fail("a condition changed a record");
   }
+  w.connection.dropsRunning = true;
+  for (const Drop& drop : readDrops(input)) {
+    orvix::engine::GUIEvent event = dropEvent(drop, w);
+    items.dispatchItemDrop(&event);
+    if (snapshot(items, equip) != before) fail("a drop changed a record");
+  }
+  w.connection.dropsRunning = false;
   CDlgItem::destroy();
   client::dialogs::CDlgEquip::destroy();
+  // The price box of a drop onto the stall or the sale packet.
+  client::hud::CInputBox::destroy();
   orvix::engine::CDlgMgr::instance().destroyAll();
   return 0;
 }

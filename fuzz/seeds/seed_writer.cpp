@@ -683,7 +683,8 @@ void inventoryMessageSeeds() {
 
 // Use conditions: every kind once on the user, a pet, an inventory and an
 // equipment record and a character, in each phase; then kinds past the
-// last with null targets. A question is the kind, the value (little-endian
+// last with null targets, and drops past the room; then the drop router's
+// routes. A question is the kind, the value (little-endian
 // u32), show, phase, user kind, target kind, the aim and its index.
 void itemUseSeeds() {
   auto question = [](Bytes& bytes, uint8_t kind, uint32_t value, uint8_t phase, uint8_t userKind,
@@ -720,7 +721,26 @@ void itemUseSeeds() {
   question(edges, 29, 3, 1, 2, 0, 0, 0);
   question(edges, 30, 5, 1, 1, 0, 0, 0);
   question(edges, 255, 0, 3, 9, 10, 7, 0);
+  // Drops from slots at and past the room, onto slots past it.
+  const Bytes edgeDrops = {4, 1, 149, 1, 150, 1, 29, 14, 9, 0, 13, 1, 255, 21, 200, 1, 0};
+  edges.insert(edges.end(), edgeDrops.begin(), edgeDrops.end());
   seed("fuzz_item_use", "edges", edges);
+  // The drop router's table: every source kind it routes onto every
+  // target kind 0 to 26, in two seeds (a count byte holds 255 drops). A
+  // drop is the source kind and index, the target kind and index.
+  const uint8_t sources[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 21, 22};
+  for (uint8_t half = 0; half < 2; ++half) {
+    Bytes drops = {90, 0};
+    Bytes listed;
+    for (uint8_t target = half * 14; target < (half == 0 ? 14 : 27); ++target)
+      for (const uint8_t source : sources) {
+        const Bytes one = {source, 1, target, static_cast<uint8_t>(target % 3)};
+        listed.insert(listed.end(), one.begin(), one.end());
+      }
+    drops.push_back(static_cast<uint8_t>(listed.size() / 4));
+    drops.insert(drops.end(), listed.begin(), listed.end());
+    seed("fuzz_item_use", half == 0 ? "routes_low" : "routes_high", drops);
+  }
 }
 
 // Encouragement records of full and short sizes, each followed by flag
