@@ -69,7 +69,8 @@ void readFloat(const luabind::object& table, const char* key, float& out) {
     keepLine(key, value);
 }
 
-void readInteger(const luabind::object& table, const char* key, int32_t& out, bool (*valid)(double)) {
+void readInteger(const luabind::object& table, const char* key, int32_t& out,
+                 bool (*valid)(double)) {
   double value = 0;
   if (!numberField(table, key, value)) return;
   if (valid(value))
@@ -115,7 +116,8 @@ void g_LoadMagicEffect_Mode_0_Config() {
   MagicEffectTuning next = tuningInForce();
   const bool done = orvix::script::ScriptCall("g_LoadMagicEffect_Mode_0_Config", [&](lua_State* L) {
     const luabind::object config = luabind::globals(L)["Global_Config"];
-    if (luabind::type(config) != LUA_TTABLE || luabind::type(config["EffectMode_0"]) != LUA_TTABLE) {
+    if (luabind::type(config) != LUA_TTABLE ||
+        luabind::type(config["EffectMode_0"]) != LUA_TTABLE) {
       defaultOffsets(next);
       return;
     }

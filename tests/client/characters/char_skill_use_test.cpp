@@ -169,7 +169,7 @@ TEST_F(SkillUseTest, TheCasterKindNamesTheSenderAndOtherKindsSendNothing) {
     bool toldInBattle;
   } cases[] = {
       {&*user_, 0, true}, {&mercenary, 1, false}, {&vehicle, 2, false},
-      {&pet, -1, false}, {&npc, -1, false},
+      {&pet, -1, false},  {&npc, -1, false},
   };
   for (const Case& c : cases) {
     connection_.sent.clear();
@@ -233,10 +233,10 @@ TEST_F(SkillUseTest, AComaHidesAHitsEffectUnlessTheSkillIsOfKind7) {
     bxMPID who;
     bool shown;
   } cases[] = {
-      {1, 300, attacker.MPID, true},   {1, 301, attacker.MPID, false},
+      {1, 300, attacker.MPID, true},  {1, 301, attacker.MPID, false},
       {1, 302, attacker.MPID, false},  // no record in the book
-      {1, 0, attacker.MPID, false},    {0, 301, attacker.MPID, true},
-      {0, 0, attacker.MPID, true},     {1, 301, bxMPID(6, 0), true},  // not in the world
+      {1, 0, attacker.MPID, false},   {0, 301, attacker.MPID, true},
+      {0, 0, attacker.MPID, true},    {1, 301, bxMPID(6, 0), true},  // not in the world
   };
   for (const Case& c : cases) {
     attacker._bComa = c.coma;
@@ -315,11 +315,11 @@ TEST_F(SkillUseTest, CountsAndSizesTheScriptsMayNotGiveKeepTheirDefaults) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"nMaxColumn", "-1"},        {"nMaxColumn", "1e9"},       {"nMaxColumn", "0"},
-      {"nMaxColumn", "17"},        {"nMaxColumn", "2.5"},       {"nMaxColumn", "0/0"},
-      {"nDuration", "0"},          {"nDuration", "-1"},         {"nDuration", "1/0"},
-      {"nDuration", "0/0"},        {"MAGICEFFECT_0_SPEED", "0"}, {"MAGICEFFECT_0_SPEED", "-1/0"},
-      {"nLineHeight", "0"},        {"nLineHeight", "-4"},       {"nMaxOffsetY", "1e12"},
+      {"nMaxColumn", "-1"}, {"nMaxColumn", "1e9"},        {"nMaxColumn", "0"},
+      {"nMaxColumn", "17"}, {"nMaxColumn", "2.5"},        {"nMaxColumn", "0/0"},
+      {"nDuration", "0"},   {"nDuration", "-1"},          {"nDuration", "1/0"},
+      {"nDuration", "0/0"}, {"MAGICEFFECT_0_SPEED", "0"}, {"MAGICEFFECT_0_SPEED", "-1/0"},
+      {"nLineHeight", "0"}, {"nLineHeight", "-4"},        {"nMaxOffsetY", "1e12"},
   };
   const std::string others[] = {"nDuration = 1.2", "MAGICEFFECT_0_SPEED = 150", "nMaxColumn = 3",
                                 "nMaxOffsetY = 100", "nLineHeight = 10"};
