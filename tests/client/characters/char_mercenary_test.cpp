@@ -56,7 +56,8 @@ class MercPoints : public RecordingKindPoints {
   // byte by byte.
   void sendRequest(const uint8_t* bytes, uint32_t length) override {
     cvgame::msg::SkillUseRequest use;
-    if (cvgame::msg::decode(bytes, length, use) == static_cast<int>(length)) {
+    const bool skillUse = length >= 2 && (bytes[0] | bytes[1] << 8) == use.kId;
+    if (skillUse && cvgame::msg::decode(bytes, length, use) == static_cast<int>(length)) {
       char text[128];
       std::snprintf(text, sizeof text, "useSkill %u %u %u %u %x target %u:%u caster %u",
                     use.skillId, use.level, use.valueA, use.valueB, use.parameter, use.targetType,

@@ -94,7 +94,9 @@ class SkillUseTest : public KindTest {
     client::characters::setUserDialogs(nullptr);
     CClientCharBase::forgetComaEffectSwitch();
     client::characters::resetMagicEffectTuning();
-    if (zephrin::EntityFSM::getInstance().loaded()) EXPECT_TRUE(setStateRuleRows(L, ""));
+    if (zephrin::EntityFSM::getInstance().loaded()) {
+      EXPECT_TRUE(setStateRuleRows(L, ""));
+    }
     EXPECT_TRUE(run("inBattle = nil; Ability = nil; Global_Config = nil"));
     KindTest::TearDown();
   }
