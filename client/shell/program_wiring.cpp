@@ -1,6 +1,7 @@
 // The program's registrations and its configuration's hooks.
 #include "client/shell/program_wiring.h"
 
+#include "client/characters/magic_effect_tuning.h"
 #include "client/config/user_config.h"
 #include "client/data/text_outputs.h"
 #include "client/scripts/load_const_values.h"
@@ -66,6 +67,7 @@ void WireUserConfigAndScriptValues(client::view::MyView& view) {
     client::view::GetMainView()->addBattleMusicFile(file);
   };
   AddMovementScriptHooks(values);
+  values.readMagicEffectValues = &client::characters::g_LoadMagicEffect_Mode_0_Config;
   client::scripts::setScriptValueHooks(values);
   view.services().saveUserConfig = [] { client::config::UserConfig::instance().saveConfigXML(); };
 }

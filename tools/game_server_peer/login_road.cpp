@@ -14,6 +14,7 @@
 #include "client/game/net/scrambler.h"
 #include "inventory_items.h"
 #include "orvix/kernel/md5.h"
+#include "request_fields.h"
 
 namespace orvix::testpeer {
 
@@ -210,7 +211,7 @@ void LoginRoadPeer::record(uint16_t id, uint16_t inner, const Bytes& message) {
   char line[96];
   std::snprintf(line, sizeof line, "{\"id\":%u,\"inner\":%u,\"size\":%zu,\"hex\":\"", id, inner,
                 message.size());
-  records_.push_back(line + hexText(message) + "\"}");
+  records_.push_back(line + hexText(message) + "\"" + requestFields(inner, message) + "}");
 }
 
 void LoginRoadPeer::handle(const Bytes& message) {

@@ -123,10 +123,6 @@ int32_t CharKindPoints::mouseOperation() {
   return 0;
 }
 void CharKindPoints::endRegionSelect() { noteUnansweredKindPoint("endRegionSelect"); }
-void CharKindPoints::sendUseSkill(CClientCharBase&, int32_t, int32_t, int32_t, int32_t, uint32_t,
-                                  CClientCharBase*, int32_t) {
-  noteUnansweredKindPoint("sendUseSkill");
-}
 
 const zephrin::TitleInfo* CharKindPoints::findTitle(uint32_t id) {
   return cvdata::ItemDBClient::instance().getTitleInfo(id);

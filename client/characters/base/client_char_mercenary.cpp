@@ -216,7 +216,11 @@ bool CClientCharMercenary::useSkillOnTarget(int32_t a, int32_t b, int32_t skill,
         detail::protectedCall(L, 4);
         return detail::toBoolean(L);
       });
-  charKindPoints().sendUseSkill(*this, skill, level, a, b, parameter, self ? this : target, extra);
+  // The extra value names no point: the request aims at the target's or
+  // the mercenary's own position.
+  (void)extra;
+  sendUseSkill(static_cast<uint32_t>(skill), static_cast<uint8_t>(level), static_cast<uint8_t>(a),
+               static_cast<uint8_t>(b), parameter, self ? this : target, nullptr);
   return true;
 }
 

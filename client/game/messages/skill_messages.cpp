@@ -200,14 +200,34 @@ void SkillOnTarget::write(MessageWriter& w) const {
   w.u8(casterKind);
 }
 
+bool SkillUseRequest::read(MessageReader& r) {
+  return readFloats(r, position) && readFloats(r, facing) && r.u8(casterKind) && r.u32(skillId) &&
+         r.u32(parameter) && r.u8(level) && r.u8(targetType) && readMpid(r, target) &&
+         readFloats(r, point) && r.u8(valueA) && r.u8(valueB);
+}
+void SkillUseRequest::write(MessageWriter& w) const {
+  writeFloats(w, position);
+  writeFloats(w, facing);
+  w.u8(casterKind);
+  w.u32(skillId);
+  w.u32(parameter);
+  w.u8(level);
+  w.u8(targetType);
+  writeMpid(w, target);
+  writeFloats(w, point);
+  w.u8(valueA);
+  w.u8(valueB);
+}
+
 bool CastComplete::read(MessageReader&) { return true; }
 void CastComplete::write(MessageWriter&) const {}
 
 namespace {
 
-using SkillMessages = MessageList<SkillOnTarget, SkillCast, SkillEffect, BattleInfo, CastComplete,
-                                  SkillCastEnd, UseSkill, SpellDelay, SpellBroken, TargetSet,
-                                  EntityState, BattleStart, BattleEnd, EntityProInteger>;
+using SkillMessages =
+    MessageList<SkillOnTarget, SkillCast, SkillEffect, BattleInfo, CastComplete, SkillCastEnd,
+                UseSkill, SpellDelay, SpellBroken, TargetSet, EntityState, BattleStart, BattleEnd,
+                EntityProInteger, SkillUseRequest>;
 
 }  // namespace
 
@@ -233,6 +253,7 @@ CVGAME_MESSAGE(EntityState)
 CVGAME_MESSAGE(BattleStart)
 CVGAME_MESSAGE(BattleEnd)
 CVGAME_MESSAGE(EntityProInteger)
+CVGAME_MESSAGE(SkillUseRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

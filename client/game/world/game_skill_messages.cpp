@@ -67,16 +67,6 @@ void tellCombat(const CClientCharBase* source, const CClientCharBase* target,
   });
 }
 
-// The character's actor method with the number arguments.
-void actorMethod(CClientCharBase& character, const char* method, const char* label,
-                 std::initializer_list<double> numbers) {
-  orvix::script::ScriptCall(label, [&](lua_State* L) {
-    if (!pushActorMethod(L, character, method)) return;
-    for (double number : numbers) lua_pushnumber(L, number);
-    callPushed(L, 1 + static_cast<int>(numbers.size()));
-  });
-}
-
 }  // namespace
 
 // ---- casts ----
@@ -262,8 +252,7 @@ int CGame::onA2CSpellBroken(orvix::netio::NetInfo*, const uint8_t* message, uint
     else
       cvdata::StringRes::instance().ShowHint("SPELL_BROKEN");
   }
-  actorMethod(*character, "clearSpellSkillInfo", "CGame::onA2CSpellBroken", {double(skill)});
-  character->resetActByType("SKILLBROKEN");
+  character->onSkillBroken(record.skillId);
   return 0;
 }
 

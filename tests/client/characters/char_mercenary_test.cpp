@@ -13,6 +13,7 @@
 #include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_user.h"
+#include "client/game/messages/skill_messages.h"
 #include "kind_points_fixture.h"
 #include "zephrin/lua_enum.h"
 
@@ -51,14 +52,19 @@ class MercPoints : public RecordingKindPoints {
   }
   int32_t mouseOperation() override { return mouse; }
   void endRegionSelect() override { seen.push_back("end region"); }
-  void sendUseSkill(CClientCharBase&, int32_t skill, int32_t level, int32_t a, int32_t b,
-                    uint32_t parameter, CClientCharBase* target, int32_t extra) override {
-    char text[96];
-    std::snprintf(text, sizeof text, "useSkill %d %d %d %d %x %s %d", skill, level, a, b, parameter,
-                  target == nullptr ? "none" : target->Name.c_str(), extra);
-    seen.push_back(text);
-  }
+  // A skill-use request is written with its fields; any other request
+  // byte by byte.
   void sendRequest(const uint8_t* bytes, uint32_t length) override {
+    cvgame::msg::SkillUseRequest use;
+    const bool skillUse = length >= 2 && (bytes[0] | bytes[1] << 8) == use.kId;
+    if (skillUse && cvgame::msg::decode(bytes, length, use) == static_cast<int>(length)) {
+      char text[128];
+      std::snprintf(text, sizeof text, "useSkill %u %u %u %u %x target %u:%u caster %u",
+                    use.skillId, use.level, use.valueA, use.valueB, use.parameter, use.targetType,
+                    use.target.words[0], use.casterKind);
+      seen.push_back(text);
+      return;
+    }
     std::string line = "send";
     for (uint32_t i = 0; i < length; ++i) line += " " + std::to_string(bytes[i]);
     seen.push_back(line);
@@ -249,8 +255,8 @@ TEST_F(CharMercenaryTest, SkillUseByItsNeedOfATarget) {
       {5, true, 0, true, {"region 3 50009 70002 6 126"}},
       {4, true, 0, false, {}},
       {6, true, 0, false, {}},
-      {3, true, 0, true, {"useSkill 7 2 0 0 70002 foe 0"}},
-      {0, true, 0, true, {"useSkill 7 2 0 0 70002 foe 0"}},
+      {3, true, 0, true, {"useSkill 7 2 0 0 70002 target 1:2 caster 1"}},
+      {0, true, 0, true, {"useSkill 7 2 0 0 70002 target 1:2 caster 1"}},
   };
   // Without a local player nothing happens.
   EXPECT_FALSE(m.useSkill(7, 2, 0, 5, 9, 0));
@@ -275,8 +281,10 @@ TEST_F(CharMercenaryTest, SkillOnTargetOnlyForTheLocalPlayersMercenary) {
   world_.user = &user;
   CClientCharPlayer foe(0);
   foe.Name = "foe";
+  foe.MPID = bxMPID(2, 0);
   CClientCharMercenary own, others;
   own.Name = "merc";
+  own.MPID = bxMPID(3, 0);
   own.MasterMPID = user.MPID;
   others.MasterMPID = bxMPID(8, 0);
   EXPECT_FALSE(others.useSkillOnTarget(1, 2, 7, 3, 5, &foe, 4));
@@ -285,16 +293,17 @@ TEST_F(CharMercenaryTest, SkillOnTargetOnlyForTheLocalPlayersMercenary) {
     const char* script;
     const char* target;
   } cases[] = {
-      {"SKILLEFFECT = { testNeedSelfCasting = function(s, l, m, t) return s == 7 end }", "merc"},
-      {"SKILLEFFECT = { testNeedSelfCasting = function() return false end }", "foe"},
-      {"SKILLEFFECT = nil", "foe"},
-      {"SKILLEFFECT = { testNeedSelfCasting = function() return 1 end }", "foe"},
-      {"SKILLEFFECT = { testNeedSelfCasting = function() error('s') end }", "foe"},
+      {"SKILLEFFECT = { testNeedSelfCasting = function(s, l, m, t) return s == 7 end }", "7:3"},
+      {"SKILLEFFECT = { testNeedSelfCasting = function() return false end }", "1:2"},
+      {"SKILLEFFECT = nil", "1:2"},
+      {"SKILLEFFECT = { testNeedSelfCasting = function() return 1 end }", "1:2"},
+      {"SKILLEFFECT = { testNeedSelfCasting = function() error('s') end }", "1:2"},
   };
   for (const Case& k : cases) {
     ASSERT_TRUE(run(k.script));
     EXPECT_TRUE(own.useSkillOnTarget(1, 2, 7, 3, 5, &foe, 4));
-    EXPECT_EQ(merc_.take(), Lines{"useSkill 7 3 1 2 5 " + std::string(k.target) + " 4"})
+    EXPECT_EQ(merc_.take(),
+              Lines{"useSkill 7 3 1 2 5 target " + std::string(k.target) + " caster 1"})
         << k.script;
   }
   world_.user = nullptr;

@@ -9,7 +9,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_user.h"
 #include "kind_points_fixture.h"
-#include "zephrin/entity_fsm.h"
+#include "state_rule_rows.h"
 
 namespace cvchars::test {
 namespace {
@@ -19,21 +19,17 @@ using client::characters::CClientCharUser;
 
 // Action 20 leads from idle (2) to 4, from 3 to 0, and not from 4; action
 // 21 leads nowhere.
-constexpr char kStateTable[] =
-    "STATE = { EntityFSM = {\n"
-    "  [20] = { [2] = 4, [3] = 0, [4] = 1 },\n"
-    "} }\n";
+constexpr char kStateTable[] = "RULE[20] = { [2] = 4, [3] = 0, [4] = 1 }";
 
 class CharStateActionTest : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
-    ASSERT_TRUE(run(kStateTable));
-    zephrin::EntityFSM::getInstance().loadStateFSM();
-    ASSERT_TRUE(zephrin::EntityFSM::getInstance().loaded());
+    ASSERT_TRUE(setStateRuleRows(L, kStateTable));
   }
   void TearDown() override {
-    EXPECT_TRUE(run("STATE = nil; c = nil; u = nil; collectgarbage()"));
+    EXPECT_TRUE(setStateRuleRows(L, ""));
+    EXPECT_TRUE(run("c = nil; u = nil; collectgarbage()"));
     KindTest::TearDown();
   }
 };

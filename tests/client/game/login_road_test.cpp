@@ -30,6 +30,7 @@
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
 #include "login_road.h"
@@ -784,6 +785,44 @@ TEST(LoginRoadInventoryTest, TheInventoryRequestsAreRecordedAndCheckedWhole) {
   ASSERT_TRUE(peer.step());
   EXPECT_EQ(peer.problems(),
             (std::vector<std::string>{"the inventory request (312) 38010004000000 is not whole"}));
+}
+
+// The skill-use request is recorded with its fields; one that is not
+// whole is recorded bare.
+TEST(LoginRoadSkillUseTest, TheSkillUseRequestIsRecordedWithItsFields) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  msg::SkillUseRequest use;
+  use.position[0] = 1.5f;
+  use.facing[2] = -1.0f;
+  use.casterKind = 1;
+  use.skillId = 901;
+  use.parameter = 0x10002;
+  use.level = 3;
+  use.targetType = 2;
+  use.target = msg::Mpid{{40, 2}};
+  use.point[1] = 8.0f;
+  use.valueA = 4;
+  use.valueB = 250;
+  const Bytes whole = encoded(use);
+  ASSERT_EQ(whole.size(), 59u);
+  ASSERT_TRUE(client.net->Send(whole.data(), static_cast<uint32_t>(whole.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.received().back().message, whole);
+  const std::string& line = peer.records().back();
+  EXPECT_NE(line.find("\"inner\":1122,\"size\":59,"), std::string::npos) << line;
+  EXPECT_NE(line.find(",\"fields\":{\"caster\":1,\"skill\":901,\"parameter\":65538,"
+                      "\"level\":3,\"targetType\":2,\"target\":[40,2],\"a\":4,\"b\":250,"
+                      "\"position\":[1.5,0,0],\"facing\":[0,0,-1],\"point\":[0,8,0]}}"),
+            std::string::npos)
+      << line;
+  Bytes cut(whole.begin(), whole.end() - 1);
+  ASSERT_TRUE(client.net->Send(cut.data(), static_cast<uint32_t>(cut.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
+  EXPECT_TRUE(peer.problems().empty());
+  EXPECT_FALSE(peer.sawUnreadable());
 }
 
 TEST(LoginRoadScramblerTest, TenThousandFramesEachWayAcrossSeedChanges) {

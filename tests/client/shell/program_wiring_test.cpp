@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/magic_effect_tuning.h"
 #include "client/config/user_config.h"
 #include "client/data/text_outputs.h"
+#include "client/scripts/load_const_values.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/character/atlas_layout.h"
 #include "orvix/kernel/codepage.h"
@@ -20,6 +22,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object_factory.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "script/lua_manager.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 
@@ -150,6 +153,23 @@ TEST_F(ProgramConfigWiring, AFailedSaveIsAChatLogSystemLine) {
   fs::create_directories(file);
   view.services().saveUserConfig();
   EXPECT_EQ(lines_, std::vector<std::string>{"%s|Save to '/wiredlocal/config/config.xml' failed."});
+}
+
+// The script values' magic-effect hook fills the combat text tuning.
+TEST_F(ProgramConfigWiring, TheScriptValuesReadTheCombatTextTuning) {
+  client::view::MyView view;
+  WireUserConfigAndScriptValues(view);
+  LuaManager* manager = LuaManager::getInstance();
+  ASSERT_NE(manager->getCurrentState(), nullptr);
+  ASSERT_TRUE(manager->DoString(
+      "Global_Config = { EffectMode_0 = { nDuration = 2, MAGICEFFECT_0_SPEED = 90, "
+      "nMaxColumn = 2, nMaxOffsetY = 60, nLineHeight = 12, offsetX = {7, 8} } }"));
+  client::scripts::loadLuaConstValue();
+  EXPECT_EQ(client::characters::magicEffectTuning().offsetX, (std::vector<int32_t>{7, 8}));
+  EXPECT_EQ(client::characters::magicEffectTuning().duration, 2.0f);
+  EXPECT_TRUE(manager->DoString("Global_Config = nil"));
+  client::characters::resetMagicEffectTuning();
+  client::scripts::setScriptValueHooks({});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "client/scripts/cached_functions.h"
 #include "skill_fixture.h"
+#include "zephrin/entity_fsm.h"
 
 namespace cvgame::world::test {
 namespace {
@@ -451,6 +452,31 @@ TEST_F(SkillGameTest, SpellDelaysReachTheCharacterOfTheirKindAndBreaksClearTheSp
     EXPECT_EQ(recorder_.count("hint SPELL_BROKEN"), b.userSpell ? 1u : 0u);
     EXPECT_EQ(recorder_.count("ActionBarInfo:rememberSkill -1"), b.userSpell ? 1u : 0u);
   }
+}
+
+TEST_F(SkillGameTest, ABrokenSpellTakesTheStateThatTheRuleGivesActionSix) {
+  CClientCharUser* me = user(1);
+  CClientCharPlayer* ann = player("ann", 7);
+  run(R"(
+    STATE = STATE or {}
+    STATE.EntityFSM = STATE.EntityFSM or {}
+    SAVED_FSM = STATE.EntityFSM[6]
+    -- A broken cast (5) leads back to idle (2).
+    STATE.EntityFSM[6] = {[5] = 2}
+  )");
+  zephrin::EntityFSM::getInstance().loadStateFSM();
+  ASSERT_TRUE(zephrin::EntityFSM::getInstance().loaded());
+  for (CClientCharBase* caster :
+       {static_cast<CClientCharBase*>(me), static_cast<CClientCharBase*>(ann)}) {
+    caster->_eState = 5;
+    cvgame::msg::SpellBroken broken;
+    broken.entityType = ENTITY_PLAYER;
+    broken.who = wire(caster->MPID);
+    broken.skillId = 903;
+    EXPECT_EQ(handle(broken), 0);
+    EXPECT_EQ(caster->_eState, 2) << caster->Name;
+  }
+  run("STATE.EntityFSM[6] = SAVED_FSM; SAVED_FSM = nil");
 }
 
 TEST_F(SkillGameTest, AChooserTakesItsTargetByItsKind) {

@@ -111,9 +111,6 @@ class CharKindPoints {
   virtual void addPopMenuItem(const char* caption, uint32_t value);
   virtual void resetPopMenu();
   virtual void popMenu(int32_t x, int32_t y, std::function<void(uint32_t value)> chosen);
-  // A skill-use request of the character.
-  virtual void sendUseSkill(CClientCharBase& caster, int32_t skill, int32_t level, int32_t a,
-                            int32_t b, uint32_t parameter, CClientCharBase* target, int32_t extra);
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

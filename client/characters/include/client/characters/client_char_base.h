@@ -502,6 +502,33 @@ class CClientCharBase : public ActorLua {
   uint32_t getSkillUsing();
   // The actor's "playerSkillBarChangeTime"(a, b).
   void playerSkillBarChangeTime(int32_t a, int32_t b);
+  // ---- skill use (char_skill_use.cpp) ----
+  // The attacker of a hit as its record names it.
+  struct HitAttacker {
+    uint8_t entityType = 0;
+    orvix::kernel::bxMPID id;
+    uint16_t skillId = 0;
+    uint8_t level = 0;
+  };
+  // Sends the skill-use request of this character (the local player, its
+  // mercenary or a vehicle) through the connection, aimed at the target
+  // (none: type and id 0) and the point (none: this character's position).
+  // Nothing without a local player; another kind writes an Error line and
+  // sends nothing. The local player records the report first and then
+  // tells "SKILLEFFECT.checkAndSetInBattle"(skill, level).
+  void sendUseSkill(uint32_t skill, uint8_t level, uint8_t a, uint8_t b, uint32_t parameter,
+                    CClientCharBase* target, const orvix::math::Vector3f* point);
+  // The server broke off the cast: the actor's "clearSpellSkillInfo"(skill),
+  // the reset of the "SKILLBROKEN" acts, and the state that action 6 leads
+  // to; true when the state changed.
+  bool onSkillBroken(uint32_t skill);
+  // Whether a hit's effect may be shown while its attacker is in a coma:
+  // with the script switch "Ability.b_check_coma_for_effect" on (read once
+  // per run), an attacker in a coma shows it only for a skill of the skill
+  // book's kind 7. True without an attacker or when the world has none.
+  static bool checkCanPlaySkillEffect(const HitAttacker* attacker);
+  // Forgets the switch read, so that the next check reads it again.
+  static void forgetComaEffectSwitch();
   // A copy of buff entry 0..59; an empty entry, with an Error line, for
   // any other index.
   zephrin::LuaBufferData getLuaBuffer(int32_t index) const;

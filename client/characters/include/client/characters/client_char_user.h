@@ -66,6 +66,10 @@ class CClientCharUser : public CClientCharPlayer {
   bool isUserControlled() override { return true; }
 
   virtual bool useAbilityJump() { return false; }
+  // Remembers a report to the server: its clock time, the position and
+  // the move direction over the ground (normalised; the last one kept
+  // while the facing has no length over the ground).
+  void recordSynchronizeReport();
   virtual uint32_t getWeaponCDID() { return 0; }
 
   bool hasPath() const { return !_vecPath.empty(); }

@@ -3,7 +3,7 @@
 // effects, the use of a skill with its targets, spell delays and breaks,
 // targets, entity states, battle starts and ends, integer properties and
 // the battle information; and the client's skill-on-target request and
-// cast-complete notice. Shared by the client and the game-server
+// cast-complete notice and skill-use request. Shared by the client and the game-server
 // stand-in, like the login road's (login_messages.h). Bytes that the
 // client does not read are kept, so that a record encodes to the bytes it
 // was read from.
@@ -21,6 +21,7 @@ enum SkillMessageId : uint16_t {
   kCastComplete = 771,
   kSkillCastEnd = 772,
   kUseSkill = 1121,
+  kSkillUseRequest = 1122,
   kSpellDelay = 1123,
   kSpellBroken = 1124,
   kTargetSet = 1126,
@@ -183,6 +184,29 @@ struct SkillOnTarget {
   Mpid target;
   uint8_t petSlot = 0;
   uint8_t casterKind = 0;
+};
+
+// The skill-use request of the local player, its mercenary or its
+// vehicle: exactly 59 bytes. The target is named by its entity type and
+// id (both 0 without one); the target point is the caster's position when
+// the skill names no point.
+struct SkillUseRequest {
+  CVGAME_MESSAGE_HEAD(kSkillUseRequest, "GMC2A_USESKILL", true)
+  static constexpr uint32_t kSize = 59;
+  static constexpr uint8_t kCasterUser = 0;
+  static constexpr uint8_t kCasterMercenary = 1;
+  static constexpr uint8_t kCasterVehicle = 2;
+  float position[3] = {};
+  float facing[3] = {};
+  uint8_t casterKind = 0;
+  uint32_t skillId = 0;
+  uint32_t parameter = 0;
+  uint8_t level = 0;
+  uint8_t targetType = 0;
+  Mpid target;
+  float point[3] = {};
+  uint8_t valueA = 0;
+  uint8_t valueB = 0;
 };
 
 // The cast-complete notice: the bare id.
