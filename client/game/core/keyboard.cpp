@@ -52,7 +52,8 @@ bool useAbility(CClientCharUser& user, const char* name) {
 }
 
 void logScriptError(const char* label, const char* error) {
-  LogError("[LUA]error occurred when call %s. bug: %s !\r\n", label, error != nullptr ? error : "?");
+  LogError("[LUA]error occurred when call %s. bug: %s !\r\n", label,
+           error != nullptr ? error : "?");
 }
 
 // Calls table.function() without arguments when both exist; no log for a
@@ -89,7 +90,8 @@ void showHideBelieverDialog() {
   LuaManager& scripts = *LuaManager::getInstance();
   try {
     luabind::object pray = luabind::globals(L)["Pray"];
-    if (scripts.checkObjType(pray, LUA_TTABLE, true, "[CKeyboard::handleTranslatedKeyDown] - Pray")) {
+    if (scripts.checkObjType(pray, LUA_TTABLE, true,
+                             "[CKeyboard::handleTranslatedKeyDown] - Pray")) {
       luabind::object dialog = pray["BelieverDlg"];
       if (scripts.checkObjType(dialog, LUA_TTABLE, true,
                                "[CKeyboard::handleTranslatedKeyDown] - Pray.BelieverDlg")) {

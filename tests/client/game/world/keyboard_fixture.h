@@ -18,10 +18,11 @@
 namespace cvgame::world::test {
 
 inline constexpr std::array<const char*, 15> kAbilityNames = {
-    "RunForward",      "RunForwardLeft",   "RunForwardRight", "RunBackward",
-    "RunBackwardLeft", "RunBackwardRight", "RunLeft",         "RunRight",
-    "TurnLeft",        "TurnRight",        "RunUp",           "StopRunUp",
-    "TurnToCamera",    "StopTurn",         "Jump"};
+    "RunForward",   "RunForwardLeft",  "RunForwardRight",
+    "RunBackward",  "RunBackwardLeft", "RunBackwardRight",
+    "RunLeft",      "RunRight",        "TurnLeft",
+    "TurnRight",    "RunUp",           "StopRunUp",
+    "TurnToCamera", "StopTurn",        "Jump"};
 
 // Engine key codes.
 inline constexpr uint32_t kEnterKey = 4;
@@ -44,8 +45,8 @@ class RecordingUser : public client::characters::CClientCharUser {
                                  ? kAbilityNames[static_cast<size_t>(id - 1)]
                                  : "id " + std::to_string(id);
     calls_.push_back(name);
-    lastArguments = std::to_string(sync) + "," + std::to_string(force) + "," +
-                    std::to_string(fromInput);
+    lastArguments =
+        std::to_string(sync) + "," + std::to_string(force) + "," + std::to_string(fromInput);
     return refused.count(name) != 0 ? 1 : 0;
   }
   void StopMove() override { calls_.push_back("StopMove"); }
@@ -110,11 +111,12 @@ class KeyboardTest : public HeadlessGameTest {
     std::string names = "local ids = {";
     for (size_t i = 0; i < kAbilityNames.size(); ++i)
       names += std::string(kAbilityNames[i]) + " = " + std::to_string(i + 1) + ", ";
-    names += "}\nlocal no = function() return false end\n"
-             "Ability = {abilityName2ID = function(name) return ids[name] or 0 end, "
-             "isAbilityRun = no, isAbilityRunToPos = no, isAbilityTurn = no, "
-             "isAbilityTurnToCamera = no, isAbilityAttack = no, isAbilitySkill = no, "
-             "isAbilityJump = no, isAbilityStopMove = no}";
+    names +=
+        "}\nlocal no = function() return false end\n"
+        "Ability = {abilityName2ID = function(name) return ids[name] or 0 end, "
+        "isAbilityRun = no, isAbilityRunToPos = no, isAbilityTurn = no, "
+        "isAbilityTurnToCamera = no, isAbilityAttack = no, isAbilitySkill = no, "
+        "isAbilityJump = no, isAbilityStopMove = no}";
     ASSERT_EQ(luaL_dostring(lua_, names.c_str()), 0) << lua_tostring(lua_, -1);
     zephrin::LuaAbilityCommon::getInstance().renewActionObj();
     game_.reset();

@@ -119,8 +119,9 @@ TEST_F(KeyboardTest, ShiftOrARepeatRunsNoHotkey) {
 }
 
 TEST_F(KeyboardTest, CtrlDigitsSetTheMercenaryState) {
-  ASSERT_EQ(luaL_dostring(lua_, "pushed = {} MERCENARY = {setMercenaryState = function(n) "
-                                "pushed[#pushed + 1] = n end}"),
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "pushed = {} MERCENARY = {setMercenaryState = function(n) "
+                          "pushed[#pushed + 1] = n end}"),
             0);
   client::scripts::cachedFunction("MERCENARY.setMercenaryState") =
       luabind::globals(lua_)["MERCENARY"]["setMercenaryState"];
@@ -134,8 +135,9 @@ TEST_F(KeyboardTest, CtrlDigitsSetTheMercenaryState) {
 }
 
 TEST_F(KeyboardTest, AnInterludeOnlyMarksTheKeyAfterTheComboHook) {
-  ASSERT_EQ(luaL_dostring(lua_, "pushed = {} Combo_skill = {pushKey = function(k) "
-                                "pushed[#pushed + 1] = k return false end}"),
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "pushed = {} Combo_skill = {pushKey = function(k) "
+                          "pushed[#pushed + 1] = k return false end}"),
             0);
   user_->_bInInterlude = 1;
   EXPECT_TRUE(press(letterKey('M')));
@@ -152,8 +154,8 @@ TEST_F(KeyboardTest, TheComboHookConsumesWithTrueOnly) {
     const char* answer;
     bool consumed;
     bool errorLine;
-  } cases[] = {{"true", true, false},  {"false", false, false}, {"1", false, true},
-               {"nil", false, true},   {"'yes'", false, true},  {"error('no')", false, true}};
+  } cases[] = {{"true", true, false}, {"false", false, false}, {"1", false, true},
+               {"nil", false, true},  {"'yes'", false, true},  {"error('no')", false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     ASSERT_EQ(luaL_dostring(lua_, (std::string("Combo_skill = {pushKey = function(k) return ") +
@@ -202,8 +204,9 @@ TEST_F(KeyboardTest, WithoutALocalPlayerTheUsersHotkeysDoNothing) {
 }
 
 TEST_F(KeyboardTest, KeysBeyondTheTableChangeNothing) {
-  ASSERT_EQ(luaL_dostring(lua_, "pushed = {} Combo_skill = {pushKey = function(k) "
-                                "pushed[#pushed + 1] = k return false end}"),
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "pushed = {} Combo_skill = {pushKey = function(k) "
+                          "pushed[#pushed + 1] = k return false end}"),
             0);
   for (uint32_t key : {135u, 200u, 255u, 1000u}) {
     EXPECT_FALSE(press(key));
@@ -233,8 +236,8 @@ TEST_F(KeyboardTest, TheVKeyLogsEachMissingStep) {
     release(letterKey('V'));
     bool labelled = false;
     for (const std::string& line : log_.messages())
-      labelled = labelled || (c.label != nullptr && line.find(std::string(c.label) + "]") !=
-                                                        std::string::npos);
+      labelled = labelled ||
+                 (c.label != nullptr && line.find(std::string(c.label) + "]") != std::string::npos);
     EXPECT_EQ(labelled, c.label != nullptr);
   }
   EXPECT_EQ(evaluate("return pushed"), "1");
@@ -244,8 +247,9 @@ TEST_F(KeyboardTest, TheVKeyLogsEachMissingStep) {
   press(letterKey('V'));
   bool errorLine = false;
   for (const std::string& line : log_.messages())
-    errorLine = errorLine || line.find("[LUA]error occurred when call "
-                                       "[CKeyboard::handleTranslatedKeyDown]") == 0;
+    errorLine = errorLine || line.find(
+                                 "[LUA]error occurred when call "
+                                 "[CKeyboard::handleTranslatedKeyDown]") == 0;
   EXPECT_TRUE(errorLine);
 }
 

@@ -15,16 +15,19 @@ using Calls = std::vector<std::string>;
 struct MoveCase {
   const char* name;
   std::vector<uint32_t> keys;
-  bool steering;   // the game object's mouse-steering flag
-  Calls used;      // the update with the keys held
-  Calls stopped;   // the update after every key is released
+  bool steering;  // the game object's mouse-steering flag
+  Calls used;     // the update with the keys held
+  Calls stopped;  // the update after every key is released
 };
 
 const MoveCase kMoves[] = {
     {"W", {letterKey('W')}, false, {"RunForward"}, {"StopMove"}},
     {"W+Q", {letterKey('W'), letterKey('Q')}, false, {"RunForwardLeft"}, {"StopMove"}},
     {"W+E", {letterKey('W'), letterKey('E')}, false, {"RunForwardRight"}, {"StopMove"}},
-    {"Q+E+W", {letterKey('Q'), letterKey('E'), letterKey('W')}, false, {"RunForwardLeft"},
+    {"Q+E+W",
+     {letterKey('Q'), letterKey('E'), letterKey('W')},
+     false,
+     {"RunForwardLeft"},
      {"StopMove"}},
     {"S", {letterKey('S')}, false, {"RunBackward"}, {"StopMove"}},
     {"S+Q", {letterKey('S'), letterKey('Q')}, false, {"RunBackwardLeft"}, {"StopMove"}},
@@ -37,7 +40,10 @@ const MoveCase kMoves[] = {
     {"D turns", {letterKey('D')}, false, {"TurnRight"}, {"stopTurn"}},
     {"A strafes while steering", {letterKey('A')}, true, {"RunLeft"}, {"StopMove"}},
     {"D strafes while steering", {letterKey('D')}, true, {"RunRight"}, {"StopMove"}},
-    {"W+A turns", {letterKey('W'), letterKey('A')}, false, {"RunForward", "TurnLeft"},
+    {"W+A turns",
+     {letterKey('W'), letterKey('A')},
+     false,
+     {"RunForward", "TurnLeft"},
      {"StopMove", "stopTurn"}},
     {"W+A steering", {letterKey('W'), letterKey('A')}, true, {"RunForwardLeft"}, {"StopMove"}},
     {"A+D: left turn wins", {letterKey('A'), letterKey('D')}, false, {"TurnLeft"}, {"stopTurn"}},
@@ -60,13 +66,12 @@ TEST_P(KeyboardMoveTest, UsesTheAbilityThenStopsOnce) {
   EXPECT_EQ(frame(), Calls{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyboardMoveTest, ::testing::ValuesIn(kMoves),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardMoveTest, ::testing::ValuesIn(kMoves), [](const auto& info) {
+  std::string name;
+  for (char c : std::string(info.param.name))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
 
 TEST_F(KeyboardTest, AbilitiesGoThroughTheInputSlot) {
   held_.insert(letterKey('W'));
