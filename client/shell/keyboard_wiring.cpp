@@ -1,11 +1,14 @@
 // The keyboard on the main view: held keys from the view, the game object
-// from the view, and the action bar's entries pressed by the digit and
-// function keys and used on their release.
+// from the view, the action bar's entries pressed by the digit and
+// function keys and used on their release, the display settings' window
+// mode (Alt+Enter) and the equipment dialog made ahead (Alt+W).
 #include "client/shell/keyboard_wiring.h"
 
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/game/core/keyboard.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/settings/display_config.h"
 #include "client/view/my_view.h"
 
 namespace client::shell {
@@ -22,10 +25,14 @@ class ClientKeyboardDialogs : public cvgame::core::KeyboardDialogs {
   void pressBarFunction(int32_t slot) override { ActionBarTable::instance().at(slot).pressByKey(); }
   void releaseBarKey(bool function, int32_t slot) override {
     client::hud::ActionBarInfo& entry = ActionBarTable::instance().at(function ? slot : slot + 8);
-    if ((entry._cPress & 1) == 0) return;
-    entry._cPress &= static_cast<uint8_t>(~1u);
-    entry.Use();
+    // Only an entry its key pressed; the use clears the press.
+    if ((entry._cPress & 1) != 0) entry.Use();
   }
+  void flipWindowedMode() override {
+    if (auto* display = client::hud::CDlgSystem_DisplayConfig::Instance())
+      display->changeGameWindowed();
+  }
+  void createEquipDialog() override { client::dialogs::CDlgEquip::Instance(); }
 };
 
 }  // namespace
