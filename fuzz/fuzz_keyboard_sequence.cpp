@@ -3,7 +3,8 @@
 // abilities and stops it is asked for. Each step is one byte: 0 a press
 // and 1 a release of the next byte's code, 2 an update, 3 the next byte's
 // bits as the mouse-steering flag (1), the player refusing abilities (2)
-// and jumping (4). Oracle: the key table is 1 exactly for the codes below
+// and jumping (4), and the release of every key (8, as when the window
+// loses the focus). Oracle: the key table is 1 exactly for the codes below
 // 135 pressed and not released since; an update uses a stop (StopMove,
 // stopTurn, StopRunUp) exactly when the flag it ends was set before the
 // update and is clear after it; no access outside the tables under ASan.
@@ -116,6 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       w.game->m_nInputFlags = (code & 1) != 0 ? 32u : 0u;
       w.user->refusing = (code & 2) != 0;
       w.user->jumping = (code & 4) != 0;
+      if ((code & 8) != 0) {
+        keys.releaseAll();
+        down.fill(0);
+      }
     }
     for (uint32_t key = 0; key < down.size(); ++key)
       if (keys.abKeyDown[key] != down[key]) fail("the key table differs from the presses");
