@@ -209,12 +209,10 @@ bool CKeyboard::handleTranslatedKeyDown(uint32_t key) {
   if (key >= kKeyboardKeys) return false;
   bool ctrl = false, alt = false, shift = false;
   const bool modified = modifierHeld(ctrl, alt, shift);
-  bool fresh = false;
-  if (abKeyDown[key] == 0) {
-    abKeyDown[key] = 1;
-    fresh = true;
-  }
-  if (!modified && checkComboSkill(key)) return true;
+  // A fresh press without modifiers goes to the combo hook first.
+  const bool fresh = abKeyDown[key] == 0;
+  abKeyDown[key] = 1;
+  if (fresh && !modified && checkComboSkill(key)) return true;
   world::CGame* game = this->game();
   CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
   if (user != nullptr && user->_bInInterlude != 0) return true;

@@ -144,7 +144,8 @@ TEST_F(KeyboardTest, AnInterludeOnlyMarksTheKeyAfterTheComboHook) {
   EXPECT_TRUE(press(kSpaceKey));
   EXPECT_EQ(keys_.abKeyDown[letterKey('M')], 1);
   EXPECT_EQ(keys_.abKeyDown[kSpaceKey], 1);
-  EXPECT_EQ(evaluate("return table.concat(pushed, ',')"), "56,7");
+  keys_.handleTranslatedKeyDown(letterKey('M'));
+  EXPECT_EQ(evaluate("return table.concat(pushed, ',')"), "56,7") << "a repeat is not offered";
   EXPECT_EQ(calls_, Calls{});
   user_->_bInInterlude = 0;
 }
