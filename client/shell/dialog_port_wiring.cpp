@@ -65,6 +65,14 @@ class ClientPort : public cvgame::world::GameDialogPort {
     items->setPage(items->currentPage());
     items->Show(true, true);
   }
+  // The keyboard's B: shown in front when hidden, hidden when shown.
+  void toggleInventory() override {
+    if (CDlgItem::isShow()) {
+      if (CDlgItem* items = CDlgItem::existing()) items->Show(false, true);
+      return;
+    }
+    showInventory();
+  }
   // The server's start of the user's enchanting: the inventory's wait.
   void startEnchantProgress() override {
     if (CDlgItem* items = CDlgItem::existing()) items->onEnchantStart();

@@ -17,6 +17,7 @@
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
 #include "client/shell/item_target_wiring.h"
+#include "client/shell/keyboard_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -148,6 +149,7 @@ void WireGameObject(client::view::MyView& view) {
   WireUserRecord();
   WireInventoryAnswers();
   WireItemTargets();
+  WireKeyboard(view);
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();
   view.setGameFactory(

@@ -930,6 +930,19 @@ void logFormatSeeds() {
        join({{5, 0}, {3, 8, 0, 0}, value(255), {1}, toBytes(" "), {2, 2, 21, 0}, value(7)}));
 }
 
+// Keyboard sequences: a step byte (0 press, 1 release of the next byte's
+// code, 2 update, 3 the next byte's steering, refusing and jumping bits).
+void keyboardSeeds() {
+  seed("fuzz_keyboard_sequence", "walk_turn_release",
+       Bytes{0, 66, 2, 0, 44, 2, 2, 1, 66, 2, 1, 44, 2, 2});
+  seed("fuzz_keyboard_sequence", "strafe_steering_modifier",
+       Bytes{3, 1, 0, 44, 0, 60, 2, 0, 118, 2, 1, 118, 2, 1, 44, 1, 60, 2});
+  seed("fuzz_keyboard_sequence", "run_up_jumping_refused",
+       Bytes{0, 7, 2, 3, 4, 2, 3, 2, 0, 62, 2, 1, 7, 1, 62, 2});
+  seed("fuzz_keyboard_sequence", "hotkeys_and_far_codes",
+       Bytes{0, 45, 0, 45, 1, 45, 0, 23, 1, 23, 0, 97, 1, 97, 0, 134, 0, 135, 0, 255, 1, 255, 2});
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -946,6 +959,7 @@ int main(int argc, char** argv) {
   itemSeeds();
   inventoryMessageSeeds();
   itemUseSeeds();
+  keyboardSeeds();
   encourageSeeds();
   appearSeeds();
   itemExSeeds();

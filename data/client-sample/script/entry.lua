@@ -126,10 +126,11 @@ end
 function SampleActor.updateObj(actor, property)
 end
 
--- The moves: a run ability runs along the character's facing, a run to a
--- position runs to its destination (the path's next point), and a stop
--- ends the run; every other ability changes nothing. The answer is the
--- program's code: 0 used, 1 failed (a character without a mover).
+-- The moves: a run ability runs at its angle from the character's facing
+-- (forward 0, left a quarter turn, ...), a run to a position runs to its
+-- destination (the path's next point), and a stop ends the run; every
+-- other ability changes nothing. The answer is the program's code: 0
+-- used, 1 failed (a character without a mover).
 function SampleActor.useAbility(actor, id)
   local move = actor._pActorMove
   if move == nil then
@@ -137,13 +138,29 @@ function SampleActor.useAbility(actor, id)
   end
   local kind = Ability.kindOf[id]
   if kind == 'Run' then
-    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_ANGLE, 0, false)
+    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_ANGLE, Ability.angleOf[id] or 0, false)
   elseif kind == 'RunToPos' then
     move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))
   elseif kind == 'StopMove' then
     move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)
   end
   return 0
+end
+
+-- Every ability's own condition holds.
+function SampleActor.testAbilityCondition(actor, id)
+  return 0
+end
+
+-- The jump the keyboard's Space asks for.
+function Actor.getJumpAbility(actor)
+  return 'Jump'
+end
+
+-- The combo hook sees every key press and takes none.
+Combo_skill = {}
+function Combo_skill.pushKey(key)
+  return false
 end
 
 -- A character moves while it runs; without this, one the user does not
@@ -236,7 +253,8 @@ function Random_Name.cleanCache()
 end
 
 -- The abilities the program asks for by name (the moves of the local
--- player and its stops, and the end of a jump that the server reports),
+-- player that the keyboard drives and their stops, and the end of a jump
+-- that the server reports), with the angle of each run,
 -- with their ids and kinds. The program takes the
 -- kinds' codes and each ability's code once, below, so that its kind
 -- questions never call back here; "Ability" answers an id by its name and
@@ -253,13 +271,28 @@ Ability = {
     {name = 'StopTurn', id = 5},
     {name = 'Attack', id = 6, kind = 'Attack'},
     {name = 'stopJump', id = 7},
+    {name = 'RunForwardLeft', id = 8, kind = 'Run', angle = math.pi / 4},
+    {name = 'RunForwardRight', id = 9, kind = 'Run', angle = -math.pi / 4},
+    {name = 'RunBackward', id = 10, kind = 'Run', angle = math.pi},
+    {name = 'RunBackwardLeft', id = 11, kind = 'Run', angle = math.pi * 3 / 4},
+    {name = 'RunBackwardRight', id = 12, kind = 'Run', angle = -math.pi * 3 / 4},
+    {name = 'RunLeft', id = 13, kind = 'Run', angle = math.pi / 2},
+    {name = 'RunRight', id = 14, kind = 'Run', angle = -math.pi / 2},
+    {name = 'TurnLeft', id = 15, kind = 'Turn'},
+    {name = 'TurnRight', id = 16, kind = 'Turn'},
+    {name = 'RunUp', id = 17, kind = 'Jump'},
+    {name = 'StopRunUp', id = 18, kind = 'StopMove'},
+    {name = 'TurnToCamera', id = 19, kind = 'TurnToCamera'},
+    {name = 'Jump', id = 20, kind = 'Jump'},
   },
   ids = {},
   kindOf = {},
+  angleOf = {},
 }
 for _, ability in ipairs(Ability.list) do
   Ability.ids[ability.name] = ability.id
   Ability.kindOf[ability.id] = ability.kind
+  Ability.angleOf[ability.id] = ability.angle
 end
 
 -- The id of a name; nil for a name the sample has not.
@@ -354,20 +387,6 @@ function OnIdle()
     LogInfo(string.format("[sample] the user's model: height %.2f, half widths %.2f and %.2f",
                           user.Height, user:getCharHalfWidthX(), user:getCharHalfWidthZ()))
   end
-end
-
--- B, the game's inventory key (the engine's key 45), shows or hides the
--- inventory while the user is in the world. (A script state without the
--- event dispatcher's functions, as the sample's own checks use, has no
--- keys.)
-SampleInventoryKey = 45
-function SampleInventoryKeyDown(key)
-  if key == SampleInventoryKey and g_pClientGame ~= nil then
-    g_pClientGame:OpenItemDlg()
-  end
-end
-if RegKeyDownHandler ~= nil then
-  RegKeyDownHandler("SampleInventoryKey", SampleInventoryKeyDown)
 end
 
 -- The item manager's part that using and wearing the stand-in's items

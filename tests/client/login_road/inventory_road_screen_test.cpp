@@ -1,6 +1,6 @@
 // The user's belongings through the real cv_clients on the sample world:
 // the stand-in gives the equipment, the inventory and the money after the
-// first map-loaded request, and B (the sample's inventory key) shows the
+// first map-loaded request, and B (the keyboard's inventory key) shows the
 // inventory, which the client makes from its layout the first time. Its
 // first page shows the stand-in's items in their cells, each in its own
 // icon: the stack of potions, the old sword and the hourglass; B again

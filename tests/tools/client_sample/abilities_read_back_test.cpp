@@ -48,6 +48,20 @@ TEST(SampleAbilities, TheMovementsAbilityNamesHaveIdsAndKindsOfTheirOwn) {
       {"Attack", AbilityKind::Attack},
       // the end of a jump the server reports for another player
       {"stopJump", std::nullopt},
+      // the keyboard's runs, turns, run-up and jump
+      {"RunForwardLeft", AbilityKind::Run},
+      {"RunForwardRight", AbilityKind::Run},
+      {"RunBackward", AbilityKind::Run},
+      {"RunBackwardLeft", AbilityKind::Run},
+      {"RunBackwardRight", AbilityKind::Run},
+      {"RunLeft", AbilityKind::Run},
+      {"RunRight", AbilityKind::Run},
+      {"TurnLeft", AbilityKind::Turn},
+      {"TurnRight", AbilityKind::Turn},
+      {"RunUp", AbilityKind::Jump},
+      {"StopRunUp", AbilityKind::StopMove},
+      {"TurnToCamera", AbilityKind::TurnToCamera},
+      {"Jump", AbilityKind::Jump},
   };
   std::set<int32_t> ids;
   for (const NameCase& c : cases) {

@@ -42,6 +42,8 @@ class InventoryPort : public DialogPortGroup {
   }
   // Shows the inventory.
   virtual void showInventory() { absent("CDlgItem", "show"); }
+  // Shows the inventory in front when hidden, hides it when shown.
+  virtual void toggleInventory() { absent("CDlgItem", "toggle"); }
   // Runs the inventory's bar of the user's enchanting.
   virtual void startEnchantProgress() { absent("CDlgItem", "startEnchantProgress"); }
 };

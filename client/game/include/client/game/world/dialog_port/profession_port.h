@@ -31,6 +31,8 @@ class ProfessionPort : public DialogPortGroup {
     absent("CDlgProfession", "addRecipe");
     return false;
   }
+  // Shows the dialog when hidden, hides it when shown.
+  virtual void toggleProfession() { absent("CDlgProfession", "toggle"); }
 };
 
 }  // namespace cvgame::world

@@ -1,0 +1,53 @@
+// The keyboard on the main view: held keys from the view, the game object
+// from the view, the action bar's entries pressed by the digit and
+// function keys and used on their release, the display settings' window
+// mode (Alt+Enter) and the equipment dialog made ahead (Alt+W).
+#include "client/shell/keyboard_wiring.h"
+
+#include "client/dialogs/character/equip_dialog.h"
+#include "client/game/core/keyboard.h"
+#include "client/game/world/game.h"
+#include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/settings/display_config.h"
+#include "client/view/my_view.h"
+
+namespace client::shell {
+namespace {
+
+using client::hud::ActionBarTable;
+
+// The action bar's table: F1-F8 hold entries 0-7, the digits 1-8 entries 8-15.
+class ClientKeyboardDialogs : public cvgame::core::KeyboardDialogs {
+ public:
+  void pressBarDigit(int32_t tableEntry, int32_t) override {
+    ActionBarTable::instance().at(tableEntry).pressByKey();
+  }
+  void pressBarFunction(int32_t slot) override { ActionBarTable::instance().at(slot).pressByKey(); }
+  void releaseBarKey(bool function, int32_t slot) override {
+    client::hud::ActionBarInfo& entry = ActionBarTable::instance().at(function ? slot : slot + 8);
+    // Only an entry its key pressed; the use clears the press.
+    if ((entry._cPress & 1) != 0) entry.Use();
+  }
+  void flipWindowedMode() override {
+    if (auto* display = client::hud::CDlgSystem_DisplayConfig::Instance())
+      display->changeGameWindowed();
+  }
+  void createEquipDialog() override { client::dialogs::CDlgEquip::Instance(); }
+};
+
+}  // namespace
+
+void WireKeyboard(client::view::MyView& view) {
+  static ClientKeyboardDialogs dialogs;
+  cvgame::core::CKeyboard& keys = cvgame::core::keyboard();
+  keys.setSources({[&view](uint32_t key) { return view.isKeyPressed(key); },
+                   [&view] { return dynamic_cast<cvgame::world::CGame*>(view.getGame()); },
+                   &dialogs});
+  client::view::ViewServices& services = view.services();
+  services.keyboardUpdate = [&keys](float interval) { keys.update(interval); };
+  services.keyboardKeyDown = [&keys](uint32_t key) { keys.handleTranslatedKeyDown(key); };
+  services.keyboardKeyUp = [&keys](uint32_t key, bool focused) { keys.onKeyUp(key, focused); };
+  services.keyboardReleaseAll = [&keys] { keys.releaseAll(); };
+}
+
+}  // namespace client::shell
