@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ability_reports.h"
 #include "action_bar_list.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
@@ -210,7 +211,7 @@ void LoginRoadPeer::record(uint16_t id, uint16_t inner, const Bytes& message) {
   char line[96];
   std::snprintf(line, sizeof line, "{\"id\":%u,\"inner\":%u,\"size\":%zu,\"hex\":\"", id, inner,
                 message.size());
-  records_.push_back(line + hexText(message) + "\"}");
+  records_.push_back(line + hexText(message) + "\"" + AbilityReportFields(inner, message) + "}");
 }
 
 void LoginRoadPeer::handle(const Bytes& message) {
