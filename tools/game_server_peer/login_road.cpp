@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ability_reports.h"
 #include "action_bar_list.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"

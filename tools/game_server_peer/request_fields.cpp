@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "ability_reports.h"
 #include "client/game/messages/skill_messages.h"
 
 namespace orvix::testpeer {
@@ -39,7 +40,7 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
     if (msg::decode(message.data(), length, request) < 0) return {};
     return skillUseFields(request);
   }
-  return {};
+  return AbilityReportFields(inner, message);
 }
 
 }  // namespace orvix::testpeer

@@ -1,14 +1,16 @@
 #pragma once
 // The fields of the client requests that the stand-in decodes for its
-// record lines (the skill-use request 1122), as a JSON member.
+// record lines (the skill-use request 1122 and the ability reports of
+// ability_reports.h), as a JSON member.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvix::testpeer {
 
-// `,"fields":{...}` for a request the stand-in knows that decodes whole;
-// empty for any other message.
+// `,"fields":{...}` for a request the stand-in knows that decodes whole
+// (an ability report that does not: `,"fields":null`); empty for any
+// other message.
 std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -104,10 +104,7 @@ bool unMount(CClientCharBase&) {
   return false;
 }
 
-// The local player's data record and reports.
-void resetSynchronizeState(CClientCharUser&) {
-  noteUser("resetSynchronizeState", "resetting the synchronisation state");
-}
+// The local player's data record.
 int lastLogoutTime(CClientCharUser&) {
   noteUser("getUserLastLogoutTime", kVisitTimes);
   return 0;
@@ -169,8 +166,6 @@ constexpr NeutralMember<CharClass> kCharMembers[] = {
 };
 
 constexpr NeutralMember<UserClass> kUserMembers[] = {
-    userMember<&resetSynchronizeState>("ClientUser.resetSynchronizeState",
-                                       "the synchronisation state"),
     userMember<&extDataOK>("ClientUser.luaExtDataOK", "the extended data report"),
     userMember<&lastLogoutTime>("ClientUser.getUserLastLogoutTime",
                                 "the local player's log-in and log-out times"),

@@ -270,7 +270,12 @@ int equipId(CClientCharBase& c, int position) {
 bool useSkill(CClientCharBase& c, int a, int b, int d, int e, int f, int g) {
   return c.useSkillEx(a, b, d, e, f, g);
 }
-bool useAbilityJump(CClientCharBase& c, int, int, int) { return c.onLuaUseAbilityJump(); }
+// The jump report with the jump script's three words, taken as they come
+// (a negative word keeps its bits).
+bool useAbilityJump(CClientCharBase& c, int first, int second, int third) {
+  return c.onLuaUseAbilityJump(static_cast<uint32_t>(first), static_cast<uint32_t>(second),
+                               static_cast<uint32_t>(third));
+}
 
 // Coma and immobility follow the character's "EXTRA" attributes.
 void setComaState(CClientCharBase& c) {

@@ -103,6 +103,7 @@ bool CClientCharUser::getBattleState() {
 
 void CClientCharUser::pauseAutoMove() {
   CClientCharPlayer::StopMove();
+  resetSynchronizeState();
   if (_bAutoMoving) _bAutoMoving = 0;
 }
 

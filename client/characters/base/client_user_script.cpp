@@ -62,9 +62,6 @@ void onChangePKMode(CClientCharUser& u) {
         [&](CClientCharBase& player) { points.refreshHeadText(player); });
 }
 bool teamMemberGuildSame(const CClientCharUser&) { return true; }
-// The ability reported to the server; the player's own operation takes no
-// flag.
-bool synchronizeAbility(CClientCharUser& u, int id, bool) { return u.synchronizeAbility(id); }
 // The battle-field flag; its reports go with the world map.
 void setBattlefieldInBattle(CClientCharUser& u, bool on) { u._bBattlefieldInBattle = on; }
 CClientCharBase* duelTarget(CClientCharUser& u) { return u.getDuelTarget(); }
@@ -122,7 +119,8 @@ luabind::scope clientUserScope() {
       .def("isFlyPointActive", &CClientCharUser::isFlyPointActive)
       .def("activeFlyPoint", &CClientCharUser::activeFlyPoint)
       .def("useSkillCancel", &CClientCharUser::useSkillCancel)
-      .def("synchronizeAbility", &synchronizeAbility)
+      .def("synchronizeAbility", &CClientCharUser::synchronizeAbility)
+      .def("resetSynchronizeState", &CClientCharUser::resetSynchronizeState)
       .def("setStandInBattle", &CClientCharUser::setStandInBattle)
       .def("setReadyAutoContact", &setReadyAutoContact)
       .def("selectEncourage", &CClientCharUser::selectEncourage)

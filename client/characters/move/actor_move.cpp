@@ -172,7 +172,8 @@ void ActorMove::checkSynchronizeAbility(const char* abilityName) {
     return;
   }
   if (characterWorld().GetUser() != _pUnit) return;
-  _pUnit->synchronizeAbility(zephrin::LuaAbilityCommon::getInstance().abilityName2ID(abilityName));
+  _pUnit->synchronizeAbility(zephrin::LuaAbilityCommon::getInstance().abilityName2ID(abilityName),
+                             false);
 }
 
 void ActorMove::setChar(orvix::engine::Character* character) {
@@ -658,7 +659,8 @@ void ActorMove::updateJump(float dt, Vector3f& delta) {
 
 void ActorMove::endBound() {
   if (characterWorld().GetUser() == _pUnit)
-    _pUnit->synchronizeAbility(zephrin::LuaAbilityCommon::getInstance().abilityName2ID("StopMove"));
+    _pUnit->synchronizeAbility(zephrin::LuaAbilityCommon::getInstance().abilityName2ID("StopMove"),
+                               false);
   stateOff(MOVE_STATE_BOUND);
   callbackStateEnd(MOVE_STATE_BOUND);
 }

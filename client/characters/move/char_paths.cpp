@@ -144,7 +144,7 @@ void CClientCharBase::runToPos(const std::vector<Vector3f>& path, int32_t syncFl
   _vDestination = _vecPath.front();
   faceDestination();
   const int32_t id = abilityId("RunToPos");
-  if (_nCharType == CHARTYPE_USER && isGameUser()) synchronizeAbility(id);
+  if (_nCharType == CHARTYPE_USER && isGameUser()) synchronizeAbility(id, false);
   useAbility(id, 1, 0, static_cast<uint8_t>(syncFlag));
 }
 
@@ -153,7 +153,8 @@ bool CClientCharBase::OnArriveDestPos() {
   if (!_vecPath.empty()) {
     _vDestination = _vecPath.front();
     faceDestination();
-    if (_nCharType == CHARTYPE_USER && isGameUser()) synchronizeAbility(abilityId("RunToPos"));
+    if (_nCharType == CHARTYPE_USER && isGameUser())
+      synchronizeAbility(abilityId("RunToPos"), false);
     return true;
   }
   return onArriveDest();

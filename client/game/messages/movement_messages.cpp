@@ -99,6 +99,60 @@ void AbilityUseJump::write(MessageWriter& w) const {
   writeMpid(w, player);
 }
 
+bool AbilityReport::read(MessageReader& r) {
+  return r.u32(ability) && readFloats(r, position) && readFloats(r, direction);
+}
+void AbilityReport::write(MessageWriter& w) const {
+  w.u32(ability);
+  writeFloats(w, position);
+  writeFloats(w, direction);
+}
+
+bool RunReport::read(MessageReader& r) {
+  return r.u32(ability) && readFloats(r, position) && readFloats(r, direction) &&
+         r.f32(moveAngle) && r.f32(speed) && r.u8(last);
+}
+void RunReport::write(MessageWriter& w) const {
+  w.u32(ability);
+  writeFloats(w, position);
+  writeFloats(w, direction);
+  w.f32(moveAngle);
+  w.f32(speed);
+  w.u8(last);
+}
+
+bool RunToPosReport::read(MessageReader& r) {
+  return r.u32(ability) && readFloats(r, position) && readFloats(r, destination) && r.u8(force);
+}
+void RunToPosReport::write(MessageWriter& w) const {
+  w.u32(ability);
+  writeFloats(w, position);
+  writeFloats(w, destination);
+  w.u8(force);
+}
+
+bool TurnReport::read(MessageReader& r) {
+  return r.u32(ability) && readFloats(r, position) && readFloats(r, direction) && r.f32(turn);
+}
+void TurnReport::write(MessageWriter& w) const {
+  w.u32(ability);
+  writeFloats(w, position);
+  writeFloats(w, direction);
+  w.f32(turn);
+}
+
+bool JumpReport::read(MessageReader& r) {
+  return r.u32(first) && readFloats(r, position) && readFloats(r, direction) && r.u32(second) &&
+         r.u32(third);
+}
+void JumpReport::write(MessageWriter& w) const {
+  w.u32(first);
+  writeFloats(w, position);
+  writeFloats(w, direction);
+  w.u32(second);
+  w.u32(third);
+}
+
 bool PlayerTurnToTarget::read(MessageReader& r) {
   return r.u16(unread) && readMpid(r, player) && readFloats(r, direction);
 }
@@ -134,6 +188,11 @@ CVGAME_MESSAGE(AbilityUseRunToPos)
 CVGAME_MESSAGE(AbilityUseTurnToDir)
 CVGAME_MESSAGE(AbilityUseJump)
 CVGAME_MESSAGE(PlayerTurnToTarget)
+CVGAME_MESSAGE(AbilityReport)
+CVGAME_MESSAGE(RunReport)
+CVGAME_MESSAGE(RunToPosReport)
+CVGAME_MESSAGE(TurnReport)
+CVGAME_MESSAGE(JumpReport)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

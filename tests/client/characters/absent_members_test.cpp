@@ -74,7 +74,6 @@ TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
        "c:useSkillAsAbility(11, 1, 0, 0, 0, c, Vector3f(1, 2, 3), true)", "false"},
       // The local player has the character's members too.
       {"ClientChar", "unMount", "u:unMount()", "false"},
-      {"ClientUser", "resetSynchronizeState", "u:resetSynchronizeState()", "nothing"},
       {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
       {"ClientUser", "getUserLastLogInTime", "u:getUserLastLogInTime()", "0"},
       {"ClientUser", "luaExtDataOK", "u:luaExtDataOK()", "nothing"},
@@ -124,6 +123,13 @@ TEST_F(AbsentMembersTest, EachNeutralRowIsTheOnlyDefinitionOfItsMember) {
                            "if ok then return 'taken' end return tostring(why) end)()");
     EXPECT_EQ(definitionsOf(refusal), 1) << name << ": " << refusal;
   }
+}
+
+// Members that were built leave the list: their census entry is gone.
+TEST_F(AbsentMembersTest, BuiltMembersAreNotListed) {
+  for (const client::characters::NeutralMemberPoint& point :
+       client::characters::neutralMemberPoints())
+    EXPECT_STRNE(point.name, "ClientUser.resetSynchronizeState");
 }
 
 // Only the local player has its members; a plain character refuses them

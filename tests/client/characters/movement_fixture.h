@@ -135,7 +135,7 @@ class MoveChar : public CClientCharBase {
     log.push_back("force " + std::to_string(id));
     return 0;
   }
-  bool synchronizeAbility(int32_t id) override {
+  bool synchronizeAbility(int32_t id, bool) override {
     log.push_back("sync " + std::to_string(id));
     return true;
   }

@@ -142,23 +142,22 @@ TEST_F(UserMembersTest, SkillCancelWhileCasting) {
   EXPECT_TRUE(run("A = nil; skill = nil"));
 }
 
-// "synchronizeAbility" reaches the player's own operation, whatever the
-// flag; the base reports nothing.
+// "synchronizeAbility" reaches the player's own operation with its force
+// flag.
 TEST_F(UserMembersTest, AbilityReportsReachThePlayersOperation) {
   struct ReportingUser : CClientCharUser {
     ReportingUser() : CClientCharUser(0) {}
-    bool synchronizeAbility(int32_t id) override {
-      reported.push_back(id);
+    bool synchronizeAbility(int32_t id, bool force) override {
+      reported.push_back(std::to_string(id) + (force ? " forced" : ""));
       return id == 7;
     }
-    std::vector<int32_t> reported;
+    std::vector<std::string> reported;
   } reporting;
   luabind::globals(L)["r"] = luabind::object(L, static_cast<CClientCharUser*>(&reporting));
   EXPECT_TRUE(
       run("assert(r:synchronizeAbility(7, true) and not r:synchronizeAbility(3, false))\n"
-          "assert(not u:synchronizeAbility(7, true))\n"
           "r = nil"));
-  EXPECT_EQ(reporting.reported, (std::vector<int32_t>{7, 3}));
+  EXPECT_EQ(reporting.reported, (std::vector<std::string>{"7 forced", "3"}));
 }
 
 TEST_F(UserMembersTest, RewardStatesAndSelection) {

@@ -825,6 +825,63 @@ TEST(LoginRoadSkillUseTest, TheSkillUseRequestIsRecordedWithItsFields) {
   EXPECT_FALSE(peer.sawUnreadable());
 }
 
+// The local player's five ability reports are recorded with their fields
+// and answered with nothing; one that does not decode has null fields.
+TEST(LoginRoadAbilityReportTest, TheReportsAreLoggedWithTheirFields) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  const float position[3] = {1, 2, 3}, facing[3] = {0, 0, 1};
+  msg::AbilityReport use{.ability = 16};
+  msg::RunReport run{.ability = 15, .moveAngle = 0.5f, .speed = 3.5f};
+  msg::RunToPosReport toPos{.ability = 12, .force = 1};
+  msg::TurnReport turn{.ability = 13, .turn = -0.25f};
+  msg::JumpReport jump{.first = 7, .second = 8, .third = 9};
+  for (int i = 0; i < 3; ++i) {
+    use.position[i] = run.position[i] = toPos.position[i] = turn.position[i] = jump.position[i] =
+        position[i];
+    use.direction[i] = run.direction[i] = turn.direction[i] = jump.direction[i] = facing[i];
+    toPos.destination[i] = position[i] + 3;
+  }
+  Bytes shortRun = encoded(run);
+  shortRun.pop_back();
+  struct Case {
+    Bytes report;
+    const char* fields;
+  } cases[] = {
+      {encoded(use), R"("fields":{"ability":16,"position":[1,2,3],"direction":[0,0,1]}})"},
+      {encoded(run),
+       R"("fields":{"ability":15,"position":[1,2,3],"direction":[0,0,1],"moveAngle":0.5,)"
+       R"("speed":3.5,"last":0}})"},
+      {encoded(toPos),
+       R"("fields":{"ability":12,"position":[1,2,3],"destination":[4,5,6],"force":1}})"},
+      {encoded(turn),
+       R"("fields":{"ability":13,"position":[1,2,3],"direction":[0,0,1],"turn":-0.25}})"},
+      {encoded(jump),
+       R"("fields":{"first":7,"position":[1,2,3],"direction":[0,0,1],"second":8,"third":9}})"},
+      {shortRun, R"("fields":null})"},
+  };
+  const size_t seenBefore = client.seen.size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    ASSERT_TRUE(client.net->Send(c.report.data(), static_cast<uint32_t>(c.report.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_EQ(peer.received().back().message, c.report);
+    const std::string& line = peer.records().back();
+    EXPECT_NE(line.find(std::string("\",") + c.fields), std::string::npos) << line;
+  }
+  // A request that is answered comes back after any answer to the reports.
+  const Bytes ask = encoded(msg::RegionByPosition{});
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil(
+      [&] { return client.seen.size() > seenBefore && client.seen.back() == msg::kChangeRegion; }));
+  EXPECT_EQ(
+      std::vector<uint16_t>(client.seen.begin() + static_cast<long>(seenBefore), client.seen.end()),
+      std::vector<uint16_t>{msg::kChangeRegion});
+  EXPECT_TRUE(peer.problems().empty());
+}
+
 TEST(LoginRoadScramblerTest, TenThousandFramesEachWayAcrossSeedChanges) {
   LoginRoadConfig config;
   config.encrypt = true;

@@ -230,11 +230,15 @@ TEST_F(GameMovementTest, TheUserWalksAPathOverTheMeshAndItsArrivalGoesOutInARela
   // Off the mesh, with no ground below: no way.
   EXPECT_EQ(user->moveToPos({60, 0, 60}, true, 5.0f), 2);
   // The end of the path: 1178, two bytes, sent to be wrapped in a relay.
+  // The walk's start was reported first (its ability, 1120 while the
+  // scripts give it no kind).
   user->clearPath();
   user->onArriveDest();
-  ASSERT_EQ(connection_.requests.size(), 1u);
-  EXPECT_EQ(connection_.requests[0].bytes, (std::vector<uint8_t>{0x9a, 0x04}));
-  EXPECT_TRUE(connection_.requests[0].wrap);
+  ASSERT_EQ(connection_.requests.size(), 2u);
+  ASSERT_EQ(connection_.requests[0].bytes.size(), 30u);
+  EXPECT_EQ(connection_.requests[0].bytes[0] | connection_.requests[0].bytes[1] << 8, 1120);
+  EXPECT_EQ(connection_.requests[1].bytes, (std::vector<uint8_t>{0x9a, 0x04}));
+  EXPECT_TRUE(connection_.requests[1].wrap);
 }
 
 // A fall with no collision ground below lands on the entered map's mesh

@@ -289,9 +289,13 @@ class CClientCharBase : public ActorLua {
   virtual void onVehicleSyncA() {}
   virtual void onVehicleSyncB() {}
   virtual bool useSkillAsAbility(int32_t) { return false; }
-  virtual bool synchronizeAbility(int32_t) { return false; }
-  virtual void sendAbilityMsg(int32_t) {}
-  virtual bool onLuaUseAbilityJump() { return false; }
+  // Reports an ability to the server (the local player's own rule);
+  // force reports it whatever the thresholds say. Whether it was sent.
+  virtual bool synchronizeAbility(int32_t /*abilityId*/, bool /*force*/) { return false; }
+  // Sends the ability's report unconditionally.
+  virtual void sendAbilityMsg(int32_t /*abilityId*/, bool /*force*/) {}
+  // Reports a jump with the jump script's three words.
+  virtual bool onLuaUseAbilityJump(uint32_t, uint32_t, uint32_t) { return false; }
   virtual uint32_t getRace() { return Race; }
   virtual void setRace(uint32_t race) { Race = race; }
   virtual float getBodyWidth() { return 0.0f; }

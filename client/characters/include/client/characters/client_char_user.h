@@ -199,6 +199,47 @@ class CClientCharUser : public CClientCharPlayer {
   // Whether the NPC is within its contact distance of the player.
   bool withinContactRange(CClientCharNPC& npc) const;
 
+  // ---- ability reports and turns (client_char_user_reports.cpp) ----
+  // Reports the ability unless it is forced or skipped; then the report is
+  // recorded. Whether it was sent.
+  bool synchronizeAbility(int32_t abilityId, bool force) override;
+  // A run gives 1144, a run to a point 1145, "TurnToDir" 1146, any other
+  // ability 1120 (the flag is 1145's force byte).
+  void sendAbilityMsg(int32_t abilityId, bool force) override;
+  // Sends 1283 and records the report; true.
+  bool onLuaUseAbilityJump(uint32_t first, uint32_t second, uint32_t third) override;
+  // The vehicle code's two hooks make the next report due.
+  void onVehicleSyncA() override { resetSynchronizeState(); }
+  void onVehicleSyncB() override { resetSynchronizeState(); }
+  // Turns to face the point over the ground and reports the turn; true when
+  // it turns left or has nothing to turn, false when it turns right. On a
+  // vehicle seat the vehicle answers (false without it); a point that is
+  // not finite is refused.
+  bool turnToPos(const orvix::math::Vector3f& point) override;
+  // Makes the next position report due.
+  void resetSynchronizeState();
+  // Moved far enough, turned far enough or waited long enough since the
+  // last report.
+  bool needSynchronizePos();
+  // Whether the ability's report is left out: TurnToCamera always, a Turn
+  // within its time of the last report, a run while no report is due.
+  bool skipSynchronize(int32_t abilityId);
+  // Reports the pending turn as "TurnToDir" (the vehicle's report when
+  // seated) and starts the next turn report.
+  void synchronizeTurnToDir();
+  // A pending turn that turned below the cosine or waited long enough.
+  bool needSynchronizeTurn(float cosineThreshold);
+  // The game's mouse handling while the camera turns the player (on) and
+  // when it stops (off): the pending turn grows by the frame time and is
+  // reported when due, and always once at the stop.
+  void turnWithCamera(bool on);
+  // The current move direction over the ground (x, z), normalised; (0, 0)
+  // without one.
+  void moveDirXZ(float& x, float& z) const;
+  // The facing at the last camera-turning frame; set on first use.
+  orvix::math::Vector3f _vCameraTurnPrevDir{0, 0, 1};
+  uint8_t _bCameraTurnPrevDirSet = 0;
+
   uint8_t _bTradeFlag = 0;
   int32_t _nPendingTargetKind = -1;
   orvix::kernel::bxMPID _mpidPendingTarget;
@@ -261,6 +302,10 @@ class CClientCharUser : public CClientCharPlayer {
                         const std::function<bool(CClientCharBase&, CClientCharBase&)>& same);
   // The clock in seconds (the tick count's).
   virtual float clockSeconds();
+  // The frame interval in milliseconds (the kernel's).
+  virtual uint32_t frameIntervalMs();
+  // The report was sent: its time, the position and the move direction.
+  void recordReport();
   // Redraws the path dots of the world and small maps; nothing until the
   // map dialogs are there.
   virtual void refreshPathDots() {}

@@ -109,6 +109,59 @@ struct AbilityUseJump {
   Mpid player;
 };
 
+// ---- the local player's ability reports (client to server) ----
+// They share their ids with the ability messages above but have sizes of
+// their own: the server reads them as the player's own prediction.
+
+// Any ability but a run, a run to a point or a turn (30 bytes).
+struct AbilityReport {
+  CVGAME_MESSAGE_HEAD(kAbilityUse, "GMC2A_ABILITY_USE", true)
+  uint32_t ability = 0;
+  float position[3] = {};
+  float direction[3] = {};
+};
+
+// A run: the facing, the angle between facing and movement, the move
+// speed and a last byte that is always 0 (39 bytes).
+struct RunReport {
+  CVGAME_MESSAGE_HEAD(kAbilityUseRun, "GMC2A_ABILITY_USE_RUN", true)
+  uint32_t ability = 0;
+  float position[3] = {};
+  float direction[3] = {};
+  float moveAngle = 0.0f;
+  float speed = 0.0f;
+  uint8_t last = 0;
+};
+
+// A run to a point; force is the report's force flag (31 bytes).
+struct RunToPosReport {
+  CVGAME_MESSAGE_HEAD(kAbilityUseRunToPos, "GMC2A_ABILITY_USE_RUNTOPOS", true)
+  uint32_t ability = 0;
+  float position[3] = {};
+  float destination[3] = {};
+  uint8_t force = 0;
+};
+
+// A turn to a direction with the turn not yet reported (34 bytes).
+struct TurnReport {
+  CVGAME_MESSAGE_HEAD(kAbilityUseTurnToDir, "GMC2A_ABILITY_USE_TURNTODIR", true)
+  uint32_t ability = 0;
+  float position[3] = {};
+  float direction[3] = {};
+  float turn = 0.0f;
+};
+
+// A jump: the jump script's three words around position and facing
+// (38 bytes).
+struct JumpReport {
+  CVGAME_MESSAGE_HEAD(kAbilityUseJump, "GMC2A_ABILITY_USE_JUMP", true)
+  uint32_t first = 0;
+  float position[3] = {};
+  float direction[3] = {};
+  uint32_t second = 0;
+  uint32_t third = 0;
+};
+
 // A player turns to face a direction (at least 24 bytes).
 struct PlayerTurnToTarget {
   CVGAME_MESSAGE_HEAD(kPlayerTurnToTarget, "GMA2C_PLAYER_TURNTO_TARGET", false)
