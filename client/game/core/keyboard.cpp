@@ -159,9 +159,13 @@ void CKeyboard::update(float) {
     else
       run = left ? "RunBackwardLeft" : (right ? "RunBackwardRight" : "RunBackward");
     if (run != nullptr) moving = useAbility(*user, run);
-    if (held(kSpace) && !user->isJumping() && useAbility(*user, "RunUp")) {
-      moving = true;
-      runningUp = true;
+    if (held(kSpace)) {
+      // A run-up that starts makes the next report due.
+      if (bRunningUp == 0) user->resetSynchronizeState();
+      if (!user->isJumping() && useAbility(*user, "RunUp")) {
+        moving = true;
+        runningUp = true;
+      }
     }
     const char* turn = a && !steering ? "TurnLeft" : (d && !steering ? "TurnRight" : nullptr);
     if (turn != nullptr) {
@@ -171,7 +175,10 @@ void CKeyboard::update(float) {
       game->setUserDirAngle(x, z);
     }
   }
-  if (bRunningUp != 0 && !runningUp) useAbility(*user, "StopRunUp");
+  if (bRunningUp != 0 && !runningUp) {
+    useAbility(*user, "StopRunUp");
+    user->resetSynchronizeState();
+  }
   if (bMoving != 0 && !moving) user->StopMove();
   if (bTurning != 0 && !turning) user->stopTurn();
   bMoving = moving ? 1 : 0;

@@ -114,6 +114,21 @@ TEST_F(KeyboardTest, NoRunUpWhileJumping) {
   EXPECT_EQ(keys_.bRunningUp, 0);
 }
 
+// A run-up that starts, and one that stops, make the next position report
+// due (the report time goes back to 0); one that goes on does not.
+TEST_F(KeyboardTest, ARunUpsStartAndStopMakeTheNextReportDue) {
+  user_->_fLastPosSyncTime = 5.0f;
+  held_ = {kSpaceKey};
+  EXPECT_EQ(frame(), Calls{"RunUp"});
+  EXPECT_EQ(user_->_fLastPosSyncTime, 0.0f) << "the start";
+  user_->_fLastPosSyncTime = 5.0f;
+  EXPECT_EQ(frame(), Calls{"RunUp"});
+  EXPECT_EQ(user_->_fLastPosSyncTime, 5.0f) << "going on";
+  held_.clear();
+  EXPECT_EQ(frame(), (Calls{"StopRunUp", "StopMove"}));
+  EXPECT_EQ(user_->_fLastPosSyncTime, 0.0f) << "the stop";
+}
+
 TEST_F(KeyboardTest, ATurnPointsTheMapIcon) {
   held_ = {letterKey('D')};
   frame();
