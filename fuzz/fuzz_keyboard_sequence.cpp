@@ -19,8 +19,8 @@
 #include <lauxlib.h>
 
 #include "client/characters/client_char_user.h"
-#include "client/game/core/keyboard.h"
 #include "client/game/world/game.h"
+#include "client/game/world/keyboard.h"
 #include "client/view/view_services.h"
 #include "script/lua_manager.h"
 #include "zephrin/ability_cache.h"

@@ -5,8 +5,8 @@
 #include "client/shell/keyboard_wiring.h"
 
 #include "client/dialogs/character/equip_dialog.h"
-#include "client/game/core/keyboard.h"
 #include "client/game/world/game.h"
+#include "client/game/world/keyboard.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/settings/display_config.h"
 #include "client/view/my_view.h"

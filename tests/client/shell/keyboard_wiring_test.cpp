@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/game/core/keyboard.h"
+#include "client/game/world/keyboard.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/view/my_view.h"
 #include "client/view/view_services.h"

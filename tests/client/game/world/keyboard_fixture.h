@@ -10,8 +10,8 @@
 
 #include <luabind/luabind.hpp>
 
-#include "client/game/core/keyboard.h"
 #include "client/game/world/game_dialog_port.h"
+#include "client/game/world/keyboard.h"
 #include "game_fixture.h"
 #include "zephrin/ability_cache.h"
 

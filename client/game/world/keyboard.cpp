@@ -1,5 +1,5 @@
 // The keyboard's movement update, combo hook, hotkeys and releases.
-#include "client/game/core/keyboard.h"
+#include "client/game/world/keyboard.h"
 
 #include <luabind/luabind.hpp>
 
