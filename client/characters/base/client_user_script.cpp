@@ -121,6 +121,7 @@ luabind::scope clientUserScope() {
       .def("useSkillCancel", &CClientCharUser::useSkillCancel)
       .def("synchronizeAbility", &CClientCharUser::synchronizeAbility)
       .def("resetSynchronizeState", &CClientCharUser::resetSynchronizeState)
+      .def("useAbilityJump", &CClientCharUser::useAbilityJump)
       .def("setStandInBattle", &CClientCharUser::setStandInBattle)
       .def("setReadyAutoContact", &setReadyAutoContact)
       .def("selectEncourage", &CClientCharUser::selectEncourage)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ability_kinds_fixture.h"
 #include "client/characters/client_char_user.h"
 #include "client/game/messages/movement_messages.h"
 #include "kind_points_fixture.h"
@@ -24,12 +25,7 @@ constexpr int32_t kStopMove = 11, kRunToPos = 12, kTurnToDir = 13, kStopTurn = 1
                   kAttack = 16, kTurnToCamera = 17, kTurnLeft = 18;
 
 // The kinds the scripts would register, by code, and the ids of each.
-struct KindOf {
-  const char* kind;
-  int32_t code;
-  int32_t id;
-};
-constexpr KindOf kKinds[] = {
+constexpr AbilityKindOf kKinds[] = {
     {"Run", 101, kRun},       {"RunToPos", 102, kRunToPos},
     {"Turn", 103, kTurnLeft}, {"TurnToCamera", 104, kTurnToCamera},
     {"Attack", 105, kAttack}, {"StopMove", 108, kStopMove},
@@ -75,21 +71,13 @@ class UserReportsTest : public MovementTest {
   void SetUp() override {
     MovementTest::SetUp();
     ASSERT_TRUE(run("abilityIds.TurnToCamera = 17; abilityIds.TurnLeft = 18"));
-    zephrin::LuaAbilityCommon& abilities = zephrin::LuaAbilityCommon::getInstance();
-    for (const KindOf& k : kKinds) {
-      abilities.setAbilityLuaType(k.kind, k.code);
-      abilities.setAbilityCache(k.id, k.code);
-    }
+    installAbilityKinds(kKinds);
     world_.user = &user_;
     user_._vPosition = Vector3f(1, 2, 3);
     user_._vDirection = Vector3f(0, 0, 1);
   }
   void TearDown() override {
-    zephrin::LuaAbilityCommon& abilities = zephrin::LuaAbilityCommon::getInstance();
-    for (const KindOf& k : kKinds) {
-      abilities.setAbilityLuaType(k.kind, zephrin::kUnsetAbilityKindCode);
-      abilities.setAbilityCache(k.id, -1);
-    }
+    removeAbilityKinds(kKinds);
     world_.user = nullptr;
     world_.vehicle = nullptr;
     MovementTest::TearDown();
@@ -117,12 +105,7 @@ class UserReportsTest : public MovementTest {
   }
   // Seats the player on seat 0 of a vehicle with an id; the world answers
   // the vehicle given (null: none).
-  void seat(CClientCharBase* vehicle) {
-    user_._mpidVehicle = orvix::kernel::bxMPID{};
-    user_._mpidVehicle.key = 77;
-    user_._cSeatPos = 0;
-    world_.vehicle = vehicle;
-  }
+  void seat(CClientCharBase* vehicle) { seatOnVehicle(user_, world_, vehicle); }
 
   ReportingUser user_;
 };

@@ -52,9 +52,9 @@ class RecordingUser : public client::characters::CClientCharUser {
   void StopMove() override { calls_.push_back("StopMove"); }
   void stopTurn() override { calls_.push_back("stopTurn"); }
   bool isJumping() override { return jumping; }
-  bool useAbilityJump() override {
+  int32_t useAbilityJump() override {
     calls_.push_back("jump");
-    return true;
+    return 0;
   }
 
   std::set<std::string> refused;

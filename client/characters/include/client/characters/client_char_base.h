@@ -55,6 +55,9 @@ class VehicleSeat {
   virtual ~VehicleSeat() = default;
   // Whether the one who sits here drives the vehicle.
   virtual bool isDriver() const = 0;
+  // Whether the one who sits here may use the ability; no seat allows one
+  // unless its vehicle says so.
+  virtual bool canUseAbility(int32_t /*abilityId*/) const { return false; }
 };
 
 // The largest coordinate a character's position may have.
@@ -289,6 +292,9 @@ class CClientCharBase : public ActorLua {
   virtual void onVehicleSyncA() {}
   virtual void onVehicleSyncB() {}
   virtual bool useSkillAsAbility(int32_t) { return false; }
+  // Asks the server to cancel the skill being cast; only the local player
+  // and what it drives cast skills of their own.
+  virtual void useSkillCancel() {}
   // Reports an ability to the server (the local player's own rule);
   // force reports it whatever the thresholds say. Whether it was sent.
   virtual bool synchronizeAbility(int32_t /*abilityId*/, bool /*force*/) { return false; }

@@ -65,7 +65,21 @@ class CClientCharUser : public CClientCharPlayer {
   void setState(int32_t state) override;
   bool isUserControlled() override { return true; }
 
-  virtual bool useAbilityJump() { return false; }
+  // ---- ability use (client_char_user_abilities.cpp) ----
+  // Whether the player's state and condition allow the ability: where the
+  // state refuses abilities only cached ones pass; runs and jumps need the
+  // player free to move (a run-up also move mode 2), turns too, skills and
+  // attacks only awake.
+  bool canUseAbility(int32_t abilityId);
+  // Uses the ability, on the vehicle when seated: 0 used, 1 failed, 2 the
+  // server decides. sync reports it at once, force runs it without waiting;
+  // a use fromInput is the player's own (none in an interlude) and stops
+  // following and an armed contact when it runs.
+  int32_t useAbility(int32_t abilityId, uint8_t sync, uint8_t force, uint8_t fromInput) override;
+  // The jump the actor script chooses ("Actor.getJumpAbility", with the
+  // vehicle's table when driving): 0 when it was used, else 1 and the jump
+  // model is reset.
+  virtual int32_t useAbilityJump();
   // Remembers a report to the server: its clock time, the position and
   // the move direction over the ground (normalised; the last one kept
   // while the facing has no length over the ground).
@@ -102,7 +116,7 @@ class CClientCharUser : public CClientCharPlayer {
   // While a skill is being cast (state 4, the actor reporting the skill),
   // asks the server to cancel it: request 1125 of 14 bytes, the id, the
   // player's id and index and the skill, little-endian.
-  void useSkillCancel();
+  void useSkillCancel() override;
   // The activated fly points 1..32, bit id - 1 of the fly-point mask; any
   // other id is inactive and activates nothing.
   bool isFlyPointActive(int32_t id) const;
