@@ -43,7 +43,7 @@ class CountingUser : public client::characters::CClientCharUser {
   void StopMove() override { ++stopMoves; }
   void stopTurn() override { ++stopTurns; }
   bool isJumping() override { return jumping; }
-  bool useAbilityJump() override { return true; }
+  int32_t useAbilityJump() override { return 0; }
 
   int stopMoves = 0, stopTurns = 0, stopRunUps = 0;
   bool refusing = false, jumping = false;
