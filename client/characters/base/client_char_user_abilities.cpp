@@ -34,10 +34,11 @@ bool isNamed(int32_t abilityId, const char* name) {
 }
 
 // The abilities that move the character: a cast in progress ends first.
+// The kinds come from the cache; the name is asked of the scripts last.
 bool movesCharacter(int32_t abilityId) {
   zephrin::LuaAbilityCommon& a = abilities();
-  return a.isAbilityJump(abilityId) || isNamed(abilityId, "JumpAtk") || a.isAbilityRun(abilityId) ||
-         a.isAbilityRunToPos(abilityId);
+  return a.isAbilityJump(abilityId) || a.isAbilityRun(abilityId) ||
+         a.isAbilityRunToPos(abilityId) || isNamed(abilityId, "JumpAtk");
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ Ability = {
     {name = 'StopRunUp', id = 18, kind = 'StopMove'},
     {name = 'TurnToCamera', id = 19, kind = 'TurnToCamera'},
     {name = 'Jump', id = 20, kind = 'Jump'},
+    {name = 'JumpAtk', id = 21, kind = 'Attack'},
   },
   ids = {},
   kindOf = {},
