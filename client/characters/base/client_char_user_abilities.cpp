@@ -72,14 +72,19 @@ int32_t CClientCharUser::useAbility(int32_t abilityId, uint8_t sync, uint8_t for
   if (moving && _eState == kStateCasting) useSkillCancel();
 
   int32_t result = abilityTestConditon(abilityId);
+  // The ability runs at most once a call, even when a server check ran it
+  // and it asks to be forced as well.
+  bool used = false;
   if (result == USE_ABILITY_SERVERCHECK) {
-    if (sync)
+    if (sync) {
       sendAbilityMsg(abilityId, false);
-    else
+    } else {
       result = abilityForceUse(abilityId);
+      used = true;
+    }
   }
   if (result == USE_ABILITY_SUCCESS && (sync || force)) {
-    result = abilityForceUse(abilityId);
+    if (!used) result = abilityForceUse(abilityId);
     if (result != USE_ABILITY_FAILED && !abilities().isAbilityJump(abilityId))
       synchronizeAbility(abilityId, false);
   }

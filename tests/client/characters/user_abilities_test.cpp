@@ -171,14 +171,14 @@ TEST_F(UserAbilitiesTest, ConditionForcedUseAndReportsInOrder) {
       {"forced use answers 2", kAttack, 0, 1, 0, 2, 2, {"test 16", "force 16", "sync 16"}},
       {"server check, synced", kAttack, 1, 0, 2, 0, 2, {"test 16", "report 16"}},
       {"server check, unsynced", kAttack, 0, 0, 2, 0, 0, {"test 16", "force 16"}},
-      {"server check, forced",
+      {"server check, forced: used once",
        kAttack,
        0,
        1,
        2,
        0,
        0,
-       {"test 16", "force 16", "force 16", "sync 16"}},
+       {"test 16", "force 16", "sync 16"}},
       {"a jump is not synchronised", kJump, 1, 0, 0, 0, 0, {"test 20", "force 20"}},
   };
   for (const Case& c : cases) {
