@@ -123,6 +123,10 @@ int32_t CharKindPoints::mouseOperation() {
   return 0;
 }
 void CharKindPoints::endRegionSelect() { noteUnansweredKindPoint("endRegionSelect"); }
+bool CharKindPoints::isKeyPressed(uint32_t) {
+  noteUnansweredKindPoint("isKeyPressed");
+  return false;
+}
 
 const zephrin::TitleInfo* CharKindPoints::findTitle(uint32_t id) {
   return cvdata::ItemDBClient::instance().getTitleInfo(id);

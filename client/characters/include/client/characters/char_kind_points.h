@@ -100,6 +100,8 @@ class CharKindPoints {
                                  int32_t limit);
   virtual int32_t mouseOperation();
   virtual void endRegionSelect();
+  // Whether the main view holds the key down (the engine's key code).
+  virtual bool isKeyPressed(uint32_t code);
   // The title record of the item database; null for an unknown id.
   virtual const zephrin::TitleInfo* findTitle(uint32_t id);
   // The look id of an item of the item database (its show value); an
