@@ -129,7 +129,7 @@ bool CClientCharUser::useSkill(int32_t skill, int32_t level, int32_t target, int
   auto selectArea = [&] {
     points.beginRegionSelect(kSkillSelection, packedKey(targetType, key),
                              skillParameter(skill, level, targetType, extra),
-                             static_cast<uint8_t>(target), kCasterUser);
+                             static_cast<uint8_t>(target), kCasterUser, need);
   };
   auto selectIfAllowed = [&] {
     if (!points.skillConditionPasses(*this, skill, level)) return false;
@@ -144,9 +144,9 @@ bool CClientCharUser::useSkill(int32_t skill, int32_t level, int32_t target, int
         return true;
       }
       CClientCharBase* aim = getTargetObj();
-      const bool ok = skillCondition("[CClientCharUser::useSkill] SKILLEFFECT.testSkillCondition",
-                                     targetType, key, skill, level, extra, *this, aim, nullptr,
-                                     true) == 0;
+      const bool ok =
+          skillCondition("[CClientCharUser::useSkill] SKILLEFFECT.testSkillCondition", targetType,
+                         key, skill, level, extra, *this, aim, nullptr, true) == 0;
       if (ok) {
         sendSkill(skill, level, targetType, key, extra, aim, nullptr);
         return false;
@@ -230,17 +230,18 @@ bool CClientCharUser::useSkillAsAbility(int32_t targetType, int32_t key, int32_t
     return true;
   }
   if (!quiet) {
-    orvix::script::ScriptCall(
-        "[CClientCharUser::useSkillAsAbility]:Ai.onUseSkillFailed", [&](lua_State* L) {
-          if (!detail::pushGlobalFunction(L, "Ai", "onUseSkillFailed")) return;
-          pushCharacter(L, target);
-          lua_pushinteger(L, skill);
-          lua_pushinteger(L, level);
-          lua_pushinteger(L, targetType);
-          lua_pushinteger(L, key);
-          lua_pushinteger(L, result);
-          detail::protectedCall(L, 6);
-        });
+    orvix::script::ScriptCall("[CClientCharUser::useSkillAsAbility]:Ai.onUseSkillFailed",
+                              [&](lua_State* L) {
+                                if (!detail::pushGlobalFunction(L, "Ai", "onUseSkillFailed"))
+                                  return;
+                                pushCharacter(L, target);
+                                lua_pushinteger(L, skill);
+                                lua_pushinteger(L, level);
+                                lua_pushinteger(L, targetType);
+                                lua_pushinteger(L, key);
+                                lua_pushinteger(L, result);
+                                detail::protectedCall(L, 6);
+                              });
   }
   return false;
 }

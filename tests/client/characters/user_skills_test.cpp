@@ -36,10 +36,10 @@ class SkillPoints : public RecordingKindPoints {
   int32_t getSkillNeedTarget(int32_t, int32_t) override { return need; }
   bool skillConditionPasses(CClientCharBase&, int32_t, int32_t) override { return condition; }
   void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t target,
-                         int32_t caster) override {
+                         int32_t caster, int32_t type) override {
     char text[96];
-    std::snprintf(text, sizeof text, "region %d %x %x %u %d", kind, key, parameter, target,
-                  caster);
+    std::snprintf(text, sizeof text, "region %d %x %x %u %d type %d", kind, key, parameter, target,
+                  caster, type);
     seen.push_back(text);
   }
   int32_t mouseOperation() override { return mouse; }
@@ -145,7 +145,7 @@ class UserSkillsTest : public KindTest {
 // selection; 4 and 6 do nothing; the rest go on as an ability.
 TEST_F(UserSkillsTest, TheNeedOfATargetDecidesWhatTheCommandDoes) {
   const std::string sent = "useSkill 7 2 5 9 3 target 1:2 caster 0 at 4";
-  const std::string region = "region 3 50009 70002 4 127";
+  auto region = [](int need) { return "region 3 50009 70002 4 127 type " + std::to_string(need); };
   struct Case {
     int32_t need;
     bool passes;
@@ -153,12 +153,18 @@ TEST_F(UserSkillsTest, TheNeedOfATargetDecidesWhatTheCommandDoes) {
     bool answer;
     Lines seen;
   } cases[] = {
-      {1, true, 0, false, {sent}},       {1, false, 0, true, {region}},
-      {2, true, 0, true, {region}},      {2, false, 0, false, {}},
-      {5, true, 28, true, {"end region"}}, {5, false, 28, true, {"end region"}},
-      {5, true, 0, true, {region}},      {5, false, 0, false, {}},
-      {4, true, 0, false, {}},           {6, true, 0, false, {}},
-      {3, true, 0, true, {sent}},        {3, false, 0, false, {}},
+      {1, true, 0, false, {sent}},
+      {1, false, 0, true, {region(1)}},
+      {2, true, 0, true, {region(2)}},
+      {2, false, 0, false, {}},
+      {5, true, 28, true, {"end region"}},
+      {5, false, 28, true, {"end region"}},
+      {5, true, 0, true, {region(5)}},
+      {5, false, 0, false, {}},
+      {4, true, 0, false, {}},
+      {6, true, 0, false, {}},
+      {3, true, 0, true, {sent}},
+      {3, false, 0, false, {}},
       {0, true, 0, true, {sent}},
   };
   for (const Case& c : cases) {
@@ -192,8 +198,7 @@ TEST_F(UserSkillsTest, OnlyF9OrF8HoldTheSelfCast) {
   struct Case {
     std::set<uint32_t> keys;
     const char* held;
-  } cases[] = {{{105}, "true"}, {{104}, "true"}, {{120}, "false"}, {{119}, "false"},
-               {{}, "false"}};
+  } cases[] = {{{105}, "true"}, {{104}, "true"}, {{120}, "false"}, {{119}, "false"}, {{}, "false"}};
   for (const Case& c : cases) {
     points_.held = c.keys;
     user_.useSkill(7, 2, 4, 5, 9, 3);
@@ -211,9 +216,9 @@ TEST_F(UserSkillsTest, ThePackedKeyKeepsItsHalves) {
     int32_t type, key, extra;
     const char* line;
   } cases[] = {
-      {5, -1, 0, "region 3 5ffff 70002 4 127"},
-      {0x10005, 9, 0, "region 3 50009 70002 4 127"},
-      {24, 9, 0x1234, "region 3 180009 1234 4 127"},
+      {5, -1, 0, "region 3 5ffff 70002 4 127 type 2"},
+      {0x10005, 9, 0, "region 3 50009 70002 4 127 type 2"},
+      {24, 9, 0x1234, "region 3 180009 1234 4 127 type 2"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(user_.useSkill(7, 2, 4, c.type, c.key, c.extra));
@@ -369,7 +374,7 @@ TEST_F(UserSkillsTest, NeedOnesTestFailingSelectsAnArea) {
     ASSERT_TRUE(run(kScripts));
     ASSERT_TRUE(run(setup));
     EXPECT_TRUE(user_.useSkill(7, 2, 4, 5, 9, 3)) << setup;
-    EXPECT_EQ(points_.take(), Lines{"region 3 50009 70002 4 127"}) << setup;
+    EXPECT_EQ(points_.take(), Lines{"region 3 50009 70002 4 127 type 1"}) << setup;
   }
 }
 
@@ -377,12 +382,11 @@ TEST_F(UserSkillsTest, NeedOnesTestFailingSelectsAnArea) {
 TEST_F(UserSkillsTest, TheScriptsReachBothOperations) {
   EXPECT_EQ(value<bool>("U:useSkillAsAbility(5, 9, 7, 2, 3, F, nil, true)"), true);
   EXPECT_EQ(points_.take(), Lines{"useSkill 7 2 5 9 3 target 1:2 caster 0 at 4"});
-  EXPECT_EQ(value<bool>("U:useSkillAsAbility(5, 9, 7, 2, 3, nil, Vector3f(2, 0, 0), true)"),
-            true);
+  EXPECT_EQ(value<bool>("U:useSkillAsAbility(5, 9, 7, 2, 3, nil, Vector3f(2, 0, 0), true)"), true);
   EXPECT_EQ(points_.take(), Lines{"useSkill 7 2 5 9 3 target 0:0 caster 0 at 2"});
   points_.need = 2;
   EXPECT_EQ(value<bool>("U:useSkill(7, 2, 4, 5, 9, 3)"), true);
-  EXPECT_EQ(points_.take(), Lines{"region 3 50009 70002 4 127"});
+  EXPECT_EQ(points_.take(), Lines{"region 3 50009 70002 4 127 type 2"});
   EXPECT_EQ(linesWith("is not there yet"), 0);
 }
 
