@@ -111,7 +111,11 @@ int32_t skillCondition(const char* label, int32_t targetType, int32_t key, int32
 
 void CClientCharUser::sendSkill(int32_t skill, int32_t level, int32_t targetType, int32_t key,
                                 int32_t extra, CClientCharBase* target, const Vector3f* point) {
-  if (level < 0) return;
+  if (level < 0) {
+    orvix::kernel::LogError("[CClientCharUser::useSkill]: skill %d has the level %d, not sent\r\n",
+                            skill, level);
+    return;
+  }
   sendUseSkill(static_cast<uint32_t>(skill), static_cast<uint8_t>(level),
                static_cast<uint8_t>(targetType), static_cast<uint8_t>(key),
                static_cast<uint32_t>(extra), target, point);

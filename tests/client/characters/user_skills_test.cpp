@@ -314,6 +314,7 @@ TEST_F(UserSkillsTest, ANegativeLevelSendsNothing) {
   ASSERT_TRUE(run("selfCast = true"));
   EXPECT_TRUE(user_.useSkill(7, -1, 4, 5, 9, 3));
   EXPECT_TRUE(points_.take().empty());
+  EXPECT_EQ(linesWith("[CClientCharUser::useSkill]: skill 7 has the level -1, not sent"), 2);
 }
 
 // Each script answer good, missing, raising or of the wrong type: what is

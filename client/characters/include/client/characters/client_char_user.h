@@ -213,7 +213,7 @@ class CClientCharUser : public CClientCharPlayer {
   // Whether F9 or F8 is held: a skill that may aim at its caster then does.
   static bool selfCastHeld();
   // The skill request with the target type and key word as its two bytes;
-  // nothing for a negative level.
+  // a negative level sends nothing and writes an Error line.
   void sendSkill(int32_t skill, int32_t level, int32_t targetType, int32_t key, int32_t extra,
                  CClientCharBase* target, const orvix::math::Vector3f* point);
 
