@@ -66,7 +66,7 @@ bool GameActionBarWorld::useSkill(int32_t ownerType, uint16_t id, uint8_t level,
                                   uint8_t from, int32_t refPos) {
   CClientCharBase* character = owner(ownerType);
   return character != nullptr &&
-         character->useSkillEx(id, level, static_cast<int32_t>(target), from, refPos, 0);
+         character->useSkill(id, level, static_cast<int32_t>(target), from, refPos, 0);
 }
 
 uint32_t GameActionBarWorld::userMP() {

@@ -16,6 +16,7 @@
 #include "client/data/effect_res.h"
 #include "client/data/sound_db.h"
 #include "client/game/world/game.h"
+#include "client/game/world/keyboard.h"
 #include "client/shell/footprint_decal.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/character/character_player.h"
@@ -126,6 +127,19 @@ class ClientKindPoints : public client::characters::CharKindPoints {
   void stopEffect(uint32_t id, float fadeSeconds) override {
     if (id != 0) effects().DelEffect(static_cast<int32_t>(id), fadeSeconds);
   }
+  // The game object's area selection and mouse operation, and the main
+  // view's keys as the keyboard reads them.
+  void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
+                         int32_t caster, int32_t type) override {
+    if (cvgame::world::CGame* game = cvgame::world::currentGame())
+      game->beginRegionSelect(static_cast<uint8_t>(kind), static_cast<int32_t>(key),
+                              static_cast<uint8_t>(parameter), radius, caster, type);
+  }
+  int32_t mouseOperation() override {
+    cvgame::world::CGame* game = cvgame::world::currentGame();
+    return game != nullptr ? game->getMouseOperation() : 0;
+  }
+  bool isKeyPressed(uint32_t code) override { return cvgame::core::keyboard().keyHeld(code); }
   void setModelVariant(CClientCharBase& character, int32_t variant) override {
     if (auto* player = dynamic_cast<orvix::engine::CharacterPlayer*>(character._model.get()))
       player->setModelVariant(variant);

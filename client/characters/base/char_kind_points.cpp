@@ -115,7 +115,7 @@ uint8_t CharKindPoints::skillRadius(int32_t, int32_t) {
   noteUnansweredKindPoint("skillRadius");
   return 0;
 }
-void CharKindPoints::beginRegionSelect(int32_t, uint32_t, uint32_t, uint8_t, int32_t) {
+void CharKindPoints::beginRegionSelect(int32_t, uint32_t, uint32_t, uint8_t, int32_t, int32_t) {
   noteUnansweredKindPoint("beginRegionSelect");
 }
 int32_t CharKindPoints::mouseOperation() {
@@ -123,6 +123,10 @@ int32_t CharKindPoints::mouseOperation() {
   return 0;
 }
 void CharKindPoints::endRegionSelect() { noteUnansweredKindPoint("endRegionSelect"); }
+bool CharKindPoints::isKeyPressed(uint32_t) {
+  noteUnansweredKindPoint("isKeyPressed");
+  return false;
+}
 
 const zephrin::TitleInfo* CharKindPoints::findTitle(uint32_t id) {
   return cvdata::ItemDBClient::instance().getTitleInfo(id);

@@ -94,11 +94,6 @@ luabind::object vehicleSeat(CClientCharBase&) {
   noteChar("getVehicleSeat", "reading the vehicle seat");
   return {};
 }
-bool useSkillAsAbility(CClientCharBase&, int, int, int, int, int, CClientCharBase*, Vector3f*,
-                       bool) {
-  noteChar("useSkillAsAbility", "using a skill as an ability");
-  return false;
-}
 bool unMount(CClientCharBase&) {
   noteChar("unMount", "getting off the mount");
   return false;
@@ -142,7 +137,6 @@ constexpr NeutralMember<UserClass> userMember(const char* point, const char* fea
 }
 
 constexpr NeutralMember<CharClass> kCharMembers[] = {
-    charMember<&useSkillAsAbility>("ClientChar.useSkillAsAbility", "skills used as abilities"),
     charMember<&skillInfoByIndex>("ClientChar.getSkillInfoByIndex", "the skill book"),
     charMember<&unMount>("ClientChar.unMount", "mounts"),
     charMember<&refreshEquip>("ClientChar.RefreshEquip", "the shown equipment"),

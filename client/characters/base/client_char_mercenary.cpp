@@ -180,7 +180,7 @@ bool CClientCharMercenary::useSkill(int32_t skill, int32_t level, int32_t, int32
   const int32_t need = points.getSkillNeedTarget(skill, level);
   auto selectArea = [&] {
     if (!points.skillConditionPasses(*this, skill, level)) return false;
-    points.beginRegionSelect(3, packedKey, parameter, points.skillRadius(skill, level), 126);
+    points.beginRegionSelect(3, packedKey, parameter, points.skillRadius(skill, level), 126, need);
     return true;
   };
   switch (need) {

@@ -268,7 +268,13 @@ int equipId(CClientCharBase& c, int position) {
 
 // Skills.
 bool useSkill(CClientCharBase& c, int a, int b, int d, int e, int f, int g) {
-  return c.useSkillEx(a, b, d, e, f, g);
+  return c.useSkill(a, b, d, e, f, g);
+}
+// (target type, key word, skill, level, extra, target or nil, point or
+// nil, quiet).
+bool useSkillAsAbility(CClientCharBase& c, int type, int key, int skill, int level, int extra,
+                       CClientCharBase* target, const Vector3f* point, bool quiet) {
+  return c.useSkillAsAbility(type, key, skill, level, extra, target, point, quiet);
 }
 // The jump report with the jump script's three words, taken as they come
 // (a negative word keeps its bits).
@@ -485,6 +491,7 @@ luabind::scope clientCharScope() {
       .def("GetAttachEquipID", &attachEquipId)
       .def("getEquipID", &equipId)
       .def("useSkill", &useSkill)
+      .def("useSkillAsAbility", &useSkillAsAbility)
       .def("onLuaUseAbilityJump", &useAbilityJump)
       .def("setComaState", &setComaState)
       .def("setUnMovable", &setUnMovable)

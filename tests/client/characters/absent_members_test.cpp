@@ -70,8 +70,6 @@ TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
       {"ClientChar", "changePeerageIcon", "c:changePeerageIcon(5)", "nothing"},
       {"ClientChar", "getSkillInfoByIndex", "c:getSkillInfoByIndex(0)", "nil"},
       {"ClientChar", "getVehicleSeat", "c:getVehicleSeat()", "nil"},
-      {"ClientChar", "useSkillAsAbility",
-       "c:useSkillAsAbility(11, 1, 0, 0, 0, c, Vector3f(1, 2, 3), true)", "false"},
       // The local player has the character's members too.
       {"ClientChar", "unMount", "u:unMount()", "false"},
       {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
@@ -128,8 +126,10 @@ TEST_F(AbsentMembersTest, EachNeutralRowIsTheOnlyDefinitionOfItsMember) {
 // Members that were built leave the list: their census entry is gone.
 TEST_F(AbsentMembersTest, BuiltMembersAreNotListed) {
   for (const client::characters::NeutralMemberPoint& point :
-       client::characters::neutralMemberPoints())
+       client::characters::neutralMemberPoints()) {
     EXPECT_STRNE(point.name, "ClientUser.resetSynchronizeState");
+    EXPECT_STRNE(point.name, "ClientChar.useSkillAsAbility");
+  }
 }
 
 // Only the local player has its members; a plain character refuses them

@@ -45,7 +45,7 @@ class MercPoints : public RecordingKindPoints {
   bool skillConditionPasses(CClientCharBase&, int32_t, int32_t) override { return condition; }
   uint8_t skillRadius(int32_t, int32_t) override { return 6; }
   void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
-                         int32_t limit) override {
+                         int32_t limit, int32_t) override {
     char text[96];
     std::snprintf(text, sizeof text, "region %d %x %x %u %d", kind, key, parameter, radius, limit);
     seen.push_back(text);

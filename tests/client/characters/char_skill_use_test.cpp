@@ -18,6 +18,7 @@
 #include "client/game/messages/skill_messages.h"
 #include "client/scripts/cached_functions.h"
 #include "kind_points_fixture.h"
+#include "skill_book_fixture.h"
 #include "state_rule_rows.h"
 
 namespace cvchars::test {
@@ -42,16 +43,6 @@ class ConnectionPoints : public RecordingKindPoints {
   std::vector<Bytes> sent;
   void sendRequest(const uint8_t* bytes, uint32_t length) override {
     sent.emplace_back(bytes, bytes + length);
-  }
-};
-
-// The skill book knows the kinds of the skills of a table.
-class SkillBook : public client::characters::UserDialogs {
- public:
-  std::map<int32_t, int32_t> kinds;  // skill id -> kind
-  int32_t skillKind(int32_t id, int32_t) override {
-    auto found = kinds.find(id);
-    return found != kinds.end() ? found->second : -1;
   }
 };
 

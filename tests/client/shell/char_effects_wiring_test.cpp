@@ -5,7 +5,8 @@
 // the effect table; a footstep plays its kind's effect of the look's
 // effect case on the steps that show it, and on soft ground a footprint
 // decal sized by the model's box; the model variant reaches a player
-// model.
+// model; the held keys are the keyboard's, and without a game object the
+// area selection does nothing.
 #include "client/shell/char_effects_wiring.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "client/characters/client_char_player.h"
 #include "client/characters/footprint_rule.h"
 #include "client/data/effect_res.h"
+#include "client/game/world/keyboard.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/npolygon.h"
@@ -284,6 +286,18 @@ TEST_F(CharEffectsWiringTest, StepsOnSoftGroundLeaveFootprintsSizedByTheModelsBo
     EXPECT_EQ(keys, (std::vector<std::pair<float, float>>{{0, 1}, {3, 1}, {4, 0}, {14, 0}}));
   }
   cvdata::SetEffectManager(&effects_);
+}
+
+// The characters read the keys the keyboard reads from the view.
+TEST_F(CharEffectsWiringTest, HeldKeysAreTheKeyboardsAndNoGameSelectsNothing) {
+  client::characters::CharKindPoints& points = client::characters::charKindPoints();
+  cvgame::core::keyboard().setSources({[](uint32_t key) { return key == 105; }, {}, nullptr});
+  EXPECT_TRUE(points.isKeyPressed(105));
+  EXPECT_FALSE(points.isKeyPressed(104));
+  cvgame::core::keyboard().setSources({});
+  EXPECT_FALSE(points.isKeyPressed(105));
+  points.beginRegionSelect(3, 0x50009, 0x70002, 4, 127, 5);
+  EXPECT_EQ(points.mouseOperation(), 0);
 }
 
 }  // namespace

@@ -118,9 +118,9 @@ bool CDlgItem::sendUse(const zephrin::ItemInfoClient& type, uint8_t targetKind,
     }
     if (id == kUseSkillFunction) {
       if (client::characters::CClientCharUser* user = inventory_steps::user())
-        user->useSkillEx(static_cast<int32_t>(type.valueX[i]), static_cast<int32_t>(type.valueY[i]),
-                         static_cast<int32_t>(type._wNeedTarget), kSkillFromItem, useSlot_,
-                         static_cast<int32_t>(type.nID));
+        user->useSkill(static_cast<int32_t>(type.valueX[i]), static_cast<int32_t>(type.valueY[i]),
+                       static_cast<int32_t>(type._wNeedTarget), kSkillFromItem, useSlot_,
+                       static_cast<int32_t>(type.nID));
       return true;
     }
   }

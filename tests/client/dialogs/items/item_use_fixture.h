@@ -153,8 +153,8 @@ class UseUser : public cvgame::world::test::NotedUser {
   UseUser(cvgame::world::test::Recorder& recorder, const cvgame::world::bxMPID& id)
       : cvgame::world::test::NotedUser(recorder, "user", id) {}
   client::characters::CClientCharBase* getTargetObj() override { return target; }
-  bool useSkillEx(int32_t skill, int32_t level, int32_t targets, int32_t from, int32_t slot,
-                  int32_t item) override {
+  bool useSkill(int32_t skill, int32_t level, int32_t targets, int32_t from, int32_t slot,
+                int32_t item) override {
     casts.push_back({skill, level, targets, from, slot, item});
     return true;
   }

@@ -95,11 +95,14 @@ class CharKindPoints {
   virtual bool skillConditionPasses(CClientCharBase& caster, int32_t skill, int32_t level);
   virtual uint8_t skillRadius(int32_t skill, int32_t level);
   // The world's area selection: started with its kind, key, parameter,
-  // radius and limit, and the mouse operation running (28 while one is).
+  // radius, caster code and selection type (the skill's need of a target),
+  // and the mouse operation running (28 while one is).
   virtual void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
-                                 int32_t limit);
+                                 int32_t limit, int32_t type);
   virtual int32_t mouseOperation();
   virtual void endRegionSelect();
+  // Whether the main view holds the key down (the engine's key code).
+  virtual bool isKeyPressed(uint32_t code);
   // The title record of the item database; null for an unknown id.
   virtual const zephrin::TitleInfo* findTitle(uint32_t id);
   // The look id of an item of the item database (its show value); an

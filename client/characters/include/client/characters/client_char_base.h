@@ -283,15 +283,26 @@ class CClientCharBase : public ActorLua {
   // or at once.
   virtual void onBattleFinish(int32_t pending);
   virtual bool canEndBattleStance() { return true; }
-  virtual bool useSkill(int32_t, int32_t) { return false; }
-  virtual bool useSkillEx(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
+  // A skill commanded with its level, target byte, target type, key word
+  // and extra value; whether it was taken (see the local player's).
+  virtual bool useSkill(int32_t /*skill*/, int32_t /*level*/, int32_t /*target*/,
+                        int32_t /*targetType*/, int32_t /*key*/, int32_t /*extra*/) {
+    return false;
+  }
   virtual bool isUserControlled() { return false; }
   virtual uint32_t getPeerageExp() { return _nPeerageExp; }
   virtual void setPeerageExp(uint32_t value) { _nPeerageExp = value; }
   virtual CClientCharBase* getRootVehicle();
   virtual void onVehicleSyncA() {}
   virtual void onVehicleSyncB() {}
-  virtual bool useSkillAsAbility(int32_t) { return false; }
+  // A skill used at the target (none: null) and point (none: null);
+  // whether its request was sent. Quiet leaves the AI script's auto-attack
+  // and failure answers out.
+  virtual bool useSkillAsAbility(int32_t /*targetType*/, int32_t /*key*/, int32_t /*skill*/,
+                                 int32_t /*level*/, int32_t /*extra*/, CClientCharBase* /*target*/,
+                                 const orvix::math::Vector3f* /*point*/, bool /*quiet*/) {
+    return false;
+  }
   // Asks the server to cancel the skill being cast; only the local player
   // and what it drives cast skills of their own.
   virtual void useSkillCancel() {}

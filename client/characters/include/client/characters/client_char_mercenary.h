@@ -68,10 +68,9 @@ class CClientCharMercenary : public CClientCharBase {
   int32_t getAIState() const { return _nAIState; }
   // The local player's command of a skill: by the skill's need of a
   // target an area selection starts or ends, nothing happens, or the skill
-  // goes at the local player's target. The base's two-value use stays.
-  using CClientCharBase::useSkill;
+  // goes at the local player's target.
   bool useSkill(int32_t skill, int32_t level, int32_t target, int32_t targetType, int32_t key,
-                int32_t extra);
+                int32_t extra) override;
   // Sends the skill use when the local player is the master; at the
   // mercenary itself when "SKILLEFFECT.testNeedSelfCasting" says so.
   bool useSkillOnTarget(int32_t a, int32_t b, int32_t skill, int32_t level, uint32_t parameter,

@@ -213,6 +213,24 @@ class CClientCharUser : public CClientCharPlayer {
   // Whether the NPC is within its contact distance of the player.
   bool withinContactRange(CClientCharNPC& npc) const;
 
+  // ---- skills (client_char_user_skills.cpp) ----
+  // By the skill book's need of a target: sent at once, an area selection
+  // started or ended, nothing, or on to useSkillAsAbility at the current
+  // target. True when an area selection took the skill.
+  bool useSkill(int32_t skill, int32_t level, int32_t target, int32_t targetType, int32_t key,
+                int32_t extra) override;
+  // The skill scripts' checks, the request and the AI script's answers;
+  // true when the request was sent. A negative level never sends.
+  bool useSkillAsAbility(int32_t targetType, int32_t key, int32_t skill, int32_t level,
+                         int32_t extra, CClientCharBase* target, const orvix::math::Vector3f* point,
+                         bool quiet) override;
+  // Whether F9 or F8 is held: a skill that may aim at its caster then does.
+  static bool selfCastHeld();
+  // The skill request with the target type and key word as its two bytes;
+  // a negative level sends nothing and writes an Error line.
+  void sendSkill(int32_t skill, int32_t level, int32_t targetType, int32_t key, int32_t extra,
+                 CClientCharBase* target, const orvix::math::Vector3f* point);
+
   // ---- ability reports and turns (client_char_user_reports.cpp) ----
   // Reports the ability unless it is forced or skipped; then the report is
   // recorded. Whether it was sent.

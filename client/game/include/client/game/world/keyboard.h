@@ -66,6 +66,8 @@ class CKeyboard {
   // Whether F9 or F8 (engine codes 105 and 104) is held: a skill that may
   // target its caster then does.
   bool selfCastHeld() const { return held(kKeyF9) || held(kKeyF8); }
+  // Whether the view holds the key (the engine's key code) down.
+  bool keyHeld(uint32_t key) const { return held(key); }
 
   static constexpr uint32_t kKeyF8 = 104;
   static constexpr uint32_t kKeyF9 = 105;
