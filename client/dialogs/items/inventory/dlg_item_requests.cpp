@@ -7,6 +7,7 @@
 #include "client/data/string_res.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "inventory_message_steps.h"
 #include "inventory_requests.h"
 #include "item_kinds.h"
 #include "item_manager_calls.h"
@@ -19,7 +20,7 @@
 namespace client::dialogs {
 namespace {
 
-void hint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
+using inventory_steps::hint;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "inventory_input_steps.h"
+#include "inventory_message_steps.h"
 #include "inventory_requests.h"
 #include "item_kinds.h"
 #include "orvix/engine/gui/gui_event.h"
@@ -304,7 +305,7 @@ bool keepsUnroutedDrops(uint8_t targetKind) {
          targetKind == kStallItem || targetKind == kStallPet;
 }
 
-void hint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
+using inventory_steps::hint;
 
 }  // namespace
 

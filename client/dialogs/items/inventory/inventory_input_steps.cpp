@@ -40,7 +40,7 @@ bool keyHeld(uint32_t left, uint32_t right) {
   return root.isKeyDown(left) || root.isKeyDown(right);
 }
 
-void hint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
+using inventory_steps::hint;
 
 }  // namespace
 

@@ -33,7 +33,7 @@ constexpr int32_t kScriptTargetInventory = 4;
 // The chat link's kind of an inventory item.
 constexpr uint8_t kLinkInventory = 1;
 
-void hint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
+using inventory_steps::hint;
 const char* text(const char* key) { return cvdata::StringRes::instance().getString(key); }
 
 // A click in a scripts' mouse operation goes to LuaMouseOperationEvent.

@@ -5,6 +5,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "inventory_input_steps.h"
+#include "inventory_message_steps.h"
 #include "inventory_requests.h"
 #include "item_kinds.h"
 #include "orvix/engine/gui/gui_cell.h"
@@ -22,7 +23,7 @@ constexpr uint8_t kGemRemovalItem = 3;
 // The script container the last step asks about.
 constexpr int32_t kScriptContainer = 0;
 
-void hint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
+using inventory_steps::hint;
 
 }  // namespace
 
