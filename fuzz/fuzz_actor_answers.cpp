@@ -4,21 +4,31 @@
 // error or a value that is no function). Every result must be the answer
 // converted or the operation's neutral result, the stack height must not
 // change, each failed call writes exactly one failure line and no
-// exception leaves an operation.
+// exception leaves an operation. The local player's skill and ability use
+// meets the skill, AI and actor scripts answering the same way: a request
+// goes out only after a test answered a strict 0 or true.
 #include <lauxlib.h>
 #include <lua.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <luabind/luabind.hpp>
 #include <string>
 
 #include "client/characters/actor_lua.h"
 #include "client/characters/actor_lua_script.h"
+#include "client/characters/char_kind_points.h"
+#include "client/characters/character_script.h"
+#include "client/characters/character_world.h"
+#include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/ntransform.h"
 #include "quiet_log.h"
+#include "script/kernel_script.h"
 #include "script/lua_manager.h"
 #include "script/math_script.h"
 #include "script/xml_script.h"
@@ -36,28 +46,34 @@ struct Answer {
   double number;
 };
 
-// Sets actor[method] to a function answering the chosen value.
-void setMethod(lua_State* L, const ActorLua& actor, const char* method, const Answer& answer) {
-  actor._objActor.push(L);
+// Pushes the chosen answer's method: nil when missing, a number for a value
+// that is no function, else a function answering the value.
+void pushAnswer(lua_State* L, const Answer& answer) {
   switch (answer.kind) {
     case kMissing: lua_pushnil(L); break;
     case kNotFunction: lua_pushnumber(L, answer.number); break;
     default: {
+      // The number is the chunk's argument, kept by each function made.
       static const char* const bodies[kKinds] = {nullptr,
                                                  "return function() return nil end",
                                                  "return function() return true end",
                                                  "return function() return false end",
-                                                 "return function() return FUZZ_NUMBER end",
+                                                 "local n = ... return function() return n end",
                                                  "return function() return '3' end",
                                                  "return function() return {} end",
                                                  "return function() error('fuzz') end",
                                                  nullptr};
+      if (luaL_loadstring(L, bodies[answer.kind]) != 0) __builtin_trap();
       lua_pushnumber(L, answer.number);
-      lua_setglobal(L, "FUZZ_NUMBER");
-      if (luaL_loadstring(L, bodies[answer.kind]) != 0 || lua_pcall(L, 0, 1, 0) != 0)
-        __builtin_trap();
+      if (lua_pcall(L, 1, 1, 0) != 0) __builtin_trap();
     }
   }
+}
+
+// Sets actor[method] to the chosen answer's method.
+void setMethod(lua_State* L, const ActorLua& actor, const char* method, const Answer& answer) {
+  actor._objActor.push(L);
+  pushAnswer(L, answer);
   lua_setfield(L, -2, method);
   lua_pop(L, 1);
 }
@@ -82,6 +98,145 @@ int failureLines(const orvix::test::CaptureAppender& log) {
   for (const std::string& line : log.lines())
     n += line.find("[LUA]error occurred when call ActorLua::") != std::string::npos;
   return n;
+}
+
+// Sets the global table's field (the table made when missing) as
+// setMethod sets an actor's method.
+void setGlobalMethod(lua_State* L, const char* table, const char* field, const Answer& answer) {
+  lua_getglobal(L, table);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, table);
+  }
+  pushAnswer(L, answer);
+  lua_setfield(L, -2, field);
+  lua_pop(L, 1);
+}
+
+// A strict 0: a number that is exactly zero.
+bool strictZero(const Answer& answer) {
+  return called(answer) && answer.kind == kNumber && answer.number == 0;
+}
+
+// The skill book knows every skill; the world knows the user alone.
+class AnyKindDialogs : public client::characters::UserDialogs {
+ public:
+  int32_t skillKind(int32_t, int32_t) override { return 1; }
+};
+
+class UserOnlyWorld : public client::characters::CharacterWorld {
+ public:
+  client::characters::CClientCharBase* user = nullptr;
+  client::characters::CClientCharBase* GetUser() override { return user; }
+  client::characters::CClientCharBase* LookupChar(const orvix::kernel::bxMPID&) override {
+    return nullptr;
+  }
+  int32_t getLevel() override { return 0; }
+  int32_t getStage() override { return 4; }
+  void onCharPositionChanged(client::characters::CClientCharBase*) override {}
+  void removeAttachedEffects(const client::characters::CClientCharBase*) override {}
+};
+
+// Counts the requests; the skill's need of a target is the input's.
+class CountingPoints : public client::characters::CharKindPoints {
+ public:
+  int requests = 0;
+  int32_t need = 1;
+  void sendRequest(const uint8_t*, uint32_t) override { ++requests; }
+  int32_t getSkillNeedTarget(int32_t, int32_t) override { return need; }
+  bool isKeyPressed(uint32_t) override { return false; }
+  void beginRegionSelect(int32_t, uint32_t, uint32_t, uint8_t, int32_t, int32_t) override {}
+  void showStringHint(const char*, const char*) override {}
+};
+
+struct UserScene {
+  AnyKindDialogs dialogs;
+  UserOnlyWorld world;
+  CountingPoints points;
+  client::characters::CClientCharUser* user = nullptr;
+};
+
+UserScene& userScene(lua_State* L) {
+  static UserScene& scene = *[L] {
+    orvix::script::regKernelFunctions(L);
+    client::characters::regCharacterLua();
+    auto* made = new UserScene;
+    made->user = new client::characters::CClientCharUser(0);
+    made->user->MPID = orvix::kernel::bxMPID{7, 1};
+    made->world.user = made->user;
+    return made;
+  }();
+  client::characters::setUserDialogs(&scene.dialogs);
+  client::characters::setCharacterWorld(&scene.world);
+  client::characters::setCharKindPoints(&scene.points);
+  return scene;
+}
+
+void leaveUserScene() {
+  client::characters::setUserDialogs(nullptr);
+  client::characters::setCharacterWorld(nullptr);
+  client::characters::setCharKindPoints(nullptr);
+}
+
+// The user's skill and ability use against answers of two scripts; the
+// operation's low bits choose what runs.
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "fuzz_actor_answers: %s\n", what);
+  std::abort();
+}
+
+void useAsUser(lua_State* L, uint8_t operation, const Answer& first, const Answer& second) {
+  UserScene& scene = userScene(L);
+  client::characters::CClientCharUser& user = *scene.user;
+  scene.points.requests = 0;
+  switch ((operation / 12) % 4) {
+    case 0: {  // a skill that needs a target
+      scene.points.need = 1;
+      setGlobalMethod(L, "SKILLEFFECT", "testNeedSelfCasting", first);
+      setGlobalMethod(L, "SKILLEFFECT", "testSkillCondition", second);
+      user.useSkill(8, operation & 3, 0, 1, 2, 3);
+      const bool self = called(first) && first.kind == kTrue;
+      if (scene.points.requests != (self || strictZero(second) ? 1 : 0))
+        fail("a skill command sent against its tests' answers");
+      break;
+    }
+    case 1: {  // a skill used as an ability, quiet or not
+      const bool quiet = (operation & 1) != 0;
+      setGlobalMethod(L, "SKILLEFFECT", "isAutoUse", first);
+      setGlobalMethod(L, "SKILLEFFECT", "testSkillCondition", second);
+      setGlobalMethod(L, "Ai", "onUseSkillFailed", first);
+      user.useSkillAsAbility(1, 2, 8, 1, 0, nullptr, nullptr, quiet);
+      const bool autoAttack = called(first) && first.kind == kTrue && !quiet;
+      if (scene.points.requests != (!autoAttack && strictZero(second) ? 1 : 0))
+        fail("a skill used as an ability sent against its tests' answers");
+      break;
+    }
+    case 2: {  // an ability: the actor's condition test and its use
+      setMethod(L, user, "testAbilityCondition", first);
+      setMethod(L, user, "useAbility", second);
+      user.resetSynchronizeState();
+      user.useAbility(operation, 1, 0, 1);
+      // Sent for a test passed (0) or left to the server (2).
+      const bool passedOrServer =
+          called(first) && first.kind == kNumber && (first.number == 0 || first.number == 2);
+      if (scene.points.requests > 0 && !passedOrServer)
+        fail("an ability reported though its test did not pass");
+      break;
+    }
+    default: {  // the jump the actor script names
+      setGlobalMethod(L, "Actor", "getJumpAbility", first);
+      setGlobalMethod(L, "Actor", "resetJumpModel", second);
+      setMethod(L, user, "testAbilityCondition", second);
+      const int32_t result = user.useAbilityJump();
+      if (result != 0 && result != 1) fail("a jump answered neither 0 nor 1");
+      if (scene.points.requests > 0 && !(called(first) && first.kind == kText))
+        fail("a jump reported though no jump was named");
+      break;
+    }
+  }
+  leaveUserScene();
 }
 
 struct Check {
@@ -117,6 +272,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&answer.number, data + at + 2, sizeof answer.number);
     Check check{L, lua_gettop(L), log};
     try {
+      if (data[at + 1] >= 0xF0) {
+        // The user's turns take the second answer from the number's sign.
+        const Answer second{static_cast<Kind>((answer.kind + 3 + (answer.number < 0)) % kKinds),
+                            std::signbit(answer.number) ? 0.0 : answer.number};
+        useAsUser(L, operation, answer, second);
+        if (lua_gettop(L) != check.top) fail("the stack height changed");
+        log.clear();
+        continue;
+      }
       switch (operation % 12) {
         case 0:
         case 1: {  // the boolean queries

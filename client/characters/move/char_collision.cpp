@@ -30,22 +30,52 @@ struct Gather {
   std::vector<contacts::Hit>* out;
 };
 
-// The face normal of a mesh's triangle, turned to the side of the triangle
-// where the probe's centre lies (the contact normal decides when the centre
-// lies in the triangle's plane); false for no triangle of the mesh.
-bool triangleFace(dGeomID mesh, int triangle, dGeomID probe, const Vector3f& contactNormal,
+Vector3f vectorOf(const dReal* v) {
+  return Vector3f(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+}
+
+// The corners of a triangle of the geometry in the world: a mesh's own, the
+// mesh of a class that collides as one (a terrain tile), or either inside a
+// transform geometry, whose inner geometry is placed relative to it; false
+// for a geometry without triangles or a triangle it does not have.
+bool worldTriangle(dGeomID geometry, int triangle, Vector3f (&corners)[3]) {
+  dGeomID outer = nullptr;
+  if (dGeomGetClass(geometry) == dGeomTransformClass) {
+    outer = geometry;
+    geometry = dGeomTransformGetGeom(outer);
+    if (geometry == nullptr) return false;
+  }
+  auto* mesh = static_cast<dGeomID>(orvix::engine::collisionTrianglesOf(geometry));
+  if (mesh == nullptr || triangle < 0 || triangle >= dGeomTriMeshGetTriangleCount(mesh))
+    return false;
+  dVector3 v[3];
+  dGeomTriMeshGetTriangle(mesh, triangle, &v[0], &v[1], &v[2]);
+  for (int k = 0; k < 3; ++k) {
+    corners[k] = vectorOf(v[k]);
+    if (outer == nullptr) continue;
+    const dReal* r = dGeomGetRotation(outer);
+    const dReal* t = dGeomGetPosition(outer);
+    const Vector3f local = corners[k];
+    float world[3];
+    for (int i = 0; i < 3; ++i)
+      world[i] = static_cast<float>(r[i * 4] * local.x + r[i * 4 + 1] * local.y +
+                                    r[i * 4 + 2] * local.z + t[i]);
+    corners[k] = Vector3f(world[0], world[1], world[2]);
+  }
+  return true;
+}
+
+// The face normal of the geometry's triangle, turned to the side of the
+// triangle where the probe's centre lies (the contact normal decides when
+// the centre lies in the triangle's plane); false for no such triangle.
+bool triangleFace(dGeomID geometry, int triangle, dGeomID probe, const Vector3f& contactNormal,
                   Vector3f& out) {
-  if (triangle < 0 || triangle >= dGeomTriMeshGetTriangleCount(mesh)) return false;
-  dVector3 v0, v1, v2;
-  dGeomTriMeshGetTriangle(mesh, triangle, &v0, &v1, &v2);
-  auto at = [](const dReal* v) {
-    return Vector3f(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
-  };
-  const Vector3f a = at(v0);
-  Vector3f n = move_math::cross(move_math::sub(at(v1), a), move_math::sub(at(v2), a));
+  Vector3f corner[3];
+  if (!worldTriangle(geometry, triangle, corner)) return false;
+  const Vector3f a = corner[0];
+  Vector3f n = move_math::cross(move_math::sub(corner[1], a), move_math::sub(corner[2], a));
   if (!(n.Normalize() > 0) || !move_math::finite(n)) return false;
-  const dReal* centre = dGeomGetPosition(probe);
-  const float side = n.Dot(move_math::sub(at(centre), a));
+  const float side = n.Dot(move_math::sub(vectorOf(dGeomGetPosition(probe)), a));
   if (side < 0 || (side == 0 && n.Dot(contactNormal) < 0)) n = n * -1.0f;
   out = n;
   return true;
@@ -63,7 +93,6 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
   const int n = dCollide(a, b, room, found, sizeof(dContactGeom));
   const dGeomID other = a == gather->probe ? b : a;
   auto* property = orvix::engine::collidePropertyOf(other);
-  const bool mesh = dGeomGetClass(other) == dTriMeshClass;
   for (int i = 0; i < n; ++i) {
     const dContactGeom& c = found[i];
     contacts::Hit hit;
@@ -78,8 +107,7 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
                  sign * static_cast<float>(c.normal[2]));
     hit.depth = static_cast<float>(c.depth);
     const int triangle = probeFirst ? c.side2 : c.side1;
-    if (!mesh || !triangleFace(other, triangle, gather->probe, hit.normal, hit.face))
-      hit.face = hit.normal;
+    if (!triangleFace(other, triangle, gather->probe, hit.normal, hit.face)) hit.face = hit.normal;
     if (property != nullptr) {
       hit.flags = property->getCollideMask(hit.point);
       hit.owner = property->getOwnerNode();

@@ -485,12 +485,14 @@ void CClientCharBase::simpleCollide(const Vector3f& old, Vector3f& next, bool& l
 }
 
 bool CClientCharBase::hasGroundBelow(const Vector3f& point, float depth) {
+  // Feet snapped onto the ground may lie a rounding under its surface,
+  // where a ray from them misses it: the rays start this much higher.
+  constexpr float kFeetRounding = 0.01f;
   const int n = std::max(1, static_cast<int>(std::ceil(std::min(depth, 1e4f) / 5.0f)));
-  for (int i = 0; i < n; ++i)
-    if (!contacts::castDown(Vector3f(point.x, point.y - 5.0f * static_cast<float>(i), point.z),
-                            5.0f)
-             .empty())
-      return true;
+  for (int i = 0; i < n; ++i) {
+    const float top = point.y + kFeetRounding - 5.0f * static_cast<float>(i);
+    if (!contacts::castDown(Vector3f(point.x, top, point.z), 5.0f).empty()) return true;
+  }
   return false;
 }
 

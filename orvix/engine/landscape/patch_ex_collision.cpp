@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "orvix/engine/collide_property.h"
 #include "orvix/engine/collide_ray.h"
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/geom_handle.h"
@@ -60,7 +61,12 @@ struct TileCollision {
       geomClass.bytes = sizeof(TileCollision);
       geomClass.collider = [](int) -> dColliderFn* { return &collide; };
       geomClass.aabb = &box;
-      return dCreateGeomClass(&geomClass);
+      const int created = dCreateGeomClass(&geomClass);
+      // A contact with the tile names a triangle of its mesh.
+      registerCollisionTriangles(created, [](void* geometry) -> void* {
+        return tileOf(static_cast<dGeomID>(geometry))->collisionMesh();
+      });
+      return created;
     }();
     return number;
   }

@@ -155,6 +155,7 @@ struct RunResult {
   Vector3f position;
   bool landed;
   bool landedEveryFrame;
+  uint32_t groundFlags;
 };
 
 // The ground the runner starts on: boxes, or triangle meshes, whose contacts
@@ -231,7 +232,7 @@ class GroundRunTest : public GroundTest {
       every = every && c._bLanded != 0;
     }
     EXPECT_TRUE(std::isfinite(c._vPosition.x) && std::isfinite(c._vPosition.y));
-    return {c._vPosition, c._bLanded != 0, every};
+    return {c._vPosition, c._bLanded != 0, every, c._nGroundFlags};
   }
 };
 
@@ -267,6 +268,11 @@ TEST_F(GroundRunTest, APlayerSteeredRunnerStaysLandedOnMeshGround) {
     const char* name;
     float normalY;  // 1: level
     Vector3f dir;
+    // A grid of half-unit cells placed by a transform geometry, shifted
+    // along z (which keeps the slope's heights) and turned about Y: the
+    // body meets the cells' edges.
+    bool placed = false;
+    float turn = 0;
   };
   const Case cases[] = {
       {"level, along x", 1.0f, Vector3f(1, 0, 0)},
@@ -275,11 +281,15 @@ TEST_F(GroundRunTest, APlayerSteeredRunnerStaysLandedOnMeshGround) {
       {"slope 0.85, uphill", 0.85f, Vector3f(1, 0, 0)},
       {"slope 0.75, uphill", 0.75f, Vector3f(1, 0, 0)},
       {"slope 0.75, downhill", 0.75f, Vector3f(-1, 0, 0)},
+      {"placed level, turned", 1.0f, Vector3f(1, 0, 1), true, 0.5f},
+      {"placed slope 0.85, uphill", 0.85f, Vector3f(1, 0, 0), true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     CollisionScene scene;
-    if (k.normalY == 1.0f)
+    if (k.placed)
+      scene.placedGrid(8, 0.5f, slopeTangent(k.normalY), {0, 0, 3}, k.turn, 0x20);
+    else if (k.normalY == 1.0f)
       scene.plane(0, 50);
     else
       meshSlope(scene, k.normalY);
@@ -290,6 +300,7 @@ TEST_F(GroundRunTest, APlayerSteeredRunnerStaysLandedOnMeshGround) {
     EXPECT_NEAR(travelled.length(), 4.0f, 0.05f) << vecText(r.position);
     // On the ground the whole way: its height at the end point.
     EXPECT_NEAR(r.position.y, r.position.x * slopeTangent(k.normalY), 0.02f) << vecText(r.position);
+    if (k.placed) EXPECT_EQ(r.groundFlags, 0x20u) << "the surface the steps name";
   }
 }
 
@@ -409,6 +420,28 @@ TEST_F(GroundRunTest, LedgesAndTheVoid) {
       EXPECT_TRUE(r.landed);
     }
   }
+}
+
+// A character whose feet stand on the ground itself (the snap puts them
+// at the height a ray found) has ground below it, on every kind of ground
+// and on a slope; just under the surface it has too, as rounding leaves it.
+TEST_F(GroundTest, FeetOnTheSurfaceHaveGroundBelow) {
+  for (Ground floor : kGrounds) {
+    SCOPED_TRACE(groundName(floor));
+    CollisionScene scene;
+    floorAtZero(scene, floor);
+    for (const float y : {0.0f, -1e-6f, 1e-3f})
+      EXPECT_TRUE(CClientCharBase::hasGroundBelow(Vector3f(1.25f, y, -0.75f), 100.0f)) << y;
+    if (floor == Ground::Mesh)
+      EXPECT_FALSE(CClientCharBase::hasGroundBelow(Vector3f(1.25f, -0.5f, -0.75f), 100.0f))
+          << "half a unit under a ground of no depth: nothing below";
+  }
+  CollisionScene slope;
+  meshSlope(slope, 0.9f);
+  const float y = 3.0f * slopeTangent(0.9f);
+  float ground = 0;
+  ASSERT_TRUE(CClientCharBase::testSegment(Vector3f(3, y, 0), &ground, nullptr, nullptr, 5, true));
+  EXPECT_TRUE(CClientCharBase::hasGroundBelow(Vector3f(3, ground, 0), 100.0f));
 }
 
 TEST_F(GroundRunTest, TheLevelFloorAndTheNavigationMeshCatchAFall) {

@@ -1,6 +1,7 @@
 #pragma once
 // Collision scenes built in code: a space of boxes and triangle meshes
-// (level and tilted quads, closed boxes), each geometry carrying a test collide property with its
+// (level and tilted quads, closed boxes, grids placed by a transform
+// geometry), each geometry carrying a test collide property with its
 // flags. The scene is the characters' collision space while it lives.
 #include <ode/ode.h>
 
@@ -93,12 +94,47 @@ class CollisionScene {
                                                    {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
     return mesh({corners.begin(), corners.end()}, faces, inside, flags);
   }
+  // A ground of square cells (two triangles each) of the size over
+  // [-h, h] in x and z, rising by the tangent along x, built about its own
+  // origin and placed as the scene's models place their meshes: inside a
+  // transform geometry at the offset, turned about Y by the angle.
+  SceneProperty& placedGrid(float h, float cell, float tangent, Corner offset, float angleY,
+                            uint32_t flags = 0x40) {
+    const int n = static_cast<int>(std::ceil(2 * h / cell));
+    std::vector<Corner> corners;
+    for (int r = 0; r <= n; ++r)
+      for (int c = 0; c <= n; ++c) {
+        const float x = -h + 2 * h * static_cast<float>(c) / static_cast<float>(n);
+        const float z = -h + 2 * h * static_cast<float>(r) / static_cast<float>(n);
+        corners.push_back({x, x * tangent, z});
+      }
+    std::vector<std::array<int, 3>> faces;
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        const int i = r * (n + 1) + c;
+        faces.push_back({i, i + n + 1, i + 1});
+        faces.push_back({i + 1, i + n + 1, i + n + 2});
+      }
+    dGeomID inner = meshGeom(corners, faces, Corner{0, -1e3f, 0}, nullptr);
+    dGeomID placed = dCreateGeomTransform(space_);
+    dGeomTransformSetCleanup(placed, 1);
+    dGeomTransformSetGeom(placed, inner);
+    dGeomSetPosition(placed, offset.x, offset.y, offset.z);
+    dMatrix3 r;
+    dRFromAxisAndAngle(r, 0, 1, 0, angleY);
+    dGeomSetRotation(placed, r);
+    return attach(placed, flags);
+  }
   dSpaceID space() const { return space_; }
 
  private:
-  // Triangles wound so that their faces look away from the inside point.
   SceneProperty& mesh(const std::vector<Corner>& corners,
                       const std::vector<std::array<int, 3>>& faces, Corner inside, uint32_t flags) {
+    return attach(meshGeom(corners, faces, inside, space_), flags);
+  }
+  // Triangles wound so that their faces look away from the inside point.
+  dGeomID meshGeom(const std::vector<Corner>& corners, const std::vector<std::array<int, 3>>& faces,
+                   Corner inside, dSpaceID into) {
     auto& v = vertices_.emplace_back(std::make_unique<float[]>(3 * corners.size()));
     for (size_t i = 0; i < corners.size(); ++i) {
       v[3 * i] = corners[i].x;
@@ -125,7 +161,7 @@ class CollisionScene {
                                 idx.get(), static_cast<int>(3 * faces.size()),
                                 3 * sizeof(dTriIndex));
     meshes_.push_back(data);
-    return attach(dCreateTriMesh(space_, data, nullptr, nullptr, nullptr), flags);
+    return dCreateTriMesh(into, data, nullptr, nullptr, nullptr);
   }
   SceneProperty& attach(dGeomID geom, uint32_t flags) {
     properties_.push_back(std::make_unique<SceneProperty>(flags));

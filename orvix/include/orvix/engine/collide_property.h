@@ -45,4 +45,14 @@ CollideProperty* collidePropertyOf(void* geometry);
 // Its mask at the world point; 0 for a geometry without a property.
 uint32_t collidePropertyMask(void* geometry, const orvix::math::Vector3f& point);
 
+// The triangle mesh behind a geometry of a class of its own that collides
+// as a mesh (a terrain tile), placed where the geometry last collided.
+using CollisionTrianglesFn = void* (*)(void* geometry);
+// Names the mesh behind the geometries of the class; called once per class.
+void registerCollisionTriangles(int geometryClass, CollisionTrianglesFn meshOf);
+// The mesh whose triangles a contact with the geometry names: the geometry
+// itself for a triangle mesh, the registered class's mesh, else null. A
+// caller that met the geometry in a collision reads the triangles in place.
+void* collisionTrianglesOf(void* geometry);
+
 }  // namespace orvix::engine

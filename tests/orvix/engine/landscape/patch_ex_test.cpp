@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "orvix/engine/collide_property.h"
 #include "orvix/engine/collide_ray.h"
 #include "orvix/engine/landscape/terrain_height.h"
 #include "orvix/engine/node.h"
@@ -459,6 +460,21 @@ TEST_F(PatchExTest, ATurnedAndMovedTileIsFoundWhereItsVerticesWent) {
   ASSERT_EQ(orvix::engine::CollideRay(&param, terrain->patch(15), positions, normals, nullptr, 4),
             1u);
   EXPECT_NEAR(positions[1], 5 + slopeHeight(10.5f), 1e-3);
+  // A contact with the tile names a triangle of its mesh, which stands
+  // where the tile last collided: the first corner of the first cell is
+  // the vertex at local (0, 0).
+  auto* mesh = static_cast<dGeomID>(orvix::engine::collisionTrianglesOf(geometry));
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_GT(dGeomTriMeshGetTriangleCount(mesh), 0);
+  dVector3 a, b, c;
+  dGeomTriMeshGetTriangle(mesh, 0, &a, &b, &c);
+  EXPECT_NEAR(a[0], 100, 1e-3);
+  EXPECT_NEAR(a[1], 5 + slopeHeight(0), 1e-3);
+  EXPECT_NEAR(a[2], 200, 1e-3);
+  dGeomID sphere = dCreateSphere(nullptr, 1);
+  EXPECT_EQ(orvix::engine::collisionTrianglesOf(sphere), nullptr) << "no triangles";
+  dGeomDestroy(sphere);
+  EXPECT_EQ(orvix::engine::collisionTrianglesOf(mesh), mesh);
 }
 
 TEST_F(PatchExTest, TheGroundHeightPointAnswersTheTerrainWithinFiveUnits) {
