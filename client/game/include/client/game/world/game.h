@@ -611,6 +611,19 @@ class CGame : public client::view::GameObject, public client::characters::Charac
     uint8_t casterKind = 0;
   };
   RegionSelection m_regionSelection;
+  // The area selection's ground and emission-track effects: moved and
+  // recoloured under the mouse, confirmed on a ground click, removed.
+  void updateRegionSelectEffect() override;
+  void confirmRegionSelect();
+  void clearRegionSelectEffects();
+  // Tab's cycling through the hostile characters in front of the user and
+  // through its team.
+  void selectNextHostileTarget();
+  void selectNextTeamTarget();
+  // A clicked character becomes the user's target and a corpse's loot list
+  // opens; a corpse out of reach is walked to first.
+  void lootTarget(CClientCharBase* character);
+  void contactCorpseForLoot(CClientCharBase* character, int32_t entityType, int32_t extra);
 
   // ---- skills and combat (game_skill_messages.cpp, game_battle.cpp,
   // game_skill_scripts.cpp) ----
