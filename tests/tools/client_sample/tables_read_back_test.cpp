@@ -160,7 +160,7 @@ TEST_F(SampleTablesTest,
                                                (world.loadingPictures[0] + ".png")));
 }
 
-TEST_F(SampleTablesTest, TheIconTableNamesCursorsZeroAndOneAndImagesOfTheSet) {
+TEST_F(SampleTablesTest, TheIconTableNamesTheCursorsItUsesAndImagesOfTheSet) {
   TiXmlDocument document;
   const std::string text = test::ReadWhole(tree_.data() / "data/config/icon.xml");
   document.Parse(text.c_str());
@@ -178,7 +178,9 @@ TEST_F(SampleTablesTest, TheIconTableNamesCursorsZeroAndOneAndImagesOfTheSet) {
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (file + 1))) << file;
   }
-  EXPECT_EQ(types, (std::vector<int>{0, 1}));
+  // The pointer's two and the game view's: a monster, a hostile, a herb,
+  // a looted and a full corpse, an area selection.
+  EXPECT_EQ(types, (std::vector<int>{0, 1, 4, 10, 23, 35, 36, 37}));
   const TiXmlElement* icon = root->FirstChildElement("icon");
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (icon->Attribute("file") + 1)));
