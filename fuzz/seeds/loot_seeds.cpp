@@ -72,14 +72,12 @@ void LootSeeds() {
   writeBoth("loots-info", info);
   writeBoth("loot-empty", cvgame::msg::LootEmpty{.empty = 1, .corpse = mpid(21, 6)});
   writeBoth("release", cvgame::msg::ResReleaseCloseLoot{.bag = mpid(40, 9)});
-  writeBoth("begin-gather", cvgame::msg::PlayerBeginGather{.gatherer = mpid(1, 1),
-                                                           .resource = mpid(30, 2),
-                                                           .kind = 1,
-                                                           .gatherMs = 1500});
-  writeBoth("other-gathers", cvgame::msg::PlayerBeginGather{.gatherer = mpid(20, 1),
-                                                            .resource = mpid(30, 2),
-                                                            .kind = 2,
-                                                            .gatherMs = 900});
+  writeBoth("begin-gather",
+            cvgame::msg::PlayerBeginGather{
+                .gatherer = mpid(1, 1), .resource = mpid(30, 2), .kind = 1, .gatherMs = 1500});
+  writeBoth("other-gathers",
+            cvgame::msg::PlayerBeginGather{
+                .gatherer = mpid(20, 1), .resource = mpid(30, 2), .kind = 2, .gatherMs = 900});
   writeBoth("stop-gather", cvgame::msg::PlayerStopGather{.gatherer = mpid(1, 1)});
   writeBoth("stop-steal", cvgame::msg::PlayerStopSteal{.player = mpid(1, 1)});
   writeBoth("gather-error", cvgame::msg::PlayerApplyErrorGather{.code = 5});
