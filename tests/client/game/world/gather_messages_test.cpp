@@ -48,7 +48,9 @@ TEST_F(GatherMessagesTest, TheUsersGatheringRunsTheWaitBar) {
 // gatherer not in view changes nothing.
 TEST_F(GatherMessagesTest, AnotherPlayersGatheringAndItsStop) {
   CClientCharPlayer* other = player("ann", 5);
-  ASSERT_EQ(handle(cvgame::msg::PlayerBeginGather{.gatherer = wire(bxMPID{6, 1}), .kind = 2}), 0);
+  ASSERT_EQ(handle(cvgame::msg::PlayerBeginGather{
+                .gatherer = wire(bxMPID{6, 1}), .resource = wire(bxMPID{77, 2}), .kind = 2}),
+            0);
   EXPECT_TRUE(noted("CSoundManager:play3D").empty());
   EXPECT_TRUE(scriptsNoted("startAction").empty());
   ASSERT_EQ(handle(cvgame::msg::PlayerBeginGather{.gatherer = wire(other->MPID),
@@ -132,8 +134,8 @@ TEST_F(GatherMessagesTest, ShortMessagesAreRefusedBeforeAnythingChanges) {
     size_t shortest;
   } cases[] = {
       {"GMA2C_PLAYER_BEGINGATHER",
-       bytesOf(
-           cvgame::msg::PlayerBeginGather{.gatherer = wire(me_->MPID), .kind = 1, .gatherMs = 100}),
+       bytesOf(cvgame::msg::PlayerBeginGather{
+           .gatherer = wire(me_->MPID), .resource = wire(herb->MPID), .kind = 1, .gatherMs = 100}),
        21},
       {"GMA2C_PLAYER_STOPGATHER",
        bytesOf(cvgame::msg::PlayerStopGather{.gatherer = wire(me_->MPID)}), 10},
