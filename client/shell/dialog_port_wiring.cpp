@@ -1,10 +1,15 @@
 // The client's dialog port: the equipment dialog's operations (the
 // records' moves on the server's equip and take-off, the shown set, the
-// lock while making) and the inventory's.
+// lock while making), the inventory's and the wait bar's of a gathering.
 #include "client/shell/dialog_port_wiring.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/hud/common/wait_dialog.h"
 #include "orvix/kernel/points.h"
 
 namespace client::shell {
@@ -13,6 +18,7 @@ namespace {
 
 using client::dialogs::CDlgEquip;
 using client::dialogs::CDlgItem;
+using client::hud::DlgWait;
 
 class ClientPort : public cvgame::world::GameDialogPort {
  public:
@@ -77,15 +83,32 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void startEnchantProgress() override {
     if (CDlgItem* items = CDlgItem::existing()) items->onEnchantStart();
   }
+
+  // ---- the wait bar of the user's gathering ----
+  void startGatherWait(uint8_t kind, uint32_t gatherMs, std::function<void()> completion) override {
+    if (gatherMs == 0 || gatherMs > INT32_MAX) return;
+    DlgWait* wait = DlgWait::Instance();
+    if (wait == nullptr) return;
+    wait->setMode(DlgWait::kModeGather);
+    wait->setKind(kind);
+    wait->setText(nullptr);
+    wait->start(static_cast<int32_t>(gatherMs));
+    wait->setCompletion(std::move(completion));
+  }
+  void hideWait() override {
+    if (DlgWait* wait = DlgWait::existing()) wait->stop();
+  }
 };
 
 }  // namespace
 
 cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
-  // The inventory's group is this port's, and so is the equipment's.
+  // The inventory's group is this port's, and so are the equipment's and
+  // the wait bar's.
   static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"), true);
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"), true);
   (void)marked;
   return port;
 }

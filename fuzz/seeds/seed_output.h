@@ -33,6 +33,8 @@ void SettingsSeeds();
 void SceneSeeds();
 // Packet streams, message queues and connections (network_seeds.cpp).
 void NetworkSeeds();
+// The loot and gathering messages (loot_seeds.cpp).
+void LootSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
 void GameLogicSeeds();
 // The launcher's link records and shared blocks (launcher_link_seeds.cpp).

@@ -985,6 +985,7 @@ int main(int argc, char** argv) {
   orvix::seeds::VfsSeeds();
   orvix::seeds::SettingsSeeds();
   orvix::seeds::NetworkSeeds();
+  orvix::seeds::LootSeeds();
   orvix::seeds::SceneSeeds();
   orvix::seeds::GameLogicSeeds();
   orvix::seeds::BindingSeeds();

@@ -46,18 +46,35 @@ enum class LoginScript {
 // The world messages that a script sends for the other role, after the
 // first map-loaded request (and the others in view).
 enum class WorldScript {
-  Moves,         // 285, 286, 1120, 1144, 1179, 1283
-  Battle,        // 1126, 1151, 224, 772, 225, 260, 1150, 1152: one short fight with the user
-  Resurrection,  // 1157: the other role offers; the client's answer (1158) is recorded
-  Pets,          // 207, 215, 211, 206 for the other role's pet
-  CutMessages,   // one cut message of each family above, then a whole 285 2 along z
-  UserCast,      // 224 and 772 of a cast of the user's own, kUserCastMs long
-  UserItemUse,   // 316 and 774 of a timed item use of the user's own, kUserCastMs long
-  Trade,         // the other role's detail carries its name, and once it went the role asks
-                 // to trade (172; with othersAppear or showcase); an accepting 173 gets 174
-  ItemUse,       // 316 of the user's own, kUserCastMs long (with Trade: once the user
-                 // answered the trade); its 773 gets 774
+  Moves,          // 285, 286, 1120, 1144, 1179, 1283
+  Battle,         // 1126, 1151, 224, 772, 225, 260, 1150, 1152: one short fight with the user
+  Resurrection,   // 1157: the other role offers; the client's answer (1158) is recorded
+  Pets,           // 207, 215, 211, 206 for the other role's pet
+  CutMessages,    // one cut message of each family above, then a whole 285 2 along z
+  UserCast,       // 224 and 772 of a cast of the user's own, kUserCastMs long
+  UserItemUse,    // 316 and 774 of a timed item use of the user's own, kUserCastMs long
+  Trade,          // the other role's detail carries its name, and once it went the role asks
+                  // to trade (172; with othersAppear or showcase); an accepting 173 gets 174
+  ItemUse,        // 316 of the user's own, kUserCastMs long (with Trade: once the user
+                  // answered the trade); its 773 gets 774
+  GameViewInput,  // 243 for the herb node and the monster (game_view_input.cpp); the
+                  // client's contact with the herb (246) gets the user's gathering
+                  // (398), and its gathering request (400) the gathering's stop (402)
 };
+
+// The game view's input script: the herb node (NPC id 1002, a herb of
+// type 104 in the sample's npc.xml) and the monster (1003, type 211, rank
+// 5), the monster's corpse and loot bag, the two items of its loot, and
+// the user's gathering of the herb.
+inline constexpr cvgame::msg::Mpid kHerbNpc{{1002, 2}}, kMonsterNpc{{1003, 2}};
+inline constexpr cvgame::msg::Mpid kMonsterCorpse{{1003, 6}}, kMonsterLootBag{{1003, 9}};
+inline constexpr uint32_t kHerbNpcId = 1002, kMonsterNpcId = 1003;
+inline constexpr uint32_t kLootItems[2] = {1001, 1002};
+inline constexpr uint8_t kGatherKind = 1;
+inline constexpr uint16_t kGatherMs = 1500;
+// Where the herb stands (3 along x from the spawn point) and the monster
+// (3 along z).
+void GameViewInputPlaces(const float (&spawn)[3], float (&herb)[3], float (&monster)[3]);
 
 // How long the user's cast of the UserCast script and its item use of the
 // UserItemUse script take.
@@ -241,9 +258,18 @@ class LoginRoadPeer {
   void setClock(std::function<uint64_t()> nowMs) { clock_ = std::move(nowMs); }
   // The messages of a world script, in the order they are sent.
   std::vector<Bytes> scriptMessages(WorldScript script) const;
-  // The world scripts' answers to a client message: the trade's start
-  // for an accepting trade answer (Trade), the item use's end for its
-  // completion (ItemUse); none for any other.
+  // The game view's input script: the herb's and the monster's
+  // appearances; the monster's death, sent when a test posts it: its
+  // state (1150, dead), its corpse (1119), the corpse with the two loot
+  // entries (1128) and the user's loot right (1132); the answers to the
+  // herb's contact and to the gathering request.
+  std::vector<Bytes> gameViewInputAppear() const;
+  std::vector<Bytes> monsterDeath() const;
+  std::vector<Bytes> gameViewInputAnswers(uint16_t id, const Bytes& message) const;
+  // The world scripts' answers to a client message: the game view's input
+  // script's (above), the trade's start for an accepting trade answer
+  // (Trade), the item use's end for its completion (ItemUse); none for any
+  // other.
   std::vector<Bytes> scriptAnswers(uint16_t id, const Bytes& message) const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;

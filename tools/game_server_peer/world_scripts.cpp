@@ -163,6 +163,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       use.useMs = kUserCastMs;
       return {encoded(use)};
     }
+    case WorldScript::GameViewInput: return gameViewInputAppear();
     case WorldScript::CutMessages: {
       // The whole move after the cut ones takes the role 2 along z, so
       // that a client that still reads its messages shows it moved.
@@ -191,6 +192,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
     msg::TradeAnswer answer;
     if (msg::decode(data, size, answer) < 0 || answer.requester != kOther) return {};
     if (answer.answer == 1) return {encoded(msg::TradeStart{.partner = kOther})};
+  }
+  if (runs(WorldScript::GameViewInput)) {
+    std::vector<Bytes> answers = gameViewInputAnswers(id, message);
+    if (!answers.empty()) return answers;
   }
   if (id == msg::kItemUseComplete && runs(WorldScript::ItemUse)) {
     msg::ItemUseComplete complete;

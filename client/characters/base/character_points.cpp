@@ -15,6 +15,10 @@ void declareCharacterPoints() {
   DeclarePoint("CharKindPoints", "the characters' kind points: head icons and model variants");
   DeclarePoint("SoundWorldHooks", "the sound table's listener and followed characters");
   DeclarePoint("UserStateHook", "the local player's state report");
+  for (const char* request :
+       {"CClientCharUser.moveToEntityAndContact", "CClientCharUser.npcContactOver",
+        "CClientCharUser.requestStartGather"})
+    DeclarePoint(request, "the local player's contact and gathering requests");
   declareAbsentMemberPoints();
 }
 

@@ -11,6 +11,7 @@
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/item_use_messages.h"
+#include "client/game/messages/loot_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
@@ -402,7 +403,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   for (Reencoder family :
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
-        reencodeCraft, reencodeTrade, reencodeInventory}) {
+        reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

@@ -4,6 +4,7 @@
 
 #include "client/characters/client_char_npc.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/loot_messages.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
 #include "wire_mpid.h"
@@ -18,24 +19,6 @@ namespace {
 
 // The corpse's death action.
 constexpr int32_t kCorpseAction = 9;
-// Where a loot entry's compact item starts, and its length field.
-constexpr uint32_t kLootItemAt = 16, kLootLengthAt = 14;
-
-// One 90-byte loot entry as the loot record; its compact item is read
-// within the entry, at most as long as the entry leaves for it.
-zephrin::LootInfo lootRecord(const uint8_t* entry) {
-  zephrin::LootInfo loot{};
-  std::memcpy(&loot._ID, entry, 4);
-  std::memcpy(&loot._Count, entry + 4, 4);
-  loot._SN = entry[8];
-  loot.cPriority = entry[9];
-  std::memcpy(&loot.nPriorityValue, entry + 10, 4);
-  uint16_t length = 0;
-  std::memcpy(&length, entry + kLootLengthAt, 2);
-  const auto room = static_cast<uint16_t>(cvgame::msg::CorpseAppear::kEntrySize - kLootItemAt);
-  loot._Item.decode(entry + kLootItemAt, length < room ? length : room, false);
-  return loot;
-}
 
 }  // namespace
 
@@ -69,7 +52,9 @@ int CGame::OnA2CCorpseAppear(orvix::netio::NetInfo*, const uint8_t* message, uin
   LogInfo("[OnA2CCorpseAppear:setMPIDLootBag:mpid Key:%d, mpid Index:%d\r\n]",
           static_cast<int>(bag.key), static_cast<int>(bag.index));
   for (size_t at = 0; at + record.kEntrySize <= record.entries.size(); at += record.kEntrySize) {
-    const zephrin::LootInfo loot = lootRecord(record.entries.data() + at);
+    zephrin::LootInfo loot;
+    if (!cvgame::msg::readLootEntry("CGame::OnA2CCorpseAppear", record.entries.data() + at, loot))
+      continue;
     LogInfo("[OnA2CCorpseAppear:setMPIDLootBag:nItemID :%d\r\n]", static_cast<int>(loot._ID));
     m_mapItemBySN[bag][loot._SN] = loot;
   }

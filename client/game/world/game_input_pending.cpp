@@ -21,10 +21,4 @@ void CGame::clearRegionSelectEffects() { notePending("clearRegionSelectEffects")
 void CGame::selectNextHostileTarget() { notePending("selectNextHostileTarget"); }
 void CGame::selectNextTeamTarget() { notePending("selectNextTeamTarget"); }
 
-// ---- loot ----
-void CGame::lootTarget(CClientCharBase*) { notePending("lootTarget"); }
-void CGame::contactCorpseForLoot(CClientCharBase*, int32_t, int32_t) {
-  notePending("contactCorpseForLoot");
-}
-
 }  // namespace cvgame::world

@@ -37,6 +37,15 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {1149, &CGame::OnA2CMercenaryMove},
       {1183, &CGame::OnA2CMercenaryDirection},
       {1262, &CGame::onA2CLuaBuffAppear},
+      // loot and gathering
+      {1132, &CGame::OnA2CLootRight},
+      {1134, &CGame::OnA2CLootsInfo},
+      {1133, &CGame::OnA2CLootsEmpty},
+      {1383, &CGame::OnA2CResReleaseCloseLoot},
+      {398, &CGame::OnA2CBeginGather},
+      {402, &CGame::OnA2CStopGather},
+      {1349, &CGame::OnA2CStopSteal},
+      {397, &CGame::OnA2CApplyErrorGather},
       // the user's information, properties and errors
       {765, &CGame::OnA2CPlayerInfoMessage},
       {380, &CGame::OnA2CPlayerPropertyInteger},

@@ -116,11 +116,13 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgManufacture", "the manufacture and disenchant dialogs"},
     {"CDlgMobBook", "the monster book"},
     {"CDlgNPC", "the NPC dialog"},
+    {"CDlgPet", "the pet dialog"},
     {"CDlgProfession", "the profession dialog"},
     {"CDlgStall", "stalls"},
     {"CDlgTeach", "the recipe and skill teachers"},
     {"CDlgTradeNPC", "the NPC shop"},
     {"CDlgTradePlayer", "trade between players"},
+    {"DlgWait", "the cast and wait bar"},
 };
 
 // A point of the game is filled while it holds a handler.
@@ -142,6 +144,8 @@ void declareGamePoints() {
     DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
   for (const PartEntry& entry : kDialogPortGroups)
     DeclarePoint((std::string("GameDialogPort.") + entry.name).c_str(), entry.feature);
+  // The gathering action of a kind, from the profession table.
+  DeclarePoint("ProfessionDB.getAction", "the profession table");
 }
 
 void writeWorldEntryCensus() {

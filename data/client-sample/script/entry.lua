@@ -343,6 +343,46 @@ function Task.onNPCShowTag(user, npcId)
   return -1
 end
 
+-- The loot list of the corpse the user opened: a script box with the
+-- number of items its bag holds ("2 items"). The sample's server files a
+-- corpse's bag under the corpse's key with index 9.
+LOOT = {}
+
+function LOOT.getLootsList(fromTarget)
+  local user = GetUser()
+  if user == nil then
+    return
+  end
+  local bag = MPID(user.TargetID._Key, 9)
+  local count = 0
+  for entry = 0, 255 do
+    if g_pClientGame:getItemBySN(bag, entry) ~= nil then
+      count = count + 1
+    end
+  end
+  LOOT.lastBox = luaGetNewMsgBox(count .. ' items', 'LOOT', 1, false, 0)
+end
+
+-- A bag's loot is released: its box goes.
+function LOOT.onResReleased(bag)
+  if LOOT.lastBox ~= nil then
+    luaCloseMsgBox(LOOT.lastBox)
+    LOOT.lastBox = nil
+  end
+end
+
+-- The gathering animation of a player: the sample's figures have none, so
+-- each start and stop is logged.
+gather = {}
+
+function gather.startAction(actor, kind)
+  LogInfo('[gather] startAction ' .. tostring(kind) .. '\r\n')
+end
+
+function gather.stopAction(actor)
+  LogInfo('[gather] stopAction\r\n')
+end
+
 -- The pet dialog belongs to the sample's tab group, which has no tabs to
 -- show yet.
 SamplePetGroup = {}

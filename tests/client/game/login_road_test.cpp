@@ -26,7 +26,9 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/loot_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
@@ -677,6 +679,71 @@ TEST(LoginRoadWorldScriptTest, CutMessagesAreRefusedWithoutEndingTheConnection) 
   ASSERT_TRUE(peer.step());
   EXPECT_EQ(peer.received().back().inner, msg::kRegionByPosition);
   ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
+  EXPECT_FALSE(client.closed);
+}
+
+// The game view's input script: the herb node and the monster come into
+// view after the role; the monster's death, posted by a test, brings its
+// state, its corpse with two loot entries and the user's loot right, each
+// whole for the client's decoders. The client's contact with the herb gets
+// the user's gathering of kind 1 for 1,500 ms, and its gathering request
+// is recorded and gets the gathering's stop; a contact with another NPC
+// gets nothing.
+TEST(LoginRoadWorldScriptTest, TheGameViewInputScriptShowsLootAndGathers) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {WorldScript::GameViewInput};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  const std::vector<Bytes> got = scriptedWorld(client, peer, 2);
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{243, 243}));
+  EXPECT_EQ(got, peer.scriptMessages(WorldScript::GameViewInput));
+  std::vector<uint32_t> npcIds;
+  for (const Bytes& message : got) {
+    EXPECT_TRUE(decodesWhole(message));
+    msg::NpcAppear appear;
+    ASSERT_GE(msg::decode(message.data(), static_cast<uint32_t>(message.size()), appear), 0);
+    npcIds.push_back(appear.npcId);
+  }
+  EXPECT_EQ(npcIds, (std::vector<uint32_t>{1002, 1003}));
+
+  const std::vector<Bytes> death = peer.monsterDeath();
+  ASSERT_EQ(idsOf(death), (std::vector<uint16_t>{1150, 1119, 1128, 1132}));
+  for (const Bytes& message : death) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+  msg::CorpseAppear corpse;
+  ASSERT_GE(msg::decode(death[2].data(), static_cast<uint32_t>(death[2].size()), corpse), 0);
+  EXPECT_EQ(corpse.npcId, 1003u);
+  EXPECT_EQ(corpse.entries.size(), 2 * msg::kLootEntrySize);
+  msg::LootRight right;
+  ASSERT_GE(msg::decode(death[3].data(), static_cast<uint32_t>(death[3].size()), right), 0);
+  EXPECT_EQ(right.corpse, corpse.corpse);
+  EXPECT_EQ(right.bag, corpse.lootBag);
+  EXPECT_EQ(right.entries, corpse.entries);
+
+  const Bytes other = encoded(msg::NpcConversation{.npc = orvix::testpeer::kShownNpc});
+  EXPECT_TRUE(peer.scriptAnswers(msg::kNpcConversation, other).empty());
+  const Bytes contact = encoded(msg::NpcConversation{.npc = orvix::testpeer::kHerbNpc});
+  ASSERT_TRUE(
+      client.net->SendWrapped(contact.data(), static_cast<uint32_t>(contact.size()), false));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerBeginGather); }));
+  msg::PlayerBeginGather begin;
+  const Bytes& began = client.lastOf[msg::kPlayerBeginGather];
+  ASSERT_GE(msg::decode(began.data(), static_cast<uint32_t>(began.size()), begin), 0);
+  EXPECT_EQ(begin.gatherer, (msg::Mpid{{42, 1}}));
+  EXPECT_EQ(begin.resource, orvix::testpeer::kHerbNpc);
+  EXPECT_EQ(begin.kind, 1);
+  EXPECT_EQ(begin.gatherMs, 1500);
+  EXPECT_FALSE(client.sawId(msg::kPlayerStopGather));
+  const Bytes request = encoded(msg::RequestStartGather{.toolPosition = 255});
+  ASSERT_TRUE(
+      client.net->SendWrapped(request.data(), static_cast<uint32_t>(request.size()), false));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.received().back().inner, msg::kRequestStartGather);
+  EXPECT_EQ(peer.received().back().message, request);
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerStopGather); }));
+  EXPECT_TRUE(decodesWhole(client.lastOf[msg::kPlayerStopGather]));
   EXPECT_FALSE(client.closed);
 }
 

@@ -233,6 +233,38 @@ TEST_F(SampleScriptTest, AClickTargetsTheMonstersAndNobodyElse) {
   }
 }
 
+// The loot list of the user's target corpse (script/entry.lua): a box
+// with the number of items its bag (the corpse's key, index 9) holds; the
+// bag's release closes it. Each stand-in notes its call.
+TEST_F(SampleScriptTest, TheLootListBoxCountsTheItemsOfTheTargetsBag) {
+  ASSERT_EQ(luaL_dostring(L_, R"(
+    SampleBoxes = {}
+    SampleClosed = {}
+    function MPID(key, index) return {key = key, index = index} end
+    function GetUser() return {TargetID = {_Key = 1003, _Index = 6}} end
+    g_pClientGame = {}
+    function g_pClientGame.getItemBySN(self, bag, entry)
+      if bag.key == 1003 and bag.index == 9 and entry < 2 then return {} end
+      return nil
+    end
+    function luaGetNewMsgBox(text, title, style, flag, seconds)
+      SampleBoxes[#SampleBoxes + 1] = text
+      return 7
+    end
+    function luaCloseMsgBox(key) SampleClosed[#SampleClosed + 1] = key end
+    LOOT.getLootsList(true)
+    LOOT.onResReleased(MPID(1003, 9))
+    LOOT.onResReleased(MPID(1003, 9))
+    return SampleBoxes[1], #SampleBoxes, SampleClosed[1], #SampleClosed)"),
+            0)
+      << lua_tostring(L_, -1);
+  EXPECT_STREQ(lua_tostring(L_, -4), "2 items");
+  EXPECT_EQ(lua_tointeger(L_, -3), 1);
+  EXPECT_EQ(lua_tointeger(L_, -2), 7);
+  EXPECT_EQ(lua_tointeger(L_, -1), 1) << "the second release finds no box";
+  lua_settop(L_, 0);
+}
+
 TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycles) {
   ASSERT_EQ(run(kEngineStandIns), "");
   struct Step {

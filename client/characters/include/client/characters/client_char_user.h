@@ -213,6 +213,16 @@ class CClientCharUser : public CClientCharPlayer {
   // Whether the NPC is within its contact distance of the player.
   bool withinContactRange(CClientCharNPC& npc) const;
 
+  // ---- contact and gathering requests still being written
+  // (client_char_user_pending.cpp): each writes one Info line the first
+  // time it is reached and does nothing ----
+  // Walks to the character and contacts it as the entity type on arrival.
+  void moveToEntityAndContact(CClientCharBase* target, int32_t entityType, int32_t extra);
+  // Ends the contact with the NPC in contact (request 254).
+  void npcContactOver();
+  // The gathering request 400 with the tool's inventory position.
+  void requestStartGather();
+
   // ---- skills (client_char_user_skills.cpp) ----
   // By the skill book's need of a target: sent at once, an area selection
   // started or ended, nothing, or on to useSkillAsAbility at the current

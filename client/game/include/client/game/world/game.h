@@ -624,6 +624,28 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // opens; a corpse out of reach is walked to first.
   void lootTarget(CClientCharBase* character);
   void contactCorpseForLoot(CClientCharBase* character, int32_t entityType, int32_t extra);
+  // ---- loot (game_loot.cpp) and gathering (game_gather.cpp) ----
+  // 1132: the corpse's loot right and its bag's entries; 1134: a bag's
+  // entries alone. Nothing is stored for a corpse not in view (1132); an
+  // entry whose item runs past its 90 bytes is skipped; a repeated (bag,
+  // serial number) replaces the entry. -1 for a null or short message.
+  int OnA2CLootRight(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CLootsInfo(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1133: the corpse's loot-empty flag; 1383: "LOOT.onResReleased" with
+  // the bag, whose loot then goes. -1 for another length than 11 and 10.
+  int OnA2CLootsEmpty(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CResReleaseCloseLoot(orvix::netio::NetInfo* info, const uint8_t* message,
+                               uint32_t length);
+  // 398, 402: a player's gathering starts (the user's with its wait bar)
+  // and stops; 1349: the user's steal stops; 397: the hint of the code of
+  // a refused gathering. -1 for a short message, before anything changes.
+  int OnA2CBeginGather(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CStopGather(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CStopSteal(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CApplyErrorGather(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The hint key of a gathering error code ("GATHER_ERROR_NOSUCCESSD" for
+  // a code without its own).
+  static const char* gatherErrorKey(uint8_t code);
 
   // ---- skills and combat (game_skill_messages.cpp, game_battle.cpp,
   // game_skill_scripts.cpp) ----
