@@ -14,13 +14,6 @@ void notePending(const char* name) {
 
 }  // namespace
 
-// ---- area selection and target cycling ----
-void CGame::updateRegionSelectEffect() { notePending("updateRegionSelectEffect"); }
-void CGame::confirmRegionSelect() { notePending("confirmRegionSelect"); }
-void CGame::clearRegionSelectEffects() { notePending("clearRegionSelectEffects"); }
-void CGame::selectNextHostileTarget() { notePending("selectNextHostileTarget"); }
-void CGame::selectNextTeamTarget() { notePending("selectNextTeamTarget"); }
-
 // ---- loot ----
 void CGame::lootTarget(CClientCharBase*) { notePending("lootTarget"); }
 void CGame::contactCorpseForLoot(CClientCharBase*, int32_t, int32_t) {
