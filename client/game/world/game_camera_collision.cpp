@@ -12,8 +12,8 @@
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
 #include "client/scripts/script_values.h"
-#include "orvix/engine/collide_property.h"
 #include "orvix/engine/character/character.h"
+#include "orvix/engine/collide_property.h"
 #include "orvix/engine/collide_ray.h"
 #include "orvix/kernel/logger.h"
 
@@ -67,9 +67,9 @@ Contacts castSegment(orvix::engine::Node* level, const Vector3f& origin, const V
   if (level == nullptr) return hits;
   const float from[3] = {origin.x, origin.y, origin.z};
   const float along[3] = {vector.x, vector.y, vector.z};
-  hits.count = orvix::engine::CollideSegment(level, from, along, hits.positions.data(),
-                                             hits.normals.data(), hits.properties.data(),
-                                             kMaxContacts);
+  hits.count =
+      orvix::engine::CollideSegment(level, from, along, hits.positions.data(), hits.normals.data(),
+                                    hits.properties.data(), kMaxContacts);
   return hits;
 }
 
@@ -183,7 +183,8 @@ void CGame::calculateCameraFPV(Vector3f& eye) {
     if (!m_pUser->getBone(kEyeBone, model, name) ||
         !m_pUser->getBoneWorldTransform(name.c_str(), bone))
       return;
-    eye = plus({bone.get(0, 3), bone.get(1, 3), bone.get(2, 3)}, m_pUser->_vDirection * kEyeForward);
+    eye =
+        plus({bone.get(0, 3), bone.get(1, 3), bone.get(2, 3)}, m_pUser->_vDirection * kEyeForward);
     return;
   }
   const std::string name = seat->eyeBone();
@@ -197,8 +198,8 @@ void CGame::calculateCameraFPV(Vector3f& eye) {
 }
 
 float CGame::effectGroundHeight(float x, float y, float z) {
-  const Contacts hits = castSegment(m_lpNodeLevel.get(), {x, y + kGroundRayLift, z},
-                                    {0.0f, -kGroundRayLength, 0.0f});
+  const Contacts hits =
+      castSegment(m_lpNodeLevel.get(), {x, y + kGroundRayLift, z}, {0.0f, -kGroundRayLength, 0.0f});
   std::optional<float> below, above;
   for (uint32_t i = 0; i < hits.count; ++i) {
     if ((hits.mask(i) & orvix::engine::COLLIDE_WATER) != 0) continue;

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
+#include <luabind/luabind.hpp>
 #include "client/characters/client_char_base.h"
 #include "client/data/skill_table.h"
 #include "client/game/world/game.h"
 #include "region_select_skill.h"
-#include "script_calls.h"
-#include <luabind/luabind.hpp>
 #include "script/script_call.h"
+#include "script_calls.h"
 
 namespace cvgame::world {
 
@@ -50,17 +50,16 @@ bool skillReaches(const RegionSkill& skill, CClientCharBase* caster, const Vecto
 
 // "SKILLEFFECT.getSkillEffectRadius"(skill, level); 0 without a number.
 double skillRadius(const RegionSkill& skill) {
-  return orvix::script::ScriptCallResult(
-      "CGame::updateRegionSelectEffect", 0.0, [&](lua_State* L) {
-        if (!pushScriptFunction(L, "SKILLEFFECT.getSkillEffectRadius")) return 0.0;
-        lua_pushinteger(L, skill.id);
-        lua_pushinteger(L, skill.level);
-        if (lua_pcall(L, 2, 1, 0) != 0) throw luabind::error(L);
-        const double radius =
-            lua_type(L, -1) == LUA_TNUMBER ? static_cast<double>(lua_tonumber(L, -1)) : 0.0;
-        lua_pop(L, 1);
-        return radius;
-      });
+  return orvix::script::ScriptCallResult("CGame::updateRegionSelectEffect", 0.0, [&](lua_State* L) {
+    if (!pushScriptFunction(L, "SKILLEFFECT.getSkillEffectRadius")) return 0.0;
+    lua_pushinteger(L, skill.id);
+    lua_pushinteger(L, skill.level);
+    if (lua_pcall(L, 2, 1, 0) != 0) throw luabind::error(L);
+    const double radius =
+        lua_type(L, -1) == LUA_TNUMBER ? static_cast<double>(lua_tonumber(L, -1)) : 0.0;
+    lua_pop(L, 1);
+    return radius;
+  });
 }
 
 bool usableRadius(double radius) { return std::isfinite(radius) && radius > 0.0; }
@@ -100,8 +99,8 @@ void replaceGroundEffect(const GameServices& services, CGame::RegionSelectEffect
 bool CGame::getEmissionTarget(uint16_t skillId, uint8_t level, CClientCharBase* caster,
                               Vector3f& point, EmissionParams& params) {
   if (caster == nullptr) return false;
-  const bool given = orvix::script::ScriptCallResult(
-      "CGame::getEmissionTarget", false, [&](lua_State* L) {
+  const bool given =
+      orvix::script::ScriptCallResult("CGame::getEmissionTarget", false, [&](lua_State* L) {
         const int top = lua_gettop(L);
         if (!pushScriptFunction(L, "SKILLEFFECT.getClientEffectEmissionDirParam")) return false;
         lua_pushinteger(L, skillId);
@@ -140,7 +139,8 @@ bool CGame::getEmissionTarget(uint16_t skillId, uint8_t level, CClientCharBase* 
 }
 
 void CGame::updateRegionSelectEffect() {
-  if (m_pUser == nullptr || (m_nMouseOperation != kGroundMode && m_nMouseOperation != kEmissionMode))
+  if (m_pUser == nullptr ||
+      (m_nMouseOperation != kGroundMode && m_nMouseOperation != kEmissionMode))
     return;
   RegionSkill skill;
   if (!resolveRegionSkill(*this, m_regionSelection, skill)) return;
@@ -156,8 +156,9 @@ void CGame::updateRegionSelectEffect() {
           : services_.groundPick && services_.groundPick(kHoverContact, point);
   if (!found) return;
   const bool reaches = skillReaches(skill, caster, point);
-  const char* name =
-      !reaches ? kOutOfRange : m_nMouseOperation == kEmissionMode ? kEmissionInRange : kGroundInRange;
+  const char* name = !reaches                             ? kOutOfRange
+                     : m_nMouseOperation == kEmissionMode ? kEmissionInRange
+                                                          : kGroundInRange;
   const auto shown = [this](const char* effect) {
     return m_regionEffects.effectId >= 0 && m_regionEffects.name == effect;
   };

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <luabind/luabind.hpp>
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
-#include "script_calls.h"
-#include <luabind/luabind.hpp>
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_calls.h"
 #include "zephrin/team.h"
 #include "zephrin/team_manager.h"
 
@@ -98,8 +98,8 @@ const std::vector<CGame::TargetEntry>& CGame::SelectTargetList(float maxDistance
   list.clear();
   CClientCharUser* user = m_pUser;
   if (user == nullptr) return list;
-  const bool scripted = orvix::script::ScriptCallResult("CGame::SelectTargetList", false,
-                                                        &hostileTestExists);
+  const bool scripted =
+      orvix::script::ScriptCallResult("CGame::SelectTargetList", false, &hostileTestExists);
   if (!scripted) return list;
   const float angle = std::min(std::fabs(halfAngleDegrees), 90.0f) * kConePi / 180.0f;
   const float cosine = std::cos(angle);
@@ -136,7 +136,8 @@ void CGame::selectNextTeamTarget() {
       const auto found = m_mapPlayer.find(member._mpidSA);
       if (found == m_mapPlayer.end() || found->second == nullptr) continue;
       const float distance = found->second->getDistance(m_pUser->_vPosition);
-      if (distance <= kTeamDistance) insertByDistance(list, {ENTITY_PLAYER, member._mpidSA, distance});
+      if (distance <= kTeamDistance)
+        insertByDistance(list, {ENTITY_PLAYER, member._mpidSA, distance});
     }
   }
   targetNext(list, *m_pUser);

@@ -153,7 +153,7 @@ TEST_F(CameraCollisionTest, TheUserFadesAndHidesAsTheCameraComesNear) {
     float distance;
     float alpha;
     bool visible;
-  } cases[] = {{8.0f, 1.0f, true}, {2.25f, 0.5f, true},  {1.5f, 0.0f, false},
+  } cases[] = {{8.0f, 1.0f, true},  {2.25f, 0.5f, true},         {1.5f, 0.0f, false},
                {1.0f, 0.0f, false}, {2.9f, 14.0f / 15.0f, true}, {0.0f, 0.0f, false}};
   for (const auto& c : cases) {
     const Vector3f camera = collided({0, 1.5f, -c.distance});
@@ -169,22 +169,96 @@ TEST_F(CameraCollisionTest, TheUserFadesAndHidesAsTheCameraComesNear) {
 // out; the nearest contact at or below the point, else the nearest above;
 // none gives the lowest float.
 TEST_F(CameraCollisionTest, TheViewsGroundHeightTakesTheRaysContacts) {
-  box({0, -0.5f, 0}, {20, 1, 20});                                     // ground, top 0
+  box({0, -0.5f, 0}, {20, 1, 20});                                    // ground, top 0
   box({0, 0.25f, 30}, {20, 0.5f, 20}, orvix::engine::COLLIDE_WATER);  // water, top 0.5
-  box({0, -0.5f, 30}, {20, 1, 20});                                    // under the water
-  box({60, 2.2f, 0}, {20, 0.2f, 20});                                  // a slab, top 2.3
-  box({60, -0.5f, 0}, {20, 1, 20});                                    // ground under it
-  box({100, 2.2f, 0}, {20, 0.2f, 20});                                 // a slab alone
+  box({0, -0.5f, 30}, {20, 1, 20});                                   // under the water
+  box({60, 2.2f, 0}, {20, 0.2f, 20});                                 // a slab, top 2.3
+  box({60, -0.5f, 0}, {20, 1, 20});                                   // ground under it
+  box({100, 2.2f, 0}, {20, 0.2f, 20});                                // a slab alone
   const struct {
     Vector3f at;
     float height;
-  } cases[] = {{{0, 1, 0}, 0.0f},   {{0, 0, 0}, 0.0f},     {{0, 1, 30}, 0.0f},
-               {{60, 2, 0}, 0.0f},  {{100, 2, 0}, 2.3f},   {{0, 12, 0}, -3.4028235e+38f},
+  } cases[] = {{{0, 1, 0}, 0.0f},
+               {{0, 0, 0}, 0.0f},
+               {{0, 1, 30}, 0.0f},
+               {{60, 2, 0}, 0.0f},
+               {{100, 2, 0}, 2.3f},
+               {{0, 12, 0}, -3.4028235e+38f},
                {{300, 1, 0}, -3.4028235e+38f}};
   for (const auto& c : cases)
     EXPECT_NEAR(game_->effectGroundHeight(c.at.x, c.at.y, c.at.z), c.height, 1e-4f)
         << c.at.x << " " << c.at.y << " " << c.at.z;
   EXPECT_EQ(game_->effectGroundHeight(300, 1, 0), -std::numeric_limits<float>::max());
+}
+
+// The view transform's eye (view mode 0) goes through the collision
+// unless the camera is held.
+TEST_F(CameraCollisionTest, TheViewTransformsEyeIsPulledUnlessTheCameraIsHeld) {
+  auto* user = new NotedUser(recorder_, "me", bxMPID{1, 1});
+  game_->setUser(user);
+  user->_vPosition = {0, 0, 0};
+  game_->m_vCameraOffset = {0, 0, 8};  // the eye 8 behind the target along -z
+  box({0, 1.5f, -4.0f}, {20, 20, 0.1f});
+  game_->updateViewTransform();
+  EXPECT_NEAR(view_.eye_.z, -3.85f, 1e-4f);
+  EXPECT_NEAR(view_.target_.y, 1.5f, 1e-5f);
+  game_->m_bCameraHold = 1;
+  game_->updateViewTransform();
+  EXPECT_NEAR(view_.eye_.z, -8.0f, 1e-4f);
+}
+
+// (facing, keep length) -> the camera offset: turned to the facing with
+// its height and horizontal length kept; without keeping, the facing at
+// the offset's length first.
+TEST_F(CameraCollisionTest, TheCameraTurnsBehindTheUser) {
+  auto* user = new NotedUser(recorder_, "me", bxMPID{1, 1});
+  game_->setUser(user);
+  const struct {
+    Vector3f facing;
+    bool keep;
+    Vector3f offset;
+  } cases[] = {{{1, 0, 0}, true, {5, -3, 0}},
+               {{0, 0, -2}, true, {0, -3, -5}},
+               {{0, 0.6f, 0.8f}, false, {0, 0.6f * std::sqrt(34.0f), 0.8f * std::sqrt(34.0f)}},
+               {{0, 1, 0}, true, {3, -3, 4}}};  // no horizontal facing: unchanged
+  for (const auto& c : cases) {
+    game_->m_vCameraOffset = {3, -3, 4};
+    user->_vDirection = c.facing;
+    game_->alignCameraToUser(c.keep);
+    EXPECT_NEAR(game_->m_vCameraOffset.x, c.offset.x, 1e-4f) << c.facing.z;
+    EXPECT_NEAR(game_->m_vCameraOffset.y, c.offset.y, 1e-4f) << c.facing.z;
+    EXPECT_NEAR(game_->m_vCameraOffset.z, c.offset.z, 1e-4f) << c.facing.z;
+  }
+}
+
+// A seat whose record names no bone.
+class EyelessSeat : public client::characters::VehicleSeat {
+ public:
+  bool isDriver() const override { return false; }
+};
+class SeatedVehicle : public NotedChar {
+ public:
+  using NotedChar::NotedChar;
+  client::characters::VehicleSeat* getSeat(uint8_t) override { return &seat; }
+  EyelessSeat seat;
+};
+
+// The first-person eye stays where it was without a bone to follow; a seat
+// that names none says so.
+TEST_F(CameraCollisionTest, TheFirstPersonEyeNeedsABone) {
+  auto* user = new NotedUser(recorder_, "me", bxMPID{1, 1});
+  game_->setUser(user);
+  Vector3f eye{1, 2, 3};
+  game_->calculateCameraFPV(eye);
+  EXPECT_EQ(eye, Vector3f(1, 2, 3)) << "no model";
+  auto* cart = new SeatedVehicle(recorder_, "cart", bxMPID{30, 8});
+  game_->addVehicle(cart);
+  user->_mpidVehicle = cart->MPID;
+  user->_cSeatPos = 0;
+  log_.clear();
+  game_->calculateCameraFPV(eye);
+  EXPECT_EQ(eye, Vector3f(1, 2, 3));
+  EXPECT_EQ(logged("[CGame::calculateCameraFPV]: seat info incorrect! \r\n"), 1u);
 }
 
 // (boxes) -> 1 apart (touching counts as apart, along x, y or z), 2

@@ -32,8 +32,8 @@ class CastingCharacter : public NotedCharacter<Base> {
       : NotedCharacter<Base>(recorder, name, id), recorder_(recorder), name_(std::move(name)) {}
   bool useSkillAsAbility(int32_t kind, int32_t value, int32_t skill, int32_t level, int32_t item,
                          CClientCharBase* target, const Vector3f* point, bool quiet) override {
-    recorder_.note("use " + name_ + " " + std::to_string(kind) + " " + std::to_string(value) +
-                   " " + std::to_string(skill) + " " + std::to_string(level) + " " +
+    recorder_.note("use " + name_ + " " + std::to_string(kind) + " " + std::to_string(value) + " " +
+                   std::to_string(skill) + " " + std::to_string(level) + " " +
                    std::to_string(item) + " " + (target != nullptr ? "target" : "none") + " " +
                    (point != nullptr ? std::to_string(static_cast<int>(point->x)) : "-") + " " +
                    std::to_string(quiet));
@@ -43,6 +43,21 @@ class CastingCharacter : public NotedCharacter<Base> {
  private:
   Recorder& recorder_;
   std::string name_;
+};
+
+// A vehicle whose every seat steers and notes its steering flag.
+class SteeredCart : public CastingCharacter<CClientCharBase> {
+ public:
+  using CastingCharacter::CastingCharacter;
+  class Seat : public client::characters::VehicleSeat {
+   public:
+    bool isDriver() const override { return true; }
+    bool steers() const override { return true; }
+    void setSteering(bool on) override { steering = on; }
+    bool steering = false;
+  };
+  client::characters::VehicleSeat* getSeat(uint8_t) override { return &seat; }
+  Seat seat;
 };
 
 class RegionSelectTest : public HeadlessGameTest {
@@ -68,8 +83,8 @@ class RegionSelectTest : public HeadlessGameTest {
     };
     made.effectMatrix = [this](int32_t id, const orvix::math::Matrix44f& world) {
       recorder_.note("move " + std::to_string(id) + " " + std::to_string(world.get(0, 0)) + " " +
-                     std::to_string(world.get(1, 1)) + " " + std::to_string(world.get(2, 2)) +
-                     " " + std::to_string(static_cast<int>(world.get(0, 3))));
+                     std::to_string(world.get(1, 1)) + " " + std::to_string(world.get(2, 2)) + " " +
+                     std::to_string(static_cast<int>(world.get(0, 3))));
     };
     made.deleteEffect = [this](int32_t id, float fade) {
       recorder_.note("delete " + std::to_string(id) + " " + std::to_string(fade));
@@ -83,9 +98,9 @@ class RegionSelectTest : public HeadlessGameTest {
     };
     made.emissionPoint = [this](const char* name, CClientCharBase* caster, int32_t point,
                                 float speed, bool boneAxis, Vector3f& at) {
-      recorder_.note("aim " + std::string(name) + " " + caster->Name + " " +
-                     std::to_string(point) + " " + std::to_string(speed) + " " +
-                     std::to_string(boneAxis) + " " + std::to_string(static_cast<int>(at.z)));
+      recorder_.note("aim " + std::string(name) + " " + caster->Name + " " + std::to_string(point) +
+                     " " + std::to_string(speed) + " " + std::to_string(boneAxis) + " " +
+                     std::to_string(static_cast<int>(at.z)));
       at = emissionLands_;
       return true;
     };
@@ -185,10 +200,12 @@ TEST_F(RegionSelectTest, TheEffectIsNamedByRangeAndMode) {
   } cases[] = {
       {2, true, {"ground 1", "create region_select 7 4.000000"}},
       {2, false, {"ground 1", "create forbid_select 7 4.000000"}},
-      {5, true,
+      {5,
+       true,
        {"aim arrow me 3 12.500000 1 1", "create targetselect02 9 4.000000",
         "track emission_track me 3 9 12.500000"}},
-      {5, false,
+      {5,
+       false,
        {"aim arrow me 3 12.500000 1 1", "create forbid_select 9 4.000000",
         "track emission_track me 3 9 12.500000"}},
   };
@@ -237,9 +254,8 @@ TEST_F(RegionSelectTest, ARadiusThatIsNoPositiveNumberShowsOnlyTheOutOfRangeEffe
     EXPECT_EQ(calls(), (std::vector<std::string>{"ground 1", "create forbid_select 7 1.000000"}))
         << radius;
     game_->updateRegionSelectEffect();
-    EXPECT_EQ(calls(),
-              (std::vector<std::string>{"ground 1", "move " + std::to_string(lastEffect_) +
-                                                        " 1.000000 1.000000 1.000000 7"}))
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ground 1", "move " + std::to_string(lastEffect_) +
+                                                                 " 1.000000 1.000000 1.000000 7"}))
         << radius;
     game_->endRegionSelect();
     calls();
@@ -269,17 +285,24 @@ TEST_F(RegionSelectTest, MistypedEmissionParametersGiveNoPoint) {
   const struct {
     const char* params;
     bool point;
-  } cases[] = {{"{'arrow', 3, 12.5, true}", true}, {"{'arrow', 0, 1, false}", true},
-               {"nil", false},                      {"'arrow'", false},
-               {"{4, 3, 12.5, true}", false},       {"{'arrow', 3.5, 12.5, true}", false},
-               {"{'arrow', '3', 12.5, true}", false}, {"{'arrow', 3, 'fast', true}", false},
-               {"{'arrow', 3, 12.5, 1}", false},    {"{'arrow', 3, 12.5}", false}};
+  } cases[] = {{"{'arrow', 3, 12.5, true}", true},
+               {"{'arrow', 0, 1, false}", true},
+               {"nil", false},
+               {"'arrow'", false},
+               {"{4, 3, 12.5, true}", false},
+               {"{'arrow', 3.5, 12.5, true}", false},
+               {"{'arrow', '3', 12.5, true}", false},
+               {"{'arrow', 3, 'fast', true}", false},
+               {"{'arrow', 3, 12.5, 1}", false},
+               {"{'arrow', 3, 12.5}", false}};
   for (const auto& c : cases) {
     run(std::string("PARAMS = ") + c.params);
     Vector3f point;
     CGame::EmissionParams params;
     EXPECT_EQ(game_->getEmissionTarget(300, 2, user_, point, params), c.point) << c.params;
-    if (c.point) EXPECT_EQ(point.x, 9.0f);
+    if (c.point) {
+      EXPECT_EQ(point.x, 9.0f);
+    }
   }
   Vector3f point;
   CGame::EmissionParams params;
@@ -309,12 +332,14 @@ TEST_F(RegionSelectTest, ConfirmingUsesTheSkillAtThePointAndAVehicleKeepsTheSele
   EXPECT_TRUE(calls().empty()) << "an unknown item";
   EXPECT_EQ(game_->getMouseOperation(), 25);
 
-  auto* cart = new CastingCharacter<CClientCharBase>(recorder_, "cart", bxMPID{30, 8});
+  auto* cart = new SteeredCart(recorder_, "cart", bxMPID{30, 8});
   game_->addVehicle(cart);
   user_->_mpidVehicle = cart->MPID;
+  user_->_cSeatPos = 0;
   select(5, 0x7D);
   calls();
   game_->confirmRegionSelect();
+  EXPECT_TRUE(cart->seat.steering) << "the steering seat aims by the mouse";
   EXPECT_EQ(calls(), (std::vector<std::string>{"aim arrow cart 3 12.500000 1 1",
                                                "use cart 0 5 300 2 0 none 9 0"}));
   EXPECT_EQ(game_->getMouseOperation(), 28) << "the vehicle keeps the selection";

@@ -34,9 +34,7 @@ class TargetListTest : public SkillGameTest {
     EXPECT_EQ(luaL_dostring(lua_, "HOSTILE = nil Actor = nil"), 0);
     SkillGameTest::TearDown();
   }
-  void hostile(const std::string& name) {
-    luabind::globals(lua_)["HOSTILE"][name] = true;
-  }
+  void hostile(const std::string& name) { luabind::globals(lua_)["HOSTILE"][name] = true; }
   // The list's entries as "name@distance".
   std::vector<std::string> listed(float distance = 25.0f, float angle = 60.0f) {
     std::vector<std::string> names;
@@ -97,9 +95,8 @@ TEST_F(TargetListTest, TheListHoldsHostileCharactersInFrontWithinTheDistance) {
       << "nearest first";
   // The half angle is taken as its size, at most 90 degrees (which the
   // short pi leaves just below a right angle).
-  EXPECT_EQ(listed(25.0f, -120.0f),
-            (std::vector<std::string>{"near@50", "side60@100", "side59@100", "high@202",
-                                      "edge@250"}));
+  EXPECT_EQ(listed(25.0f, -120.0f), (std::vector<std::string>{"near@50", "side60@100", "side59@100",
+                                                              "high@202", "edge@250"}));
 }
 
 // Players, NPCs and vehicles with their types; equal distances keep the
@@ -116,8 +113,8 @@ TEST_F(TargetListTest, EqualDistancesKeepTheLaterFirstAndTypesFollowTheMaps) {
   CClientCharBase* shadow = npc("shadow", 22);
   shadow->_vPosition = {0, 0, 0};
   for (const char* name : {"rival", "wolf", "bear", "cart", "shadow"}) hostile(name);
-  EXPECT_EQ(listed(), (std::vector<std::string>{"shadow@0", "cart@20", "bear@50", "wolf@50",
-                                                "rival@50"}));
+  EXPECT_EQ(listed(),
+            (std::vector<std::string>{"shadow@0", "cart@20", "bear@50", "wolf@50", "rival@50"}));
   const std::vector<CGame::TargetEntry>& list = game_->SelectTargetList(25.0f, 60.0f);
   ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(list[1].type, ENTITY_VEHICLE);
@@ -142,10 +139,9 @@ TEST_F(TargetListTest, WithoutTheHostilityTestTheListIsEmpty) {
     log_.clear();
     ASSERT_EQ(luaL_dostring(lua_, c.script), 0);
     EXPECT_TRUE(listed().empty()) << c.script;
-    EXPECT_TRUE(std::any_of(log_.messages().begin(), log_.messages().end(),
-                            [&](const std::string& line) {
-                              return line.find(c.label) != std::string::npos;
-                            }))
+    EXPECT_TRUE(std::any_of(
+        log_.messages().begin(), log_.messages().end(),
+        [&](const std::string& line) { return line.find(c.label) != std::string::npos; }))
         << c.script;
   }
 }
