@@ -75,12 +75,35 @@ Matrix44f groundPlacement(const Vector3f& point, float radius) {
   return world;
 }
 
-// Element i of the table on top, as the type wants; false otherwise.
-bool elementOf(lua_State* L, int i, int type) {
-  lua_rawgeti(L, -1, i);
-  if (lua_type(L, -1) == type) return true;
-  lua_pop(L, 1);
-  return false;
+// Element i of the table at the stack index, pushed; whether it has the
+// type.
+bool elementOf(lua_State* L, int table, int i, int type) {
+  lua_rawgeti(L, table, i);
+  return lua_type(L, -1) == type;
+}
+
+// The table on top as (string, integer, finite number, boolean); false for
+// anything else. The stack is left as found.
+bool readEmissionParams(lua_State* L, CGame::EmissionParams& params) {
+  if (lua_type(L, -1) != LUA_TTABLE) return false;
+  const int top = lua_gettop(L);
+  bool ok = elementOf(L, top, 1, LUA_TSTRING);
+  if (ok) params.name = lua_tostring(L, -1);
+  ok = ok && elementOf(L, top, 2, LUA_TNUMBER);
+  if (ok) {
+    const lua_Number value = lua_tonumber(L, -1);
+    ok = value == std::floor(value) && std::fabs(value) < 2147483648.0;
+    params.point = ok ? static_cast<int32_t>(value) : 0;
+  }
+  ok = ok && elementOf(L, top, 3, LUA_TNUMBER);
+  if (ok) {
+    params.speed = static_cast<float>(lua_tonumber(L, -1));
+    ok = std::isfinite(params.speed);
+  }
+  ok = ok && elementOf(L, top, 4, LUA_TBOOLEAN);
+  if (ok) params.boneAxis = lua_toboolean(L, -1) != 0;
+  lua_settop(L, top);
+  return ok;
 }
 
 // The shown ground effect removed and the named one made at the point,
@@ -94,6 +117,32 @@ void replaceGroundEffect(const GameServices& services, CGame::RegionSelectEffect
   effects.name = effects.effectId >= 0 ? name : "";
 }
 
+// The named effect at the point: the shown one moved when it is that
+// effect, else made anew with the skill's radius. A radius the scripts do
+// not give as a positive number shows the out-of-range effect at its own
+// size: no scale of it can be drawn.
+template <class Radius>
+void showGroundEffect(const GameServices& services, CGame::RegionSelectEffects& effects,
+                      const char* name, const Vector3f& point, Radius askRadius) {
+  const auto shown = [&](const char* effect) {
+    return effects.effectId >= 0 && effects.name == effect;
+  };
+  if (!shown(name)) {
+    double radius = askRadius();
+    if (!usableRadius(radius)) {
+      name = kOutOfRange;
+      radius = 1.0;
+    }
+    if (!shown(name)) {
+      replaceGroundEffect(services, effects, name, point, radius);
+      return;
+    }
+  }
+  if (services.effectMatrix)
+    services.effectMatrix(effects.effectId,
+                          groundPlacement(point, static_cast<float>(effects.radius)));
+}
+
 }  // namespace
 
 bool CGame::getEmissionTarget(uint16_t skillId, uint8_t level, CClientCharBase* caster,
@@ -101,38 +150,19 @@ bool CGame::getEmissionTarget(uint16_t skillId, uint8_t level, CClientCharBase* 
   if (caster == nullptr) return false;
   const bool given =
       orvix::script::ScriptCallResult("CGame::getEmissionTarget", false, [&](lua_State* L) {
-        const int top = lua_gettop(L);
         if (!pushScriptFunction(L, "SKILLEFFECT.getClientEffectEmissionDirParam")) return false;
         lua_pushinteger(L, skillId);
         lua_pushinteger(L, level);
         if (lua_pcall(L, 2, 1, 0) != 0) throw luabind::error(L);
-        bool ok = lua_type(L, -1) == LUA_TTABLE;
-        if (ok && (ok = elementOf(L, 1, LUA_TSTRING))) {
-          params.name = lua_tostring(L, -1);
-          lua_pop(L, 1);
-        }
-        if (ok && (ok = elementOf(L, 2, LUA_TNUMBER))) {
-          const lua_Number value = lua_tonumber(L, -1);
-          ok = value == std::floor(value) && std::fabs(value) < 2147483648.0;
-          params.point = ok ? static_cast<int32_t>(value) : 0;
-          lua_pop(L, 1);
-        }
-        if (ok && (ok = elementOf(L, 3, LUA_TNUMBER))) {
-          params.speed = static_cast<float>(lua_tonumber(L, -1));
-          ok = std::isfinite(params.speed);
-          lua_pop(L, 1);
-        }
-        if (ok && (ok = elementOf(L, 4, LUA_TBOOLEAN))) {
-          params.boneAxis = lua_toboolean(L, -1) != 0;
-          lua_pop(L, 1);
-        }
-        lua_settop(L, top);
-        return ok;
+        const bool read = readEmissionParams(L, params);
+        lua_pop(L, 1);
+        return read;
       });
   if (!given || !services_.emissionPoint) return false;
   Vector3f aim = caster->_vDirection;
   if (!services_.emissionPoint(params.name.c_str(), caster, params.point, params.speed,
-                               params.boneAxis, aim))
+                               params.boneAxis, aim) ||
+      !std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z))
     return false;
   point = aim;
   return true;
@@ -159,25 +189,7 @@ void CGame::updateRegionSelectEffect() {
   const char* name = !reaches                             ? kOutOfRange
                      : m_nMouseOperation == kEmissionMode ? kEmissionInRange
                                                           : kGroundInRange;
-  const auto shown = [this](const char* effect) {
-    return m_regionEffects.effectId >= 0 && m_regionEffects.name == effect;
-  };
-  if (!shown(name)) {
-    // A radius the scripts do not give as a positive number shows the
-    // out-of-range effect at its own size: no scale of it can be drawn.
-    double radius = skillRadius(skill);
-    if (!usableRadius(radius)) {
-      name = kOutOfRange;
-      radius = 1.0;
-    }
-    if (!shown(name)) {
-      replaceGroundEffect(services_, m_regionEffects, name, point, radius);
-      name = nullptr;  // made at the point: nothing to move
-    }
-  }
-  if (name != nullptr && services_.effectMatrix)
-    services_.effectMatrix(m_regionEffects.effectId,
-                           groundPlacement(point, static_cast<float>(m_regionEffects.radius)));
+  showGroundEffect(services_, m_regionEffects, name, point, [&] { return skillRadius(skill); });
   if (m_nMouseOperation != kEmissionMode || m_regionEffects.trackId >= 0 ||
       !services_.emissionEffect)
     return;

@@ -6,6 +6,8 @@
 
 #include <lauxlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -262,6 +264,55 @@ TEST_F(RegionSelectTest, ARadiusThatIsNoPositiveNumberShowsOnlyTheOutOfRangeEffe
   }
 }
 
+// (the scripts' functions missing or raising) -> what shows: no answer of
+// the range test is out of range, no radius shows the out-of-range effect
+// at its own size, no emission parameters show nothing.
+TEST_F(RegionSelectTest, MissingOrRaisingScriptsShowTheOutOfRangeEffectOrNothing) {
+  const struct {
+    const char* script;
+    int32_t type;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"SKILLEFFECT.testSkillDistance = nil", 2, {"ground 1", "create forbid_select 7 4.000000"}},
+      {"SKILLEFFECT.testSkillDistance = function() error('range') end",
+       2,
+       {"ground 1", "create forbid_select 7 4.000000"}},
+      {"SKILLEFFECT.testSkillDistance = function() return 1 end",
+       2,
+       {"ground 1", "create forbid_select 7 4.000000"}},
+      {"SKILLEFFECT.getSkillEffectRadius = nil",
+       2,
+       {"ground 1", "create forbid_select 7 1.000000"}},
+      {"SKILLEFFECT.getSkillEffectRadius = function() error('radius') end",
+       2,
+       {"ground 1", "create forbid_select 7 1.000000"}},
+      {"SKILLEFFECT.getClientEffectEmissionDirParam = function() error('aim') end", 5, {}},
+      {"SKILLEFFECT = nil", 2, {"ground 1", "create forbid_select 7 1.000000"}},
+  };
+  for (const auto& c : cases) {
+    run(R"(
+      SKILLEFFECT = {
+        testSkillDistance = function() return true end,
+        getSkillEffectRadius = function() return 4 end,
+        getClientEffectEmissionDirParam = function() return {"arrow", 3, 12.5, true} end,
+      }
+    )");
+    run(c.script);
+    log_.clear();
+    select(c.type);
+    EXPECT_EQ(calls(), c.calls) << c.script;
+    const bool raised = std::string(c.script).find("error(") != std::string::npos;
+    EXPECT_EQ(std::any_of(log_.messages().begin(), log_.messages().end(),
+                          [](const std::string& line) {
+                            return line.find("[LUA]error occurred") != std::string::npos;
+                          }),
+              raised)
+        << c.script;
+    game_->endRegionSelect();
+    calls();
+  }
+}
+
 // Nothing shows without a user, in another mode, for a skill the table
 // lacks, without ground under the mouse or without the scripts' answer.
 TEST_F(RegionSelectTest, WithoutSkillPointOrModeNothingShows) {
@@ -307,6 +358,9 @@ TEST_F(RegionSelectTest, MistypedEmissionParametersGiveNoPoint) {
   Vector3f point;
   CGame::EmissionParams params;
   EXPECT_FALSE(game_->getEmissionTarget(300, 2, nullptr, point, params)) << "no caster";
+  run("PARAMS = {'arrow', 3, 12.5, true}");
+  emissionLands_ = {std::nanf(""), 0, 9};
+  EXPECT_FALSE(game_->getEmissionTarget(300, 2, user_, point, params)) << "no finite point";
 }
 
 // The confirmation uses the skill at the point (ground contact kind 2) and
