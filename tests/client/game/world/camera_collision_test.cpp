@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/scripts/script_values.h"
 #include "game_fixture.h"
 #include "orvix/engine/collide_property.h"
 #include "orvix/engine/collision_library.h"
@@ -162,6 +163,32 @@ TEST_F(CameraCollisionTest, TheUserFadesAndHidesAsTheCameraComesNear) {
     EXPECT_NEAR(user->_fOpacity, c.alpha, 1e-5f) << c.distance;
     EXPECT_EQ(user->_bVisible != 0, c.visible) << c.distance;
     EXPECT_FALSE(std::isnan(camera.x) || std::isnan(camera.y) || std::isnan(camera.z));
+  }
+}
+
+// A fade length of no size switches the user at the nearest sight: alpha
+// 0 up to it, 1 beyond, never a NaN.
+TEST_F(CameraCollisionTest, AFadeLengthOfNoSizeSwitchesTheUserAtTheNearestSight) {
+  auto* user = new NotedUser(recorder_, "me", bxMPID{1, 1});
+  game_->setUser(user);
+  client::scripts::ScriptConfigValues& config = client::scripts::scriptConfigValues();
+  const client::scripts::ScriptConfigValues kept = config;
+  struct Restore {
+    client::scripts::ScriptConfigValues& config;
+    const client::scripts::ScriptConfigValues& kept;
+    ~Restore() { config = kept; }
+  } restore{config, kept};
+  for (float fade : {0.0f, -2.0f}) {
+    config.sightAlphaLength = fade;
+    const struct {
+      float distance;
+      float alpha;
+    } cases[] = {{1.0f, 0.0f}, {1.5f, 0.0f}, {1.6f, 1.0f}, {9.0f, 1.0f}, {1.2f, 0.0f}};
+    for (const auto& c : cases) {
+      collided({0, 1.5f, -c.distance});
+      EXPECT_EQ(game_->m_fUserCameraAlpha, c.alpha) << fade << " " << c.distance;
+      EXPECT_EQ(user->_bVisible != 0, c.alpha > 0.5f) << fade << " " << c.distance;
+    }
   }
 }
 
