@@ -62,9 +62,14 @@ struct Contacts {
   }
 };
 
+bool finite(const Vector3f& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 Contacts castSegment(orvix::engine::Node* level, const Vector3f& origin, const Vector3f& vector) {
   Contacts hits;
-  if (level == nullptr) return hits;
+  // The collision library is never handed a point it cannot place.
+  if (level == nullptr || !finite(origin) || !finite(vector)) return hits;
   const float from[3] = {origin.x, origin.y, origin.z};
   const float along[3] = {vector.x, vector.y, vector.z};
   hits.count =
@@ -141,7 +146,7 @@ void CGame::collideCamera(const Vector3f& target, Vector3f& camera) {
 }
 
 void CGame::fadeUserByCamera(float distance) {
-  if (m_pUser == nullptr) return;
+  if (m_pUser == nullptr || !std::isfinite(distance)) return;
   const float alpha = cameraAlpha(distance);
   if (std::fabs(alpha - m_fUserCameraAlpha) >= kAlphaStep) {
     m_fUserCameraAlpha = alpha;

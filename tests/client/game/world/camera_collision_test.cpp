@@ -216,6 +216,15 @@ TEST_F(CameraCollisionTest, TheViewsGroundHeightTakesTheRaysContacts) {
     EXPECT_NEAR(game_->effectGroundHeight(c.at.x, c.at.y, c.at.z), c.height, 1e-4f)
         << c.at.x << " " << c.at.y << " " << c.at.z;
   EXPECT_EQ(game_->effectGroundHeight(300, 1, 0), -std::numeric_limits<float>::max());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(game_->effectGroundHeight(nan, 1, 0), -std::numeric_limits<float>::max());
+  auto* user = new NotedUser(recorder_, "me", bxMPID{1, 1});
+  game_->setUser(user);
+  Vector3f camera{nan, 1.5f, -8};
+  game_->collideCamera(target_, camera);  // nothing to cast, no crash
+  EXPECT_TRUE(std::isnan(camera.x));
+  EXPECT_EQ(game_->m_fUserCameraAlpha, 1.0f) << "no fade from a camera nowhere";
+  EXPECT_EQ(user->_fOpacity, 1.0f);
 }
 
 // The view transform's eye (view mode 0) goes through the collision
