@@ -2,6 +2,7 @@
 // tests a building's box against, and the box test itself.
 #include "client/characters/client_char_factory.h"
 #include "client/characters/client_char_user.h"
+#include "client/game/world/box_overlap.h"
 #include "client/game/world/game.h"
 #include "orvix/engine/node.h"
 #include "orvix/engine/ntransform.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/world/box_overlap.h"
 #include "client/scripts/script_values.h"
 #include "game_fixture.h"
 #include "orvix/engine/collide_property.h"

@@ -280,10 +280,6 @@ struct GameServices {
 // The mouse operations that may aim at the user itself: a skill's target,
 // an item's target, an item in battle.
 bool MouseModeAimsAtUser(int32_t mode);
-// Two boxes by centre and half extents: 1 when they are apart along x, y
-// or z (boxes that only touch count as apart), 2 when they overlap.
-int32_t testBoxOverlap(const float centreA[3], const float halfA[3], const float centreB[3],
-                       const float halfB[3]);
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
  public:
