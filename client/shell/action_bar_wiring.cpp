@@ -75,10 +75,15 @@ uint32_t GameActionBarWorld::userMP() {
   return mp > 0 ? static_cast<uint32_t>(mp) : 0u;
 }
 
+// The bar's arguments go to the game's selection record in their order:
+// the state, the slot as the source value (kind 0), the level as the skill
+// key, the area radius in the target-rule byte and the battle pet's index
+// as the caster kind.
 void GameActionBarWorld::beginRegionSelect(int32_t kind, int32_t refPos, uint8_t level,
                                            uint32_t radius, int32_t petIndex, int32_t type) {
   if (cvgame::world::CGame* game = cvgame::world::currentGame())
-    game->beginRegionSelect(static_cast<uint8_t>(kind), refPos, level, radius, petIndex, type);
+    game->beginRegionSelect(static_cast<uint8_t>(kind), static_cast<uint16_t>(refPos), level,
+                            static_cast<uint8_t>(radius), static_cast<uint8_t>(petIndex), type);
 }
 
 void GameActionBarWorld::send(const std::vector<uint8_t>& bytes) {

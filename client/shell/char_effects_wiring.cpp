@@ -129,11 +129,16 @@ class ClientKindPoints : public client::characters::CharKindPoints {
   }
   // The game object's area selection and mouse operation, and the main
   // view's keys as the keyboard reads them.
-  void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
+  // The characters' packed key is the selection's source, their parameter
+  // its skill key and their target byte its target rules.
+  void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t target,
                          int32_t caster, int32_t type) override {
     if (cvgame::world::CGame* game = cvgame::world::currentGame())
-      game->beginRegionSelect(static_cast<uint8_t>(kind), static_cast<int32_t>(key),
-                              static_cast<uint8_t>(parameter), radius, caster, type);
+      game->beginRegionSelect(static_cast<uint8_t>(kind), key, parameter, target,
+                              static_cast<uint8_t>(caster), type);
+  }
+  void endRegionSelect() override {
+    if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->endRegionSelect();
   }
   int32_t mouseOperation() override {
     cvgame::world::CGame* game = cvgame::world::currentGame();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/data/effect_res.h"
 #include "client/data/maps/map_info.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
@@ -109,6 +110,31 @@ bool& testCameraHold() {
   static bool hold = false;
   return hold;
 }
+
+// The effect table's effects for the game object: the battle start's and
+// the area selection's, with their transforms, removals, the emission
+// track and the emission's landing point.
+void fillEffectServices(cvgame::world::GameServices& services) {
+  services.createEffect = [](const char* name, const orvix::math::Vector3f& at, float scale) {
+    return cvdata::CEffectRes::instance().AddEffect(name, &at, scale, nullptr, nullptr, nullptr);
+  };
+  services.effectMatrix = [](int32_t id, const orvix::math::Matrix44f& world) {
+    cvdata::CEffectRes::instance().SetEffectMatrix(id, world);
+  };
+  services.deleteEffect = [](int32_t id, float fade) {
+    cvdata::CEffectRes::instance().DelEffect(id, fade);
+  };
+  services.emissionEffect = [](const char* name, client::characters::CClientCharBase* caster,
+                               int32_t point, const orvix::math::Vector3f& at, float speed) {
+    return cvdata::CEffectRes::instance().AddEffectEmissionToPos(name, caster, point, at, speed);
+  };
+  services.emissionPoint = [](const char* name, client::characters::CClientCharBase* caster,
+                              int32_t point, float speed, bool boneAxis,
+                              orvix::math::Vector3f& at) {
+    return cvdata::CEffectRes::instance().CalcCollidePosition(0, name, caster, point, at, speed,
+                                                              0.0f, boneAxis);
+  };
+}
 }  // namespace
 
 void SetTestCameraHold(bool hold) { testCameraHold() = hold; }
@@ -138,6 +164,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.notices = &notices;
   services.userRecord = ClientUserRecord();
   services.dialogPort = &ClientDialogPort();
+  fillEffectServices(services);
   return services;
 }
 

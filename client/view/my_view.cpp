@@ -74,7 +74,7 @@ bool MyView::initialize() {
     };
     hooks.groundHeight = [this](float x, float y, float z) {
       if (GetGameStage() != GAMESTAGE_GAME || game_ == nullptr) return 0.0f;
-      return game_->getGroundHeight(x, y, z);
+      return game_->effectGroundHeight(x, y, z);
     };
     services_.installEffects(rootEffect_.get(), hooks);
   }

@@ -303,6 +303,9 @@ void CGame::addVehicle(CClientCharBase* vehicle) {
 
 void CGame::setUser(CClientCharUser* user) {
   m_pUser = user;
+  // A new user is drawn whole until the camera comes near it.
+  m_fUserCameraAlpha = 1.0f;
+  m_bUserShownByCamera = true;
   if (user != nullptr) addPlayer(user);
 }
 

@@ -57,9 +57,9 @@ int CGame::onA2CBattleInfo(orvix::netio::NetInfo*, const uint8_t* message, uint3
 
 void CGame::enterBattleInterface() {
   m_nMouseOperation = 0;
+  clearRegionSelectEffects();
   if (services_.points == nullptr) return;
   GamePoint& dialogs = services_.points->dialogs;
-  services_.points->effects.call("RegionSelect", "clear");
   m_bMallWasOpen = dialogs.call("CItemMall", "shown") != 0 ? 1 : 0;
   if (m_bMallWasOpen != 0) {
     dialogs.call("CDlgInputBox", "hide");

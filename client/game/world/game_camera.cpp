@@ -69,6 +69,7 @@ void CGame::updateViewTransform() {
     orvix::kernel::LogInfo("[updateViewTransform]: Unsupported view mode<%d> \r\n",
                            static_cast<int>(m_nViewMode));
   }
+  if (m_nViewMode == 0 && m_bCameraHold == 0) collideCamera(target, eye);
   services_.view->setCameraLookAt(eye, target, {0.0f, 1.0f, 0.0f});
 }
 

@@ -86,8 +86,8 @@ GameNotices& CGame::notices() const {
 void CGame::stopMouseOperation() {
   m_nMouseOperation = 0;
   m_bMouseOperationPending = 0;
+  clearRegionSelectEffects();
   if (services_.points == nullptr) return;
-  services_.points->dialogs.call("CGame", "clearRegionSelectEffects");
   services_.points->dialogs.call("CGame", "resetMouseOpCursor");
 }
 
@@ -95,9 +95,8 @@ void CGame::SetMouseOperation(int32_t mode, bool updateInterface) {
   if (mode == m_nMouseOperation) return;
   m_nMouseOperation = mode;
   if (updateInterface) m_bMouseOperationPending = mode != 0 ? 1 : 0;
+  if (updateInterface && mode == 0) clearRegionSelectEffects();
   if (services_.points == nullptr) return;
-  if (updateInterface && mode == 0)
-    services_.points->dialogs.call("CGame", "clearRegionSelectEffects");
   services_.points->dialogs.call("CGame", "resetMouseOpCursor");
 }
 

@@ -124,18 +124,7 @@ void cameraHorzTurn(CGame& game, float angle) { game.rotateCamera(angle); }
 
 // The sight keeps its height and horizontal length and turns to the local
 // player's facing.
-void cameraDirUser(CGame& game) {
-  const client::characters::CClientCharBase* user = game.getUser();
-  if (user == nullptr) return;
-  orvix::math::Vector3f& sight = game.m_vCameraOffset;
-  const float length = std::sqrt(sight.x * sight.x + sight.z * sight.z);
-  const float fx = user->_vDirection.x, fz = user->_vDirection.z;
-  const float facing = std::sqrt(fx * fx + fz * fz);
-  if (!(facing > 1e-6f) || !std::isfinite(facing)) return;
-  sight.x = fx / facing * length;
-  sight.z = fz / facing * length;
-  game.updateViewTransform();
-}
+void cameraDirUser(CGame& game) { game.alignCameraToUser(true); }
 
 // A script global called with the arguments, its results dropped: a global
 // that is not a function is reported under the missing label, a failing

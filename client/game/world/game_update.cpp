@@ -124,7 +124,7 @@ void CGame::update(uint32_t tickMs, float dt) {
   }
   // 3. The area selection's ground effect.
   step(3);
-  if (m_nMouseOperation == 28 && points != nullptr) points->effects.call("RegionSelect", "update");
+  if (m_nMouseOperation == 28) updateRegionSelectEffect();
   // The frame time in thousandths of a second for the point's integer.
   const int64_t frame = static_cast<int64_t>(std::lround(dt * 1000.0f));
   // 4. The dialogs: "created" and "shown" ask the dialog registry first.

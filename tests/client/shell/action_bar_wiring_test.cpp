@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/char_effects.h"
+#include "client/characters/char_kind_points.h"
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
 #include "client/data/skill_table.h"
@@ -23,6 +25,7 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/shell/action_bar_wiring.h"
+#include "client/shell/char_effects_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "support/data_config_mount.h"
@@ -209,7 +212,39 @@ TEST_F(ActionBarWiringTest, RequestsMouseOperationsAndAreaSelectionsAreTheGames)
     world_.beginRegionSelect(3, 1, 2, 5, 127, c.type);
     EXPECT_EQ(game_->getMouseOperation(), c.operation) << c.type;
     EXPECT_EQ(game_->regionSelectKind(), 3) << c.type;
+    // The bar's arguments in their order: slot, level, radius, pet.
+    EXPECT_EQ(game_->m_regionSelection.sourceValue, 1) << c.type;
+    EXPECT_EQ(game_->m_regionSelection.sourceKind, 0) << c.type;
+    EXPECT_EQ(game_->m_regionSelection.skillKey, 2u) << c.type;
+    EXPECT_EQ(game_->m_regionSelection.targetRules, 5) << c.type;
+    EXPECT_EQ(game_->m_regionSelection.casterKind, 127) << c.type;
   }
+}
+
+// The characters' area selection reaches the game's record: their packed
+// key as the source, their parameter as the skill key, their target byte
+// as the rules; their end ends the selection.
+TEST_F(ActionBarWiringTest, TheCharactersAreaSelectionIsTheGamesRecord) {
+  WireCharacterEffects();
+  struct Unwire {
+    ~Unwire() {
+      client::characters::setCharEffects(nullptr);
+      client::characters::setCharKindPoints(nullptr);
+    }
+  } unwire;
+  client::characters::CharKindPoints& points = client::characters::charKindPoints();
+  points.beginRegionSelect(3, (24u << 16) | 9u, 0x01230002u, 0x82, 126, 1);
+  EXPECT_EQ(game_->getMouseOperation(), 11);
+  EXPECT_EQ(points.mouseOperation(), 11);
+  EXPECT_EQ(game_->regionSelectKind(), 3);
+  EXPECT_EQ(game_->m_regionSelection.sourceValue, 9);
+  EXPECT_EQ(game_->m_regionSelection.sourceKind, 24);
+  EXPECT_EQ(game_->m_regionSelection.skillKey, 0x01230002u);
+  EXPECT_EQ(game_->m_regionSelection.targetRules, 0x82);
+  EXPECT_EQ(game_->m_regionSelection.casterKind, 126);
+  points.endRegionSelect();
+  EXPECT_EQ(game_->getMouseOperation(), 0);
+  EXPECT_EQ(game_->regionSelectKind(), 0);
 }
 
 // The inventory's use through the bars once the inventory is made: its use

@@ -107,7 +107,7 @@ class RecordingGame : public GameObject {
     r_("game stall prompt " + std::to_string(e.data1));
     return takesStallPrompt;
   }
-  float getGroundHeight(float, float, float) override { return ground; }
+  float effectGroundHeight(float, float, float) override { return ground; }
   void onDisconnect() override { r_("game disconnect"); }
   bool hasLocalPlayer() override { return localPlayer; }
   bool localPlayerPrivileged() override { return privileged; }

@@ -243,11 +243,16 @@ TEST_F(PlayerErrorTest, TheUsersCodesNeedAUser) {
 TEST_F(PlayerErrorTest, CanNotPkEndsARunningMouseOperation) {
   game_->m_nMouseOperation = 11;
   game_->m_bMouseOperationPending = 1;
+  game_->m_regionEffects = {"region_select", 5, 2.0, 6};
   EXPECT_EQ(error(118), 0);
   EXPECT_EQ(game_->getMouseOperation(), 0);
   EXPECT_EQ(game_->m_bMouseOperationPending, 0);
-  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"CGame:clearRegionSelectEffects 0",
-                                                       "CGame:resetMouseOpCursor 0"}));
+  EXPECT_EQ(recorder_.calls,
+            (std::vector<std::string>{"deleteEffect 6 0.000000", "deleteEffect 5 0.000000",
+                                      "CGame:resetMouseOpCursor 0"}));
+  EXPECT_EQ(game_->m_regionEffects.effectId, -1);
+  EXPECT_EQ(game_->m_regionEffects.trackId, -1);
+  EXPECT_EQ(game_->m_regionEffects.name, "");
   EXPECT_EQ(notices_.shown, std::vector<std::string>{"hint CAN_NOT_PK"});
 }
 
@@ -263,11 +268,12 @@ TEST_F(PlayerErrorTest, TheMouseOperationSwitchesAndResetsItsCursor) {
   game_->SetMouseOperation(12, true);
   EXPECT_EQ(game_->m_bMouseOperationPending, 1);
   recorder_.calls.clear();
+  game_->m_regionEffects = {"forbid_select", 4, 1.0, -1};
   game_->SetMouseOperation(0, true);
   EXPECT_EQ(game_->getMouseOperation(), 0);
   EXPECT_EQ(game_->m_bMouseOperationPending, 0);
-  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"CGame:clearRegionSelectEffects 0",
-                                                       "CGame:resetMouseOpCursor 0"}));
+  EXPECT_EQ(recorder_.calls,
+            (std::vector<std::string>{"deleteEffect 4 0.000000", "CGame:resetMouseOpCursor 0"}));
 }
 
 // The mall's cart button comes back only while the mall is shown.

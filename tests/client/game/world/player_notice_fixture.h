@@ -93,6 +93,9 @@ class PlayerNoticeTest : public HeadlessGameTest {
     GameServices services = HeadlessGameTest::services();
     services.notices = &notices_;
     services.connection = &connection_;
+    services.deleteEffect = [this](int32_t id, float fade) {
+      recorder_.note("deleteEffect " + std::to_string(id) + " " + std::to_string(fade));
+    };
     services.dialogMessage = [this](uint16_t id, const uint8_t* message, uint32_t length) {
       dialogBodies_.push_back({id, cvgame::msg::Bytes(message, message + length)});
       return 0;

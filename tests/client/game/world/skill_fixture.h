@@ -48,6 +48,9 @@ class SkillGameTest : public AppearingPlayerTest {
       recorder_.note(std::string("createEffect ") + name + " " + std::to_string(scale));
       return int32_t{17};
     };
+    made.deleteEffect = [this](int32_t id, float fade) {
+      recorder_.note("deleteEffect " + std::to_string(id) + " " + std::to_string(fade));
+    };
     made.showHint = [this](const char* key) { recorder_.note(std::string("hint ") + key); };
     game_ = std::make_unique<CGame>(made);
     points_.dialogs.set([this](std::string_view name, std::string_view operation, int64_t value) {

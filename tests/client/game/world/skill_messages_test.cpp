@@ -610,6 +610,7 @@ TEST_F(SkillGameTest, IntegerPropertiesGoToTheCharacterThePetDialogOrTheScriptCo
 TEST_F(SkillGameTest, TheBattleInformationStartsTheUsersBattleInItsOrder) {
   CClientCharUser* me = user(1);
   answers_["CDlgChat:shown"] = 1;
+  game_->m_regionEffects.effectId = 9;  // an area selection's ground effect
   cvgame::msg::BattleInfo info;
   info.rest = {9, 8, 7};
   const Bytes first = bytesOf(info);
@@ -623,7 +624,7 @@ TEST_F(SkillGameTest, TheBattleInformationStartsTheUsersBattleInItsOrder) {
                                           "CClientCharUser:testContactDistance 0",
                                           "createEffect battlestart0 1.000000",
                                           "PendingDialog:destroy 0",
-                                          "RegionSelect:clear 0",
+                                          "deleteEffect 9 0.000000",
                                           "CItemMall:shown 0",
                                           "SpeechBubbles:clear 0",
                                           "Tooltip:hide 0",

@@ -58,6 +58,15 @@ class VehicleSeat {
   // Whether the one who sits here may use the ability; no seat allows one
   // unless its vehicle says so.
   virtual bool canUseAbility(int32_t /*abilityId*/) const { return false; }
+  // Whether the seat steers its vehicle, and its steering flag (set when
+  // the one who sits here aims by the mouse).
+  virtual bool steers() const { return false; }
+  virtual void setSteering(bool /*steering*/) {}
+  // The bone of the vehicle's model that the first-person eye of the one
+  // who sits here follows (empty: the seat names none), and the eye's
+  // offset from it.
+  virtual std::string eyeBone() const { return {}; }
+  virtual orvix::math::Vector3f eyeOffset() const { return {}; }
 };
 
 // The largest coordinate a character's position may have.

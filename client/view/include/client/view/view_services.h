@@ -86,7 +86,9 @@ class GameObject {
   virtual bool clickTeamLabel(const GuiEvent& /*event*/) { return false; }
   virtual bool clickStallLabel(const GuiEvent& /*event*/) { return false; }
   virtual bool showStallLabelPrompt(const GuiEvent& /*event*/) { return false; }
-  virtual float getGroundHeight(float /*x*/, float /*y*/, float /*z*/) { return 0.0f; }
+  // The ground height under a point for the effects (the game's ray into
+  // its level).
+  virtual float effectGroundHeight(float /*x*/, float /*y*/, float /*z*/) { return 0.0f; }
   virtual void onDisconnect() {}
   virtual bool hasLocalPlayer() { return false; }
   // The local player's privilege flag (its property record).

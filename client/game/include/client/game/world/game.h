@@ -31,6 +31,7 @@
 #include "orvix/engine/camera.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
+#include "orvix/math/matrix44f.h"
 #include "orvix/math/vector3f.h"
 #include "zephrin/buff_data.h"
 #include "zephrin/game_logic_records.h"
@@ -260,6 +261,20 @@ struct GameServices {
   // copies the record into it. Null: a game made alone (tests) keeps an
   // empty record of its own.
   zephrin::PlayerData* userRecord = nullptr;
+  // The area selection's effects: an effect's world transform set, an
+  // effect removed after its fade (seconds), the track effect from the
+  // caster's point to a position (its id, -1 when none was made), and the
+  // point where an emission from the caster's point along its facing meets
+  // the level (false for none). Empty: nothing is moved, removed or made,
+  // and no point is found.
+  std::function<void(int32_t id, const orvix::math::Matrix44f& world)> effectMatrix;
+  std::function<void(int32_t id, float fadeSeconds)> deleteEffect;
+  std::function<int32_t(const char* name, CClientCharBase* caster, int32_t point,
+                        const orvix::math::Vector3f& at, float speed)>
+      emissionEffect;
+  std::function<bool(const char* name, CClientCharBase* caster, int32_t point, float speed,
+                     bool boneAxis, orvix::math::Vector3f& at)>
+      emissionPoint;
 };
 
 // The mouse operations that may aim at the user itself: a skill's target,
@@ -594,32 +609,115 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // the mark and the area selection's effects; every change resets the
   // operation's cursor.
   void SetMouseOperation(int32_t mode, bool updateInterface);
-  // Starts a skill's area-target selection: the kind stays the current
-  // selection kind; selection type 1 or 6 makes the mouse operation 11 (a
-  // clicked character), 2 makes it 25 and 5 makes it 28 (a ground point).
-  void beginRegionSelect(uint8_t kind, int32_t reference, uint8_t level, uint32_t radius,
-                         int32_t petIndex, int32_t type);
+  // Starts a skill's area-target selection: the record keeps the state (3
+  // from every caller), the source (its value in the low 16 bits, its kind
+  // in the high 16 bits; kind 24: an item), the skill key (a skill's id in
+  // the high 16 bits and its level in the low ones; an item's id), the
+  // target-rule flags and the caster kind. Selection type 1 or 6 makes the
+  // mouse operation 11 (a clicked character), 2 makes it 25 and 5 makes it
+  // 28 (a ground point, whose effect then shows); any other type changes no
+  // mode.
+  void beginRegionSelect(uint8_t state, uint32_t source, uint32_t skillKey, uint8_t targetRules,
+                         uint8_t casterKind, int32_t type);
+  // Ends the selection: the mouse operation ends as after a click (mode 0,
+  // its effects removed) and the state becomes 0.
+  void endRegionSelect();
   uint8_t regionSelectKind() const { return m_nRegionSelectKind; }
-  // The area-selection record a skill's selection keeps: the source value,
-  // the skill key (level in its low byte), the skill's target-rule flags
-  // (0x02 players, 0x04 pets, 0x80 NPCs and monsters) and the caster kind
-  // (0x7F the user, 0x7E its mercenary, 0x7D its vehicle).
+  // The area-selection record a skill's selection keeps: the source value
+  // and kind, the skill key (level in its low byte), the skill's
+  // target-rule flags (0x02 players, 0x04 pets, 0x80 NPCs and monsters)
+  // and the caster kind (0x7F the user, 0x7E its mercenary, 0x7D its
+  // vehicle).
   struct RegionSelection {
     uint16_t sourceValue = 0;
+    uint16_t sourceKind = 0;
     uint32_t skillKey = 0;
     uint8_t targetRules = 0;
     uint8_t casterKind = 0;
   };
   RegionSelection m_regionSelection;
-  // The area selection's ground and emission-track effects: moved and
-  // recoloured under the mouse, confirmed on a ground click, removed.
+  // The effects the selection shows: the ground effect's name (empty: none),
+  // its id and radius, and the emission track's id (-1: none).
+  struct RegionSelectEffects {
+    std::string name;
+    int32_t effectId = -1;
+    double radius = 0.0;
+    int32_t trackId = -1;
+  };
+  RegionSelectEffects m_regionEffects;
+  // The caster of the selection's kind: the user, its mercenary or its
+  // vehicle; null for none.
+  CClientCharBase* regionSelectCaster() const;
+  // The ground effect under the mouse (modes 25 and 28): "forbid_select"
+  // out of range, "targetselect02" (28) or "region_select" (25) in range,
+  // scaled by the skill's radius; in mode 28 the emission track too.
   void updateRegionSelectEffect() override;
+  // What "SKILLEFFECT.getClientEffectEmissionDirParam" gives for a skill:
+  // the effect name, the caster's point, the speed and whether the bone's
+  // axis leads.
+  struct EmissionParams {
+    std::string name;
+    int32_t point = 0;
+    float speed = 0.0f;
+    bool boneAxis = false;
+  };
+  // The point an emission of the skill from the caster meets; false when
+  // the scripts give no well-formed parameters or the effect table no point.
+  bool getEmissionTarget(uint16_t skillId, uint8_t level, CClientCharBase* caster,
+                         orvix::math::Vector3f& point, EmissionParams& params);
+  // The selected skill used at the chosen point; the selection ends unless
+  // a vehicle casts.
   void confirmRegionSelect();
+  // Both effects removed at once.
   void clearRegionSelectEffects();
+  // One entry of a target list: the entity type (1 player, 2 NPC, 8
+  // vehicle), the MPID and the distance from the user.
+  struct TargetEntry {
+    uint8_t type = 0;
+    bxMPID id;
+    float distance = 0.0f;
+  };
+  // The attackable characters within the distance whose direction from the
+  // user lies within the half angle (degrees, at most 90) of its facing,
+  // nearest first, an entry going before those of equal distance. The list
+  // is reused by every call; empty without a user or the scripts'
+  // "Actor.isHostile".
+  const std::vector<TargetEntry>& SelectTargetList(float maxDistance, float halfAngleDegrees);
   // Tab's cycling through the hostile characters in front of the user and
-  // through its team.
+  // through its team: the entry after the current target, else the first;
+  // an empty list keeps the target.
   void selectNextHostileTarget();
   void selectNextTeamTarget();
+
+  // ---- the game-view camera (game_camera_collision.cpp) ----
+  // The first-person eye point: the user's eye bone plus 0.2 of its
+  // facing; in a vehicle seat the seat's bone of the vehicle moved by the
+  // seat's offset. Unchanged when no bone answers.
+  void calculateCameraFPV(orvix::math::Vector3f& eye);
+  // Pulls the camera in front of what lies between it and the look-at
+  // target (at most nine pulls), then fades the user's model as the camera
+  // comes near.
+  void collideCamera(const orvix::math::Vector3f& target, orvix::math::Vector3f& camera);
+  // The user's model faded by the camera's distance from its target: the
+  // alpha over the configured fade length beyond the nearest sight, and
+  // the model (with its shown pet) hidden at 0.01 or less.
+  void fadeUserByCamera(float distance);
+  // The camera offset turned to the user's facing (see the source).
+  void alignCameraToUser(bool keepLength);
+  // The view's ground under a point: a ray from 0.5 above it 10.0 down
+  // into the level; -3.4028235e+38 without contact.
+  float effectGroundHeight(float x, float y, float z) override;
+  // The last alpha given to the user's model and whether the camera
+  // shows it.
+  float m_fUserCameraAlpha = 1.0f;
+  bool m_bUserShownByCamera = true;
+
+  // ---- the characters' boxes (game_char_bounds.cpp) ----
+  // The world box (centre x, y, z, then half extents x, y, z) of every
+  // player's, NPC's or vehicle's figure that has one, appended.
+  void collectPlayerBounds(std::vector<std::array<float, 6>>& boxes) const;
+  void collectNPCBounds(std::vector<std::array<float, 6>>& boxes) const;
+  void collectVehicleBounds(std::vector<std::array<float, 6>>& boxes) const;
   // A clicked character becomes the user's target and a corpse's loot list
   // opens; a corpse out of reach is walked to first.
   void lootTarget(CClientCharBase* character);
@@ -941,7 +1039,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   bool hasWater(float x, float z) override;
   // The ground under (x, z) near the reference height y: the terrain's,
   // else the navigation mesh's, else y itself when neither answers.
-  float getGroundHeight(float x, float y, float z) override;
+  float getGroundHeight(float x, float y, float z);
   // The world map's "setUserDirAngle", the direction packed (packFloatPair).
   void setUserDirAngle(float x, float z) override;
   void onMapWalkStarted(const orvix::math::Vector3f& start,

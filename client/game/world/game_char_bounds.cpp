@@ -1,0 +1,63 @@
+// The world boxes of the characters' figures, which the free building
+// tests a building's box against, and the box test itself.
+#include "client/characters/client_char_factory.h"
+#include "client/characters/client_char_user.h"
+#include "client/game/world/box_overlap.h"
+#include "client/game/world/game.h"
+#include "orvix/engine/node.h"
+#include "orvix/engine/ntransform.h"
+
+namespace cvgame::world {
+
+namespace {
+
+using Boxes = std::vector<std::array<float, 6>>;
+
+// The box of the figure's node, when it has one that is not empty.
+bool figureBox(client::characters::ClientCharFigure* figure, std::array<float, 6>& box) {
+  orvix::engine::Node* node = figure != nullptr ? figure->node() : nullptr;
+  if (node == nullptr) return false;
+  orvix::engine::Box world;
+  node->getWorldBox(world, true);
+  if (world.extent[0] == 0.0f && world.extent[1] == 0.0f && world.extent[2] == 0.0f) return false;
+  box = {world.center[0], world.center[1], world.center[2],
+         world.extent[0], world.extent[1], world.extent[2]};
+  return true;
+}
+
+template <class Map>
+void collectBoxes(const CGame& game, const Map& characters, Boxes& boxes) {
+  for (const auto& [id, character] : characters) {
+    std::array<float, 6> box;
+    if (character != nullptr && figureBox(game.charFigure(character), box)) boxes.push_back(box);
+  }
+}
+
+}  // namespace
+
+int32_t testBoxOverlap(const float centreA[3], const float halfA[3], const float centreB[3],
+                       const float halfB[3]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const float lowA = centreA[axis] - halfA[axis];
+    const float highA = centreA[axis] + halfA[axis];
+    const float lowB = centreB[axis] - halfB[axis];
+    const float highB = centreB[axis] + halfB[axis];
+    if (lowB >= highA || highB <= lowA) return 1;
+  }
+  return 2;
+}
+
+void CGame::collectPlayerBounds(Boxes& boxes) const {
+  for (const auto& [id, player] : m_mapPlayer) {
+    std::array<float, 6> box;
+    client::characters::ClientCharFigure* figure =
+        player == m_pUser ? m_pUserFigure.get() : charFigure(player);
+    if (player != nullptr && figureBox(figure, box)) boxes.push_back(box);
+  }
+}
+
+void CGame::collectNPCBounds(Boxes& boxes) const { collectBoxes(*this, m_mapNPC, boxes); }
+
+void CGame::collectVehicleBounds(Boxes& boxes) const { collectBoxes(*this, m_mapVehicle, boxes); }
+
+}  // namespace cvgame::world
