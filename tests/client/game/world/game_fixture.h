@@ -56,6 +56,7 @@ class HeadlessGameTest : public ::testing::Test {
       const auto found = pets_.find(player);
       return found != pets_.end() ? found->second : nullptr;
     };
+    services.setCursor = [this](int32_t type) { cursors_.push_back(type); };
     return services;
   }
   NotedPlayer* addPlayer(const std::string& name, uint32_t key) {
@@ -92,6 +93,8 @@ class HeadlessGameTest : public ::testing::Test {
   GamePoints points_;
   zephrin::FormulaManager formulas_;
   std::map<CClientCharBase*, CClientCharBase*> pets_;
+  // The cursor types shown, in order.
+  std::vector<int32_t> cursors_;
   lua_State* lua_ = nullptr;
   orvix::test::CaptureAppender log_;
   std::unique_ptr<CGame> game_;

@@ -19,6 +19,7 @@
 #include "client/game/world/dialog_port/profession_port.h"
 #include "client/game/world/dialog_port/stall_port.h"
 #include "client/game/world/dialog_port/teaching_port.h"
+#include "client/game/world/dialog_port/view_input_port.h"
 
 namespace cvgame::world {
 
@@ -34,6 +35,7 @@ class GameDialogPort : public NpcShopPort,
                        public StallPort,
                        public CraftPort,
                        public ProfessionPort,
-                       public MobBookPort {};
+                       public MobBookPort,
+                       public ViewInputPort {};
 
 }  // namespace cvgame::world
