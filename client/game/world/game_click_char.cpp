@@ -46,8 +46,7 @@ namespace {
 // "LuaMouseOperationEvent"(click type, operation, event kind, subject)
 // with the subject pushed by push.
 template <class Push>
-void sendMouseOperationEvent(int32_t clickType, int32_t eventKind, int32_t operation,
-                             Push&& push) {
+void sendMouseOperationEvent(int32_t clickType, int32_t eventKind, int32_t operation, Push&& push) {
   orvix::script::ScriptCall("CGame::LuaControlMouseOperation", [&](lua_State* L) {
     if (!pushGlobalFunction(L, "LuaMouseOperationEvent")) return;
     lua_pushnumber(L, clickType);
@@ -131,16 +130,10 @@ void CGame::OnMouseLBClickChar(CClientCharBase* character) {
   if ((mode == 11 || mode == 25) && useSkillOnClicked(character)) return;
   switch (character->GetCharType()) {
     case client::characters::CHARTYPE_PLAYER:
-    case client::characters::CHARTYPE_USER:
-      clickPlayer(character);
-      return;
-    case client::characters::CHARTYPE_NPC:
-      clickNpc(character);
-      return;
+    case client::characters::CHARTYPE_USER: clickPlayer(character); return;
+    case client::characters::CHARTYPE_NPC: clickNpc(character); return;
     case client::characters::CHARTYPE_PET:
-    case client::characters::CHARTYPE_LANSQUENET:
-      clickPet(character);
-      return;
+    case client::characters::CHARTYPE_LANSQUENET: clickPet(character); return;
     case client::characters::CHARTYPE_VEHICLE:
       if (mode == 0)
         closeNpcDialog(services_.points);
@@ -149,8 +142,7 @@ void CGame::OnMouseLBClickChar(CClientCharBase* character) {
       else
         LuaControlMouseOperation(kClickType, 14, mode, character);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -159,9 +151,7 @@ void CGame::clickPlayer(CClientCharBase* character) {
   const bool self = character == m_pUser;
   auto* player = dynamic_cast<CClientCharPlayer*>(character);
   switch (mode) {
-    case 0:
-      closeNpcDialog(services_.points);
-      return;
+    case 0: closeNpcDialog(services_.points); return;
     case 1:
       stopMouseOperation();
       TeamRequest(character);
@@ -169,26 +159,23 @@ void CGame::clickPlayer(CClientCharBase* character) {
     case 2:
       if (!self && player != nullptr && requestTrade(player)) stopMouseOperation();
       return;
-    case 3: case 4: case 9:
-      stopMouseOperation();
-      return;
-    case 6: case 7: case 10:
-      return;
+    case 3:
+    case 4:
+    case 9: stopMouseOperation(); return;
+    case 6:
+    case 7:
+    case 10: return;
     case 8:
       if (player != nullptr && Give(player)) stopMouseOperation();
       return;
-    case 18:
-      dialogPort().useSelectedItemOn(character, kItemOnCharacter, kNoPetSlot);
-      return;
-    case 19: case 23: case 24:
+    case 18: dialogPort().useSelectedItemOn(character, kItemOnCharacter, kNoPetSlot); return;
+    case 19:
+    case 23:
+    case 24:
       if (PKRequest(character, mode == 19 ? 4 : mode == 23 ? 8 : 9)) stopMouseOperation();
       return;
-    case 21:
-      requestBattleAudience(character);
-      return;
-    default:
-      LuaControlMouseOperation(kClickType, self ? 1 : 0, mode, character);
-      return;
+    case 21: requestBattleAudience(character); return;
+    default: LuaControlMouseOperation(kClickType, self ? 1 : 0, mode, character); return;
   }
 }
 
@@ -199,8 +186,8 @@ void CGame::clickNpc(CClientCharBase* character) {
         "[CGame::OnMouseLBClickChar]:dynamic_cast<CClientCharNPC*>(pChar) is NULL!");
     return;
   }
-  const bool taken = orvix::script::ScriptCallResult(
-      "CGame::OnMouseLBClickChar", false, [&](lua_State* L) {
+  const bool taken =
+      orvix::script::ScriptCallResult("CGame::OnMouseLBClickChar", false, [&](lua_State* L) {
         if (!pushTableFunction(L, "Common", "OnMouseLBClickNPC")) return false;
         pushUnit(L, npc);
         callPushedFor(L, 1, 1);

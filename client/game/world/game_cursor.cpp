@@ -26,8 +26,9 @@ using client::characters::CClientCharNPC;
 // The cursor of each mode up to 32; -1: the hovered character decides.
 constexpr int32_t kHover = -1;
 constexpr std::array<int32_t, 33> kModeCursor = {
-    kHover, 5,  3,  3,  5,  10, kHover, kHover, 9,  kHover, kHover, 11, 15, 16, 11, 11, 11,
-    15,     27, 28, 29, kHover, kHover, 28, 10, 37, 11, 37, 45, 42, 43, 27, kHover};
+    kHover, 5,  3,  3,  5,  10, kHover, kHover, 9,  kHover, kHover,
+    11,     15, 16, 11, 11, 11, 15,     27,     28, 29,     kHover,
+    kHover, 28, 10, 37, 11, 37, 45,     42,     43, 27,     kHover};
 constexpr int32_t kScriptModes = 32;
 constexpr int32_t kCursorTypes = 46;
 
@@ -40,17 +41,37 @@ constexpr uint32_t kGatherNodeKind = 33;
 
 int32_t npcTypeCursor(uint32_t type) {
   switch (type) {
-    case 2: case 14: case 15: case 18: case 19: case 20: case 27: case 30: case 31: case 32:
-    case 33: case 34: case 39: case 40: case 42: case 211: case 212: case 214:
-      return 4;
+    case 2:
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 20:
+    case 27:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 39:
+    case 40:
+    case 42:
+    case 211:
+    case 212:
+    case 214: return 4;
     case 3: return 19;
     case 8: return 18;
-    case 12: case 13: case 36: case 37: return 3;
-    case 21: case 22: return 8;
+    case 12:
+    case 13:
+    case 36:
+    case 37: return 3;
+    case 21:
+    case 22: return 8;
     case 23: return 34;
     case 25: return 41;
     case 26: return 40;
-    case 41: case 104: return 23;
+    case 41:
+    case 104: return 23;
     case 101: return 20;
     case 102: return 21;
     case 103: return 22;
@@ -170,9 +191,7 @@ void CGame::resetMouseOpCursor() {
       if (isHostile(hovered)) setCursor(kCursorAttack);
       break;
     case client::characters::CHARTYPE_USER:
-    case client::characters::CHARTYPE_PET:
-      setCursor(kCursorArrow);
-      break;
+    case client::characters::CHARTYPE_PET: setCursor(kCursorArrow); break;
     case client::characters::CHARTYPE_VEHICLE: {
       CClientCharBase* root = hovered->getRootVehicle();
       if (isHostile(root != nullptr ? root : hovered))
@@ -184,8 +203,7 @@ void CGame::resetMouseOpCursor() {
         setCursor(kCursorArrow);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -223,24 +241,25 @@ void CGame::showNpcHover(CClientCharNPC& npc) {
     std::string profession;
     const int32_t state = dialogPort().gatherProfessionState(type, npc.getLevel(), profession);
     if (state == kGatherProfessionMissing)
-      lines.push_back({fillIn(notices().text("STRING_NEED_MASUBSKILL"), profession, 0), 0xFF0000FF});
+      lines.push_back(
+          {fillIn(notices().text("STRING_NEED_MASUBSKILL"), profession, 0), 0xFF0000FF});
     else if (state >= 0)
-      lines.push_back({fillIn(notices().text("STRING_NEED_MASUBSKILL_LV"), profession,
-                              npc.getLevel()),
-                       state == kGatherProfessionEnough ? 0x00FF00FFu : 0xFF0000FFu});
+      lines.push_back(
+          {fillIn(notices().text("STRING_NEED_MASUBSKILL_LV"), profession, npc.getLevel()),
+           state == kGatherProfessionEnough ? 0x00FF00FFu : 0xFF0000FFu});
   }
   dialogPort().showPrompt(lines, m_ptMouse[0], m_ptMouse[1]);
 }
 
 void CGame::setCursorNPC(CClientCharNPC* npc) {
   if (m_nMouseOperation != 0 || npc == nullptr) return;
-  const bool siegeHostile = m_pUser != nullptr &&
-                            scriptAnswersTrue("CGame::setCursorNPC", "SiegeWar.isHostile",
-                                              [&](lua_State* L) {
-                                                pushUnit(L, m_pUser);
-                                                pushUnit(L, npc);
-                                                return 2;
-                                              });
+  const bool siegeHostile =
+      m_pUser != nullptr &&
+      scriptAnswersTrue("CGame::setCursorNPC", "SiegeWar.isHostile", [&](lua_State* L) {
+        pushUnit(L, m_pUser);
+        pushUnit(L, npc);
+        return 2;
+      });
   if (siegeHostile ||
       (m_pUser != nullptr && m_pUser->getAttackable(static_cast<int32_t>(npc->getFaction())))) {
     setCursor(kCursorAttack);

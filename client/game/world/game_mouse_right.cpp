@@ -56,8 +56,7 @@ void CGame::OnMouseRBUp(int32_t, int32_t) {
   resetMouseOpCursor();
   m_bRightDrag = 0;
   if (m_pUser != nullptr) {
-    if (client::characters::ActorMove* move = m_pUser->getActorMove())
-      move->setTurnToCamera(false);
+    if (client::characters::ActorMove* move = m_pUser->getActorMove()) move->setTurnToCamera(false);
     useNamedAbility(m_pUser, "StopRunWall");
   }
 }
@@ -82,8 +81,8 @@ bool CGame::rightClickCharacter(CClientCharBase* hovered, int32_t x, int32_t y) 
       type == client::characters::CHARTYPE_VEHICLE) {
     if (mode != 0) return true;
     if (isHostile(hovered)) {
-      if (m_pUser != nullptr) m_pUser->setTargetInfo(1, static_cast<uint8_t>(hovered->getType()),
-                                                      hovered->MPID);
+      if (m_pUser != nullptr)
+        m_pUser->setTargetInfo(1, static_cast<uint8_t>(hovered->getType()), hovered->MPID);
       orvix::script::ScriptCall("[CGame::OnMouseRBClick] Ai.startAutoAttack", [&](lua_State* L) {
         if (!pushTableFunction(L, "Ai", "startAutoAttack")) return;
         pushUnit(L, hovered);
@@ -132,7 +131,8 @@ bool CGame::rightClickCharacter(CClientCharBase* hovered, int32_t x, int32_t y) 
 void CGame::OnMouseRBClick(int32_t x, int32_t y) {
   if (userInputLocked()) return;
   if (_nOperateMode == 1 || _nOperateMode == 2) {
-    if (services_.points != nullptr) services_.points->freeBuilding.call("CFreeBuildingMgr", "rbClick");
+    if (services_.points != nullptr)
+      services_.points->freeBuilding.call("CFreeBuildingMgr", "rbClick");
     return;
   }
   if (_nOperateMode != 0 || m_nMouseOperation == 28) return;

@@ -119,7 +119,8 @@ TEST_F(GameCursorTest, ACorpseThatIsNoNpcShowsTheEmptyCursor) {
 // A siege enemy and an attackable faction show the attack cursor before
 // the NPC type's.
 TEST_F(GameCursorTest, ASiegeEnemyNpcShowsTheAttackCursor) {
-  script("SiegeWar = {isHostile = function(u, n) return u.name == 'user' and n.name == 'gate' end}");
+  script(
+      "SiegeWar = {isHostile = function(u, n) return u.name == 'user' and n.name == 'gate' end}");
   hover(make("gate", 3, 12));
   game_->resetMouseOpCursor();
   hover(make("shop", 3, 12));
@@ -196,8 +197,9 @@ TEST_F(GameCursorTest, AResourceNpcShowsItsNameAndTheProfessionLine) {
   // A shop has no tooltip; the manor's prompt of the NPC's id shows when
   // the scripts give one.
   orvix::script::regKernelFunctions(lua_);
-  script("Manor = {Manager_c = {getNpcPrompt = function(id) "
-         "if id._Key == 9 then return 'my farm' end end}}");
+  script(
+      "Manor = {Manager_c = {getNpcPrompt = function(id) "
+      "if id._Key == 9 then return 'my farm' end end}}");
   CClientCharNPC* farm = make("shop", 3, 12);
   farm->MPID = bxMPID{9, 2};
   hover(farm);
@@ -208,8 +210,9 @@ TEST_F(GameCursorTest, AResourceNpcShowsItsNameAndTheProfessionLine) {
 // The same mode again changes nothing, not even the cursor; a new mode
 // with the interface flag hides the mode dialogs, the tooltip and menus.
 TEST_F(GameCursorTest, SettingTheCurrentModeAgainChangesNothing) {
-  script("hidden = {} PK = {PKModeDlg = {hide = function(self) hidden[#hidden + 1] = 'pk' end}}"
-         " Difficulty = {hide = function(self) hidden[#hidden + 1] = 'difficulty' end}");
+  script(
+      "hidden = {} PK = {PKModeDlg = {hide = function(self) hidden[#hidden + 1] = 'pk' end}}"
+      " Difficulty = {hide = function(self) hidden[#hidden + 1] = 'difficulty' end}");
   game_->SetMouseOperation(5, true);
   EXPECT_EQ(cursors_, std::vector<int32_t>{10});
   EXPECT_EQ(port_.take(), (std::vector<std::string>{"hidePrompt", "hidePopMenus"}));

@@ -96,6 +96,24 @@ class ViewInputTest : public HeadlessGameTest {
     made.dialogPort = &port_;
     made.notices = &notices_;
     made.seatPassengers = [this](CClientCharBase* vehicle) { return seats_[vehicle]; };
+    made.groundPick = [this](uint32_t, orvix::math::Vector3f& hit) {
+      recorder_.note("groundPick");
+      hit = {4.0f, 0.0f, 9.0f};
+      return true;
+    };
+    made.walk = [this](CClientCharBase&, const orvix::math::Vector3f& point, float distance, bool) {
+      recorder_.note("walk " + std::to_string(static_cast<int>(point.x)) + "," +
+                     std::to_string(static_cast<int>(point.z)) + " " +
+                     std::to_string(static_cast<int>(distance)));
+      return int32_t{1};
+    };
+    points_.dialogs.set([this](std::string_view name, std::string_view operation, int64_t) {
+      const std::string call = std::string(name) + ":" + std::string(operation);
+      if (call == "CDlgNPC:isShow") return int64_t{npcShown_ ? 1 : 0};
+      if (call == "CDlgChat:inputFocused") return int64_t{chatFocused_ ? 1 : 0};
+      recorder_.note(call);
+      return int64_t{0};
+    });
     game_ = std::make_unique<CGame>(std::move(made));
     user_ = new NotedUser(recorder_, "user", bxMPID{1, 1});
     ASSERT_EQ(luaL_dostring(lua_, "me = {name = 'user'}"), 0);
@@ -103,16 +121,20 @@ class ViewInputTest : public HeadlessGameTest {
     game_->setUser(user_);
     port_.take();
     cursors_.clear();
+    recorder_.calls.clear();
+    luabind::globals(lua_)["game"] = game_.get();
   }
   void TearDown() override {
     game_->m_pHilightChar = nullptr;
     user_->_objUnit = luabind::object();
     for (auto& character : owned_) character->_objUnit = luabind::object();
-    EXPECT_EQ(luaL_dostring(lua_, "me = nil Actor = nil GetCursorType = nil "
-                                  "LuaMouseOperationEvent = nil events = nil SiegeWar = nil "
-                                  "Common = nil PK = nil Difficulty = nil Manor = nil "
-                                  "homeNpcPlayEffect = nil homeNpcDelEffect = nil "
-                                  "P2PchatDoSend = nil Ai = nil LOOT = nil"),
+    EXPECT_EQ(luaL_dostring(lua_,
+                            "me = nil Actor = nil GetCursorType = nil "
+                            "LuaMouseOperationEvent = nil events = nil SiegeWar = nil "
+                            "Common = nil PK = nil Difficulty = nil Manor = nil "
+                            "homeNpcPlayEffect = nil homeNpcDelEffect = nil "
+                            "P2PchatDoSend = nil Ai = nil LOOT = nil game = nil "
+                            "TARGETINFO_LUA_C = nil"),
               0);
     game_.reset();
     owned_.clear();
@@ -138,6 +160,18 @@ class ViewInputTest : public HeadlessGameTest {
     owned_.push_back(std::move(character));
     return made;
   }
+  // The events "LuaMouseOperationEvent" heard, as "click,mode,kind,name".
+  void listenToScriptOperations() {
+    script(
+        "events = {} function LuaMouseOperationEvent(click, mode, kind, subject) "
+        "events[#events + 1] = click .. ',' .. mode .. ',' .. kind .. ',' .. "
+        "(type(subject) == 'table' and subject.name or tostring(subject)) end");
+  }
+  std::string events() {
+    const std::string heard = evaluate("return table.concat(events or {}, ';')");
+    EXPECT_EQ(luaL_dostring(lua_, "events = {}"), 0);
+    return heard;
+  }
   void script(const std::string& chunk) {
     ASSERT_EQ(luaL_dostring(lua_, chunk.c_str()), 0) << lua_tostring(lua_, -1);
   }
@@ -146,6 +180,10 @@ class ViewInputTest : public HeadlessGameTest {
   RecordingNotices notices_;
   NotedUser* user_ = nullptr;
   std::vector<std::unique_ptr<client::characters::CClientCharBase>> owned_;
+  // What the dialogs point answers: the NPC dialog shown, the chat input
+  // focused.
+  bool npcShown_ = false;
+  bool chatFocused_ = false;
   // The passengers of each vehicle by seat (null: a free seat).
   std::map<CClientCharBase*, std::vector<CClientCharBase*>> seats_;
 };
