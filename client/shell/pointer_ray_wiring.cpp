@@ -23,9 +23,8 @@ bool GroundAlongRay(orvix::engine::Node* level, const orvix::math::Vector3f& ori
                     const orvix::math::Vector3f& direction, float length,
                     orvix::math::Vector3f& hit, float& distance) {
   if (level == nullptr || !(length > 0.0f) || !std::isfinite(length)) return false;
-  orvix::engine::CollideRayParam ray{{origin.x, origin.y, origin.z},
-                                     {direction.x, direction.y, direction.z},
-                                     length};
+  orvix::engine::CollideRayParam ray{
+      {origin.x, origin.y, origin.z}, {direction.x, direction.y, direction.z}, length};
   std::array<float, 3 * kPointerRayContacts> positions{}, normals{};
   std::array<orvix::engine::CollideProperty*, kPointerRayContacts> properties{};
   const uint32_t count = orvix::engine::CollideRay(&ray, level, positions.data(), normals.data(),

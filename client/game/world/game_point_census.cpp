@@ -114,13 +114,21 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgInfoCard", "the information card"},
     {"CDlgItem", "the inventory dialog"},
     {"CDlgManufacture", "the manufacture and disenchant dialogs"},
+    {"CDlgMap", "the world map"},
     {"CDlgMobBook", "the monster book"},
     {"CDlgNPC", "the NPC dialog"},
+    {"CDlgPet", "the pet dialog"},
+    {"CDlgPopMenu", "the popup menu"},
     {"CDlgProfession", "the profession dialog"},
+    {"CDlgPrompt", "the tooltips"},
+    {"CDlgSmallMap", "the mini-map"},
     {"CDlgStall", "stalls"},
+    {"CDlgStallBuy", "stalls"},
     {"CDlgTeach", "the recipe and skill teachers"},
     {"CDlgTradeNPC", "the NPC shop"},
     {"CDlgTradePlayer", "trade between players"},
+    {"CQuestManage", "the quest log"},
+    {"DlgPlayerPopMenu", "the player popup menu"},
 };
 
 // A point of the game is filled while it holds a handler.

@@ -24,7 +24,7 @@ struct ClickCase {
   int32_t mode;
   const char* target;  // "ann" (a player), "user", "keeper" (an NPC), "pet", "guard", "car"
   bool locked;
-  std::vector<std::string> port;  // the dialog port's calls after hidePopMenus
+  std::vector<std::string> port;   // the dialog port's calls after hidePopMenus
   std::vector<std::string> point;  // the dialogs point's calls
   const char* events;              // "LuaMouseOperationEvent"
   int32_t modeAfter;
@@ -83,9 +83,10 @@ class GameClickTest : public ViewInputTest {
     }
     targets_["car"] = make("car", 8);
     listenToScriptOperations();
-    script("clicked = {} TARGETINFO_LUA_C = {onMouseLBClickChar = function(c) "
-           "clicked[#clicked + 1] = c.name end} "
-           "Common = {OnMouseLBClickNPC = function(n) return n.name == 'guard' end}");
+    script(
+        "clicked = {} TARGETINFO_LUA_C = {onMouseLBClickChar = function(c) "
+        "clicked[#clicked + 1] = c.name end} "
+        "Common = {OnMouseLBClickNPC = function(n) return n.name == 'guard' end}");
     recorder_.calls.clear();
   }
   void TearDown() override {
@@ -121,8 +122,9 @@ TEST_F(GameClickTest, AClickOnACharacterDoesWhatItsModeDoesWithItsType) {
 // the mouse; the ground area selection picks nothing and confirms there.
 TEST_F(GameClickTest, AClickOnTheGroundWalksTheUserThereOrConfirmsTheArea) {
   // The state rule: walking (action 2) is allowed in the idle state.
-  script("STATE = STATE or {} STATE.EntityFSM = STATE.EntityFSM or {} "
-         "STATE.EntityFSM[2] = {[2] = 2}");
+  script(
+      "STATE = STATE or {} STATE.EntityFSM = STATE.EntityFSM or {} "
+      "STATE.EntityFSM[2] = {[2] = 2}");
   ASSERT_TRUE(zephrin::EntityFSM::getInstance().loaded() ||
               (zephrin::EntityFSM::getInstance().loadStateFSM(),
                zephrin::EntityFSM::getInstance().loaded()));

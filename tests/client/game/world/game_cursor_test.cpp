@@ -231,5 +231,36 @@ TEST_F(GameCursorTest, SettingTheCurrentModeAgainChangesNothing) {
   EXPECT_EQ(luaL_dostring(lua_, "hidden = nil"), 0);
 }
 
+// An empty hover in mode 0 shows the arrow and calls "homeNpcDelEffect",
+// whose call is logged when it took more than 4 ms; the tooltip hides.
+TEST_F(GameCursorTest, AnEmptyHoverLogsASlowHomeEffectCall) {
+  script("function homeNpcDelEffect() end");
+  for (uint32_t step : {4u, 5u}) {
+    SCOPED_TRACE(step);
+    tickStep_ = step;
+    log_.clear();
+    cursors_.clear();
+    game_->onMouseMove(10, 10, 1, 0, 0, 0);
+    EXPECT_EQ(logged("[lua homeNpcDelEffect ticks = " + std::to_string(step) + "\r\n"),
+              step > 4 ? 1u : 0u);
+    EXPECT_EQ(cursors_, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(port_.take(), std::vector<std::string>{"hidePrompt"});
+  }
+  tickStep_ = 0;
+}
+
+// A hovered lansquenet stands 0.1 higher until the hover leaves it.
+TEST_F(GameCursorTest, AHoveredLansquenetIsLiftedUntilTheHoverLeaves) {
+  CClientCharBase* soldier = make("soldier", 6);
+  soldier->_vPosition = {1.0f, 2.0f, 3.0f};
+  game_->hoverCharacter(soldier, false);
+  EXPECT_NEAR(soldier->_vPosition.y, 2.1f, 1e-5f);
+  game_->hoverCharacter(soldier, true);
+  EXPECT_NEAR(soldier->_vPosition.y, 2.1f, 1e-5f);
+  game_->hoverCharacter(nullptr, false);
+  EXPECT_NEAR(soldier->_vPosition.y, 2.0f, 1e-5f);
+  EXPECT_EQ(game_->m_pHilightChar, nullptr);
+}
+
 }  // namespace
 }  // namespace cvgame::world::test

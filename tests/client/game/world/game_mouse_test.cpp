@@ -138,5 +138,25 @@ TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) 
   EXPECT_EQ(picked->Name, "wolf");
 }
 
+// Nothing behind the ground is picked: the nearest figure counts only
+// when it is nearer along the ray than the ground's first contact.
+TEST_F(GameMouseTest, NothingBehindTheGroundIsPicked) {
+  struct Case {
+    int32_t mode;
+    float ground;
+    const char* picked;
+  } cases[] = {
+      {0, 3.5f, "wolf"}, {0, 3.0f, ""}, {0, 2.0f, ""}, {11, 2.0f, "user"}, {11, 1.0f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.ground));
+    game_->m_nMouseOperation = c.mode;
+    groundDistance_ = c.ground;
+    CClientCharBase* picked = game_->pickCharUnderMouse();
+    EXPECT_EQ(picked != nullptr ? picked->Name : "", c.picked);
+  }
+  game_->m_nMouseOperation = 0;
+}
+
 }  // namespace
 }  // namespace cvgame::world::test

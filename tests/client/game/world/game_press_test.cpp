@@ -17,7 +17,7 @@ namespace {
 struct PressCase {
   const char* name;
   bool right;
-  uint8_t cameraOption;  // the user record's mouse-steering byte
+  uint8_t cameraOption;        // the user record's mouse-steering byte
   std::vector<int32_t> moves;  // x of each move (y stays 100), from x = 100
   std::vector<float> frames;   // the frame times while held
   bool drag;

@@ -24,13 +24,14 @@ class GameRightClickTest : public ViewInputTest {
  protected:
   void SetUp() override {
     ViewInputTest::SetUp();
-    script("heard = {} hostile = {} "
-           "Actor = {isHostile = function(u, c) return hostile[c.name] end} "
-           "Ai = {startAutoAttack = function(c, kind, flag) "
-           "heard[#heard + 1] = 'attack ' .. c.name .. ' ' .. kind .. ' ' .. flag end} "
-           "Common = {OnMouseRBClickNPC = function(n) heard[#heard + 1] = 'npc ' .. n.name "
-           "return n.name == 'guard' end} "
-           "LOOT = {getLootsList = function(c) heard[#heard + 1] = 'loot ' .. c.name end}");
+    script(
+        "heard = {} hostile = {} "
+        "Actor = {isHostile = function(u, c) return hostile[c.name] end} "
+        "Ai = {startAutoAttack = function(c, kind, flag) "
+        "heard[#heard + 1] = 'attack ' .. c.name .. ' ' .. kind .. ' ' .. flag end} "
+        "Common = {OnMouseRBClickNPC = function(n) heard[#heard + 1] = 'npc ' .. n.name "
+        "return n.name == 'guard' end} "
+        "LOOT = {getLootsList = function(c) heard[#heard + 1] = 'loot ' .. c.name end}");
   }
   void TearDown() override {
     EXPECT_EQ(luaL_dostring(lua_, "heard = nil hostile = nil"), 0);

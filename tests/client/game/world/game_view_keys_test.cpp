@@ -25,15 +25,37 @@ struct KeyCase {
   bool up;  // a release instead of a press
   bool slotSelected, chatFocused;
   std::vector<std::string> port;
-  const char* heard;       // the scripts' calls
+  const char* heard;  // the scripts' calls
   int32_t modeBefore, modeAfter;
   std::vector<int32_t> cursors;
   uint32_t flagsAfter;  // the input flags from 0x0F
 };
 
 const KeyCase kKeyCases[] = {
-    {"numpad minus zooms out", 84, {}, false, false, false, {"zoom 1.25 [0.64, 1.953]"}, "", 0, 0, {}, 15},
-    {"numpad plus zooms in", 85, {}, false, false, false, {"zoom 0.8 [0.64, 1.953]"}, "", 0, 0, {}, 15},
+    {"numpad minus zooms out",
+     84,
+     {},
+     false,
+     false,
+     false,
+     {"zoom 1.25 [0.64, 1.953]"},
+     "",
+     0,
+     0,
+     {},
+     15},
+    {"numpad plus zooms in",
+     85,
+     {},
+     false,
+     false,
+     false,
+     {"zoom 0.8 [0.64, 1.953]"},
+     "",
+     0,
+     0,
+     {},
+     15},
     {"Alt+S sends the chat", 62, {kAlt}, false, false, false, {}, "send", 0, 0, {}, 15},
     {"S alone sends nothing", 62, {}, false, false, false, {}, "", 0, 0, {}, 15},
     {"Alt+J duels", 53, {kAlt}, false, false, false, {}, "", 0, 19, {28}, 15},
@@ -44,8 +66,18 @@ const KeyCase kKeyCases[] = {
     {"Alt+Tab does nothing", 2, {kAlt, kShift}, false, false, false, {}, "", 0, 0, {}, 15},
     {"Ctrl up ends the operation", 117, {}, true, false, false, {}, "", 11, 0, {1}, 15},
     {"Ctrl up without an operation", 118, {}, true, false, false, {}, "", 0, 0, {}, 15},
-    {"Alt+L up: the battle audience", 55, {kAlt}, true, false, false,
-     {"hidePrompt", "hidePopMenus"}, "hide", 0, 21, {1}, 15},
+    {"Alt+L up: the battle audience",
+     55,
+     {kAlt},
+     true,
+     false,
+     false,
+     {"hidePrompt", "hidePopMenus"},
+     "hide",
+     0,
+     21,
+     {1},
+     15},
     {"W up clears up", 66, {}, true, false, false, {}, "", 0, 0, {}, 11},
     {"S up clears down", 62, {}, true, false, false, {}, "", 0, 0, {}, 7},
     {"A up clears left", 44, {}, true, false, false, {}, "", 0, 0, {}, 14},
@@ -57,9 +89,10 @@ class GameViewKeysTest : public ViewInputTest {
  protected:
   void SetUp() override {
     ViewInputTest::SetUp();
-    script("heard = {} function P2PchatDoSend() heard[#heard + 1] = 'send' end "
-           "PK = {nextPKMode = function() heard[#heard + 1] = 'pk' end, "
-           "PKModeDlg = {hide = function(self) heard[#heard + 1] = 'hide' end}}");
+    script(
+        "heard = {} function P2PchatDoSend() heard[#heard + 1] = 'send' end "
+        "PK = {nextPKMode = function() heard[#heard + 1] = 'pk' end, "
+        "PKModeDlg = {hide = function(self) heard[#heard + 1] = 'hide' end}}");
   }
   void TearDown() override {
     EXPECT_EQ(luaL_dostring(lua_, "heard = nil"), 0);

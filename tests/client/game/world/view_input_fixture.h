@@ -95,6 +95,7 @@ class ViewInputTest : public HeadlessGameTest {
     GameServices made = services();
     made.dialogPort = &port_;
     made.notices = &notices_;
+    made.tickMs = [this] { return tick_ += tickStep_; };
     made.seatPassengers = [this](CClientCharBase* vehicle) { return seats_[vehicle]; };
     made.groundPick = [this](uint32_t, orvix::math::Vector3f& hit) {
       recorder_.note("groundPick");
@@ -183,6 +184,9 @@ class ViewInputTest : public HeadlessGameTest {
   // What the dialogs point answers: the NPC dialog shown, the chat input
   // focused.
   bool npcShown_ = false;
+  // The milliseconds clock: each reading moves it on by the step.
+  uint32_t tick_ = 1000;
+  uint32_t tickStep_ = 0;
   bool chatFocused_ = false;
   // The passengers of each vehicle by seat (null: a free seat).
   std::map<CClientCharBase*, std::vector<CClientCharBase*>> seats_;
