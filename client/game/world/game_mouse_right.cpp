@@ -82,7 +82,8 @@ bool CGame::rightClickCharacter(CClientCharBase* hovered, int32_t x, int32_t y) 
     if (mode != 0) return true;
     if (isHostile(hovered)) {
       if (m_pUser != nullptr)
-        m_pUser->setTargetInfo(1, static_cast<uint8_t>(hovered->getType()), hovered->MPID);
+        m_pUser->setTargetInfo(static_cast<uint8_t>(hovered->getType()),
+                               client::characters::kNoTargetIndex, hovered->MPID);
       orvix::script::ScriptCall("[CGame::OnMouseRBClick] Ai.startAutoAttack", [&](lua_State* L) {
         if (!pushTableFunction(L, "Ai", "startAutoAttack")) return;
         pushUnit(L, hovered);
@@ -122,7 +123,8 @@ bool CGame::rightClickCharacter(CClientCharBase* hovered, int32_t x, int32_t y) 
   }
   if (type == client::characters::CHARTYPE_NPCCORPSE && mode == 0) {
     if (m_pUser != nullptr)
-      m_pUser->setTargetInfo(1, static_cast<uint8_t>(hovered->getType()), hovered->MPID);
+      m_pUser->setTargetInfo(static_cast<uint8_t>(hovered->getType()),
+                             client::characters::kNoTargetIndex, hovered->MPID);
     lootTarget(hovered);
   }
   return false;

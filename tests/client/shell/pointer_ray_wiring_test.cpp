@@ -38,8 +38,8 @@ class PointerRayTest : public ::testing::Test {
     orvix::test::registerSceneTestClasses();
     ASSERT_TRUE(orvix::engine::startCollisionLibrary());
     orvix::kernel::AutorefObject made = q5Kernel_CreateObject("Group", "test::pointerLevel");
-    level_ = orvix::utils::AutoRef<orvix::engine::Node>(
-        dynamic_cast<orvix::engine::Node*>(made.get()));
+    level_ =
+        orvix::utils::AutoRef<orvix::engine::Node>(dynamic_cast<orvix::engine::Node*>(made.get()));
     ASSERT_NE(level_.get(), nullptr);
     level_->createODESpace();
   }
@@ -68,10 +68,10 @@ class PointerRayTest : public ::testing::Test {
 };
 
 TEST_F(PointerRayTest, TheFirstGroundContactFacingTheRayIsTheGround) {
-  addBox(0.0f, orvix::engine::COLLIDE_SKIN_GRASS);    // the ground
-  addBox(3.0f, orvix::engine::COLLIDE_WATER);         // water above it
-  addBox(5.0f, orvix::engine::COLLIDE_PASS_CAMERA);   // a roof the camera sees through
-  addBox(7.0f, orvix::engine::COLLIDE_AIR_WALL);      // an air wall
+  addBox(0.0f, orvix::engine::COLLIDE_SKIN_GRASS);   // the ground
+  addBox(3.0f, orvix::engine::COLLIDE_WATER);        // water above it
+  addBox(5.0f, orvix::engine::COLLIDE_PASS_CAMERA);  // a roof the camera sees through
+  addBox(7.0f, orvix::engine::COLLIDE_AIR_WALL);     // an air wall
   ASSERT_TRUE(ground({0, 10, 0}, {0, -1, 0}, 100));
   EXPECT_NEAR(hit_.y, 0.0f, 1e-4f);
   EXPECT_NEAR(distance_, 10.0f, 1e-4f);

@@ -118,6 +118,26 @@ TEST_F(GameClickTest, AClickOnACharacterDoesWhatItsModeDoesWithItsType) {
   }
 }
 
+// A failing or missing "Common.OnMouseLBClickNPC" takes nothing: the
+// mode's own step follows, and the failure is logged with the click's
+// label.
+TEST_F(GameClickTest, AnNpcClickGoesOnWhenTheScriptsFailOrHaveNoHandler) {
+  for (const char* handler :
+       {"Common = {OnMouseLBClickNPC = function() error('broken') end}", "Common = nil"}) {
+    SCOPED_TRACE(handler);
+    script(handler);
+    game_->m_nMouseOperation = 18;
+    game_->m_pHilightChar = targets_.at("guard");
+    log_.clear();
+    game_->OnMouseLBClick(5, 6);
+    EXPECT_EQ(port_.take(), (std::vector<std::string>{"hidePopMenus", "useItem guard 2 127"}));
+    size_t failures = 0;
+    for (const std::string& line : log_.messages())
+      failures += line.find("call CGame::OnMouseLBClickChar") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(failures, std::string(handler) == "Common = nil" ? 0u : 1u);
+  }
+}
+
 // Without a hovered character a click walks the user to the ground under
 // the mouse; the ground area selection picks nothing and confirms there.
 TEST_F(GameClickTest, AClickOnTheGroundWalksTheUserThereOrConfirmsTheArea) {

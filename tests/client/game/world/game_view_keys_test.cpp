@@ -163,6 +163,25 @@ TEST_F(GameViewKeysTest, TheGiveKeyRefusesADeadUserAndAMissingSendIsLogged) {
   EXPECT_EQ(logged("[CGame::OnKeyDown]: P2PchatDoSend is not function! \r\n"), 1u);
 }
 
+// A failing "PK.nextPKMode" or "P2PchatDoSend" is logged with the key's
+// label and changes nothing.
+TEST_F(GameViewKeysTest, AFailingKeyScriptIsLogged) {
+  script(
+      "PK = {nextPKMode = function() error('no mode') end} "
+      "function P2PchatDoSend() error('no chat') end");
+  game_->m_nInputFlags = 0;
+  view_.heldKeys_ = {kCtrl};
+  game_->OnKeyDown(44);
+  view_.heldKeys_ = {kAlt};
+  game_->OnKeyDown(62);
+  size_t failures = 0;
+  for (const std::string& line : log_.messages())
+    failures += line.find("call CGame::OnKeyDown") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(failures, 2u);
+  EXPECT_EQ(game_->getMouseOperation(), 0);
+  EXPECT_EQ(game_->m_nInputFlags, 0u);
+}
+
 // Shift+Tab and Ctrl+Shift+Tab take the user's remembered targets back
 // while they are still there.
 TEST_F(GameViewKeysTest, TabWithShiftReselectsARememberedTarget) {
