@@ -44,6 +44,7 @@ void CGame::OnMouseRBDown(int32_t x, int32_t y) {
 
 void CGame::OnMouseRBUp(int32_t, int32_t) {
   hideModeDialogs();
+  const bool held = (m_nInputFlags & KEYFLAG_RB) != 0;
   if (releaseButton(KEYFLAG_RB, KEYFLAG_LB)) {
     const int32_t x = m_ptButtonDown[0], y = m_ptButtonDown[1];
     if (m_bRightDrag) {
@@ -52,6 +53,8 @@ void CGame::OnMouseRBUp(int32_t, int32_t) {
       OnMouseRBClick(x, y);
       onMouseMove(x, y, 0, 0, 0, 1);
     }
+  } else if (held) {
+    return;  // the left button still held keeps the press
   }
   resetMouseOpCursor();
   m_bRightDrag = 0;

@@ -116,6 +116,17 @@ TEST_F(GamePressTest, TheScriptsKeyFlagFollowsTheHeldButtons) {
   game_->OnMouseRBUp(12, 12);
   EXPECT_EQ(flag(), "0");
   EXPECT_EQ(clicks(), 1u);
+  // The right button released first with the left held stops there: no
+  // click and no cursor; the left release then clicks.
+  game_->OnMouseLBDown(10, 10);
+  game_->OnMouseRBDown(12, 12);
+  cursors_.clear();
+  game_->OnMouseRBUp(12, 12);
+  EXPECT_EQ(flag(), "16");
+  EXPECT_TRUE(cursors_.empty());
+  EXPECT_EQ(clicks(), 0u);
+  game_->OnMouseLBUp(10, 10);
+  EXPECT_EQ(clicks(), 1u);
   game_->OnMouseLBDown(10, 10);
   game_->OnMouseRBDown(12, 12);
   game_->onWindowActivate(true);

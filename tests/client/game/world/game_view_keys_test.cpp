@@ -201,6 +201,21 @@ TEST_F(GameViewKeysTest, TabWithShiftReselectsARememberedTarget) {
   EXPECT_EQ(target, ann->MPID);
 }
 
+// The dialog toggles show a hidden dialog and hide a shown one; the world
+// map opens at the player's map with (1, 1).
+TEST_F(GameViewKeysTest, TheDialogTogglesShowAHiddenDialogAndHideAShownOne) {
+  game_->toggleQuestDlg();
+  port_.questShown = true;
+  game_->toggleQuestDlg();
+  game_->toggleWorldMap();
+  port_.mapShown = true;
+  game_->toggleWorldMap();
+  game_->toggleProfessionDlg();
+  EXPECT_EQ(port_.take(),
+            (std::vector<std::string>{"questLog show", "questLog hide", "worldMap open 1,1",
+                                      "worldMap hide", "profession toggle"}));
+}
+
 // Without a user, or while its input is locked, no key does anything.
 TEST_F(GameViewKeysTest, ALockedUserTakesNoKey) {
   game_->m_bUserInputLocked = 1;
