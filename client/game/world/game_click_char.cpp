@@ -4,6 +4,9 @@
 // used on it, a duel, ...). Operations above 32 belong to the scripts.
 #include <lua.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <luabind/luabind.hpp>
 
 #include "client/characters/client_char_npc.h"
@@ -15,6 +18,7 @@
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
 #include "script_calls.h"
+#include "zephrin/item_info.h"
 
 namespace cvgame::world {
 
@@ -33,6 +37,10 @@ constexpr uint8_t kNoPetSlot = 0x7F;
 // The caster kinds of a selection: the user's mercenary and its vehicle.
 constexpr uint8_t kCasterMercenary = 0x7E;
 constexpr uint8_t kCasterVehicle = 0x7D;
+// A selection whose source is an item, and the item function that holds
+// its skill (X the skill id, Y its level).
+constexpr uint8_t kSourceItem = 24;
+constexpr uint16_t kItemSkillFunction = 25;
 
 void closeNpcDialog(GamePoints* points) {
   if (points != nullptr && points->dialogs.call("CDlgNPC", "isShow") != 0)
@@ -93,15 +101,20 @@ void CGame::LuaControlMouseOperation(int32_t clickType, int32_t eventKind, int32
 bool CGame::useSkillOnClicked(CClientCharBase* character) {
   if (services_.points == nullptr) return false;
   GamePoint& dialogs = services_.points->dialogs;
-  const int64_t key = m_regionSelection.skillKey;
-  if (m_nRegionSelectKind == 24 || dialogs.call("CDlgSkill", "hasRecord", key) == 0) {
-    // An item's skill is resolved through its item record, not built here.
-    if (m_nRegionSelectKind == 24) {
-      static cvdata::AbsentPartNotes notes("CGame");
-      notes.note("OnMouseLBClickChar", "an item's skill used on a clicked character");
-    }
-    return m_nMouseOperation == 25;
+  int64_t key = m_regionSelection.skillKey;
+  uint32_t itemId = 0;
+  if (m_nRegionSelectKind == kSourceItem) {
+    // The item's first skill function names the skill and its level.
+    itemId = m_regionSelection.sourceValue;
+    const zephrin::ItemInfoClient* item = itemInfo(itemId);
+    if (item == nullptr) return true;
+    const auto* slot =
+        std::find(std::begin(item->functionId), std::end(item->functionId), kItemSkillFunction);
+    if (slot == std::end(item->functionId)) return true;
+    const size_t at = static_cast<size_t>(slot - std::begin(item->functionId));
+    key = static_cast<int64_t>(item->valueX[at]) << 8 | (item->valueY[at] & 0xFF);
   }
+  if (dialogs.call("CDlgSkill", "hasRecord", key) == 0) return m_nMouseOperation == 25;
   if (m_pUser == nullptr) return false;
   const int32_t skill = static_cast<int32_t>(key >> 8);
   const int32_t level = static_cast<int32_t>(key & 0xFF);
@@ -111,8 +124,9 @@ bool CGame::useSkillOnClicked(CClientCharBase* character) {
     static cvdata::AbsentPartNotes notes("CGame");
     notes.note("OnMouseLBClickChar", "a mercenary's or vehicle's skill on a clicked character");
   } else {
-    m_pUser->useSkillAsAbility(m_nRegionSelectKind, m_regionSelection.sourceValue, skill, level, 0,
-                               character, &character->_vPosition, false);
+    m_pUser->useSkillAsAbility(m_nRegionSelectKind, m_regionSelection.sourceValue, skill, level,
+                               static_cast<int32_t>(itemId), character, &character->_vPosition,
+                               false);
   }
   if (m_nMouseOperation != 0) stopMouseOperation();
   return true;

@@ -138,6 +138,49 @@ TEST_F(GameClickTest, AnNpcClickGoesOnWhenTheScriptsFailOrHaveNoHandler) {
   }
 }
 
+// A skill's selection on a clicked character: an item's skill comes from
+// its first skill function (a missing item stops the click); without the
+// skill book's record the ground area stops and the skill mode goes on to
+// the character's own step.
+TEST_F(GameClickTest, ASkillSelectionResolvesItsSkillBeforeTheClick) {
+  std::vector<int64_t> asked;
+  points_.dialogs.set([&](std::string_view, std::string_view operation, int64_t value) {
+    if (operation == "hasRecord") asked.push_back(value);
+    return int64_t{0};
+  });
+  zephrin::ItemInfoClient scroll;
+  scroll.functionId[1] = 7;
+  scroll.functionId[2] = 25;
+  scroll.valueX[2] = 77;
+  scroll.valueY[2] = 3;
+  items_[500] = scroll;
+  struct Case {
+    int32_t mode;
+    uint8_t kind;
+    uint16_t source;
+    uint32_t key;
+    std::vector<int64_t> asked;
+    const char* events;
+  } cases[] = {
+      {25, 24, 500, 0, {77 << 8 | 3}, ""},
+      {25, 24, 501, 0, {}, ""},
+      {11, 1, 4, 0x1234, {0x1234}, ""},
+  };
+  game_->m_pHilightChar = ann_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    asked.clear();
+    game_->m_nMouseOperation = c.mode;
+    game_->m_nRegionSelectKind = c.kind;
+    game_->m_regionSelection.sourceValue = c.source;
+    game_->m_regionSelection.skillKey = c.key;
+    game_->OnMouseLBClick(5, 6);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(game_->getMouseOperation(), c.mode);
+    EXPECT_EQ(events(), c.events);
+  }
+}
+
 // Without a hovered character a click walks the user to the ground under
 // the mouse; the ground area selection picks nothing and confirms there.
 TEST_F(GameClickTest, AClickOnTheGroundWalksTheUserThereOrConfirmsTheArea) {

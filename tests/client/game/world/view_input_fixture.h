@@ -20,6 +20,7 @@
 #include "client/game/world/game_dialog_port.h"
 #include "game_fixture.h"
 #include "player_notice_fixture.h"
+#include "zephrin/item_info.h"
 
 namespace cvgame::world::test {
 
@@ -96,6 +97,10 @@ class ViewInputTest : public HeadlessGameTest {
     made.dialogPort = &port_;
     made.notices = &notices_;
     made.tickMs = [this] { return tick_ += tickStep_; };
+    made.itemInfo = [this](uint32_t id) -> const zephrin::ItemInfoClient* {
+      const auto found = items_.find(id);
+      return found != items_.end() ? &found->second : nullptr;
+    };
     made.seatPassengers = [this](CClientCharBase* vehicle) { return seats_[vehicle]; };
     made.groundPick = [this](uint32_t, orvix::math::Vector3f& hit) {
       recorder_.note("groundPick");
@@ -184,6 +189,8 @@ class ViewInputTest : public HeadlessGameTest {
   // What the dialogs point answers: the NPC dialog shown, the chat input
   // focused.
   bool npcShown_ = false;
+  // The item table (an id it lacks has no record).
+  std::map<uint32_t, zephrin::ItemInfoClient> items_;
   // The milliseconds clock: each reading moves it on by the step.
   uint32_t tick_ = 1000;
   uint32_t tickStep_ = 0;
