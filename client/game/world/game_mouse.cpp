@@ -54,6 +54,8 @@ void CGame::OnMouseLBDown(int32_t x, int32_t y) {
 }
 
 void CGame::OnMouseLBUp(int32_t, int32_t) {
+  // A release while a map loads is not the game view's.
+  if (!m_bLevelLoaded) return;
   if (releaseButton(KEYFLAG_LB, KEYFLAG_RB)) {
     const int32_t x = m_ptButtonDown[0], y = m_ptButtonDown[1];
     if (_nOperateMode == 0) {

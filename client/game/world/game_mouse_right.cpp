@@ -44,6 +44,7 @@ void CGame::OnMouseRBDown(int32_t x, int32_t y) {
 
 void CGame::OnMouseRBUp(int32_t, int32_t) {
   hideModeDialogs();
+  if (!m_bLevelLoaded) return;
   const bool held = (m_nInputFlags & KEYFLAG_RB) != 0;
   if (releaseButton(KEYFLAG_RB, KEYFLAG_LB)) {
     const int32_t x = m_ptButtonDown[0], y = m_ptButtonDown[1];

@@ -58,6 +58,7 @@ class GameMouseTest : public AppearingPlayerTest {
     // never met.
     figured(user_ = new NotedUser(recorder_, "user", bxMPID{1, 1}), ClientCharKind::User, 1.0f);
     game_->setUser(user_);
+    game_->m_bLevelLoaded = 1;
     figured(player_, ClientCharKind::Player, 4.0f);
     const struct {
       const char* name;

@@ -84,6 +84,20 @@ TEST_F(GamePressTest, APressIsAClickOrADragByItsHoldAndMovement) {
   }
 }
 
+// While a map loads the releases are not the game view's: the buttons
+// stay held and nothing is clicked.
+TEST_F(GamePressTest, AReleaseWhileAMapLoadsIsIgnored) {
+  game_->OnMouseLBDown(10, 10);
+  game_->OnMouseRBDown(10, 10);
+  game_->m_bLevelLoaded = 0;
+  game_->OnMouseLBUp(10, 10);
+  game_->OnMouseRBUp(10, 10);
+  EXPECT_EQ(game_->m_nInputFlags & (KEYFLAG_LB | KEYFLAG_RB), KEYFLAG_LB | KEYFLAG_RB);
+  EXPECT_EQ(clicks(), 0u);
+  game_->m_bLevelLoaded = 1;
+  game_->onWindowActivate(false);
+}
+
 // The steered camera turns with the mouse and keeps the press's cursor
 // place; a tilt in option 2 keeps the offset's length.
 TEST_F(GamePressTest, TheSteeredCameraTurnsAndTiltsWithTheMouse) {

@@ -125,6 +125,7 @@ class ViewInputTest : public HeadlessGameTest {
     ASSERT_EQ(luaL_dostring(lua_, "me = {name = 'user'}"), 0);
     user_->_objUnit = luabind::globals(lua_)["me"];
     game_->setUser(user_);
+    game_->m_bLevelLoaded = 1;
     port_.take();
     cursors_.clear();
     recorder_.calls.clear();
