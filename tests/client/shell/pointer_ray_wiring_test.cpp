@@ -82,6 +82,15 @@ TEST_F(PointerRayTest, TheFirstGroundContactFacingTheRayIsTheGround) {
   EXPECT_FALSE(ground({0, 10, 0}, {0, -1, 0}, 9));
 }
 
+// A wall behind the camera is not met; the ground in front is.
+TEST_F(PointerRayTest, AWallBehindTheCameraIsNotMet) {
+  addBox(0.0f, orvix::engine::COLLIDE_SKIN_GRASS);
+  addBox(12.0f, orvix::engine::COLLIDE_SKIN_STONE);  // from 11 to 12, behind the camera
+  ASSERT_TRUE(ground({0, 10, 0}, {0, -1, 0}, 100));
+  EXPECT_NEAR(hit_.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(distance_, 10.0f, 1e-4f);
+}
+
 TEST_F(PointerRayTest, OnlySurfacesThatAreNoGroundGiveNothing) {
   addBox(3.0f, orvix::engine::COLLIDE_WATER);
   addBox(5.0f, orvix::engine::COLLIDE_PASS_CAMERA | orvix::engine::COLLIDE_SKIN_STONE);
