@@ -3,6 +3,7 @@
 #include "client/hud/settings/system_menu_scripts.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "client/data/effect_res.h"
@@ -14,6 +15,7 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
+#include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
@@ -21,6 +23,7 @@
 #include "client/shell/keyboard_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
+#include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
@@ -165,6 +168,23 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.userRecord = ClientUserRecord();
   services.dialogPort = &ClientDialogPort();
   fillEffectServices(services);
+  services.setCursor = &SetClientCursor;
+  // The ground under the mouse: a click walks the user there, and the hover
+  // picks nothing behind it.
+  services.groundPick = [&view](uint32_t, orvix::math::Vector3f& hit) {
+    orvix::math::Vector3f origin, direction;
+    float length = 0.0f, distance = 0.0f;
+    return PointerRay(view, origin, direction, length) &&
+           GroundAlongRay(view.getRootLevel(), origin, direction, length, hit, distance);
+  };
+  services.groundDistance = [&view](const orvix::math::Vector3f& origin,
+                                    const orvix::math::Vector3f& direction, float length) {
+    orvix::math::Vector3f hit;
+    float distance = 0.0f;
+    return GroundAlongRay(view.getRootLevel(), origin, direction, length, hit, distance)
+               ? distance
+               : std::numeric_limits<float>::max();
+  };
   return services;
 }
 

@@ -83,23 +83,6 @@ GameNotices& CGame::notices() const {
   return services_.notices != nullptr ? *services_.notices : defaultGameNotices();
 }
 
-void CGame::stopMouseOperation() {
-  m_nMouseOperation = 0;
-  m_bMouseOperationPending = 0;
-  clearRegionSelectEffects();
-  if (services_.points == nullptr) return;
-  services_.points->dialogs.call("CGame", "resetMouseOpCursor");
-}
-
-void CGame::SetMouseOperation(int32_t mode, bool updateInterface) {
-  if (mode == m_nMouseOperation) return;
-  m_nMouseOperation = mode;
-  if (updateInterface) m_bMouseOperationPending = mode != 0 ? 1 : 0;
-  if (updateInterface && mode == 0) clearRegionSelectEffects();
-  if (services_.points == nullptr) return;
-  services_.points->dialogs.call("CGame", "resetMouseOpCursor");
-}
-
 int CGame::OnA2CPlayerError(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length) {
   cvgame::msg::PlayerErrorNotice record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;

@@ -113,7 +113,9 @@ void openFriendDlg(CGame&) {
     if (luabind::type(show) == LUA_TFUNCTION) show();
   });
 }
-void setMouseOperation(CGame& game, int mode, bool) { game.m_nMouseOperation = mode; }
+void setMouseOperation(CGame& game, int mode, bool updateInterface) {
+  game.SetMouseOperation(mode, updateInterface);
+}
 int getMouseOperation(const CGame& game) { return game.m_nMouseOperation; }
 int mouseKeyFlag(const CGame& game) { return static_cast<int>(game.m_nInputFlags); }
 void changeAmbient(CGame& game, const orvix::math::Vector3f& colour) {
@@ -196,7 +198,10 @@ constexpr Constant kOperateModes[] = {
     {"OPERATE_MODE_GAME", 0}, {"OPERATE_MODE_EDIT", 1}, {"OPERATE_MODE_EDIT_MANOR", 2}};
 constexpr Constant kKeyFlags[] = {{"KEYFLAG_LEFT", 1}, {"KEYFLAG_RIGHT", 2}, {"KEYFLAG_UP", 4},
                                   {"KEYFLAG_DOWN", 8}, {"KEYFLAG_LB", 16},   {"KEYFLAG_RB", 32}};
+constexpr Constant kMouseOperationTypes[] = {{"MOUSEOPERATIONTYPE_MOUSEON", 0},
+                                             {"MOUSEOPERATIONTYPE_MOUSECLICK", 1}};
 constexpr Family kGameFamilies[] = {{"MOUSEOPERATION", Store::Ordinary, kMouseOperations},
+                                    {"MOUSEOPERATIONTYPE", Store::Ordinary, kMouseOperationTypes},
                                     {"CURSORTYPE", Store::Ordinary, kCursorTypes},
                                     {"OPERATE_MODE", Store::Ordinary, kOperateModes},
                                     {"KEY_FLAG", Store::Ordinary, kKeyFlags}};

@@ -5,6 +5,9 @@
 
 #include "client/game/world/game.h"
 #include "client/view/my_view.h"
+#include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/manager.h"
+#include "orvix/glrender/render_window.h"
 #include "zephrin/server_events.h"
 
 namespace cvgame::world {
@@ -35,6 +38,18 @@ bool MyViewPort::pickRay(orvix::math::Vector3f& origin, orvix::math::Vector3f& d
   direction = ray.direction;
   length = ray.length;
   return true;
+}
+
+bool MyViewPort::guiRootShown() { return orvix::engine::DialogGuiRoot().isShown(); }
+void MyViewPort::showGuiRoot(bool shown) { orvix::engine::DialogGuiRoot().setVisible(shown); }
+
+void MyViewPort::warpCursor(int32_t x, int32_t y) { view_.setMousePos(x, y); }
+void MyViewPort::endDrag() {
+  if (orvix::glrender::IRenderWindow* window = view_.getWindow()) window->ReleaseCapture();
+}
+bool MyViewPort::keyHeld(uint32_t key) {
+  orvix::glrender::IRenderWindow* window = view_.getWindow();
+  return window != nullptr && window->IsKeyDown(static_cast<int>(key));
 }
 
 void MyViewPort::boxBackToLogin(const char* key) {

@@ -43,6 +43,35 @@ bool pushTableFunction(lua_State* L, const char* table, const char* function) {
   return true;
 }
 
+bool pushGlobalFunction(lua_State* L, const char* name) {
+  lua_getfield(L, LUA_GLOBALSINDEX, name);
+  if (lua_isfunction(L, -1)) return true;
+  lua_pop(L, 1);
+  return false;
+}
+
+bool pushNestedFunction(lua_State* L, std::initializer_list<const char*> tables,
+                        const char* function, bool self) {
+  const int top = lua_gettop(L);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  for (const char* table : tables) {
+    lua_getfield(L, -1, table);
+    lua_remove(L, -2);
+    if (!lua_istable(L, -1)) {
+      lua_settop(L, top);
+      return false;
+    }
+  }
+  lua_getfield(L, -1, function);
+  if (!lua_isfunction(L, -1)) {
+    lua_settop(L, top);
+    return false;
+  }
+  lua_insert(L, -2);
+  if (!self) lua_pop(L, 1);
+  return true;
+}
+
 bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& character,
                      const char* method) {
   if (!character._objActor.is_valid()) return false;
@@ -60,8 +89,10 @@ bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& ch
   return true;
 }
 
-void callPushed(lua_State* L, int nargs) {
-  if (lua_pcall(L, nargs, 0, 0) != 0) throw luabind::error(L);
+void callPushed(lua_State* L, int nargs) { callPushedFor(L, nargs, 0); }
+
+void callPushedFor(lua_State* L, int nargs, int nresults) {
+  if (lua_pcall(L, nargs, nresults, 0) != 0) throw luabind::error(L);
 }
 
 }  // namespace cvgame::world

@@ -6,6 +6,8 @@
 // whose error the ScriptCall label reports.
 #include <lua.h>
 
+#include <initializer_list>
+
 namespace client::characters {
 class CClientCharBase;
 }
@@ -19,6 +21,15 @@ bool pushScriptFunction(lua_State* L, const char* dotted);
 // The same for a global table's function, looked up at the call without
 // the kept references.
 bool pushTableFunction(lua_State* L, const char* table, const char* function);
+// A global function by its plain name; false (stack as found) while it
+// is none.
+bool pushGlobalFunction(lua_State* L, const char* name);
+// The function of a table reached from the globals along the path of
+// table names (for "Manor.Manager_c", {"Manor", "Manager_c"}); with self
+// the table follows it, for a call in method style. False (stack as
+// found) when a table or the function is missing.
+bool pushNestedFunction(lua_State* L, std::initializer_list<const char*> tables,
+                        const char* function, bool self);
 // The character's actor method with its actor table above it, ready for a
 // call in method style; false (stack as found) without either.
 bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& character,
@@ -26,5 +37,7 @@ bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& ch
 // Calls the function under its nargs arguments, no results; raises the
 // script's error.
 void callPushed(lua_State* L, int nargs);
+// The same keeping nresults results on the stack.
+void callPushedFor(lua_State* L, int nargs, int nresults);
 
 }  // namespace cvgame::world

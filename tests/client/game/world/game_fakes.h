@@ -5,6 +5,7 @@
 // dialog.
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,14 @@ class RecordingViewPort : public GameViewPort {
     length = 300.0f;
     return true;
   }
+  // The render window's services: warps and drag ends noted, the held
+  // keys the test gives.
+  void warpCursor(int32_t x, int32_t y) override {
+    recorder_.note("view:warp " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void endDrag() override { recorder_.note("view:endDrag"); }
+  bool keyHeld(uint32_t key) override { return heldKeys_.count(key) != 0; }
+  std::set<uint32_t> heldKeys_;
   CGame* game = nullptr;
   bool rayGiven_ = false;
   orvix::math::Vector3f rayOrigin_, rayDirection_;

@@ -9,6 +9,7 @@
 #include <lua.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ class HeadlessGameTest : public ::testing::Test {
       const auto found = pets_.find(player);
       return found != pets_.end() ? found->second : nullptr;
     };
+    services.setCursor = [this](int32_t type) { cursors_.push_back(type); };
+    services.groundDistance = [this](const orvix::math::Vector3f&, const orvix::math::Vector3f&,
+                                     float) { return groundDistance_; };
     return services;
   }
   NotedPlayer* addPlayer(const std::string& name, uint32_t key) {
@@ -92,6 +96,10 @@ class HeadlessGameTest : public ::testing::Test {
   GamePoints points_;
   zephrin::FormulaManager formulas_;
   std::map<CClientCharBase*, CClientCharBase*> pets_;
+  // The cursor types shown, in order.
+  std::vector<int32_t> cursors_;
+  // How far along the mouse ray the ground is (none: the largest float).
+  float groundDistance_ = std::numeric_limits<float>::max();
   lua_State* lua_ = nullptr;
   orvix::test::CaptureAppender log_;
   std::unique_ptr<CGame> game_;

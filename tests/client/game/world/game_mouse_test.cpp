@@ -58,6 +58,7 @@ class GameMouseTest : public AppearingPlayerTest {
     // never met.
     figured(user_ = new NotedUser(recorder_, "user", bxMPID{1, 1}), ClientCharKind::User, 1.0f);
     game_->setUser(user_);
+    game_->m_bLevelLoaded = 1;
     figured(player_, ClientCharKind::Player, 4.0f);
     const struct {
       const char* name;
@@ -93,22 +94,30 @@ TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) 
   struct Case {
     const char* name;
     int32_t mode, operateMode;
-    bool ray, press, drag;
+    bool ray, press, drag, editing;
     const char* clicked;
   };
+  bool editing = false;
+  points_.freeBuilding.set([&](std::string_view, std::string_view operation, int64_t) {
+    return int64_t{operation == "lbUp" && editing ? 1 : 0};
+  });
   for (const Case& c : {
-           Case{"a click", 0, 0, true, true, false, "wolf"},
-           Case{"a skill's target mode", 11, 0, true, true, false, "user"},
-           Case{"an item's target mode", 18, 0, true, true, false, "user"},
-           Case{"a drag", 0, 0, true, true, true, ""},
-           Case{"the free-building edit", 0, 1, true, true, false, ""},
-           Case{"no ray", 0, 0, false, true, false, ""},
-           Case{"a release without a press", 0, 0, true, false, false, ""},
+           Case{"a click", 0, 0, true, true, false, false, "wolf"},
+           Case{"a skill's target mode", 11, 0, true, true, false, false, "user"},
+           Case{"an item's target mode", 18, 0, true, true, false, false, "user"},
+           Case{"a drag", 0, 0, true, true, true, false, ""},
+           Case{"the free-building edit in progress", 0, 1, true, true, false, true, ""},
+           Case{"the free-building edit done", 0, 1, true, true, false, false, "wolf"},
+           Case{"another operate mode", 0, 3, true, true, false, false, ""},
+           Case{"no ray", 0, 0, false, true, false, false, ""},
+           Case{"a release without a press", 0, 0, true, false, false, false, ""},
        }) {
     SCOPED_TRACE(c.name);
     game_->m_nMouseOperation = c.mode;
     game_->_nOperateMode = c.operateMode;
+    editing = c.editing;
     view_.rayGiven_ = c.ray;
+    game_->onMouseMove(200, 150, 0, 0, 0, 0);
     if (c.press) game_->OnMouseLBDown(200, 150);
     EXPECT_EQ(game_->m_nInputFlags & 16u, c.press ? 16u : 0u);
     if (c.drag) game_->m_bLeftDrag = 1;
@@ -120,6 +129,7 @@ TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) 
   // Without the scripts' function a click changes nothing.
   game_->m_nMouseOperation = 0;
   game_->_nOperateMode = 0;
+  game_->onMouseMove(10, 10, 0, 0, 0, 0);
   ASSERT_EQ(luaL_dostring(lua_, "TARGETINFO_LUA_C = nil"), 0);
   game_->OnMouseLBDown(10, 10);
   game_->OnMouseLBUp(10, 10);
@@ -127,6 +137,26 @@ TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) 
   CClientCharBase* picked = game_->pickCharUnderMouse();
   ASSERT_NE(picked, nullptr);
   EXPECT_EQ(picked->Name, "wolf");
+}
+
+// Nothing behind the ground is picked: the nearest figure counts only
+// when it is nearer along the ray than the ground's first contact.
+TEST_F(GameMouseTest, NothingBehindTheGroundIsPicked) {
+  struct Case {
+    int32_t mode;
+    float ground;
+    const char* picked;
+  } cases[] = {
+      {0, 3.5f, "wolf"}, {0, 3.0f, ""}, {0, 2.0f, ""}, {11, 2.0f, "user"}, {11, 1.0f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.ground));
+    game_->m_nMouseOperation = c.mode;
+    groundDistance_ = c.ground;
+    CClientCharBase* picked = game_->pickCharUnderMouse();
+    EXPECT_EQ(picked != nullptr ? picked->Name : "", c.picked);
+  }
+  game_->m_nMouseOperation = 0;
 }
 
 }  // namespace

@@ -239,32 +239,35 @@ TEST_F(PlayerErrorTest, TheUsersCodesNeedAUser) {
   EXPECT_TRUE(recorder_.calls.empty());
 }
 
-// 118 ends a running mouse operation before its hint.
+// 118 ends a running mouse operation before its hint: the operation's
+// cursor gives way to the arrow.
 TEST_F(PlayerErrorTest, CanNotPkEndsARunningMouseOperation) {
   game_->m_nMouseOperation = 11;
   game_->m_bMouseOperationPending = 1;
   game_->m_regionEffects = {"region_select", 5, 2.0, 6};
+  cursors_.clear();
   EXPECT_EQ(error(118), 0);
   EXPECT_EQ(game_->getMouseOperation(), 0);
   EXPECT_EQ(game_->m_bMouseOperationPending, 0);
   EXPECT_EQ(recorder_.calls,
-            (std::vector<std::string>{"deleteEffect 6 0.000000", "deleteEffect 5 0.000000",
-                                      "CGame:resetMouseOpCursor 0"}));
+            (std::vector<std::string>{"deleteEffect 6 0.000000", "deleteEffect 5 0.000000"}));
   EXPECT_EQ(game_->m_regionEffects.effectId, -1);
   EXPECT_EQ(game_->m_regionEffects.trackId, -1);
   EXPECT_EQ(game_->m_regionEffects.name, "");
+  EXPECT_EQ(cursors_, std::vector<int32_t>{1});
   EXPECT_EQ(notices_.shown, std::vector<std::string>{"hint CAN_NOT_PK"});
 }
 
-// Switching the mouse operation: nothing for the current one; with the
-// interface flag a new operation is pending and 0 clears it with the area
-// effects; every change resets the cursor.
+// Switching the mouse operation: nothing for the current one, not even
+// the cursor; with the interface flag a new operation is pending and 0
+// clears it; every change shows the operation's cursor.
 TEST_F(PlayerErrorTest, TheMouseOperationSwitchesAndResetsItsCursor) {
+  cursors_.clear();
   game_->SetMouseOperation(29, false);
   EXPECT_EQ(game_->getMouseOperation(), 29);
   EXPECT_EQ(game_->m_bMouseOperationPending, 0);
   game_->SetMouseOperation(29, true);
-  EXPECT_EQ(recorder_.calls, std::vector<std::string>{"CGame:resetMouseOpCursor 0"});
+  EXPECT_EQ(cursors_, std::vector<int32_t>{42});
   game_->SetMouseOperation(12, true);
   EXPECT_EQ(game_->m_bMouseOperationPending, 1);
   recorder_.calls.clear();
@@ -272,8 +275,8 @@ TEST_F(PlayerErrorTest, TheMouseOperationSwitchesAndResetsItsCursor) {
   game_->SetMouseOperation(0, true);
   EXPECT_EQ(game_->getMouseOperation(), 0);
   EXPECT_EQ(game_->m_bMouseOperationPending, 0);
-  EXPECT_EQ(recorder_.calls,
-            (std::vector<std::string>{"deleteEffect 4 0.000000", "CGame:resetMouseOpCursor 0"}));
+  EXPECT_EQ(recorder_.calls, std::vector<std::string>{"deleteEffect 4 0.000000"});
+  EXPECT_EQ(cursors_, (std::vector<int32_t>{42, 15, 1}));
 }
 
 // The mall's cart button comes back only while the mall is shown.

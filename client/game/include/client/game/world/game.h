@@ -45,6 +45,7 @@ class CClientCharBase;
 class CClientCharNPC;
 class CClientCharPlayer;
 class CClientCharUser;
+struct UserTargetMemory;
 }  // namespace client::characters
 namespace cvdata {
 class GoodsListManager;
@@ -159,6 +160,9 @@ inline constexpr uint32_t CUSTOMEVENT_NPC_APPEAR = 29;
 // The cancel-cast request: the id, the user's MPID, the skill in use.
 inline constexpr uint16_t kCancelCastRequest = 1125;
 inline constexpr size_t kCancelCastBytes = 14;
+// The input flags' bits of the held mouse buttons.
+inline constexpr uint32_t KEYFLAG_LB = 16;
+inline constexpr uint32_t KEYFLAG_RB = 32;
 
 // "now + seconds left", held at the largest u64.
 uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft);
@@ -229,6 +233,14 @@ struct GameServices {
   // The ground under the mouse: the mouse ray cast into the level for the
   // contact kind; false without a hit (always when empty).
   std::function<bool(uint32_t contactKind, orvix::math::Vector3f& hit)> groundPick;
+  // How far along the ray the ground is: its first contact that is no
+  // pass-camera, water or air wall (0x02, 0x08, 0x10) and faces the ray;
+  // the largest float without one (always when empty).
+  std::function<float(const orvix::math::Vector3f& origin, const orvix::math::Vector3f& direction,
+                      float length)>
+      groundDistance;
+  // Shows a cursor type of the cursor table (empty: nothing is shown).
+  std::function<void(int32_t type)> setCursor;
   // The user's walk: to within the distance of the point (near), or to the
   // point with the distance as its tolerance; 0 nothing to do, 1 a walk
   // started, 2 no way. Empty: the user's own walk operations.
@@ -280,6 +292,9 @@ struct GameServices {
 // The mouse operations that may aim at the user itself: a skill's target,
 // an item's target, an item in battle.
 bool MouseModeAimsAtUser(int32_t mode);
+// The NPC types whose hover shows their name tooltip (the resource types
+// 101, 104, 107 and the types 8, 201, 204, 210, 213).
+bool NpcTypeNamedOnHover(uint32_t npcType);
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
  public:
@@ -408,18 +423,76 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The question box of the offer while it is open; null when none.
   orvix::engine::CMsgBox* resurrectionQuestion() const;
 
-  // ---- the left button in the game view (game_mouse.cpp) ----
-  // The press is remembered; its release without a drag is a click, which
-  // goes to the character under the mouse when there is one.
+  // ---- the buttons in the game view (game_mouse.cpp, game_mouse_right.cpp,
+  // game_click_char.cpp) ----
+  // A press is remembered (the cursor hidden); its release without a drag
+  // is a click on the hovered character or on the ground.
   void OnMouseLBDown(int32_t x, int32_t y) override;
   void OnMouseLBUp(int32_t x, int32_t y) override;
-  // The nearest character whose figure the pointer's ray meets: players
-  // with their shown pets, NPCs, corpses, mercenaries and vehicles; the
-  // user only in the modes that aim at it (11, 18, 20). Null for none.
+  void OnMouseLBClick(int32_t x, int32_t y);
+  // The nearest character whose figure the pointer's ray meets in front
+  // of the ground: players with their shown pets, NPCs, corpses,
+  // mercenaries and vehicles; the user only in the modes that aim at it
+  // (11, 18, 20). Null for none.
   CClientCharBase* pickCharUnderMouse();
-  // A left click on a character: "TARGETINFO_LUA_C.onMouseLBClickChar"
-  // with its script object, when the scripts define it.
+  // A left click on a character: "TARGETINFO_LUA_C.onMouseLBClickChar",
+  // then what the mouse operation does with the character's type.
   void OnMouseLBClickChar(CClientCharBase* character);
+  // The skill of the selection on the clicked character (modes 11, 25);
+  // true when the click is used up.
+  bool useSkillOnClicked(CClientCharBase* character);
+  // The mode's click on a player or the user, an NPC, a pet or lansquenet.
+  void clickPlayer(CClientCharBase* character);
+  void clickNpc(CClientCharBase* character);
+  void clickPet(CClientCharBase* pet);
+  // A button's press: the first press of the buttons is remembered (the
+  // cursor hidden) and is the press position of both.
+  void pressButton(uint32_t button, int32_t x, int32_t y);
+  // A button's release: false while it was not held or the other one
+  // still is; else the arrow, and the cursor back at the press.
+  bool releaseButton(uint32_t button, uint32_t other);
+  // The right press uses "RunWall", its release "StopRunWall"; a release
+  // without a drag is a right click: the hovered character's menu,
+  // attack, contact, vehicle or loot.
+  void OnMouseRBDown(int32_t x, int32_t y) override;
+  void OnMouseRBUp(int32_t x, int32_t y) override;
+  void OnMouseRBClick(int32_t x, int32_t y);
+  // The right click's step on the hovered character; true when it ends
+  // the click (no loot list on Shift).
+  bool rightClickCharacter(CClientCharBase* hovered, int32_t x, int32_t y);
+  // The view's right press in a mouse operation: 25 first loses its area
+  // effects, and every operation but 28 is cancelled.
+  int32_t mouseOperation() override { return m_nMouseOperation; }
+  void endMouseOperation() override { clearRegionSelectEffects(); }
+  void cancelMouseOperation() override { SetMouseOperation(0, true); }
+  // A deactivated window holds no button or key.
+  void onWindowActivate(bool active) override;
+  // A click in a script-defined operation (above 32) goes to
+  // "LuaMouseOperationEvent"(click type, operation, event kind, subject):
+  // a character's script object (kinds 0-3, 8, 13), a vehicle (14), a slot
+  // or index (4-7), nil for the records of kinds 9-12. Any other kind is
+  // logged.
+  void LuaControlMouseOperation(int32_t clickType, int32_t eventKind, int32_t operation,
+                                CClientCharBase* subject);
+  void LuaControlMouseOperation(int32_t clickType, int32_t eventKind, int32_t operation,
+                                int32_t index);
+  // Whether the user takes no mouse or key input now (none: it takes none).
+  bool userInputLocked() const { return m_pUser == nullptr || m_bUserInputLocked != 0; }
+  uint8_t m_bUserInputLocked = 0;
+  // The pixels moved while a button is held and the camera follows the
+  // mouse: 50 make the press a drag.
+  int32_t m_nDragDistance = 0;
+
+  // ---- operations whose bodies come with their own messages
+  // (game_view_requests.cpp: one Info line each) ----
+  void TeamRequest(CClientCharBase* player);
+  bool PKRequest(CClientCharBase* player, int32_t duelKind);
+  void requestBattleAudience(CClientCharBase* player);
+  void requestEnterVehicle(CClientCharBase* vehicle);
+  void openPlayerStall(CClientCharBase* player);
+  void P2PchatShowNewMsg();
+  void changeMountState();
+  void showFalseBattlefieldDlg();
 
   // ---- pets and the visibility of others (game_pets.cpp) ----
   // 207, 206, 215, 210, 209, 211: a player's pet shown, hidden, moved,
@@ -587,13 +660,35 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // ---- the hover (game_hover.cpp) ----
   // The mouse moved over the game view: the character under it becomes
   // the hovered one (m_pHilightChar) and glows, the one it left stops.
+  // A held button with the mouse-steered camera turns the camera and
+  // counts the drag instead; mode 25 picks nothing; then the area effect
+  // and the operation's cursor.
   void onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t buttons,
                    int32_t flag) override;
-  // The nearest shown figure's character that the mouse ray meets; the
-  // user only in the modes that aim at it (11, 18, 20). Null for none.
-  CClientCharBase* pickCharacter();
-  // Makes the character the hovered one (force: even when it already is).
+  // Makes the character the hovered one (force: even when it already is):
+  // the highlight, the head text and a lansquenet's lift follow it.
   void hoverCharacter(CClientCharBase* character, bool force);
+  // A held button with the mouse-steered camera (the option byte): the
+  // camera turns (and tilts in option 2), the cursor stays at the press,
+  // and 50 pixels of movement make the press a drag.
+  void steerCameraByMouse(int32_t x, int32_t y, int32_t dx, int32_t dy, uint8_t cameraOption);
+  // The hovered character is a lansquenet raised by the hover.
+  uint8_t m_bHilightLifted = 0;
+  // ---- the cursor (game_cursor.cpp) ----
+  // The cursor of the mode; in the hover modes the hovered character's
+  // cursor and tooltip.
+  void resetMouseOpCursor();
+  // The hovered NPC's cursor by its NPC type (mode 0 only).
+  void setCursorNPC(client::characters::CClientCharNPC* npc);
+  // "Actor.isHostile"(user, character); false without a user or function.
+  bool isHostile(CClientCharBase* character);
+  void setCursor(int32_t type);
+  // "PK.PKModeDlg:hide" and "Difficulty:hide", where the scripts have them.
+  void hideModeDialogs();
+  // A seat without a passenger, in the vehicle or a vehicle it carries.
+  bool vehicleHasFreePlace(CClientCharBase* vehicle, int depth = 0);
+  // The hovered NPC's effect, its manor prompt and its name tooltip.
+  void showNpcHover(client::characters::CClientCharNPC& npc);
   // Whether the character may glow under the mouse: not a gathering node
   // the user cannot gather.
   bool canHighlight(CClientCharBase* character);
@@ -952,7 +1047,21 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // cancelled (request 1125); then the focused chat input takes the key,
   // else the front-most shown dialog that is not pinned closes, else the
   // system menu opens or closes. Nothing without a user.
+  // The other keys of the game view: the mini-map zoom, chat (Alt+R,
+  // Alt+S), duel and give modes (Alt+J, Alt+A), the PK mode (Ctrl+A), Tab's
+  // targets; on release Ctrl ends an operation, Alt+Z hides the interface,
+  // Alt+L, Alt+X and F10, and the movement keys' bits.
   void OnKeyDown(uint32_t key) override;
+  void OnKeyUp(uint32_t key) override;
+  // A remembered target becomes the user's again while it still exists.
+  void reselectTarget(const client::characters::UserTargetMemory& memory);
+  // Every key down but Escape.
+  void onViewKeyDown(uint32_t key);
+  // Whether the view holds either key down.
+  bool keyHeld(uint32_t first, uint32_t second) const;
+  void toggleQuestDlg();
+  void toggleProfessionDlg();
+  void toggleWorldMap();
 
   // ---- display options and labels ----
   void updateUserNameShow(int32_t value);

@@ -19,6 +19,7 @@
 #include "client/game/world/dialog_port/profession_port.h"
 #include "client/game/world/dialog_port/stall_port.h"
 #include "client/game/world/dialog_port/teaching_port.h"
+#include "client/game/world/dialog_port/view_input_port.h"
 #include "client/game/world/dialog_port/wait_port.h"
 
 namespace cvgame::world {
@@ -36,6 +37,7 @@ class GameDialogPort : public NpcShopPort,
                        public CraftPort,
                        public ProfessionPort,
                        public MobBookPort,
-                       public WaitPort {};
+                       public WaitPort,
+                       public ViewInputPort {};
 
 }  // namespace cvgame::world

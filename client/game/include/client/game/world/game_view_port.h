@@ -3,6 +3,8 @@
 // the level it draws, the camera it looks through, the interface root and
 // its frame clock. The main view's adapter is MyViewPort; tests give a
 // recording one.
+#include <cstdint>
+
 #include "orvix/math/vector3f.h"
 
 namespace orvix::engine {
@@ -42,6 +44,12 @@ class GameViewPort {
                        float& /*length*/) {
     return false;
   }
+  // The render window's services for the mouse and the keys: the cursor
+  // put at a client point, the end of a drag (the capture released), and
+  // whether an engine key is held now.
+  virtual void warpCursor(int32_t /*x*/, int32_t /*y*/) {}
+  virtual void endDrag() {}
+  virtual bool keyHeld(uint32_t /*key*/) { return false; }
 };
 
 // The main view as the game object's port.
@@ -55,8 +63,9 @@ class MyViewPort : public GameViewPort {
   void setLevel(orvix::engine::Node* level) override;
   void setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
                        const orvix::math::Vector3f& up) override;
-  bool guiRootShown() override { return guiShown_; }
-  void showGuiRoot(bool shown) override { guiShown_ = shown; }
+  // The interface's root widget: shown or hidden whole.
+  bool guiRootShown() override;
+  void showGuiRoot(bool shown) override;
   void stopCameraPath() override {}
   void enterGame() override;
   void resetFrameTimer() override {}
@@ -64,10 +73,12 @@ class MyViewPort : public GameViewPort {
   void boxBackToLogin(const char* key) override;
   bool pickRay(orvix::math::Vector3f& origin, orvix::math::Vector3f& direction,
                float& length) override;
+  void warpCursor(int32_t x, int32_t y) override;
+  void endDrag() override;
+  bool keyHeld(uint32_t key) override;
 
  private:
   client::view::MyView& view_;
-  bool guiShown_ = true;
 };
 
 }  // namespace cvgame::world
