@@ -59,7 +59,7 @@ bool hostileTestExists(lua_State* L) {
                                "[CGame::SelectTargetList] - Actor.isHostile");
 }
 
-bool isHostile(CClientCharBase& user, CClientCharBase& other) {
+bool hostileTo(CClientCharBase& user, CClientCharBase& other) {
   return orvix::script::ScriptCallResult("CGame::SelectTargetList", false, [&](lua_State* L) {
     if (!pushScriptFunction(L, "Actor.isHostile")) return false;
     pushUnit(L, &user);
@@ -109,7 +109,7 @@ const std::vector<CGame::TargetEntry>& CGame::SelectTargetList(float maxDistance
     const float distance = other.getDistance(user->_vPosition);
     if (!(distance <= maxDistance) || !insideCone(*user, other._vPosition, cosine)) return;
     const bool attackable =
-        isHostile(*user, other) ||
+        hostileTo(*user, other) ||
         (byFaction && user->getAttackable(static_cast<int32_t>(other.getFaction())));
     if (attackable) insertByDistance(list, {type, other.MPID, distance});
   };
