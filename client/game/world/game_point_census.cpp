@@ -114,13 +114,16 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgInfoCard", "the information card"},
     {"CDlgItem", "the inventory dialog"},
     {"CDlgManufacture", "the manufacture and disenchant dialogs"},
+    {"CDlgMap", "the world map"},
     {"CDlgMobBook", "the monster book"},
     {"CDlgNPC", "the NPC dialog"},
     {"CDlgProfession", "the profession dialog"},
+    {"CDlgSamllMap", "the small map"},
     {"CDlgStall", "stalls"},
     {"CDlgTeach", "the recipe and skill teachers"},
     {"CDlgTradeNPC", "the NPC shop"},
     {"CDlgTradePlayer", "trade between players"},
+    {"CQuestManage", "the quest log"},
 };
 
 // A point of the game is filled while it holds a handler.

@@ -102,6 +102,15 @@ void getNPCListInMap(CGame& game, int mapId, const luabind::object& list) {
     if (info.nMapID == mapId) list[index++] = id;
 }
 
+// The NPC-information record of the id; a cleared record, which the table
+// does not take, for an id it lacks (an added entry would be a nameless
+// NPC at 0, 0 on the world map).
+const zephrin::NPC_In_Map* npcInfoRecord(CGame& game, int id) {
+  static const zephrin::NPC_In_Map kCleared;
+  const zephrin::NPC_In_Map* record = game.GetNPCInfo(id);
+  return record != nullptr ? record : &kCleared;
+}
+
 void openPetDlg(CGame& game) { game.OpenPetDlg(); }
 void openItemDlg(CGame& game) { game.OpenItemDlg(); }
 // "Sociality.ShowSocialityWindow"() when the table has that function.
@@ -253,7 +262,7 @@ void registerGameScript(lua_State* L) {
              .def("GetNlevelconfig", &CGame::GetNlevelconfig)
              .def("CameraFollowUser", &CGame::CameraFollowUser)
              .def("CameraDirUser", &cameraDirUser)
-             .def("GetNPCInfo", &CGame::GetNPCInfo)
+             .def("GetNPCInfo", &npcInfoRecord)
              .def("GetLevelID", &getLevelId)
              .def("getNPCListInMap", &getNPCListInMap)
              .def("GetMouseKeyFlag", &mouseKeyFlag)

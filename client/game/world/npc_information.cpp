@@ -3,11 +3,13 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <string>
 
 #include "client/data/data_files.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/number_text.h"
 #include "orvix/kernel/xml_text.h"
 
 namespace cvgame::world {
@@ -51,9 +53,23 @@ zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
   return record;
 }
 
+// Whether the row's coordinates are finite numbers; a missing one is 0.
+// The record reads a coordinate that is not as 0.
+bool placedRow(const TiXmlElement& row, int32_t id) {
+  for (const char* name : {"X", "Y", "Z"}) {
+    const char* text = row.Attribute(name);
+    if (text == nullptr || std::isfinite(orvix::kernel::ParseFloatText(text))) continue;
+    LogInfo("[CGame::addNpcToDotMap]NPC %d: %s is no finite number, the NPC gets no dot.\n", id,
+            name);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table) {
+bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table,
+                        const NpcRowSeen& seen) {
   const TiXmlElement* root = document.FirstChildElement("RECORDS");
   if (root == nullptr) {
     LogInfo("[CGame::addNpcToDotMap]no root item. \n");
@@ -63,12 +79,14 @@ bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table) {
        row = row->NextSiblingElement("RECORD")) {
     zephrin::NPC_In_Map record = recordOf(*row);
     const int32_t id = record.nNPCID;
-    table[id] = std::move(record);
+    const bool placed = placedRow(*row, id);
+    zephrin::NPC_In_Map& stored = table[id] = std::move(record);
+    if (seen) seen(stored, placed);
   }
   return true;
 }
 
-bool LoadNpcInformation(NpcInformation& table) {
+bool LoadNpcInformation(NpcInformation& table, const NpcRowSeen& seen) {
   static cvdata::FileFailureLog failures;
   const std::string path = cvdata::DataDirectory() + "npc.xml";
   std::string bytes;
@@ -81,7 +99,7 @@ bool LoadNpcInformation(NpcInformation& table) {
   if (document.Error() && !orvix::kernel::XmlTextRefused(document))
     LogInfo("[LoadXML]%s: %s, line: %d, col: %d\r\n", path.c_str(), document.ErrorDesc(),
             document.ErrorRow(), document.ErrorCol());
-  return ReadNpcInformation(document, table);
+  return ReadNpcInformation(document, table, seen);
 }
 
 }  // namespace cvgame::world

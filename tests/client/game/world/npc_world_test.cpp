@@ -35,12 +35,6 @@ class NpcWorldTest : public HeadlessGameTest {
     game_->addNPC(npc);
     return npc;
   }
-  size_t linesWith(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& message : log_.messages())
-      n += message.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
 };
 
 TEST_F(NpcWorldTest, TheInformationOfAnNpcComesFromItsRecord) {
