@@ -36,9 +36,8 @@ constexpr const char* kCachedHooks[] = {"WorldMap.clearNpcDots", "Task.addNPCToT
 
 // The maps group answers the test's dot map and notes the small map's
 // images; the quest log group notes its calls.
-class MapsRecordingPort : public GameDialogPort {
+class MapsRecordingPort : public DotMapDialogPort {
  public:
-  GUI_dotmap* worldDotMap() override { return dots; }
   void smallMapDotImage(const bxMPID& npc, const std::string& image) override {
     calls.push_back("image " + std::to_string(npc.key) + " " + image);
   }
@@ -46,7 +45,6 @@ class MapsRecordingPort : public GameDialogPort {
   void showQuestLog() override { calls.push_back("show quest log"); }
   void refreshQuestLog() override { calls.push_back("refresh quest log"); }
 
-  GUI_dotmap* dots = nullptr;
   bool questLogOpen = false;
   std::vector<std::string> calls;
 };
@@ -66,7 +64,8 @@ class NpcDotsTest : public HeadlessGameTest {
     orvix::test::StartGuiKernel();
     gui_ = std::make_unique<orvix::test::GuiTestManager>();
     const int32_t rect[4] = {0, 0, 128, 128};
-    dots_ = orvix::utils::AutoRef<GUI_dotmap>(gui_->createWidget("dotmap", "map", "", nullptr, rect, 3));
+    dots_ = orvix::utils::AutoRef<GUI_dotmap>(
+        gui_->createWidget("dotmap", "map", "", nullptr, rect, 3));
     ASSERT_TRUE(dots_);
     ASSERT_TRUE(dots_->setMap("gui/map.png", 0, 0, 256, 256));
     ASSERT_TRUE(dots_->setCamera(128, 128, 256, 256));
@@ -100,8 +99,7 @@ class NpcDotsTest : public HeadlessGameTest {
     log_.clear();
   }
   void TearDown() override {
-    for (const char* name : kCachedHooks)
-      client::scripts::cachedFunction(name) = luabind::object();
+    for (const char* name : kCachedHooks) client::scripts::cachedFunction(name) = luabind::object();
     run("CALLS, TAGS, WorldMap, Task = nil, nil, nil, nil");
     game_->m_pLevel = nullptr;
     port_.dots = nullptr;
@@ -151,7 +149,8 @@ class NpcDotsTest : public HeadlessGameTest {
     std::ofstream(folder_.path() / name, std::ios::binary | std::ios::trunc) << text;
   }
   void writeRows(const std::string& rows) {
-    write("npc.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RECORDS>\n" + rows + "</RECORDS>\n");
+    write("npc.xml",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RECORDS>\n" + rows + "</RECORDS>\n");
   }
   // The dots as "id x z tooltip", in id order.
   std::vector<std::string> dots() const {
@@ -188,9 +187,9 @@ class NpcDotsTest : public HeadlessGameTest {
 // A row of npc.xml with the attributes that decide its dot.
 std::string row(int id, int type, int map, int flag = 0, const std::string& extra = "") {
   return "  <RECORD NPC_TYPE_ID=\"" + std::to_string(type) + "\" NPC_ID=\"" + std::to_string(id) +
-         "\" FNAME=\"N" + std::to_string(id) + "\" MAP_ID=\"" + std::to_string(map) +
-         "\" X=\"" + std::to_string(id) + ".5\" Z=\"" + std::to_string(id + 100) +
-         "\" Y=\"2\" FLAG=\"" + std::to_string(flag) + "\" " + extra + "/>\n";
+         "\" FNAME=\"N" + std::to_string(id) + "\" MAP_ID=\"" + std::to_string(map) + "\" X=\"" +
+         std::to_string(id) + ".5\" Z=\"" + std::to_string(id + 100) + "\" Y=\"2\" FLAG=\"" +
+         std::to_string(flag) + "\" " + extra + "/>\n";
 }
 
 TEST_F(NpcDotsTest, RowsOfTheLevelAndItsBaseMapAreDotsAndEveryRowIsListed) {
@@ -228,7 +227,8 @@ TEST_F(NpcDotsTest, RowsOfTheLevelAndItsBaseMapAreDotsAndEveryRowIsListed) {
   std::vector<std::string> expectedDots, expectedList, expectedTasks;
   for (const Case& c : cases) {
     const std::string id = std::to_string(c.id);
-    if (c.dot) expectedDots.push_back(id + " " + id + ".5 " + std::to_string(c.id + 100) + " N" + id);
+    if (c.dot)
+      expectedDots.push_back(id + " " + id + ".5 " + std::to_string(c.id + 100) + " N" + id);
     // (id, map, x, z, y, value, flag) to the list, (id, map, x, y, z) to the quest list.
     expectedList.push_back("list " + id + " " + std::to_string(c.map) + " " + id + ".5 " +
                            std::to_string(c.id + 100) + " 2 " + c.list);
@@ -249,8 +249,10 @@ TEST_F(NpcDotsTest, RowsOfTheLevelAndItsBaseMapAreDotsAndEveryRowIsListed) {
 }
 
 TEST_F(NpcDotsTest, ALaterRowWinsAndTheTooltipNamesTheDescription) {
-  writeRows(row(30, 1, 7) + "  <RECORD NPC_TYPE_ID=\"1\" NPC_ID=\"31\" MAP_ID=\"7\" X=\"1\" Z=\"2\" DESCTYPE=\"2\"/>\n" +
-            row(30, 1, 7, 0, "DESCTYPE=\"2\" BODY_WIDTH=\"0.5\""));
+  writeRows(
+      row(30, 1, 7) +
+      "  <RECORD NPC_TYPE_ID=\"1\" NPC_ID=\"31\" MAP_ID=\"7\" X=\"1\" Z=\"2\" DESCTYPE=\"2\"/>\n" +
+      row(30, 1, 7, 0, "DESCTYPE=\"2\" BODY_WIDTH=\"0.5\""));
   ASSERT_TRUE(game_->addNpcToDotMap(dots_.get()));
   EXPECT_EQ(dots(), (std::vector<std::string>{"30 30.5 130 N30\nSells herbs",
                                               "31 1 2 (none)\nSells herbs"}));
@@ -358,24 +360,42 @@ TEST_F(NpcDotsTest, IconsFollowTheTypeTheQuestTagAndTheRank) {
     const char* icon;
   };
   const std::vector<Case> cases = {
-      {1, 1, 0, "npc_quest_repeat"},       {2, 1, 0, "npc_quest_accept"},
-      {3, 3, 0, "npc_quest_complete"},     {4, 1, 0, "npc_quest_accept_re"},
-      {5, 211, 6, "npc_quest_complete_re"}, {7, 34, 0, "npc_student"},
-      {6, 3, 0, "npc_bank"},               {99, 6, 0, "npc_embed"},
-      {99, 8, 0, "npc_carry"},             {99, 12, 0, "npc_businessman"},
-      {99, 15, 0, "npc_businessman"},      {99, 36, 0, "npc_businessman"},
-      {99, 37, 0, "npc_businessman"},      {99, 19, 0, "npc_pet"},
-      {99, 20, 0, "npc_guild"},            {99, 21, 0, "npc_skill"},
-      {99, 23, 0, "npc_post"},             {99, 25, 0, "npc_fly_point"},
-      {99, 26, 0, "npc_hotel_boss"},       {99, 27, 0, "npc_horse"},
-      {99, 30, 0, "npc_guild_building"},   {99, 33, 0, "npc_family"},
-      {99, 42, 0, "npc_makesoul"},         {2, 101, 0, "npc_ore"},
-      {2, 104, 0, "npc_herb"},             {2, 107, 0, "npc_fish"},
-      {2, 201, 0, "npc_MANUFACTURE_WEAPON"}, {2, 204, 0, "npc_MANUFACTURE_ARMOR"},
-      {2, 210, 0, "npc_MANUFACTURE_CONSUME"}, {2, 213, 0, "npc_manufacture_alchemy"},
-      {99, 211, 6, "npc_boss"},            {99, 211, 5, "npc_elite"},
-      {99, 211, 4, "npc_captain"},         {99, 211, 3, "npc_normal"},
-      {99, 1, 0, "npc_normal"},            {99, 105, 0, "npc_normal"},
+      {1, 1, 0, "npc_quest_repeat"},
+      {2, 1, 0, "npc_quest_accept"},
+      {3, 3, 0, "npc_quest_complete"},
+      {4, 1, 0, "npc_quest_accept_re"},
+      {5, 211, 6, "npc_quest_complete_re"},
+      {7, 34, 0, "npc_student"},
+      {6, 3, 0, "npc_bank"},
+      {99, 6, 0, "npc_embed"},
+      {99, 8, 0, "npc_carry"},
+      {99, 12, 0, "npc_businessman"},
+      {99, 15, 0, "npc_businessman"},
+      {99, 36, 0, "npc_businessman"},
+      {99, 37, 0, "npc_businessman"},
+      {99, 19, 0, "npc_pet"},
+      {99, 20, 0, "npc_guild"},
+      {99, 21, 0, "npc_skill"},
+      {99, 23, 0, "npc_post"},
+      {99, 25, 0, "npc_fly_point"},
+      {99, 26, 0, "npc_hotel_boss"},
+      {99, 27, 0, "npc_horse"},
+      {99, 30, 0, "npc_guild_building"},
+      {99, 33, 0, "npc_family"},
+      {99, 42, 0, "npc_makesoul"},
+      {2, 101, 0, "npc_ore"},
+      {2, 104, 0, "npc_herb"},
+      {2, 107, 0, "npc_fish"},
+      {2, 201, 0, "npc_MANUFACTURE_WEAPON"},
+      {2, 204, 0, "npc_MANUFACTURE_ARMOR"},
+      {2, 210, 0, "npc_MANUFACTURE_CONSUME"},
+      {2, 213, 0, "npc_manufacture_alchemy"},
+      {99, 211, 6, "npc_boss"},
+      {99, 211, 5, "npc_elite"},
+      {99, 211, 4, "npc_captain"},
+      {99, 211, 3, "npc_normal"},
+      {99, 1, 0, "npc_normal"},
+      {99, 105, 0, "npc_normal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dbid) + " " + std::to_string(c.type));
