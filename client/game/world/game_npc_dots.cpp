@@ -32,20 +32,6 @@ constexpr const char* kDotImage = "npc_normal";
 // A monster of this rank or above is named on the world map's list.
 constexpr int32_t kNamedMonsterRank = 4;
 
-// The gathering and crafting nodes, which carry no quest tag.
-bool isGatherOrCraftType(int32_t type) {
-  switch (type) {
-    case 101:
-    case 104:
-    case 107:
-    case 201:
-    case 204:
-    case 210:
-    case 213: return true;
-    default: return false;
-  }
-}
-
 // Whether the map draws the NPC: of the level or its base map, not a
 // hidden kind (4, the gathering range 101..107, 212, 214) and not flagged
 // hidden. No level (-1) shows nothing.
@@ -182,7 +168,7 @@ bool CGame::addNpcToDotMap(orvix::engine::GUI_dotmap* dots) {
 
 const char* CGame::getNPCIconName(uint32_t databaseId, int32_t npcType, int32_t rank) {
   if (npcType == kStudentType) return "npc_student";
-  if (!isGatherOrCraftType(npcType) && databaseId <= static_cast<uint32_t>(INT32_MAX)) {
+  if (!IsGatheringOrCraftingType(npcType) && databaseId <= static_cast<uint32_t>(INT32_MAX)) {
     const char* tagged = questTagIcon(cvbind::luaTaskonNPCShowTag(static_cast<int>(databaseId)));
     if (tagged != nullptr) return tagged;
   }
@@ -190,7 +176,7 @@ const char* CGame::getNPCIconName(uint32_t databaseId, int32_t npcType, int32_t 
 }
 
 void CGame::CheckNPCQuestState(CClientCharNPC* npc) {
-  if (npc != nullptr && !isGatherOrCraftType(static_cast<int32_t>(npc->getNPCType()))) {
+  if (npc != nullptr && !IsGatheringOrCraftingType(static_cast<int32_t>(npc->getNPCType()))) {
     npc->refreshTag(true);
     return;
   }
@@ -201,7 +187,7 @@ void CGame::CheckNPCQuestState(CClientCharNPC* npc) {
     auto* each = dynamic_cast<CClientCharNPC*>(LookupNPC(id));
     if (each == nullptr) continue;
     const int32_t type = static_cast<int32_t>(each->getNPCType());
-    if (!isGatherOrCraftType(type)) each->refreshTag(true);
+    if (!IsGatheringOrCraftingType(type)) each->refreshTag(true);
     each = dynamic_cast<CClientCharNPC*>(LookupNPC(id));
     if (each == nullptr) continue;
     dialogPort().smallMapDotImage(each->MPID, getNPCIconName(each->getDBID(), type, 0));

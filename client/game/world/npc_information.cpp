@@ -86,6 +86,12 @@ bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table,
   return true;
 }
 
+bool IsGatheringOrCraftingType(int32_t npcType) {
+  for (const int32_t node : {101, 104, 107, 201, 204, 210, 213})
+    if (npcType == node) return true;
+  return false;
+}
+
 bool LoadNpcInformation(NpcInformation& table, const NpcRowSeen& seen) {
   static cvdata::FileFailureLog failures;
   const std::string path = cvdata::DataDirectory() + "npc.xml";

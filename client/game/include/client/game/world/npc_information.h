@@ -25,6 +25,10 @@ using NpcRowSeen = std::function<void(const zephrin::NPC_In_Map& record, bool pl
 bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table,
                         const NpcRowSeen& seen = {});
 
+// Whether the NPC type is a gathering or crafting node (101, 104, 107,
+// 201, 204, 210, 213), which carries no quest tag.
+bool IsGatheringOrCraftingType(int32_t npcType);
+
 // The data folder's "npc.xml" into the table; false, with its Info line,
 // when it cannot be opened or has no root.
 bool LoadNpcInformation(NpcInformation& table, const NpcRowSeen& seen = {});
