@@ -43,6 +43,12 @@ void setNPCCorpseGoDownSpeed(double speed) {
   if (CGame* game = gameForScript("setNPCCorpseGoDownSpeed")) game->setNPCCorpseGoDownSpeed(speed);
 }
 
+// The current level's base map; -1 without a game object or a level.
+int getMapBaseID() {
+  const CGame* game = gameForScript("getMapBaseID");
+  return game != nullptr ? game->GetMapBaseID() : -1;
+}
+
 void SetPositiveAxis(int axis) {
   if (CGame* game = gameForScript("SetPositiveAxis"))
     game->setPositiveAxis(static_cast<uint32_t>(axis));
@@ -275,6 +281,7 @@ void registerGameScript(lua_State* L) {
          luabind::def("setCharDisappearTime", &setCharDisappearTime),
          luabind::def("setNPCCorpseGoDownSpeed", &setNPCCorpseGoDownSpeed),
          luabind::def("SetPositiveAxis", &SetPositiveAxis),
+         luabind::def("getMapBaseID", &getMapBaseID),
          luabind::def("SetUpdateSpeed", &client::view::SetUpdateSpeed),
          luabind::def("SetLoadingMinDur", &SetLoadingMinimumSeconds),
          luabind::def("SetViewFrustumPlane", &SetViewFrustumPlane),

@@ -446,8 +446,10 @@ TEST_F(NpcDotsTest, TheQuestStateOfOneNpcOrOfEveryNpc) {
 
 TEST_F(NpcDotsTest, TheBaseMapIsTheLevelRecordsOrNone) {
   EXPECT_EQ(game_->GetMapBaseID(), 3);
+  EXPECT_EQ(evaluate("return getMapBaseID()"), "3");
   game_->m_pLevel = nullptr;
   EXPECT_EQ(game_->GetMapBaseID(), -1);
+  EXPECT_EQ(evaluate("return getMapBaseID()"), "-1");
 }
 
 }  // namespace
