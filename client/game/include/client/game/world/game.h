@@ -944,8 +944,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void removeLootBag(const bxMPID& bag) override;
   // The NPC's quest marks and map dot are refreshed, as when it appears.
   void onNpcFactionChanged(client::characters::CClientCharNPC& npc) override;
-  // The quest marks of the NPC refreshed, or of every NPC in view when it
-  // is null (the scripts' "CheckNPCQuestState").
+  // CheckNPCQuestState for the map's own NPC of the NPC's MPID (nothing
+  // for one the map does not hold), or for null.
   void refreshNpcQuestMarks(const client::characters::CClientCharNPC* npc);
   // ---- the NPC dot map and quest tags (game_npc_dots.cpp) ----
   // After each map load: the dot map (none: no dots) emptied and
