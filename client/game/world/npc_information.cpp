@@ -27,7 +27,20 @@ float real(const TiXmlElement& row, const char* name) {
   return value;
 }
 
-zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
+// A coordinate of the row (0 when missing); one that is no finite number
+// reads as 0 with its Info line, and the row loses its place.
+float coordinate(const TiXmlElement& row, const char* name, int32_t id, bool& placed) {
+  const char* text = row.Attribute(name);
+  if (text == nullptr) return 0.0f;
+  const float value = orvix::kernel::ParseFloatText(text);
+  if (std::isfinite(value)) return value;
+  LogInfo("[CGame::addNpcToDotMap]NPC %d: %s is no finite number, the NPC gets no dot.\n", id,
+          name);
+  placed = false;
+  return 0.0f;
+}
+
+zephrin::NPC_In_Map recordOf(const TiXmlElement& row, bool& placed) {
   zephrin::NPC_In_Map record;
   record.nNPCType = integer(row, "NPC_TYPE_ID");
   record.nNPCID = integer(row, "NPC_ID");
@@ -38,9 +51,10 @@ zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
     record.sName = missing != nullptr ? missing : "";
   }
   record.nMapID = integer(row, "MAP_ID");
-  record.fPosX = real(row, "X");
-  record.fPosZ = real(row, "Z");
-  record.fPosY = real(row, "Y");
+  placed = true;
+  record.fPosX = coordinate(row, "X", record.nNPCID, placed);
+  record.fPosZ = coordinate(row, "Z", record.nNPCID, placed);
+  record.fPosY = coordinate(row, "Y", record.nNPCID, placed);
   record.fDirection = real(row, "DIRECTION");
   record.nBodyID = integer(row, "BODY_ID");
   record.nDescType = integer(row, "DESCTYPE");
@@ -51,19 +65,6 @@ zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
   record.nValue2 = integer(row, "VALUE2");
   record.fBodyWidth = real(row, "BODY_WIDTH");
   return record;
-}
-
-// Whether the row's coordinates are finite numbers; a missing one is 0.
-// The record reads a coordinate that is not as 0.
-bool placedRow(const TiXmlElement& row, int32_t id) {
-  for (const char* name : {"X", "Y", "Z"}) {
-    const char* text = row.Attribute(name);
-    if (text == nullptr || std::isfinite(orvix::kernel::ParseFloatText(text))) continue;
-    LogInfo("[CGame::addNpcToDotMap]NPC %d: %s is no finite number, the NPC gets no dot.\n", id,
-            name);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -77,9 +78,9 @@ bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table,
   }
   for (const TiXmlElement* row = root->FirstChildElement("RECORD"); row != nullptr;
        row = row->NextSiblingElement("RECORD")) {
-    zephrin::NPC_In_Map record = recordOf(*row);
+    bool placed = true;
+    zephrin::NPC_In_Map record = recordOf(*row, placed);
     const int32_t id = record.nNPCID;
-    const bool placed = placedRow(*row, id);
     zephrin::NPC_In_Map& stored = table[id] = std::move(record);
     if (seen) seen(stored, placed);
   }
