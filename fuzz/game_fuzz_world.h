@@ -3,7 +3,7 @@
 // test fakes (recording view port, connection and loading dialog), a level
 // table of one map, the game stage and the script class set up once.
 // reset() gives a fresh object in the selection stage, with goods lists
-// of its own.
+// of its own and the dialog port given.
 #include <memory>
 #include <optional>
 
@@ -20,7 +20,9 @@ class GameFuzzWorld {
   GameFuzzWorld() {
     cvgame::world::registerGameScript(LuaManager::getInstance()->getCurrentState());
   }
-  cvgame::world::CGame& reset() {
+  // dialogs: the game's dialog port (its own, answering neutrally, when
+  // null).
+  cvgame::world::CGame& reset(cvgame::world::GameDialogPort* dialogs = nullptr) {
     game_.reset();
     goodsLists_ = std::make_unique<cvdata::GoodsListManager>();
     client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
@@ -31,6 +33,7 @@ class GameFuzzWorld {
     services.connection = &connection_;
     services.loading = &loading_;
     services.goodsLists = goodsLists_.get();
+    services.dialogPort = dialogs;
     services.tickMs = [] { return 1000u; };
     services.levelOf = [](int32_t mapId) -> std::optional<cvgame::world::LevelInfo> {
       if (mapId == 1) return cvgame::world::LevelInfo{"/scene/world.xml", false, 0.0f};

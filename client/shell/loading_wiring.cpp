@@ -16,7 +16,6 @@
 #include "client/hud/settings/sound_config.h"
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/move_event_wiring.h"
-#include "client/shell/quest_callout_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
@@ -136,7 +135,6 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   }
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
-  if (name == "CGame" && operation == "CheckNPCQuestState") return RefreshNpcQuestState(value);
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }

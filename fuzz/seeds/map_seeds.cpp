@@ -139,6 +139,24 @@ void MapSeeds() {
             R"(<RECORD NPC_ID="-7" VALUE1="99999999999"/><OTHER NPC_ID="2"/></RECORDS>)");
   WriteSeed("fuzz_npc_information", "other_root", R"(<root><RECORD NPC_ID="3"/></root>)");
   WriteSeed("fuzz_npc_information", "cut", R"(<RECORDS><RECORD NPC_ID="4" FNAME="op)");
+  // The world map's dots: level 1 and base map 2 first, then rows of the
+  // level, of the base map, of another map, of a hidden kind and flag, a
+  // monster, coordinates that are no numbers, two rows of one id, another
+  // root and a cut row.
+  WriteSeed("fuzz_npc_dots", "rows",
+            std::string("\1\2") +
+                R"(<RECORDS><RECORD NPC_TYPE_ID="1" NPC_ID="1001" MAP_ID="1" X="14" Z="13"/>)"
+                R"(<RECORD NPC_TYPE_ID="1" NPC_ID="1002" MAP_ID="2" X="3" Z="4" DESCTYPE="2"/>)"
+                R"(<RECORD NPC_TYPE_ID="1" NPC_ID="1003" MAP_ID="3" X="1" Z="1"/>)"
+                R"(<RECORD NPC_TYPE_ID="104" NPC_ID="1004" MAP_ID="1"/>)"
+                R"(<RECORD NPC_TYPE_ID="1" NPC_ID="1005" MAP_ID="1" FLAG="4"/>)"
+                R"(<RECORD NPC_TYPE_ID="211" NPC_ID="1006" MAP_ID="1" VALUE1="203292672"/>)"
+                R"(<RECORD NPC_TYPE_ID="1" NPC_ID="1007" MAP_ID="1" X="nan" Z="inf"/>)"
+                R"(<RECORD NPC_TYPE_ID="1" NPC_ID="1001" MAP_ID="2" X="-5" Z="1e30"/></RECORDS>)");
+  WriteSeed("fuzz_npc_dots", "other_root",
+            std::string("\1\1") + R"(<root><RECORD NPC_ID="3"/></root>)");
+  WriteSeed("fuzz_npc_dots", "cut",
+            std::string("\0\0") + R"(<RECORDS><RECORD NPC_ID="0" MAP_ID="0" X="1)");
   // Quest texts: the first byte chooses the player and, with 0x40, reads
   // the rest as the mission table too.
   // The count-down's message: four bytes of count, then the message.

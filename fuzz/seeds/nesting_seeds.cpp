@@ -65,6 +65,7 @@ const XmlTarget kXmlTargets[] = {
     {"fuzz_mission_strings", ""},
     {"fuzz_move_event", ""},
     {"fuzz_new_char", ""},
+    {"fuzz_npc_dots", std::string("\1\2")},
     {"fuzz_npc_information", ""},
     {"fuzz_object_state", ""},
     {"fuzz_path_read", ""},

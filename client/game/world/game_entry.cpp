@@ -14,7 +14,6 @@
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_point_census.h"
-#include "client/game/world/npc_information.h"
 #include "orvix/engine/group.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/logger.h"
@@ -299,7 +298,7 @@ void CGame::LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z) 
     }
   }
   useLevelCollision();
-  if (m_mapNPCInfo.empty()) LoadNpcInformation(m_mapNPCInfo);
+  addNpcToDotMap(dialogPort().worldDotMap());
   if (building != nullptr) building->call("CFreeBuildingMgr", "mapLoaded", mapId);
   m_nHomeID = homeId;
 }

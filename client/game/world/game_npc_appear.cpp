@@ -7,6 +7,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/world/game.h"
+#include "client/game/world/npc_information.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/logger.h"
 #include "script/event_dispatcher.h"
@@ -19,13 +20,6 @@ using orvix::kernel::LogError;
 using orvix::math::Vector3f;
 
 namespace {
-
-// The NPC types of gathering and crafting nodes, which carry no quest sign.
-bool isGatheringNode(int32_t type) {
-  for (int32_t node : {101, 104, 107, 201, 204, 210, 213})
-    if (type == node) return true;
-  return false;
-}
 
 // The pose values that put the NPC into move mode 1.
 bool posePutsInModeOne(uint8_t pose) { return pose == 2 || pose == 40 || pose == 100; }
@@ -101,11 +95,8 @@ int CGame::OnA2CNPCAppear(orvix::netio::NetInfo*, const uint8_t* message, uint32
   values.lastFlag = record.flag153;
   if (record.battle != 0) npc->onBattleStart();
   // Its signs, its dot, its fade.
-  if (points != nullptr) {
-    if (!isGatheringNode(npcInfo.nNPCType))
-      points->dialogs.call("CGame", "CheckNPCQuestState", id.key);
-    points->dialogs.call("CGame", "updateNPCDotVisible", id.key);
-  }
+  if (!IsGatheringOrCraftingType(npcInfo.nNPCType)) CheckNPCQuestState(npc);
+  if (points != nullptr) points->dialogs.call("CGame", "updateNPCDotVisible", id.key);
   if (services_.labels) services_.labels(npc, "petShow", m_bShowOtherPet);
   removeFromFadeOut(npc);
   addAppearChar(npc);

@@ -2,7 +2,6 @@
 // table, whether a gathering node can be gathered, the loot bags' index
 // and a changed faction.
 #include <cstdint>
-#include <vector>
 
 #include "client/characters/client_char_npc.h"
 #include "client/data/absent_part_notes.h"
@@ -41,22 +40,19 @@ bool CGame::canGatherNode(client::characters::CClientCharNPC& node) {
 void CGame::removeLootBag(const bxMPID& bag) { m_mapItemBySN.erase(bag); }
 
 void CGame::refreshNpcQuestMarks(const client::characters::CClientCharNPC* npc) {
-  if (services_.points == nullptr) return;
-  if (npc != nullptr) {
-    services_.points->dialogs.call("CGame", "CheckNPCQuestState", npc->MPID.key);
+  if (npc == nullptr) {
+    CheckNPCQuestState(nullptr);
     return;
   }
-  std::vector<uint32_t> keys;
-  for (const auto& [id, character] : m_mapNPC) keys.push_back(character->MPID.key);
-  // The refresh runs the quest scripts, which may change the NPC map.
-  for (const uint32_t key : keys)
-    services_.points->dialogs.call("CGame", "CheckNPCQuestState", key);
+  // The map's own NPC of that MPID; nothing for one the map does not hold.
+  if (auto* held = dynamic_cast<client::characters::CClientCharNPC*>(LookupNPC(npc->MPID)))
+    CheckNPCQuestState(held);
 }
 
 void CGame::onNpcFactionChanged(client::characters::CClientCharNPC& npc) {
-  if (services_.points == nullptr) return;
-  services_.points->dialogs.call("CGame", "CheckNPCQuestState", npc.MPID.key);
-  services_.points->dialogs.call("CGame", "updateNPCDotVisible", npc.MPID.key);
+  CheckNPCQuestState(&npc);
+  if (services_.points != nullptr)
+    services_.points->dialogs.call("CGame", "updateNPCDotVisible", npc.MPID.key);
 }
 
 }  // namespace cvgame::world

@@ -121,7 +121,7 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgPopMenu", "the popup menu"},
     {"CDlgProfession", "the profession dialog"},
     {"CDlgPrompt", "the tooltips"},
-    {"CDlgSmallMap", "the mini-map"},
+    {"CDlgSamllMap", "the small map"},
     {"CDlgStall", "stalls"},
     {"CDlgStallBuy", "stalls"},
     {"CDlgTeach", "the recipe and skill teachers"},

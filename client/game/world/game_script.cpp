@@ -43,6 +43,12 @@ void setNPCCorpseGoDownSpeed(double speed) {
   if (CGame* game = gameForScript("setNPCCorpseGoDownSpeed")) game->setNPCCorpseGoDownSpeed(speed);
 }
 
+// The current level's base map; -1 without a game object or a level.
+int getMapBaseID() {
+  const CGame* game = gameForScript("getMapBaseID");
+  return game != nullptr ? game->GetMapBaseID() : -1;
+}
+
 void SetPositiveAxis(int axis) {
   if (CGame* game = gameForScript("SetPositiveAxis"))
     game->setPositiveAxis(static_cast<uint32_t>(axis));
@@ -100,6 +106,15 @@ void getNPCListInMap(CGame& game, int mapId, const luabind::object& list) {
   int index = 1;
   for (const auto& [id, info] : game.m_mapNPCInfo)
     if (info.nMapID == mapId) list[index++] = id;
+}
+
+// The NPC-information record of the id; a cleared record, which the table
+// does not take, for an id it lacks (an added entry would be a nameless
+// NPC at 0, 0 on the world map).
+const zephrin::NPC_In_Map* npcInfoRecord(CGame& game, int id) {
+  static const zephrin::NPC_In_Map kCleared;
+  const zephrin::NPC_In_Map* record = game.GetNPCInfo(id);
+  return record != nullptr ? record : &kCleared;
 }
 
 void openPetDlg(CGame& game) { game.OpenPetDlg(); }
@@ -247,7 +262,7 @@ void registerGameScript(lua_State* L) {
              .def("GetNlevelconfig", &CGame::GetNlevelconfig)
              .def("CameraFollowUser", &CGame::CameraFollowUser)
              .def("CameraDirUser", &cameraDirUser)
-             .def("GetNPCInfo", &CGame::GetNPCInfo)
+             .def("GetNPCInfo", &npcInfoRecord)
              .def("GetLevelID", &getLevelId)
              .def("getNPCListInMap", &getNPCListInMap)
              .def("GetMouseKeyFlag", &mouseKeyFlag)
@@ -260,6 +275,7 @@ void registerGameScript(lua_State* L) {
          luabind::def("setCharDisappearTime", &setCharDisappearTime),
          luabind::def("setNPCCorpseGoDownSpeed", &setNPCCorpseGoDownSpeed),
          luabind::def("SetPositiveAxis", &SetPositiveAxis),
+         luabind::def("getMapBaseID", &getMapBaseID),
          luabind::def("SetUpdateSpeed", &client::view::SetUpdateSpeed),
          luabind::def("SetLoadingMinDur", &SetLoadingMinimumSeconds),
          luabind::def("SetViewFrustumPlane", &SetViewFrustumPlane),

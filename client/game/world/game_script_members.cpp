@@ -93,7 +93,7 @@ void requestChangeSeat(CGame&, unsigned char) { noteGame("requestChangeSeat", kV
 void requestAddSeatSkillPoint(CGame&, unsigned char) {
   noteGame("requestAddSeatSkillPoint", kVehicleSeats);
 }
-void checkNPCQuestState(CGame& game, CClientCharNPC* npc) { game.refreshNpcQuestMarks(npc); }
+void checkNPCQuestState(CGame& game, CClientCharNPC* npc) { game.CheckNPCQuestState(npc); }
 void updateNPCDotVisible(CGame&, CClientCharNPC*) {
   noteGame("updateNPCDotVisible", "refreshing the NPCs' map dots");
 }

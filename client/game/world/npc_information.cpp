@@ -3,11 +3,13 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <string>
 
 #include "client/data/data_files.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/number_text.h"
 #include "orvix/kernel/xml_text.h"
 
 namespace cvgame::world {
@@ -25,7 +27,20 @@ float real(const TiXmlElement& row, const char* name) {
   return value;
 }
 
-zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
+// A coordinate of the row (0 when missing); one that is no finite number
+// reads as 0 with its Info line, and the row loses its place.
+float coordinate(const TiXmlElement& row, const char* name, int32_t id, bool& placed) {
+  const char* text = row.Attribute(name);
+  if (text == nullptr) return 0.0f;
+  const float value = orvix::kernel::ParseFloatText(text);
+  if (std::isfinite(value)) return value;
+  LogInfo("[CGame::addNpcToDotMap]NPC %d: %s is no finite number, the NPC gets no dot.\n", id,
+          name);
+  placed = false;
+  return 0.0f;
+}
+
+zephrin::NPC_In_Map recordOf(const TiXmlElement& row, bool& placed) {
   zephrin::NPC_In_Map record;
   record.nNPCType = integer(row, "NPC_TYPE_ID");
   record.nNPCID = integer(row, "NPC_ID");
@@ -36,9 +51,10 @@ zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
     record.sName = missing != nullptr ? missing : "";
   }
   record.nMapID = integer(row, "MAP_ID");
-  record.fPosX = real(row, "X");
-  record.fPosZ = real(row, "Z");
-  record.fPosY = real(row, "Y");
+  placed = true;
+  record.fPosX = coordinate(row, "X", record.nNPCID, placed);
+  record.fPosZ = coordinate(row, "Z", record.nNPCID, placed);
+  record.fPosY = coordinate(row, "Y", record.nNPCID, placed);
   record.fDirection = real(row, "DIRECTION");
   record.nBodyID = integer(row, "BODY_ID");
   record.nDescType = integer(row, "DESCTYPE");
@@ -53,7 +69,8 @@ zephrin::NPC_In_Map recordOf(const TiXmlElement& row) {
 
 }  // namespace
 
-bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table) {
+bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table,
+                        const NpcRowSeen& seen) {
   const TiXmlElement* root = document.FirstChildElement("RECORDS");
   if (root == nullptr) {
     LogInfo("[CGame::addNpcToDotMap]no root item. \n");
@@ -61,14 +78,22 @@ bool ReadNpcInformation(const TiXmlDocument& document, NpcInformation& table) {
   }
   for (const TiXmlElement* row = root->FirstChildElement("RECORD"); row != nullptr;
        row = row->NextSiblingElement("RECORD")) {
-    zephrin::NPC_In_Map record = recordOf(*row);
+    bool placed = true;
+    zephrin::NPC_In_Map record = recordOf(*row, placed);
     const int32_t id = record.nNPCID;
-    table[id] = std::move(record);
+    zephrin::NPC_In_Map& stored = table[id] = std::move(record);
+    if (seen) seen(stored, placed);
   }
   return true;
 }
 
-bool LoadNpcInformation(NpcInformation& table) {
+bool IsGatheringOrCraftingType(int32_t npcType) {
+  for (const int32_t node : {101, 104, 107, 201, 204, 210, 213})
+    if (npcType == node) return true;
+  return false;
+}
+
+bool LoadNpcInformation(NpcInformation& table, const NpcRowSeen& seen) {
   static cvdata::FileFailureLog failures;
   const std::string path = cvdata::DataDirectory() + "npc.xml";
   std::string bytes;
@@ -81,7 +106,7 @@ bool LoadNpcInformation(NpcInformation& table) {
   if (document.Error() && !orvix::kernel::XmlTextRefused(document))
     LogInfo("[LoadXML]%s: %s, line: %d, col: %d\r\n", path.c_str(), document.ErrorDesc(),
             document.ErrorRow(), document.ErrorCol());
-  return ReadNpcInformation(document, table);
+  return ReadNpcInformation(document, table, seen);
 }
 
 }  // namespace cvgame::world

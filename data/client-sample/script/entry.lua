@@ -323,8 +323,9 @@ function SampleClassOf(value)
   return class_info(value).name
 end
 
--- The quest rules the program asks ("Task"). The sample has no quests, so
--- no NPC shows a quest tag (-1). Each NPC whose tag is asked, as it comes
+-- The quest rules the program asks ("Task"). The sample's guide (1001)
+-- has a quest to accept (tag 5); no other NPC shows a quest tag (-1).
+-- Each NPC whose tag is asked, as it comes
 -- into view, is greeted at the server: a script message of type 42 with
 -- the text 'hello' and the NPC's id, and an item-information request
 -- (1138) for the NPC's first goods (the NPC's id, entry 1, count 2). The
@@ -340,6 +341,9 @@ function Task.onNPCShowTag(user, npcId)
   SendMsg = {wMsgType = 42, 'hello', npcId}
   Msg_Send1()
   requestItemInfo(npcId, 1, 2)
+  if npcId == 1001 then
+    return 5
+  end
   return -1
 end
 

@@ -140,7 +140,12 @@ inline std::string NotedButNotInCensus(const std::string& log, const Census& cen
     if (close == std::string::npos || close > yet) continue;
     const std::string point = line.substr(open + 1, close - open - 1);
     const std::string name = point + "." + line.substr(close + 2, yet - close - 2);
-    if (!listed(name) && !listed(point) && lines.find(name + " ") == std::string::npos)
+    // A group's operation ("GameDialogPort.CDlgMap.worldDotMap") stands in
+    // the census by its group.
+    const size_t groupEnd = name.find('.', point.size() + 1);
+    const bool groupListed = groupEnd != std::string::npos && listed(name.substr(0, groupEnd));
+    if (!listed(name) && !listed(point) && !groupListed &&
+        lines.find(name + " ") == std::string::npos)
       lines += name + " is noted as not there yet but the census does not name it\n";
   }
   return lines;

@@ -383,6 +383,37 @@ TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
   EXPECT_EQ(static_cast<uint32_t>(mobs.getMobInfo(3102).lookId), 1u);
 }
 
+// The game view's input rows of npc.xml: a herb node (1002, NPC type 104)
+// and an elite monster (1003, NPC type 211, whose mob.xml record of VALUE1's
+// upper half has rank 5) on the field (map 1) a few units from its spawn
+// point, neither flagged off the world map.
+TEST_F(SampleTablesTest, TheFieldHoldsAHerbNodeAndAnEliteMonster) {
+  TiXmlDocument document;
+  document.Parse(tree_.served("/data/config/npc.xml").c_str());
+  cvgame::world::NpcInformation npcs;
+  ASSERT_TRUE(cvgame::world::ReadNpcInformation(document, npcs));
+  cvdata::CMobDB mobs;
+  struct Row {
+    int32_t id, type;
+  };
+  for (const Row& row : {Row{1002, 104}, Row{1003, 211}}) {
+    SCOPED_TRACE(row.id);
+    const auto found = npcs.find(row.id);
+    ASSERT_NE(found, npcs.end());
+    const zephrin::NPC_In_Map& npc = found->second;
+    EXPECT_EQ(npc.nNPCType, row.type);
+    EXPECT_EQ(npc.nMapID, 1);
+    EXPECT_EQ(npc.nFlag & 4, 0);
+    EXPECT_FALSE(npc.sName.empty());
+    EXPECT_LT(std::hypot(npc.fPosX - 10.0f, npc.fPosZ - 10.0f), 6.0f);
+  }
+  const cvdata::MobInfoClient& monster =
+      mobs.getMobInfo(static_cast<uint32_t>(npcs.at(1003).nValue1) >> 16);
+  EXPECT_EQ(static_cast<int>(monster.ID), 3104);
+  EXPECT_EQ(static_cast<int>(monster.Rare), 5);
+  EXPECT_EQ(static_cast<uint32_t>(monster.lookId), 1u);
+}
+
 // itemInfoColor.xml through the item table's reader: the tooltips' keys
 // the sample sets answer their colours (RGBA), met and payable in white,
 // unmet and unpayable in red; every other key the tooltips' grey.

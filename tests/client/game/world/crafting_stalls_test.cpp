@@ -126,8 +126,7 @@ TEST_F(ItemTradeGameTest, TheProfessionRecordsGoToTheProfessionDialog) {
                                       "port:refreshManufactureMaterials", "port:setExpLimit 2,900",
                                       "port:setSubType 2,3", "port:addRecipe 2,77",
                                       "port:openTeachList 1"}));
-  EXPECT_EQ(noted("CGame:CheckNPCQuestState 30").size(), 4u)
-      << "each record shows the NPCs' quests";
+  EXPECT_EQ(port_.questLogRefreshes, 4) << "each record refreshes the NPCs' quests";
   // A recipe learnt while no teacher is shown opens no list.
   port_.teachShows = false;
   recorder_.calls.clear();

@@ -112,7 +112,13 @@ TEST_F(GameBindingsTest, NpcInformationRecordsByIdAndByMap) {
                      "return r.sName .. ' ' .. r.nNPCType .. ' ' .. r.MPID .. ' ' .. r.fPosX .. "
                      "' ' .. r.fPosZ .. ' ' .. r.fPosY"),
             "Ferryman 25 3 1.5 -2 7.25");
-  EXPECT_EQ(evaluate("return tostring(g_pClientGame:GetNPCInfo(39))"), "nil");
+  // An id the table lacks answers a cleared record, which the table does
+  // not take.
+  EXPECT_EQ(evaluate("local r = g_pClientGame:GetNPCInfo(39)\n"
+                     "return '[' .. r.sName .. '] ' .. r.nNPCType .. ' ' .. r.MPID .. ' ' .. "
+                     "r.fPosX .. ' ' .. r.fPosZ .. ' ' .. r.fPosY"),
+            "[] 0 0 0 0 0");
+  EXPECT_EQ(game_->m_mapNPCInfo.count(39), 0u);
   // The records are read-only to the scripts.
   EXPECT_EQ(evaluate("return tostring(pcall(function() g_pClientGame:GetNPCInfo(40).sName = 'x' "
                      "end))"),

@@ -2,7 +2,7 @@
 // The fakes of the headless game object, without a test framework (the
 // fuzz targets use them too): a recorder of calls, a recording view port,
 // figures that note their deletion, a recording connection and loading
-// dialog.
+// dialog, a dialog port that answers a dot map.
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -228,6 +228,14 @@ class LookRecordingFigure : public client::characters::DisplayFigure {
 
  private:
   std::vector<uint32_t>* looks_;
+};
+
+// A dialog port whose maps group answers the world map's dot map given
+// (none while null); every other group answers neutrally.
+class DotMapDialogPort : public GameDialogPort {
+ public:
+  orvix::engine::GUI_dotmap* worldDotMap() override { return dots; }
+  orvix::engine::GUI_dotmap* dots = nullptr;
 };
 
 }  // namespace cvgame::world::test

@@ -77,6 +77,13 @@ class HeadlessGameTest : public ::testing::Test {
     for (const std::string& message : log_.messages()) n += message == line ? 1 : 0;
     return n;
   }
+  // How many log lines hold the text.
+  size_t linesWith(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& message : log_.messages())
+      n += message.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  }
   // Runs a script chunk that returns one value; its text form.
   std::string evaluate(const std::string& chunk) {
     const int top = lua_gettop(lua_);

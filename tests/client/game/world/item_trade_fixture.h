@@ -47,6 +47,8 @@ class RecordingItemTradePort : public GameDialogPort {
   }
   bool bankShown() override { return bankShows; }
   void showBank() override { note("port:showBank"); }
+  // Counted, not noted: the quest states' refresh after any change.
+  void refreshQuestLog() override { ++questLogRefreshes; }
   bool inventoryShown() override { return inventoryShows; }
   void showInventory() override { note("port:showInventory"); }
   void startEnchantProgress() override { note("port:startEnchantProgress"); }
@@ -128,6 +130,7 @@ class RecordingItemTradePort : public GameDialogPort {
   bxMPID cardShows{0xFFFFFFFFu, 0xFFFFFFFFu};
   bxMPID stallBuyShows{0xFFFFFFFFu, 0xFFFFFFFFu};
   bool bankShows = false;
+  int questLogRefreshes = 0;
   bool inventoryShows = false;
   bool teachShows = false;
   uint32_t bookCrystals = 0;

@@ -58,8 +58,14 @@ class NpcAppearTest : public AppearingPlayerTest {
     g_events.clear();
     events.regCustomEventHandler(CUSTOMEVENT_NPC_APPEAR, "npc appear test", &noteEvent, 0);
     events.dispatchCustomEvents();
+    // The quest rules give the guide the tag to accept.
+    ASSERT_EQ(luaL_dostring(lua_,
+                            "Task = {onNPCShowTag = function(u, id) "
+                            "return id == 1001 and 5 or -1 end}"),
+              0);
   }
   void TearDown() override {
+    luaL_dostring(lua_, "Task = nil");
     orvix::kernel::EventDispatcher& events = orvix::kernel::getScriptListenerRegistry();
     events.regCustomEventHandler(CUSTOMEVENT_NPC_APPEAR, "npc appear test", nullptr, 0);
     events.dispatchCustomEvents();
@@ -143,9 +149,10 @@ TEST_F(NpcAppearTest, TheNpcIsMadeFromItsInformationAndTheMessagesFields) {
   EXPECT_EQ(values.lastFlag, 153);
   EXPECT_EQ(values.pose, 9);
   EXPECT_EQ(game_->m_mapFadeIn.count(npc), 1u);
-  for (const char* call : {"CClientCharNPC:setLook 5", "CGame:CheckNPCQuestState 77",
-                           "CGame:updateNPCDotVisible 77", "MoveEventTriggers:npcAppear 77"})
+  for (const char* call : {"CClientCharNPC:setLook 5", "CGame:updateNPCDotVisible 77",
+                           "MoveEventTriggers:npcAppear 77"})
     EXPECT_TRUE(noted(call)) << call;
+  EXPECT_EQ(npc->_nTagIndex, 5) << "the quest rules were asked for its tag";
   // No vehicle is known: nobody is seated.
   EXPECT_FALSE(noted("CClientCharVehicle:appendPassenger 0"));
   orvix::kernel::getScriptListenerRegistry().dispatchCustomEvents();
@@ -349,7 +356,9 @@ TEST_F(NpcAppearTest, TheUsersFirstEntryNpcIsRememberedAndNodesHaveNoQuestSign) 
   cvgame::msg::NpcAppear node = guide();
   node.npc.words[0] = 79;
   ASSERT_EQ(handle(node), 0);
-  EXPECT_FALSE(noted("CGame:CheckNPCQuestState 79"));
+  auto* shownNode = dynamic_cast<CClientCharNPC*>(game_->LookupNPC(bxMPID{79, 2}));
+  ASSERT_NE(shownNode, nullptr);
+  EXPECT_EQ(shownNode->_nTagIndex, -1) << "a node's tag is not asked";
   EXPECT_TRUE(noted("CGame:updateNPCDotVisible 79"));
 }
 

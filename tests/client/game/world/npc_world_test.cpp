@@ -19,6 +19,33 @@ using client::characters::NpcWorldInfo;
 
 class NpcWorldTest : public HeadlessGameTest {
  protected:
+  void TearDown() override {
+    luaL_dostring(lua_, "Task, TAGS, ASKED = nil, nil, nil");
+    HeadlessGameTest::TearDown();
+  }
+  // The quest rules answer the tags of the table (database id -> tag) and
+  // note the ids asked.
+  void answerTags(const std::string& tags) {
+    const std::string chunk = "TAGS, ASKED = " + tags +
+                              ", {}\n"
+                              "Task = {onNPCShowTag = function(u, id) "
+                              "ASKED[#ASKED + 1] = id return TAGS[id] or -1 end}";
+    ASSERT_EQ(luaL_dostring(lua_, chunk.c_str()), 0) << lua_tostring(lua_, -1);
+  }
+  // The ids asked since the last look.
+  std::vector<int> asked() {
+    std::vector<int> ids;
+    const std::string list = evaluate("return table.concat(ASKED, ' ')");
+    size_t at = 0;
+    while (at < list.size()) {
+      const size_t end = list.find(' ', at);
+      ids.push_back(std::stoi(list.substr(at, end - at)));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    luaL_dostring(lua_, "ASKED = {}");
+    return ids;
+  }
   // An NPC of the id and NPC type, in the NPC map; its record by the id.
   CClientCharNPC* addNpc(uint32_t id, uint32_t npcType, int32_t descType) {
     zephrin::NPC_In_Map record;
@@ -34,12 +61,6 @@ class NpcWorldTest : public HeadlessGameTest {
     npc->_nNPCType = npcType;
     game_->addNPC(npc);
     return npc;
-  }
-  size_t linesWith(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& message : log_.messages())
-      n += message.find(text) != std::string::npos ? 1 : 0;
-    return n;
   }
 };
 
@@ -105,32 +126,40 @@ TEST_F(NpcWorldTest, AGoneCorpsesBagLeavesTheLootIndex) {
 // appearance does; the same faction again changes nothing.
 TEST_F(NpcWorldTest, AChangedFactionRefreshesTheQuestMarksAndTheMapDot) {
   CClientCharNPC* npc = addNpc(4021, 1, 0);
-  recorder_.calls.clear();
+  answerTags("{[4021] = 5}");
+  int32_t tagAtDot = -2;
+  points_.dialogs.set([&](std::string_view name, std::string_view operation, int64_t) {
+    recorder_.note(std::string(name) + ":" + std::string(operation));
+    if (operation == "updateNPCDotVisible") tagAtDot = npc->_nTagIndex;
+    return int64_t{0};
+  });
   EXPECT_TRUE(npc->setFaction(3));
   EXPECT_FALSE(npc->setFaction(3));
-  EXPECT_EQ(recorder_.count("CGame:CheckNPCQuestState"), 1u);
+  EXPECT_EQ(asked(), std::vector<int>{4021});
   EXPECT_EQ(recorder_.count("CGame:updateNPCDotVisible"), 1u);
-  EXPECT_LT(recorder_.indexOf("CGame:CheckNPCQuestState"),
-            recorder_.indexOf("CGame:updateNPCDotVisible"));
+  EXPECT_EQ(tagAtDot, 5) << "the tag is asked before the dot is refreshed";
 }
 
-// The scripts' refresh of quest marks: of the NPC given, or of every NPC
-// in view when none is given, each through the game's quest-mark row.
-TEST_F(NpcWorldTest, TheScriptsRefreshTheQuestMarksOfOneNpcOrOfAll) {
+// The refresh of quest marks that the game's messages and dialogs ask for:
+// of the NPC given (the map's own of its MPID), or of every NPC in view
+// when none is given, whose icons ask the tags again.
+TEST_F(NpcWorldTest, TheQuestMarksOfOneNpcOrOfAllAreRefreshed) {
   CClientCharNPC* first = addNpc(4021, 1, 0);
   addNpc(4022, 1, 0);
-  std::vector<int64_t> refreshed;
-  points_.dialogs.set(
-      [&refreshed](std::string_view name, std::string_view operation, int64_t value) {
-        if (name == "CGame" && operation == "CheckNPCQuestState") refreshed.push_back(value);
-        return int64_t{0};
-      });
+  answerTags("{[4021] = 5, [4022] = 2}");
   game_->refreshNpcQuestMarks(first);
-  EXPECT_EQ(refreshed, std::vector<int64_t>{4021});
-  refreshed.clear();
+  EXPECT_EQ(asked(), std::vector<int>{4021});
+  EXPECT_EQ(first->_nTagIndex, 5);
   game_->refreshNpcQuestMarks(nullptr);
-  std::sort(refreshed.begin(), refreshed.end());
-  EXPECT_EQ(refreshed, (std::vector<int64_t>{4021, 4022}));
+  std::vector<int> all = asked();
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, (std::vector<int>{4021, 4021, 4022, 4022}));
+  // An NPC the map does not hold is left alone.
+  CClientCharNPC stranger;
+  stranger.MPID = bxMPID{9999, 3};
+  stranger.setDBID(4021);
+  game_->refreshNpcQuestMarks(&stranger);
+  EXPECT_TRUE(asked().empty());
 }
 
 }  // namespace

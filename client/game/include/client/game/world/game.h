@@ -59,6 +59,7 @@ class CClientNetIO;
 }
 namespace orvix::engine {
 class CMsgBox;
+class GUI_dotmap;
 class Group;
 class Node;
 }  // namespace orvix::engine
@@ -287,6 +288,9 @@ struct GameServices {
   std::function<bool(const char* name, CClientCharBase* caster, int32_t point, float speed,
                      bool boneAxis, orvix::math::Vector3f& at)>
       emissionPoint;
+  // The rank of a monster id (4 captain, 5 elite, 6 boss); empty: the
+  // monster table's.
+  std::function<int32_t(uint32_t monsterId)> monsterRank;
 };
 
 // The mouse operations that may aim at the user itself: a skill's target,
@@ -1169,9 +1173,31 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void removeLootBag(const bxMPID& bag) override;
   // The NPC's quest marks and map dot are refreshed, as when it appears.
   void onNpcFactionChanged(client::characters::CClientCharNPC& npc) override;
-  // The quest marks of the NPC refreshed, or of every NPC in view when it
-  // is null (the scripts' "CheckNPCQuestState").
+  // CheckNPCQuestState for the map's own NPC of the NPC's MPID (nothing
+  // for one the map does not hold), or for null.
   void refreshNpcQuestMarks(const client::characters::CClientCharNPC* npc);
+  // ---- the NPC dot map and quest tags (game_npc_dots.cpp) ----
+  // After each map load: the dot map (none: no dots) emptied and
+  // "WorldMap.clearNpcDots" called; npc.xml read once into m_mapNPCInfo,
+  // each row told to "Task.addNPCToTaskList"; a dot for each NPC of the
+  // level or its base map that the map shows, and every NPC told to
+  // "WorldMap.addNpcToList". False, with its Info line and no dots, when
+  // npc.xml cannot be opened or has no root.
+  bool addNpcToDotMap(orvix::engine::GUI_dotmap* dots);
+  // The icon of an NPC by its type, quest tag ("Task.onNPCShowTag") and,
+  // for a monster, its rank; never null.
+  const char* getNPCIconName(uint32_t databaseId, int32_t npcType, int32_t rank);
+  // The NPC's quest tag asked again; with null or a gathering or crafting
+  // node, every NPC's tag, small-map dot image and gathering effect, then
+  // the quest log's content.
+  void CheckNPCQuestState(client::characters::CClientCharNPC* npc);
+  // The current map record's base map; -1 without a level.
+  int32_t GetMapBaseID() const;
+  // "WorldMap.addNpcToList" with the seven values, when the scripts have it.
+  void luaAddNpcToList(int32_t npcId, int32_t mapId, float x, float z, float y, int32_t value,
+                       bool flag);
+  // The NPC ids of npc.xml rows whose coordinates were no finite numbers.
+  std::set<int32_t> m_setNpcWithoutPlace;
   // The record of the current map; null without one.
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 

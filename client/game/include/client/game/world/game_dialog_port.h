@@ -12,11 +12,13 @@
 #include "client/game/world/dialog_port/give_port.h"
 #include "client/game/world/dialog_port/info_card_port.h"
 #include "client/game/world/dialog_port/inventory_port.h"
+#include "client/game/world/dialog_port/maps_port.h"
 #include "client/game/world/dialog_port/mob_book_port.h"
 #include "client/game/world/dialog_port/npc_dialog_port.h"
 #include "client/game/world/dialog_port/npc_shop_port.h"
 #include "client/game/world/dialog_port/player_trade_port.h"
 #include "client/game/world/dialog_port/profession_port.h"
+#include "client/game/world/dialog_port/quest_log_port.h"
 #include "client/game/world/dialog_port/stall_port.h"
 #include "client/game/world/dialog_port/teaching_port.h"
 #include "client/game/world/dialog_port/view_input_port.h"
@@ -38,6 +40,8 @@ class GameDialogPort : public NpcShopPort,
                        public ProfessionPort,
                        public MobBookPort,
                        public WaitPort,
-                       public ViewInputPort {};
+                       public ViewInputPort,
+                       public MapsPort,
+                       public QuestLogPort {};
 
 }  // namespace cvgame::world

@@ -69,7 +69,7 @@ class ViewInputPort : public DialogPortGroup {
   // The mini-map's scale times the factor, held within [least, most], and
   // its view updated.
   virtual void zoomMiniMap(float /*factor*/, float /*least*/, float /*most*/) {
-    absent("CDlgSmallMap", "zoom");
+    absent("CDlgSamllMap", "zoom");
   }
   // Whether the inventory is shown with a slot selected.
   virtual bool inventorySlotSelected() {
