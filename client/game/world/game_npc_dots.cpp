@@ -194,7 +194,7 @@ void CGame::CheckNPCQuestState(CClientCharNPC* npc) {
     each->doGatherBoxEffect();
   }
   GameDialogPort& port = dialogPort();
-  if (port.questLogShown()) port.showQuestLog();
+  if (port.questLogShown()) port.showQuestLog(true);
   port.refreshQuestLog();
 }
 

@@ -42,7 +42,9 @@ class MapsRecordingPort : public DotMapDialogPort {
     calls.push_back("image " + std::to_string(npc.key) + " " + image);
   }
   bool questLogShown() override { return questLogOpen; }
-  void showQuestLog() override { calls.push_back("show quest log"); }
+  void showQuestLog(bool shown) override {
+    calls.push_back(shown ? "show quest log" : "hide quest log");
+  }
   void refreshQuestLog() override { calls.push_back("refresh quest log"); }
 
   bool questLogOpen = false;

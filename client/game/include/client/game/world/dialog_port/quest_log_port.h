@@ -1,6 +1,7 @@
 #pragma once
 // The quest log's operations on the dialog port: whether it is shown, its
-// showing and the refresh of its content after quest states changed.
+// showing or hiding and the refresh of its content after quest states
+// changed.
 #include "client/game/world/dialog_port/dialog_port_group.h"
 
 namespace cvgame::world {
@@ -13,7 +14,7 @@ class QuestLogPort : public DialogPortGroup {
     absent("CQuestManage", "isShow");
     return false;
   }
-  virtual void showQuestLog() { absent("CQuestManage", "show"); }
+  virtual void showQuestLog(bool /*shown*/) { absent("CQuestManage", "Show"); }
   virtual void refreshQuestLog() { absent("CQuestManage", "refreshContent"); }
 };
 

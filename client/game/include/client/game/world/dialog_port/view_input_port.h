@@ -51,12 +51,6 @@ class ViewInputPort : public DialogPortGroup {
                                  int32_t /*y*/) {
     absent("DlgPlayerPopMenu", "show");
   }
-  // The quest log (CQuestManage): shown, and shown or hidden.
-  virtual bool questLogShown() {
-    absent("CQuestManage", "isShow");
-    return false;
-  }
-  virtual void showQuestLog(bool /*shown*/) { absent("CQuestManage", "Show"); }
   // The world map (CDlgMap): shown, opened at the player's map, hidden.
   virtual bool worldMapShown() {
     absent("CDlgMap", "isShow");
