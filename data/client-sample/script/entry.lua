@@ -253,8 +253,9 @@ function Random_Name.cleanCache()
 end
 
 -- The abilities the program asks for by name (the moves of the local
--- player that the keyboard drives and their stops, and the end of a jump
--- that the server reports), with the angle of each run,
+-- player that the keyboard drives and their stops, the end of a jump
+-- that the server reports, and the wall run that the right button starts
+-- and stops), with the angle of each run,
 -- with their ids and kinds. The program takes the
 -- kinds' codes and each ability's code once, below, so that its kind
 -- questions never call back here; "Ability" answers an id by its name and
@@ -285,6 +286,8 @@ Ability = {
     {name = 'TurnToCamera', id = 19, kind = 'TurnToCamera'},
     {name = 'Jump', id = 20, kind = 'Jump'},
     {name = 'JumpAtk', id = 21, kind = 'Attack'},
+    {name = 'RunWall', id = 22},
+    {name = 'StopRunWall', id = 23},
   },
   ids = {},
   kindOf = {},
