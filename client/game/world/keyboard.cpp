@@ -273,13 +273,13 @@ void CKeyboard::plainHotkey(world::CGame& game, uint32_t key) {
       game.OnDlgMainToolbarBtnGuild();
       break;
     case 'H': game.OnDlgMainToolbarBtnBrellBird(); break;
-    case 'I': game.dialogPort().toggleProfession(); break;
+    case 'I': game.toggleProfessionDlg(); break;
     case 'J': callGlobalFunction("g_funcShowRankingCharts"); break;
     case 'L':
       ui.playToolbarSound(32);
-      ui.toggleQuestLog();
+      game.toggleQuestDlg();
       break;
-    case 'M': ui.toggleWorldMap(); break;
+    case 'M': game.toggleWorldMap(); break;
     case 'N': game.OnDlgMainToolbarBtnSoul(); break;
     case 'P': game.toggleSkillDlg(); break;
     case 'R': ui.showChatLogFully(); break;
@@ -303,7 +303,7 @@ void CKeyboard::altHotkey(world::CGame& game, uint32_t key) {
   if (key == kEnter) {
     ui.flipWindowedMode();
   } else if (key == letter('E')) {
-    game.dialogPort().toggleProfession();
+    game.toggleProfessionDlg();
   } else if (key == letter('O')) {
     ui.playToolbarSound(36);
     game.toggleSystemDlg();

@@ -83,8 +83,6 @@ class RecordingKeyboardDialogs : public core::KeyboardDialogs {
   void playToolbarSound(int32_t button) override {
     calls_.push_back("sound " + std::to_string(button));
   }
-  void toggleQuestLog() override { calls_.push_back("quest log"); }
-  void toggleWorldMap() override { calls_.push_back("world map"); }
   void showChatLogFully() override { calls_.push_back("chat log"); }
   void flipWindowedMode() override { calls_.push_back("windowed"); }
   void createEquipDialog() override { calls_.push_back("equip made"); }
@@ -99,6 +97,11 @@ class RecordingTogglePort : public GameDialogPort {
   explicit RecordingTogglePort(std::vector<std::string>& calls) : calls_(calls) {}
   void toggleInventory() override { calls_.push_back("inventory"); }
   void toggleProfession() override { calls_.push_back("profession"); }
+  // The quest log and the world map are hidden: their toggles show them.
+  void showQuestLog(bool shown) override {
+    if (shown) calls_.push_back("quest log");
+  }
+  void openWorldMapAtPlayer(int32_t, int32_t) override { calls_.push_back("world map"); }
 
  private:
   std::vector<std::string>& calls_;

@@ -33,9 +33,6 @@ class KeyboardDialogs {
   virtual void releaseBarKey(bool function, int32_t slot) { (void)function, (void)slot; }
   virtual void sendQuickChat(int32_t line) { (void)line; }
   virtual void playToolbarSound(int32_t button) { (void)button; }
-  virtual void toggleQuestLog() {}
-  // Shows the player's map in front when hidden, hides it when shown.
-  virtual void toggleWorldMap() {}
   virtual void showChatLogFully() {}
   virtual void flipWindowedMode() {}
   virtual void createEquipDialog() {}
