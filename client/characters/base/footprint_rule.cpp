@@ -1,6 +1,8 @@
 // The footprint rule of soft ground.
 #include "client/characters/footprint_rule.h"
 
+#include <cmath>
+
 #include "client/characters/char_model_config.h"
 
 namespace client::characters {
@@ -28,6 +30,11 @@ std::optional<FootprintDecal> FootprintOf(const EffectCase* effectCase, int32_t 
   decal.skin = skin;
   decal.width = kBoxFactor * modelBox[3] * static_cast<float>(scale);
   decal.length = kBoxFactor * modelBox[5] * static_cast<float>(scale);
+  // A model without its box yet (or a scale of no size) would lay a decal
+  // of no area, which no projector can be made of.
+  if (!(decal.width > 0.0f && decal.length > 0.0f) || !std::isfinite(decal.width) ||
+      !std::isfinite(decal.length))
+    return std::nullopt;
   return decal;
 }
 

@@ -285,6 +285,18 @@ TEST_F(CharEffectsWiringTest, StepsOnSoftGroundLeaveFootprintsSizedByTheModelsBo
       keys.emplace_back(key.v[0], key.v[1]);
     EXPECT_EQ(keys, (std::vector<std::pair<float, float>>{{0, 1}, {3, 1}, {4, 0}, {14, 0}}));
   }
+  // A model without its box yet, or a footprint scaled to nothing, leaves
+  // no footprint: a decal of no area has no projector.
+  for (const float half : {0.0f, -0.1f}) {
+    CClientCharPlayer c(0);
+    c._pModelConfig = client::characters::GetModelConfig(1);
+    const float box[6] = {0, 0, 0, half, 0, half};
+    std::copy(std::begin(box), std::end(box), c._modelBox);
+    c._nGroundFlags = 0x80;
+    kept.calls.clear();
+    c.footstep(++step);
+    EXPECT_EQ(kept.calls, std::vector<std::string>{}) << half;
+  }
   cvdata::SetEffectManager(&effects_);
 }
 
