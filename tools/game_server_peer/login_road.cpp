@@ -11,6 +11,7 @@
 #include "action_bar_list.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "client/game/messages/trade_messages.h"
 #include "client/game/net/scrambler.h"
 #include "inventory_items.h"
@@ -357,6 +358,16 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       return;
     case msg::kMapLoaded:
       if (closesAt(4)) return;
+      if (config_.userRunSpeed != 0 && !speedSent_) {
+        // The user's run speed (property 46), as a server gives a role its
+        // speed once it is in a map.
+        speedSent_ = true;
+        msg::EntityProInteger speed;
+        speed.entityType = 1;
+        speed.who = {{42, 1}};
+        speed.records.push_back({.id = 46, .value = config_.userRunSpeed});
+        sendAnswer(encoded(speed));
+      }
       if (config_.teleportMapId != 0 && !teleported_) {
         teleported_ = true;
         msg::Teleport teleport;

@@ -138,6 +138,9 @@ struct LoginRoadConfig {
   // detail pack (1327); its equipment request (1329) is recorded only.
   bool othersAppear = false;
   float otherPosition[3] = {12.0f, 0.0f, 8.0f};
+  // The user's run speed in hundredths of a unit a second (property 46),
+  // sent once after the first map load; 0 sends none.
+  uint32_t userRunSpeed = 0;
   uint32_t npcId = 0;
   float npcPosition[3] = {14.0f, 0.0f, 13.0f};
   // After the first map-loaded request: the showcase's others around
@@ -320,6 +323,7 @@ class LoginRoadPeer {
   bool reentered_ = false;
   bool died_ = false;
   bool inventorySent_ = false;
+  bool speedSent_ = false;
   bool othersShown_ = false;
   bool showcaseShown_ = false;
   bool scriptsSent_ = false;

@@ -165,6 +165,8 @@ bool readNumber(const char* option, const char* text, long min, long max, long& 
 
 int loginRoad(int argc, char** argv) {
   orvix::testpeer::LoginRoadConfig config;
+  // The sample's role runs 3 units a second.
+  config.userRunSpeed = 300;
   int seconds = 30;
   for (int i = 2; i < argc; ++i) {
     const bool more = i + 1 < argc;

@@ -1424,11 +1424,16 @@ TEST(LoginRoadProgramTest, TheShowcaseMapAndLookSwitchesDriveTheProgram) {
     EXPECT_EQ(client.entryLook, 3);
     const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
     ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
-    ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() >= 7; }));
-    EXPECT_EQ(idsOf(client.game),
-              (std::vector<uint16_t>{msg::kPlayerLogin, 282, 243, 243, 207, 215, 211}));
-    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[2]).npcId, 2001u);
-    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[3]).npcId, 2002u);
+    ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() >= 8; }));
+    // The program's role is given its run speed (property 46) first.
+    EXPECT_EQ(idsOf(client.game), (std::vector<uint16_t>{msg::kPlayerLogin, msg::kEntityProInteger,
+                                                         282, 243, 243, 207, 215, 211}));
+    const auto speed = decodedAs<msg::EntityProInteger>(client.game[1]);
+    ASSERT_EQ(speed.records.size(), 1u);
+    EXPECT_EQ(speed.records[0].id, 46u);
+    EXPECT_EQ(speed.records[0].value, 300u);
+    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[3]).npcId, 2001u);
+    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[4]).npcId, 2002u);
     client.net->Disconnect();
   }
   while (std::fgets(line, sizeof line, program) != nullptr) {

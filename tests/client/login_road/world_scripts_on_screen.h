@@ -135,6 +135,7 @@ class WorldScriptsOnScreen : public ::testing::Test {
     config.password = "secret";
     config.version = 0x01000001;
     config.othersAppear = true;
+    config.userRunSpeed = 300;
     std::memcpy(config.otherPosition, kAppearAt, sizeof kAppearAt);
     config.worldScripts = std::move(scripts);
     if (configureStandIn) configureStandIn(config);
