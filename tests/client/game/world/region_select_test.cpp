@@ -302,12 +302,7 @@ TEST_F(RegionSelectTest, MissingOrRaisingScriptsShowTheOutOfRangeEffectOrNothing
     select(c.type);
     EXPECT_EQ(calls(), c.calls) << c.script;
     const bool raised = std::string(c.script).find("error(") != std::string::npos;
-    EXPECT_EQ(std::any_of(log_.messages().begin(), log_.messages().end(),
-                          [](const std::string& line) {
-                            return line.find("[LUA]error occurred") != std::string::npos;
-                          }),
-              raised)
-        << c.script;
+    EXPECT_EQ(log_.contains("[LUA]error occurred"), raised) << c.script;
     game_->endRegionSelect();
     calls();
   }

@@ -139,10 +139,7 @@ TEST_F(TargetListTest, WithoutTheHostilityTestTheListIsEmpty) {
     log_.clear();
     ASSERT_EQ(luaL_dostring(lua_, c.script), 0);
     EXPECT_TRUE(listed().empty()) << c.script;
-    EXPECT_TRUE(std::any_of(
-        log_.messages().begin(), log_.messages().end(),
-        [&](const std::string& line) { return line.find(c.label) != std::string::npos; }))
-        << c.script;
+    EXPECT_TRUE(log_.contains(c.label)) << c.script;
   }
 }
 
