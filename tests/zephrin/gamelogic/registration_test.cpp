@@ -28,7 +28,7 @@ namespace {
 
 class FakeSkillDB : public ISkillDB {
  public:
-  SkillInfo* getSkillInfo(uint16_t skillId, uint8_t level) override {
+  const SkillInfo* getSkillInfo(uint16_t skillId, uint8_t level) override {
     return skillId == skill._wID && level == skill._cLevel ? &skill : nullptr;
   }
   SkillInfo skill{};

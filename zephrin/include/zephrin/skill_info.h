@@ -54,7 +54,7 @@ class ISkillDB {
  public:
   virtual ~ISkillDB() = default;
   // The description of the skill at that level, or null.
-  virtual SkillInfo* getSkillInfo(uint16_t skillId, uint8_t level) = 0;
+  virtual const SkillInfo* getSkillInfo(uint16_t skillId, uint8_t level) = 0;
 };
 
 // The greatest proficiency of a skill, which the skill dialog computes with

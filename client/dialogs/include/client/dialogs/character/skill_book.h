@@ -1,0 +1,153 @@
+#pragma once
+// CDlgSkill, the skill book ("skill.xml"): the window that lists the race
+// skills and the learned skills twelve to a page, lets the level of a
+// multi-level skill be chosen, shows skill tooltips and lets a skill be
+// used or dragged onto the action bar. The same object is the client's
+// skill database: it owns the skill and buff tables, the learned skills
+// with the messages 220 and 386, the skill stage tables, and it answers
+// the use conditions and the script queries about skills. Main thread
+// only.
+#include <luabind/object.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/dialogs/character/learned_skills.h"
+#include "client/dialogs/character/skill_stages.h"
+#include "client/dialogs/character/skill_tables.h"
+#include "client/dialogs/single_dialog.h"
+#include "client/hud/settings/group_dialog.h"
+#include "zephrin/skill_info.h"
+
+namespace orvix::engine {
+class GUI_button;
+class GUI_cell;
+class GUI_editlog;
+class GUI_label;
+class Widget;
+struct GUIEvent;
+struct SuPrompt;
+}  // namespace orvix::engine
+namespace client::characters {
+class CClientCharBase;
+}
+
+namespace client::dialogs {
+
+inline constexpr int32_t kSkillRowsPerPage = 12;
+
+// Makes the book the message table's handler of 220 and 386, or removes it.
+void LinkSkillMessages(bool link);
+
+class CDlgSkill : public SingleDialog<CDlgSkill, client::hud::CGroupDialog>,
+                  public zephrin::ISkillDB {
+ public:
+  static constexpr std::string_view kFamilyClass = "CDlgSkill";
+  static constexpr std::string_view kLayout = "skill.xml";
+
+  CDlgSkill();
+  ~CDlgSkill() override;
+
+  // ---- the window ----
+  bool OnCreate(bool show, bool topMost) override;
+  void onInitDlg() override;
+  int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
+  void Show(bool show, bool withSound) override;
+  bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
+
+  void rebuildSkillList();
+  void UpdatePage(const luabind::object& value);
+  void refreshRow(int32_t row, const luabind::object& value);
+  void setPage(int32_t page);
+  int32_t currentPage() const { return m_nCurPage; }
+  int32_t pageCount() const { return m_nPageCount; }
+  const std::vector<uint32_t>& pageList() const { return m_vSkillList; }
+  // Appends the id unless the list holds it, and recomputes the page count.
+  void addToPageList(uint32_t skillId);
+  // Row 0..11's icon cell, else null.
+  orvix::engine::GUI_cell* getCell(int32_t row) const;
+  // Copies the learned entry shown in the row into an action-bar entry.
+  bool copyPageSkill(int32_t row, client::hud::ActionBarInfo& destination);
+  // "Lv%d" with the entry's level when the skill has a level 2 record.
+  std::string getLevelString(const client::hud::ActionBarInfo& entry);
+  bool CreateSkillPrompt(uint16_t id, uint8_t level, int32_t descriptionMode,
+                         orvix::engine::SuPrompt* prompt, bool learned, bool shortForm, bool flag,
+                         bool showNext);
+  void CreateLuaSkillPrompt(uint16_t id, uint8_t level, int32_t descriptionMode,
+                            orvix::engine::SuPrompt* prompt, bool learned);
+  bool updateCD(const luabind::object& value);
+
+  // ---- tables ----
+  const SkillInfoClient* GetSkillInfoClient(uint16_t id, uint8_t level);
+  const BuffInfoClient* GetBuffInfoClient(uint32_t id);
+  const zephrin::SkillInfo* getSkillInfo(uint16_t id, uint8_t level) override;
+  bool LoadSkillBaseInfo();
+  bool LoadBuffInfo();
+  bool LoadSkillRes();
+  SkillTables& tables() { return m_tables; }
+  SkillStageTables& stages() { return m_stages; }
+
+  // ---- learned skills and their messages ----
+  LearnedSkills& learned() { return m_learned; }
+  const LearnedSkills& learned() const { return m_learned; }
+  int32_t GetSkillMaxLevel(uint16_t id) const { return m_learned.GetSkillMaxLevel(id); }
+  client::hud::ActionBarInfo* getSkill(int32_t index) { return m_learned.getSkill(index); }
+  bool hasSkillLevel(uint16_t id, uint8_t level) const {
+    return m_learned.hasSkillLevel(id, level);
+  }
+  int32_t findSkillIndex(uint16_t id, uint8_t level) const {
+    return m_learned.findSkillIndex(id, level);
+  }
+  // The record of the entry's skill at its level; null above 77.
+  const SkillInfoClient* getSkillInfoByIndex(int32_t index);
+  bool IsCanSkillLearn(uint16_t id, uint8_t level, bool show);
+  // 220 and 386 (length counts the whole message); -1 when refused.
+  int32_t OnA2CSkillList(const uint8_t* message, uint32_t length);
+  int32_t OnA2CSkillLearn(const uint8_t* message, uint32_t length);
+
+  // ---- use conditions and script queries ----
+  bool testConditionBySkillID(uint16_t id, uint8_t level, bool show, int32_t side, int32_t hpScope,
+                              int32_t targetKind, client::characters::CClientCharBase* target,
+                              int32_t extra);
+  bool testCondition(uint8_t kind, int32_t value, bool show, int32_t side, int32_t hpScope,
+                     int32_t targetKind, client::characters::CClientCharBase* target,
+                     int32_t extra);
+  int32_t getRaceSkillCount(int32_t race);
+  int32_t getRaceSkillID(int32_t race, int32_t index);
+  int32_t getCondition_TargetNeed(uint16_t id, uint8_t level);
+  std::string createInfoInLua(uint16_t id, uint8_t level, int32_t descriptionMode);
+  std::string getSkillDesc(uint16_t id, uint8_t level);
+  bool testUserSkillCondition(client::characters::CClientCharBase* character, int32_t a, int32_t b,
+                              uint16_t id, uint8_t level, int32_t e);
+  bool startAddSkillPro(int32_t a, int32_t b, int32_t c);
+  int32_t hasSkillOnSoulEquipIgnoreLevel(uint8_t origin, uint16_t id);
+  bool isSoulSkillActived(uint8_t origin, uint16_t id);
+  bool hasSameSkillOnSoulEquip(int32_t a, int32_t b, int32_t c);
+
+ private:
+  SkillTables m_tables;
+  SkillStageTables m_stages;
+  LearnedSkills m_learned;
+
+  std::vector<uint32_t> m_vSkillList;
+  int32_t m_nCurPage = 1;
+  int32_t m_nPageCount = 1;
+
+  struct Row {
+    orvix::engine::GUI_cell* cell = nullptr;
+    orvix::engine::GUI_editlog* name = nullptr;
+    orvix::engine::GUI_button* up = nullptr;
+    orvix::engine::GUI_button* down = nullptr;
+  };
+  std::array<Row, kSkillRowsPerPage> m_rows{};
+  orvix::engine::GUI_button* m_pPrevPage = nullptr;
+  orvix::engine::GUI_button* m_pNextPage = nullptr;
+  orvix::engine::GUI_label* m_pPageLabel = nullptr;
+  orvix::engine::GUI_label* m_pPrevLabel = nullptr;
+  orvix::engine::GUI_label* m_pNextLabel = nullptr;
+};
+
+}  // namespace client::dialogs
