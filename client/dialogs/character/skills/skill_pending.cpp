@@ -15,8 +15,18 @@ uint32_t SkillInfoClient::learnLimitParameter(int) const { return 0; }
 void SkillInfoClient::setLearnLimit(int, uint8_t, uint32_t) {}
 BuffInfoClient::BuffInfoClient() : zephrin::BuffInfo{} {}
 SkillTables::SkillTables() {}
-const SkillInfoClient* SkillTables::skill(uint16_t, uint8_t) { return &defaultSkill_; }
-const BuffInfoClient* SkillTables::buff(uint32_t) { return &defaultBuff_; }
+const SkillInfoClient* SkillTables::skill(uint16_t id, uint8_t level) {
+  const auto found = skills_.find(SkillKey(id, level));
+  return found == skills_.end() ? &defaultSkill_ : &found->second;
+}
+const BuffInfoClient* SkillTables::buff(uint32_t id) {
+  const auto found = buffs_.find(id);
+  return found == buffs_.end() ? &defaultBuff_ : &found->second;
+}
+void SkillTables::storeSkill(const SkillInfoClient& record) {
+  skills_[SkillKey(record._wID, record._cLevel)] = record;
+}
+void SkillTables::storeBuff(const BuffInfoClient& record) { buffs_[record._nID] = record; }
 const SkillInfoClient* SkillTables::nextLevel(const SkillInfoClient&) { return nullptr; }
 bool SkillTables::reloadSkills() { return false; }
 bool SkillTables::reloadBuffs() { return false; }

@@ -78,6 +78,10 @@ class SkillTables {
   bool loadBuffInfoFromBin(const std::string& path);
   bool loadBuffInfoFromXml(const std::string& path);
 
+  // Stores a record under its key, replacing an older one.
+  void storeSkill(const SkillInfoClient& record);
+  void storeBuff(const BuffInfoClient& record);
+
   const std::map<uint32_t, SkillInfoClient>& skills() const { return skills_; }
   const std::map<uint32_t, BuffInfoClient>& buffs() const { return buffs_; }
 
