@@ -356,10 +356,11 @@ end
 LOOT = {}
 
 function LOOT.getLootsList(fromTarget)
-  local user = GetUser()
-  if user == nil then
+  local actor = GetUser()
+  if actor == nil then
     return
   end
+  local user = actor._pUnit
   local bag = MPID(user.TargetID._Key, 9)
   local count = 0
   for entry = 0, 255 do

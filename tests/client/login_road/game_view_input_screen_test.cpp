@@ -1,7 +1,8 @@
 // The game view's mouse through the real cv_clients on the sample world,
 // under the held camera: a left click on the ground walks the user's
 // figure to the clicked point, so that the figure stands in the click's
-// column; the walk goes out as the run to a position (1145).
+// column, and the walk goes out as the run to a position (1145); the
+// cursor tells a monster and a herb node apart from the ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,7 +31,54 @@ void HeldCameraGround(int column, int row, double& x, double& z) {
   z = 10 + t * side;
 }
 
-class GameViewInputOnScreen : public WorldScriptsOnScreen {};
+// The window row where a point shows under the held camera.
+int HeldCameraRow(double x, double y, double z) {
+  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
+  const double depth = ((x - eyeX) * 5.94 - (y - eyeY) * 4.2) / reach;
+  const double up = ((x - eyeX) * 4.2 + (y - eyeY) * 5.94) / reach;
+  return static_cast<int>(std::lround(240 - 240 / std::tan(std::acos(-1.0) / 8) * up / depth));
+}
+
+// The stand-in's herb node and monster (the world script GameViewInput),
+// where their figures show: the monster's middle right of the user, the
+// herb node's upper half above the user's head (its feet hide behind the
+// user's figure).
+struct GameViewPlaces {
+  int monsterX = 0, monsterY = 0, herbX = 0, herbY = 0;
+};
+GameViewPlaces PlacesOnScreen() {
+  const float spawn[3] = {10, 0, 10};
+  float herb[3], monster[3];
+  orvix::testpeer::GameViewInputPlaces(spawn, herb, monster);
+  GameViewPlaces places;
+  places.monsterX = FigureColumn(monster[0], monster[2]);
+  places.monsterY = HeldCameraRow(monster[0], 0.9, monster[2]);
+  places.herbX = FigureColumn(herb[0], herb[2]);
+  places.herbY = HeldCameraRow(herb[0], 1.5, herb[2]);
+  return places;
+}
+
+// The sample's game-view cursors (icon.xml): 32 x 32 squares of a colour
+// of their own with the hot spot at (8, 8), which the client draws itself
+// over the picture (the system's cursor is hidden over the window).
+constexpr uint32_t kHostileCursor = 0xC02828;  // type 4
+constexpr uint32_t kGatherCursor = 0x30B040;   // type 23
+constexpr int kCursorMiddle = 8;
+
+class GameViewInputOnScreen : public WorldScriptsOnScreen {
+ protected:
+  // Rests the pointer on the window point and waits, bounded, until the
+  // cursor drawn there has the colour (shown) or not; keeps the picture
+  // under the name when it does not.
+  std::string hoverWithCursor(int x, int y, uint32_t colour, bool shown, const std::string& name) {
+    if (!pointAt(x, y)) return "the point is off the screen\n";
+    return awaitPicture(name, kScreenWithinMs, [=](const PixelAt& pixel, int, int) {
+      const bool there = NearColour(pixel(x + kCursorMiddle, y + kCursorMiddle), colour);
+      if (there == shown) return std::string();
+      return std::string(shown ? "no" : "a") + " cursor of the colour at the pointer\n";
+    });
+  }
+};
 
 TEST_F(GameViewInputOnScreen, AGroundClickWalksTheFigureToTheClicksColumn) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
@@ -55,6 +103,22 @@ TEST_F(GameViewInputOnScreen, AGroundClickWalksTheFigureToTheClicksColumn) {
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   EXPECT_EQ(HandlerErrors(runLog()), "");
   if (HasFailure()) keep("game_view_click_end");
+}
+
+TEST_F(GameViewInputOnScreen, TheCursorTellsTheMonsterAndTheHerbNodeFromTheGround) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::GameViewInput}));
+  const GameViewPlaces places = PlacesOnScreen();
+  EXPECT_EQ(hoverWithCursor(places.monsterX, places.monsterY, kHostileCursor, true,
+                            "game_view_cursor_monster"),
+            "");
+  EXPECT_EQ(
+      hoverWithCursor(places.herbX, places.herbY, kGatherCursor, true, "game_view_cursor_herb"),
+      "");
+  EXPECT_EQ(hoverWithCursor(120, 400, kGatherCursor, false, "game_view_cursor_ground"), "");
+  EXPECT_EQ(hoverWithCursor(120, 400, kHostileCursor, false, "game_view_cursor_ground"), "");
+  parkPointer();
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
 }
 
 }  // namespace
