@@ -30,6 +30,7 @@
 #include "script/object_script.h"
 #include "script/runtime/runtime_fixture.h"
 #include "script/xml_script.h"
+#include "support/engine_simple_character.h"
 #include "support/sample_entry_script.h"
 #include "support/scene_test_nodes.h"
 #include "zephrin/ability_cache.h"
@@ -71,17 +72,8 @@ inline std::string SampleEntryScript() {
 }
 #endif
 
-// The engine's own simple character as "Ncharsimple", in place of the scene
-// tests' stand-in, for the actor scripts that build characters. Each call
-// registers it again: the factory may be a later kernel start's, or an
-// earlier test may have put the stand-in back.
-inline void UseEngineSimpleCharacter() {
-  q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-  q5Kernel_RegisterObjectType("Ncharsimple",
-                              &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
-                              &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
-                              &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
-}
+// The engine's own simple character in place of the scene tests' stand-in.
+using orvix::test::UseEngineSimpleCharacter;
 
 class ActorTest : public orvix::test::ManagerTest {
  protected:

@@ -26,6 +26,7 @@
 #include "support/capture_appender.h"
 #include "support/char_look_writer.h"
 #include "support/data_config_mount.h"
+#include "support/engine_simple_character.h"
 #include "support/temp_dir.h"
 
 namespace client_char_factory_tests {
@@ -52,11 +53,7 @@ class FigureTest : public ::testing::Test {
     // test may hold a stand-in under "Ncharsimple".
     q5Kernel_GetKernelServer()->Initialize();
     orvix::engine::registerEngineObjectTypes();
-    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-    q5Kernel_RegisterObjectType(
-        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
+    orvix::test::UseEngineSimpleCharacter();
     q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("CharacterPlayer");
     q5Kernel_RegisterObjectType(
         "CharacterPlayer", &orvix::engine::createEngineObject<orvix::engine::CharacterPlayer>,
