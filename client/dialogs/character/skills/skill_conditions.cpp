@@ -100,8 +100,7 @@ bool testTargetHP(int32_t value, bool show, int32_t targetKind, CClientCharBase*
   return false;
 }
 
-bool testTargetType(int32_t value, bool show, int32_t targetKind,
-                    const CClientCharBase* target) {
+bool testTargetType(int32_t value, bool show, int32_t targetKind, const CClientCharBase* target) {
   if (target == nullptr) {
     orvix::kernel::LogError("[CDlgSkill::testCondition_Target_Type]: pTarget is NULL! \r\n");
     return false;
@@ -150,8 +149,8 @@ bool readPair(lua_State* L, const luabind::object& entry, int n, uint8_t& kind, 
 }  // namespace
 
 bool CDlgSkill::testConditionBySkillID(uint16_t id, uint8_t, bool show, int32_t side,
-                                       int32_t hpScope, int32_t targetKind,
-                                       CClientCharBase* target, int32_t extra) {
+                                       int32_t hpScope, int32_t targetKind, CClientCharBase* target,
+                                       int32_t extra) {
   return orvix::script::ScriptCallResult(
       "CDlgSkill::testConditionBySkillID", true, [&](lua_State* L) {
         const luabind::object entry = extraConditions(L, id);
@@ -167,17 +166,15 @@ bool CDlgSkill::testConditionBySkillID(uint16_t id, uint8_t, bool show, int32_t 
       });
 }
 
-bool CDlgSkill::testCondition(uint8_t kind, int32_t value, bool show, int32_t side,
-                              int32_t hpScope, int32_t targetKind, CClientCharBase* target,
-                              int32_t extra) {
+bool CDlgSkill::testCondition(uint8_t kind, int32_t value, bool show, int32_t side, int32_t hpScope,
+                              int32_t targetKind, CClientCharBase* target, int32_t extra) {
   if (!isTested(kind, side)) return true;
   switch (kind) {
     case kUserHP: return testUserHP(value, show, hpScope);
     case kTargetHP: return testTargetHP(value, show, targetKind, target);
     case kTargetType: return testTargetType(value, show, targetKind, target);
     case kScriptCondition:
-      return Neighbours().questSkillDoCheck(value, show, side, hpScope, targetKind, target,
-                                            extra);
+      return Neighbours().questSkillDoCheck(value, show, side, hpScope, targetKind, target, extra);
     default: return true;
   }
 }

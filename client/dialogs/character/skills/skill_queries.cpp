@@ -83,7 +83,8 @@ std::string CDlgSkill::getSkillDesc(uint16_t id, uint8_t level) {
 
 bool CDlgSkill::testUserSkillCondition(CClientCharBase* character, int32_t a, int32_t b,
                                        uint16_t id, uint8_t level, int32_t e) {
-  const skill_scripts::Call call = [=](const luabind::object& callee, lua_State*) -> luabind::object {
+  const skill_scripts::Call call = [=](const luabind::object& callee,
+                                       lua_State*) -> luabind::object {
     return luabind::call_function<luabind::object>(callee, a, b, int32_t{id}, int32_t{level}, e,
                                                    scriptObjectOf(character), 0, 0);
   };
@@ -109,8 +110,8 @@ int32_t CDlgSkill::hasSkillOnSoulEquipIgnoreLevel(uint8_t origin, uint16_t id) {
 }
 
 bool CDlgSkill::isSoulSkillActived(uint8_t origin, uint16_t id) {
-  return skill_scripts::askFlag("CDlgSkill::isSoulSkillActived", "ItemManager",
-                                "isSoulSkillActive", passingUser(int32_t{id}, int32_t{origin}))
+  return skill_scripts::askFlag("CDlgSkill::isSoulSkillActived", "ItemManager", "isSoulSkillActive",
+                                passingUser(int32_t{id}, int32_t{origin}))
       .value_or(false);
 }
 

@@ -43,10 +43,10 @@ luabind::object answerOf(const char* table, const char* function, const Call& ca
 template <class Result, class Read>
 std::optional<Result> ask(const char* label, const char* table, const char* function,
                           const Call& call, Read&& read) {
-  return orvix::script::ScriptCallResult(
-      label, std::optional<Result>(), [&](lua_State* L) -> std::optional<Result> {
-        return read(answerOf(table, function, call, L));
-      });
+  return orvix::script::ScriptCallResult(label, std::optional<Result>(),
+                                         [&](lua_State* L) -> std::optional<Result> {
+                                           return read(answerOf(table, function, call, L));
+                                         });
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ bool readWhole(const luabind::object& value, int64_t low, int64_t high, const ch
   // NaN fails both comparisons, so it is refused with the infinities.
   if (!(number >= static_cast<double>(low) && number <= static_cast<double>(high))) {
     orvix::kernel::LogError("[%s] the script's number %g is not a whole number of %lld..%lld.\r\n",
-                            label, luabind::object_cast<double>(value),
-                            static_cast<long long>(low), static_cast<long long>(high));
+                            label, luabind::object_cast<double>(value), static_cast<long long>(low),
+                            static_cast<long long>(high));
     return false;
   }
   whole = static_cast<int64_t>(number);

@@ -7,7 +7,7 @@
 // give no answer, so the caller answers its default. Main thread only.
 #include <lua.h>
 
-#include <luabind/object.hpp>
+#include <luabind/luabind.hpp>
 
 #include <cstdint>
 #include <functional>

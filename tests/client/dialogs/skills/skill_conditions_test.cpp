@@ -3,6 +3,7 @@
 // quest log, and the condition lists the scripts keep per skill.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,21 +57,21 @@ TEST_F(SkillConditionsTest, EachKindPassesOrFailsWithItsHintOnTheSidesThatTestIt
       {2, 1, 1, 1, 0, false, 0, 100, true, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << int{c.kind} << " value " << c.value << " side "
-                                    << c.side << " scope " << c.hpScope << " target kind "
-                                    << c.targetKind);
+    SCOPED_TRACE(testing::Message()
+                 << "kind " << int{c.kind} << " value " << c.value << " side " << c.side
+                 << " scope " << c.hpScope << " target kind " << c.targetKind);
     setUserHP(c.userHP);
     monster->HP = c.targetHP;
     CClientCharBase* target = c.target ? monster.get() : nullptr;
     hints.clear();
-    EXPECT_EQ(book->testCondition(c.kind, c.value, true, c.side, c.hpScope, c.targetKind, target,
-                                  0),
-              c.passes);
+    EXPECT_EQ(
+        book->testCondition(c.kind, c.value, true, c.side, c.hpScope, c.targetKind, target, 0),
+        c.passes);
     EXPECT_EQ(shownHints(), c.hint);
     hints.clear();
-    EXPECT_EQ(book->testCondition(c.kind, c.value, false, c.side, c.hpScope, c.targetKind, target,
-                                  0),
-              c.passes);
+    EXPECT_EQ(
+        book->testCondition(c.kind, c.value, false, c.side, c.hpScope, c.targetKind, target, 0),
+        c.passes);
     EXPECT_TRUE(hints.empty()) << "a failure without show is silent";
   }
 }
@@ -140,9 +141,8 @@ TEST_F(SkillConditionsTest, AListTestsItsPairsInOrderUntilTheFirstMissingOne) {
 
 TEST_F(SkillConditionsTest, WithoutTheScriptTablesEverySkillPasses) {
   setUserHP(101);
-  for (const char* scripts :
-       {"SkillManager = nil", "SkillManager = 3", "SkillManager = {}",
-        "SkillManager = { SkillExtraLuaInfo = 'none' }"}) {
+  for (const char* scripts : {"SkillManager = nil", "SkillManager = 3", "SkillManager = {}",
+                              "SkillManager = { SkillExtraLuaInfo = 'none' }"}) {
     runScript(scripts);
     EXPECT_TRUE(book->testConditionBySkillID(10, 1, true, 1, 1, 0, nullptr, 0)) << scripts;
   }
@@ -156,10 +156,10 @@ TEST_F(SkillConditionsTest, ANumberThatIsNoValueOfItsFieldEndsTheList) {
     const char* kind;
     const char* value;
   } cases[] = {
-      {"0/0", "100"},      {"1/0", "100"},       {"-1/0", "100"},   {"257", "100"},
-      {"-1", "100"},       {"1e300", "100"},     {"1", "0/0"},      {"1", "1/0"},
-      {"1", "-1/0"},       {"1", "2^31"},        {"1", "-2^31 - 1"}, {"1", "2^32 + 100"},
-      {"'1'", "100"},      {"1", "'100'"},       {"nil", "100"},    {"1", "{}"},
+      {"0/0", "100"}, {"1/0", "100"},   {"-1/0", "100"},    {"257", "100"},
+      {"-1", "100"},  {"1e300", "100"}, {"1", "0/0"},       {"1", "1/0"},
+      {"1", "-1/0"},  {"1", "2^31"},    {"1", "-2^31 - 1"}, {"1", "2^32 + 100"},
+      {"'1'", "100"}, {"1", "'100'"},   {"nil", "100"},     {"1", "{}"},
   };
   setUserHP(101);
   for (const auto& c : cases) {
@@ -176,8 +176,9 @@ TEST_F(SkillConditionsTest, ANumberThatIsNoValueOfItsFieldEndsTheList) {
   log_.clear();
   EXPECT_TRUE(book->testConditionBySkillID(20, 1, true, 1, 1, 0, nullptr, 0));
   EXPECT_EQ(logLines("[CDlgSkill::testConditionBySkillID] the script's number"), 1);
-  runScript("SkillManager.SkillExtraLuaInfo[20].condition2 = 2.9 "
-            "SkillManager.SkillExtraLuaInfo[20].conditionvalue2 = 100");
+  runScript(
+      "SkillManager.SkillExtraLuaInfo[20].condition2 = 2.9 "
+      "SkillManager.SkillExtraLuaInfo[20].conditionvalue2 = 100");
   EXPECT_FALSE(book->testConditionBySkillID(20, 1, true, 1, 1, 0, nullptr, 0))
       << "a fraction is cut, and the list goes on";
 }
@@ -188,8 +189,7 @@ TEST_F(SkillConditionsTest, AScriptErrorWhileReadingLetsTheSkillPass) {
       "error('no conditions for ' .. id) end }) }");
   setUserHP(101);
   EXPECT_TRUE(book->testConditionBySkillID(10, 1, true, 1, 1, 0, nullptr, 0));
-  EXPECT_EQ(logLines("[LUA]error occurred when call CDlgSkill::testConditionBySkillID. bug: "),
-            1);
+  EXPECT_EQ(logLines("[LUA]error occurred when call CDlgSkill::testConditionBySkillID. bug: "), 1);
   EXPECT_EQ(logLines("no conditions for 10"), 1);
 }
 

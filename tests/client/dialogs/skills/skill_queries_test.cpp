@@ -3,8 +3,10 @@
 // that are no value of the result, and script errors with their line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "skill_script_fixture.h"
 
@@ -40,10 +42,10 @@ std::vector<Query> Queries() {
        "1 2", [](CDlgSkill& book) { return text(book.getRaceSkillID(1, 2)); }},
       {"CDlgSkill::getCondition_TargetNeed", "SKILLEFFECT", "getSkillNeedTarget", "1", "1", "{}",
        "3", "7 2", [](CDlgSkill& book) { return text(book.getCondition_TargetNeed(7, 2)); }},
-      {"CDlgSkill::createInfoInLua", "SKILLEFFECT", "makeDesc", "'Skill 7'", "'Skill 7'", "7",
-       "''", "7 2 1", [](CDlgSkill& book) { return text(book.createInfoInLua(7, 2, 1)); }},
-      {"CDlgSkill::testUserSkillCondition", "SKILLEFFECT", "testUserSkillCondition", "true",
-       "true", "1", "false", "4 5 7 2 6 nil 0 0",
+      {"CDlgSkill::createInfoInLua", "SKILLEFFECT", "makeDesc", "'Skill 7'", "'Skill 7'", "7", "''",
+       "7 2 1", [](CDlgSkill& book) { return text(book.createInfoInLua(7, 2, 1)); }},
+      {"CDlgSkill::testUserSkillCondition", "SKILLEFFECT", "testUserSkillCondition", "true", "true",
+       "1", "false", "4 5 7 2 6 nil 0 0",
        [](CDlgSkill& book) { return text(book.testUserSkillCondition(nullptr, 4, 5, 7, 2, 6)); }},
       {"CDlgSkill::startAddSkillPro", "SkillManager", "startAddSkillPro", "true", "true", "'true'",
        "false", "8 7 2", [](CDlgSkill& book) { return text(book.startAddSkillPro(8, 7, 2)); }},
@@ -90,15 +92,13 @@ TEST_F(SkillQueriesTest, AScriptErrorGivesTheDefaultWithTheQuerysLine) {
     runScript(Stub(query, "error('broken ' .. select('#', ...))"));
     log_.clear();
     EXPECT_EQ(query.ask(*book), query.fallback);
-    EXPECT_EQ(logLines(std::string("[LUA]error occurred when call ") + query.label + ". bug: "),
-              1);
+    EXPECT_EQ(logLines(std::string("[LUA]error occurred when call ") + query.label + ". bug: "), 1);
     EXPECT_EQ(logLines("broken"), 1);
     runScript(std::string(query.table) +
               " = setmetatable({}, { __index = function(t, name) error('no ' .. name) end })");
     log_.clear();
     EXPECT_EQ(query.ask(*book), query.fallback) << "a table that raises when read";
-    EXPECT_EQ(logLines(std::string("[LUA]error occurred when call ") + query.label + ". bug: "),
-              1);
+    EXPECT_EQ(logLines(std::string("[LUA]error occurred when call ") + query.label + ". bug: "), 1);
     EXPECT_EQ(logLines(std::string("no ") + query.function), 1);
   }
 }
@@ -126,8 +126,9 @@ TEST_F(SkillQueriesTest, TheDescriptionFallsBackToTheSkillRecord) {
   record._cLevel = 2;
   record._sDesc = "Cuts deep";
   book->tables().storeSkill(record);
-  runScript("SKILLCFG = { getSkillDescribetionInLua = function(id, level) note(id, level) "
-            "return answer end }");
+  runScript(
+      "SKILLCFG = { getSkillDescribetionInLua = function(id, level) note(id, level) "
+      "return answer end }");
   runScript("answer = 'From the scripts'");
   EXPECT_EQ(book->getSkillDesc(7, 2), "From the scripts");
   EXPECT_EQ(asked(), "7 2");
@@ -146,8 +147,9 @@ TEST_F(SkillQueriesTest, TheDescriptionFallsBackToTheSkillRecord) {
 }
 
 TEST_F(SkillQueriesTest, TheUserConditionHandsTheCharactersScriptObject) {
-  runScript("SKILLEFFECT = { testUserSkillCondition = function(...) note(...) return true end }"
-            " someone = 'him'");
+  runScript(
+      "SKILLEFFECT = { testUserSkillCondition = function(...) note(...) return true end }"
+      " someone = 'him'");
   monster->_objUnit = LuaManager::getInstance()->getGlobals()["someone"];
   EXPECT_TRUE(book->testUserSkillCondition(monster.get(), 1, 2, 3, 4, 5));
   EXPECT_EQ(asked(), "1 2 3 4 5 him 0 0");

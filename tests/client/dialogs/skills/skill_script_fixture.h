@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "client/data/string_res.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/equip_fixture.h"
@@ -65,8 +66,9 @@ class SkillScriptTest : public InventoryTest {
   }
 
   void TearDown() override {
-    runScript("SkillManager = nil SKILLEFFECT = nil SKILLCFG = nil asked = nil note = nil "
-              "theUser = nil");
+    runScript(
+        "SkillManager = nil SKILLEFFECT = nil SKILLCFG = nil asked = nil note = nil "
+        "theUser = nil");
     monster.reset();
     CDlgSkill::destroy();
     CDlgEquip::destroy();
