@@ -1,7 +1,8 @@
 // The skill book's questions to the scripts: the race skills, the target
-// a skill needs, the descriptions, the user's skill condition, the start
-// of a proficiency gain and the soul-equipment talents. Each answers its
-// default when the scripts have no answer of the expected type.
+// a skill needs, the descriptions, the user's skill condition, the
+// scripts' say on a skill dropped on the action bar and the
+// soul-equipment talents. Each answers its default when the scripts have
+// no answer of the expected type.
 #include <luabind/luabind.hpp>
 
 #include <cstdint>

@@ -168,7 +168,7 @@ TEST_F(SkillQueriesTest, TheSoulQueriesPassNilWithoutALocalPlayer) {
   EXPECT_EQ(asked(), "nil 7 8");
 }
 
-TEST_F(SkillQueriesTest, OnlyTheBooleanTrueStartsTheGainAndEndsTheMouseOperation) {
+TEST_F(SkillQueriesTest, OnlyTheBooleanTrueFromStartAddSkillProEndsTheMouseOperation) {
   runScript("SkillManager = { startAddSkillPro = function(a, b, c) return answer end }");
   const struct {
     const char* answer;
@@ -185,7 +185,7 @@ TEST_F(SkillQueriesTest, OnlyTheBooleanTrueStartsTheGainAndEndsTheMouseOperation
   runScript("answer = nil");
 }
 
-TEST_F(SkillQueriesTest, WithoutAGameTheStartedGainChangesNoMouseOperation) {
+TEST_F(SkillQueriesTest, WithoutAGameStartAddSkillProStillAnswersTheScript) {
   runScript("SkillManager = { startAddSkillPro = function() return true end }");
   game_.reset();
   EXPECT_TRUE(book->startAddSkillPro(8, 7, 1));
