@@ -216,6 +216,15 @@ bool DialogNeighbours::questDoCheck(uint32_t value, uint8_t show, uint8_t phase,
          questChecks.doCheck(value, show, phase, userKind, targetKind, target, type);
 }
 
+bool DialogNeighbours::questSkillDoCheck(int32_t value, bool show, int32_t side, int32_t hpScope,
+                                         int32_t targetKind,
+                                         client::characters::CClientCharBase* target,
+                                         int32_t extra) {
+  return filled(questChecks.skillDoCheck, "questChecks",
+                "the task scripts' skill condition check (it refuses)") &&
+         questChecks.skillDoCheck(value, show, side, hpScope, targetKind, target, extra);
+}
+
 bool DialogNeighbours::userRelationTest(client::characters::CClientCharBase& target,
                                         uint32_t targetWord, uint32_t relationWord) {
   return filled(userRelation.test, "userRelation",

@@ -459,6 +459,26 @@ for _, name in ipairs({'moveItemToEquip', 'moveEquipToItem', 'delEquipItem', 'de
   ItemManager[name] = keepNothing
 end
 
+-- The skills: the sample role's race (1) has the skills 1 and 2 in its
+-- book, other races none; no skill has a fixed slot of the book (the
+-- server's slots hold them), and a skill's tooltip names the skill and
+-- its level.
+SkillManager = SkillManager or {}
+SkillManager.SampleRaceSkills = {[1] = {1, 2}}
+function SkillManager.getRaceSkillCount(race)
+  return #(SkillManager.SampleRaceSkills[race] or {})
+end
+function SkillManager.getRaceSkillID(race, index)
+  return (SkillManager.SampleRaceSkills[race] or {})[index] or 0
+end
+function SkillManager.getIndexBySkillId(id, jobMask)
+  return -1
+end
+SKILLEFFECT = SKILLEFFECT or {}
+function SKILLEFFECT.makeDesc(id, level, mode)
+  return string.format('Skill %d level %d', id, level)
+end
+
 -- The rules for the others of the stand-in's showcase.
 DoFile("/script/client/sample_others.lua")
 -- The player avatar of look 3: its model, cycles and footsteps.

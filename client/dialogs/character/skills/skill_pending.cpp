@@ -101,28 +101,4 @@ bool CDlgSkill::IsCanSkillLearn(uint16_t, uint8_t, bool) { return false; }
 int32_t CDlgSkill::OnA2CSkillList(const uint8_t*, uint32_t) { return -1; }
 int32_t CDlgSkill::OnA2CSkillLearn(const uint8_t*, uint32_t) { return -1; }
 
-bool CDlgSkill::testConditionBySkillID(uint16_t, uint8_t, bool, int32_t, int32_t, int32_t,
-                                       CClientCharBase*, int32_t) {
-  return true;
-}
-bool CDlgSkill::testCondition(uint8_t, int32_t, bool, int32_t, int32_t, int32_t, CClientCharBase*,
-                              int32_t) {
-  return true;
-}
-int32_t CDlgSkill::getRaceSkillCount(int32_t) { return 0; }
-int32_t CDlgSkill::getRaceSkillID(int32_t, int32_t) { return 0; }
-int32_t CDlgSkill::getCondition_TargetNeed(uint16_t, uint8_t) { return 3; }
-std::string CDlgSkill::createInfoInLua(uint16_t, uint8_t, int32_t) { return {}; }
-std::string CDlgSkill::getSkillDesc(uint16_t id, uint8_t level) {
-  return m_tables.skill(id, level)->_sDesc;
-}
-bool CDlgSkill::testUserSkillCondition(CClientCharBase*, int32_t, int32_t, uint16_t, uint8_t,
-                                       int32_t) {
-  return false;
-}
-bool CDlgSkill::startAddSkillPro(int32_t, int32_t, int32_t) { return false; }
-int32_t CDlgSkill::hasSkillOnSoulEquipIgnoreLevel(uint8_t, uint16_t) { return -1; }
-bool CDlgSkill::isSoulSkillActived(uint8_t, uint16_t) { return false; }
-bool CDlgSkill::hasSameSkillOnSoulEquip(int32_t, int32_t, int32_t) { return false; }
-
 }  // namespace client::dialogs

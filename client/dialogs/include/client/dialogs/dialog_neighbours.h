@@ -245,6 +245,12 @@ class DialogNeighbours {
     std::function<void(uint32_t valueY, uint32_t valueX, int32_t flag, uint8_t targetKind,
                        client::characters::CClientCharBase* target, uint8_t slot)>
         doExe;
+    // The task scripts' check of a skill's script condition (the value,
+    // show, the side, the HP scope, the target kind and character, the
+    // extra value), the quest log's functionCLuaSkillDoCheck.
+    std::function<bool(int32_t value, bool show, int32_t side, int32_t hpScope, int32_t targetKind,
+                       client::characters::CClientCharBase* target, int32_t extra)>
+        skillDoCheck;
   };
   // The user character's relation test: whether an item with the target
   // and relation words of its type may be used on the character.
@@ -368,6 +374,10 @@ class DialogNeighbours {
                     const zephrin::ItemInfoBase* type);
   bool userRelationTest(client::characters::CClientCharBase& target, uint32_t targetWord,
                         uint32_t relationWord);
+  // Refused while empty.
+  bool questSkillDoCheck(int32_t value, bool show, int32_t side, int32_t hpScope,
+                         int32_t targetKind, client::characters::CClientCharBase* target,
+                         int32_t extra);
   void openVipRename(uint8_t slot);
   void openBugleChat(uint8_t slot);
   void openVipTeleport();
