@@ -84,7 +84,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"user_item_use", orvix::testpeer::WorldScript::UserItemUse},
       {"trade", orvix::testpeer::WorldScript::Trade},
       {"item_use", orvix::testpeer::WorldScript::ItemUse},
-      {"game_view_input", orvix::testpeer::WorldScript::GameViewInput}};
+      {"game_view_input", orvix::testpeer::WorldScript::GameViewInput},
+      {"skills", orvix::testpeer::WorldScript::Skills}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

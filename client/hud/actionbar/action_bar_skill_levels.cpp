@@ -5,8 +5,8 @@
 
 namespace client::hud {
 
-int32_t CDlgSpeedBar::syncSkillLevel(uint8_t kind, uint16_t id, uint8_t oldLevel,
-                                     uint8_t newLevel, SkillRelevel relevel) {
+int32_t CDlgSpeedBar::syncSkillLevel(uint8_t kind, uint16_t id, uint8_t oldLevel, uint8_t newLevel,
+                                     SkillRelevel relevel) {
   if ((kind != kBarSkill && kind != kBarPetSkill) || relevel == nullptr) return 0;
   ActionBarTable& table = ActionBarTable::instance();
   int32_t moved = 0;

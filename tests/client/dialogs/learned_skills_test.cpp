@@ -39,9 +39,9 @@ TEST(LearnedSkillsTest, TheQueriesAnswerByTheLearnedLevel) {
     int32_t index;  // findSkillIndex
     bool has;       // hasSkillLevel
   } cases[] = {
-      {12, 0, 3, true},  {12, 1, 3, true},    {12, 2, 3, true},   {12, 3, -1, false},
-      {11, 1, 0, true},  {13, 5, 60, true},   {13, 6, -1, false}, {14, 0, -1, false},
-      {0, 0, -1, false},
+      {12, 0, 3, true},   {12, 1, 3, true},   {12, 2, 3, true},
+      {12, 3, -1, false}, {11, 1, 0, true},   {13, 5, 60, true},
+      {13, 6, -1, false}, {14, 0, -1, false}, {0, 0, -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " at " << int{c.level});

@@ -23,8 +23,8 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/action_bar_world.h"
 #include "dialogs_fixture.h"
-#include "script_calls.h"
 #include "script/lua_manager.h"
+#include "script_calls.h"
 #include "support/layout_writer.h"
 
 namespace client::dialogs::test {
@@ -125,8 +125,8 @@ class SkillBookTest : public DialogsTest {
   }
   int32_t apply(const Bytes& message) {
     const auto length = static_cast<uint32_t>(message.size());
-    const uint16_t id = message.size() >= 2 ? static_cast<uint16_t>(message[0] | message[1] << 8)
-                                            : 0;
+    const uint16_t id =
+        message.size() >= 2 ? static_cast<uint16_t>(message[0] | message[1] << 8) : 0;
     return id == cvgame::msg::kSkillLearn ? book().OnA2CSkillLearn(message.data(), length)
                                           : book().OnA2CSkillList(message.data(), length);
   }

@@ -60,9 +60,9 @@ TEST_F(SkillLearnCheckTest, TheLevelsTheEntriesAndTheRecordDecide) {
       {1, 7, 2, -1, true, true, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "learned " << int{c.learned} << ", id " << c.id
-                                    << " at " << int{c.asked} << ", fixed " << c.fixed
-                                    << (c.full ? ", full" : ""));
+    SCOPED_TRACE(testing::Message()
+                 << "learned " << int{c.learned} << ", id " << c.id << " at " << int{c.asked}
+                 << ", fixed " << c.fixed << (c.full ? ", full" : ""));
     learn(c.learned, c.full);
     runScript("fixed = " + std::to_string(c.fixed));
     for (const bool show : {true, false}) {

@@ -44,8 +44,7 @@ int32_t fixedSlotOf(uint16_t id) {
         luabind::call_function<luabind::object>(callee, int32_t{id}, int32_t{userJobMask()});
     if (luabind::type(answer) != LUA_TNUMBER) return kNoFixedSlot;
     const double value = luabind::object_cast<double>(answer);
-    if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0)
-      return kNoFixedSlot;
+    if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0) return kNoFixedSlot;
     return static_cast<int32_t>(value);
   });
 }
