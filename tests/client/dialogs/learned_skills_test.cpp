@@ -84,8 +84,20 @@ TEST(LearnedSkillsTest, OnlyTheEntriesZeroToSeventySevenAreReachable) {
   EXPECT_EQ(skills.enchantSkillId(77), 0);
   EXPECT_EQ(skills.enchantRate(77), 0);
 
+  ASSERT_TRUE(skills.setSkillEnchant(3, 901, 40));
+  zephrin::SkillData data{};
+  ASSERT_TRUE(skills.skillData(3, data));
+  // The record is packed: its fields are compared as copies.
+  EXPECT_EQ(uint8_t{data._cPos}, 3);
+  EXPECT_EQ(uint16_t{data._wSkillID}, 12);
+  EXPECT_EQ(uint8_t{data._cLevel}, 2);
+  EXPECT_EQ(uint16_t{data._wEnchantSkillID}, 901);
+  EXPECT_EQ(uint16_t{data._wRate}, 40);
+  EXPECT_FALSE(skills.skillData(78, data));
+
   skills.reset();
   EXPECT_EQ(skills.count(), 0);
+  EXPECT_EQ(skills.enchantSkillId(3), 0);
   EXPECT_EQ(skills.occupiedEntries(), 0);
   EXPECT_EQ(skills.findSkillIndex(12, 0), -1);
 }
@@ -146,7 +158,7 @@ TEST(LearnedSkillsTest, TwoInterleavedWalksEachSeeEverySkillOnce) {
   ASSERT_NE(data, nullptr);
   data = skills.nextSkillData(walk);
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->_cPos, 3);
+  EXPECT_EQ(uint8_t{data->_cPos}, 3);
 
   const LearnedSkills none;
   SkillWalk empty;

@@ -181,8 +181,29 @@ TEST_F(SkillBookTest, MessagesBecomeEntriesCallsAndEvents) {
     EXPECT_EQ(book().learned().count(), c.count);
     EXPECT_EQ(takeCalls(), c.calls);
     EXPECT_EQ(events, c.events);
-    if (c.line[0] != '\0') EXPECT_EQ(logLines(c.line), 1);
+    if (c.line[0] != '\0') {
+      EXPECT_EQ(logLines(c.line), 1);
+    }
   }
+}
+
+// The wire forms, little-endian: 220's count and 8-byte records, 386's
+// slot, id and level.
+TEST_F(SkillBookTest, TheMessagesAreReadFieldByField) {
+  ASSERT_EQ(apply({0xDC, 0x00, 0x01, 0x00, 5, 0x34, 0x12, 3, 0x78, 0x56, 0x10, 0x00}), 0);
+  const client::hud::ActionBarInfo& entry = *book().getSkill(5);
+  EXPECT_EQ(entry._wSkillId, 0x1234);
+  EXPECT_EQ(entry._cSkillLvl, 3);
+  EXPECT_EQ(entry._cSkillMaxLvl, 3);
+  EXPECT_EQ(entry._nRefPos, 5);
+  EXPECT_EQ(book().learned().enchantSkillId(5), 0x5678);
+  EXPECT_EQ(book().learned().enchantRate(5), 16);
+  EXPECT_EQ(SkillListMessage({Learned(5, 0x1234, 3, 0x5678, 16)}),
+            (Bytes{0xDC, 0x00, 0x01, 0x00, 5, 0x34, 0x12, 3, 0x78, 0x56, 0x10, 0x00}));
+
+  ASSERT_EQ(apply({0x82, 0x01, 9, 0x21, 0x43, 2}), 0);
+  EXPECT_EQ(book().findSkillIndex(0x4321, 2), 9);
+  EXPECT_EQ(SkillLearnMessage(9, 0x4321, 2), (Bytes{0x82, 0x01, 9, 0x21, 0x43, 2}));
 }
 
 TEST_F(SkillBookTest, TheListKeepsTheEnchantValuesAndALearnedSkillLeavesThem) {

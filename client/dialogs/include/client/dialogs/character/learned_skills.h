@@ -75,7 +75,6 @@ class LearnedSkills {
   };
   std::array<Enchant, kLearnedSkillSlots> enchants_{};
 
- private:
   std::array<client::hud::ActionBarInfo, kLearnedSkillSlots> entries_;
   int32_t count_ = 0;
 };
