@@ -109,6 +109,11 @@ void DialogNeighbours::refreshEndurance() {
   if (filled(endurance.refresh, "endurance", "the endurance refresh")) endurance.refresh();
 }
 
+void DialogNeighbours::refreshHpMp() {
+  if (filled(characterPanel.refreshHpMp, "characterPanel", "the HP and MP refresh"))
+    characterPanel.refreshHpMp();
+}
+
 void DialogNeighbours::refreshSkillBookCounts() {
   if (filled(skillBookCounts.refresh, "skillBookCounts", "the skill book's item counts"))
     skillBookCounts.refresh();
@@ -355,6 +360,8 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.appearance.open); }},
       {"clientHome", "the player's home",
        [](const DialogNeighbours& t) { return bool(t.clientHome.useVip); }},
+      {"characterPanel", "the character panel",
+       [](const DialogNeighbours& t) { return bool(t.characterPanel.refreshHpMp); }},
       {"userProgress", "the local player's experience stores",
        [](const DialogNeighbours& t) { return bool(t.userProgress.checkAddExp); }},
   };

@@ -9,6 +9,7 @@
 #include "client/data/effect_res.h"
 #include "client/data/maps/map_info.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
@@ -206,6 +207,7 @@ void WireGameObject(client::view::MyView& view) {
   client::hud::linkSystemMenuMessages(true);
   client::dialogs::LinkEquipMessages(true);
   client::dialogs::LinkInventoryMessages(true);
+  client::dialogs::LinkSkillMessages(true);
 }
 
 }  // namespace client::shell

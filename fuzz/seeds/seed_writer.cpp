@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/game/messages/inventory_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "orvix/kernel/kernel_server.h"
@@ -550,6 +551,77 @@ void itemSeeds() {
   seed("fuzz_item_compact", "frozen_long_name", item.bytes());
 }
 
+// One step of a message-sequence seed: the pick byte, the length (u16) of
+// the message after its id, and those bytes.
+void addMessageStep(Bytes& input, uint8_t pick, const cvgame::msg::Bytes& message) {
+  const size_t body = message.size() - 2;
+  input.push_back(pick);
+  input.push_back(static_cast<uint8_t>(body));
+  input.push_back(static_cast<uint8_t>(body >> 8));
+  input.insert(input.end(), message.begin() + 2, message.end());
+}
+
+template <typename Message>
+cvgame::msg::Bytes encodedMessage(const Message& message) {
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(message, bytes);
+  return bytes;
+}
+
+// The learned skills' messages (pick 0 the list 220, 1 a learned skill
+// 386): a list and its level-ups, two records for one slot, a slot beyond
+// the entries, the 78 entries full, and messages cut or padded by a byte.
+void skillMessageSeeds() {
+  namespace msg = cvgame::msg;
+  auto record = [](uint8_t slot, uint16_t id, uint8_t level) {
+    zephrin::SkillData data{};
+    data._cPos = slot;
+    data._wSkillID = id;
+    data._cLevel = level;
+    return data;
+  };
+  auto list = [](std::vector<zephrin::SkillData> records) {
+    msg::SkillList message;
+    message.records = std::move(records);
+    return encodedMessage(message);
+  };
+  auto learn = [](uint8_t slot, uint16_t id, uint8_t level) {
+    return encodedMessage(msg::SkillLearn{.slot = slot, .skillId = id, .level = level});
+  };
+  Bytes road;
+  addMessageStep(road, 0, list({record(0, 1, 1), record(1, 2, 2), record(5, 3, 1)}));
+  addMessageStep(road, 1, learn(1, 2, 3));
+  addMessageStep(road, 1, learn(2, 4, 1));
+  seed("fuzz_skill_messages", "list_and_learned", road);
+
+  Bytes edges;
+  addMessageStep(edges, 0, list({record(2, 7, 1), record(2, 8, 3), record(78, 9, 1)}));
+  addMessageStep(edges, 1, learn(77, 5, 1));
+  addMessageStep(edges, 1, learn(78, 5, 1));
+  addMessageStep(edges, 1, learn(255, 5, 2));
+  seed("fuzz_skill_messages", "slots_at_the_edges", edges);
+
+  std::vector<zephrin::SkillData> full;
+  for (uint8_t slot = 0; slot < 78; ++slot)
+    full.push_back(record(slot, static_cast<uint16_t>(100 + slot), 1));
+  Bytes room;
+  addMessageStep(room, 0, list(full));
+  full.push_back(record(0, 300, 1));
+  addMessageStep(room, 0, list(full));
+  addMessageStep(room, 1, learn(4, 104, 2));
+  seed("fuzz_skill_messages", "full_entries", room);
+
+  Bytes cut;
+  msg::Bytes shortList = list({record(0, 1, 1)});
+  shortList.pop_back();
+  addMessageStep(cut, 0, shortList);
+  msg::Bytes longLearn = learn(0, 1, 1);
+  longLearn.push_back(0);
+  addMessageStep(cut, 1, longLearn);
+  addMessageStep(cut, 1, msg::Bytes{0x82, 0x01, 0});
+  seed("fuzz_skill_messages", "cut_and_padded", cut);
+}
+
 // The inventory's message sequences: the first byte the extra room, then
 // for each message its pick (the fuzz target's order), a u16 length and
 // the bytes after its id. A full room of 150 records, moves and counts on
@@ -557,18 +629,8 @@ void itemSeeds() {
 // endurance, money and fetches.
 void inventoryMessageSeeds() {
   namespace msg = cvgame::msg;
-  auto add = [](Bytes& input, uint8_t pick, const msg::Bytes& message) {
-    const size_t body = message.size() - 2;
-    input.push_back(pick);
-    input.push_back(static_cast<uint8_t>(body));
-    input.push_back(static_cast<uint8_t>(body >> 8));
-    input.insert(input.end(), message.begin() + 2, message.end());
-  };
-  auto encoded = [](const auto& message) {
-    msg::Bytes bytes;
-    msg::encode(message, bytes);
-    return bytes;
-  };
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
   auto item = [](uint32_t id, uint8_t slot, uint16_t count) {
     zephrin::Item record;
     record.nID = id;
@@ -958,6 +1020,7 @@ int main(int argc, char** argv) {
   codecSeeds();
   itemSeeds();
   inventoryMessageSeeds();
+  skillMessageSeeds();
   itemUseSeeds();
   keyboardSeeds();
   encourageSeeds();

@@ -398,6 +398,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
           if (script != WorldScript::Trade &&
               !(script == WorldScript::ItemUse && runs(WorldScript::Trade)))
             for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
+        startSkills();
       }
       if (config_.deathMs != 0 && !died_) {
         died_ = true;

@@ -60,7 +60,20 @@ enum class WorldScript {
   GameViewInput,  // 243 for the herb node and the monster (game_view_input.cpp); the
                   // client's contact with the herb (246) gets the user's gathering
                   // (398), and its gathering request (400) the gathering's stop (402)
+  Skills,         // 220 (skill_script.cpp), and kSkillLearnDelayMs later by the clock
+                  // two 386; the client's action-bar set requests (241) are checked
 };
+
+// The Skills script: the user's learned skills of the list (slot, skill,
+// level) and the two skills learned later, and how much later.
+struct ScriptSkill {
+  uint8_t slot;
+  uint16_t skill;
+  uint8_t level;
+};
+inline constexpr ScriptSkill kListedSkills[] = {{0, 1, 1}, {1, 2, 2}, {5, 3, 1}};
+inline constexpr ScriptSkill kLearnedLater[] = {{1, 2, 3}, {2, 4, 1}};
+inline constexpr uint64_t kSkillLearnDelayMs = 3000;
 
 // The game view's input script: the herb node (NPC id 1002, a herb of
 // type 104 in the sample's npc.xml) and the monster (1003, type 211, rank
@@ -210,7 +223,8 @@ class LoginRoadPeer {
   // fit its head or its place, every move event (1359) that is not
   // whole or names an NPC it did not show, and every inventory request
   // (312, 314, 592, 593 and the uses and equipping of
-  // 315, 317, 403, 337, 338, 339) that its decoder refuses.
+  // 315, 317, 403, 337, 338, 339) and action-bar set request (241) that
+  // its decoder refuses.
   const std::vector<std::string>& problems() const { return problems_; }
   // The expected messages and script data that have not arrived, one line
   // each naming it.
@@ -274,6 +288,9 @@ class LoginRoadPeer {
   // (Trade), the item use's end for its completion (ItemUse); none for any
   // other.
   std::vector<Bytes> scriptAnswers(uint16_t id, const Bytes& message) const;
+  // The Skills script's two learned skills (386), sent by tick() once
+  // kSkillLearnDelayMs have passed since the list.
+  std::vector<Bytes> skillLearnMessages() const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
@@ -303,6 +320,10 @@ class LoginRoadPeer {
   void takeScriptFragment(const Bytes& message);
   void checkMoveEvent(const Bytes& message);
   void checkInventoryRequest(uint16_t inner, const Bytes& message);
+  // The Skills script's list and its timer, and its due learned skills.
+  void startSkills();
+  void sendDueSkills();
+  void checkSpeedBarSet(uint16_t inner, const Bytes& message);
 
   LoginRoadConfig config_;
   GameServerPeer peer_;
@@ -328,6 +349,8 @@ class LoginRoadPeer {
   bool showcaseShown_ = false;
   bool scriptsSent_ = false;
   bool tradeAsked_ = false;
+  bool skillsPending_ = false;
+  uint64_t skillsDueMs_ = 0;
   bool unreadable_ = false;
 };
 

@@ -22,9 +22,9 @@
 // user's equipment, inventory and money after the first map-loaded request,
 // inventory_items.h), max_level
 // and world_scripts (among moves, battle,
-// resurrection, pets, cut_messages, user_cast, user_item_use, trade and
-// item_use, comma-separated, sent in that order after the first
-// map-loaded request).
+// resurrection, pets, cut_messages, user_cast, user_item_use, trade,
+// item_use, game_view_input and skills, comma-separated, sent in that
+// order after the first map-loaded request).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -84,7 +84,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"user_item_use", orvix::testpeer::WorldScript::UserItemUse},
       {"trade", orvix::testpeer::WorldScript::Trade},
       {"item_use", orvix::testpeer::WorldScript::ItemUse},
-      {"game_view_input", orvix::testpeer::WorldScript::GameViewInput}};
+      {"game_view_input", orvix::testpeer::WorldScript::GameViewInput},
+      {"skills", orvix::testpeer::WorldScript::Skills}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

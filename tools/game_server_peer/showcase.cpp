@@ -169,6 +169,7 @@ void LoginRoadPeer::showShowcase() {
 void LoginRoadPeer::tick() {
   if (const std::optional<size_t> leg = walk_.due(nowMs()))
     for (const Bytes& message : showcaseLeg(*leg)) sendAnswer(message);
+  sendDueSkills();
 }
 
 }  // namespace orvix::testpeer

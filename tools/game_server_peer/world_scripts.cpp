@@ -164,6 +164,17 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       return {encoded(use)};
     }
     case WorldScript::GameViewInput: return gameViewInputAppear();
+    case WorldScript::Skills: {
+      msg::SkillList list;
+      for (const ScriptSkill& skill : kListedSkills) {
+        zephrin::SkillData record{};
+        record._cPos = skill.slot;
+        record._wSkillID = skill.skill;
+        record._cLevel = skill.level;
+        list.records.push_back(record);
+      }
+      return {encoded(list)};
+    }
     case WorldScript::CutMessages: {
       // The whole move after the cut ones takes the role 2 along z, so
       // that a client that still reads its messages shows it moved.

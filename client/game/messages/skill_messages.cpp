@@ -219,6 +219,55 @@ void SkillUseRequest::write(MessageWriter& w) const {
   w.u8(valueB);
 }
 
+bool SkillList::read(MessageReader& r) {
+  uint16_t count = 0;
+  if (!r.u16(count) || r.remaining() != uint64_t{count} * kRecordSize) return false;
+  records.resize(count);
+  for (zephrin::SkillData& record : records) {
+    // The record is packed: its fields are read through locals.
+    uint8_t slot = 0, level = 0;
+    uint16_t id = 0, enchant = 0, rate = 0;
+    if (!r.u8(slot) || !r.u16(id) || !r.u8(level) || !r.u16(enchant) || !r.u16(rate)) return false;
+    record._cPos = slot;
+    record._wSkillID = id;
+    record._cLevel = level;
+    record._wEnchantSkillID = enchant;
+    record._wRate = rate;
+  }
+  return true;
+}
+void SkillList::write(MessageWriter& w) const {
+  // A list holds at most 65535 records: the rest are left out.
+  const size_t count = records.size() < 0xFFFF ? records.size() : 0xFFFF;
+  w.u16(static_cast<uint16_t>(count));
+  for (size_t i = 0; i < count; ++i) {
+    const zephrin::SkillData& record = records[i];
+    w.u8(record._cPos);
+    w.u16(record._wSkillID);
+    w.u8(record._cLevel);
+    w.u16(record._wEnchantSkillID);
+    w.u16(record._wRate);
+  }
+}
+
+bool SkillLearn::read(MessageReader& r) { return r.u8(slot) && r.u16(skillId) && r.u8(level); }
+void SkillLearn::write(MessageWriter& w) const {
+  w.u8(slot);
+  w.u16(skillId);
+  w.u8(level);
+}
+
+bool SpeedBarSet::read(MessageReader& r) {
+  const uint8_t* where = nullptr;
+  return r.view(where, zephrin::SpeedBarInfo::kWireSize) &&
+         entry.read(where, zephrin::SpeedBarInfo::kWireSize);
+}
+void SpeedBarSet::write(MessageWriter& w) const {
+  uint8_t bytes[zephrin::SpeedBarInfo::kWireSize];
+  entry.write(bytes);
+  w.bytes(bytes, sizeof bytes);
+}
+
 bool CastComplete::read(MessageReader&) { return true; }
 void CastComplete::write(MessageWriter&) const {}
 
@@ -227,7 +276,7 @@ namespace {
 using SkillMessages =
     MessageList<SkillOnTarget, SkillCast, SkillEffect, BattleInfo, CastComplete, SkillCastEnd,
                 UseSkill, SpellDelay, SpellBroken, TargetSet, EntityState, BattleStart, BattleEnd,
-                EntityProInteger, SkillUseRequest>;
+                EntityProInteger, SkillUseRequest, SkillList, SkillLearn, SpeedBarSet>;
 
 }  // namespace
 
@@ -254,6 +303,9 @@ CVGAME_MESSAGE(BattleStart)
 CVGAME_MESSAGE(BattleEnd)
 CVGAME_MESSAGE(EntityProInteger)
 CVGAME_MESSAGE(SkillUseRequest)
+CVGAME_MESSAGE(SkillList)
+CVGAME_MESSAGE(SkillLearn)
+CVGAME_MESSAGE(SpeedBarSet)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

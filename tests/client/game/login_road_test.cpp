@@ -147,6 +147,13 @@ class RoadClient {
       lastOf[id] = Bytes(m, m + size);
       return 0;
     });
+    // The skill book's messages are the game's messages to the test.
+    handlers::setTargetHandler(Target::CDlgSkill, [this](uint16_t id, orvix::netio::NetInfo*,
+                                                         const uint8_t* m, uint32_t size) {
+      seen.push_back(id);
+      game.emplace_back(m, m + size);
+      return 0;
+    });
     for (Target t : {Target::CDlgItem, Target::CDlgEquip})
       handlers::setTargetHandler(
           t, [this](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
@@ -161,7 +168,7 @@ class RoadClient {
     handlers::setScriptListeners(nullptr);
     for (Target t :
          {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame, Target::CClientCharUser,
-          Target::CDlgSpeedBar, Target::CDlgItem, Target::CDlgEquip})
+          Target::CDlgSpeedBar, Target::CDlgItem, Target::CDlgEquip, Target::CDlgSkill})
       handlers::setTargetHandler(t, nullptr);
     net.reset();
   }
@@ -1392,6 +1399,75 @@ TEST(LoginRoadShowcaseTest, TheWalkRunsCornerToCornerAtTheInjectedTimes) {
     EXPECT_GE(length, 1.5f) << k;
     EXPECT_LE(length, 3.0f * kShowcaseLegMs / 1000.0f - 3.0f) << k;
   }
+}
+
+// The Skills script: the user's list (220: skill 1 at level 1 in slot 0,
+// skill 2 at level 2 in slot 1, skill 3 in slot 5) follows the first
+// map-loaded request; three seconds later by the injected clock, and not
+// before, skill 2 reaches level 3 and skill 4 is learned in slot 2 (two
+// 386), once. Each decodes whole. The client's action-bar set request
+// (241) is recorded, and a cut one is a problem line.
+TEST(LoginRoadWorldScriptTest, TheSkillsScriptListsTheSkillsAndTeachesTwoMoreLater) {
+  using orvix::testpeer::WorldScript;
+  uint64_t now = 80000;
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {WorldScript::Skills};
+  LoginRoadPeer peer(config);
+  peer.setClock([&now] { return now; });
+  RoadClient client(peer.port(), false);
+  const std::vector<Bytes> got = scriptedWorld(client, peer, 1);
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{220}));
+  EXPECT_TRUE(decodesWhole(got[0]));
+  const auto list = decodedAs<msg::SkillList>(got[0]);
+  using Skill = std::vector<int>;  // slot, skill, level
+  std::vector<Skill> listed;
+  for (const zephrin::SkillData& record : list.records)
+    listed.push_back({record._cPos, record._wSkillID, record._cLevel});
+  EXPECT_EQ(listed, (std::vector<Skill>{{0, 1, 1}, {1, 2, 2}, {5, 3, 1}}));
+
+  struct Tick {
+    uint64_t afterMs;
+    bool learns;
+  };
+  for (const Tick& t : {Tick{0, false}, Tick{2999, false}, Tick{3000, true}, Tick{9000, false}}) {
+    SCOPED_TRACE(t.afterMs);
+    now = 80000 + t.afterMs;
+    peer.tick();
+    const std::vector<Bytes> learned = gameUntilProbe(client, peer);
+    if (!t.learns) {
+      EXPECT_EQ(learned, std::vector<Bytes>{});
+      continue;
+    }
+    ASSERT_EQ(idsOf(learned), (std::vector<uint16_t>{386, 386}));
+    EXPECT_EQ(learned, peer.skillLearnMessages());
+    std::vector<Skill> skills;
+    for (const Bytes& message : learned) {
+      EXPECT_TRUE(decodesWhole(message));
+      const auto learn = decodedAs<msg::SkillLearn>(message);
+      skills.push_back({learn.slot, learn.skillId, learn.level});
+    }
+    EXPECT_EQ(skills, (std::vector<Skill>{{1, 2, 3}, {2, 4, 1}}));
+  }
+
+  msg::SpeedBarSet set;
+  set.entry._cPos = 3;
+  set.entry._cType = 1;
+  set.entry._wSkillId = 2;
+  set.entry._cSkillLvl = 3;
+  set.entry._cFrom = 7;
+  const Bytes request = encoded(set);
+  ASSERT_EQ(request, (Bytes{0xF1, 0x00, 3, 1, 2, 0, 3, 7, 0, 0, 0, 0}));
+  for (const Bytes& sent : {request, Bytes(request.begin(), request.end() - 1)}) {
+    ASSERT_TRUE(client.net->Send(sent.data(), static_cast<uint32_t>(sent.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_EQ(peer.received().back().inner, msg::kSpeedBarSet);
+    EXPECT_EQ(peer.received().back().message, sent);
+  }
+  EXPECT_EQ(peer.problems(),
+            (std::vector<std::string>{
+                "an action-bar set request (241) of 11 bytes that its decoder refuses"}));
+  EXPECT_FALSE(client.closed);
 }
 
 // A stand-in program started with the switches: --look gives the role

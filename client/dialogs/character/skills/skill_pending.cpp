@@ -36,25 +36,6 @@ bool SkillTables::loadBuffInfoFromBin(const std::string&) { return false; }
 bool SkillTables::loadBuffInfoFromXml(const std::string&) { return false; }
 bool SkillStageTables::load(const std::string&) { return false; }
 
-LearnedSkills::LearnedSkills() {}
-void LearnedSkills::reset() {}
-ActionBarInfo* LearnedSkills::getSkill(int32_t) { return nullptr; }
-const ActionBarInfo* LearnedSkills::getSkill(int32_t) const { return nullptr; }
-const ActionBarInfo* LearnedSkills::findSkill(uint16_t) const { return nullptr; }
-ActionBarInfo* LearnedSkills::findSkill(uint16_t) { return nullptr; }
-int32_t LearnedSkills::GetSkillMaxLevel(uint16_t) const { return -1; }
-bool LearnedSkills::hasSkillLevel(uint16_t, uint8_t) const { return false; }
-int32_t LearnedSkills::findSkillIndex(uint16_t, uint8_t) const { return -1; }
-bool LearnedSkills::setSkillEnchant(int32_t, uint16_t, uint16_t) { return false; }
-bool LearnedSkills::clearSkillEnchant(int32_t) { return false; }
-bool LearnedSkills::copySkillEntry(int32_t, ActionBarInfo&) const { return false; }
-bool LearnedSkills::relevelActionBarEntry(ActionBarInfo&, uint16_t, uint8_t, uint8_t) {
-  return false;
-}
-const zephrin::SkillData_Ver0* LearnedSkills::nextSkillData(SkillWalk&) const { return nullptr; }
-
-void LinkSkillMessages(bool) {}
-
 CDlgSkill::CDlgSkill() = default;
 CDlgSkill::~CDlgSkill() = default;
 bool CDlgSkill::OnCreate(bool show, bool topMost) {
@@ -96,9 +77,5 @@ bool CDlgSkill::LoadSkillBaseInfo() { return m_tables.reloadSkills(); }
 bool CDlgSkill::LoadBuffInfo() { return m_tables.reloadBuffs(); }
 bool CDlgSkill::LoadSkillRes() { return false; }
 
-const SkillInfoClient* CDlgSkill::getSkillInfoByIndex(int32_t) { return nullptr; }
-bool CDlgSkill::IsCanSkillLearn(uint16_t, uint8_t, bool) { return false; }
-int32_t CDlgSkill::OnA2CSkillList(const uint8_t*, uint32_t) { return -1; }
-int32_t CDlgSkill::OnA2CSkillLearn(const uint8_t*, uint32_t) { return -1; }
 
 }  // namespace client::dialogs

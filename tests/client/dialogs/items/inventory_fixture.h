@@ -24,6 +24,7 @@
 #include "client/dialogs/dialogs_fixture.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/inventory_layout.h"
+#include "client/dialogs/script_calls.h"
 #include "client/game/world/game_fakes.h"
 #include "client/hud/common/input_box.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -178,18 +179,9 @@ class InventoryTest : public DialogsTest {
   void writeData(const std::string& name, const std::string& bytes) {
     std::ofstream(dataFolder_.root() + "/" + name, std::ios::binary) << bytes;
   }
-  void runScript(const std::string& chunk) {
-    ASSERT_EQ(luaL_dostring(lua_, chunk.c_str()), 0) << lua_tostring(lua_, -1);
-  }
+  void runScript(const std::string& chunk) { ASSERT_TRUE(RunChunk(lua_, chunk)); }
   // The script calls recorded since the last read, joined by ", ".
-  std::string takeCalls() {
-    const int top = lua_gettop(lua_);
-    luaL_dostring(lua_, "local s = table.concat(calls, ', ') calls = {} return s");
-    const char* text = lua_tostring(lua_, -1);
-    std::string calls = text != nullptr ? text : "";
-    lua_settop(lua_, top);
-    return calls;
-  }
+  std::string takeCalls() { return TakeScriptCalls(lua_); }
   // The inventory with the extra room given.
   CDlgItem& inventory(int32_t room = 0) {
     extraRoom = room;

@@ -440,6 +440,14 @@ class DialogNeighbours {
   bool chatHaveFocus();
   void chatAddItemLink(uint8_t slotType, uint32_t position);
 
+  // The character panel's HP and MP display, renewed after the skill
+  // messages; nothing while empty.
+  struct CharacterPanel {
+    std::function<void()> refreshHpMp;
+  };
+  CharacterPanel characterPanel;
+  void refreshHpMp();
+
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing and reading, sale
   // packet, gamble, glass ball, home). A dialog not built

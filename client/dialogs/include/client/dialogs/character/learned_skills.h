@@ -54,7 +54,27 @@ class LearnedSkills {
   // (the walk then starts over).
   const zephrin::SkillData_Ver0* nextSkillData(SkillWalk& walk) const;
 
+  // ---- the entries' enchant values and the server's records ----
+  // The enchant skill id and rate of the entry 0..77; 0 for other indexes.
+  uint16_t enchantSkillId(int32_t index) const;
+  uint16_t enchantRate(int32_t index) const;
+  // The server's record into the entry of its slot: a skill of the book
+  // at both levels, with the record's enchant values; false (nothing
+  // changed) for a slot of 78 or more.
+  bool storeRecord(const zephrin::SkillData& record);
+  // The entry as the shared record: slot, id, the level in use and the
+  // enchant values; false for other indexes.
+  bool skillData(int32_t index, zephrin::SkillData& out) const;
+  // The entries that hold a skill (id not 0).
+  int32_t occupiedEntries() const;
+
  private:
+  struct Enchant {
+    uint16_t skillId = 0;
+    uint16_t rate = 0;
+  };
+  std::array<Enchant, kLearnedSkillSlots> enchants_{};
+
   std::array<client::hud::ActionBarInfo, kLearnedSkillSlots> entries_;
   int32_t count_ = 0;
 };

@@ -3,18 +3,27 @@
 // effects, the use of a skill with its targets, spell delays and breaks,
 // targets, entity states, battle starts and ends, integer properties and
 // the battle information; and the client's skill-on-target request and
-// cast-complete notice and skill-use request. Shared by the client and the game-server
+// cast-complete notice and skill-use request; the player's learned skills
+// (the whole list and one learned skill) and the action bar's set request
+// that a level change sends. Shared by the client and the game-server
 // stand-in, like the login road's (login_messages.h). Bytes that the
 // client does not read are kept, so that a record encodes to the bytes it
 // was read from.
 #include <cstdint>
 
+#include <vector>
+
 #include "client/game/messages/login_messages.h"
+#include "zephrin/game_records.h"
+#include "zephrin/skill_info.h"
 
 namespace cvgame::msg {
 
 enum SkillMessageId : uint16_t {
+  kSkillList = 220,
   kSkillOnTarget = 223,
+  kSpeedBarSet = 241,
+  kSkillLearn = 386,
   kSkillCast = 224,
   kSkillEffect = 225,
   kBattleInfo = 260,
@@ -212,6 +221,32 @@ struct SkillUseRequest {
 // The cast-complete notice: the bare id.
 struct CastComplete {
   CVGAME_MESSAGE_HEAD(kCastComplete, "GMC2A_SKILLCAST_COMPLETE", true)
+};
+
+// ---- the learned skills ----
+// The whole list: a u16 count and that many 8-byte records (exactly 4 + 8
+// x count bytes), each a slot, skill id, level, enchant skill id and rate.
+struct SkillList {
+  CVGAME_MESSAGE_HEAD(kSkillList, "GMA2C_PLAYER_SKILLEXPLIST", true)
+  static constexpr uint32_t kRecordSize = 8;
+  std::vector<zephrin::SkillData> records;  // the count is records.size()
+};
+
+// One skill learned or levelled: exactly 6 bytes.
+struct SkillLearn {
+  CVGAME_MESSAGE_HEAD(kSkillLearn, "GMA2C_PLAYER_SKILLLEARN", true)
+  static constexpr uint32_t kSize = 6;
+  uint8_t slot = 0;
+  uint16_t skillId = 0;
+  uint8_t level = 0;
+};
+
+// The action bar's set request: one 10-byte entry record carrying its
+// own position (exactly 12 bytes).
+struct SpeedBarSet {
+  CVGAME_MESSAGE_HEAD(kSpeedBarSet, "GMC2A_PLAYER_SPEEDBAR_SET", true)
+  static constexpr uint32_t kSize = 12;
+  zephrin::SpeedBarInfo entry;
 };
 
 // reencode's part for the messages above (see login_messages.h).

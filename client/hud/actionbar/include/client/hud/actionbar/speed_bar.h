@@ -54,6 +54,15 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   static int32_t onSpeedBarList(const uint8_t* message, uint32_t length);
   // Every entry empty; each bar that exists shows its own page again.
   static void resetEntries();
+  // A skill's level changed (kind 1 a skill of the skill book, 2 a pet
+  // skill): each table entry of that kind is handed to the owner's rule,
+  // which moves it from the old level to the new one when it is that
+  // skill's; each entry moved is sent to the server (241). Other kinds
+  // change nothing. The number of entries moved.
+  using SkillRelevel = bool (*)(ActionBarInfo& entry, uint16_t id, uint8_t oldLevel,
+                                uint8_t newLevel);
+  static int32_t syncSkillLevel(uint8_t kind, uint16_t id, uint8_t oldLevel, uint8_t newLevel,
+                                SkillRelevel relevel);
 
   bool OnCreate(bool show, bool topMost) override;
   int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
