@@ -1,0 +1,52 @@
+// Skill and buff records written in their binary forms.
+#include "client/dialogs/character/skill_table_writer.h"
+
+#include "client/data/skill_table.h"
+
+namespace client::dialogs {
+namespace {
+
+void appendU16(std::string& out, size_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8 & 0xFF);
+}
+
+void appendU32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+}  // namespace
+
+bool AppendSkillRecord(const SkillInfoClient& record, std::string& out) {
+  // The data tables write the same form from the same fields.
+  cvdata::SkillInfoClient same;
+  static_cast<zephrin::SkillInfo&>(same) = record;
+  same._nIcon = record._nIcon;
+  same._sDesc = record._sDesc;
+  return cvdata::EncodeSkillRecord(same, out);
+}
+
+bool AppendBuffRecord(const BuffInfoClient& record, std::string& out) {
+  const std::string* strings[] = {&record._sName, &record._sDesc, &record._sFx_Init,
+                                  &record._sFx_Hold, &record._sSound_Init};
+  for (const std::string* text : strings)
+    if (text->size() > 0xFFFF) return false;
+  appendU32(out, record._nID);
+  out += static_cast<char>(record._cType);
+  out += static_cast<char>(record._cLevel);
+  out += static_cast<char>(record._cStackMax);
+  // The record is packed: its arrays are read by value, one element at a time.
+  for (int i = 0; i < 3; ++i) appendU16(out, record.func[i]);
+  for (int i = 0; i < 3; ++i) appendU32(out, record.valueX[i]);
+  for (int i = 0; i < 3; ++i) appendU32(out, record.valueY[i]);
+  appendU32(out, static_cast<uint32_t>(record._nIcon));
+  out += static_cast<char>(record._nFx_Init_Pos);
+  out += static_cast<char>(record._nFx_Hold_Pos);
+  for (const std::string* text : strings) {
+    appendU16(out, text->size());
+    out += *text;
+  }
+  return true;
+}
+
+}  // namespace client::dialogs
