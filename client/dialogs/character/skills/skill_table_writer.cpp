@@ -1,6 +1,8 @@
 // Skill and buff records written in their binary forms.
 #include "client/dialogs/character/skill_table_writer.h"
 
+#include <cstring>
+
 #include "client/data/skill_table.h"
 
 namespace client::dialogs {
@@ -47,6 +49,26 @@ bool AppendBuffRecord(const BuffInfoClient& record, std::string& out) {
     out += *text;
   }
   return true;
+}
+
+bool SameSkillRecord(const SkillInfoClient& a, const SkillInfoClient& b) {
+  constexpr size_t kNameAt = offsetof(zephrin::SkillInfo, name);
+  constexpr size_t kAfterName = offsetof(zephrin::SkillInfo, _cType);
+  const auto* left = reinterpret_cast<const uint8_t*>(static_cast<const zephrin::SkillInfo*>(&a));
+  const auto* right = reinterpret_cast<const uint8_t*>(static_cast<const zephrin::SkillInfo*>(&b));
+  return std::memcmp(left, right, kNameAt) == 0 && std::strcmp(a.name, b.name) == 0 &&
+         std::memcmp(left + kAfterName, right + kAfterName,
+                     sizeof(zephrin::SkillInfo) - kAfterName) == 0 &&
+         a._nIcon == b._nIcon && a._sDesc == b._sDesc;
+}
+
+bool SameBuffRecord(const BuffInfoClient& a, const BuffInfoClient& b) {
+  return std::memcmp(static_cast<const zephrin::BuffInfo*>(&a),
+                     static_cast<const zephrin::BuffInfo*>(&b), sizeof(zephrin::BuffInfo)) == 0 &&
+         a._nIcon == b._nIcon && a._nFx_Init_Pos == b._nFx_Init_Pos &&
+         a._nFx_Hold_Pos == b._nFx_Hold_Pos && a._sName == b._sName && a._sDesc == b._sDesc &&
+         a._sFx_Init == b._sFx_Init && a._sFx_Hold == b._sFx_Hold &&
+         a._sSound_Init == b._sSound_Init;
 }
 
 }  // namespace client::dialogs

@@ -94,21 +94,6 @@ BuffInfoClient everyBuffField(uint32_t id) {
   return record;
 }
 
-bool sameSkill(const SkillInfoClient& a, const SkillInfoClient& b) {
-  return std::memcmp(static_cast<const zephrin::SkillInfo*>(&a),
-                     static_cast<const zephrin::SkillInfo*>(&b), sizeof(zephrin::SkillInfo)) == 0 &&
-         a._nIcon == b._nIcon && a._sDesc == b._sDesc;
-}
-
-bool sameBuff(const BuffInfoClient& a, const BuffInfoClient& b) {
-  return std::memcmp(static_cast<const zephrin::BuffInfo*>(&a),
-                     static_cast<const zephrin::BuffInfo*>(&b), sizeof(zephrin::BuffInfo)) == 0 &&
-         a._nIcon == b._nIcon && a._nFx_Init_Pos == b._nFx_Init_Pos &&
-         a._nFx_Hold_Pos == b._nFx_Hold_Pos && a._sName == b._sName && a._sDesc == b._sDesc &&
-         a._sFx_Init == b._sFx_Init && a._sFx_Hold == b._sFx_Hold &&
-         a._sSound_Init == b._sSound_Init;
-}
-
 std::string skillBytes(const std::vector<SkillInfoClient>& records) {
   std::string out;
   for (const SkillInfoClient& record : records) EXPECT_TRUE(AppendSkillRecord(record, out));
@@ -199,7 +184,7 @@ TEST_F(SkillTablesTest, OnlyTheBinaryFormIsReadWhenBothFormsAreThere) {
   write("skillbase.xml", xmlFile("skills", "skill", {{{"id", "9"}, {"level", "1"}}}));
   SkillTables tables;
   const SkillInfoClient* skill = tables.skill(0x1234, 7);
-  EXPECT_TRUE(sameSkill(*skill, everySkillField(0x1234, 7)));
+  EXPECT_TRUE(SameSkillRecord(*skill, everySkillField(0x1234, 7)));
   EXPECT_EQ(opens(), 1) << "the XML form is never opened";
   EXPECT_TRUE(tables.isDefault(tables.skill(9, 1)));
   EXPECT_EQ(std::string(tables.skill(0x1234, 8)->name), std::string(30, 'n'));
@@ -287,8 +272,8 @@ TEST_F(SkillTablesTest, TheBuffBinaryFormFillsEveryFieldAndTheLaterOfTwoIdsWins)
   write("buffinfo.bin", buffBytes({everyBuffField(6), everyBuffField(7), later}));
   write("buffinfo.xml", xmlFile("root", "buff", {{{"id", "9"}}}));
   SkillTables tables;
-  EXPECT_TRUE(sameBuff(*tables.buff(7), everyBuffField(7)));
-  EXPECT_TRUE(sameBuff(*tables.buff(6), later));
+  EXPECT_TRUE(SameBuffRecord(*tables.buff(7), everyBuffField(7)));
+  EXPECT_TRUE(SameBuffRecord(*tables.buff(6), later));
   EXPECT_TRUE(tables.isDefault(tables.buff(9)));
   EXPECT_EQ(opens(), 1);
 }
@@ -400,7 +385,7 @@ TEST_F(SkillTablesTest, TheBuffXmlReadsEffectPositionsOnlyWithTheirNames) {
   EXPECT_EQ(buff._sName, "Guard");
   EXPECT_EQ(buff._sDesc, "Blocks");
   EXPECT_EQ(buff._sSound_Init, "guard.wav");
-  EXPECT_TRUE(sameBuff(*tables.buff(41), [] {
+  EXPECT_TRUE(SameBuffRecord(*tables.buff(41), [] {
     BuffInfoClient empty;
     empty._nID = 41;
     return empty;

@@ -18,4 +18,10 @@ bool AppendSkillRecord(const SkillInfoClient& record, std::string& out);
 // bytes.
 bool AppendBuffRecord(const BuffInfoClient& record, std::string& out);
 
+// True when the records hold the same fields, as written back and read
+// again keeps them: names as texts (what follows a name's end is not
+// written), every other byte and text as it is.
+bool SameSkillRecord(const SkillInfoClient& a, const SkillInfoClient& b);
+bool SameBuffRecord(const BuffInfoClient& a, const BuffInfoClient& b);
+
 }  // namespace client::dialogs
