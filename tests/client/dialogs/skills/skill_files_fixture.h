@@ -19,11 +19,16 @@ class SkillFilesTest : public ::testing::Test {
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();
     ASSERT_EQ(orvix::engine::Config::instance().getConfigPath(), "/data/config/");
-    mount_ =
-        std::make_unique<orvix::test::AbstractFsMount<orvix::test::CountingFS>>("/data/config");
+    remount();
     ASSERT_NE(mount_->fs(), nullptr);
   }
   void TearDown() override { mount_.reset(); }
+
+  // A fresh, empty folder with no opens counted.
+  void remount() {
+    mount_.reset();
+    mount_ = std::make_unique<Mount>("/data/config");
+  }
 
   void write(const std::string& name, const std::string& bytes) {
     ASSERT_TRUE(mount_->fs()->put(("/" + name).c_str(), bytes));
@@ -40,7 +45,8 @@ class SkillFilesTest : public ::testing::Test {
   }
 
   orvix::test::CaptureAppender log_;
-  std::unique_ptr<orvix::test::AbstractFsMount<orvix::test::CountingFS>> mount_;
+  using Mount = orvix::test::AbstractFsMount<orvix::test::CountingFS>;
+  std::unique_ptr<Mount> mount_;
 };
 
 }  // namespace client::dialogs::test

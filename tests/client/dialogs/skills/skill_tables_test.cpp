@@ -432,14 +432,15 @@ TEST_F(SkillTablesTest, AFailedLoadIsNotRepeatedByLookupsButByAReload) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    remount();
     log_.clear();
     if (c.file != nullptr) write(c.file, c.text);
     SkillTables tables;
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(tables.isDefault(tables.skill(1, 1)));
     EXPECT_EQ(opens(), c.opensPerLoad);
-    if (c.line != nullptr) EXPECT_EQ(logLines(c.line), 1);
+    if (c.line != nullptr) {
+      EXPECT_EQ(logLines(c.line), 1);
+    }
     tables.reloadSkills();
     EXPECT_EQ(opens(), 2 * c.opensPerLoad) << "a reload tries again";
     write("skillbase.bin", skillBytes({everySkillField(1, 1)}));
