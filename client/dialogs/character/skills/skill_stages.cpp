@@ -6,10 +6,12 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <string_view>
 
 #include "client/data/data_files.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/number_text.h"
 #include "skill_xml_file.h"
 
 namespace client::dialogs {
@@ -86,14 +88,30 @@ bool readKeyword(const TiXmlElement& element, const char* name, const Keywords& 
   return true;
 }
 
+// A decimal attribute stored as f32. A text that reads as no finite number
+// is refused with its line and counts as missing: the field keeps its
+// default and a modification does not mark it.
+bool readDecimal(const TiXmlElement& element, const char* name, float& field) {
+  const char* text = element.Attribute(name);
+  if (text == nullptr) return false;
+  const float value = orvix::kernel::ParseFloatText(text);
+  if (!std::isfinite(value)) {
+    orvix::kernel::LogError("[CDlgSkill::LoadSkillRes]stage %s=%s is no finite number\r\n", name,
+                            text);
+    return false;
+  }
+  field = value;
+  return true;
+}
+
 void readEffects(const TiXmlElement& stageElement, SkillStage& stage) {
   for (const TiXmlElement* element = stageElement.FirstChildElement("effect"); element != nullptr;
        element = element->NextSiblingElement("effect")) {
     SkillStageEffect effect;
     readKeyword(*element, "type", effectTargets(), effect.target, nullptr);
     cvdata::ReadField(*element, "pos", effect.position);
-    cvdata::AttributeFloat(*element, "start", effect.start);
-    cvdata::AttributeFloat(*element, "duration", effect.duration);
+    readDecimal(*element, "start", effect.start);
+    readDecimal(*element, "duration", effect.duration);
     effect.name = cvdata::AttributeText(*element, "name");
     stage.effects.push_back(std::move(effect));
   }
@@ -106,9 +124,9 @@ SkillStage turnStage(const TiXmlElement& element) {
   cvdata::ReadField(element, "para", stage.parameter);
   cvdata::ReadField(element, "affectedaction", stage.affectedAction);
   cvdata::ReadField(element, "diemode", stage.dieMode);
-  cvdata::AttributeFloat(element, "duration", stage.duration);
-  cvdata::AttributeFloat(element, "speed", stage.speed);
-  cvdata::AttributeFloat(element, "result", stage.result);
+  readDecimal(element, "duration", stage.duration);
+  readDecimal(element, "speed", stage.speed);
+  readDecimal(element, "result", stage.result);
   readEffects(element, stage);
   return stage;
 }
@@ -124,8 +142,8 @@ SkillStageMod modStage(const TiXmlElement& element) {
   };
   given(readKeyword(element, "func", stageFunctions(), stage.function, "func"), kStageFunction);
   given(cvdata::ReadField(element, "para", stage.parameter), kStageParameter);
-  given(cvdata::AttributeFloat(element, "duration", stage.duration), kStageDuration);
-  given(cvdata::AttributeFloat(element, "result", stage.result), kStageResult);
+  given(readDecimal(element, "duration", stage.duration), kStageDuration);
+  given(readDecimal(element, "result", stage.result), kStageResult);
   given(readKeyword(element, "limit", stageLimits(), stage.limit, "limit"), kStageLimit);
   given(cvdata::ReadField(element, "affectedaction", stage.affectedAction), kStageAffectedAction);
   given(cvdata::ReadField(element, "diemode", stage.dieMode), kStageDieMode);

@@ -8,6 +8,7 @@
 
 #include "client/dialogs/character/skill_stages.h"
 #include "client/dialogs/skills/skill_files_fixture.h"
+#include "support/non_finite_cases.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(SkillStagesTest, AModificationStageMarksTheFieldsItGives) {
       {"speed=\"2.5\"", kStageSpeed, 2.0f, 0.0f, -1.0f},
       {"speed=\"-3\"", kStageSpeed, -3.0f, 0.0f, -1.0f},
       {"func=\"fly\"", kStageFunction, -1.0f, 0.0f, -1.0f},
-      {"duration=\"nan\" result=\"inf\"", kStageDuration | kStageResult, -1.0f, 0.0f, 0.0f},
+      {"duration=\"nan\" result=\"inf\"", 0, -1.0f, 0.0f, -1.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attributes);
@@ -150,6 +151,27 @@ TEST_F(SkillStagesTest, AModificationStageMarksTheFieldsItGives) {
   EXPECT_EQ(modStage().index, 2);
   EXPECT_EQ(modStage().operation, 3u);
   EXPECT_FLOAT_EQ(turnStage().speed, -1.0f);
+}
+
+// Texts that read as no number that a float holds count as missing, each
+// with its line.
+TEST_F(SkillStagesTest, ANonFiniteDecimalIsRefusedAndKeepsTheDefault) {
+  for (const char* text : orvix::test::kNonFiniteTexts) {
+    SCOPED_TRACE(text);
+    log_.clear();
+    const std::string value = std::string("\"") + text + "\"";
+    ASSERT_TRUE(
+        load(skillres("<turn id=\"1\"><stage speed=" + value + " result=" + value +
+                      " duration=" + value + "><effect start=" + value + "/></stage></turn>")));
+    EXPECT_FLOAT_EQ(turnStage().speed, -1.0f);
+    EXPECT_FLOAT_EQ(turnStage().result, -1.0f);
+    EXPECT_FLOAT_EQ(turnStage().duration, 0.0f);
+    EXPECT_FLOAT_EQ(turnStage().effects.at(0).start, 0.0f);
+    EXPECT_EQ(logLines(std::string("[CDlgSkill::LoadSkillRes]stage speed=") + text +
+                       " is no finite number"),
+              1);
+    EXPECT_EQ(logLines("is no finite number"), 4);
+  }
 }
 
 TEST_F(SkillStagesTest, TheTurnmodTypeChoosesTheSlotAndALaterOneReplacesAnEarlier) {
