@@ -1,6 +1,7 @@
 // The XML readers of the data tables (the string table, title names, items,
 // item sets, titles, item-info colours, recipes, monsters, experience,
-// log book, pet pairs), the reader chosen by the first byte,
+// log book, pet pairs, the skill book's stage tables), the reader chosen by
+// the first byte,
 // the rest being the file's text, read from a private folder mounted in the
 // virtual file system. Oracle: reading the same text twice gives equal
 // tables, and a key or id that the text does not hold answers the default
@@ -19,6 +20,7 @@
 #include "client/data/item_record.h"
 #include "client/data/mob_db.h"
 #include "client/data/string_res.h"
+#include "client/dialogs/character/skill_stages.h"
 #include "data_folder_fuzz.h"
 
 namespace {
@@ -180,20 +182,80 @@ void mobTables(const uint8_t* data, size_t size, int which) {
       std::abort();
 }
 
+bool sameStage(const client::dialogs::SkillStage& a, const client::dialogs::SkillStage& b) {
+  if (a.function != b.function || a.parameter != b.parameter || a.duration != b.duration ||
+      a.speed != b.speed || a.result != b.result || a.limit != b.limit ||
+      a.affectedAction != b.affectedAction || a.dieMode != b.dieMode || a.flag != b.flag ||
+      a.count != b.count || a.effects.size() != b.effects.size())
+    return false;
+  for (size_t i = 0; i < a.effects.size(); ++i) {
+    const client::dialogs::SkillStageEffect& x = a.effects[i];
+    const client::dialogs::SkillStageEffect& y = b.effects[i];
+    if (x.target != y.target || x.position != y.position || x.start != y.start ||
+        x.duration != y.duration || x.name != y.name || x.target > 16)
+      return false;
+  }
+  // Codes come from the keyword tables only: 8 to 10 have no keyword.
+  return (a.function <= 7 || (a.function >= 11 && a.function <= 20)) && a.limit <= 7;
+}
+
+// A modification's speed is an integer when it is given, -1 when not.
+bool sameMod(const client::dialogs::SkillStageMod& a, const client::dialogs::SkillStageMod& b) {
+  using client::dialogs::kStageSpeed;
+  const bool speedRight =
+      (a.present & kStageSpeed) != 0 ? a.speed == static_cast<int32_t>(a.speed) : a.speed == -1.0f;
+  return sameStage(a, b) && a.index == b.index && a.present == b.present &&
+         a.operation == b.operation && a.present < 256 && a.operation <= 3 && speedRight;
+}
+
+void skillStages(const uint8_t* data, size_t size) {
+  writeFile("skillres.xml", data, size);
+  client::dialogs::SkillStageTables first;
+  client::dialogs::SkillStageTables second;
+  const bool loaded = first.load("/fuzzdata/skillres.xml");
+  if (second.load("/fuzzdata/skillres.xml") != loaded ||
+      first.turns().size() != second.turns().size() ||
+      first.resources().size() != second.resources().size() ||
+      (!loaded && (!first.turns().empty() || !first.resources().empty())))
+    std::abort();
+  for (const auto& [id, turn] : first.turns()) {
+    const client::dialogs::SkillTurn& other = second.turns().at(id);
+    if (turn.id != id || turn.name != other.name || turn.stages.size() != other.stages.size())
+      std::abort();
+    for (size_t i = 0; i < turn.stages.size(); ++i)
+      if (!sameStage(turn.stages[i], other.stages[i])) std::abort();
+  }
+  for (const auto& [id, resource] : first.resources()) {
+    const client::dialogs::SkillResMod& other = second.resources().at(id);
+    if (resource.id != id) std::abort();
+    for (int slot = 0; slot < 2; ++slot) {
+      const client::dialogs::SkillTurnMods& a = resource.slots[slot];
+      const client::dialogs::SkillTurnMods& b = other.slots[slot];
+      if (a.turn != b.turn || a.present != b.present || a.stages.size() != b.stages.size() ||
+          (!a.present && !a.stages.empty()))
+        std::abort();
+      for (size_t i = 0; i < a.stages.size(); ++i)
+        if (!sameMod(a.stages[i], b.stages[i])) std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool mounted = folder().mount("/fuzzdata");
   if (!mounted || size == 0) return 0;
-  switch (data[0] % 11) {
+  const int reader = data[0] % 12;
+  switch (reader) {
     case 0: stringTable(data + 1, size - 1); break;
     case 1: titleNames(data + 1, size - 1); break;
     case 2:
     case 3:
     case 4:
     case 5:
-    case 6: itemTables(data + 1, size - 1, data[0] % 11 - 2); break;
-    default: mobTables(data + 1, size - 1, data[0] % 11 - 7);
+    case 6: itemTables(data + 1, size - 1, reader - 2); break;
+    case 11: skillStages(data + 1, size - 1); break;
+    default: mobTables(data + 1, size - 1, reader - 7);
   }
   return 0;
 }

@@ -76,21 +76,26 @@ ReadResult ReadVirtualFile(const char* path, std::string& bytes, FileFailureLog&
 }
 
 void LoadDataXml(const char* name, TiXmlDocument& document, FileFailureLog& log) {
+  LoadVirtualXml((DataDirectory() + name).c_str(), document, log);
+}
+
+ReadResult LoadVirtualXml(const char* path, TiXmlDocument& document, FileFailureLog& log) {
   std::string text;
-  if (ReadDataFile(name, text, log) != ReadResult::Read) return;
-  const std::string path = DataDirectory() + name;
+  const ReadResult read = readWhole(path, kOpenRead, text, log);
+  if (read != ReadResult::Read) return read;
   std::string refusal;
-  if (orvix::kernel::ParseXmlText(document, text, path.c_str(), TIXML_DEFAULT_ENCODING, &refusal))
-    return;
+  if (orvix::kernel::ParseXmlText(document, text, path, TIXML_DEFAULT_ENCODING, &refusal))
+    return read;
   // What the reader built before its error is not a table: the tables see
   // an empty document, as for a missing file.
   document.Clear();
   if (!refusal.empty()) {
     if (log.first(refusal)) orvix::kernel::LogError("%s", refusal.c_str());
   } else if (log.first("parse")) {
-    orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path.c_str(),
-                            document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+    orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path, document.ErrorDesc(),
+                            document.ErrorRow(), document.ErrorCol());
   }
+  return read;
 }
 
 const TiXmlElement* RootOf(const TiXmlDocument& document) {

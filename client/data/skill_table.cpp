@@ -109,6 +109,14 @@ void readElement(const TiXmlElement& element, SkillInfoClient& record) {
 
 }  // namespace
 
+bool DecodeSkillRecord(const uint8_t* data, size_t size, SkillInfoClient& record, size_t& used) {
+  return decodeRecord(data, size, record, used);
+}
+
+void ReadSkillElement(const TiXmlElement& element, SkillInfoClient& record) {
+  readElement(element, record);
+}
+
 uint16_t SkillInfoClient::resource() const { return readU16(reserved0 + kResourceAt); }
 
 uint8_t SkillInfoClient::learnLimit(int index) const {

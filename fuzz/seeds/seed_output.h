@@ -50,6 +50,8 @@ void SkinSeeds();
 void ShaderSeeds();
 // Formats and the data tables' files (data_table_seeds.cpp).
 void DataTableSeeds();
+// The skill book's binary tables and its stage tables (skill_table_seeds.cpp).
+void SkillTableSeeds();
 // Sender tables and task answers of the binding targets (binding_seeds.cpp).
 void BindingSeeds();
 // Navigation-mesh files and level and region texts (map_seeds.cpp).

@@ -1035,6 +1035,7 @@ int main(int argc, char** argv) {
   orvix::seeds::SkinSeeds();
   orvix::seeds::ShaderSeeds();
   orvix::seeds::DataTableSeeds();
+  orvix::seeds::SkillTableSeeds();
   orvix::seeds::MapSeeds();
   orvix::seeds::SoundSeeds();
   orvix::seeds::AttributeTableSeeds();

@@ -43,10 +43,12 @@ class LateFS : public orvix::kernel::q5AbstractFS {
   std::vector<orvix::kernel::FileStream*> held;
 };
 
-// LateFS mounted at a folder ("/late") while the mount lives.
-class LateMount {
+// A file system of the test's own (FS, a q5AbstractFS) mounted at a folder
+// ("/late") of the kernel's root file system while the mount lives.
+template <class FS>
+class AbstractFsMount {
  public:
-  explicit LateMount(const char* folder) {
+  explicit AbstractFsMount(const char* folder) {
     orvix::kernel::q5FileSystem* root = q5Kernel_GetKernelServer()->GetRootFileSystem();
     root->ForceCreateDir(folder);
     bool exact = false;
@@ -56,28 +58,30 @@ class LateMount {
       return;
     }
     savedFs_ = node_->fs;
-    auto fs = std::make_unique<LateFS>();
+    auto fs = std::make_unique<FS>();
     fs_ = fs.get();
     node_->mounted = std::move(fs);
     node_->fs = fs_;
     node_->rootPath = "/";
   }
-  ~LateMount() {
+  ~AbstractFsMount() {
     if (node_ == nullptr) return;
     node_->mounted.reset();
     node_->fs = savedFs_;
     node_->rootPath.clear();
   }
-  LateMount(const LateMount&) = delete;
-  LateMount& operator=(const LateMount&) = delete;
+  AbstractFsMount(const AbstractFsMount&) = delete;
+  AbstractFsMount& operator=(const AbstractFsMount&) = delete;
 
   // Null when the folder could not be mounted.
-  LateFS* fs() const { return fs_; }
+  FS* fs() const { return fs_; }
 
  private:
   orvix::kernel::VfsNode* node_ = nullptr;
   orvix::kernel::q5VFS* savedFs_ = nullptr;
-  LateFS* fs_ = nullptr;
+  FS* fs_ = nullptr;
 };
+
+using LateMount = AbstractFsMount<LateFS>;
 
 }  // namespace orvix::test

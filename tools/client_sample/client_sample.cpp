@@ -314,6 +314,7 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/config/level.xml", {"fuzz_level_xml"}},
       {"data/config/skillbase.xml", {"fuzz_skill_table", "\x01", 1}},
       {"data/config/skillbase.bin", {"fuzz_skill_table", "\0", 1}},
+      {"data/config/skillres.xml", {"fuzz_data_xml", "\x0b", 1}},
       {"data/config/item.xml", {"fuzz_data_xml", "\x02", 1}},
       {"data/config/item.bin", {"fuzz_item_bin"}},
       {"data/config/tips.xml", {"fuzz_loading_tips"}},

@@ -6,6 +6,7 @@
 #include "client/data/item_record.h"
 #include "client/data/skill_table.h"
 #include "inventory_items.h"
+#include "sample_skill_book.h"
 
 namespace orvix::sample {
 
@@ -56,6 +57,8 @@ bool writeSkills(bool binary, Bytes& bytes) {
     std::string out;
     for (const SampleSkill& skill : SampleSkills())
       if (!cvdata::EncodeSkillRecord(skillRecord(skill), out)) return false;
+    for (const cvdata::SkillInfoClient& record : SampleBookSkills())
+      if (!cvdata::EncodeSkillRecord(record, out)) return false;
     appendText(bytes, out);
     return true;
   }
@@ -73,7 +76,7 @@ bool writeSkills(bool binary, Bytes& bytes) {
              attribute("valuex1", std::to_string(skill.functionX)) + attribute("valuey1", "0");
     xml += attribute("icon", std::to_string(skill.icon)) + attribute("desc", skill.desc) + "/>\n";
   }
-  appendText(bytes, xml + "</skills>\n");
+  appendText(bytes, xml + SampleBookSkillsXml() + "</skills>\n");
   return true;
 }
 
@@ -173,6 +176,7 @@ const std::vector<SampleItem>& SampleInventoryItems() {
 void AddBarTableMakers(std::vector<SampleMakerRow>& rows) {
   rows.push_back({"skills", &makeSkills});
   rows.push_back({"items", &makeItems});
+  AddSkillBookMakers(rows);
 }
 
 }  // namespace orvix::sample

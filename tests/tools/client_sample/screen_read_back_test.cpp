@@ -28,6 +28,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_bar_tables.h"
 #include "sample_screen.h"
+#include "sample_skill_book.h"
 #include "sample_tree.h"
 
 namespace orvix::sample {
@@ -207,7 +208,7 @@ TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOf
     EXPECT_EQ(skill->_sDesc, sample.desc);
     colours.insert(iconColour(skill->_nIcon, sheet));
   }
-  EXPECT_EQ(skills.size(), SampleSkills().size());
+  EXPECT_EQ(skills.size(), SampleSkills().size() + SampleBookSkills().size());
   cvdata::ItemDBClient& items = cvdata::ItemDBClient::instance();
   for (const SampleItem& sample : SampleItems()) {
     const zephrin::ItemInfoClient* item = items.getItemInfo(sample.id);
@@ -234,12 +235,33 @@ TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOf
   }
 }
 
+// The skill book's skills: four at three levels each, skill 3 passive,
+// skill 2 learnt from level 10, each with its icon, name and description.
+TEST_F(ClientSampleScreenTables, TheSkillBooksSkillsHoldTheirLevelsAndRequirements) {
+  cvdata::SkillTable& skills = cvdata::SkillTable::instance();
+  for (uint16_t id = 1; id <= kBookSkills; ++id) {
+    for (uint8_t level = 1; level <= kBookSkillLevels; ++level) {
+      SCOPED_TRACE(std::to_string(id) + " at level " + std::to_string(level));
+      const cvdata::SkillInfoClient* skill = skills.GetSkillInfoClient(id, level);
+      ASSERT_FALSE(skills.isDefault(skill));
+      EXPECT_EQ(skill->_nIcon, kBookSkillFirstIcon + id - 1);
+      EXPECT_NE(skill->name[0], '\0');
+      EXPECT_FALSE(skill->_sDesc.empty());
+      EXPECT_EQ(+skill->_wProperty & 1, id == 3 ? 1 : 0);
+      EXPECT_EQ(skill->learnLimit(1), id == 2 ? 1 : 0);
+      EXPECT_EQ(skill->learnLimitParameter(1), id == 2 ? 10u : 0u);
+    }
+    EXPECT_TRUE(skills.isDefault(
+        skills.GetSkillInfoClient(id, static_cast<uint8_t>(kBookSkillLevels + 1))));
+  }
+}
+
 // Each table's XML form reads to the same records as its binary form.
 TEST_F(ClientSampleScreenTables, TheXmlAndBinaryFormsOfTheTablesAgree) {
   cvdata::SkillTable fromBin, fromXml;
   ASSERT_TRUE(fromBin.loadSkillFromBin());
   ASSERT_TRUE(fromXml.loadSkillFromXml());
-  ASSERT_EQ(fromBin.size(), SampleSkills().size());
+  ASSERT_EQ(fromBin.size(), SampleSkills().size() + SampleBookSkills().size());
   ASSERT_EQ(fromXml.size(), fromBin.size());
   for (const auto& [key, record] : fromBin.skills()) {
     SCOPED_TRACE(key);

@@ -51,6 +51,9 @@ std::string DataFilePath(const std::string& name);
 // or nesting, is logged (as the script runtime's XML reader logs it, once
 // by log) and leaves it empty too, with the document's error set.
 void LoadDataXml(const char* name, TiXmlDocument& document, FileFailureLog& log);
+// The same for a full path of the virtual file system (read as text): Read
+// when the file was opened, whether or not it parsed.
+ReadResult LoadVirtualXml(const char* path, TiXmlDocument& document, FileFailureLog& log);
 
 // The first child element "root" of the document, or null.
 const TiXmlElement* RootOf(const TiXmlDocument& document);

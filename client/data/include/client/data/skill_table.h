@@ -82,6 +82,13 @@ class SkillTable {
 // (nothing appended) for a description longer than 65,535 bytes.
 bool EncodeSkillRecord(const SkillInfoClient& record, std::string& out);
 
+// One skillbase.bin record at data, with size bytes left: false when the
+// bytes end inside it (used is then left alone). The skill book's tables
+// read their records with it.
+bool DecodeSkillRecord(const uint8_t* data, size_t size, SkillInfoClient& record, size_t& used);
+// One "skill" element of skillbase.xml read into a fresh record.
+void ReadSkillElement(const TiXmlElement& element, SkillInfoClient& record);
+
 // The key of a skill's level in the table.
 constexpr uint32_t SkillKey(uint16_t skillId, uint8_t level) {
   return static_cast<uint32_t>(skillId) << 16 | level;
