@@ -112,8 +112,7 @@ void GUI_cell_data::makeChildren() {
   const int32_t whole[4] = {0, 0, w, h};
   const GUI_cell* grid = getGrid();
   const GUIStyle* style = grid != nullptr ? grid->getStyle() : nullptr;
-  // Parts 0, 2 and 3 of the cell style are "bodysquar", "lock" and
-  // "active".
+  // Parts 2 and 3 of the cell style are "lock" and "active".
   auto stylePicture = [style](Widget* child, int part) {
     if (style == nullptr) return;
     if (!style->imageFile.empty()) child->setImageFile(style->imageFile.c_str());
@@ -121,9 +120,9 @@ void GUI_cell_data::makeChildren() {
   };
   // Made before the lock so that the lock sign shows over the shade.
   if (!shade_ && (shade_ = makeChild(3, whole))) {
+    // The item's own picture (set with it) in translucent black.
     static const int32_t kShadeColour[4] = {0, 0, 0, 160};
     shade_->setEnable(false);
-    stylePicture(shade_.get(), 0);
     shade_->setWidgetColor(kShadeColour, kAllColourSlots);
     shade_->setVisible(false);
   }
@@ -163,6 +162,10 @@ void GUI_cell_data::setup(const char* texture, const int32_t imageRect[4], int32
   setImageTexture(texture);
   setImageTexelsAllSlots(imageRect);
   makeChildren();
+  if (shade_) {
+    shade_->setImageTexture(texture);
+    shade_->setImageTexelsAllSlots(imageRect);
+  }
   if (labelRB_) {
     char text[16] = {};
     std::to_chars(text, text + sizeof text - 1, count);

@@ -87,7 +87,7 @@ class GUI_cell_data : public GUI_window {
   Widget* getHighlight() const { return highlight_.get(); }
   Widget* getLockImage() const { return lockImage_.get(); }
   // The darkening over the picture of an item that cannot be used yet:
-  // the cell style's body picture in translucent black, under the lock.
+  // the item's own picture in translucent black, under the lock sign.
   Widget* getShade() const { return shade_.get(); }
   Widget* getPlainOverlay() const { return plainOverlay_.get(); }
   Widget* getLabelRT() const { return labelRT_.get(); }

@@ -258,10 +258,10 @@ TEST_F(CellGrid, AShadeDarkensOneItemUnderItsLockUntilTheSlotIsSetAgain) {
   orvix::engine::Widget* shade = grid->getItemAt(1)->getShade();
   ASSERT_NE(shade, nullptr);
   EXPECT_FALSE(shade->isShown()) << "a new item is not shaded";
-  // The style's body picture in translucent black, over the whole item
-  // and below the lock sign.
-  EXPECT_EQ(shade->getImageName(), "gui/cells.png");
-  EXPECT_EQ(shade->getImageRect(0)[0], 0.0f);
+  // The item's own picture in translucent black over the whole item, in
+  // the lock sign's layer.
+  EXPECT_EQ(shade->getImageName(), "grid_1");
+  EXPECT_EQ(shade->getImageRect(0)[2], 32.0f);
   int32_t colour[4] = {};
   ASSERT_TRUE(shade->getWidgetColor(0, colour));
   EXPECT_EQ((std::vector<int32_t>{colour[0], colour[1], colour[2], colour[3]}),
@@ -290,10 +290,13 @@ TEST_F(CellGrid, AShadeDarkensOneItemUnderItsLockUntilTheSlotIsSetAgain) {
   grid->showShade(1);
   ASSERT_TRUE(put(grid.get(), 1));
   EXPECT_FALSE(grid->getItemAt(1)->getShade()->isShown());
+  EXPECT_EQ(grid->getItemAt(1)->getShade()->getImageName(), "grid_1");
   grid->showShade(0);
   ASSERT_TRUE(grid->removeItem(0));
   ASSERT_TRUE(put(grid.get(), 2));
   EXPECT_FALSE(grid->getItemAt(2)->getShade()->isShown());
+  EXPECT_EQ(grid->getItemAt(2)->getShade()->getImageName(), "grid_2")
+      << "a recycled item's shade takes the new picture";
 }
 
 TEST_F(CellGrid, SelectionEventsCoalesceAndMoveTheFrame) {
