@@ -36,7 +36,8 @@ bool shield(int64_t dx, int64_t dy, int64_t r) {
 // A burst: the two diagonals and the middle.
 bool burst(int64_t dx, int64_t dy, int64_t r) {
   const int64_t x = std::llabs(dx), y = std::llabs(dy);
-  return 10 * (x > y ? x : y) <= 9 * r && (4 * std::llabs(x - y) <= r || 25 * (x * x + y * y) <= r * r);
+  return 10 * (x > y ? x : y) <= 9 * r &&
+         (4 * std::llabs(x - y) <= r || 25 * (x * x + y * y) <= r * r);
 }
 
 struct SkillIconKind {

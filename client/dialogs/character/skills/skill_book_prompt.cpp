@@ -8,6 +8,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/kernel/logger.h"
 #include "skill_property.h"
 
 namespace client::dialogs {
@@ -65,7 +66,11 @@ bool CDlgSkill::addLearnLimitLines(const SkillInfoClient& record, orvix::engine:
 bool CDlgSkill::CreateSkillPrompt(uint16_t id, uint8_t level, int32_t descriptionMode,
                                   orvix::engine::SuPrompt* prompt, bool learned, bool shortForm,
                                   bool flag, bool showNext) {
-  if (prompt == nullptr) return false;
+  if (prompt == nullptr) {
+    orvix::kernel::LogError("[CDlgSkill::CreateSkillPrompt] skill %u level %u: no tooltip\r\n",
+                            static_cast<unsigned>(id), static_cast<unsigned>(level));
+    return false;
+  }
   const SkillInfoClient* record = m_tables.skill(id, level);
   prompt->addString(
       cvdata::FormatText(skillText("PROMPT_SKILL_NAME_STYLE"), {record->name}).c_str());

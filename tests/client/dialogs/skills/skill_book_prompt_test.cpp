@@ -123,6 +123,7 @@ TEST_F(SkillBookPrompt, ACellsTooltipIsTheSkillOfItsRow) {
   EXPECT_FALSE(book().OnPrompt(control("skill.label.page"), &none));
   EXPECT_TRUE(none.lines.empty());
   EXPECT_FALSE(book().CreateSkillPrompt(9, 1, 7, nullptr, true, false, false, true));
+  EXPECT_EQ(logLines("[CDlgSkill::CreateSkillPrompt] skill 9 level 1: no tooltip"), 1);
   orvix::engine::SuPrompt script;
   book().CreateLuaSkillPrompt(9, 2, 7, &script, true);
   EXPECT_EQ(linesOf(script).back(),
