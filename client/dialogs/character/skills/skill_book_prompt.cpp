@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/data/string_res.h"
+#include "client/data/su_prompt_lines.h"
 #include "client/data/text_format.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/skill_book.h"
@@ -19,12 +20,17 @@ constexpr uint16_t kPromptFirstCoupleSkill = 60000;
 // The learning requirement of a minimum player level.
 constexpr uint8_t kPromptLevelLimit = 1;
 constexpr int32_t kBookDescriptionMode = 7;
-// The tooltip's colours, 0xAARRGGBB.
-constexpr uint32_t kPromptMetColour = 0xFF00FF00u;
-constexpr uint32_t kPromptUnmetColour = 0xFFFF0000u;
+// The tooltip's colours, 0xRRGGBBAA.
+constexpr uint32_t kPromptMetColour = 0x00FF00FFu;
+constexpr uint32_t kPromptUnmetColour = 0xFF0000FFu;
 constexpr uint32_t kPromptPlainColour = 0xFFFFFFFFu;
 
 const char* skillText(const char* key) { return cvdata::StringRes::instance().getString(key); }
+
+// The prompt's colour for the lines that follow.
+void setPromptColour(orvix::engine::SuPrompt& prompt, uint32_t rgba) {
+  cvdata::SuPromptLines(prompt).SetColor(rgba);
+}
 
 // The player's level from the equipment's user record; 0 before it exists.
 int32_t promptUserLevel() {
@@ -56,7 +62,8 @@ bool CDlgSkill::addLearnLimitLines(const SkillInfoClient& record, orvix::engine:
   for (int i = 0; i < 3; ++i) {
     if (record.learnLimitKind(i) != kPromptLevelLimit) continue;
     const uint32_t needed = record.learnLimitParameter(i);
-    prompt->setColor(static_cast<int64_t>(level) >= needed ? kPromptMetColour : kPromptUnmetColour);
+    setPromptColour(*prompt,
+                    static_cast<int64_t>(level) >= needed ? kPromptMetColour : kPromptUnmetColour);
     prompt->addString(cvdata::FormatText(format, {needed}).c_str());
     added = true;
   }
@@ -93,12 +100,12 @@ bool CDlgSkill::CreateSkillPrompt(uint16_t id, uint8_t level, int32_t descriptio
   if (!showNext) return true;
   const uint8_t nextLevel = static_cast<uint8_t>(level + 1);
   if (m_tables.isDefault(m_tables.skill(id, nextLevel))) {
-    prompt->setColor(kPromptUnmetColour);
+    setPromptColour(*prompt, kPromptUnmetColour);
     prompt->addString(skillText("STRING_SKILLTREE_LEVELMAX"));
     return true;
   }
   if ((record->_wProperty & skill_property::kNoLevelShown) != 0) return true;
-  prompt->setColor(kPromptPlainColour);
+  setPromptColour(*prompt, kPromptPlainColour);
   prompt->addString(skillText("STRING_SKILL_NEXTPROMPT"));
   return CreateSkillPrompt(id, nextLevel, descriptionMode, prompt, false, shortForm, flag, false);
 }

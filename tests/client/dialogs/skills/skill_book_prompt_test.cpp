@@ -12,6 +12,8 @@
 namespace client::dialogs::test {
 namespace {
 
+// The prompt's colours as it keeps them (0xAARRGGBB): the book's green
+// 0x00FF00FF, red 0xFF0000FF and white.
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
