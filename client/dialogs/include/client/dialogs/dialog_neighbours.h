@@ -166,10 +166,6 @@ class DialogNeighbours {
   struct Endurance {
     std::function<void()> refresh;
   };
-  // The skill book's "%d/%d" item counts.
-  struct SkillBookCounts {
-    std::function<void()> refresh;
-  };
   struct PetSkills {
     std::function<void()> refreshLists;
   };
@@ -296,7 +292,6 @@ class DialogNeighbours {
   Home home;
   Chat chat;
   Endurance endurance;
-  SkillBookCounts skillBookCounts;
   PetSkills petSkills;
   Manufacture manufacture;
   Disenchant disenchant;
@@ -336,7 +331,6 @@ class DialogNeighbours {
   bool mailWritingShown();
   void mailWritingRefreshMoney();
   void refreshEndurance();
-  void refreshSkillBookCounts();
   void refreshPetSkills();
   void updateManufactureMaterials();
   void updateDisenchant(uint8_t first, uint8_t second);
