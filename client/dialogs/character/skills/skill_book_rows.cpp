@@ -9,6 +9,7 @@
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_world.h"
 #include "orvix/engine/gui/gui_cell.h"
+#include "orvix/kernel/logger.h"
 #include "skill_property.h"
 
 namespace client::dialogs {
@@ -19,6 +20,8 @@ namespace {
 // while it does not.
 constexpr int32_t kPageLit[4] = {255, 255, 0, 255};
 constexpr int32_t kPageDim[4] = {153, 153, 0, 255};
+// The scripts' count of race skills is held to the number of skill ids.
+constexpr int32_t kMostRaceSkills = 65535;
 
 void showControl(orvix::engine::Widget* widget, bool show) {
   if (widget != nullptr) widget->setVisible(show);
@@ -52,7 +55,12 @@ void CDlgSkill::rebuildSkillList() {
   client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
   if (user != nullptr) {
     const auto race = static_cast<int32_t>(user->getRace());
-    const int32_t raceSkills = getRaceSkillCount(race);
+    int32_t raceSkills = getRaceSkillCount(race);
+    if (raceSkills > kMostRaceSkills) {
+      orvix::kernel::LogError("[CDlgSkill::rebuildSkillList] race %d: %d race skills, %d kept\r\n",
+                              race, raceSkills, kMostRaceSkills);
+      raceSkills = kMostRaceSkills;
+    }
     for (int32_t i = 1; i <= raceSkills; ++i)
       m_vSkillList.push_back(static_cast<uint32_t>(getRaceSkillID(race, i)));
   }
