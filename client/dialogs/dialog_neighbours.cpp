@@ -114,11 +114,6 @@ void DialogNeighbours::refreshHpMp() {
     characterPanel.refreshHpMp();
 }
 
-void DialogNeighbours::refreshSkillBookCounts() {
-  if (filled(skillBookCounts.refresh, "skillBookCounts", "the skill book's item counts"))
-    skillBookCounts.refresh();
-}
-
 void DialogNeighbours::refreshPetSkills() {
   if (filled(petSkills.refreshLists, "petSkills", "the pet skill lists")) petSkills.refreshLists();
 }
@@ -315,8 +310,6 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.mailWriting.shown); }},
       {"endurance", "the endurance warning dialog",
        [](const DialogNeighbours& t) { return bool(t.endurance.refresh); }},
-      {"skillBookCounts", "the skill book",
-       [](const DialogNeighbours& t) { return bool(t.skillBookCounts.refresh); }},
       {"petSkills", "the pet skill dialog",
        [](const DialogNeighbours& t) { return bool(t.petSkills.refreshLists); }},
       {"manufacture", "the manufacture dialog",

@@ -328,6 +328,7 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/gui/wait.xml", {"fuzz_gui_layout"}},
       {"data/gui/item.xml", {"fuzz_gui_layout"}},
       {"data/gui/equip.xml", {"fuzz_gui_layout"}},
+      {"data/gui/skill.xml", {"fuzz_gui_layout"}},
       {"data/gui/resurrentselect.xml", {"fuzz_gui_layout"}},
       {"data/gui/returnresurrentpoint.xml", {"fuzz_gui_layout"}},
       {"data/gui/speedbarh.xml", {"fuzz_gui_layout"}},

@@ -4,6 +4,7 @@
 #include "sample_avatar.h"
 #include "sample_decals.h"
 #include "sample_screen.h"
+#include "sample_skill_icons.h"
 #include "sample_valley.h"
 
 namespace orvix::sample {
@@ -17,6 +18,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     AddValleyMakers(all);
     AddScreenMakers(all);
     AddDecalMakers(all);
+    AddSkillIconMakers(all);
     return all;
   }();
   return rows;

@@ -46,7 +46,6 @@ TEST_F(NeighboursTest, EveryEmptyPartAnswersNeutrally) {
   table.gemRemovalResetAndShowSlot(1);
   table.mailWritingRefreshMoney();
   table.refreshEndurance();
-  table.refreshSkillBookCounts();
   table.refreshPetSkills();
   table.updateManufactureMaterials();
   table.updateDisenchant(1, 255);
@@ -60,8 +59,8 @@ TEST_F(NeighboursTest, EveryEmptyPartAnswersNeutrally) {
   EXPECT_EQ(table.professionName(3), "");
   for (const char* part :
        {"bank", "container", "trade", "npcShop", "stall", "compositeBox", "gemRemoval",
-        "mailWriting", "endurance", "skillBookCounts", "petSkills", "manufacture", "disenchant",
-        "teachLists", "questCounting", "skill", "emote", "mobBook", "profession"})
+        "mailWriting", "endurance", "petSkills", "manufacture", "disenchant", "teachLists",
+        "questCounting", "skill", "emote", "mobBook", "profession"})
     EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
 }
 
@@ -205,10 +204,10 @@ TEST_F(NeighboursTest, TheItemUsesEmptyPartsOpenNothingKnowNoPetAndAllowTheStore
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 36u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 35u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 35u);
+  EXPECT_EQ(empty.size(), 34u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));

@@ -23,6 +23,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game_fakes.h"
+#include "dialog_screen_looks.h"
 #include "inventory_screen_tables.h"
 #include "screen_gui_fixture.h"
 #include "screen_text_support.h"
@@ -40,16 +41,7 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     return orvix::test::SolidBlocksImage({kWindowNavy, kCellGrey, kSelectYellow, kLockMagenta});
   }
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    using orvix::test::StylePart;
-    const std::string image = std::string(kFolder) + "/blocks.png";
-    std::vector<orvix::test::StyleChildPlan> cell = {
-        StylePart("bodysquar", "20,4,4,4"), StylePart("select", "36,4,4,4"),
-        StylePart("lock", "52,4,4,4"), StylePart("active", "36,4,4,4")};
-    for (int edge = 0; edge < 8; ++edge)
-      cell.push_back(StylePart("edge" + std::to_string(edge), "20,4,4,4"));
-    return {
-        {"window", {{"default", "partition_nine", image, orvix::test::NineSameParts("4,4,4,4")}}},
-        {"cell", {{"default", "", image, cell}}}};
+    return dialog_screen::WindowAndCellStyles(kFolder);
   }
 
   void SetUp() override {
@@ -89,13 +81,7 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
   }
 
   void TearDown() override {
-    if (HasFailure()) {
-      const std::string name =
-          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png";
-      if (saveDrawn(name))
-        std::fprintf(stderr, "the drawn picture: %s\n",
-                     (std::filesystem::current_path() / name).c_str());
-    }
+    dialog_screen::KeepDrawnOnFailure([this](const std::string& name) { return saveDrawn(name); });
     CDlgItem::destroy();
     game_.reset();
     client::dialogs::Neighbours().clear();
@@ -139,9 +125,7 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
   static int cellY(int cell) { return kGridTop + cell / kColumns * kCell; }
 
   static bool near(const Rgba& got, const Rgba& want, int tolerance) {
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(got[i] - want[i]) > tolerance) return false;
-    return true;
+    return dialog_screen::NearColour(got, want, tolerance);
   }
   // Pixels of a rectangle near a colour.
   int count(int left, int top, int width, int height, const Rgba& colour, int tolerance = 24) {

@@ -11,6 +11,7 @@
 
 #include "client/data/item_writer.h"
 #include "client/game/messages/inventory_messages.h"
+#include "dialog_screen_looks.h"
 #include "screen_gui_fixture.h"
 #include "support/layout_writer.h"
 
@@ -78,10 +79,7 @@ inline std::string InventoryScreenLayout() {
 }
 
 inline std::vector<uint8_t> SolidIcon(const Rgba& colour) {
-  std::vector<uint8_t> rows;
-  for (int i = 0; i < kCell * kCell; ++i)
-    for (int c = 0; c < 4; ++c) rows.push_back(static_cast<uint8_t>(colour[c]));
-  return orvix::test::WritePng(kCell, kCell, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+  return dialog_screen::SolidIconPng(colour, kCell);
 }
 
 inline std::string IconTable() {

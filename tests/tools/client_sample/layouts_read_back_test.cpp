@@ -176,5 +176,41 @@ TEST(ClientSampleLayouts, TheDefaultSettingsReadAsTheUserSettings) {
   EXPECT_EQ(sound, (std::map<int, int>{{0, 1}, {1, 1}, {2, 10}, {3, 10}}));
 }
 
+// The skill book's layout names every control the book binds, as the kind
+// of control it binds it as; its window style has a close button.
+TEST(ClientSampleLayouts, TheSkillBookLayoutNamesTheTwelveRowsAndThePageControls) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const auto controls = layoutControls(tree, "skill.xml");
+  std::map<std::string, std::string> bound = {
+      {"skill", "window"},
+      {"skill.button.prevpage", "button"},
+      {"skill.button.nextpage", "button"},
+      {"skill.label.page", "label"},
+      {"skill.label.prepage", "label"},
+      {"skill.label.nextpage", "label"},
+  };
+  for (int row = 0; row < 12; ++row) {
+    const std::string n = std::to_string(row);
+    bound["skill.cell." + n] = "cell";
+    bound["skill.editlog." + n + ".name"] = "editlog";
+    bound["skill.button." + n + ".up"] = "button";
+    bound["skill.button." + n + ".down"] = "button";
+  }
+  for (int tab = 0; tab < 3; ++tab) bound["skill.checkbox." + std::to_string(tab)] = "checkbox";
+  for (const auto& [id, type] : bound) {
+    const auto found = controls.find(id);
+    ASSERT_NE(found, controls.end()) << id;
+    EXPECT_EQ(found->second, type) << id;
+  }
+  EXPECT_EQ(controls.size(), bound.size()) << "nothing else";
+  const std::string styles = tree.served("/data/config/guistyle.xml");
+  const size_t closable = styles.find("<style name=\"closable\">");
+  ASSERT_NE(closable, std::string::npos);
+  EXPECT_LT(styles.find("<closebutton rect=", closable), styles.find("</style>", closable));
+  EXPECT_NE(tree.served("/data/gui/skill.xml").find("style=\"closable\" closebutton=\"1\""),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvix::sample

@@ -29,6 +29,7 @@
 #include "sample_bar_tables.h"
 #include "sample_screen.h"
 #include "sample_skill_book.h"
+#include "sample_skill_icons.h"
 #include "sample_tree.h"
 
 namespace orvix::sample {
@@ -304,6 +305,44 @@ TEST_F(ClientSampleScreenTables, TheLoadingStyleShowsTheWholePicture) {
   EXPECT_EQ(loading.parts[0][1], 0);
   EXPECT_EQ(static_cast<uint32_t>(loading.parts[0][2]), picture.width);
   EXPECT_EQ(static_cast<uint32_t>(loading.parts[0][3]), picture.height);
+}
+
+// The skill book's icon sheet is its drawing, each icon in a colour of its
+// own at its middle, and the icon table's 3001-3004 name its four icons.
+TEST_F(ClientSampleScreenTables, TheSkillIconsAreTheirSheetsFourIconsInTheIconTable) {
+  constexpr const char* kSkillSheet = "/data/skin/image/icon/skill_icons.png";
+  const ManifestEntry entry = madeBy("skillicons");
+  ASSERT_EQ(entry.arguments.size(), 1u);
+  ASSERT_EQ("/" + entry.name, kSkillSheet);
+  const uint32_t cell = static_cast<uint32_t>(std::stoul(entry.arguments[0]));
+  const Picture sheet = decode(kSkillSheet);
+  Canvas drawn(0, 0);
+  ASSERT_TRUE(DrawSkillIconSheet(cell, drawn));
+  ASSERT_EQ(sheet.width, cell * kSkillIconCount);
+  ASSERT_EQ(sheet.height, cell);
+  EXPECT_TRUE(sheet.pixels == drawn.pixels());
+  std::set<uint32_t> colours;
+  for (uint32_t index = 0; index < kSkillIconCount; ++index) {
+    SCOPED_TRACE(index);
+    const uint32_t left = index * cell;
+    for (uint32_t dy = cell / 2 - 1; dy <= cell / 2; ++dy)
+      for (uint32_t dx = cell / 2 - 1; dx <= cell / 2; ++dx)
+        EXPECT_TRUE(sameColour(sheet.at(left + dx, dy), SkillIconColour(index)));
+    EXPECT_TRUE(sameColour(sheet.at(left, cell / 2), kIconFrame));
+    EXPECT_TRUE(sameColour(sheet.at(left + 1, 1), kIconBack));
+    const Rgba c = SkillIconColour(index);
+    colours.insert(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b);
+    const cvdata::IconEntry& icon =
+        cvdata::CIconRes::instance().GetIcon(kFirstSkillIconId + static_cast<int32_t>(index));
+    EXPECT_EQ(icon.file, kSkillSheet);
+    EXPECT_EQ(icon.left, static_cast<int32_t>(left));
+    EXPECT_EQ(icon.top, 0);
+    EXPECT_EQ(icon.width, static_cast<int32_t>(cell));
+    EXPECT_EQ(icon.height, static_cast<int32_t>(cell));
+  }
+  EXPECT_EQ(colours.size(), kSkillIconCount);
+  EXPECT_FALSE(DrawSkillIconSheet(7, drawn));
+  EXPECT_FALSE(DrawSkillIconSheet(65, drawn));
 }
 
 }  // namespace

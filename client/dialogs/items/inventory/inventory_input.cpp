@@ -4,9 +4,9 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/guide_event.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/hud/common/input_box.h"
-#include "client/scripts/cached_functions.h"
 #include "item_kinds.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_event.h"
@@ -32,16 +32,6 @@ void tellGuideShown() {
   });
 }
 
-// BeginnersGuide.Guide.onCEvent(event, arguments...), skipped when the
-// scripts have no guide.
-template <class... Args>
-void tellGuideEvent(const char* event, const Args&... arguments) {
-  luabind::object& guide = client::scripts::cachedFunction("BeginnersGuide.Guide.onCEvent");
-  if (!guide.is_valid() || luabind::type(guide) != LUA_TFUNCTION) return;
-  orvix::script::ScriptCall("BeginnersGuide.Guide.onCEvent",
-                            [&](lua_State*) { guide(event, arguments...); });
-}
-
 bool isInputEvent(uint32_t type) {
   return type >= orvix::engine::kEventClick && type <= orvix::engine::kEventDragReleased;
 }
@@ -60,7 +50,7 @@ void CDlgItem::Show(bool show, bool withSound) {
     updateStallButton();
     tellGuideShown();
   } else {
-    tellGuideEvent("DLG_ITEM_SHOWFALSE");
+    TellGuideEvent("DLG_ITEM_SHOWFALSE");
   }
   CDlgBase::Show(show, withSound);
   OnResize(true);
@@ -104,7 +94,7 @@ void CDlgItem::onDragStart(int32_t cell, bool starting) {
   const uint8_t slot = getSlotByCellPos(cell);
   const zephrin::Item* record = slot != kNone ? GetInvItem(slot) : nullptr;
   if (record == nullptr || record->nID == 0) return;
-  if (starting) tellGuideEvent("DLG_ITEM_DRAGE", *record);
+  if (starting) TellGuideEvent("DLG_ITEM_DRAGE", *record);
   const zephrin::ItemInfoClient* type = typeOf(*record);
   if (!isEquipmentKind(*type)) return;
   const int8_t position = zephrin::getEquipSlot(type->nType);

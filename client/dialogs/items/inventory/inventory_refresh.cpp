@@ -3,6 +3,7 @@
 
 #include <luabind/luabind.hpp>
 
+#include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/scripts/cached_functions.h"
@@ -24,7 +25,7 @@ void refreshCraftingDialogs(uint8_t first, uint8_t second) {
 
 void refreshCountingDialogs() {
   DialogNeighbours& neighbours = Neighbours();
-  neighbours.refreshSkillBookCounts();
+  if (CDlgSkill* book = CDlgSkill::existing()) book->UpdatePage(luabind::object());
   neighbours.refreshPetSkills();
   if (hud::CDlgSpeedBar::hasInstance()) hud::CDlgSpeedBar::updateAll();
 }

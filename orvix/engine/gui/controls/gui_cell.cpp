@@ -307,6 +307,7 @@ bool GUI_cell::setItem(const char* texture, const int32_t iconRect[4], int32_t c
 void GUI_cell::applyItemLook(GUI_cell_data* item, bool showCount) const {
   if (GUI_cooldown* cooldown = item->existingCooldown()) cooldown->setVisible(false);
   if (Widget* lock = item->getLockImage()) lock->setVisible(false);
+  if (Widget* shade = item->getShade()) shade->setVisible(false);
   item->setCanDrag(canDrag_);
   if (Widget* label = item->getLabelRT()) applyCornerLook(kCornerRT, label);
   if (Widget* label = item->getLabelRB()) {

@@ -37,6 +37,7 @@ GUI_cell_data::GUI_cell_data() { autoLayout_ = 0; }
 
 GUI_cell_data::~GUI_cell_data() {
   badge_.reset();
+  shade_.reset();
   lockImage_.reset();
   highlight_.reset();
   plainOverlay_.reset();
@@ -48,7 +49,7 @@ GUI_cell_data::~GUI_cell_data() {
 void GUI_cell_data::onDestroy() {
   GUI_window::onDestroy();
   if (manager_ == nullptr) return;
-  for (auto* child : {&badge_, &highlight_, &plainOverlay_, &labelRB_, &labelRT_}) {
+  for (auto* child : {&badge_, &shade_, &highlight_, &plainOverlay_, &labelRB_, &labelRT_}) {
     if (*child) manager_->destroyWidget(child->get());
     child->reset();
   }
@@ -66,7 +67,7 @@ void GUI_cell_data::setRect(const int32_t rect[4]) {
   const int32_t whole[4] = {0, 0, w, h};
   const int32_t top[4] = {2, 2, w - 4, 10};
   const int32_t bottom[4] = {2, h - 10, w - 4, 10};
-  for (Widget* child : {lockImage_.get(), highlight_.get(), plainOverlay_.get(),
+  for (Widget* child : {shade_.get(), lockImage_.get(), highlight_.get(), plainOverlay_.get(),
                         static_cast<Widget*>(cooldown_.get())})
     if (child != nullptr) child->setRect(whole);
   if (labelRT_) labelRT_->setRect(top);
@@ -117,6 +118,14 @@ void GUI_cell_data::makeChildren() {
     if (!style->imageFile.empty()) child->setImageFile(style->imageFile.c_str());
     child->setImageTexelsAllSlots(style->parts[part]);
   };
+  // Made before the lock so that the lock sign shows over the shade.
+  if (!shade_ && (shade_ = makeChild(3, whole))) {
+    // The item's own picture (set with it) in translucent black.
+    static const int32_t kShadeColour[4] = {0, 0, 0, 160};
+    shade_->setEnable(false);
+    shade_->setWidgetColor(kShadeColour, kAllColourSlots);
+    shade_->setVisible(false);
+  }
   if (!lockImage_ && (lockImage_ = makeChild(3, whole))) {
     lockImage_->setEnable(false);
     stylePicture(lockImage_.get(), 2);
@@ -153,6 +162,10 @@ void GUI_cell_data::setup(const char* texture, const int32_t imageRect[4], int32
   setImageTexture(texture);
   setImageTexelsAllSlots(imageRect);
   makeChildren();
+  if (shade_) {
+    shade_->setImageTexture(texture);
+    shade_->setImageTexelsAllSlots(imageRect);
+  }
   if (labelRB_) {
     char text[16] = {};
     std::to_chars(text, text + sizeof text - 1, count);

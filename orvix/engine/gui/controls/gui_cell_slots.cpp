@@ -1,6 +1,6 @@
 // The item cell grid's per-slot decorations: corner labels with their
-// colours and fonts, locks, the selection and hover frames, and the
-// cool-down overlays.
+// colours and fonts, locks and shades, the selection and hover frames, and
+// the cool-down overlays.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -162,6 +162,16 @@ void GUI_cell::showLockOverlay(int32_t slot) {
 void GUI_cell::hideLockOverlay(int32_t slot) {
   if (GUI_cell_data* item = getItemAt(slot))
     if (Widget* lock = item->getLockImage()) lock->setVisible(false);
+}
+
+void GUI_cell::showShade(int32_t slot) {
+  if (GUI_cell_data* item = getItemAt(slot))
+    if (Widget* shade = item->getShade()) shade->setVisible(true);
+}
+
+void GUI_cell::hideShade(int32_t slot) {
+  if (GUI_cell_data* item = getItemAt(slot))
+    if (Widget* shade = item->getShade()) shade->setVisible(false);
 }
 
 // ---- selection and hover ----

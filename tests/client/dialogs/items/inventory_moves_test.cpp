@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/dialogs/skills/skill_book_layout.h"
 #include "client/hud/common/input_box.h"
 #include "client/scripts/cached_functions.h"
 #include "inventory_fixture.h"
@@ -383,18 +384,27 @@ TEST_F(InventoryMoveTest, TheContainerDialogFollowsItsItemAndTheCountingDialogsA
   neighbours.disenchant.updateMaterialAndTool = [&](uint8_t a, uint8_t b) {
     seen.push_back("disenchant " + std::to_string(a) + " " + std::to_string(b));
   };
-  neighbours.skillBookCounts.refresh = [&] { seen.push_back("skill book"); };
   neighbours.petSkills.refreshLists = [&] { seen.push_back("pet skills"); };
   luabind::object& fetch = client::scripts::cachedFunction("Pray.refreshFetchDlg");
   runScript("function refreshFetch() table.insert(calls, 'fetch') end");
   fetch = LuaManager::getInstance()->getGlobals()["refreshFetch"];
+  // The skill book, made, draws its page.
+  writeLayout("skill.xml", SkillBookLayout());
+  struct BookGone {
+    ~BookGone() { CDlgSkill::destroy(); }
+  } bookGone;
+  CDlgSkill* book = CDlgSkill::Instance();
+  ASSERT_NE(book, nullptr);
+  orvix::engine::Widget* page = book->findCtrl("skill.label.page");
   CDlgItem& items = inventory();
   put(items, record(kSword, 0, 50));
   put(items, PouchHolding(4, kHerb, 2));
   takeCalls();
+  EXPECT_EQ(page->getCaption(), "");
   EXPECT_EQ(move(items, 4, 0, 0), 0) << "a swap";
   EXPECT_EQ(seen, (std::vector<std::string>{"container 0", "manufacture", "disenchant 4 0",
-                                            "skill book", "pet skills"}));
+                                            "pet skills"}));
+  EXPECT_EQ(page->getCaption(), "1/1") << "the skill book's page drawn";
   EXPECT_EQ(takeCalls(), "move 4 0, fetch");
   seen.clear();
   bound = 0;

@@ -166,10 +166,6 @@ class DialogNeighbours {
   struct Endurance {
     std::function<void()> refresh;
   };
-  // The skill book's "%d/%d" item counts.
-  struct SkillBookCounts {
-    std::function<void()> refresh;
-  };
   struct PetSkills {
     std::function<void()> refreshLists;
   };
@@ -302,7 +298,6 @@ class DialogNeighbours {
   Home home;
   Chat chat;
   Endurance endurance;
-  SkillBookCounts skillBookCounts;
   PetSkills petSkills;
   Manufacture manufacture;
   Disenchant disenchant;
@@ -342,7 +337,6 @@ class DialogNeighbours {
   bool mailWritingShown();
   void mailWritingRefreshMoney();
   void refreshEndurance();
-  void refreshSkillBookCounts();
   void refreshPetSkills();
   void updateManufactureMaterials();
   void updateDisenchant(uint8_t first, uint8_t second);

@@ -42,8 +42,8 @@ class GUI_cooldown : public Widget {
 };
 
 // One item in a slot of a grid: a window showing the item's picture, with
-// the lock image, highlight, plain overlay, two corner labels, an optional
-// badge and the cool-down overlay as children.
+// the shade, the lock image, highlight, plain overlay, two corner labels,
+// an optional badge and the cool-down overlay as children.
 class GUI_cell_data : public GUI_window {
  public:
   // A move more than this long after the press starts a drag.
@@ -86,6 +86,9 @@ class GUI_cell_data : public GUI_window {
   const int32_t* savedRect() const { return savedRect_; }
   Widget* getHighlight() const { return highlight_.get(); }
   Widget* getLockImage() const { return lockImage_.get(); }
+  // The darkening over the picture of an item that cannot be used yet:
+  // the item's own picture in translucent black, under the lock sign.
+  Widget* getShade() const { return shade_.get(); }
   Widget* getPlainOverlay() const { return plainOverlay_.get(); }
   Widget* getLabelRT() const { return labelRT_.get(); }
   Widget* getLabelRB() const { return labelRB_.get(); }
@@ -107,6 +110,7 @@ class GUI_cell_data : public GUI_window {
   uint32_t pressTime_ = 0;
   bool dragging_ = false;
   orvix::utils::AutoRef<Widget> badge_;
+  orvix::utils::AutoRef<Widget> shade_;
   orvix::utils::AutoRef<Widget> lockImage_;
   orvix::utils::AutoRef<Widget> highlight_;
   orvix::utils::AutoRef<Widget> plainOverlay_;
@@ -210,6 +214,10 @@ class GUI_cell : public Container {
   bool isLocked(int32_t slot) const { return locked_.count(slot) != 0; }
   void showLockOverlay(int32_t slot);
   void hideLockOverlay(int32_t slot);
+  // The slot's item darkened, or no longer; setting the slot again
+  // clears it, as it clears the lock sign. Nothing for an empty slot.
+  void showShade(int32_t slot);
+  void hideShade(int32_t slot);
 
   // ---- selection and hover ----
   // Event 15 (new, old) when the slot changes; any value may be selected.

@@ -252,6 +252,53 @@ TEST_F(CellGrid, LocksKeepTheirDragPermission) {
   EXPECT_FALSE(grid->isLocked(0));
 }
 
+TEST_F(CellGrid, AShadeDarkensOneItemUnderItsLockUntilTheSlotIsSetAgain) {
+  auto grid = makeGrid("grid", {0, 0, 96, 32}, 32, 3);
+  for (int32_t slot : {0, 1}) ASSERT_TRUE(put(grid.get(), slot));
+  orvix::engine::Widget* shade = grid->getItemAt(1)->getShade();
+  ASSERT_NE(shade, nullptr);
+  EXPECT_FALSE(shade->isShown()) << "a new item is not shaded";
+  // The item's own picture in translucent black over the whole item, in
+  // the lock sign's layer.
+  EXPECT_EQ(shade->getImageName(), "grid_1");
+  EXPECT_EQ(shade->getImageRect(0)[2], 32.0f);
+  int32_t colour[4] = {};
+  ASSERT_TRUE(shade->getWidgetColor(0, colour));
+  EXPECT_EQ((std::vector<int32_t>{colour[0], colour[1], colour[2], colour[3]}),
+            (std::vector<int32_t>{0, 0, 0, 160}));
+  EXPECT_EQ(shade->getWidth(), grid->getItemAt(1)->getWidth());
+  EXPECT_EQ(shade->getWindowZ(), grid->getItemAt(1)->getLockImage()->getWindowZ());
+  EXPECT_FALSE(shade->isEnabled()) << "the shade takes no input";
+
+  grid->showShade(1);
+  EXPECT_TRUE(shade->isShown());
+  EXPECT_FALSE(grid->getItemAt(0)->getShade()->isShown()) << "only the slot asked";
+  EXPECT_FALSE(grid->isLocked(1)) << "a shade is no lock";
+  EXPECT_TRUE(grid->getItemAt(1)->canDrag());
+  grid->lockItem(1, false);
+  EXPECT_TRUE(shade->isShown()) << "the lock shows over the shade";
+  grid->unlockItem(1);
+  EXPECT_TRUE(shade->isShown());
+  grid->hideShade(1);
+  EXPECT_FALSE(shade->isShown());
+  grid->showShade(2);  // empty slot
+  grid->showShade(-1);
+  grid->hideShade(7);
+  EXPECT_EQ(grid->getItemAt(2), nullptr);
+  // Setting the slot again clears the shade, as it clears the lock sign;
+  // a recycled item comes back without it.
+  grid->showShade(1);
+  ASSERT_TRUE(put(grid.get(), 1));
+  EXPECT_FALSE(grid->getItemAt(1)->getShade()->isShown());
+  EXPECT_EQ(grid->getItemAt(1)->getShade()->getImageName(), "grid_1");
+  grid->showShade(0);
+  ASSERT_TRUE(grid->removeItem(0));
+  ASSERT_TRUE(put(grid.get(), 2));
+  EXPECT_FALSE(grid->getItemAt(2)->getShade()->isShown());
+  EXPECT_EQ(grid->getItemAt(2)->getShade()->getImageName(), "grid_2")
+      << "a recycled item's shade takes the new picture";
+}
+
 TEST_F(CellGrid, SelectionEventsCoalesceAndMoveTheFrame) {
   auto grid = makeGrid("grid", {0, 0, 64, 32}, 32, 6);
   orvix::engine::Widget* frame = grid->getSelectionFrame();

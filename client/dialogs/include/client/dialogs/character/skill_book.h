@@ -20,6 +20,7 @@
 #include "client/dialogs/character/skill_tables.h"
 #include "client/dialogs/single_dialog.h"
 #include "client/hud/settings/group_dialog.h"
+#include "orvix/kernel/autoref.h"
 #include "zephrin/skill_info.h"
 
 namespace orvix::engine {
@@ -136,18 +137,39 @@ class CDlgSkill : public SingleDialog<CDlgSkill, client::hud::CGroupDialog>,
   int32_t m_nCurPage = 1;
   int32_t m_nPageCount = 1;
 
+  // ---- the window's controls and helpers ----
+  // Each control is held as a counted reference (null when the layout
+  // lacks it) and released with the dialog.
   struct Row {
-    orvix::engine::GUI_cell* cell = nullptr;
-    orvix::engine::GUI_editlog* name = nullptr;
-    orvix::engine::GUI_button* up = nullptr;
-    orvix::engine::GUI_button* down = nullptr;
+    orvix::utils::AutoRef<orvix::engine::Widget> cell;
+    orvix::utils::AutoRef<orvix::engine::Widget> name;
+    orvix::utils::AutoRef<orvix::engine::Widget> up;
+    orvix::utils::AutoRef<orvix::engine::Widget> down;
   };
   std::array<Row, kSkillRowsPerPage> m_rows{};
-  orvix::engine::GUI_button* m_pPrevPage = nullptr;
-  orvix::engine::GUI_button* m_pNextPage = nullptr;
-  orvix::engine::GUI_label* m_pPageLabel = nullptr;
-  orvix::engine::GUI_label* m_pPrevLabel = nullptr;
-  orvix::engine::GUI_label* m_pNextLabel = nullptr;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pPrevPage;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pNextPage;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pPageLabel;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pPrevLabel;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pNextLabel;
+
+  // The list position shown in a row of the current page.
+  int32_t rowPosition(int32_t row) const { return row + kSkillRowsPerPage * (m_nCurPage - 1); }
+  // The row whose icon cell is the widget; -1 when none.
+  int32_t rowOfCell(const orvix::engine::Widget* widget) const;
+  // The learned entry of the skill shown in the row; null when the row
+  // shows nothing or a skill not learned.
+  client::hud::ActionBarInfo* learnedEntryOfRow(int32_t row);
+  void clearRow(Row& row);
+  void showLearnedRow(Row& row, client::hud::ActionBarInfo& entry, const SkillInfoClient& record,
+                      const luabind::object& value);
+  // A level button of the row clicked: the used level one down or up.
+  void stepLevel(int32_t row, const orvix::engine::Widget* button, int32_t step);
+  int32_t onClick(const orvix::engine::GUIEvent& event);
+  int32_t onDragStart(const orvix::engine::GUIEvent& event);
+  // The lines of the learning requirements; false when none was added.
+  bool addLearnLimitLines(const SkillInfoClient& record, orvix::engine::SuPrompt* prompt,
+                          bool showNext);
 };
 
 }  // namespace client::dialogs
