@@ -241,7 +241,7 @@ TEST_F(SampleScriptTest, TheLootListBoxCountsTheItemsOfTheTargetsBag) {
     SampleBoxes = {}
     SampleClosed = {}
     function MPID(key, index) return {key = key, index = index} end
-    function GetUser() return {TargetID = {_Key = 1003, _Index = 6}} end
+    function GetUser() return {_pUnit = {TargetID = {_Key = 1003, _Index = 6}}} end
     g_pClientGame = {}
     function g_pClientGame.getItemBySN(self, bag, entry)
       if bag.key == 1003 and bag.index == 9 and entry < 2 then return {} end

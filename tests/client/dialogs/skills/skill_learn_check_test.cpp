@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "client/dialogs/character/equip_dialog.h"
-#include "equip_fixture.h"
-#include "skill_fixture.h"
+#include "client/dialogs/equip_fixture.h"
+#include "skill_messages_fixture.h"
 
 namespace client::dialogs::test {
 namespace {
 
-class SkillLearnCheckTest : public SkillBookTest {
+class SkillLearnCheckTest : public SkillMessagesTest {
  public:
   void SetUp() override {
-    SkillBookTest::SetUp();
+    SkillMessagesTest::SetUp();
     for (uint8_t level = 1; level <= 3; ++level) storeSkill(7, level, "Storm");
     storeSkill(8, 1, "Stone");
   }
   void TearDown() override {
     CDlgEquip::destroy();
-    SkillBookTest::TearDown();
+    SkillMessagesTest::TearDown();
   }
   // Skill 7 at the level in slot 0 (0: not learned), and with full
   // entries the other entries held by other skills.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "script/event_dispatcher.h"
-#include "skill_fixture.h"
+#include "skill_messages_fixture.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -18,7 +18,7 @@ void NoteLearnEvent(const orvix::kernel::CustomEvent* event, uint32_t) {
   g_learnEvents.push_back(std::to_string(event->data1) + " " + std::to_string(event->data2));
 }
 
-TEST_F(SkillBookTest, WithoutInstalledServicesTheEventGoesToTheScriptDispatcher) {
+TEST_F(SkillMessagesTest, WithoutInstalledServicesTheEventGoesToTheScriptDispatcher) {
   SetSkillBookServices({});
   runScript(kCallBackStub);
   orvix::kernel::EventDispatcher& events = orvix::kernel::getScriptListenerRegistry();

@@ -19,12 +19,12 @@
 
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/character/skill_book_services.h"
+#include "client/dialogs/dialogs_fixture.h"
+#include "client/dialogs/script_calls.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/action_bar_world.h"
-#include "dialogs_fixture.h"
 #include "script/lua_manager.h"
-#include "script_calls.h"
 #include "support/layout_writer.h"
 
 namespace client::dialogs::test {
@@ -72,7 +72,7 @@ inline Bytes SkillLearnMessage(uint8_t slot, uint16_t id, uint8_t level) {
   return bytes;
 }
 
-class SkillBookTest : public DialogsTest {
+class SkillMessagesTest : public DialogsTest {
  public:
   void SetUp() override {
     DialogsTest::SetUp();

@@ -12,7 +12,7 @@
 
 #include "client/game/handlers/message_handlers.h"
 #include "client/hud/actionbar/speed_bar.h"
-#include "skill_fixture.h"
+#include "skill_messages_fixture.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -43,7 +43,7 @@ const Bytes kThree = SkillListMessage({Learned(0, 1, 1), Learned(1, 2, 2), Learn
 // Each case: the messages applied before, the message, what it answers and
 // what the book holds after it, the scripts' calls and events it made and
 // the Info lines it wrote.
-TEST_F(SkillBookTest, MessagesBecomeEntriesCallsAndEvents) {
+TEST_F(SkillMessagesTest, MessagesBecomeEntriesCallsAndEvents) {
   std::vector<zephrin::SkillData> tooMany;
   for (uint8_t slot = 0; slot <= 78; ++slot) tooMany.push_back(Learned(slot % 78, 100, 1));
   struct Case {
@@ -189,7 +189,7 @@ TEST_F(SkillBookTest, MessagesBecomeEntriesCallsAndEvents) {
 
 // The wire forms, little-endian: 220's count and 8-byte records, 386's
 // slot, id and level.
-TEST_F(SkillBookTest, TheMessagesAreReadFieldByField) {
+TEST_F(SkillMessagesTest, TheMessagesAreReadFieldByField) {
   ASSERT_EQ(apply({0xDC, 0x00, 0x01, 0x00, 5, 0x34, 0x12, 3, 0x78, 0x56, 0x10, 0x00}), 0);
   const client::hud::ActionBarInfo& entry = *book().getSkill(5);
   EXPECT_EQ(entry._wSkillId, 0x1234);
@@ -206,7 +206,7 @@ TEST_F(SkillBookTest, TheMessagesAreReadFieldByField) {
   EXPECT_EQ(SkillLearnMessage(9, 0x4321, 2), (Bytes{0x82, 0x01, 9, 0x21, 0x43, 2}));
 }
 
-TEST_F(SkillBookTest, TheListKeepsTheEnchantValuesAndALearnedSkillLeavesThem) {
+TEST_F(SkillMessagesTest, TheListKeepsTheEnchantValuesAndALearnedSkillLeavesThem) {
   ASSERT_EQ(apply(SkillListMessage({Learned(3, 5, 1, 900, 120)})), 0);
   EXPECT_EQ(book().learned().enchantSkillId(3), 900);
   EXPECT_EQ(book().learned().enchantRate(3), 120);
@@ -220,7 +220,7 @@ TEST_F(SkillBookTest, TheListKeepsTheEnchantValuesAndALearnedSkillLeavesThem) {
 // The list refreshes the HP and MP display only with a local player, and
 // the action bars each time; a learned skill refreshes the NPCs' marks,
 // the teachers, the bars and the display.
-TEST_F(SkillBookTest, TheMessagesRefreshTheirNeighbours) {
+TEST_F(SkillMessagesTest, TheMessagesRefreshTheirNeighbours) {
   ASSERT_EQ(apply(kThree), 0);
   EXPECT_EQ(hpMpRefreshes, 1);
   EXPECT_EQ(barRefreshes, 1);
@@ -240,7 +240,7 @@ TEST_F(SkillBookTest, TheMessagesRefreshTheirNeighbours) {
   EXPECT_EQ(hpMpRefreshes, 2);
 }
 
-TEST_F(SkillBookTest, WithoutTheCharacterPanelTheRefreshIsNotedOnce) {
+TEST_F(SkillMessagesTest, WithoutTheCharacterPanelTheRefreshIsNotedOnce) {
   Neighbours().characterPanel.refreshHpMp = nullptr;
   ASSERT_EQ(apply(kThree), 0);
   ASSERT_EQ(apply(SkillLearnMessage(2, 4, 1)), 0);
@@ -251,7 +251,7 @@ TEST_F(SkillBookTest, WithoutTheCharacterPanelTheRefreshIsNotedOnce) {
 // The same slot at level 2: "SKILL_LEVELUP" with the name and level,
 // "skill_levelup", the bar's entries of the book's skill at level 1 follow
 // with one 241 each, and event 3 (id, 2).
-TEST_F(SkillBookTest, ALearnedSkillThenItsLevelUpHintMoveTheBarAndPostTheEvent) {
+TEST_F(SkillMessagesTest, ALearnedSkillThenItsLevelUpHintMoveTheBarAndPostTheEvent) {
   storeSkill(9, 1, "Fire");
   storeSkill(9, 2, "Fire II");
   runScript(kCallBackStub);
@@ -308,7 +308,7 @@ TEST_F(SkillBookTest, ALearnedSkillThenItsLevelUpHintMoveTheBarAndPostTheEvent) 
 
 // Without a local player the scripts hear nothing and no effect is
 // added; the hint and the event still come.
-TEST_F(SkillBookTest, WithoutALocalPlayerTheScriptsAreNotToldAndNoEffectIsAdded) {
+TEST_F(SkillMessagesTest, WithoutALocalPlayerTheScriptsAreNotToldAndNoEffectIsAdded) {
   runScript(kCallBackStub);
   hasUser = false;
   ASSERT_EQ(apply(SkillLearnMessage(1, 6, 1)), 0);
@@ -321,7 +321,7 @@ TEST_F(SkillBookTest, WithoutALocalPlayerTheScriptsAreNotToldAndNoEffectIsAdded)
 // The callbacks' table or functions missing or of another type are
 // skipped; a raising callback is logged with the book's label; the skill
 // is learned all the same.
-TEST_F(SkillBookTest, CallbacksMissingOfAnotherTypeOrRaisingDoNotStopTheLearning) {
+TEST_F(SkillMessagesTest, CallbacksMissingOfAnotherTypeOrRaisingDoNotStopTheLearning) {
   struct Case {
     const char* script;
     int failures;
@@ -346,7 +346,7 @@ TEST_F(SkillBookTest, CallbacksMissingOfAnotherTypeOrRaisingDoNotStopTheLearning
   }
 }
 
-TEST_F(SkillBookTest, TheRecordOfAnEntryIsItsSkillAtTheLevelInUse) {
+TEST_F(SkillMessagesTest, TheRecordOfAnEntryIsItsSkillAtTheLevelInUse) {
   storeSkill(2, 2, "Ice II");
   ASSERT_EQ(apply(kThree), 0);
   const SkillInfoClient* record = book().getSkillInfoByIndex(1);
@@ -360,7 +360,7 @@ TEST_F(SkillBookTest, TheRecordOfAnEntryIsItsSkillAtTheLevelInUse) {
 
 // Linked, the message table's rows 220 and 386 reach the book; unlinked,
 // they do not.
-TEST_F(SkillBookTest, TheMessageTableReachesTheBookOnceLinked) {
+TEST_F(SkillMessagesTest, TheMessageTableReachesTheBookOnceLinked) {
   cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
   const auto process = [](const Bytes& message) {
     const uint16_t id = static_cast<uint16_t>(message[0] | message[1] << 8);
