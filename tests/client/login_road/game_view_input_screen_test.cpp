@@ -2,13 +2,20 @@
 // under the held camera: a left click on the ground walks the user's
 // figure to the clicked point, so that the figure stands in the click's
 // column, and the walk goes out as the run to a position (1145); the
-// cursor tells a monster and a herb node apart from the ground.
+// cursor tells a monster and a herb node apart from the ground; a right
+// click on the monster's corpse opens its loot, one on the herb node
+// starts the gathering with its wait bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/npc_messages.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
@@ -63,7 +70,29 @@ GameViewPlaces PlacesOnScreen() {
 // over the picture (the system's cursor is hidden over the window).
 constexpr uint32_t kHostileCursor = 0xC02828;  // type 4
 constexpr uint32_t kGatherCursor = 0x30B040;   // type 23
+constexpr uint32_t kPlainCursor = 0xE0B040;    // type 1
 constexpr int kCursorMiddle = 8;
+
+// The sample's loot box: the script's message box (its body 266 x 108 at
+// 187, 186 of the 640 x 480 window) with one centred line, "2 items",
+// which is 45 columns wide in the sample's font.
+constexpr uint32_t kBoxBody = 0x203040;
+std::string LootBoxMismatch(const PixelAt& pixel, int) {
+  if (!NearColour(pixel(192, 190), kBoxBody) || !NearColour(pixel(448, 290), kBoxBody))
+    return "no message box\n";
+  int left = 640, right = -1;
+  for (int y = 215; y < 250; ++y)
+    for (int x = 192; x < 448; ++x) {
+      const uint32_t p = pixel(x, y);
+      if ((p >> 16 & 0xFF) < 0xC0 || (p >> 8 & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  const int width = right - left + 1;
+  if (right < 0 || width < 42 || width > 48 || std::abs((left + right) / 2 - 321) > 3)
+    return "the box's line is not the two items' (" + std::to_string(width) + " columns)\n";
+  return "";
+}
 
 class GameViewInputOnScreen : public WorldScriptsOnScreen {
  protected:
@@ -77,6 +106,21 @@ class GameViewInputOnScreen : public WorldScriptsOnScreen {
       if (there == shown) return std::string();
       return std::string(shown ? "no" : "a") + " cursor of the colour at the pointer\n";
     });
+  }
+  // Waits, bounded, until the client's log has the line (the picture
+  // does not tell a corpse from the figure that fell).
+  bool awaitLogLine(const std::string& line) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+    do {
+      if (runLog().find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    keep("game_view_log_line");
+    return false;
+  }
+  void rightClickHere() {
+    input.button(3, true);
+    input.button(3, false);
   }
 };
 
@@ -119,6 +163,28 @@ TEST_F(GameViewInputOnScreen, TheCursorTellsTheMonsterAndTheHerbNodeFromTheGroun
   parkPointer();
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   EXPECT_EQ(HandlerErrors(runLog()), "");
+}
+
+TEST_F(GameViewInputOnScreen, ARightClickOnTheMonstersCorpseOpensItsLoot) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::GameViewInput}));
+  const GameViewPlaces places = PlacesOnScreen();
+  for (const cvgame::msg::Bytes& message : standIn->peer().monsterDeath()) standIn->post(message);
+  // The monster's figure stays where it fell as its corpse.
+  ASSERT_TRUE(awaitLogLine("[CGame::OnA2CCorpseAppear] corpse of npc[1003]"));
+  // The corpse has the user's loot right: the plain cursor over it.
+  EXPECT_EQ(hoverWithCursor(places.monsterX, places.monsterY, kPlainCursor, true,
+                            "game_view_cursor_corpse"),
+            "");
+  rightClickHere();
+  parkPointer();
+  EXPECT_EQ(awaitPicture("game_view_loot_box", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int height) {
+                           return LootBoxMismatch(pixel, height);
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("game_view_loot_end");
 }
 
 }  // namespace
