@@ -170,6 +170,11 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.dialogPort = &ClientDialogPort();
   fillEffectServices(services);
   services.setCursor = &SetClientCursor;
+  services.skillUseTest = [](uint16_t id, uint8_t level, int32_t targetKind,
+                             client::characters::CClientCharBase* target) {
+    return client::dialogs::CDlgSkill::Instance()->testConditionBySkillID(id, level, true, 2, 1,
+                                                                          targetKind, target, 0);
+  };
   // The ground under the mouse: a click walks the user there, and the hover
   // picks nothing behind it.
   services.groundPick = [&view](uint32_t, orvix::math::Vector3f& hit) {

@@ -6,6 +6,7 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/common/loading_screen.h"
@@ -128,6 +129,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (name == "CDlgEquip") {
     int64_t answer = 0;
     if (client::dialogs::EquipDialogCall(operation, answer)) return answer;
+  }
+  if (name == "CDlgSkill") {
+    int64_t answer = 0;
+    if (client::dialogs::SkillBookDialogCall(operation, value, answer)) return answer;
   }
   if (name == "CDlgItem") {
     int64_t answer = 0;

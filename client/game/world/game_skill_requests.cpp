@@ -87,8 +87,13 @@ bool CGame::requestSkillOnTarget(CClientCharBase* target, uint8_t petSlot) {
   const uint8_t index = static_cast<uint8_t>(m_regionSelection.sourceValue & 0xFF);
   const int64_t key = dialogs.call("CDlgSkill", "getSkill", index);
   if (key == 0 || dialogs.call("CDlgSkill", "hasRecord", key) == 0) return false;
-  if (dialogs.call("CDlgSkill", "useTest", static_cast<int64_t>(kind.kind) << 40 | key) == 0)
-    return false;
+  const auto skillId = static_cast<uint16_t>(key >> 8 & 0xFFFF);
+  const auto skillLevel = static_cast<uint8_t>(key & 0xFF);
+  const bool usable =
+      services_.skillUseTest
+          ? services_.skillUseTest(skillId, skillLevel, kind.kind, target)
+          : dialogs.call("CDlgSkill", "useTest", static_cast<int64_t>(kind.kind) << 40 | key) != 0;
+  if (!usable) return false;
   cvgame::msg::SkillOnTarget request;
   request.skillIndex = index;
   request.level = static_cast<uint8_t>(m_regionSelection.skillKey & 0xFF);

@@ -730,6 +730,37 @@ TEST_F(SkillGameTest, ASkillOnATargetIsSentByTheTargetsKindAndItsSkillsRules) {
   }
 }
 
+// With the skill book's use test installed, the test gets the skill, the
+// target's kind and the target itself, and its refusal sends nothing.
+TEST_F(SkillGameTest, TheSkillBooksUseTestSeesTheChosenTarget) {
+  std::vector<std::string> asked;
+  bool usable = false;
+  game_.reset();
+  GameServices made = services();
+  made.connection = &connection_;
+  made.skillUseTest = [&](uint16_t id, uint8_t level, int32_t kind, CClientCharBase* target) {
+    asked.push_back(std::to_string(id) + " " + std::to_string(level) + " " + std::to_string(kind) +
+                    " " + (target != nullptr ? target->Name : "none"));
+    return usable;
+  };
+  game_ = std::make_unique<CGame>(made);
+  user(1);
+  answers_["CDlgSkill:getSkill"] = keyOf(901, 3);
+  answers_["CDlgSkill:hasRecord"] = 1;
+  game_->m_regionSelection.sourceValue = 0x0105;
+  game_->m_regionSelection.targetRules = 0x80;
+  std::unique_ptr<CClientCharBase> boar(
+      make<CClientCharBase>("boar", bxMPID{7, 2}, client::characters::CHARTYPE_MONSTER));
+  EXPECT_FALSE(game_->requestSkillOnTarget(boar.get(), 0));
+  EXPECT_TRUE(connection_.requests.empty());
+  usable = true;
+  EXPECT_TRUE(game_->requestSkillOnTarget(boar.get(), 0));
+  EXPECT_EQ(connection_.requests.size(), 1u);
+  EXPECT_EQ(asked, (std::vector<std::string>{"901 3 2 boar", "901 3 2 boar"}));
+  EXPECT_EQ(recorder_.count("CDlgSkill:useTest"), 0u);
+  EXPECT_TRUE(noted("CDlgSkill:useTest").empty());
+}
+
 TEST_F(SkillGameTest, TheCoolDownQuestionsAnswerTheScriptsNumberOrZero) {
   CClientCharUser* me = user(1);
   luabind::globals(lua_)["ME_ACTOR"] = me->_objActor;

@@ -43,6 +43,13 @@ inline constexpr int32_t kSkillRowsPerPage = 12;
 // Makes the book the message table's handler of 220 and 386, or removes it.
 void LinkSkillMessages(bool link);
 
+// The game's calls of the book through its dialogs point ("shown", "show",
+// "getSkill", "hasRecord", "typeFlags" and the console's reloads
+// "LoadSkillBaseInfo" and "LoadSkillRes"); the key of a skill is
+// (id << 8) | level. False for any other operation; answer is what the
+// point hands back.
+bool SkillBookDialogCall(std::string_view operation, int64_t value, int64_t& answer);
+
 class CDlgSkill : public SingleDialog<CDlgSkill, client::hud::CGroupDialog>,
                   public zephrin::ISkillDB {
  public:

@@ -192,6 +192,11 @@ struct GameServices {
   zephrin::FormulaManager* formulas = nullptr;
   // The shown pet of a player; empty: no player shows one.
   std::function<CClientCharBase*(CClientCharBase* player)> petShown;
+  // The skill book's use test of the skill against a chosen target (the
+  // hints shown, the target's side, the player's HP); empty: the skill
+  // book is asked through the dialogs point.
+  std::function<bool(uint16_t skillId, uint8_t level, int32_t targetKind, CClientCharBase* target)>
+      skillUseTest;
   // The client connection (none: nothing is sent).
   cvgame::net::CClientNetIO* connection = nullptr;
   GameLoading* loading = nullptr;
