@@ -1,20 +1,24 @@
 // The action bars' world over the game object.
 #include "client/shell/action_bar_wiring.h"
 
+#include <exception>
+
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
-#include "client/data/skill_table.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "zephrin/item_info_script.h"
 
 namespace client::shell {
 
 using client::characters::CClientCharBase;
+using client::dialogs::CDlgSkill;
 
 namespace {
 constexpr int32_t kOwnerUser = 1;
@@ -24,6 +28,9 @@ constexpr uint16_t kPassiveProperty = 0x0001;
 // Where a skill may be used: in battle only, out of battle only, only
 // while dead; any other value, anywhere.
 constexpr uint8_t kOccasionBattle = 1, kOccasionNormal = 2, kOccasionDead = 4;
+// A use from the bar tests the local player's side of the conditions, its
+// HP against the value, without a target.
+constexpr int32_t kUserSide = 1, kHpScopeUser = 1, kNoTarget = 0;
 }  // namespace
 
 CClientCharBase* GameActionBarWorld::owner(int32_t ownerType) {
@@ -141,16 +148,47 @@ uint16_t GameActionBarWorld::autoSkillId(int32_t ownerType) {
 }
 
 bool GameActionBarWorld::skillRecord(uint16_t id, uint8_t level, client::hud::ActionBarSkill& out) {
-  cvdata::SkillTable& table = cvdata::SkillTable::instance();
-  const cvdata::SkillInfoClient* record = table.GetSkillInfoClient(id, level);
-  if (table.isDefault(record)) return false;
+  CDlgSkill* book = CDlgSkill::Instance();
+  const client::dialogs::SkillInfoClient* record = book->GetSkillInfoClient(id, level);
+  if (book->tables().isDefault(record)) return false;
   out = SkillOfRecord(*record);
   return true;
 }
 
 uint32_t GameActionBarWorld::skillIcon(uint16_t id, uint8_t level) {
-  const int32_t icon = cvdata::SkillTable::instance().GetSkillInfoClient(id, level)->_nIcon;
+  const int32_t icon = CDlgSkill::Instance()->GetSkillInfoClient(id, level)->_nIcon;
   return icon > 0 ? static_cast<uint32_t>(icon) : 0u;
+}
+
+int32_t GameActionBarWorld::findSkillIndex(uint16_t id, uint8_t level) {
+  return CDlgSkill::Instance()->findSkillIndex(id, level);
+}
+
+luabind::object GameActionBarWorld::skillEntryScript(int32_t refPos) {
+  client::hud::ActionBarInfo* entry = CDlgSkill::Instance()->getSkill(refPos);
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (entry == nullptr || entry->_wSkillId == 0 || L == nullptr)
+    return LuaManager::getInstance()->emptyValue();
+  try {
+    return luabind::object(L, entry);
+  } catch (const std::exception& error) {
+    orvix::kernel::LogError("[GameActionBarWorld::skillEntryScript] entry %d: %s\r\n", refPos,
+                            error.what());
+    return LuaManager::getInstance()->emptyValue();
+  }
+}
+
+bool GameActionBarWorld::testSkillCondition(const client::hud::ActionBarSkill& skill,
+                                            bool /*petActor*/) {
+  return CDlgSkill::Instance()->testConditionBySkillID(skill.id, skill.level, true, kUserSide,
+                                                       kHpScopeUser, kNoTarget, nullptr, 0);
+}
+
+void GameActionBarWorld::createSkillPrompt(uint16_t id, uint8_t level, uint8_t from,
+                                           orvix::engine::SuPrompt& content, bool nextLevel,
+                                           int32_t a, int32_t b, int32_t c) {
+  CDlgSkill::Instance()->CreateSkillPrompt(id, level, from, &content, nextLevel, a != 0, b != 0,
+                                           c != 0);
 }
 
 uint32_t GameActionBarWorld::itemIcon(uint32_t id) {
@@ -181,7 +219,7 @@ void GameActionBarWorld::storePlayerCameraMode(uint8_t mode) {
     ActionBarWorld::storePlayerCameraMode(mode);
 }
 
-client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record) {
+client::hud::ActionBarSkill SkillOfRecord(const client::dialogs::SkillInfoClient& record) {
   client::hud::ActionBarSkill skill;
   skill.id = record._wID;
   skill.level = record._cLevel;

@@ -25,6 +25,7 @@
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
+#include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
@@ -202,6 +203,7 @@ void WireGameObject(client::view::MyView& view) {
   WireUserRecord();
   WireInventoryAnswers();
   WireItemTargets();
+  WireSkillBookAnswers();
   WireKeyboard(view);
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();

@@ -3,9 +3,11 @@
 // skill from the character; the weapon and the equipped items from the
 // local player's equipment records; requests through the game's
 // connection; the mouse operation and the area selection of the game; the
-// bars' rows of the game's dialog point.
+// skill records, learned skills, use conditions and tooltips of the skill
+// book; the bars' rows of the game's dialog point.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <luabind/luabind.hpp>
 #include <string>
@@ -15,25 +17,28 @@
 #include "client/characters/char_kind_points.h"
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
-#include "client/data/skill_table.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game_fakes.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 
 namespace client::shell {
 namespace {
 
+using client::dialogs::CDlgSkill;
 using client::hud::ActionBarInfo;
 using client::hud::ActionBarTable;
 using cvgame::world::CGame;
@@ -57,6 +62,7 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
     for (int32_t number = client::hud::CDlgSpeedBar::kBars; number >= 1; --number)
       orvix::engine::CDlgMgr::instance().destroyDialog(client::hud::CDlgSpeedBar::bar(number));
     EXPECT_EQ(client::hud::CDlgSpeedBar::existing(), nullptr);
+    CDlgSkill::destroy();
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }
@@ -278,10 +284,10 @@ TEST_F(ActionBarWiringTest, TheInventorysUseSlotIsPendingWhileTheMousePicksATarg
     EXPECT_EQ(line.find("[ActionBarWorld]"), std::string::npos) << line;
 }
 
-// A skill entry's icon and record come from the skill table, an item
-// entry's icon from the item table; what a table lacks has icon 0 (the
-// icon table's default entry) and no record.
-TEST_F(ActionBarWiringTest, IconsAndSkillRecordsComeFromTheSkillAndItemTables) {
+// A skill entry's icon and record come from the skill book's table, an
+// item entry's icon from the item table; what a table lacks has icon 0
+// (the icon table's default entry) and no record.
+TEST_F(ActionBarWiringTest, IconsAndSkillRecordsComeFromTheSkillBookAndTheItemTable) {
   cvdata::test::TestItem flask;
   flask.id = 5001;
   flask.type = 0x10000;
@@ -299,7 +305,7 @@ TEST_F(ActionBarWiringTest, IconsAndSkillRecordsComeFromTheSkillAndItemTables) {
          "</skills>\n";
   orvix::test::DataConfigMount mount(data.path().string());
   ASSERT_TRUE(mount.mounted());
-  cvdata::SkillTable::instance() = cvdata::SkillTable();
+  CDlgSkill::destroy();
   cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
 
   // (entry) -> its icon
@@ -356,8 +362,97 @@ TEST_F(ActionBarWiringTest, IconsAndSkillRecordsComeFromTheSkillAndItemTables) {
   }
   EXPECT_FALSE(world_.skillRecord(1001, 2, skill));
   EXPECT_FALSE(world_.skillRecord(7, 1, skill));
-  cvdata::SkillTable::instance() = cvdata::SkillTable();
+  // A record stored into the book is the bars' at once.
+  client::dialogs::SkillInfoClient stored;
+  stored._wID = 7;
+  stored._cLevel = 1;
+  stored._nIcon = 107;
+  CDlgSkill::Instance()->tables().storeSkill(stored);
+  EXPECT_TRUE(world_.skillRecord(7, 1, skill));
+  EXPECT_EQ(world_.skillIcon(7, 1), 107u);
+  CDlgSkill::destroy();
   cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+}
+
+// The bars ask the skill book about the local player's learned skills:
+// the index of a skill at a level or above, the entry of an index as the
+// scripts see it, the extra conditions of a use (the user's HP against
+// condition 1 here) and the tooltip.
+TEST_F(ActionBarWiringTest, LearnedSkillsConditionsAndTooltipsAreTheSkillBooks) {
+  client::hud::regActionBarLua();
+  CDlgSkill& book = *CDlgSkill::Instance();
+  ActionBarInfo& entry = *book.learned().getSkill(4);
+  entry._cType = client::hud::kBarSkill;
+  entry._wSkillId = 12;
+  entry._cSkillLvl = entry._cSkillMaxLvl = 2;
+  entry._nRefPos = 4;
+  book.learned().setCount(5);
+  // (id, level) -> index
+  const struct {
+    uint16_t id;
+    uint8_t level;
+    int32_t index;
+  } finds[] = {{12, 1, 4}, {12, 2, 4}, {12, 0, 4}, {12, 3, -1}, {13, 1, -1}};
+  for (const auto& c : finds)
+    EXPECT_EQ(world_.findSkillIndex(c.id, c.level), c.index) << c.id << " " << int{c.level};
+
+  const luabind::object script = world_.skillEntryScript(4);
+  ASSERT_EQ(luabind::type(script), LUA_TUSERDATA);
+  EXPECT_EQ(luabind::object_cast<ActionBarInfo*>(script), &entry);
+  for (int32_t refPos : {3, -1, 78})
+    EXPECT_EQ(luabind::type(world_.skillEntryScript(refPos)), LUA_TNIL) << refPos;
+
+  client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance();
+  struct Unmake {
+    ~Unmake() {
+      client::dialogs::CDlgEquip::destroy();
+      orvix::engine::CDlgMgr::instance().destroyAll();
+    }
+  } unmake;
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "keptSkills = SkillManager SkillManager = {SkillExtraLuaInfo = "
+                          "{[12] = {condition1 = 1, conditionvalue1 = 100}}}"),
+            0);
+  client::hud::ActionBarSkill skill;
+  skill.id = 12;
+  skill.level = 2;
+  // (HP) -> passes
+  const struct {
+    int32_t hp;
+    bool passes;
+  } conditions[] = {{100, true}, {101, false}, {0, true}};
+  for (const auto& c : conditions) {
+    equip->getUserProperty()->nHP = c.hp;
+    EXPECT_EQ(world_.testSkillCondition(skill, false), c.passes) << c.hp;
+  }
+  skill.id = 13;
+  EXPECT_TRUE(world_.testSkillCondition(skill, false)) << "no extra conditions";
+  luaL_dostring(lua_, "SkillManager = keptSkills keptSkills = nil");
+
+  client::dialogs::SkillInfoClient record;
+  record._wID = 12;
+  record._cLevel = 2;
+  std::strncpy(record.name, "twelve", sizeof record.name - 1);
+  book.tables().storeSkill(record);
+  // The short form: the name and the last level's line; the long form
+  // adds the kind line and the scripts' description; without the next
+  // level's part, the last level's line goes.
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "keptEffects = SKILLEFFECT SKILLEFFECT = "
+                          "{makeDesc = function() return 'described' end}"),
+            0);
+  const struct {
+    int32_t shortForm, showNext;
+    size_t lines;
+  } prompts[] = {{1, 1, 2}, {0, 1, 4}, {0, 0, 3}};
+  for (const auto& c : prompts) {
+    orvix::engine::SuPrompt content;
+    world_.createSkillPrompt(12, 2, 1, content, true, c.shortForm, 0, c.showNext);
+    EXPECT_EQ(content.lines.size(), c.lines) << c.shortForm << " " << c.showNext;
+  }
+  luaL_dostring(lua_, "SKILLEFFECT = keptEffects keptEffects = nil");
+  for (const std::string& line : log_.messages())
+    EXPECT_EQ(line.find("createSkillPrompt"), std::string::npos) << line;
 }
 
 // The server's list reaches the bars' table through the program's handler

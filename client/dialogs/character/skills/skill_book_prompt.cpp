@@ -1,6 +1,6 @@
 // The skill tooltips: the book's cells and the scripts' prompts of a skill
-// at a level (name, kind and level, description, learning requirements
-// and the next level).
+// at a level (name, kind and level, the learned entry's enchant line,
+// description, learning requirements and the next level).
 #include <string>
 
 #include "client/data/string_res.h"
@@ -20,6 +20,8 @@ constexpr uint16_t kPromptFirstCoupleSkill = 60000;
 // The learning requirement of a minimum player level.
 constexpr uint8_t kPromptLevelLimit = 1;
 constexpr int32_t kBookDescriptionMode = 7;
+// The enchant line shows an entry's rate divided by ten.
+constexpr int32_t kEnchantRateUnit = 10;
 // The tooltip's colours, 0xRRGGBBAA.
 constexpr uint32_t kPromptMetColour = 0x00FF00FFu;
 constexpr uint32_t kPromptUnmetColour = 0xFF0000FFu;
@@ -70,6 +72,14 @@ bool CDlgSkill::addLearnLimitLines(const SkillInfoClient& record, orvix::engine:
   return added;
 }
 
+void CDlgSkill::addEnchantLine(uint16_t id, uint8_t level, orvix::engine::SuPrompt* prompt) {
+  const int32_t index = m_learned.findSkillIndex(id, level);
+  const uint16_t enchant = m_learned.enchantSkillId(index);
+  if (index < 0 || enchant == 0) return;
+  const int32_t rate = m_learned.enchantRate(index) / kEnchantRateUnit;
+  prompt->addString(cvdata::FormatText(m_tables.skill(enchant, 0)->_sDesc.c_str(), {rate}).c_str());
+}
+
 bool CDlgSkill::CreateSkillPrompt(uint16_t id, uint8_t level, int32_t descriptionMode,
                                   orvix::engine::SuPrompt* prompt, bool learned, bool shortForm,
                                   bool flag, bool showNext) {
@@ -89,6 +99,7 @@ bool CDlgSkill::CreateSkillPrompt(uint16_t id, uint8_t level, int32_t descriptio
     if (level != 0 && (record->_wProperty & skill_property::kNoLevelShown) == 0)
       kind += cvdata::FormatText(skillText("STRING_SKILL_LV"), {static_cast<int32_t>(level)});
     prompt->addString(kind.c_str());
+    addEnchantLine(id, level, prompt);
     const std::string description = createInfoInLua(id, level, descriptionMode);
     if (!description.empty()) prompt->addString(description.c_str());
   }

@@ -52,6 +52,8 @@ void SkillInfoClient::setLearnLimit(int i, uint8_t kind, uint32_t parameter) {
   writeU32(reserved0 + kLimitParameterAt + 4 * i, parameter);
 }
 
+uint32_t SkillInfoClient::needWeapon() const { return readU32(reserved1); }
+
 BuffInfoClient::BuffInfoClient() : zephrin::BuffInfo{} {}
 
 SkillTables::SkillTables() {

@@ -89,6 +89,54 @@ TEST_F(SkillBookPrompt, ThePlayerLevelIsZeroWithoutTheEquipmentsRecord) {
   EXPECT_EQ(prompt(4, 1, false).back(), (std::pair<std::string, uint32_t>{"LEARNED_LV 1", kRed}));
 }
 
+// The player's entry of the skill at the asked level or above, with an
+// enchant skill, adds the enchant skill's level 0 description with the
+// entry's rate divided by ten, after the kind line.
+TEST_F(SkillBookPrompt, AnEnchantedEntryAddsTheEnchantSkillsLineWithItsRateInTenths) {
+  SKILL_BOOK_NEEDS_LEARNED_SKILLS();
+  storeLevels(3, 3);
+  SkillInfoClient enchant;
+  enchant._wID = 40;
+  enchant._cLevel = 0;
+  enchant._sDesc = "ENCHANT +%d";
+  book().tables().storeSkill(enchant);
+  struct EnchantCase {
+    const char* name;
+    uint8_t learnedTop;  // 0: not learned
+    uint16_t enchantId;
+    uint16_t rate;
+    uint8_t askedLevel;
+    const char* line;  // null: no enchant line
+  };
+  const std::vector<EnchantCase> cases = {
+      {"the rate in whole tenths", 2, 40, 250, 2, "ENCHANT +25"},
+      {"the fraction is dropped", 2, 40, 259, 1, "ENCHANT +25"},
+      {"a rate below ten", 2, 40, 9, 2, "ENCHANT +0"},
+      {"no enchant skill", 2, 0, 250, 2, nullptr},
+      {"learned below the asked level", 2, 40, 250, 3, nullptr},
+      {"not learned", 0, 40, 250, 1, nullptr},
+  };
+  for (const EnchantCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    book().learned().reset();
+    if (c.learnedTop != 0) {
+      learn(4, 3, c.learnedTop, c.learnedTop);
+      ASSERT_TRUE(book().learned().setSkillEnchant(4, c.enchantId, c.rate));
+    }
+    const Lines lines = prompt(3, c.askedLevel, c.learnedTop != 0, false, false);
+    const std::string kind = "ACTIVE LV " + std::to_string(c.askedLevel);
+    Lines expected = {{"NAME skill3." + std::to_string(c.askedLevel), kWhite}, {kind, kWhite}};
+    if (c.line != nullptr) expected.emplace_back(c.line, kWhite);
+    if (c.learnedTop == 0) expected.emplace_back("NOTLEARNED", kWhite);
+    EXPECT_EQ(lines, expected);
+  }
+  book().learned().reset();
+  learn(4, 3, 2, 2);
+  ASSERT_TRUE(book().learned().setSkillEnchant(4, 40, 250));
+  EXPECT_EQ(prompt(3, 2, true, true, false), (Lines{{"NAME skill3.2", kWhite}}))
+      << "the short form has no enchant line";
+}
+
 TEST_F(SkillBookPrompt, TheKindLineTellsCouplePassiveAndActiveAndHidesTheLevelWhenAsked) {
   struct KindCase {
     uint16_t id;

@@ -6,10 +6,10 @@
 // the local player's; requests leave through the game's connection, the
 // mouse operation and the area selection are the game's; the weapon and
 // the equipped items are the local player's equipment records; skill
-// records and icons come from the skill table, item icons from the item
+// records and icons, the learned skills, the skills' use conditions and
+// their tooltips are the skill book's, item icons come from the item
 // table; the inventory's searches and counts are the inventory dialog's
-// once it is made (action_bar_inventory.cpp). What the skill book holds is
-// not there yet and answers as the base world does. Main thread only.
+// once it is made (action_bar_inventory.cpp). Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +18,7 @@
 namespace client::characters {
 class CClientCharBase;
 }
-namespace cvdata {
+namespace client::dialogs {
 struct SkillInfoClient;
 }
 
@@ -51,12 +51,25 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   const luabind::object& ownerScript(int32_t ownerType) override;
   luabind::object cooldownObject(int32_t ownerType, int32_t id) override;
   uint16_t autoSkillId(int32_t ownerType) override;
-  // The skill table's record of the skill at the level (false when the
-  // table lacks it), and its icon; the item table's icon of an item (the
+  // The skill book's record of the skill at the level (false when the
+  // book lacks it), and its icon; the item table's icon of an item (the
   // default record's for an id it lacks). 0 is no icon.
   bool skillRecord(uint16_t id, uint8_t level, client::hud::ActionBarSkill& out) override;
   uint32_t skillIcon(uint16_t id, uint8_t level) override;
   uint32_t itemIcon(uint32_t id) override;
+  // The skill book's learned skills: the index of the skill at the level or
+  // above, and the entry of an index as the scripts see it (nil for an
+  // index outside 0..77 or an empty entry).
+  int32_t findSkillIndex(uint16_t id, uint8_t level) override;
+  luabind::object skillEntryScript(int32_t refPos) override;
+  // The skill's extra conditions for a use from the bar: the local
+  // player's side, with hints and HP scope 1, without a target.
+  bool testSkillCondition(const client::hud::ActionBarSkill& skill, bool petActor) override;
+  // The skill book's tooltip of the skill with the entry's source as the
+  // description mode: the bar's flag is the learned one, its three
+  // numbers the short form, the flag and the next level's part (0 false).
+  void createSkillPrompt(uint16_t id, uint8_t level, uint8_t from, orvix::engine::SuPrompt& content,
+                         bool nextLevel, int32_t a, int32_t b, int32_t c) override;
   // The inventory dialog's answers once it is made (before, the base
   // world's): the first slot holding an item (locked slots too when
   // asked), the slot of a unique id, a slot's lock, whether a slot is
@@ -97,7 +110,7 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
 // where it may be used (need situation 1 in battle only, 2 out of battle
 // only, 4 only while dead), its target word, weapon mask, item, costs and
 // three functions with their values.
-client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record);
+client::hud::ActionBarSkill SkillOfRecord(const client::dialogs::SkillInfoClient& record);
 
 // Sets the game's world for the bars' entries and hands the server's list
 // of entries (message 240) to the bars (once, at start-up).

@@ -174,6 +174,10 @@ class CDlgSkill : public SingleDialog<CDlgSkill, client::hud::CGroupDialog>,
   void stepLevel(int32_t row, const orvix::engine::Widget* button, int32_t step);
   int32_t onClick(const orvix::engine::GUIEvent& event);
   int32_t onDragStart(const orvix::engine::GUIEvent& event);
+  // The description of the enchant skill's level 0 record, formatted with
+  // the rate divided by ten, when the player's entry of the skill at the
+  // level or above carries an enchant skill.
+  void addEnchantLine(uint16_t id, uint8_t level, orvix::engine::SuPrompt* prompt);
   // The lines of the learning requirements; false when none was added.
   bool addLearnLimitLines(const SkillInfoClient& record, orvix::engine::SuPrompt* prompt,
                           bool showNext);

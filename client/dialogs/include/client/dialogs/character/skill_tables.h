@@ -29,6 +29,9 @@ struct SkillInfoClient : zephrin::SkillInfo {
   uint8_t learnLimitKind(int i) const;
   uint32_t learnLimitParameter(int i) const;
   void setLearnLimit(int i, uint8_t kind, uint32_t parameter);
+  // The weapon mask the skill needs (the shared record's second reserved
+  // word).
+  uint32_t needWeapon() const;
 };
 
 struct BuffInfoClient : zephrin::BuffInfo {
