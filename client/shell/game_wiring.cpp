@@ -25,6 +25,7 @@
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
+#include "client/shell/skill_book_answers.h"
 #include "client/shell/user_record_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
@@ -170,6 +171,8 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.dialogPort = &ClientDialogPort();
   fillEffectServices(services);
   services.setCursor = &SetClientCursor;
+  // The skill book is the game's one table of skill records.
+  services.hasSkillRecord = &BookHasSkillRecord;
   // The ground under the mouse: a click walks the user there, and the hover
   // picks nothing behind it.
   services.groundPick = [&view](uint32_t, orvix::math::Vector3f& hit) {
@@ -195,6 +198,7 @@ void WireGameObject(client::view::MyView& view) {
   WireHudServices();
   WireActionBars();
   WireUserRecord();
+  WireSkillBookAnswers();
   WireInventoryAnswers();
   WireItemTargets();
   WireKeyboard(view);
