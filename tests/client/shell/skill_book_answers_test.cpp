@@ -63,6 +63,9 @@ class SkillBookAnswersTest : public cvchars::test::ActorTest {
   }
   void TearDown() override {
     EXPECT_TRUE(run("SKILLEFFECT = nil SkillManager = nil"));
+    // The record's database level is the client's one copy.
+    if (client::characters::UserSkillRecord* record = userDialogs().skillRecord())
+      record->dbLevel = 0;
     client::characters::setSkillBookHooks({});
     client::characters::setUserDialogs(nullptr);
     client::characters::setCharEffects(nullptr);
