@@ -18,6 +18,7 @@
 #include "client/game/world/game.h"
 #include "client/game/world/keyboard.h"
 #include "client/shell/footprint_decal.h"
+#include "client/shell/skill_book_hooks.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/ntransform.h"
@@ -145,6 +146,17 @@ class ClientKindPoints : public client::characters::CharKindPoints {
     return game != nullptr ? game->getMouseOperation() : 0;
   }
   bool isKeyPressed(uint32_t code) override { return cvgame::core::keyboard().keyHeld(code); }
+  // The skill book's need of a target, the caster's use conditions and
+  // the record's range.
+  int32_t getSkillNeedTarget(int32_t skill, int32_t level) override {
+    return BookSkillNeedTarget(skill, level);
+  }
+  bool skillConditionPasses(CClientCharBase& caster, int32_t skill, int32_t level) override {
+    return BookSkillConditionPasses(caster, skill, level);
+  }
+  uint8_t skillRadius(int32_t skill, int32_t level) override {
+    return BookSkillRadius(skill, level);
+  }
   void setModelVariant(CClientCharBase& character, int32_t variant) override {
     if (auto* player = dynamic_cast<orvix::engine::CharacterPlayer*>(character._model.get()))
       player->setModelVariant(variant);

@@ -26,6 +26,7 @@
 #include "client/shell/movement_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
+#include "client/shell/skill_book_hooks.h"
 #include "client/shell/user_record_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
@@ -176,6 +177,8 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
     return client::dialogs::CDlgSkill::Instance()->testConditionBySkillID(id, level, true, 2, 1,
                                                                           targetKind, target, 0);
   };
+  // The skill book is the game's one table of skill records.
+  services.hasSkillRecord = &BookHasSkillRecord;
   // The ground under the mouse: a click walks the user there, and the hover
   // picks nothing behind it.
   services.groundPick = [&view](uint32_t, orvix::math::Vector3f& hit) {
@@ -201,9 +204,10 @@ void WireGameObject(client::view::MyView& view) {
   WireHudServices();
   WireActionBars();
   WireUserRecord();
+  WireSkillBookAnswers();
   WireInventoryAnswers();
   WireItemTargets();
-  WireSkillBookAnswers();
+  WireSkillBookHooks();
   WireKeyboard(view);
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();

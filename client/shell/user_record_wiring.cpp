@@ -4,6 +4,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/shell/dialog_port_wiring.h"
+#include "client/shell/skill_book_hooks.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::shell {
@@ -102,6 +103,12 @@ void ClientUserDialogs::useItem(int32_t slot) {
   // The scripts' use goes through the front door, as a right click does.
   items->tryUseItem(static_cast<uint8_t>(slot));
 }
+
+bool ClientUserDialogs::isSkillLearned(int32_t id, int32_t level) {
+  return BookSkillLearned(id, level);
+}
+int32_t ClientUserDialogs::skillKind(int32_t id, int32_t level) { return BookSkillKind(id, level); }
+client::characters::UserSkillRecord* ClientUserDialogs::skillRecord() { return BookSkillRecord(); }
 
 void WireUserRecord() {
   static ClientUserDialogs dialogs;

@@ -15,6 +15,7 @@ void declareCharacterPoints() {
   DeclarePoint("CharKindPoints", "the characters' kind points: head icons and model variants");
   DeclarePoint("SoundWorldHooks", "the sound table's listener and followed characters");
   DeclarePoint("UserStateHook", "the local player's state report");
+  DeclarePoint("SkillBookHooks", "the skill book: its skill database and learned records");
   for (const char* request :
        {"CClientCharUser.moveToEntityAndContact", "CClientCharUser.npcContactOver",
         "CClientCharUser.requestStartGather"})

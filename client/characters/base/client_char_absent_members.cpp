@@ -2,9 +2,9 @@
 // built yet: each answers its neutral result (false, 0, nil or nothing)
 // and notes its name once per run, "[ClientChar] NAME is not there yet:
 // OPERATION does nothing." (or "[ClientUser] ..."). Objects of classes that
-// scripts do not know yet (skill records by index, vehicle seats) come back
-// as nil. Each member's row in the tables at the end gives both its census
-// entry and its definition.
+// scripts do not know yet (vehicle seats) come back as nil. Each member's
+// row in the tables at the end gives both its census entry and its
+// definition.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -85,11 +85,7 @@ bool continueCosplay(CClientCharBase&) {
 void addCosplay(CClientCharBase&, int) { noteChar("addCosplay", kDisguises); }
 void removeCosplay(CClientCharBase&, int) { noteChar("removeCosplay", kDisguises); }
 
-// Skills, vehicles and the mount.
-luabind::object skillInfoByIndex(CClientCharBase&, int) {
-  noteChar("getSkillInfoByIndex", "reading a skill record by index");
-  return {};
-}
+// Vehicles and the mount.
 luabind::object vehicleSeat(CClientCharBase&) {
   noteChar("getVehicleSeat", "reading the vehicle seat");
   return {};
@@ -137,7 +133,6 @@ constexpr NeutralMember<UserClass> userMember(const char* point, const char* fea
 }
 
 constexpr NeutralMember<CharClass> kCharMembers[] = {
-    charMember<&skillInfoByIndex>("ClientChar.getSkillInfoByIndex", "the skill book"),
     charMember<&unMount>("ClientChar.unMount", "mounts"),
     charMember<&refreshEquip>("ClientChar.RefreshEquip", "the shown equipment"),
     charMember<&showEmbedEffect>("ClientChar.showEmbedEffect", "embedded equipment effects"),

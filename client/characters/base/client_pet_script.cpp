@@ -14,6 +14,7 @@
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/client_pet_data.h"
+#include "client/characters/skill_book_hooks.h"
 #include "client/data/mob_db.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
@@ -89,8 +90,8 @@ void setPetActor(ClientPetData& p, const luabind::object& actor) { p._Actor = ac
 zephrin::PetData& petRecord(ClientPetData& p) { return p.petData; }
 void setPetRecord(ClientPetData& p, const zephrin::PetData& record) { p.petData = record; }
 
-// The skill book's database; nil until the skill book dialog exists.
-luabind::object skillDB(const ClientPetData&) { return LuaManager::getInstance()->emptyValue(); }
+// The skill book as the skill database; nil without a book.
+zephrin::ISkillDB* skillDB(const ClientPetData&) { return skillBookDB(); }
 // The local player, as a "ClientUser"; nil while there is none.
 CClientCharUser* petMaster(const ClientPetData&) {
   return dynamic_cast<CClientCharUser*>(characterWorld().GetUser());

@@ -7,7 +7,6 @@
 
 #include <luabind/luabind.hpp>
 #include "client/characters/client_char_base.h"
-#include "client/data/skill_table.h"
 #include "client/game/world/game.h"
 #include "region_select_skill.h"
 #include "script/script_call.h"
@@ -174,9 +173,7 @@ void CGame::updateRegionSelectEffect() {
     return;
   RegionSkill skill;
   if (!resolveRegionSkill(*this, m_regionSelection, skill)) return;
-  if (cvdata::SkillTable& table = cvdata::SkillTable::instance();
-      table.isDefault(table.GetSkillInfoClient(skill.id, skill.level)))
-    return;
+  if (!services_.hasSkillRecord || !services_.hasSkillRecord(skill.id, skill.level)) return;
   CClientCharBase* caster = regionSelectCaster();
   Vector3f point;
   EmissionParams params;

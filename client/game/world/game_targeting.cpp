@@ -1,7 +1,6 @@
 // Skill targeting: the area selection a skill starts, its caster, its end
 // and its confirmation at a ground point.
 #include "client/characters/client_char_user.h"
-#include "client/data/skill_table.h"
 #include "client/game/world/game.h"
 #include "region_select_skill.h"
 
@@ -52,9 +51,7 @@ CClientCharBase* CGame::regionSelectCaster() const {
 void CGame::confirmRegionSelect() {
   RegionSkill skill;
   if (m_pUser == nullptr || !resolveRegionSkill(*this, m_regionSelection, skill)) return;
-  if (cvdata::SkillTable& table = cvdata::SkillTable::instance();
-      table.isDefault(table.GetSkillInfoClient(skill.id, skill.level)))
-    return;
+  if (!services_.hasSkillRecord || !services_.hasSkillRecord(skill.id, skill.level)) return;
   CClientCharBase* caster = regionSelectCaster();
   orvix::math::Vector3f point;
   bool found = false;

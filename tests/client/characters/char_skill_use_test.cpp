@@ -190,6 +190,8 @@ TEST_F(SkillUseTest, TheCasterKindNamesTheSenderAndOtherKindsSendNothing) {
 TEST_F(SkillUseTest, WithoutALocalPlayerNothingIsSent) {
   world_.user = nullptr;
   CClientCharMercenary mercenary;
+  // The process's first character writes the collision library's line.
+  log_.clear();
   mercenary.sendUseSkill(77, 2, 0, 0, 0, nullptr, nullptr);
   EXPECT_TRUE(connection_.sent.empty());
   EXPECT_EQ(lineCount(), 0);

@@ -15,6 +15,7 @@
 #include "client/bindings/task_callouts.h"
 #include "client/characters/char_effects.h"
 #include "client/characters/char_kind_points.h"
+#include "client/characters/skill_book_hooks.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/text_outputs.h"
 #include "client/hud/actionbar/action_bar_world.h"
@@ -119,6 +120,13 @@ TEST_F(PointCensus, EachSetterMarksItsPointAndEmptyingItListsItAgain) {
        [] { client::characters::setCharKindPoints(nullptr); }},
       {"ActionBarWorld", [&] { client::hud::SetActionBarWorld(&bars); },
        [] { client::hud::SetActionBarWorld(nullptr); }},
+      {"SkillBookHooks",
+       [] {
+         client::characters::setSkillBookHooks(
+             {[]() -> zephrin::ISkillDB* { return nullptr; },
+              [](int32_t) -> const zephrin::SkillInfo* { return nullptr; }});
+       },
+       [] { client::characters::setSkillBookHooks({}); }},
       {"TeardownStep.kHighlightMaterials",
        [] {
          orvix::engine::SetTeardownStep(orvix::engine::TeardownStep::kHighlightMaterials, &noStep);

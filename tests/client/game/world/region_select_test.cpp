@@ -8,16 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client/data/skill_table.h"
 #include "player_appear_fixture.h"
-#include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 #include "zephrin/item_info.h"
 
@@ -67,17 +63,12 @@ class RegionSelectTest : public HeadlessGameTest {
   void SetUp() override {
     HeadlessGameTest::SetUp();
     registerCharacterClasses();
-    std::ofstream(disk_.path() / "skillbase.xml")
-        << "<skills><skill id='300' level='2' icon='1'/></skills>\n";
-    mount_ = std::make_unique<orvix::test::DataConfigMount>(disk_.path().string());
-    ASSERT_TRUE(mount_->mounted());
-    cvdata::SkillTable::instance() = cvdata::SkillTable();
-    ASSERT_FALSE(cvdata::SkillTable::instance().isDefault(
-        cvdata::SkillTable::instance().GetSkillInfoClient(300, 2)));
     potion_.functionId[2] = 25;
     potion_.valueX[2] = 300;
     potion_.valueY[2] = 2;
     GameServices made = services();
+    // The skill book holds skill 300 at level 2 only.
+    made.hasSkillRecord = [](uint16_t id, uint8_t level) { return id == 300 && level == 2; };
     made.createEffect = [this](const char* name, const Vector3f& at, float scale) {
       recorder_.note("create " + std::string(name) + " " + std::to_string(static_cast<int>(at.x)) +
                      " " + std::to_string(scale));
@@ -138,8 +129,6 @@ class RegionSelectTest : public HeadlessGameTest {
   void TearDown() override {
     EXPECT_EQ(luaL_dostring(lua_, "SKILLEFFECT = nil REACH = nil RADIUS = nil PARAMS = nil"), 0);
     game_.reset();
-    cvdata::SkillTable::instance() = cvdata::SkillTable();
-    mount_.reset();
     HeadlessGameTest::TearDown();
   }
   void run(const std::string& chunk) {
@@ -160,8 +149,6 @@ class RegionSelectTest : public HeadlessGameTest {
     return seen;
   }
 
-  orvix::test::TempDir disk_;
-  std::unique_ptr<orvix::test::DataConfigMount> mount_;
   zephrin::ItemInfoClient potion_;
   int32_t lastEffect_ = 40;
   std::optional<Vector3f> ground_ = Vector3f(7, 0, 2);
@@ -396,6 +383,26 @@ TEST_F(RegionSelectTest, ConfirmingUsesTheSkillAtThePointAndAVehicleKeepsTheSele
   user_->_mpidVehicle = bxMPID{};
   game_->confirmRegionSelect();
   EXPECT_TRUE(calls().empty()) << "no vehicle, no caster";
+}
+
+// The skill book is the one source of skill records: a game whose book
+// answers no record neither shows nor confirms a selection.
+TEST_F(RegionSelectTest, WithoutTheSkillBooksRecordNothingShowsOrIsUsed) {
+  GameServices bookless = services();
+  bookless.groundPick = [this](uint32_t kind, Vector3f& hit) {
+    recorder_.note("ground " + std::to_string(kind));
+    hit = Vector3f(1, 0, 1);
+    return true;
+  };
+  game_ = std::make_unique<CGame>(bookless);
+  user_ = new CastingCharacter<CClientCharUser>(recorder_, "me", bxMPID{1, 1});
+  game_->setUser(user_);
+  calls();
+  select(2);
+  EXPECT_TRUE(calls().empty()) << "no effect without a record";
+  game_->confirmRegionSelect();
+  EXPECT_TRUE(calls().empty()) << "no use without a record";
+  EXPECT_EQ(game_->getMouseOperation(), 25) << "the selection stays";
 }
 
 }  // namespace

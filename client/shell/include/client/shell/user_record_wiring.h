@@ -44,6 +44,12 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // through the inventory's front door, once the inventory dialog is made.
   int32_t currentUseItem() override;
   void useItem(int32_t slot) override;
+  // The skill book's learned skills and records: whether a skill is
+  // learned up to the level, its record's kind (-1 without one) and the
+  // player's 78 skill entries as the book holds them.
+  bool isSkillLearned(int32_t id, int32_t level) override;
+  int32_t skillKind(int32_t id, int32_t level) override;
+  client::characters::UserSkillRecord* skillRecord() override;
 };
 
 // Sets the client's rows as the user dialogs, once.

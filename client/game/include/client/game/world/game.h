@@ -293,6 +293,10 @@ struct GameServices {
   std::function<bool(const char* name, CClientCharBase* caster, int32_t point, float speed,
                      bool boneAxis, orvix::math::Vector3f& at)>
       emissionPoint;
+  // Whether the skill book holds a record of the skill at the level (its
+  // table answers a default record for the others). Empty: no skill has
+  // one, and no area selection is confirmed or shown.
+  std::function<bool(uint16_t skillId, uint8_t level)> hasSkillRecord;
   // The rank of a monster id (4 captain, 5 elite, 6 boss); empty: the
   // monster table's.
   std::function<int32_t(uint32_t monsterId)> monsterRank;
