@@ -336,6 +336,14 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
       << "in " << folder << "/equip.png";
   EXPECT_NE(standIn.find("\"inner\":315,\"size\":13,\"hex\":\"3b0100"), std::string::npos);
   EXPECT_NE(standIn.find("\"inner\":338,\"size\":4,\"hex\":\"52010107\""), std::string::npos);
+  // P opened the skill book (gui/skill.xml at 150, 60 in the frame) with
+  // the two skills the stand-in taught on its first page: skill 2's icon
+  // in the first row's cell, skill 4's in the second's.
+  Picture book;
+  ASSERT_TRUE(book.load(folder + "/skills.png"));
+  const FramePicture bookFrame{book, frameX, frameY};
+  EXPECT_TRUE(NearColour(bookFrame.at(178, 108), 0x70C8F0, 8)) << "in " << folder << "/skills.png";
+  EXPECT_TRUE(NearColour(bookFrame.at(178, 146), 0xC060F0, 8)) << "in " << folder << "/skills.png";
   ASSERT_TRUE(menu.load(folder + "/system-menu.png"));
   EXPECT_EQ(orvix::test::SampleSystemMenuMismatch(menuFrame.pixels(), true), "")
       << "in " << folder << "/system-menu.png";
