@@ -3,8 +3,7 @@
 // figure to the clicked point, so that the figure stands in the click's
 // column, and the walk goes out as the run to a position (1145); the
 // cursor tells a monster and a herb node apart from the ground; a right
-// click on the monster's corpse opens its loot, one on the herb node
-// starts the gathering with its wait bar.
+// click on the monster's corpse opens its loot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <thread>
 
 #include "client/game/messages/movement_messages.h"
-#include "client/game/messages/npc_messages.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
