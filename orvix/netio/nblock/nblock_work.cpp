@@ -48,11 +48,15 @@ unsigned NetTCPNBlock::WorkThread(void* argument) {
   return 0;
 }
 
-// One turn: wait until a connection has bytes, a connect ends, a peer
-// connects or the wake-up comes (connect time-outs bound the wait), read what
-// arrived, then complete connects and accepts and destroy closed records.
-// The thread has cleared the wake-up before the turn.
+// One turn: destroy the records given up, wait until a connection has
+// bytes, a connect ends, a peer connects or the wake-up comes (connect
+// time-outs bound the wait), read what arrived, then complete connects and
+// accepts. The thread has cleared the wake-up before the turn, so every piece
+// of work is looked at after the clear: a destroy posted after the last turn's
+// look but before the clear is done here rather than left to a wake-up that
+// the clear has already taken.
 uint32_t NetTCPNBlock::workTurn() {
+  processDestroys();
   std::vector<NetInfoNBlock*> records;
   std::vector<platform::SocketPoll> polls;
   {
@@ -81,7 +85,6 @@ uint32_t NetTCPNBlock::workTurn() {
     LogInfo(
         "[NetTCPNBlock::WorkThread]before processToSend time:%d------------------------------\r\n",
         static_cast<int>(elapsed));
-  processDestroys();
   postReceives();
   return woke;
 }

@@ -72,6 +72,37 @@ TEST_F(NBlockIdle, EveryKindOfWorkWakesIt) {
   EXPECT_EQ(model_->liveRecords(), 1u);
 }
 
+// A destroy posted between the work thread's last turn and the clear of its
+// wake-up: the clear takes the wake-up the post gave, so the destroy must be
+// seen by the turn itself, not left for a wake-up that never comes. The hook
+// posts it in exactly that window.
+std::atomic<orvix::netio::NetTCPNBlock*> destroyModel{nullptr};
+std::atomic<bool> destroyArmed{false};
+bxMPID destroyHandle;
+void postDestroyBeforeTheClear(const platform::SocketPoll&) {
+  if (destroyArmed.exchange(false)) destroyModel.load()->postDestroyNetInfo(destroyHandle);
+}
+
+TEST_F(NBlockIdle, ADestroyPostedBeforeTheWakeUpIsClearedIsDone) {
+  bxMPID handle = connectToPeer();
+  EXPECT_TRUE(model_->closeNetInfo(handle));
+  expectEvent(orvix::netio::NETEVENT_CLOSED, handle);
+  ASSERT_TRUE(sleeps(*model_));
+  ASSERT_EQ(model_->liveRecords(), 1u);
+  destroyModel.store(model_.get());
+  destroyHandle = handle;
+  destroyArmed.store(true);
+  model_->setWorkTurnHook(&postDestroyBeforeTheClear);
+  model_->setConnectTimeout(5000);  // any request wakes the thread for a turn
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((destroyArmed.load() || model_->liveRecords() != 0) &&
+         std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::yield();
+  model_->setWorkTurnHook(nullptr);
+  EXPECT_FALSE(destroyArmed.load()) << "the work thread took no turn";
+  EXPECT_EQ(model_->liveRecords(), 0u) << "the destroy waits for a wake-up the clear took";
+}
+
 // The end of the model asked for just as the work thread begins a turn.
 // A turn woken by a socket, not by the wake-up, is held where it begins
 // until the model's end has signalled the wake-up; the thread must still
