@@ -1,9 +1,12 @@
 #pragma once
 // The sample's main screen in a picture of the game window, by the window's
 // coordinates (data/client-sample/gui): the main action bar with the
-// entries of the game-server stand-in's list, and the system menu.
+// entries of the game-server stand-in's list, the system menu and the loot
+// box.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "sample_screen.h"
@@ -65,6 +68,29 @@ inline std::string SampleSystemMenuMismatch(const PixelAt& pixel, bool shown) {
   if (NearColour(body, kSampleWindowBody) == shown) return std::string();
   return ColourAt(shown ? "the system menu is not shown" : "the system menu still shows", 438, 300,
                   body);
+}
+
+// The loot box of the sample's script (LOOT.getLootsList's message box:
+// its body of 266 x 108 centred in the window) with its one centred line,
+// "2 items", 45 columns wide in the sample's font.
+inline std::string SampleLootBoxMismatch(const PixelAt& pixel, int width, int height) {
+  const int left = width / 2 - 133, top = height / 2 - 54;
+  if (!NearColour(pixel(left + 5, top + 4), kSampleWindowBody) ||
+      !NearColour(pixel(left + 261, top + 104), kSampleWindowBody))
+    return ColourAt("no message box", left + 5, top + 4, pixel(left + 5, top + 4));
+  int first = width, last = -1;
+  for (int y = top + 29; y < top + 64; ++y)
+    for (int x = left + 5; x < left + 261; ++x) {
+      const uint32_t p = pixel(x, y);
+      if ((p >> 16 & 0xFF) < 0xC0 || (p >> 8 & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  const int columns = last - first + 1;
+  if (last < 0 || columns < 42 || columns > 48 ||
+      std::abs((first + last) / 2 - (width / 2 + 1)) > 3)
+    return "the box's line is not the two items' (" + std::to_string(columns) + " columns)\n";
+  return std::string();
 }
 
 }  // namespace orvix::test

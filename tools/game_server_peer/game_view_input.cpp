@@ -4,6 +4,8 @@
 // user's gathering of the herb once the client contacts it, and its stop
 // once the client's gathering request arrives.
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/loot_messages.h"
@@ -82,6 +84,16 @@ std::vector<Bytes> LoginRoadPeer::monsterDeath() const {
   return {encoded(msg::EntityState{.entityType = kNpcType, .who = kMonsterNpc, .state = kDead}),
           encoded(msg::NpcCreateCorpse{.npc = kMonsterNpc, .corpse = kMonsterCorpse}),
           encoded(corpse), encoded(right)};
+}
+
+void LoginRoadPeer::sendDeathOnTrigger() {
+  if (deathSent_ || !scriptsSent_ || config_.deathTrigger.empty() ||
+      !runs(WorldScript::GameViewInput))
+    return;
+  std::error_code error;
+  if (!std::filesystem::exists(config_.deathTrigger, error)) return;
+  deathSent_ = true;
+  for (const Bytes& message : monsterDeath()) sendAnswer(message);
 }
 
 std::vector<Bytes> LoginRoadPeer::gameViewInputAnswers(uint16_t id, const Bytes& message) const {

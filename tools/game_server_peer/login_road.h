@@ -167,6 +167,10 @@ struct LoginRoadConfig {
   bool inventory = false;
   // Sent in this order after the first map-loaded request.
   std::vector<WorldScript> worldScripts;
+  // With GameViewInput, for a run that cannot post to the stand-in: once
+  // the world scripts have been sent and a file of this path exists (tick()
+  // looks), the monster's death is sent, once. Empty: only posted.
+  std::string deathTrigger;
   // Messages the client must send (each the carried message, byte for
   // byte), and the data of script messages (796) it must send whole: each
   // that has not arrived is a line of unmet().
@@ -283,6 +287,8 @@ class LoginRoadPeer {
   std::vector<Bytes> gameViewInputAppear() const;
   std::vector<Bytes> monsterDeath() const;
   std::vector<Bytes> gameViewInputAnswers(uint16_t id, const Bytes& message) const;
+  // Sends the monster's death once its trigger file has appeared.
+  void sendDeathOnTrigger();
   // The world scripts' answers to a client message: the game view's input
   // script's (above), the trade's start for an accepting trade answer
   // (Trade), the item use's end for its completion (ItemUse); none for any
@@ -351,6 +357,7 @@ class LoginRoadPeer {
   bool tradeAsked_ = false;
   bool skillsPending_ = false;
   uint64_t skillsDueMs_ = 0;
+  bool deathSent_ = false;
   bool unreadable_ = false;
 };
 

@@ -24,7 +24,8 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input and skills, comma-separated, sent in that
-// order after the first map-loaded request).
+// order after the first map-loaded request) and death_trigger (with
+// game_view_input: a path; the monster dies once a file stands there).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -123,6 +124,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.inventory = value == "1";
     } else if (key == "max_level") {
       config.maxLevel = static_cast<uint8_t>(std::atoi(value.c_str()));
+    } else if (key == "death_trigger") {
+      config.deathTrigger = value;
     } else if (key == "world_scripts") {
       std::stringstream names(value);
       std::string name;

@@ -182,6 +182,11 @@ local quiet = {
   -- Told of each skill cell the action bars fill, and whether it is
   -- refused.
   'Pray.BelieverDlg.validSkillCell',
+  -- Told of a gathering node coming into view, of a corpse's loot right
+  -- and of the loot's effect on the corpse: the sample draws none.
+  'gather.clientDoBoxEffect',
+  'BeginnersGuide.onHaveLoot',
+  'CORPSE_EFFECT.changeLootEffect',
 }
 for _, dotted in ipairs(quiet) do
   local parent, name = string.match(dotted, '^(.*)%.([^.]+)$')

@@ -5,6 +5,7 @@
 // scrambler check of 10,000 frames each way across seed changes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -751,6 +752,41 @@ TEST(LoginRoadWorldScriptTest, TheGameViewInputScriptShowsLootAndGathers) {
   EXPECT_EQ(peer.received().back().message, request);
   ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerStopGather); }));
   EXPECT_TRUE(decodesWhole(client.lastOf[msg::kPlayerStopGather]));
+  EXPECT_FALSE(client.closed);
+}
+
+// A run that cannot post to the stand-in pulls the monster's death by its
+// trigger file: a turn of the clock without the file sends nothing, the
+// turn after the file appears sends the death, and later turns no second
+// one (the region answer behind them arrives with one death before it).
+TEST(LoginRoadWorldScriptTest, TheMonstersDeathFollowsItsTriggerFileOnce) {
+  using orvix::testpeer::WorldScript;
+  const std::string trigger = ::testing::TempDir() + "death-trigger-" + std::to_string(::getpid());
+  std::remove(trigger.c_str());
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {WorldScript::GameViewInput};
+  config.deathTrigger = trigger;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_EQ(scriptedWorld(client, peer, 2).size(), 2u);
+  peer.tick();
+  std::ofstream(trigger).put('1');
+  peer.tick();
+  peer.tick();
+  std::remove(trigger.c_str());
+  msg::RegionByPosition region;
+  region.regionIndex = 2;
+  const Bytes ask = encoded(region);
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
+  const std::vector<uint16_t> ids = idsOf(client.game);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), uint16_t{1150}), 1);
+  const auto death = std::find(ids.begin(), ids.end(), uint16_t{1150});
+  ASSERT_LE(death + 4, ids.end());
+  EXPECT_EQ(std::vector<uint16_t>(death, death + 4),
+            (std::vector<uint16_t>{1150, 1119, 1128, 1132}));
   EXPECT_FALSE(client.closed);
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "client/game/messages/movement_messages.h"
+#include "support/sample_main_screen.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
@@ -70,27 +71,6 @@ constexpr uint32_t kHostileCursor = 0xC02828;  // type 4
 constexpr uint32_t kGatherCursor = 0x30B040;   // type 23
 constexpr uint32_t kPlainCursor = 0xE0B040;    // type 1
 constexpr int kCursorMiddle = 8;
-
-// The sample's loot box: the script's message box (its body 266 x 108 at
-// 187, 186 of the 640 x 480 window) with one centred line, "2 items",
-// which is 45 columns wide in the sample's font.
-constexpr uint32_t kBoxBody = 0x203040;
-std::string LootBoxMismatch(const PixelAt& pixel, int) {
-  if (!NearColour(pixel(192, 190), kBoxBody) || !NearColour(pixel(448, 290), kBoxBody))
-    return "no message box\n";
-  int left = 640, right = -1;
-  for (int y = 215; y < 250; ++y)
-    for (int x = 192; x < 448; ++x) {
-      const uint32_t p = pixel(x, y);
-      if ((p >> 16 & 0xFF) < 0xC0 || (p >> 8 & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
-  const int width = right - left + 1;
-  if (right < 0 || width < 42 || width > 48 || std::abs((left + right) / 2 - 321) > 3)
-    return "the box's line is not the two items' (" + std::to_string(width) + " columns)\n";
-  return "";
-}
 
 class GameViewInputOnScreen : public WorldScriptsOnScreen {
  protected:
@@ -176,8 +156,8 @@ TEST_F(GameViewInputOnScreen, ARightClickOnTheMonstersCorpseOpensItsLoot) {
   rightClickHere();
   parkPointer();
   EXPECT_EQ(awaitPicture("game_view_loot_box", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int height) {
-                           return LootBoxMismatch(pixel, height);
+                         [](const PixelAt& pixel, int width, int height) {
+                           return orvix::test::SampleLootBoxMismatch(pixel, width, height);
                          }),
             "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());

@@ -11,8 +11,9 @@
 // the world's the action bar with the icons of the role's entries, the
 // later world's that the others have moved, the inventory's the
 // stand-in's items in their cells, the equip picture's the swords swapped
-// after a right click on each of the potions and the old sword, the
-// system menu's the menu's window. The stand-in's record must
+// after a right click on each of the potions and the old sword, the skill
+// book's the taught skills' icons, the system menu's the menu's window,
+// the input's the box of the monster's loot. The stand-in's record must
 // hold the login, the enter request and the map-loaded request; the client's log the valley's map,
 // its music, the sounds played, and no Error line but the few listed with their reasons. Once
 // released, the run closes the client's window, as a player does: the client must quit by it and
@@ -349,6 +350,12 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
       << "in " << folder << "/system-menu.png";
   EXPECT_EQ(orvix::test::SampleActionBarMismatch(menuFrame.pixels()), "")
       << "the bar stays beside the menu";
+  // A right click on the monster's corpse opened the box of its loot.
+  Picture input;
+  ASSERT_TRUE(input.load(folder + "/input.png"));
+  const FramePicture inputFrame{input, frameX, frameY};
+  EXPECT_EQ(orvix::test::SampleLootBoxMismatch(inputFrame.pixels(), 1024, 768), "")
+      << "in " << folder << "/input.png";
   // The stand-in's record, in order: the login, the enter request in its
   // envelope, the map-loaded request in a relay.
   const size_t login = standIn.find("{\"id\":1,\"inner\":1,");
