@@ -96,6 +96,10 @@ ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks) {
   return g;
 }
 
+cvgame::team::TeamManager_Client* ClientTeamManager() {
+  return globals != nullptr ? globals->teamManager.get() : nullptr;
+}
+
 void DestroyClientGlobals() {
   while (!teardowns().empty()) destroyNewest();
 }

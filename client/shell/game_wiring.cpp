@@ -16,6 +16,7 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
+#include "client/shell/client_globals.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/hud_services_wiring.h"
@@ -170,6 +171,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.notices = &notices;
   services.userRecord = ClientUserRecord();
   services.dialogPort = &ClientDialogPort();
+  services.teams = ClientTeamManager();
   fillEffectServices(services);
   services.setCursor = &SetClientCursor;
   services.skillUseTest = [](uint16_t id, uint8_t level, int32_t targetKind,

@@ -49,6 +49,11 @@ TeamMember* Team::getMember(uint8_t index) {
   return &_members[index];
 }
 
+bxMPID Team::getMemberMPID(uint8_t index) const {
+  if (index >= kMaxTeamMemberCount || !_members[index].isValid()) return bxMPID{};
+  return _members[index]._mpidSA;
+}
+
 TeamMember* Team::getMemberByDBID(uint32_t dbid) {
   for (TeamMember& member : _members)
     if (member.isValid() && member._nDBID == dbid) return &member;

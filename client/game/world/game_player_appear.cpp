@@ -13,6 +13,7 @@
 
 #include "client/characters/client_char_player.h"
 #include "client/data/string_res.h"
+#include "client/game/team/team_manager_client.h"
 #include "client/game/world/game.h"
 #include "little_endian_fields.h"
 #include "orvix/kernel/clock.h"

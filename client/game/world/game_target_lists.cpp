@@ -8,6 +8,7 @@
 
 #include <luabind/luabind.hpp>
 #include "client/characters/client_char_user.h"
+#include "client/game/team/team_manager_client.h"
 #include "client/game/world/game.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"

@@ -53,6 +53,19 @@ TEST(Team, MembersJoinLeaveAndAreFound) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(Team, AMembersMpidInSightIsZeroForAnEmptyOrUnknownSlot) {
+  Team t;
+  TeamMember member = testTeamMember(2, 102);
+  member._mpidSA = bxMPID{77, 3};
+  ASSERT_TRUE(t.setMember(member));
+  EXPECT_EQ(t.getMemberMPID(2), (bxMPID{77, 3}));
+  EXPECT_EQ(t.getMemberMPID(1), bxMPID{});
+  EXPECT_EQ(t.getMemberMPID(5), bxMPID{});
+  EXPECT_EQ(t.getMemberMPID(255), bxMPID{});
+  t.delMember(2);
+  EXPECT_EQ(t.getMemberMPID(2), bxMPID{}) << "an emptied slot keeps its fields but no MPID";
+}
+
 TEST(Team, RefusedMembers) {
   orvix::test::CaptureAppender log;
   Team t;

@@ -37,6 +37,9 @@ class Team {
   TeamMember* getMember(uint8_t index);
   // The first valid member (slots 0 to 4) with that database id, or null.
   TeamMember* getMemberByDBID(uint32_t dbid);
+  // The MPID in sight (_mpidSA) of the valid member of slot index; zero
+  // for slot 5 or more or an invalid member.
+  bxMPID getMemberMPID(uint8_t index) const;
   bool isCaptain(uint8_t index) const;
   bool isFull() const { return _cMemberCount == kMaxTeamMemberCount; }
   void clearMapImpl();

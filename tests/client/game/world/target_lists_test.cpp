@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/team/team_manager_client.h"
 #include "skill_fixture.h"
 #include "zephrin/team.h"
 #include "zephrin/team_manager.h"
@@ -177,7 +178,7 @@ TEST_F(TargetListTest, TabCyclesWrapsAndAnEmptyListKeepsTheTarget) {
 // The team's list: valid members with an MPID whose player is in view
 // within 16, nearest first, cycled as Tab cycles.
 TEST_F(TargetListTest, TheTeamListTakesMembersInViewWithin16) {
-  zephrin::TeamManager_Local teams;
+  cvgame::team::TeamManager_Client teams;
   GameServices made = services();
   made.teams = &teams;
   game_ = std::make_unique<CGame>(made);

@@ -56,6 +56,9 @@ struct ClientGlobals {
 // with the exit handlers; later calls give the same objects (their hooks
 // are not read again).
 ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks = {});
+// The team manager of the globals; null before they are built and after
+// they are destroyed.
+cvgame::team::TeamManager_Client* ClientTeamManager();
 // Destroys the owned globals now, newest first, as the exit handlers would:
 // the threads they own (the connection's, the heartbeat's) end while every
 // other static the program made still lives.

@@ -4,6 +4,9 @@
 // missing or not positive). One is built with the client's globals; the
 // team messages reach it through its target in the handler table.
 #include <cstdint>
+#include <string>
+
+#include "orvix/kernel/bx_mpid.h"
 
 #include "zephrin/team_manager.h"
 
@@ -26,6 +29,11 @@ class TeamManager_Client : public zephrin::TeamManager_Local {
   static uint32_t TeamCount(const orvix::kernel::CoreConfig& config);
   // The slots the pool holds (whole blocks of the pool).
   uint32_t poolSlots() const { return poolSlots_; }
+
+  // ---- requests ----
+  // Asks to join the team tid with the password (request 1057); false
+  // when nothing was sent.
+  bool requestJoinTeam(const orvix::kernel::bxMPID& tid, const std::string& password);
 
  private:
   uint32_t poolSlots_ = 0;

@@ -57,6 +57,9 @@ class CLevelEnvLink;
 namespace cvgame::net {
 class CClientNetIO;
 }
+namespace cvgame::team {
+class TeamManager_Client;
+}
 namespace orvix::engine {
 class CMsgBox;
 class GUI_dotmap;
@@ -68,7 +71,6 @@ struct NetInfo;
 }
 namespace zephrin {
 class FormulaManager;
-class TeamManager_Local;
 struct ItemInfoClient;
 }  // namespace zephrin
 
@@ -230,9 +232,10 @@ struct GameServices {
   // A test build's setting: the camera stays where the world entry pointed
   // it, and neither follows nor turns with the user.
   bool holdCamera = false;
-  // The client's team manager, which the players' team sections fill
-  // (none: their team records are left alone).
-  zephrin::TeamManager_Local* teams = nullptr;
+  // The client's team manager, which the players' team sections fill and
+  // the team requests go through (none: their team records are left alone
+  // and nothing is asked of it).
+  cvgame::team::TeamManager_Client* teams = nullptr;
   // The hints, boxes and table names of the notices (the process's tables
   // when null).
   GameNotices* notices = nullptr;
@@ -506,6 +509,17 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void P2PchatShowNewMsg();
   void changeMountState();
   void showFalseBattlefieldDlg();
+
+  // ---- chat (game_chat.cpp, game_chat_received.cpp) and the GM console
+  // (game_gm_console.cpp) ----
+  // The chat input's line before it is sent: 3 when it is no console
+  // command, 0 when the console took it.
+  int32_t OnDlgChatBtnSend(const char* line);
+  // A chat line on the channel: true when it was handled (sent, or taken as
+  // a channel switch or an emote), false when it was refused or empty.
+  bool requestChat(int32_t channel, const char* text, const char* target, bool confirmed);
+
+  // ---- teams (game_team.cpp) and marriage (game_marriage.cpp) ----
 
   // ---- pets and the visibility of others (game_pets.cpp) ----
   // 207, 206, 215, 210, 209, 211: a player's pet shown, hidden, moved,

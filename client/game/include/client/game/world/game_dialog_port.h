@@ -7,6 +7,7 @@
 // dialog, scalar or not, becomes an operation of its group. Main thread
 // only.
 #include "client/game/world/dialog_port/bank_port.h"
+#include "client/game/world/dialog_port/chat_port.h"
 #include "client/game/world/dialog_port/craft_port.h"
 #include "client/game/world/dialog_port/equipment_port.h"
 #include "client/game/world/dialog_port/give_port.h"
@@ -21,6 +22,7 @@
 #include "client/game/world/dialog_port/quest_log_port.h"
 #include "client/game/world/dialog_port/stall_port.h"
 #include "client/game/world/dialog_port/teaching_port.h"
+#include "client/game/world/dialog_port/team_port.h"
 #include "client/game/world/dialog_port/view_input_port.h"
 #include "client/game/world/dialog_port/wait_port.h"
 
@@ -42,6 +44,8 @@ class GameDialogPort : public NpcShopPort,
                        public WaitPort,
                        public ViewInputPort,
                        public MapsPort,
-                       public QuestLogPort {};
+                       public QuestLogPort,
+                       public ChatPort,
+                       public TeamPort {};
 
 }  // namespace cvgame::world
