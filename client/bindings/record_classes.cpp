@@ -30,6 +30,10 @@ luabind::object embedEffectName(const cvdata::ItemSetClient& set, int index) {
   return luabind::object(L, set.embedEffects[index]);
 }
 
+// Scripts read the icon as an unsigned number: a negative icon is its 32
+// bits taken unsigned.
+uint32_t buffIcon(const cvdata::BuffInfoClient& buff) { return static_cast<uint32_t>(buff._nIcon); }
+
 }  // namespace
 
 void regItemSetLua() {
@@ -52,9 +56,10 @@ void regItemSetLua() {
 void regBuffInfoLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regBuffInfoLua")) return;
+  using cvdata::BuffInfoClient;
   using luabind::class_;
   luabind::module(L)[class_<BuffInfoClient, zephrin::BuffInfo>("BuffInfoClient")
-                         .def_readonly("_nIcon", &BuffInfoClient::_nIcon)
+                         .property("_nIcon", &buffIcon)
                          .def_readonly("_nFx_Init_Pos", &BuffInfoClient::_nFx_Init_Pos)
                          .def_readonly("_nFx_Hold_Pos", &BuffInfoClient::_nFx_Hold_Pos)
                          .def_readonly("_sName", &BuffInfoClient::_sName)

@@ -219,7 +219,7 @@ void GameActionBarWorld::storePlayerCameraMode(uint8_t mode) {
     ActionBarWorld::storePlayerCameraMode(mode);
 }
 
-client::hud::ActionBarSkill SkillOfRecord(const client::dialogs::SkillInfoClient& record) {
+client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record) {
   client::hud::ActionBarSkill skill;
   skill.id = record._wID;
   skill.level = record._cLevel;

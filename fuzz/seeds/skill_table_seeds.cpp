@@ -1,6 +1,7 @@
 // Seeds of the skill book's tables, written by the book's own writer:
 // skillbase.bin and buffinfo.bin with every field set, cut inside a record
-// and with a long name; and a skillres.xml of every kind of element.
+// and with a long name; skillbase.xml for the table's first lookup; and a
+// skillres.xml of every kind of element.
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,15 @@ void SkillTableSeeds() {
   std::string longName = skills.substr(0, skills.size() / 3);
   longName.replace(3, 2 + 5, std::string("\x28\x00", 2) + std::string(40, 'n'));
   WriteSeed("fuzz_skill_tables", "skill_long_name", std::string(1, '\0') + longName);
+  // The table filled by its first lookup: the binary form, or the XML form
+  // with a dependent value without its function and a key given twice.
+  WriteSeed("fuzz_skill_table", "three_skills", std::string(1, '\0') + skills);
+  WriteSeed("fuzz_skill_table", "skills_xml",
+            std::string(1, '\1') +
+                "<skills><skill id=\"1\" level=\"1\" name=\"Slash\" func1=\"16\" "
+                "valuex1=\"10\" learnlimit1=\"1\" learnlimitpara1=\"5\" icon=\"-3\"/>"
+                "<skill id=\"1\" level=\"2\" valuex2=\"4\" desc=\"Lv%d\"/>"
+                "<skill id=\"1\" level=\"2\" name=\"Again\"/></skills>");
   std::string buffs;
   client::dialogs::AppendBuffRecord(buff(1), buffs);
   client::dialogs::AppendBuffRecord(buff(2), buffs);

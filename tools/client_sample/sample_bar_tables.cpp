@@ -1,10 +1,8 @@
 // The sample's skills and items in both forms of their tables.
 #include "sample_bar_tables.h"
 
-#include <algorithm>
-
 #include "client/data/item_record.h"
-#include "client/data/skill_table.h"
+#include "client/data/skill_record_bytes.h"
 #include "inventory_items.h"
 #include "sample_skill_book.h"
 
@@ -24,8 +22,7 @@ cvdata::SkillInfoClient skillRecord(const SampleSkill& skill) {
   cvdata::SkillInfoClient record;
   record._wID = skill.id;
   record._cLevel = kSampleSkillLevel;
-  const std::string name = skill.name;
-  name.copy(record.name, std::min(name.size(), cvdata::SkillTable::kNameBytes));
+  record.setName(skill.name);
   record._cType = skill.type;
   record._cNeedSituation = kSampleSkillSituation;
   record._wUseMP = skill.mpCost;

@@ -1,8 +1,6 @@
 // The skill book's skills, buffs and stage tables of the sample set.
 #include "sample_skill_book.h"
 
-#include <algorithm>
-
 namespace orvix::sample {
 namespace {
 
@@ -26,11 +24,10 @@ cvdata::SkillInfoClient bookRecord(uint16_t id, uint8_t level) {
   cvdata::SkillInfoClient record;
   record._wID = id;
   record._cLevel = level;
-  const std::string name = skill.name;
-  name.copy(record.name, std::min(name.size(), cvdata::SkillTable::kNameBytes));
+  record.setName(skill.name);
   record._cType = 1;
   record._wProperty = skill.property;
-  if (skill.learnLevel != 0) record.setLearnLimit(1, 1, skill.learnLevel);
+  if (skill.learnLevel != 0) record.setLearnLimit(0, 1, skill.learnLevel);
   record._cNeedSituation = 3;
   if ((skill.property & 0x0001) == 0) {
     record._wUseMP = static_cast<uint16_t>(4 * level);
@@ -54,9 +51,9 @@ std::string skillLine(const cvdata::SkillInfoClient& record) {
   std::string line = "  <skill" + attribute("id", record._wID) +
                      attribute("level", record._cLevel) + textAttribute("name", record.name) +
                      attribute("type", record._cType) + attribute("property", record._wProperty);
-  if (record.learnLimit(1) != 0)
-    line += attribute("learnlimit1", record.learnLimit(1)) +
-            attribute("learnlimitpara1", record.learnLimitParameter(1));
+  if (record.learnLimitKind(0) != 0)
+    line += attribute("learnlimit1", record.learnLimitKind(0)) +
+            attribute("learnlimitpara1", record.learnLimitParameter(0));
   line += attribute("needsituation", record._cNeedSituation) + attribute("useMP", record._wUseMP);
   if (record.func[0] != 0)
     line += attribute("func1", record.func[0]) + attribute("valuex1", record.valueX[0]) +

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/skill_table.h"
+#include "client/data/skill_info_client.h"
 #include "sample_makers.h"
 
 namespace orvix::sample {

@@ -70,9 +70,9 @@ bool clearEnchantSkill(int) {
   noteFunction("ClearEnchantSkill", kEnchantEntries);
   return false;
 }
-cvbind::BuffInfoClient buffInfo(int) {
+cvdata::BuffInfoClient buffInfo(int) {
   noteFunction("getBuffInfoFromC", "the skill book's buff table");
-  return cvbind::BuffInfoClient{};
+  return cvdata::BuffInfoClient{};
 }
 
 luabind::scope gamePlayerFunctions() {

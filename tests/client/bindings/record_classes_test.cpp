@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <lua.h>
 
+#include <cstdint>
 #include <luabind/luabind.hpp>
 #include <string>
 #include <utility>
@@ -84,7 +85,7 @@ TEST_F(RecordClassesTest, ItemInformationAndBuffRecordsReadOnly) {
   EXPECT_EQ(value<std::string>("info.sName .. info.sDesc .. info.wIcon .. info.wSoundPick .. "
                                "info.wShow .. info.nID"),
             "Herbgreen3-2160");
-  BuffInfoClient buff{};
+  cvdata::BuffInfoClient buff{};
   buff._nID = 12;
   buff._nIcon = 400;
   buff._nFx_Init_Pos = 1;
@@ -105,6 +106,26 @@ TEST_F(RecordClassesTest, ItemInformationAndBuffRecordsReadOnly) {
   EXPECT_EQ(buff._sName, "Haste");
   EXPECT_FALSE(run("local r = BuffInfoClient()"));
   EXPECT_FALSE(run("local r = ItemSetClient()"));
+}
+
+// The record keeps a signed icon; scripts read its 32 bits as unsigned.
+TEST_F(RecordClassesTest, TheBuffIconReadsAsAnUnsignedNumber) {
+  const struct {
+    int32_t icon;
+    const char* shown;
+  } cases[] = {{0, "0"},
+               {4001, "4001"},
+               {-1, "4294967295"},
+               {INT32_MIN, "2147483648"},
+               {INT32_MAX, "2147483647"}};
+  cvdata::BuffInfoClient buff;
+  expose("buff", &buff);
+  for (const auto& c : cases) {
+    buff._nIcon = c.icon;
+    EXPECT_EQ(value<std::string>("tostring(buff._nIcon)"), c.shown) << c.icon;
+  }
+  EXPECT_FALSE(run("buff._nIcon = 5")) << "read only";
+  EXPECT_EQ(buff._nIcon, INT32_MAX);
 }
 
 // "CDlgManufacture" hands "show" to the manufacture point; without one it

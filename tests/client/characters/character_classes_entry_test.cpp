@@ -87,7 +87,7 @@ TEST_F(CharacterClassesEntryTest, EntryScriptReadsAMemberOfEveryClass) {
   zephrin::ItemInfoClient info;
   info.sName = "Herb";
   cvdata::ItemSetClient set;
-  cvbind::BuffInfoClient buff{};
+  cvdata::BuffInfoClient buff{};
   buff._sName = "Haste";
   globals["base"] = &base;
   globals["player"] = &player;

@@ -17,7 +17,7 @@
 #include "client/data/data_files.h"
 #include "client/data/icon_res.h"
 #include "client/data/item_db.h"
-#include "client/data/skill_table.h"
+#include "client/dialogs/character/skill_tables.h"
 #include "orvix/basic/base_image.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/gui/gui_style.h"
@@ -163,12 +163,10 @@ class ClientSampleScreenTables : public ClientSampleScreen {
     const std::string folder = (tree_.data() / "data" / "config").string();
     ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
     cvdata::SetDataDirectory("/data/config/");
-    cvdata::SkillTable::instance() = cvdata::SkillTable();
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     cvdata::CIconRes::instance().Unload();
   }
   void TearDown() override {
-    cvdata::SkillTable::instance() = cvdata::SkillTable();
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     cvdata::CIconRes::instance().Unload();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
@@ -198,9 +196,9 @@ class ClientSampleScreenTables : public ClientSampleScreen {
 TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOfTheirOwn) {
   const Picture sheet = decode(kIconSheet);
   std::set<uint32_t> colours;
-  cvdata::SkillTable& skills = cvdata::SkillTable::instance();
+  client::dialogs::SkillTables skills;
   for (const SampleSkill& sample : SampleSkills()) {
-    const cvdata::SkillInfoClient* skill = skills.GetSkillInfoClient(sample.id, 1);
+    const client::dialogs::SkillInfoClient* skill = skills.skill(sample.id, 1);
     ASSERT_FALSE(skills.isDefault(skill)) << sample.id;
     EXPECT_STREQ(skill->name, sample.name);
     EXPECT_EQ(+skill->_wProperty & 1, 0) << "not passive: " << sample.id;
@@ -209,7 +207,7 @@ TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOf
     EXPECT_EQ(skill->_sDesc, sample.desc);
     colours.insert(iconColour(skill->_nIcon, sheet));
   }
-  EXPECT_EQ(skills.size(), SampleSkills().size() + SampleBookSkills().size());
+  EXPECT_EQ(skills.skills().size(), SampleSkills().size() + SampleBookSkills().size());
   cvdata::ItemDBClient& items = cvdata::ItemDBClient::instance();
   for (const SampleItem& sample : SampleItems()) {
     const zephrin::ItemInfoClient* item = items.getItemInfo(sample.id);
@@ -239,35 +237,34 @@ TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOf
 // The skill book's skills: four at three levels each, skill 3 passive,
 // skill 2 learnt from level 10, each with its icon, name and description.
 TEST_F(ClientSampleScreenTables, TheSkillBooksSkillsHoldTheirLevelsAndRequirements) {
-  cvdata::SkillTable& skills = cvdata::SkillTable::instance();
+  client::dialogs::SkillTables skills;
   for (uint16_t id = 1; id <= kBookSkills; ++id) {
     for (uint8_t level = 1; level <= kBookSkillLevels; ++level) {
       SCOPED_TRACE(std::to_string(id) + " at level " + std::to_string(level));
-      const cvdata::SkillInfoClient* skill = skills.GetSkillInfoClient(id, level);
+      const client::dialogs::SkillInfoClient* skill = skills.skill(id, level);
       ASSERT_FALSE(skills.isDefault(skill));
       EXPECT_EQ(skill->_nIcon, kBookSkillFirstIcon + id - 1);
       EXPECT_NE(skill->name[0], '\0');
       EXPECT_FALSE(skill->_sDesc.empty());
       EXPECT_EQ(+skill->_wProperty & 1, id == 3 ? 1 : 0);
-      EXPECT_EQ(skill->learnLimit(1), id == 2 ? 1 : 0);
-      EXPECT_EQ(skill->learnLimitParameter(1), id == 2 ? 10u : 0u);
+      EXPECT_EQ(skill->learnLimitKind(0), id == 2 ? 1 : 0);
+      EXPECT_EQ(skill->learnLimitParameter(0), id == 2 ? 10u : 0u);
     }
-    EXPECT_TRUE(skills.isDefault(
-        skills.GetSkillInfoClient(id, static_cast<uint8_t>(kBookSkillLevels + 1))));
+    EXPECT_TRUE(skills.isDefault(skills.skill(id, static_cast<uint8_t>(kBookSkillLevels + 1))));
   }
 }
 
 // Each table's XML form reads to the same records as its binary form.
 TEST_F(ClientSampleScreenTables, TheXmlAndBinaryFormsOfTheTablesAgree) {
-  cvdata::SkillTable fromBin, fromXml;
-  ASSERT_TRUE(fromBin.loadSkillFromBin());
-  ASSERT_TRUE(fromXml.loadSkillFromXml());
-  ASSERT_EQ(fromBin.size(), SampleSkills().size() + SampleBookSkills().size());
-  ASSERT_EQ(fromXml.size(), fromBin.size());
+  client::dialogs::SkillTables fromBin, fromXml;
+  ASSERT_TRUE(fromBin.loadSkillFromBin("/data/config/skillbase.bin"));
+  ASSERT_TRUE(fromXml.loadSkillFromXml("/data/config/skillbase.xml"));
+  ASSERT_EQ(fromBin.skills().size(), SampleSkills().size() + SampleBookSkills().size());
+  ASSERT_EQ(fromXml.skills().size(), fromBin.skills().size());
   for (const auto& [key, record] : fromBin.skills()) {
     SCOPED_TRACE(key);
     ASSERT_EQ(fromXml.skills().count(key), 1u);
-    const cvdata::SkillInfoClient& other = fromXml.skills().at(key);
+    const client::dialogs::SkillInfoClient& other = fromXml.skills().at(key);
     EXPECT_EQ(
         std::memcmp(static_cast<const zephrin::SkillInfo*>(&record),
                     static_cast<const zephrin::SkillInfo*>(&other), sizeof(zephrin::SkillInfo)),

@@ -5,10 +5,9 @@
 #include <tinyxml.h>
 
 #include <cstring>
-#include <utility>
 
 #include "client/data/data_files.h"
-#include "client/data/skill_table.h"
+#include "client/data/skill_record_bytes.h"
 #include "client/dialogs/character/skill_tables.h"
 #include "orvix/kernel/logger.h"
 #include "skill_xml_file.h"
@@ -32,15 +31,6 @@ uint32_t readU32(const uint8_t* at) {
 void logCut(const char* loader, const std::string& path, size_t at) {
   orvix::kernel::LogError("[CDlgSkill::%s] %s ends inside the record at byte %zu\r\n", loader,
                           path.c_str(), at);
-}
-
-// The data tables read a skill record; the book keeps the same fields.
-SkillInfoClient bookRecord(cvdata::SkillInfoClient&& read) {
-  SkillInfoClient record;
-  static_cast<zephrin::SkillInfo&>(record) = read;
-  record._nIcon = read._nIcon;
-  record._sDesc = std::move(read._sDesc);
-  return record;
 }
 
 std::string* buffString(BuffInfoClient& record, int index) {
@@ -81,6 +71,43 @@ bool readBinary(const std::string& path, std::string& bytes) {
 template <class Field>
 Field attribute(const TiXmlElement& element, const char* name) {
   return cvdata::FieldOr<Field>(element, name, Field{});
+}
+
+void readSkillElement(const TiXmlElement& element, SkillInfoClient& record) {
+  record._wID = attribute<uint16_t>(element, "id");
+  record._cLevel = attribute<uint8_t>(element, "level");
+  record.setName(cvdata::AttributeText(element, "name"));
+  record._cType = attribute<uint8_t>(element, "type");
+  record._wProperty = attribute<uint16_t>(element, "property");
+  record.setResource(attribute<uint16_t>(element, "res"));
+  // A requirement's parameter counts only with its kind.
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i + 1);
+    uint8_t kind = 0;
+    if (!cvdata::ReadField(element, ("learnlimit" + n).c_str(), kind)) continue;
+    record.setLearnLimit(i, kind, attribute<uint32_t>(element, ("learnlimitpara" + n).c_str()));
+  }
+  record._cNeedSituation = attribute<uint8_t>(element, "needsituation");
+  record._nTargetSort = attribute<uint32_t>(element, "targetsort");
+  record._wNeedTarget = attribute<uint32_t>(element, "needtarget");
+  record.setNeedWeapon(attribute<uint32_t>(element, "needweapon"));
+  record._nUseItem = attribute<int32_t>(element, "useitem");
+  record._wUseMP = attribute<uint16_t>(element, "useMP");
+  record._wUseRage = attribute<uint16_t>(element, "userage");
+  record._nSpeed = attribute<int32_t>(element, "speed");
+  record._cRange = attribute<uint8_t>(element, "range");
+  record._wRate = attribute<uint16_t>(element, "rate");
+  // The XML form has two functions; their values only with the function.
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    uint16_t function = 0;
+    if (!cvdata::ReadField(element, ("func" + n).c_str(), function)) continue;
+    record.func[i] = function;
+    record.valueX[i] = attribute<int32_t>(element, ("valuex" + n).c_str());
+    record.valueY[i] = attribute<int32_t>(element, ("valuey" + n).c_str());
+  }
+  record._nIcon = attribute<int32_t>(element, "icon");
+  record._sDesc = cvdata::AttributeText(element, "desc");
 }
 
 void readBuffElement(const TiXmlElement& element, BuffInfoClient& record) {
@@ -135,9 +162,9 @@ bool SkillTables::loadSkillFromBin(const std::string& path) {
   // Fewer bytes than a skill id end the file as its end does.
   walkRecords(path, bytes, sizeof(uint16_t), "loadSkillFromBin",
               [this](const uint8_t* data, size_t size, size_t& used) {
-                cvdata::SkillInfoClient record;
+                SkillInfoClient record;
                 if (!cvdata::DecodeSkillRecord(data, size, record, used)) return false;
-                storeSkill(bookRecord(std::move(record)));
+                storeSkill(record);
                 return true;
               });
   return true;
@@ -150,9 +177,9 @@ bool SkillTables::loadSkillFromXml(const std::string& path) {
   if (root == nullptr) return false;
   for (const TiXmlElement* element = root->FirstChildElement("skill"); element != nullptr;
        element = element->NextSiblingElement("skill")) {
-    cvdata::SkillInfoClient record;
-    cvdata::ReadSkillElement(*element, record);
-    storeSkill(bookRecord(std::move(record)));
+    SkillInfoClient record;
+    readSkillElement(*element, record);
+    storeSkill(record);
   }
   return true;
 }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "client/data/skill_table.h"
+#include "client/data/skill_record_bytes.h"
 
 namespace client::dialogs {
 namespace {
@@ -20,12 +20,7 @@ void appendU32(std::string& out, uint32_t value) {
 }  // namespace
 
 bool AppendSkillRecord(const SkillInfoClient& record, std::string& out) {
-  // The data tables write the same form from the same fields.
-  cvdata::SkillInfoClient same;
-  static_cast<zephrin::SkillInfo&>(same) = record;
-  same._nIcon = record._nIcon;
-  same._sDesc = record._sDesc;
-  return cvdata::EncodeSkillRecord(same, out);
+  return cvdata::EncodeSkillRecord(record, out);
 }
 
 bool AppendBuffRecord(const BuffInfoClient& record, std::string& out) {

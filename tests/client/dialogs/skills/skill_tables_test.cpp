@@ -185,6 +185,10 @@ TEST_F(SkillTablesTest, OnlyTheBinaryFormIsReadWhenBothFormsAreThere) {
   SkillTables tables;
   const SkillInfoClient* skill = tables.skill(0x1234, 7);
   EXPECT_TRUE(SameSkillRecord(*skill, everySkillField(0x1234, 7)));
+  EXPECT_EQ(skill->resource(), 0x3302);
+  EXPECT_EQ(skill->learnLimitKind(2), 3);
+  EXPECT_EQ(skill->learnLimitParameter(1), 0x41424344u);
+  EXPECT_EQ(skill->needWeapon(), 0x74737271u);
   EXPECT_EQ(opens(), 1) << "the XML form is never opened";
   EXPECT_TRUE(tables.isDefault(tables.skill(9, 1)));
   EXPECT_EQ(std::string(tables.skill(0x1234, 8)->name), std::string(30, 'n'));
@@ -326,6 +330,7 @@ TEST_F(SkillTablesTest, TheSkillXmlReadsDependentAttributesOnlyWithTheirKindOrFu
   EXPECT_EQ(+skill._cNeedSituation, 2);
   EXPECT_EQ(+skill._nTargetSort, 0xFFFFFFFFu);
   EXPECT_EQ(+skill._wNeedTarget, 6u);
+  EXPECT_EQ(skill.needWeapon(), 8u);
   EXPECT_EQ(+skill._nUseItem, 70001);
   EXPECT_EQ(+skill._wUseMP, 30);
   EXPECT_EQ(+skill._wUseRage, 4);
@@ -346,6 +351,37 @@ TEST_F(SkillTablesTest, TheSkillXmlReadsDependentAttributesOnlyWithTheirKindOrFu
   EXPECT_EQ(skill._sDesc, "Strike");
   EXPECT_STREQ(tables.skill(5, 3)->name, "second") << "the later of two equal keys wins";
   EXPECT_EQ(tables.skills().size(), 2u);
+}
+
+// Each attribute is read as an integer and kept in its field's width.
+TEST_F(SkillTablesTest, TheSkillXmlKeepsEachNumberInItsFieldsWidth) {
+  const struct {
+    const char* attribute;
+    const char* value;
+    uint64_t (*field)(const SkillInfoClient&);
+    uint64_t kept;
+  } cases[] = {
+      {"property", "65537", [](const SkillInfoClient& r) -> uint64_t { return r._wProperty; }, 1},
+      {"type", "257", [](const SkillInfoClient& r) -> uint64_t { return r._cType; }, 1},
+      {"res", "65538", [](const SkillInfoClient& r) -> uint64_t { return r.resource(); }, 2},
+      {"needweapon", "4294967295",
+       [](const SkillInfoClient& r) -> uint64_t { return r.needWeapon(); }, 0xFFFFFFFF},
+      {"useMP", "-1", [](const SkillInfoClient& r) -> uint64_t { return r._wUseMP; }, 0xFFFF},
+      {"range", "300", [](const SkillInfoClient& r) -> uint64_t { return r._cRange; }, 44},
+      {"icon", "-5",
+       [](const SkillInfoClient& r) -> uint64_t { return static_cast<uint32_t>(r._nIcon); },
+       0xFFFFFFFB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    write("skillbase.xml",
+          xmlFile("skills", "skill", {{{"id", "1"}, {"level", "1"}, {c.attribute, c.value}}}));
+    SkillTables tables;
+    ASSERT_TRUE(tables.loadSkillFromXml(path("skillbase.xml")));
+    const SkillInfoClient* skill = tables.skill(1, 1);
+    ASSERT_FALSE(tables.isDefault(skill));
+    EXPECT_EQ(c.field(*skill), c.kept);
+  }
 }
 
 TEST_F(SkillTablesTest, TheBuffXmlReadsEffectPositionsOnlyWithTheirNames) {

@@ -18,7 +18,7 @@
 namespace client::characters {
 class CClientCharBase;
 }
-namespace client::dialogs {
+namespace cvdata {
 struct SkillInfoClient;
 }
 
@@ -110,7 +110,7 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
 // where it may be used (need situation 1 in battle only, 2 out of battle
 // only, 4 only while dead), its target word, weapon mask, item, costs and
 // three functions with their values.
-client::hud::ActionBarSkill SkillOfRecord(const client::dialogs::SkillInfoClient& record);
+client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record);
 
 // Sets the game's world for the bars' entries and hands the server's list
 // of entries (message 240) to the bars (once, at start-up).

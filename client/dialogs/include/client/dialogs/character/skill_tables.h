@@ -11,41 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "zephrin/game_records.h"
-#include "zephrin/skill_info.h"
+#include "client/data/buff_info_client.h"
+#include "client/data/skill_info_client.h"
 
 namespace client::dialogs {
 
-// A skill at one level: the shared record, its icon and its description.
-struct SkillInfoClient : zephrin::SkillInfo {
-  int32_t _nIcon = 0;
-  std::string _sDesc;
-
-  SkillInfoClient();
-  // The fields that the shared record keeps in its reserved bytes.
-  uint16_t resource() const;
-  void setResource(uint16_t resource);
-  // i from 0 to 2; 0 outside.
-  uint8_t learnLimitKind(int i) const;
-  uint32_t learnLimitParameter(int i) const;
-  void setLearnLimit(int i, uint8_t kind, uint32_t parameter);
-  // The weapon mask the skill needs (the shared record's second reserved
-  // word).
-  uint32_t needWeapon() const;
-};
-
-struct BuffInfoClient : zephrin::BuffInfo {
-  int32_t _nIcon = 0;
-  uint8_t _nFx_Init_Pos = 0;
-  uint8_t _nFx_Hold_Pos = 0;
-  std::string _sName;
-  std::string _sDesc;
-  std::string _sFx_Init;
-  std::string _sFx_Hold;
-  std::string _sSound_Init;
-
-  BuffInfoClient();
-};
+// The records are the data library's; the book's names keep its call sites
+// short.
+using SkillInfoClient = cvdata::SkillInfoClient;
+using BuffInfoClient = cvdata::BuffInfoClient;
 
 // The key of a skill record.
 constexpr uint32_t SkillKey(uint16_t id, uint8_t level) {
