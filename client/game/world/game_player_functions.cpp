@@ -1,15 +1,13 @@
 // The scripts' free functions for the local player's name and account, the
 // pets' compound pairs, and those whose dialogs are not built yet (the
 // player menu's target, the pet release, the team portraits, the info
-// card, the skill book's enchant entries and buff table), which give their
-// neutral result and note their name once per run.
+// card), which give their neutral result and note their name once per run.
 #include <cstring>
 #include <string>
 
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/client_function_groups.h"
-#include "client/bindings/record_classes.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/absent_part_notes.h"
 #include "client/data/mob_db.h"
@@ -48,8 +46,6 @@ bool havePetFuseEntry(int petA, int petB) {
 
 // ---- dialogs not built yet ----
 
-constexpr const char* kEnchantEntries = "the skill book's enchant entries";
-
 luabind::object popMenuTargetPlayer() {
   noteFunction("GetPopMenuTargetPlayer", "the player menu's target");
   return luabind::object();
@@ -62,18 +58,6 @@ int cardTotalEquipScore() {
   noteFunction("CalcCardTotalEquipScore", "the info card's equipment score");
   return 0;
 }
-bool setEnchantSkill(int, unsigned short, unsigned short) {
-  noteFunction("SetEnchantSkill", kEnchantEntries);
-  return false;
-}
-bool clearEnchantSkill(int) {
-  noteFunction("ClearEnchantSkill", kEnchantEntries);
-  return false;
-}
-cvdata::BuffInfoClient buffInfo(int) {
-  noteFunction("getBuffInfoFromC", "the skill book's buff table");
-  return cvdata::BuffInfoClient{};
-}
 
 luabind::scope gamePlayerFunctions() {
   using luabind::def;
@@ -81,9 +65,7 @@ luabind::scope gamePlayerFunctions() {
          def("GetPopMenuTargetPlayer", &popMenuTargetPlayer),
          def("HavePetFuseEntry", &havePetFuseEntry), def("doDiscardPet", &discardPet),
          def("luaUpdateTeamInfor", &updateTeamInfo),
-         def("CalcCardTotalEquipScore", &cardTotalEquipScore),
-         def("SetEnchantSkill", &setEnchantSkill), def("ClearEnchantSkill", &clearEnchantSkill),
-         def("getBuffInfoFromC", &buffInfo);
+         def("CalcCardTotalEquipScore", &cardTotalEquipScore);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/characters/character_script.h"
 #include "client/characters/client_pet_data.h"
 #include "client/data/maps/level_res.h"
+#include "client/dialogs/character/skill_book_functions.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/resurrection_scripts.h"
@@ -85,6 +86,7 @@ void installScriptRegistrations() {
   cvgame::world::installGameLuaBinding();
   cvgame::world::installGameCharFunctions();
   cvgame::world::installGamePlayerFunctions();
+  client::dialogs::installSkillBookFunctions();
   client::shell::installNewCharFunctions();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "client/bindings/record_classes.h"
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_char_npc.h"
@@ -390,20 +389,15 @@ TEST_F(GameBindingsTest, UnbuiltMembersAnswerNothingWithOneLineEach) {
 // their neutral answer with one line each.
 TEST_F(GameBindingsTest, PlayerFunctionsAndTheirNeutralAnswers) {
   registerGamePlayerFunctions();
-  zephrin::registerBuffRecords(lua_);
-  cvbind::regBuffInfoLua();
   EXPECT_EQ(evaluate("return '[' .. GetRoleName() .. '][' .. GetAccount() .. ']'"), "[][]");
   const std::pair<const char*, const char*> neutral[] = {
       {"GetPopMenuTargetPlayer", "tostring(GetPopMenuTargetPlayer())"},
       {"doDiscardPet", "select('#', doDiscardPet())"},
       {"luaUpdateTeamInfor", "select('#', luaUpdateTeamInfor(MPID(1, 2), 0, 5, 10))"},
       {"CalcCardTotalEquipScore", "tostring(CalcCardTotalEquipScore())"},
-      {"SetEnchantSkill", "tostring(SetEnchantSkill(3, 1, 2))"},
-      {"ClearEnchantSkill", "tostring(ClearEnchantSkill(3))"},
-      {"getBuffInfoFromC", "getBuffInfoFromC(12)._nID"},
   };
   // Nothing comes back from the two without a result.
-  const char* answers[] = {"nil", "0", "0", "0", "false", "false", "0"};
+  const char* answers[] = {"nil", "0", "0", "0"};
   for (int round = 0; round < 2; ++round)
     for (size_t k = 0; k < std::size(neutral); ++k)
       EXPECT_EQ(evaluate(std::string("return ") + neutral[k].second), answers[k])
