@@ -21,4 +21,6 @@ uint32_t GetSecondsSinceStart() {
   return static_cast<uint32_t>(platform::calendarSeconds() - programStartSeconds());
 }
 
+uint32_t GetClockSeconds() { return static_cast<uint32_t>(platform::calendarSeconds()); }
+
 }  // namespace orvix::kernel

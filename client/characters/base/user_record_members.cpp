@@ -57,11 +57,13 @@ int fatigueType(CClientCharUser& user) {
 }
 
 // The seconds since the last read join the record's online seconds; the
-// first read counts from itself.
+// first read counts from itself. The clock is calendar time, so that a tick
+// of 0 only ever means "not taken yet" (seconds since the program's start
+// are 0 in its first second, and a tick moved back to 0 started over).
 int onlineTime(CClientCharUser& user) {
   uint8_t* record = recordBytes();
   if (record == nullptr) return 0;
-  const uint32_t now = orvix::kernel::GetSecondsSinceStart();
+  const uint32_t now = orvix::kernel::GetClockSeconds();
   if (user._nOnlineTick == 0) user._nOnlineTick = now;
   const uint32_t total = u32At(record, kOnlineSecondsAt) + (now - user._nOnlineTick);
   putU32(record, kOnlineSecondsAt, total);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <luabind/luabind.hpp>
 #include <map>
 #include <memory>
@@ -445,6 +446,10 @@ TEST_F(UserDialogRowsTest, FatigueAndOnlineTimeReadTheRecord) {
   const uint32_t online = 100;
   std::memcpy(bytes + 275, &online, sizeof online);
   EXPECT_EQ(shown("u:getOnlineTime()"), "100");
+  // The tick is calendar time: 5 seconds back from it is never the 0 of
+  // "not taken yet", however soon after the program's start this runs.
+  EXPECT_NEAR(static_cast<double>(user_->_nOnlineTick), static_cast<double>(std::time(nullptr)),
+              1.0);
   user_->_nOnlineTick -= 5;
   const int32_t total = value<int32_t>("u:getOnlineTime()");
   // A second may pass between the two reads.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -84,6 +85,13 @@ TEST(Clock, BothTickNamesReadTheMonotonicClock) {
 
 TEST(Clock, SecondsCountFromTheProgramStart) {
   EXPECT_LT(GetSecondsSinceStart(), 3600u);  // not the calendar's own count
+}
+
+TEST(Clock, ClockSecondsAreTheCalendarsOwnCount) {
+  const auto calendar = static_cast<uint32_t>(std::time(nullptr));
+  const uint32_t clock = GetClockSeconds();
+  EXPECT_GE(clock, calendar);
+  EXPECT_LE(clock - calendar, 1u);
 }
 
 }  // namespace
