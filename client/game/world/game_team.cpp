@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include <luabind/luabind.hpp>
+
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/text_format.h"
@@ -17,6 +19,7 @@
 #include "client/game/team/team_manager_client.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_notices.h"
+#include "script/lua_manager.h"
 #include "script/script_call.h"
 #include "script_calls.h"
 #include "wire_mpid.h"
@@ -107,10 +110,17 @@ bool CGame::TeamRequest(CClientCharBase* player) {
   auto* target = dynamic_cast<CClientCharPlayer*>(player);
   if (target == nullptr || (target->_nPlayerSwitch & kAcceptsTeamRequests) == 0)
     return refuse("TEAM_SWITCH_OFF");
-  // A script error lets the request go on; only a false answer stops it.
+  // A script error, or a field that is no function (logged), lets the
+  // request go on; only a false answer stops it.
   const bool allowed =
       orvix::script::ScriptCallResult("CGame::TeamRequest", true, [&](lua_State* L) {
-        if (!pushTableFunction(L, "CallBack", "canJoinTeam")) return true;
+        luabind::object callBack = luabind::globals(L)["CallBack"];
+        if (luabind::type(callBack) != LUA_TTABLE) return true;
+        luabind::object canJoin = callBack["canJoinTeam"];
+        if (!LuaManager::getInstance()->checkObjType(canJoin, LUA_TFUNCTION, true,
+                                                     "CGame::TeamRequest"))
+          return true;
+        canJoin.push(L);
         pushUnit(L, target);
         return callForBoolean(L, 1);
       });

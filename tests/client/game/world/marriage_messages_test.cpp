@@ -50,7 +50,7 @@ class ScopedTimeZone {
   std::optional<std::string> was_;
 };
 
-class MarriageMessagesTest : public TeamMarriageGameTest {
+class GameMarriageMessagesTest : public TeamMarriageGameTest {
  protected:
   void SetUp() override {
     TeamMarriageGameTest::SetUp();
@@ -62,7 +62,7 @@ class MarriageMessagesTest : public TeamMarriageGameTest {
   CClientCharPlayer* ann_ = nullptr;
 };
 
-TEST_F(MarriageMessagesTest, AProposalAsksAndEachButtonSendsItsAnswer) {
+TEST_F(GameMarriageMessagesTest, AProposalAsksAndEachButtonSendsItsAnswer) {
   notices_.texts["MARRIAGE_CONFIRM"] = "%s proposes to you.";
   port_.questShown = true;
   ASSERT_EQ(handle(msgs::MarriageConfirm{.proposer = wire(ann_->MPID)}), 0);
@@ -80,7 +80,7 @@ TEST_F(MarriageMessagesTest, AProposalAsksAndEachButtonSendsItsAnswer) {
   EXPECT_EQ(requests()[0].size(), 11u);
 }
 
-TEST_F(MarriageMessagesTest, TheOtherPlayersAnswersAndTheMissingPlayers) {
+TEST_F(GameMarriageMessagesTest, TheOtherPlayersAnswersAndTheMissingPlayers) {
   port_.questShown = true;
   ASSERT_EQ(handle(msgs::MarriageOtherDisagree{.other = wire(ann_->MPID)}), 0);
   EXPECT_EQ(shown(), (Lines{"hintM MARRIAGE_OTHER_DISAGREE|ann|ann",
@@ -113,7 +113,7 @@ TEST_F(MarriageMessagesTest, TheOtherPlayersAnswersAndTheMissingPlayers) {
   }
 }
 
-TEST_F(MarriageMessagesTest, AWeddingsDateIsShownInTheLocalTimeZone) {
+TEST_F(GameMarriageMessagesTest, AWeddingsDateIsShownInTheLocalTimeZone) {
   // POSIX zones count west of Greenwich: "UTC-8" is eight hours east.
   ScopedTimeZone zone("UTC-8");
   notices_.texts["WEDDING_REQUEST"] = "%s: %s and %s";
@@ -132,7 +132,7 @@ TEST_F(MarriageMessagesTest, AWeddingsDateIsShownInTheLocalTimeZone) {
   EXPECT_EQ(handleBytes(cut), -1);
 }
 
-TEST_F(MarriageMessagesTest, AGiftShowsItsLevelsTextAndReachesTheCouplesTable) {
+TEST_F(GameMarriageMessagesTest, AGiftShowsItsLevelsTextAndReachesTheCouplesTable) {
   notices_.texts = {{"WEDDING_GIFT_NULL", "none"},
                     {"WEDDING_GIFT_SMALL", "small"},
                     {"WEDDING_GIFT_MIDDLING", "middling"},
@@ -156,7 +156,7 @@ TEST_F(MarriageMessagesTest, AGiftShowsItsLevelsTextAndReachesTheCouplesTable) {
   EXPECT_EQ(handleBytes(msgs::Bytes{0x13, 0x02}), -1);
 }
 
-TEST_F(MarriageMessagesTest, TheAnnouncementIsAskedForAndSentWithinItsLimit) {
+TEST_F(GameMarriageMessagesTest, TheAnnouncementIsAskedForAndSentWithinItsLimit) {
   notices_.texts["WEDDING_ENOUNCE"] = "Your words:";
   ASSERT_EQ(handle(msgs::WeddingEnounce{}), 0);
   EXPECT_EQ(portCalls(), Lines{"port:showTextInput Your words:,256"});
@@ -175,7 +175,7 @@ TEST_F(MarriageMessagesTest, TheAnnouncementIsAskedForAndSentWithinItsLimit) {
   EXPECT_EQ(requests().size(), 1u);
 }
 
-TEST_F(MarriageMessagesTest, TheAnnouncementIsShownByTheRolesKeyAsAGMHint) {
+TEST_F(GameMarriageMessagesTest, TheAnnouncementIsShownByTheRolesKeyAsAGMHint) {
   notices_.texts = {{"WEDDING_BRIDEGROOM_ENOUNCE", "Groom: %s"},
                     {"WEDDING_BRIDE_ENOUNCE", "Bride: %s"}};
   const struct {

@@ -31,7 +31,7 @@ std::vector<uint8_t> wireOf(const Message& message) {
   return bytes;
 }
 
-class TeamMessagesTest : public TeamMarriageGameTest {
+class GameTeamMessagesTest : public TeamMarriageGameTest {
  protected:
   void SetUp() override {
     TeamMarriageGameTest::SetUp();
@@ -53,7 +53,7 @@ class TeamMessagesTest : public TeamMarriageGameTest {
   CClientCharPlayer* bob_ = nullptr;
 };
 
-TEST_F(TeamMessagesTest, AJoinRequestIsRefusedAtEachStepWithItsHint) {
+TEST_F(GameTeamMessagesTest, AJoinRequestIsRefusedAtEachStepWithItsHint) {
   struct Case {
     const char* name;
     std::function<void()> arrange;
@@ -111,7 +111,7 @@ TEST_F(TeamMessagesTest, AJoinRequestIsRefusedAtEachStepWithItsHint) {
   }
 }
 
-TEST_F(TeamMessagesTest, AJoinRequestToACaptainGoesOutAndStopsTheWalk) {
+TEST_F(GameTeamMessagesTest, AJoinRequestToACaptainGoesOutAndStopsTheWalk) {
   team(kTeamId, {{0, ann_}, {1, bob_}});
   EXPECT_TRUE(game_->TeamRequest(ann_));
   EXPECT_TRUE(shown().empty());
@@ -123,6 +123,11 @@ TEST_F(TeamMessagesTest, AJoinRequestToACaptainGoesOutAndStopsTheWalk) {
   EXPECT_TRUE(game_->TeamRequest(ann_));
   EXPECT_EQ(loggedStartingWith("[LUA]error occurred when call CGame::TeamRequest"), 1u);
   EXPECT_EQ(noted("CDlgMap:setAutoMoveState").size(), 1u);
+  // A field that is no function is logged and the request goes on.
+  clearSeen();
+  run("CallBack.canJoinTeam = 5");
+  EXPECT_TRUE(game_->TeamRequest(ann_));
+  EXPECT_EQ(loggedStartingWith("[CGame::TeamRequest]: nObjType(3) is not"), 1u);
   // The user itself: true, nothing asked.
   clearSeen();
   EXPECT_TRUE(game_->TeamRequest(me_));
@@ -130,7 +135,7 @@ TEST_F(TeamMessagesTest, AJoinRequestToACaptainGoesOutAndStopsTheWalk) {
   EXPECT_TRUE(game_->stopUserMove());
 }
 
-TEST_F(TeamMessagesTest, ARequestToJoinTheUsersTeamAsksWithTheRequestersNumbers) {
+TEST_F(GameTeamMessagesTest, ARequestToJoinTheUsersTeamAsksWithTheRequestersNumbers) {
   notices_.texts = {{"TEAM_REQUEST2JOIN_SYS", "%s asks to join your team."},
                     {"STRING_PRO_LVL", "Level: "},
                     {"STUDENT_NUMBER", "No. %d-%s-%d-%d"}};
@@ -151,7 +156,7 @@ TEST_F(TeamMessagesTest, ARequestToJoinTheUsersTeamAsksWithTheRequestersNumbers)
   EXPECT_EQ(requests()[0].size(), 12u);
 }
 
-TEST_F(TeamMessagesTest, ABlacklistedAMissingOrACutRequesterGetsNoBoxAndNoAnswer) {
+TEST_F(GameTeamMessagesTest, ABlacklistedAMissingOrACutRequesterGetsNoBoxAndNoAnswer) {
   run("BLACKLISTED.ann = true");
   EXPECT_EQ(handle(msgs::TeamRequest{.requester = wire(ann_->MPID)}), 0);
   EXPECT_EQ(scriptsNoted("IsInBlackList"), Lines{"IsInBlackList,ann"});
@@ -165,7 +170,7 @@ TEST_F(TeamMessagesTest, ABlacklistedAMissingOrACutRequesterGetsNoBoxAndNoAnswer
   EXPECT_TRUE(connection_.requests.empty());
 }
 
-TEST_F(TeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesForTheUsersTeam) {
+TEST_F(GameTeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesForTheUsersTeam) {
   zephrin::Team* record = team(kTeamId, {{0, me_}});
   record->setName("old name");
   ASSERT_EQ(handle(msgs::TeamCreate{.creator = wire(me_->MPID), .team = wire(kTeamId)}), 0);
@@ -190,7 +195,7 @@ TEST_F(TeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesForTheU
 
 // A team the manager holds no record of leaves an empty entry and skips
 // the name and label steps (nothing is written through the empty record).
-TEST_F(TeamMessagesTest, ATeamWithoutARecordSkipsTheNameAndLabelSteps) {
+TEST_F(GameTeamMessagesTest, ATeamWithoutARecordSkipsTheNameAndLabelSteps) {
   const bxMPID unknown{73, 1};
   EXPECT_EQ(handle(msgs::TeamCreate{.creator = wire(ann_->MPID), .team = wire(unknown)}), 0);
   EXPECT_EQ(
@@ -206,7 +211,8 @@ TEST_F(TeamMessagesTest, ATeamWithoutARecordSkipsTheNameAndLabelSteps) {
   EXPECT_EQ(game_->m_mapTeam.count(unknown), 0u);
 }
 
-TEST_F(TeamMessagesTest, TheUsersTeamInformationRefreshesPortraitsAndMembersAndAnnouncesByFlag) {
+TEST_F(GameTeamMessagesTest,
+       TheUsersTeamInformationRefreshesPortraitsAndMembersAndAnnouncesByFlag) {
   team(kTeamId, {{0, me_}, {1, ann_}, {2, bob_}});
   ann_->setDBID(201);
   ann_->setLevel(12);
@@ -254,7 +260,7 @@ TEST_F(TeamMessagesTest, TheUsersTeamInformationRefreshesPortraitsAndMembersAndA
   EXPECT_EQ(handleCut(msgs::TeamInfo{.player = wire(me_->MPID), .team = wire(kTeamId)}, 19), -1);
 }
 
-TEST_F(TeamMessagesTest, AMemberAddedToTheUsersTeamIsAnnouncedAndRefreshed) {
+TEST_F(GameTeamMessagesTest, AMemberAddedToTheUsersTeamIsAnnouncedAndRefreshed) {
   team(kTeamId, {{0, me_}, {1, ann_}});
   ASSERT_EQ(
       handle(msgs::TeamAddPlayer{.team = wire(kTeamId), .member = wire(ann_->MPID), .announce = 1}),
@@ -274,7 +280,7 @@ TEST_F(TeamMessagesTest, AMemberAddedToTheUsersTeamIsAnnouncedAndRefreshed) {
   EXPECT_TRUE(portCalls().empty());
 }
 
-TEST_F(TeamMessagesTest, AMemberGoneForgetsTheEntryAndRefreshesTheUsersPortraits) {
+TEST_F(GameTeamMessagesTest, AMemberGoneForgetsTheEntryAndRefreshesTheUsersPortraits) {
   team(kTeamId, {{0, me_}, {1, ann_}});
   team(bxMPID{72, 1}, {{0, bob_}});
   ASSERT_EQ(handle(msgs::TeamLeave{.team = wire(bxMPID{72, 1}), .member = wire(bob_->MPID)}), 0);
@@ -286,7 +292,7 @@ TEST_F(TeamMessagesTest, AMemberGoneForgetsTheEntryAndRefreshesTheUsersPortraits
   EXPECT_EQ(handleCut(msgs::TeamLeave{.team = wire(kTeamId)}, 19), -1);
 }
 
-TEST_F(TeamMessagesTest, ANewNameEndsAtItsFieldAndAtTheMessagesEnd) {
+TEST_F(GameTeamMessagesTest, ANewNameEndsAtItsFieldAndAtTheMessagesEnd) {
   zephrin::Team* record = team(kTeamId, {{0, ann_}});
   const std::string long_name(45, 'n');
   ASSERT_EQ(handle(msgs::TeamName{.team = wire(kTeamId),
@@ -299,7 +305,7 @@ TEST_F(TeamMessagesTest, ANewNameEndsAtItsFieldAndAtTheMessagesEnd) {
   EXPECT_STREQ(record->getName(), "Red");
 }
 
-TEST_F(TeamMessagesTest, AResultCodeShowsItsKeyOnlyFrom0To301) {
+TEST_F(GameTeamMessagesTest, AResultCodeShowsItsKeyOnlyFrom0To301) {
   const struct {
     int16_t code;
     Lines hints;
@@ -321,7 +327,7 @@ TEST_F(TeamMessagesTest, AResultCodeShowsItsKeyOnlyFrom0To301) {
   EXPECT_EQ(handleCut(msgs::TeamMessage{}, 3), -1);
 }
 
-TEST_F(TeamMessagesTest, AMembersHitPointsReachItOnlyInTheUsersTeam) {
+TEST_F(GameTeamMessagesTest, AMembersHitPointsReachItOnlyInTheUsersTeam) {
   EXPECT_EQ(handle(msgs::OthersHp{.member = wire(ann_->MPID), .hp = 5, .maxHp = 9}), -1)
       << "the user has no team";
   team(kTeamId, {{0, me_}, {1, ann_}});
@@ -337,7 +343,7 @@ TEST_F(TeamMessagesTest, AMembersHitPointsReachItOnlyInTheUsersTeam) {
   EXPECT_EQ(ann_->HP, 40);
 }
 
-TEST_F(TeamMessagesTest, AClickOnATeamLabelAsksOrShowsTheTeamAndGoesOn) {
+TEST_F(GameTeamMessagesTest, AClickOnATeamLabelAsksOrShowsTheTeamAndGoesOn) {
   // Two labels of no window, known only by their addresses.
   using WidgetRef = orvix::utils::AutoRef<orvix::engine::Widget>;
   ann_->_guiTeamLabel = WidgetRef(q5Kernel_CreateObject("GUI_label", nullptr));
@@ -356,7 +362,7 @@ TEST_F(TeamMessagesTest, AClickOnATeamLabelAsksOrShowsTheTeamAndGoesOn) {
   me_->_guiTeamLabel = nullptr;
 }
 
-TEST_F(TeamMessagesTest, TheTeamOperationsAnswerNeutrallyWithOneLineEach) {
+TEST_F(GameTeamMessagesTest, TheTeamOperationsAnswerNeutrallyWithOneLineEach) {
   const DefaultPortCase cases[] = {
       {"CDlgTeamPortrait.refresh", [](GameDialogPort& p) { p.refreshTeamPortraits(); }},
       {"CDlgSoce_Friend.addTempFriend",
