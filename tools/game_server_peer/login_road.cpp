@@ -301,6 +301,12 @@ void LoginRoadPeer::askTrade() {
   for (const Bytes& ask : scriptMessages(WorldScript::Trade)) sendAnswer(ask);
 }
 
+void LoginRoadPeer::askTeam() {
+  if (teamAsked_) return;
+  teamAsked_ = true;
+  for (const Bytes& ask : scriptMessages(WorldScript::Team)) sendAnswer(ask);
+}
+
 void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
   const auto* data = message.data();
   const auto size = static_cast<uint32_t>(message.size());
@@ -395,7 +401,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         // The trade's question names the role: it waits for the role's
         // detail; an item use with it waits for the user's answer.
         for (const WorldScript script : config_.worldScripts)
-          if (script != WorldScript::Trade &&
+          if (script != WorldScript::Trade && script != WorldScript::Team &&
               !(script == WorldScript::ItemUse && runs(WorldScript::Trade)))
             for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
         startSkills();
@@ -410,9 +416,12 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       if ((config_.othersAppear || config_.showcase) && msg::decode(data, size, request) >= 0 &&
           request.databaseId == kOtherRole) {
         const bool trades = runs(WorldScript::Trade);
-        // The trade's question names the role: its detail carries the name.
-        sendAnswer(trades ? otherDetail(kOtherRoleName) : otherDetail());
+        const bool teams = runs(WorldScript::Team);
+        // The trade's and the team's questions name the role: its detail
+        // carries the name.
+        sendAnswer(trades || teams ? otherDetail(kOtherRoleName) : otherDetail());
         if (trades) askTrade();
+        if (teams) askTeam();
       }
       return;
     }

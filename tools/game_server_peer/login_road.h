@@ -62,6 +62,9 @@ enum class WorldScript {
                   // (398), and its gathering request (400) the gathering's stop (402)
   Skills,         // 220 (skill_script.cpp), and kSkillLearnDelayMs later by the clock
                   // two 386; the client's action-bar set requests (241) are checked
+  Team,           // the other role's detail carries its name, and once it went the role asks
+                  // to join the user's team (88; with othersAppear or showcase); the client's
+                  // answer (89) is recorded by field
 };
 
 // The Skills script: the user's learned skills of the list (slot, skill,
@@ -311,8 +314,9 @@ class LoginRoadPeer {
   // Closes instead of answering when the configured stage is this one.
   bool closesAt(int stage);
   void sendWorldExtras();
-  // The trade script's question (172), once.
+  // The trade script's question (172), once; the team script's (88), once.
   void askTrade();
+  void askTeam();
   // The showcase's others, once, and the start of their walk.
   void showShowcase();
   uint64_t nowMs() const;
@@ -355,6 +359,7 @@ class LoginRoadPeer {
   bool showcaseShown_ = false;
   bool scriptsSent_ = false;
   bool tradeAsked_ = false;
+  bool teamAsked_ = false;
   bool skillsPending_ = false;
   uint64_t skillsDueMs_ = 0;
   bool deathSent_ = false;

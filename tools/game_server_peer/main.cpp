@@ -86,7 +86,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"trade", orvix::testpeer::WorldScript::Trade},
       {"item_use", orvix::testpeer::WorldScript::ItemUse},
       {"game_view_input", orvix::testpeer::WorldScript::GameViewInput},
-      {"skills", orvix::testpeer::WorldScript::Skills}};
+      {"skills", orvix::testpeer::WorldScript::Skills},
+      {"team", orvix::testpeer::WorldScript::Team}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

@@ -6,6 +6,7 @@
 
 #include "ability_reports.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/team_request_messages.h"
 
 namespace orvix::testpeer {
 
@@ -31,6 +32,13 @@ std::string skillUseFields(const msg::SkillUseRequest& r) {
                  ",\"point\":" + floats(r.point) + "}");
 }
 
+std::string teamAnswerFields(const msg::TeamAnswer& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, ",\"fields\":{\"requester\":[%u,%u],\"code\":%u}",
+                r.requester.words[0], r.requester.words[1], r.code);
+  return text;
+}
+
 }  // namespace
 
 std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
@@ -39,6 +47,11 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
     msg::SkillUseRequest request;
     if (msg::decode(message.data(), length, request) < 0) return {};
     return skillUseFields(request);
+  }
+  if (inner == msg::kTeamAnswer) {
+    msg::TeamAnswer answer;
+    if (msg::decode(message.data(), length, answer) < 0) return {};
+    return teamAnswerFields(answer);
   }
   return AbilityReportFields(inner, message);
 }

@@ -1,6 +1,7 @@
 // The stand-in's world scripts for the other role: its moves and
 // abilities, one short fight with the user, its offer to resurrect the
-// user, its pet, its trade request, and cut messages of each of these
+// user, its pet, its trade request, its request to join the user's team,
+// and cut messages of each of these
 // families; and a cast and timed item uses of the user's own.
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/team_request_messages.h"
 #include "client/game/messages/trade_messages.h"
 #include "login_road.h"
 
@@ -157,6 +159,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       return {encoded(use), encoded(msg::ItemUseEnd{.user = kUser})};
     }
     case WorldScript::Trade: return {encoded(msg::TradeRequest{.requester = kOther})};
+    case WorldScript::Team: return {encoded(msg::TeamRequest{.requester = kOther})};
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;

@@ -12,12 +12,14 @@
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/loot_messages.h"
+#include "client/game/messages/marriage_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/team_request_messages.h"
 #include "client/game/messages/trade_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
@@ -403,7 +405,8 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   for (Reencoder family :
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
-        reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot}) {
+        reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeTeamRequest,
+        reencodeMarriage}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

@@ -13,13 +13,6 @@ using orvix::engine::CMsgBox;
 
 namespace {
 
-// The box's button set: two answers.
-constexpr uint32_t kQuestionStyle = 4;
-
-}  // namespace
-
-namespace {
-
 // The answers still waiting for a button, over every owner: a button whose
 // answer is gone (answered, or its owner ended) finds it missing here and
 // does nothing, so its pointer is never followed.
@@ -39,14 +32,14 @@ AnswerBoxes::~AnswerBoxes() {
   }
 }
 
-CMsgBox* AnswerBoxes::ask(const std::string& text, const orvix::kernel::bxMPID& other,
-                          Reply reply) {
+CMsgBox* AnswerBoxes::ask(const std::string& text, const orvix::kernel::bxMPID& other, Reply reply,
+                          uint32_t style, bool flag) {
   auto answer = std::make_unique<Answer>();
   answer->owner = this;
   answer->other = other;
   answer->reply = std::move(reply);
-  CMsgBox* box = CMsgBox::Show(text.c_str(), nullptr, kQuestionStyle, &onAccept, answer.get(),
-                               &onRefuse, answer.get(), false, 0);
+  CMsgBox* box = CMsgBox::Show(text.c_str(), nullptr, style, &onAccept, answer.get(), &onRefuse,
+                               answer.get(), flag, 0);
   if (box == nullptr) return nullptr;
   answer->box = box;
   waiting().insert(answer.get());

@@ -391,6 +391,8 @@ void CGame::clearWorld(bool clearChat) {
   deleteAll(m_mapPlayer);
   deleteAll(m_mapNPC);
   deleteAll(m_mapCorpse);
+  // The team records are the team manager's: only their entries go.
+  m_mapTeam.clear();
   deleteAll(m_mapMercenary);
   deleteAll(m_mapVehicle);
   // 3. The fades.

@@ -128,6 +128,22 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {172, &CGame::OnA2CTradeRequest},
       {174, &CGame::OnA2CTradePlayerStart},
       {352, &CGame::OnA2CPlayerGive},
+      // teams and marriage
+      {88, &CGame::OnA2CTeamRequest},
+      {86, &CGame::OnA2CTeamCreate},
+      {92, &CGame::OnA2CTeamInfo},
+      {91, &CGame::OnA2CTeamAddPlayer},
+      {95, &CGame::OnA2CTeamLeave},
+      {99, &CGame::OnA2CTeamName},
+      {90, &CGame::OnA2CTeamMessage},
+      {289, &CGame::OnA2COthersHP},
+      {510, &CGame::onA2CMarriageConfirm},
+      {512, &CGame::onA2CMarriageOtherDisagree},
+      {513, &CGame::onA2CMarriageOtherAgree},
+      {528, &CGame::OnA2CWeddingRequest},
+      {531, &CGame::OnA2CWeddingGift},
+      {532, &CGame::OnA2CWeddingEnounce},
+      {534, &CGame::OnA2CChangeWeddingEnounce},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

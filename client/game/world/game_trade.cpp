@@ -58,21 +58,6 @@ float distanceBetween(const CClientCharBase& a, const CClientCharBase& b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The first result of a protected call with nargs pushed, as a boolean.
-bool callForBoolean(lua_State* L, int nargs) {
-  if (lua_pcall(L, nargs, 1, 0) != 0) throw luabind::error(L);
-  return lua_toboolean(L, -1) != 0;
-}
-
-// "BlackList.IsInBlackList"(name): true only when the scripts say so.
-bool isBlacklisted(const std::string& name, const char* label) {
-  return orvix::script::ScriptCallResult(label, false, [&](lua_State* L) {
-    if (!pushTableFunction(L, "BlackList", "IsInBlackList")) return false;
-    lua_pushstring(L, name.c_str());
-    return callForBoolean(L, 1);
-  });
-}
-
 // A team member other than the captain walks to a trade only when the
 // captain is in view within the trade's reach of the target. Without the
 // team's record the captain's place is 0, and no captain is found.

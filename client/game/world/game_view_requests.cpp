@@ -1,5 +1,5 @@
 // The game view's requests whose bodies come with their own messages (the
-// team, the duels, the battle audience, the vehicles, the stalls, the
+// duels, the battle audience, the vehicles, the stalls, the
 // private chat and the mounts): each writes one Info line the first time
 // it is reached and does nothing.
 #include "client/data/absent_part_notes.h"
@@ -16,7 +16,6 @@ void noteRequest(const char* name) {
 
 }  // namespace
 
-void CGame::TeamRequest(CClientCharBase*) { noteRequest("TeamRequest"); }
 bool CGame::PKRequest(CClientCharBase*, int32_t) {
   noteRequest("PKRequest");
   return false;

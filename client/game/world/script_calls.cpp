@@ -6,6 +6,7 @@
 
 #include "client/characters/client_char_base.h"
 #include "client/scripts/cached_functions.h"
+#include "script/script_call.h"
 
 namespace cvgame::world {
 
@@ -93,6 +94,19 @@ void callPushed(lua_State* L, int nargs) { callPushedFor(L, nargs, 0); }
 
 void callPushedFor(lua_State* L, int nargs, int nresults) {
   if (lua_pcall(L, nargs, nresults, 0) != 0) throw luabind::error(L);
+}
+
+bool callForBoolean(lua_State* L, int nargs) {
+  callPushedFor(L, nargs, 1);
+  return lua_toboolean(L, -1) != 0;
+}
+
+bool isBlacklisted(const std::string& name, const char* label) {
+  return orvix::script::ScriptCallResult(label, false, [&](lua_State* L) {
+    if (!pushTableFunction(L, "BlackList", "IsInBlackList")) return false;
+    lua_pushstring(L, name.c_str());
+    return callForBoolean(L, 1);
+  });
 }
 
 }  // namespace cvgame::world

@@ -7,6 +7,7 @@
 #include <lua.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace client::characters {
 class CClientCharBase;
@@ -39,5 +40,11 @@ bool pushActorMethod(lua_State* L, const client::characters::CClientCharBase& ch
 void callPushed(lua_State* L, int nargs);
 // The same keeping nresults results on the stack.
 void callPushedFor(lua_State* L, int nargs, int nresults);
+// The same keeping one result, as a boolean.
+bool callForBoolean(lua_State* L, int nargs);
+
+// "BlackList.IsInBlackList"(name): true only when the scripts say so; a
+// script error is logged with the label.
+bool isBlacklisted(const std::string& name, const char* label);
 
 }  // namespace cvgame::world

@@ -479,6 +479,21 @@ function SKILLEFFECT.makeDesc(id, level, mode)
   return string.format('Skill %d level %d', id, level)
 end
 
+-- The team manager's script table: every function the program calls on it
+-- logs its name and arguments ("TeamManager.onJoinTeam(...)") and answers
+-- nothing; the sample has no team dialog yet.
+TeamManager = setmetatable(TeamManager or {}, {__index = function(manager, name)
+  local logged = function(...)
+    local values = {}
+    for i = 1, select('#', ...) do
+      values[i] = tostring((select(i, ...)))
+    end
+    LogInfo('TeamManager.' .. name .. '(' .. table.concat(values, ', ') .. ')\r\n')
+  end
+  rawset(manager, name, logged)
+  return logged
+end})
+
 -- The rules for the others of the stand-in's showcase.
 DoFile("/script/client/sample_others.lua")
 -- The player avatar of look 3: its model, cycles and footsteps.

@@ -34,6 +34,7 @@
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/team_request_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
 #include "login_road.h"
@@ -656,6 +657,38 @@ TEST(LoginRoadWorldScriptTest, AResurrectionOfferIsAnsweredAndTheAnswerRecorded)
                   static_cast<char>('0' + answer) + "\"}");
     EXPECT_FALSE(peer.sawUnreadable());
   }
+}
+
+// The team script: once the client asked for the other role's detail, the
+// role (43) asks to join the user's team (88, after its detail 1327); the
+// client's answer (89) reaches the stand-in in a relay and is recorded by
+// field.
+TEST(LoginRoadWorldScriptTest, TheTeamScriptAsksAfterTheDetailAndRecordsTheAnswer) {
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {orvix::testpeer::WorldScript::Team};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_EQ(scriptedWorld(client, peer, 0), std::vector<Bytes>{}) << "nothing before the detail";
+  const Bytes ask = encoded(msg::RequestAppearDetail{.databaseId = orvix::testpeer::kOtherRole});
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeamRequest); }));
+  const std::vector<Bytes> after(client.game.begin() + 2, client.game.end());
+  ASSERT_EQ(idsOf(after), (std::vector<uint16_t>{1327, 88}));
+  EXPECT_TRUE(decodesWhole(after[1]));
+  msg::TeamRequest request;
+  ASSERT_EQ(msg::decode(after[1].data(), static_cast<uint32_t>(after[1].size()), request), 10);
+  EXPECT_EQ(request.requester, (msg::Mpid{{orvix::testpeer::kOtherRole, 1}}));
+  const Bytes reply = encoded(msg::TeamAnswer{.requester = request.requester, .code = 44});
+  client.net->SendWrapped(reply.data(), static_cast<uint32_t>(reply.size()), false);
+  ASSERT_TRUE(peer.step());
+  ASSERT_FALSE(peer.received().empty());
+  EXPECT_EQ(peer.received().back().inner, msg::kTeamAnswer);
+  EXPECT_EQ(peer.records().back(),
+            "{\"id\":1018,\"inner\":89,\"size\":12,\"hex\":\"59002b000000010000002c00\","
+            "\"fields\":{\"requester\":[43,1],\"code\":44}}");
+  EXPECT_FALSE(peer.sawUnreadable());
 }
 
 // A cut message of each family is refused with the decoder's line; the

@@ -723,6 +723,9 @@ class CClientCharBase : public ActorLua {
   orvix::utils::AutoRef<orvix::engine::Widget> _aHeadIcon[kHeadIconCount];
   HeadIconInfo _aHeadIconInfo[kHeadIconCount];
   orvix::utils::AutoRef<orvix::engine::Widget> _guiNodeB;
+  // The label over the head that names the character's team (none until
+  // the labels' drawing makes one); the game object answers its clicks.
+  orvix::utils::AutoRef<orvix::engine::Widget> _guiTeamLabel;
   uint8_t _bReputationIconShown = 0;
   uint32_t _nReputationIcon = 0;
 

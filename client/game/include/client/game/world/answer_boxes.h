@@ -29,10 +29,11 @@ class AnswerBoxes {
   // Destroys the boxes still open; their answers are never sent.
   ~AnswerBoxes();
 
-  // Opens a two-button box (style 4, no caption) with the text; null when
-  // the toolkit made none (then nothing is kept).
+  // Opens a two-button box (style 4 unless given, no caption) with the
+  // text and the box's extra flag; null when the toolkit made none (then
+  // nothing is kept).
   orvix::engine::CMsgBox* ask(const std::string& text, const orvix::kernel::bxMPID& other,
-                              Reply reply);
+                              Reply reply, uint32_t style = 4, bool flag = false);
   // The questions not answered yet.
   size_t pending() const { return answers_.size(); }
 

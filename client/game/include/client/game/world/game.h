@@ -71,6 +71,7 @@ struct NetInfo;
 }
 namespace zephrin {
 class FormulaManager;
+class Team;
 struct ItemInfoClient;
 }  // namespace zephrin
 
@@ -501,7 +502,6 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   // ---- operations whose bodies come with their own messages
   // (game_view_requests.cpp: one Info line each) ----
-  void TeamRequest(CClientCharBase* player);
   bool PKRequest(CClientCharBase* player, int32_t duelKind);
   void requestBattleAudience(CClientCharBase* player);
   void requestEnterVehicle(CClientCharBase* vehicle);
@@ -520,6 +520,63 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   bool requestChat(int32_t channel, const char* text, const char* target, bool confirmed);
 
   // ---- teams (game_team.cpp) and marriage (game_marriage.cpp) ----
+  // The user asks to join the team whose captain the player is (1057,
+  // with an empty password): true when it went out or the player is the
+  // user; false, with the refused step's hint, otherwise.
+  bool TeamRequest(CClientCharBase* player);
+  // Stops the user's movement; false without a user.
+  bool stopUserMove();
+  // "TeamManager.showHideTeamDlg" when there is a user.
+  void showHideTeamDlg();
+  // A click on another player's team label (the event's widget) asks its
+  // team through "TeamManager.requestJoinPlayerTeam"; on the user's own it
+  // shows or hides the team dialog. Always false: the click goes on.
+  bool clickTeamLabel(const client::view::GuiEvent& event) override;
+  // 88, 86, 92, 91, 95, 99, 90, 289: another player's request to join the
+  // user's team, a team created, a player's team information, a member
+  // added or gone, a team's name, a team result code and a member's hit
+  // points. -1 for a message its decoder refuses, before anything changes.
+  int OnA2CTeamRequest(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTeamCreate(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTeamInfo(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTeamAddPlayer(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTeamLeave(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTeamName(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTeamMessage(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2COthersHP(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 510, 512, 513, 528, 531, 532, 534: a proposal to confirm, the other
+  // player's no and yes, a wedding's date, a wedding gift, the request for
+  // the user's announcement and an announcement shown.
+  int onA2CMarriageConfirm(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CMarriageOtherDisagree(orvix::netio::NetInfo* info, const uint8_t* message,
+                                 uint32_t length);
+  int onA2CMarriageOtherAgree(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CWeddingRequest(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CWeddingGift(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CWeddingEnounce(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CChangeWeddingEnounce(orvix::netio::NetInfo* info, const uint8_t* message,
+                                uint32_t length);
+  // Sends the typed announcement (533) when it has 1 to 256 bytes; false
+  // when nothing was sent.
+  bool sendWeddingEnounce(const std::string& text);
+  // The team records of the server's team ids that the messages named:
+  // pointers into the team manager's records, looked up again at every use
+  // (null while the manager holds none), never owned.
+  std::map<bxMPID, zephrin::Team*> m_mapTeam;
+  // The entry of a server team id, looked up again in the team manager.
+  zephrin::Team*& teamEntry(const bxMPID& teamId);
+  // The user's team record; null without a user, a team or its record.
+  zephrin::Team* userTeam() const;
+  // Whether the user is its team's captain (place 0 of its record).
+  bool userIsCaptain() const;
+  // The join's hint: the user's key for the user, else the other key with
+  // the member's name twice (nothing without a member).
+  void announceTeamJoin(CClientCharBase* member, const char* userKey, const char* otherKey);
+  // 92's hint: back from being away ("teamAfk_c.isBackToTeam") or joined.
+  void announceTeamInfo(CClientCharBase* player);
+  // The visibility rule on every member in view, and with enterAsFriends
+  // their entries in the friends' temporary list.
+  void refreshTeamMembers(zephrin::Team& team, bool enterAsFriends);
 
   // ---- pets and the visibility of others (game_pets.cpp) ----
   // 207, 206, 215, 210, 209, 211: a player's pet shown, hidden, moved,
