@@ -26,6 +26,16 @@ void GmCommand::write(MessageWriter& w) const {
   w.bytes(tail.data(), tail.size());
 }
 
+GmCommand makeGmCommand(uint8_t code, int32_t a, float b, float c, float d) {
+  GmCommand command;
+  command.code = code;
+  command.a = a;
+  command.b = b;
+  command.c = c;
+  command.d = d;
+  return command;
+}
+
 bool HomeSetCheckTime::read(MessageReader& r) { return r.i32(value); }
 void HomeSetCheckTime::write(MessageWriter& w) const { w.u32(static_cast<uint32_t>(value)); }
 

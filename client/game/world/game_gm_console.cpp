@@ -92,32 +92,17 @@ bool GmConsole::localScriptsAllowed(const char* word) const {
 }
 
 void GmConsole::plain(uint8_t code, int32_t a, float b, float c, float d) {
-  cvgame::msg::GmCommand command;
-  command.code = code;
-  command.a = a;
-  command.b = b;
-  command.c = c;
-  command.d = d;
   cvgame::msg::Bytes bytes;
-  cvgame::msg::encode(command, bytes);
+  cvgame::msg::encode(cvgame::msg::makeGmCommand(code, a, b, c, d), bytes);
   game_.sendPlayerRequest(bytes);
 }
 
 void GmConsole::named(uint8_t code, const char* name, int32_t a, float b, float c, float d) {
-  cvgame::msg::GmCommand command;
-  command.code = code;
-  command.a = a;
-  command.b = b;
-  command.c = c;
-  command.d = d;
-  game_.sendGMCommand(command, name != nullptr ? name : "");
+  game_.sendGMCommand(cvgame::msg::makeGmCommand(code, a, b, c, d), name != nullptr ? name : "");
 }
 
 void GmConsole::text(uint8_t code, int32_t a, float b, std::string_view value) {
-  cvgame::msg::GmCommand command;
-  command.code = code;
-  command.a = a;
-  command.b = b;
+  cvgame::msg::GmCommand command = cvgame::msg::makeGmCommand(code, a, b);
   command.tail.assign(value.begin(), value.end());
   cvgame::msg::Bytes bytes;
   cvgame::msg::encode(command, bytes);

@@ -42,6 +42,10 @@ struct GmCommand {
   Bytes tail;
 };
 
+// A command of the code with its arguments, without a name or a text.
+GmCommand makeGmCommand(uint8_t code, int32_t a = 0, float b = 0.0f, float c = 0.0f,
+                        float d = 0.0f);
+
 // The home's check time and feed time, set to a value (exactly 6 bytes).
 struct HomeSetCheckTime {
   CVGAME_MESSAGE_HEAD(kHomeSetCheckTime, "GMC2A_HOME_SET_CHECKTIME", true)
