@@ -45,6 +45,8 @@ bool GmConsoleTargets::renewScript(const std::string& file) {
   return reloader.renewCLua(file.c_str());
 }
 
+// The effects manager lies above the game object: the client's own
+// targets run the file (client/shell).
 bool GmConsoleTargets::runEffectScriptFile(const std::string&) {
   absent("runEffectScriptFile");
   return false;
