@@ -407,5 +407,20 @@ TEST_F(GmConsoleTest, TheConsolesDialogOperationsAnswerNeutrallyWithOneLine) {
   expectOneLineEach(cases);
 }
 
+// The client's own targets of the parts above the game object that are
+// not built answer with one Info line each.
+TEST_F(GmConsoleTest, TheOwnTargetsOfUnbuiltPartsWriteOneLineEach) {
+  GmConsoleTargets own;
+  for (int round = 0; round < 2; ++round) {
+    own.togglePortrait3d();
+    own.showBattleBonus();
+    EXPECT_FALSE(own.runEffectScriptFile("fx.lua"));
+  }
+  EXPECT_EQ(log_.messages().size(), 3u);
+  for (const char* operation : {"togglePortrait3d", "showBattleBonus", "runEffectScriptFile"})
+    EXPECT_EQ(loggedStartingWith(std::string("[GmConsole] ") + operation + " is not there yet"), 1u)
+        << operation;
+}
+
 }  // namespace
 }  // namespace cvgame::world::test
