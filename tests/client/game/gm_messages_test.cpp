@@ -93,9 +93,10 @@ TEST(GmMessagesTest, TheHomeSettingsHaveTheirExactLengths) {
         << "a byte more";
     EXPECT_TRUE(known);
     bytes.resize(bytes.size() - 2);
-    if (bytes.size() >= 2)
+    if (bytes.size() >= 2) {
       EXPECT_FALSE(reencode(bytes.data(), static_cast<uint32_t>(bytes.size()), out, read, known))
           << "a byte short";
+    }
   }
 }
 

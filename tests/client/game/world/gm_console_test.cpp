@@ -336,9 +336,12 @@ TEST_F(GmConsoleTest, LocalCodeRunsOnlyWhenTheConfigurationAllowsIt) {
       log_.clear();
       EXPECT_EQ(line(c.line), 0);
       const bool ran = allowed == 1;
-      if (c.global != nullptr)
+      if (c.global != nullptr) {
         EXPECT_EQ(evaluate(std::string("return tostring(") + c.global + ")"), ran ? "1" : "nil");
-      if (c.call != nullptr) EXPECT_EQ(noted(c.call), ran ? 1u : 0u);
+      }
+      if (c.call != nullptr) {
+        EXPECT_EQ(noted(c.call), ran ? 1u : 0u);
+      }
       EXPECT_EQ(linesWith("while GM-LOCAL-SCRIPTS is not 1"), ran ? 0u : 1u);
     }
   }
