@@ -4,12 +4,7 @@
 // command request, a home setting, or what the client does alone). Main
 // thread only.
 #include <cstdint>
-#include <string>
 #include <string_view>
-
-namespace cvgame::msg {
-struct GmCommand;
-}
 
 namespace cvgame::world {
 
@@ -27,8 +22,6 @@ struct GmWord {
 // The row of a lower-case word; null for a word that is no command. The
 // table is built on the first call and kept for the run.
 const GmWord* findGmWord(std::string_view word);
-// How many words the table holds.
-size_t gmWordCount();
 
 class GmConsole {
  public:

@@ -111,6 +111,4 @@ const GmWord* findGmWord(std::string_view word) {
   return found != words.end() ? &found->second : nullptr;
 }
 
-size_t gmWordCount() { return gmWordMap().size(); }
-
 }  // namespace cvgame::world
