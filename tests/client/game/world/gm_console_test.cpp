@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gm_console_fixture.h"
+#include "script/event_dispatcher.h"
 
 namespace cvgame::world::test {
 namespace {
@@ -18,6 +19,12 @@ namespace {
 using cvgame::msg::Bytes;
 
 class GmConsoleTest : public GmConsoleGameTest {};
+
+std::vector<std::string> g_gmEvents;
+void noteGmEvent(const orvix::kernel::CustomEvent* event, uint32_t) {
+  g_gmEvents.push_back(std::to_string(event->type) + " " + std::to_string(event->data1) + " " +
+                       std::to_string(event->data2));
+}
 
 TEST_F(GmConsoleTest, LinesThatAreNoCommandGoOnAsChat) {
   EXPECT_EQ(line("/help"), 3) << "no GM word: the line is an emote";
@@ -423,6 +430,26 @@ TEST_F(GmConsoleTest, TheOwnTargetsOfUnbuiltPartsWriteOneLineEach) {
   for (const char* operation : {"togglePortrait3d", "showBattleBonus", "runEffectScriptFile"})
     EXPECT_EQ(loggedStartingWith(std::string("[GmConsole] ") + operation + " is not there yet"), 1u)
         << operation;
+}
+
+// "invisible" asks the server and queues the scripts' event: 26 for 1,
+// 27 for 0, with two zero data words.
+TEST_F(GmConsoleTest, InvisibleQueuesItsScriptEvent) {
+  setGmWord(kAllBits);
+  orvix::kernel::EventDispatcher& events = orvix::kernel::getScriptListenerRegistry();
+  events.dispatchCustomEvents();
+  g_gmEvents.clear();
+  for (uint32_t type : {26u, 27u})
+    events.regCustomEventHandler(type, "gm console test", &noteGmEvent, 0);
+  events.dispatchCustomEvents();
+  ASSERT_EQ(line("/invisible 1"), 0);
+  ASSERT_EQ(line("/invisible 0"), 0);
+  events.dispatchCustomEvents();
+  EXPECT_EQ(g_gmEvents, (std::vector<std::string>{"26 0 0", "27 0 0"}));
+  EXPECT_EQ(sent(), (std::vector<Bytes>{command(51, 1), command(51, 0)}));
+  for (uint32_t type : {26u, 27u})
+    events.regCustomEventHandler(type, "gm console test", nullptr, 0);
+  events.dispatchCustomEvents();
 }
 
 }  // namespace
