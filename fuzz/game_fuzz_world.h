@@ -21,8 +21,11 @@ class GameFuzzWorld {
     cvgame::world::registerGameScript(LuaManager::getInstance()->getCurrentState());
   }
   // dialogs: the game's dialog port (its own, answering neutrally, when
-  // null).
-  cvgame::world::CGame& reset(cvgame::world::GameDialogPort* dialogs = nullptr) {
+  // null); connection: the one it sends through (the recording one when
+  // null); console: the GM console's targets (the client's own when null).
+  cvgame::world::CGame& reset(cvgame::world::GameDialogPort* dialogs = nullptr,
+                              cvgame::net::CClientNetIO* connection = nullptr,
+                              cvgame::world::GmConsoleTargets* console = nullptr) {
     game_.reset();
     goodsLists_ = std::make_unique<cvdata::GoodsListManager>();
     client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
@@ -30,7 +33,8 @@ class GameFuzzWorld {
     services.view = &view_;
     services.points = &points_;
     services.formulas = &formulas_;
-    services.connection = &connection_;
+    services.connection = connection != nullptr ? connection : &connection_;
+    services.console = console;
     services.loading = &loading_;
     services.goodsLists = goodsLists_.get();
     services.dialogPort = dialogs;

@@ -19,6 +19,7 @@
 #include "client/shell/client_globals.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
+#include "client/shell/gm_console_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
 #include "client/shell/item_target_wiring.h"
@@ -172,6 +173,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.userRecord = ClientUserRecord();
   services.dialogPort = &ClientDialogPort();
   services.teams = ClientTeamManager();
+  services.console = &ClientConsoleTargets();
   fillEffectServices(services);
   services.setCursor = &SetClientCursor;
   services.skillUseTest = [](uint16_t id, uint8_t level, int32_t targetKind,

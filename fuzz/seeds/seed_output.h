@@ -35,6 +35,8 @@ void SceneSeeds();
 void NetworkSeeds();
 // The loot and gathering messages (loot_seeds.cpp).
 void LootSeeds();
+// Chat and GM console lines, and the GM requests (chat_line_seeds.cpp).
+void ChatLineSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
 void GameLogicSeeds();
 // The launcher's link records and shared blocks (launcher_link_seeds.cpp).

@@ -2,6 +2,7 @@
 #include "login_road.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "inventory_items.h"
 #include "orvix/kernel/md5.h"
 #include "request_fields.h"
+#include "zephrin/game_records.h"
 
 namespace orvix::testpeer {
 
@@ -175,6 +177,9 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);
   entry.setRecordU32(294, 1);  // not the first entry
+  entry.setRecordU32(
+      msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, dwGMPermission),
+      config_.gmWord);
   entry.classExtension.clear();
   return encoded(entry);
 }

@@ -174,6 +174,9 @@ struct LoginRoadConfig {
   // the world scripts have been sent and a file of this path exists (tick()
   // looks), the monster's death is sent, once. Empty: only posted.
   std::string deathTrigger;
+  // The user's GM permission word in the world entry's record (0: no GM,
+  // the console takes no line).
+  uint32_t gmWord = 0;
   // Messages the client must send (each the carried message, byte for
   // byte), and the data of script messages (796) it must send whole: each
   // that has not arrived is a line of unmet().

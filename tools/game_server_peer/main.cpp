@@ -125,6 +125,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.inventory = value == "1";
     } else if (key == "max_level") {
       config.maxLevel = static_cast<uint8_t>(std::atoi(value.c_str()));
+    } else if (key == "gm_word") {
+      config.gmWord = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
     } else if (key == "death_trigger") {
       config.deathTrigger = value;
     } else if (key == "world_scripts") {

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "ability_reports.h"
+#include "client/game/messages/gm_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_request_messages.h"
+#include "login_road.h"
 
 namespace orvix::testpeer {
 
@@ -39,6 +41,18 @@ std::string teamAnswerFields(const msg::TeamAnswer& r) {
   return text;
 }
 
+// The GM command by field: its code, A, B, C, D, the name length and the
+// name or text after the header (its bytes as hex).
+std::string gmCommandFields(const msg::GmCommand& c) {
+  char text[192];
+  std::snprintf(text, sizeof text,
+                ",\"fields\":{\"code\":%u,\"a\":%d,\"b\":%g,\"c\":%g,\"d\":%g,"
+                "\"nameLength\":%u,\"tail\":\"",
+                c.code, c.a, static_cast<double>(c.b), static_cast<double>(c.c),
+                static_cast<double>(c.d), c.nameLength);
+  return text + hexText(c.tail) + "\"}";
+}
+
 }  // namespace
 
 std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
@@ -52,6 +66,11 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
     msg::TeamAnswer answer;
     if (msg::decode(message.data(), length, answer) < 0) return {};
     return teamAnswerFields(answer);
+  }
+  if (inner == msg::kGmCommand) {
+    msg::GmCommand command;
+    if (msg::decode(message.data(), length, command) < 0) return {};
+    return gmCommandFields(command);
   }
   return AbilityReportFields(inner, message);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The fields of the client requests that the stand-in decodes for its
-// record lines (the skill-use request 1122, the team answer 89 and the
+// record lines (the skill-use request 1122, the team answer 89, the GM
+// command 422 and the
 // ability reports of ability_reports.h), as a JSON member.
 #include <cstdint>
 #include <string>

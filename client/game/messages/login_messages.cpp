@@ -8,6 +8,7 @@
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/craft_messages.h"
+#include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/item_use_messages.h"
@@ -406,7 +407,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
         reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeTeamRequest,
-        reencodeMarriage}) {
+        reencodeMarriage, reencodeGm}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

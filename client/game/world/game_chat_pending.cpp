@@ -1,5 +1,4 @@
-// The chat's entry points until their bodies land: the console takes no
-// line and no chat line is sent.
+// The chat's entry point until its body lands: no chat line is sent.
 #include "client/data/absent_part_notes.h"
 #include "client/game/world/game.h"
 
@@ -13,11 +12,6 @@ void noteChat(const char* name) {
 }
 
 }  // namespace
-
-int32_t CGame::OnDlgChatBtnSend(const char*) {
-  noteChat("OnDlgChatBtnSend");
-  return 3;
-}
 
 bool CGame::requestChat(int32_t, const char*, const char*, bool) {
   noteChat("requestChat");

@@ -113,6 +113,7 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgGive", "the give dialog"},
     {"CDlgInfoCard", "the information card"},
     {"CDlgItem", "the inventory dialog"},
+    {"CDlgMailInbox", "mail"},
     {"CDlgManufacture", "the manufacture and disenchant dialogs"},
     {"CDlgMap", "the world map"},
     {"CDlgMobBook", "the monster book"},
@@ -127,7 +128,9 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgTeach", "the recipe and skill teachers"},
     {"CDlgTradeNPC", "the NPC shop"},
     {"CDlgTradePlayer", "trade between players"},
+    {"CItemMall", "the item mall"},
     {"CQuestManage", "the quest log"},
+    {"ClientHome", "housing"},
     {"DlgPlayerPopMenu", "the player popup menu"},
     {"DlgWait", "the cast and wait bar"},
 };

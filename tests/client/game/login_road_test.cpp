@@ -25,6 +25,7 @@
 #include "client/game/handlers/move_event_link.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/loot_messages.h"
@@ -1589,6 +1590,35 @@ TEST(LoginRoadProgramTest, TheShowcaseMapAndLookSwitchesDriveTheProgram) {
     SCOPED_TRACE(bad);
     ExpectRefusedBeforeListening(start(bad));
   }
+}
+
+// The setting gm_word puts the GM word into the world entry's record (the
+// u32 at 299 of the record), and the client's GM command is recorded by
+// field.
+TEST(LoginRoadScriptTest, TheGmWordGoesIntoTheEntryAndGmCommandsAreRecordedByField) {
+  LoginRoadConfig config;
+  config.gmWord = 0x80000001u;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  const Bytes& bytes = client.lastOf[msg::kPlayerLogin];
+  msg::PlayerLogin entry;
+  ASSERT_GT(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), entry), 0);
+  EXPECT_EQ(entry.recordU32(msg::PlayerLogin::kRecordOffset + 299), 0x80000001u);
+  msg::GmCommand command = msg::makeGmCommand(1, 5, 2.0f);
+  command.nameLength = 2;
+  command.tail = {'m', 'e'};
+  const Bytes request = encoded(command);
+  ASSERT_TRUE(client.net->Send(request.data(), static_cast<uint32_t>(request.size()), true));
+  ASSERT_TRUE(peer.step());
+  const std::string fields =
+      "\"fields\":{\"code\":1,\"a\":5,\"b\":2,\"c\":0,\"d\":0,\"nameLength\":2,"
+      "\"tail\":\"6d65\"}";
+  size_t found = 0;
+  for (const std::string& record : peer.records())
+    found += record.find("\"inner\":422,") != std::string::npos &&
+             record.find(fields) != std::string::npos;
+  EXPECT_EQ(found, 1u);
 }
 
 }  // namespace

@@ -98,7 +98,10 @@ struct PlayerData {
   float point[3];
   uint8_t reserved8[68];
   uint32_t nAccountLV;
-  uint8_t reserved9[29];
+  // The GM permission word: a bit set of the console's commands; 0 for a
+  // player who is no GM.
+  uint32_t dwGMPermission;
+  uint8_t reserved9[25];
   uint8_t cTitle;
   uint8_t reserved10[33];
   uint32_t nTheme_ID;
@@ -189,8 +192,9 @@ static_assert(offsetof(PlayerData, name) == 6 && offsetof(PlayerData, cJob) == 3
               offsetof(PlayerData, nHP) == 185 && offsetof(PlayerData, wSta) == 195 &&
               offsetof(PlayerData, cEqp) == 207 && offsetof(PlayerData, MapID) == 209 &&
               offsetof(PlayerData, point) == 215 && offsetof(PlayerData, nAccountLV) == 295 &&
-              offsetof(PlayerData, cTitle) == 328 && offsetof(PlayerData, nTheme_ID) == 362 &&
-              offsetof(PlayerData, bFatigue) == 367 && offsetof(PlayerData, nRebirthTime) == 370 &&
+              offsetof(PlayerData, dwGMPermission) == 299 && offsetof(PlayerData, cTitle) == 328 &&
+              offsetof(PlayerData, nTheme_ID) == 362 && offsetof(PlayerData, bFatigue) == 367 &&
+              offsetof(PlayerData, nRebirthTime) == 370 &&
               offsetof(PlayerData, nMapImplID) == 383 &&
               offsetof(PlayerData, _nUpperLimitHonor) == 711 && sizeof(PlayerData) == 715);
 static_assert(offsetof(BuffInfo, func) == 7 && offsetof(BuffInfo, valueX) == 13 &&

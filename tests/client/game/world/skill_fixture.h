@@ -34,12 +34,7 @@ class SkillGameTest : public AppearingPlayerTest {
     player_ = nullptr;
     GameServices made = services();
     made.connection = &connection_;
-    made.magicEffect = [this](CClientCharBase* on, uint16_t kind, uint32_t first, uint32_t second,
-                              uint8_t sourceType, const bxMPID& source) {
-      recorder_.note("effect " + on->Name + " " + std::to_string(kind) + " " +
-                     std::to_string(first) + " " + std::to_string(second) + " " +
-                     std::to_string(sourceType) + ":" + std::to_string(source.key));
-    };
+    made.magicEffect = magicEffectNotes();
     made.seatPassengers = [this](CClientCharBase* vehicle) {
       const auto found = seats_.find(vehicle);
       return found != seats_.end() ? found->second : std::vector<CClientCharBase*>{};
@@ -89,6 +84,17 @@ class SkillGameTest : public AppearingPlayerTest {
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
     recorder_.calls.clear();
     log_.clear();
+  }
+  // The magic effects shown, noted as "effect <name> <kind> <first>
+  // <second> <source type>:<source key>".
+  std::function<void(CClientCharBase*, uint16_t, uint32_t, uint32_t, uint8_t, const bxMPID&)>
+  magicEffectNotes() {
+    return [this](CClientCharBase* on, uint16_t kind, uint32_t first, uint32_t second,
+                  uint8_t sourceType, const bxMPID& source) {
+      recorder_.note("effect " + on->Name + " " + std::to_string(kind) + " " +
+                     std::to_string(first) + " " + std::to_string(second) + " " +
+                     std::to_string(sourceType) + ":" + std::to_string(source.key));
+    };
   }
   // A character of the kind under its name, with a noting actor table.
   template <class Kind>

@@ -193,6 +193,7 @@ class MyView : public orvix::engine::View {
   const float* windowRect() const { return windowRect_; }
   void setFrameSleep(uint32_t milliseconds) { frameSleep_ = milliseconds; }
   void setCameraPathsOn(bool on) { cameraPathsOn_ = on; }
+  bool cameraPathsOn() const { return cameraPathsOn_; }
 
  private:
   static void resetDeviceStates(orvix::glrender::IRenderDevice* device);

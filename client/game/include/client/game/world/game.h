@@ -60,6 +60,9 @@ class CClientNetIO;
 namespace cvgame::team {
 class TeamManager_Client;
 }
+namespace cvgame::msg {
+struct GmCommand;
+}
 namespace orvix::engine {
 class CMsgBox;
 class GUI_dotmap;
@@ -78,6 +81,7 @@ struct ItemInfoClient;
 namespace cvgame::world {
 
 class GameNotices;
+class GmConsoleTargets;
 
 using client::characters::CClientCharBase;
 using client::characters::CClientCharPlayer;
@@ -304,6 +308,9 @@ struct GameServices {
   // The rank of a monster id (4 captain, 5 elite, 6 boss); empty: the
   // monster table's.
   std::function<int32_t(uint32_t monsterId)> monsterRank;
+  // What the GM console does in the client alone (the client's own when
+  // null).
+  GmConsoleTargets* console = nullptr;
 };
 
 // The mouse operations that may aim at the user itself: a skill's target,
@@ -518,6 +525,15 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // A chat line on the channel: true when it was handled (sent, or taken as
   // a channel switch or an emote), false when it was refused or empty.
   bool requestChat(int32_t channel, const char* text, const char* target, bool confirmed);
+  // The GM console (game_gm_console.cpp, gm_console_*.cpp): the user's GM
+  // permission word (0: no GM), its commands' request 422 with a name
+  // after its header (the user's own name when the name is empty; a name
+  // is cut to its 30 bytes), and its client-side targets (the services',
+  // else the client's own).
+  uint32_t gmPermission() const;
+  void sendGMCommand(const cvgame::msg::GmCommand& command, std::string_view name);
+  GmConsoleTargets& consoleTargets() const;
+  friend class GmConsole;
 
   // ---- teams (game_team.cpp) and marriage (game_marriage.cpp) ----
   // The user asks to join the team whose captain the player is (1057,

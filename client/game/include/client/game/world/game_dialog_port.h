@@ -25,6 +25,10 @@
 #include "client/game/world/dialog_port/team_port.h"
 #include "client/game/world/dialog_port/view_input_port.h"
 #include "client/game/world/dialog_port/wait_port.h"
+// The GM console's targets.
+#include "client/game/world/dialog_port/home_port.h"
+#include "client/game/world/dialog_port/mail_port.h"
+#include "client/game/world/dialog_port/mall_port.h"
 
 namespace cvgame::world {
 
@@ -46,6 +50,10 @@ class GameDialogPort : public NpcShopPort,
                        public MapsPort,
                        public QuestLogPort,
                        public ChatPort,
-                       public TeamPort {};
+                       public TeamPort,
+                       // The GM console's targets.
+                       public MallPort,
+                       public MailPort,
+                       public HomePort {};
 
 }  // namespace cvgame::world

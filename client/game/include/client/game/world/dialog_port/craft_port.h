@@ -21,6 +21,11 @@ class CraftPort : public DialogPortGroup {
   // Draws the manufacture dialog's recipes and their materials again.
   virtual void refreshManufactureRecipes() { absent("CDlgManufacture", "refreshRecipeList"); }
   virtual void refreshManufactureMaterials() { absent("CDlgManufacture", "refreshMaterials"); }
+  // Switches the manufacture dialog to a profession and its sub-type.
+  virtual void setManufactureProfession(int32_t profession, int32_t subType) {
+    (void)profession, (void)subType;
+    absent("CDlgManufacture", "setProfession");
+  }
 };
 
 }  // namespace cvgame::world
