@@ -18,6 +18,7 @@
 #include "client/dialogs/character/skill_tables.h"
 #include "data_folder_fuzz.h"
 #include "orvix/engine/config.h"
+#include "quiet_log.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ bool mountConfigFolder() {
   std::string config = orvix::engine::Config::instance().getConfigPath();
   if (config.size() < 2 || config.back() != '/') return false;
   config.pop_back();
+  keepKernelLogPrivate();  // the kernel's log goes to a private folder
   q5Kernel_GetKernelServer()->Initialize();
   const size_t parent = config.rfind('/');
   if (parent != 0 && parent != std::string::npos)
