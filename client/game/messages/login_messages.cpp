@@ -18,6 +18,7 @@
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/team_messages.h"
 #include "client/game/messages/trade_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
@@ -403,7 +404,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   for (Reencoder family :
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
-        reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot}) {
+        reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeTeam}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

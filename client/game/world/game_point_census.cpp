@@ -100,7 +100,6 @@ constexpr PartEntry kDialogParts[] = {
     {"ScriptObjects", "the script objects"},
     {"SpeechBubbles", "the speech bubbles"},
     {"StringRes", "the string table's hints"},
-    {"TeamManager_Client", "teams"},
     {"Tooltip", "the tooltips"},
 };
 

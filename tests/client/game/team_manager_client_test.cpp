@@ -16,10 +16,10 @@ TEST(TeamManagerClient, PoolSizedByTheConfiguredTeamCount) {
     uint32_t teams;
     uint32_t slots;  // whole blocks of 64
   };
-  for (const Case& c : {Case{"missing", false, 0, 32, 64}, Case{"zero", true, 0, 32, 64},
-                        Case{"negative", true, -5, 32, 64}, Case{"one", true, 1, 1, 64},
-                        Case{"64", true, 64, 64, 64}, Case{"65", true, 65, 65, 128},
-                        Case{"200", true, 200, 200, 256}}) {
+  for (const Case& c :
+       {Case{"missing", false, 0, 32, 64}, Case{"zero", true, 0, 0, 0},
+        Case{"negative", true, -5, 0, 0}, Case{"one", true, 1, 1, 64}, Case{"64", true, 64, 64, 64},
+        Case{"65", true, 65, 65, 128}, Case{"200", true, 200, 200, 256}}) {
     orvix::kernel::CoreConfig config("no-such-coreconfig.xml");
     if (c.set) config.setIntegerVar("max-team-count", c.count);
     EXPECT_EQ(TeamManager_Client::TeamCount(config), c.teams) << c.name;
