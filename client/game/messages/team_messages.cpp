@@ -12,7 +12,10 @@ using namespace codec;
 using namespace team_fields;
 
 std::string tailName(const Bytes& tail) {
-  const size_t room = tail.size() < kTeamPlayerNameField ? tail.size() : kTeamPlayerNameField;
+  if (tail.empty()) return {};
+  // A name field holds 30 characters and its zero.
+  const size_t room =
+      tail.size() < kTeamPlayerNameField - 1 ? tail.size() : kTeamPlayerNameField - 1;
   return fieldText(reinterpret_cast<const char*>(tail.data()), room);
 }
 

@@ -21,10 +21,11 @@ inline orvix::kernel::bxMPID idOf(const msg::Mpid& id) {
   return orvix::kernel::bxMPID{id.words[0], id.words[1]};
 }
 
-// The text of a fixed field.
+// The text of a fixed field: up to its zero, at most one byte less than
+// the field, whose last byte holds the zero.
 template <size_t N>
 std::string textOf(const char (&field)[N]) {
-  return msg::fieldText(field, N);
+  return msg::fieldText(field, N - 1);
 }
 
 // A string-table hint formatted with one value.

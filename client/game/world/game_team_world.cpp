@@ -4,7 +4,6 @@
 
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_player.h"
-#include "client/data/string_res.h"
 #include "client/game/team/team_manager_client.h"
 #include "client/game/team/team_world.h"
 #include "client/game/world/game.h"
@@ -83,9 +82,7 @@ class GameTeamWorld : public team::TeamWorld {
   void formattedHint(const char* key, std::span<const cvdata::FormatArg> values) override {
     game_.notices().formattedHint(key, values);
   }
-  bool nameFiltered(const std::string& name) override {
-    return cvdata::StringRes::instance().hasFilteredKeyword(name, true, true, true, true);
-  }
+  bool nameFiltered(const std::string& name) override { return game_.notices().filteredName(name); }
   net::CClientNetIO* connection() override { return services_.connection; }
 
  private:

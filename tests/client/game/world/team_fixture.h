@@ -93,6 +93,10 @@ class TeamHints : public GameNotices {
                                                              : std::to_string(value.signedValue));
     recorder_.note(line);
   }
+  // Names holding "bad" are filtered.
+  bool filteredName(const std::string& name) override {
+    return name.find("bad") != std::string::npos;
+  }
 
  private:
   Recorder& recorder_;

@@ -84,8 +84,8 @@ inline constexpr uint32_t kTeamInfoListEntrySize = 81;
 inline constexpr uint32_t kTeamMapImplBytes = 160;
 inline constexpr uint32_t kTeamHeadIconBytes = 72;
 
-// The text of a name that ends the message: at most a player name field's
-// bytes, up to the first zero.
+// The text of a name that ends the message: up to the first zero, at most
+// the 30 characters of a player name field.
 std::string tailName(const Bytes& tail);
 
 // ---- server to client ----
