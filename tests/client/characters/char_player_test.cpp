@@ -107,8 +107,8 @@ TEST_F(CharPlayerTest, SettersClampAboveOnlyAndWriteTheTeamRecord) {
     p.MaxMP = 60;
     p.MaxEP = 40;
     p._bSameTeamAsUser = inTeam;
-    p._mpidTeam = bxMPID(9, 0);
-    p._cTeamMemberIndex = 3;
+    p._mpidTeamLocal = bxMPID(9, 0);
+    p._cTeamIndex = 3;
     CClientCharBase& base = p;
     for (const Case& k : cases) {
       (base.*k.set)(k.value);

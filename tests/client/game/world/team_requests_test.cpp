@@ -2,6 +2,8 @@
 // and their routes.
 #include <gtest/gtest.h>
 
+#include "client/game/team/team_manager_script.h"
+#include "client/game/world/game_team_view_script.h"
 #include "team_fixture.h"
 
 namespace cvgame::world::test {
@@ -199,6 +201,22 @@ TEST_F(TeamRequestsOnGameTest, WithoutALocalPlayerNothingIsSent) {
   EXPECT_FALSE(teams_->requestJoinTeam(bxMPID{1, 1}, ""));
   EXPECT_EQ(sent(), Lines{});
   EXPECT_EQ(calls(), Lines{});
+}
+
+TEST_F(TeamRequestsOnGameTest, ScriptsReachTheRequestsThroughTheGlobalManager) {
+  team::registerTeamManagerScript(lua_, teams_.get());
+  registerClientTeamViewScript(lua_);
+  ASSERT_EQ(luaL_dostring(lua_,
+                          "g_pTeamMgr_C:requestTeamInfo(3, 4) "
+                          "g_pTeamMgr_C:luaRequestCreateTeam(nil, 'Friend')"),
+            0)
+      << lua_tostring(lua_, -1);
+  EXPECT_EQ(sent(), Lines{"1053 1079 22"});
+  EXPECT_EQ(calls(), Lines{"requestCreateTeam nil"});
+  EXPECT_EQ(teams_->pendingInvitee(), "Friend");
+  EXPECT_EQ(evaluate("return type(CClientTeam_O)"), "userdata");
+  team::registerTeamManagerScript(lua_, nullptr);
+  EXPECT_EQ(evaluate("return tostring(g_pTeamMgr_C)"), "nil");
 }
 
 }  // namespace
