@@ -121,6 +121,29 @@ TEST_F(CharPlayerTest, SettersClampAboveOnlyAndWriteTheTeamRecord) {
   }
 }
 
+TEST_F(CharPlayerTest, TeamHandleSetsTheSameTeamFlagAgainstTheLocalPlayer) {
+  CClientCharPlayer me(0);
+  CClientCharPlayer other(0);
+  world_.user = &me;
+  me.setTeamMPID(bxMPID(5, 1));
+  EXPECT_EQ(me._bSameTeamAsUser, 1);
+  struct Case {
+    bxMPID team;
+    uint8_t same;
+  } cases[] = {{bxMPID(5, 1), 1}, {bxMPID(6, 1), 0}, {bxMPID{}, 0}};
+  for (const Case& c : cases) {
+    other.setTeamMPID(c.team);
+    EXPECT_EQ(other._mpidTeamLocal, c.team);
+    EXPECT_EQ(other._bSameTeamAsUser, c.same) << c.team.key;
+  }
+  // Without a team the local player is in no one's team.
+  me.setTeamMPID(bxMPID{});
+  EXPECT_EQ(me._bSameTeamAsUser, 0);
+  other.setTeamMPID(bxMPID{});
+  EXPECT_EQ(other._bSameTeamAsUser, 0);
+  world_.user = nullptr;
+}
+
 TEST_F(CharPlayerTest, SettersTellTheTargetPortraits) {
   ASSERT_TRUE(
       run("TARGET_OF_TARGET = { updateTOTInfo = function(u, f) rec('tot', f) end }\n"

@@ -176,7 +176,7 @@ TEST_F(TeamRequestsOnGameTest, EveryRequestHasItsBytesAndRoute) {
   teams_->requestSetLootMode(1);
   teams_->requestSetAssignMode(1);
   teams_->requestTeamInfo(3, 4);
-  teams_->requestInviteRequest("Friend");
+  teams_->requestInviteRequest(std::string(40, 'f'));
   teams_->acceptInviteRequest("A", "B");
   teams_->refuseInviteRequest("A", "B");
   teams_->refuesInvite("A");
@@ -191,6 +191,8 @@ TEST_F(TeamRequestsOnGameTest, EveryRequestHasItsBytesAndRoute) {
                              "1053 1113 15", "1053 1114 15", "1053 1116 15"}));
   const auto& name = connection_.frames[1].bytes;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&name[22])), std::string(39, 'n'));
+  const auto& invitee = connection_.frames[7].bytes;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&invitee[22])), std::string(30, 'f'));
 }
 
 TEST_F(TeamRequestsOnGameTest, WithoutALocalPlayerNothingIsSent) {
