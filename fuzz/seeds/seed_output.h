@@ -35,6 +35,7 @@ void SceneSeeds();
 void NetworkSeeds();
 // The loot and gathering messages (loot_seeds.cpp).
 void LootSeeds();
+void TeamSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
 void GameLogicSeeds();
 // The launcher's link records and shared blocks (launcher_link_seeds.cpp).

@@ -1050,6 +1050,7 @@ int main(int argc, char** argv) {
   orvix::seeds::SettingsSeeds();
   orvix::seeds::NetworkSeeds();
   orvix::seeds::LootSeeds();
+  orvix::seeds::TeamSeeds();
   orvix::seeds::SceneSeeds();
   orvix::seeds::GameLogicSeeds();
   orvix::seeds::BindingSeeds();
