@@ -479,6 +479,33 @@ function SKILLEFFECT.makeDesc(id, level, mode)
   return string.format('Skill %d level %d', id, level)
 end
 
+-- The team manager's callbacks: each logs its name and its arguments (a
+-- member by its name), so that a run shows what the team messages told
+-- the scripts.
+TeamManager = TeamManager or {}
+local function TeamArgumentText(value)
+  if type(value) == 'userdata' then
+    local ok, name = pcall(function() return value._sName end)
+    if ok and name then return 'member ' .. name end
+  end
+  return tostring(value)
+end
+for _, name in ipairs({'showHideTeamDlg', 'refreshDlg', 'onJoinTeam', 'onLeaveTeam',
+    'requestCreateTeam', 'requestJoinPlayerTeam', 'setTeamName', 'onInviteRequest',
+    'onAcceptInviteRequest', 'onRefuseInviteRequest', 'onRefuseInvite', 'onInvitePlayerOk',
+    'onMemberInBattle', 'onMemberInCallState', 'onMemberRefuseCall', 'setAssignMode',
+    'setLootMode', 'setAssignRare', 'onAddMember', 'addMemberInfo', 'delMemberInfo',
+    'popMemberFront', 'onInvite', 'onMemberCallRequest',
+    'updateTeamInfoBegin', 'addTeamInfo', 'updateTeamInfoEnd'}) do
+  TeamManager[name] = function(...)
+    local parts = {}
+    for i = 1, select('#', ...) do parts[#parts + 1] = TeamArgumentText((select(i, ...))) end
+    LogInfo('[sample] TeamManager.' .. name .. '(' .. table.concat(parts, ', ') .. ')\r\n')
+  end
+end
+-- A member out of sight and short of its maximum comes every frame: not logged.
+function TeamManager.updateMemberInfo(member) end
+
 -- The rules for the others of the stand-in's showcase.
 DoFile("/script/client/sample_others.lua")
 -- The player avatar of look 3: its model, cycles and footsteps.
