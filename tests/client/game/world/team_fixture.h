@@ -15,6 +15,7 @@
 #include "client/game/messages/team_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/team/team_manager_client.h"
+#include "client/game/world/game_dialog_port.h"
 #include "client/game/world/game_notices.h"
 #include "game_fixture.h"
 #include "orvix/kernel/core_config.h"
@@ -102,6 +103,21 @@ class TeamHints : public GameNotices {
   Recorder& recorder_;
 };
 
+// The head-icon dialog's marks as "headIcons KIND:DBID ...".
+class TeamIconsPort : public GameDialogPort {
+ public:
+  explicit TeamIconsPort(Recorder& recorder) : recorder_(recorder) {}
+  void setTeamHeadIcons(std::span<const zephrin::HeadIconTarget, 8> marks) override {
+    std::string line = "headIcons";
+    for (const zephrin::HeadIconTarget& mark : marks)
+      line += " " + std::to_string(mark.kind()) + ":" + std::to_string(mark.dbid());
+    recorder_.note(line);
+  }
+
+ private:
+  Recorder& recorder_;
+};
+
 class TeamGameTest : public HeadlessGameTest {
  protected:
   void SetUp() override {
@@ -119,6 +135,7 @@ class TeamGameTest : public HeadlessGameTest {
     made.teams = teams_.get();
     made.connection = &connection_;
     made.notices = &hints_;
+    made.dialogPort = &icons_;
     made.labels = [this](CClientCharBase* character, std::string_view operation, int32_t) {
       recorder_.note(std::string(operation) + " " + character->Name);
     };
@@ -182,11 +199,13 @@ class TeamGameTest : public HeadlessGameTest {
                       " " + std::to_string(frame.bytes.size()));
     return lines;
   }
-  // The recorded hints and title refreshes, and forgets them.
+  // The recorded hints, title refreshes and head icons, and forgets them.
   std::vector<std::string> noted() {
     std::vector<std::string> lines;
     for (const std::string& call : recorder_.calls)
-      if (call.rfind("hint ", 0) == 0 || call.rfind("teamLabel ", 0) == 0) lines.push_back(call);
+      if (call.rfind("hint ", 0) == 0 || call.rfind("teamLabel ", 0) == 0 ||
+          call.rfind("headIcons", 0) == 0)
+        lines.push_back(call);
     recorder_.calls.clear();
     return lines;
   }
@@ -263,6 +282,7 @@ class TeamGameTest : public HeadlessGameTest {
   std::unique_ptr<cvgame::team::TeamManager_Client> teams_;
   TeamRoutesConnection connection_;
   TeamHints hints_{recorder_};
+  TeamIconsPort icons_{recorder_};
 };
 
 }  // namespace cvgame::world::test

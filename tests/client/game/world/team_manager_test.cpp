@@ -91,6 +91,23 @@ TEST_F(TeamManagerOnGameTest, RemovingTheLastMemberDeletesTheRecordAndItsEntry) 
   EXPECT_EQ(linesWith("[TeamManager_Client::onT2ASetLootMode]: NULL == pTeam!"), 1u);
 }
 
+TEST_F(TeamManagerOnGameTest, TheLocalPlayerTakesItsTeamsHeadIconsAndLeavesThemEmpty) {
+  me_ = user("Me", 1, 42);
+  ASSERT_EQ(receive(created(tid_, me_->MPID)), 0);
+  team()->setHeadIconTarget(2, zephrin::HeadIconTarget(zephrin::HeadIconTarget::kPlayer, 77u));
+  noted();
+  ASSERT_EQ(receive(membersOf(tid_, {member(tid_, 0, 42, "Me", me_->MPID)})), 0);
+  const std::string empty = " 0:0";
+  EXPECT_EQ(noted(), (Lines{"teamLabel Me", "headIcons" + empty + empty + " 1:77" + empty + empty +
+                                                empty + empty + empty}));
+  msg::TeamKickMember kick;
+  kick.tid = wire(tid_);
+  ASSERT_EQ(receive(kick), 0);
+  std::string none = "headIcons";
+  for (int i = 0; i < 8; ++i) none += empty;
+  EXPECT_EQ(noted(), (Lines{"teamLabel Me", none}));
+}
+
 TEST_F(TeamManagerOnGameTest, CaptainChangeTellsTheScriptsAndRefreshesBothTitles) {
   makeTeam();
   msg::TeamChangeCaptain change;
