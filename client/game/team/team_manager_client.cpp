@@ -102,16 +102,16 @@ uint32_t TeamManager_Client::localDatabaseId() const {
   return user != nullptr ? world_->databaseId(*user) : 0;
 }
 
-bool TeamManager_Client::sendVia1053(const void* bytes, size_t length) {
+bool TeamManager_Client::sendVia1053(const std::vector<uint8_t>& bytes) {
   net::CClientNetIO* connection = world_ != nullptr ? world_->connection() : nullptr;
   return connection != nullptr &&
-         connection->SendVia1053(bytes, static_cast<uint32_t>(length), true);
+         connection->SendVia1053(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
 }
 
-bool TeamManager_Client::sendWrapped(const void* bytes, size_t length) {
+bool TeamManager_Client::sendWrapped(const std::vector<uint8_t>& bytes) {
   net::CClientNetIO* connection = world_ != nullptr ? world_->connection() : nullptr;
   return connection != nullptr &&
-         connection->SendWrapped(bytes, static_cast<uint32_t>(length), true);
+         connection->SendWrapped(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
 }
 
 }  // namespace cvgame::team

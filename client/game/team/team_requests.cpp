@@ -20,15 +20,14 @@ void setText(char (&field)[N], const std::string& text) {
   msg::setFieldText(field, N, text);
 }
 
-}  // namespace
+template <class Request>
+msg::Bytes bytesOf(const Request& request) {
+  msg::Bytes bytes;
+  msg::encode(request, bytes);
+  return bytes;
+}
 
-// Encodes the request and sends it on the route.
-#define CVGAME_SEND(route, request)    \
-  do {                                 \
-    msg::Bytes bytes;                  \
-    msg::encode(request, bytes);       \
-    route(bytes.data(), bytes.size()); \
-  } while (false)
+}  // namespace
 
 void TeamManager_Client::requestCreateTeam(const std::string& name, const std::string& password,
                                            int32_t lootMode, int32_t assignMode,
@@ -41,7 +40,7 @@ void TeamManager_Client::requestCreateTeam(const std::string& name, const std::s
   request.lootMode = static_cast<uint32_t>(lootMode);
   request.assignMode = static_cast<uint32_t>(assignMode);
   request.assignRare = static_cast<uint32_t>(assignRare);
-  CVGAME_SEND(sendWrapped, request);
+  sendWrapped(bytesOf(request));
 }
 
 bool TeamManager_Client::requestJoinTeam(const bxMPID& tid, const std::string& password) {
@@ -53,9 +52,7 @@ bool TeamManager_Client::requestJoinTeam(const bxMPID& tid, const std::string& p
   msg::TeamRequestJoin request;
   request.tid = wireId(tid);
   setText(request.password, password);
-  msg::Bytes bytes;
-  msg::encode(request, bytes);
-  return sendWrapped(bytes.data(), bytes.size());
+  return sendWrapped(bytesOf(request));
 }
 
 namespace {
@@ -75,30 +72,29 @@ Request tidByteRequest(uint32_t dbid, const zephrin::Team& team, uint8_t value) 
 void TeamManager_Client::requestLeaveTeam() {
   zephrin::Team* team = localTeam();
   if (team == nullptr) return;
-  CVGAME_SEND(sendVia1053, tidByteRequest<msg::TeamRequestLeave>(
-                               localDatabaseId(), *team, world_->teamIndex(*localPlayer())));
+  sendVia1053(bytesOf(tidByteRequest<msg::TeamRequestLeave>(localDatabaseId(), *team,
+                                                            world_->teamIndex(*localPlayer()))));
 }
 
 void TeamManager_Client::requestChangeCaptain(uint8_t slot) {
   if (!localPlayerIsCaptain() || slot >= zephrin::kMaxTeamMemberCount) return;
   zephrin::Team* team = localTeam();
   if (slot == team->_cCaptain) return;
-  CVGAME_SEND(sendVia1053,
-              tidByteRequest<msg::TeamRequestChangeCaptain>(localDatabaseId(), *team, slot));
+  sendVia1053(
+      bytesOf(tidByteRequest<msg::TeamRequestChangeCaptain>(localDatabaseId(), *team, slot)));
 }
 
 void TeamManager_Client::requestKickMember(uint8_t slot) {
   if (!localPlayerIsCaptain() || slot >= zephrin::kMaxTeamMemberCount) return;
   zephrin::Team* team = localTeam();
   if (slot == team->_cCaptain) return;
-  CVGAME_SEND(sendVia1053,
-              tidByteRequest<msg::TeamRequestKickMember>(localDatabaseId(), *team, slot));
+  sendVia1053(bytesOf(tidByteRequest<msg::TeamRequestKickMember>(localDatabaseId(), *team, slot)));
 }
 
 void TeamManager_Client::requestShowTeamName(bool show) {
   if (!localPlayerIsCaptain()) return;
-  CVGAME_SEND(sendVia1053, tidByteRequest<msg::TeamRequestShowName>(localDatabaseId(), *localTeam(),
-                                                                    show ? 1 : 0));
+  sendVia1053(bytesOf(
+      tidByteRequest<msg::TeamRequestShowName>(localDatabaseId(), *localTeam(), show ? 1 : 0)));
 }
 
 void TeamManager_Client::requestInvitePlayer(const std::string& name, bool toggle) {
@@ -126,7 +122,7 @@ void TeamManager_Client::requestInvitePlayer(const std::string& name, bool toggl
   request.head.dbid = localDatabaseId();
   request.tid = wireId(own->_MPID);
   setText(request.name_, name);
-  CVGAME_SEND(sendVia1053, request);
+  sendVia1053(bytesOf(request));
   steps::hintWith(*world_, "REQUEST_INVITE_PLAYER_TEAM", name);
 }
 
@@ -137,7 +133,7 @@ void TeamManager_Client::requestInviteRequest(const std::string& name) {
   request.head.dbid = localDatabaseId();
   request.tid = wireId(team->_MPID);
   setText(request.name_, name);
-  CVGAME_SEND(sendVia1053, request);
+  sendVia1053(bytesOf(request));
 }
 
 namespace {
@@ -157,31 +153,31 @@ void TeamManager_Client::acceptInvite(const bxMPID& tid, const std::string& name
   TeamCharacter* user = localPlayer();
   if (user == nullptr) return;
   const uint32_t dbid = localDatabaseId();
-  CVGAME_SEND(sendVia1053,
-              twoNamesRequest<msg::TeamRequestAcceptInvite>(dbid, name, world_->name(*user)));
+  sendVia1053(
+      bytesOf(twoNamesRequest<msg::TeamRequestAcceptInvite>(dbid, name, world_->name(*user))));
   msg::TeamRequestAcceptInviteJoin join;
   join.head.dbid = dbid;
   join.tid = wireId(tid);
-  CVGAME_SEND(sendWrapped, join);
+  sendWrapped(bytesOf(join));
 }
 
 void TeamManager_Client::refuesInvite(const std::string& name) {
   TeamCharacter* user = localPlayer();
   if (user == nullptr) return;
-  CVGAME_SEND(sendVia1053, twoNamesRequest<msg::TeamRequestRefuseInvite>(localDatabaseId(), name,
-                                                                         world_->name(*user)));
+  sendVia1053(bytesOf(
+      twoNamesRequest<msg::TeamRequestRefuseInvite>(localDatabaseId(), name, world_->name(*user))));
 }
 
 void TeamManager_Client::acceptInviteRequest(const std::string& first, const std::string& second) {
   if (localPlayer() == nullptr) return;
-  CVGAME_SEND(sendVia1053, twoNamesRequest<msg::TeamRequestAcceptInviteRequest>(localDatabaseId(),
-                                                                                first, second));
+  sendVia1053(bytesOf(
+      twoNamesRequest<msg::TeamRequestAcceptInviteRequest>(localDatabaseId(), first, second)));
 }
 
 void TeamManager_Client::refuseInviteRequest(const std::string& first, const std::string& second) {
   if (localPlayer() == nullptr) return;
-  CVGAME_SEND(sendVia1053, twoNamesRequest<msg::TeamRequestRefuseInviteRequest>(localDatabaseId(),
-                                                                                first, second));
+  sendVia1053(bytesOf(
+      twoNamesRequest<msg::TeamRequestRefuseInviteRequest>(localDatabaseId(), first, second)));
 }
 
 void TeamManager_Client::requestSetTeamName(const std::string& name) {
@@ -190,7 +186,7 @@ void TeamManager_Client::requestSetTeamName(const std::string& name) {
   request.head.dbid = localDatabaseId();
   request.tid = wireId(localTeam()->_MPID);
   setText(request.name, name);
-  CVGAME_SEND(sendVia1053, request);
+  sendVia1053(bytesOf(request));
 }
 
 void TeamManager_Client::requestSetTeamPassword(const std::string& password) {
@@ -199,7 +195,7 @@ void TeamManager_Client::requestSetTeamPassword(const std::string& password) {
   request.head.dbid = localDatabaseId();
   request.tid = wireId(localTeam()->_MPID);
   setText(request.password, password);
-  CVGAME_SEND(sendVia1053, request);
+  sendVia1053(bytesOf(request));
 }
 
 namespace {
@@ -218,20 +214,20 @@ Request settingRequest(uint32_t dbid, const zephrin::Team& team, int32_t value) 
 // The values go out as they are: the server tests their range.
 void TeamManager_Client::requestSetLootMode(int32_t value) {
   if (!localPlayerIsCaptain()) return;
-  CVGAME_SEND(sendVia1053,
-              settingRequest<msg::TeamRequestSetLootMode>(localDatabaseId(), *localTeam(), value));
+  sendVia1053(
+      bytesOf(settingRequest<msg::TeamRequestSetLootMode>(localDatabaseId(), *localTeam(), value)));
 }
 
 void TeamManager_Client::requestSetAssignMode(int32_t value) {
   if (!localPlayerIsCaptain()) return;
-  CVGAME_SEND(sendVia1053, settingRequest<msg::TeamRequestSetAssignMode>(localDatabaseId(),
-                                                                         *localTeam(), value));
+  sendVia1053(bytesOf(
+      settingRequest<msg::TeamRequestSetAssignMode>(localDatabaseId(), *localTeam(), value)));
 }
 
 void TeamManager_Client::requestSetAssignRare(int32_t value) {
   if (!localPlayerIsCaptain()) return;
-  CVGAME_SEND(sendVia1053, settingRequest<msg::TeamRequestSetAssignRare>(localDatabaseId(),
-                                                                         *localTeam(), value));
+  sendVia1053(bytesOf(
+      settingRequest<msg::TeamRequestSetAssignRare>(localDatabaseId(), *localTeam(), value)));
 }
 
 void TeamManager_Client::requestTeamInfo(uint32_t first, uint32_t second) {
@@ -240,7 +236,7 @@ void TeamManager_Client::requestTeamInfo(uint32_t first, uint32_t second) {
   request.head.dbid = localDatabaseId();
   request.first = first;
   request.second = second;
-  CVGAME_SEND(sendVia1053, request);
+  sendVia1053(bytesOf(request));
 }
 
 namespace {
@@ -256,16 +252,28 @@ Request callRequest(uint32_t dbid, uint8_t slot) {
 }  // namespace
 
 // The summons need a team and a slot of it.
-#define CVGAME_CALL_REQUEST(Method, Request)                                           \
-  void TeamManager_Client::Method(uint8_t slot) {                                      \
-    if (localPlayerTeam() == bxMPID{} || slot >= zephrin::kMaxTeamMemberCount) return; \
-    CVGAME_SEND(sendVia1053, callRequest<msg::Request>(localDatabaseId(), slot));      \
-  }
-CVGAME_CALL_REQUEST(requestCallMember, TeamRequestCallMember)
-CVGAME_CALL_REQUEST(sendMemberInCallState, TeamRequestMemberInCallState)
-CVGAME_CALL_REQUEST(acceptMemberCall, TeamRequestAcceptCall)
-CVGAME_CALL_REQUEST(refuseMemberCall, TeamRequestRefuseCall)
-#undef CVGAME_CALL_REQUEST
-#undef CVGAME_SEND
+bool TeamManager_Client::maySummon(uint8_t slot) const {
+  return localPlayerTeam() != bxMPID{} && slot < zephrin::kMaxTeamMemberCount;
+}
+
+void TeamManager_Client::requestCallMember(uint8_t slot) {
+  if (maySummon(slot))
+    sendVia1053(bytesOf(callRequest<msg::TeamRequestCallMember>(localDatabaseId(), slot)));
+}
+
+void TeamManager_Client::sendMemberInCallState(uint8_t slot) {
+  if (maySummon(slot))
+    sendVia1053(bytesOf(callRequest<msg::TeamRequestMemberInCallState>(localDatabaseId(), slot)));
+}
+
+void TeamManager_Client::acceptMemberCall(uint8_t slot) {
+  if (maySummon(slot))
+    sendVia1053(bytesOf(callRequest<msg::TeamRequestAcceptCall>(localDatabaseId(), slot)));
+}
+
+void TeamManager_Client::refuseMemberCall(uint8_t slot) {
+  if (maySummon(slot))
+    sendVia1053(bytesOf(callRequest<msg::TeamRequestRefuseCall>(localDatabaseId(), slot)));
+}
 
 }  // namespace cvgame::team

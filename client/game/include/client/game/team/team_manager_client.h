@@ -8,6 +8,7 @@
 // around it comes through a TeamWorld. Main thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "orvix/kernel/bx_mpid.h"
 #include "zephrin/team_manager.h"
@@ -208,8 +209,10 @@ class TeamManager_Client : public zephrin::TeamManager_Local {
   zephrin::Team* teamInSight(const msg::Mpid& tid, const char* handler, int& result);
   // The head of the requests.
   uint32_t localDatabaseId() const;
-  bool sendVia1053(const void* bytes, size_t length);
-  bool sendWrapped(const void* bytes, size_t length);
+  bool sendVia1053(const std::vector<uint8_t>& bytes);
+  bool sendWrapped(const std::vector<uint8_t>& bytes);
+  // A summons request may go: the local player has a team, the slot is 0..4.
+  bool maySummon(uint8_t slot) const;
 
   TeamWorld* world_ = nullptr;
   bool handlersRegistered_ = false;
