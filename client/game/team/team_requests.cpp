@@ -252,28 +252,23 @@ Request callRequest(uint32_t dbid, uint8_t slot) {
 }  // namespace
 
 // The summons need a team and a slot of it.
-bool TeamManager_Client::maySummon(uint8_t slot) const {
-  return localPlayerTeam() != bxMPID{} && slot < zephrin::kMaxTeamMemberCount;
+template <class Request>
+void TeamManager_Client::sendSummons(uint8_t slot) {
+  if (localPlayerTeam() == bxMPID{} || slot >= zephrin::kMaxTeamMemberCount) return;
+  sendVia1053(bytesOf(callRequest<Request>(localDatabaseId(), slot)));
 }
 
 void TeamManager_Client::requestCallMember(uint8_t slot) {
-  if (maySummon(slot))
-    sendVia1053(bytesOf(callRequest<msg::TeamRequestCallMember>(localDatabaseId(), slot)));
+  sendSummons<msg::TeamRequestCallMember>(slot);
 }
-
 void TeamManager_Client::sendMemberInCallState(uint8_t slot) {
-  if (maySummon(slot))
-    sendVia1053(bytesOf(callRequest<msg::TeamRequestMemberInCallState>(localDatabaseId(), slot)));
+  sendSummons<msg::TeamRequestMemberInCallState>(slot);
 }
-
 void TeamManager_Client::acceptMemberCall(uint8_t slot) {
-  if (maySummon(slot))
-    sendVia1053(bytesOf(callRequest<msg::TeamRequestAcceptCall>(localDatabaseId(), slot)));
+  sendSummons<msg::TeamRequestAcceptCall>(slot);
 }
-
 void TeamManager_Client::refuseMemberCall(uint8_t slot) {
-  if (maySummon(slot))
-    sendVia1053(bytesOf(callRequest<msg::TeamRequestRefuseCall>(localDatabaseId(), slot)));
+  sendSummons<msg::TeamRequestRefuseCall>(slot);
 }
 
 }  // namespace cvgame::team

@@ -211,8 +211,10 @@ class TeamManager_Client : public zephrin::TeamManager_Local {
   uint32_t localDatabaseId() const;
   bool sendVia1053(const std::vector<uint8_t>& bytes);
   bool sendWrapped(const std::vector<uint8_t>& bytes);
-  // A summons request may go: the local player has a team, the slot is 0..4.
-  bool maySummon(uint8_t slot) const;
+  // A summons request of the slot, when the local player has a team and
+  // the slot is 0..4 (team_requests.cpp).
+  template <class Request>
+  void sendSummons(uint8_t slot);
 
   TeamWorld* world_ = nullptr;
   bool handlersRegistered_ = false;
