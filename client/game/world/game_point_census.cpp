@@ -128,6 +128,7 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgTradePlayer", "trade between players"},
     {"CQuestManage", "the quest log"},
     {"DlgPlayerPopMenu", "the player popup menu"},
+    {"DlgTeamHeadIcon", "team portraits and head icons"},
     {"DlgWait", "the cast and wait bar"},
 };
 
