@@ -22,10 +22,12 @@ class GameFuzzWorld {
   }
   // dialogs: the game's dialog port (its own, answering neutrally, when
   // null); connection: the one it sends through (the recording one when
-  // null); console: the GM console's targets (the client's own when null).
+  // null); console: the GM console's targets (the client's own when null);
+  // teams: the client's team manager (none when null).
   cvgame::world::CGame& reset(cvgame::world::GameDialogPort* dialogs = nullptr,
                               cvgame::net::CClientNetIO* connection = nullptr,
-                              cvgame::world::GmConsoleTargets* console = nullptr) {
+                              cvgame::world::GmConsoleTargets* console = nullptr,
+                              cvgame::team::TeamManager_Client* teams = nullptr) {
     game_.reset();
     goodsLists_ = std::make_unique<cvdata::GoodsListManager>();
     client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
@@ -38,6 +40,7 @@ class GameFuzzWorld {
     services.loading = &loading_;
     services.goodsLists = goodsLists_.get();
     services.dialogPort = dialogs;
+    services.teams = teams;
     services.tickMs = [] { return 1000u; };
     services.levelOf = [](int32_t mapId) -> std::optional<cvgame::world::LevelInfo> {
       if (mapId == 1) return cvgame::world::LevelInfo{"/scene/world.xml", false, 0.0f};

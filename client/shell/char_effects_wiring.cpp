@@ -15,8 +15,10 @@
 #include "client/characters/display_figure.h"
 #include "client/data/effect_res.h"
 #include "client/data/sound_db.h"
+#include "client/game/team/team_manager_client.h"
 #include "client/game/world/game.h"
 #include "client/game/world/keyboard.h"
+#include "client/shell/client_globals.h"
 #include "client/shell/footprint_decal.h"
 #include "client/shell/skill_book_hooks.h"
 #include "client/view/my_view.h"
@@ -104,6 +106,13 @@ class ClientCharEffects : public client::characters::CharEffects {
 
 class ClientKindPoints : public client::characters::CharKindPoints {
  public:
+  // A player's HP, MP or EP (4 bytes each) into its member record.
+  void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member, uint8_t property,
+                           int32_t value) override {
+    if (cvgame::team::TeamManager_Client* teams = ClientTeamManager())
+      teams->updateTeamMemberPro(team, member, property, reinterpret_cast<const uint8_t*>(&value),
+                                 sizeof value);
+  }
   // At the model's anchor of the position code, scaled by the look's
   // model scale, under the transform that shows the character; code 4 at
   // that transform's matrix instead.

@@ -29,6 +29,7 @@
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
+#include "client/shell/team_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
@@ -213,6 +214,7 @@ void WireGameObject(client::view::MyView& view) {
   WireItemTargets();
   WireSkillBookHooks();
   WireKeyboard(view);
+  WireTeams();
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();
   view.setGameFactory(

@@ -37,6 +37,7 @@ void NetworkSeeds();
 void LootSeeds();
 // Chat and GM console lines, and the GM requests (chat_line_seeds.cpp).
 void ChatLineSeeds();
+void TeamSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
 void GameLogicSeeds();
 // The launcher's link records and shared blocks (launcher_link_seeds.cpp).

@@ -354,7 +354,14 @@ CClientCharBase* CClientCharBase::getTargetObj() {
   return characterWorld().LookupChar(TargetID);
 }
 
-void CClientCharBase::setTeamMPID(const orvix::kernel::bxMPID& id) { _mpidTeamLocal = id; }
+void CClientCharBase::setTeamMPID(const orvix::kernel::bxMPID& id) {
+  _mpidTeamLocal = id;
+  // The same-team flag: a team, and the local player's own.
+  CClientCharBase* user = characterWorld().GetUser();
+  const orvix::kernel::bxMPID userTeam =
+      user == this ? id : (user != nullptr ? user->_mpidTeamLocal : orvix::kernel::bxMPID{});
+  _bSameTeamAsUser = id != orvix::kernel::bxMPID{} && id == userTeam ? 1 : 0;
+}
 
 void CClientCharBase::setSex(int32_t sex) {
   if (Sex != static_cast<int8_t>(sex)) Sex = static_cast<int8_t>(sex);

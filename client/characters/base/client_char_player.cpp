@@ -76,7 +76,9 @@ void CClientCharPlayer::setLevel(int32_t level) {
 
 void CClientCharPlayer::writeTeamProperty(uint8_t property, int32_t value) {
   if (!_bSameTeamAsUser) return;
-  charKindPoints().updateTeamMemberPro(_mpidTeam, _cTeamMemberIndex, property, value);
+  // The record of the character's slot in its local team.
+  charKindPoints().updateTeamMemberPro(_mpidTeamLocal, static_cast<uint8_t>(_cTeamIndex), property,
+                                       value);
 }
 
 void CClientCharPlayer::setHP(int32_t value) {

@@ -21,6 +21,7 @@
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_request_messages.h"
+#include "client/game/messages/team_messages.h"
 #include "client/game/messages/trade_messages.h"
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
@@ -407,7 +408,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
         reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeTeamRequest,
-        reencodeMarriage, reencodeGm}) {
+        reencodeMarriage, reencodeGm, reencodeTeam}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

@@ -9,6 +9,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/level/level_env_link.h"
+#include "game_team_world.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/msgbox.h"
@@ -113,10 +114,12 @@ CGame::CGame(GameServices services) : services_(std::move(services)) {
       [this](uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length) {
         return handleMessage(id, info, message, length);
       });
+  attachTeamWorld(*this, services_);
   setScriptGlobal(true);
 }
 
 CGame::~CGame() {
+  detachTeamWorld(*this);
   // The question box's answers would reach a game that is gone.
   if (orvix::engine::CMsgBox* box = resurrectionQuestion())
     orvix::engine::CDlgMgr::instance().destroyDialog(box);

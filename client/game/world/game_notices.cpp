@@ -31,6 +31,10 @@ std::string GameNotices::text(const char* key) {
 
 void GameNotices::hint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
 
+bool GameNotices::filteredName(const std::string& name) {
+  return cvdata::StringRes::instance().hasFilteredKeyword(name, true, true, true, true);
+}
+
 void GameNotices::formattedHint(const char* key, std::span<const cvdata::FormatArg> values) {
   cvdata::StringRes::instance().showHintFormatted(key, values);
 }

@@ -100,7 +100,6 @@ constexpr PartEntry kDialogParts[] = {
     {"ScriptObjects", "the script objects"},
     {"SpeechBubbles", "the speech bubbles"},
     {"StringRes", "the string table's hints"},
-    {"TeamManager_Client", "teams"},
     {"Tooltip", "the tooltips"},
 };
 
@@ -132,6 +131,7 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CQuestManage", "the quest log"},
     {"ClientHome", "housing"},
     {"DlgPlayerPopMenu", "the player popup menu"},
+    {"DlgTeamHeadIcon", "team portraits and head icons"},
     {"DlgWait", "the cast and wait bar"},
 };
 

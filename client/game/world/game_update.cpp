@@ -6,6 +6,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/game/level/level_env_link.h"
 #include "client/game/net/client_net_io.h"
+#include "client/game/team/team_manager_client.h"
 #include "client/game/world/game.h"
 #include "client/scripts/script_values.h"
 #include "orvix/engine/group.h"
@@ -182,7 +183,8 @@ void CGame::update(uint32_t tickMs, float dt) {
   }
   // 11. The team manager.
   step(11);
-  if (points != nullptr) points->dialogs.call("TeamManager_Client", "update");
+  if (services_.teams != nullptr)
+    services_.teams->update(dt > 0.0f ? static_cast<uint32_t>(dt * 1000.0) : 0);
   // 12. The pending action holds the rest of the frame.
   step(12);
   if (updatePendingAction(dt)) return;

@@ -479,17 +479,38 @@ function SKILLEFFECT.makeDesc(id, level, mode)
   return string.format('Skill %d level %d', id, level)
 end
 
--- The team manager's script table: every function the program calls on it
--- logs its name and arguments ("TeamManager.onJoinTeam(...)") and answers
--- nothing; the sample has no team dialog yet.
-TeamManager = setmetatable(TeamManager or {}, {__index = function(manager, name)
-  local logged = function(...)
-    local values = {}
-    for i = 1, select('#', ...) do
-      values[i] = tostring((select(i, ...)))
-    end
-    LogInfo('TeamManager.' .. name .. '(' .. table.concat(values, ', ') .. ')\r\n')
+-- The team manager's script table: the sample has no team dialog yet, so
+-- every function the program calls on it logs its name and its arguments
+-- (a member by its name) and answers nothing, so that a run shows what the
+-- team messages told the scripts. A name not listed here logs the same way.
+TeamManager = TeamManager or {}
+local function TeamArgumentText(value)
+  if type(value) == 'userdata' then
+    local ok, name = pcall(function() return value._sName end)
+    if ok and name then return 'member ' .. name end
   end
+  return tostring(value)
+end
+local function LoggedTeamCall(name)
+  return function(...)
+    local parts = {}
+    for i = 1, select('#', ...) do parts[#parts + 1] = TeamArgumentText((select(i, ...))) end
+    LogInfo('[sample] TeamManager.' .. name .. '(' .. table.concat(parts, ', ') .. ')\r\n')
+  end
+end
+for _, name in ipairs({'showHideTeamDlg', 'refreshDlg', 'onJoinTeam', 'onLeaveTeam',
+    'requestCreateTeam', 'requestJoinPlayerTeam', 'setTeamName', 'onInviteRequest',
+    'onAcceptInviteRequest', 'onRefuseInviteRequest', 'onRefuseInvite', 'onInvitePlayerOk',
+    'onMemberInBattle', 'onMemberInCallState', 'onMemberRefuseCall', 'setAssignMode',
+    'setLootMode', 'setAssignRare', 'onAddMember', 'addMemberInfo', 'delMemberInfo',
+    'popMemberFront', 'onInvite', 'onMemberCallRequest',
+    'updateTeamInfoBegin', 'addTeamInfo', 'updateTeamInfoEnd'}) do
+  TeamManager[name] = LoggedTeamCall(name)
+end
+-- A member out of sight and short of its maximum comes every frame: not logged.
+function TeamManager.updateMemberInfo(member) end
+setmetatable(TeamManager, {__index = function(manager, name)
+  local logged = LoggedTeamCall(name)
   rawset(manager, name, logged)
   return logged
 end})

@@ -107,8 +107,8 @@ TEST_F(CharPlayerTest, SettersClampAboveOnlyAndWriteTheTeamRecord) {
     p.MaxMP = 60;
     p.MaxEP = 40;
     p._bSameTeamAsUser = inTeam;
-    p._mpidTeam = bxMPID(9, 0);
-    p._cTeamMemberIndex = 3;
+    p._mpidTeamLocal = bxMPID(9, 0);
+    p._cTeamIndex = 3;
     CClientCharBase& base = p;
     for (const Case& k : cases) {
       (base.*k.set)(k.value);
@@ -119,6 +119,29 @@ TEST_F(CharPlayerTest, SettersClampAboveOnlyAndWriteTheTeamRecord) {
       EXPECT_EQ(points_.take(), expected) << k.property;
     }
   }
+}
+
+TEST_F(CharPlayerTest, TeamHandleSetsTheSameTeamFlagAgainstTheLocalPlayer) {
+  CClientCharPlayer me(0);
+  CClientCharPlayer other(0);
+  world_.user = &me;
+  me.setTeamMPID(bxMPID(5, 1));
+  EXPECT_EQ(me._bSameTeamAsUser, 1);
+  struct Case {
+    bxMPID team;
+    uint8_t same;
+  } cases[] = {{bxMPID(5, 1), 1}, {bxMPID(6, 1), 0}, {bxMPID{}, 0}};
+  for (const Case& c : cases) {
+    other.setTeamMPID(c.team);
+    EXPECT_EQ(other._mpidTeamLocal, c.team);
+    EXPECT_EQ(other._bSameTeamAsUser, c.same) << c.team.key;
+  }
+  // Without a team the local player is in no one's team.
+  me.setTeamMPID(bxMPID{});
+  EXPECT_EQ(me._bSameTeamAsUser, 0);
+  other.setTeamMPID(bxMPID{});
+  EXPECT_EQ(other._bSameTeamAsUser, 0);
+  world_.user = nullptr;
 }
 
 TEST_F(CharPlayerTest, SettersTellTheTargetPortraits) {

@@ -3,6 +3,7 @@
 // team, its buffs, its wire form (decode), its property updates by type
 // number (setPro) and the recovery of HP, MP and EP between server updates.
 #include <cstdint>
+#include <vector>
 
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
@@ -98,6 +99,9 @@ class TeamMember {
   // Fills the member from a wire record with its buff entries; the bytes
   // used, or -1 with an Error line (fields read so far stay).
   int32_t decode(const uint8_t* data, uint32_t size);
+  // Appends the member's wire record: the head, then its non-empty buffs
+  // in slot order; decode reads it back.
+  void encode(std::vector<uint8_t>& out) const;
 
   // Stores the buff in the slot its _nIndex names; false with an Error line
   // for an index outside 1..100.

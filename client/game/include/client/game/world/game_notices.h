@@ -45,6 +45,9 @@ class GameNotices {
   // flag; stopped and cleared.
   virtual void startCountdown(const std::string& text, int32_t seconds, int32_t flag);
   virtual void stopCountdown();
+  // True when a name holds a filtered keyword or character (every check
+  // of the string table's filter); that filter's box is then shown.
+  virtual bool filteredName(const std::string& name);
 
   // Formatted hint with the values in order.
   template <class... Values>

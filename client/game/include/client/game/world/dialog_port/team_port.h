@@ -3,16 +3,19 @@
 // icons, the friends' temporary list, the GM hint and the wedding dialogs.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "client/game/world/dialog_port/dialog_port_group.h"
+#include "zephrin/team_member.h"
 
 namespace cvgame::world {
 
 // The calls of the team portraits (CDlgTeamPortrait), the friends dialog
 // (CDlgSoce_Friend), the game hints (CGameHint), the wedding time table
 // (CDlgWeddingTimeTable), the input box (CInputBox) and the quest dialog
-// (CDlgQuest) that the team and marriage messages make.
+// (CDlgQuest) that the team and marriage messages make, and the team
+// head-icon dialog (DlgTeamHeadIcon) that the team manager sets.
 class TeamPort : public DialogPortGroup {
  public:
   // Shows the user's team again in the portraits.
@@ -54,6 +57,12 @@ class TeamPort : public DialogPortGroup {
     return false;
   }
   virtual void hideQuestDialog() { absent("CDlgQuest", "hide"); }
+  // The team head-icon dialog's eight marks (the local team's, or eight
+  // empty ones when the local player leaves its team).
+  virtual void setTeamHeadIcons(std::span<const zephrin::HeadIconTarget, 8> marks) {
+    (void)marks;
+    absent("DlgTeamHeadIcon", "setHeadIcons");
+  }
 };
 
 }  // namespace cvgame::world
