@@ -18,16 +18,16 @@ void TeamAnswer::write(MessageWriter& w) const {
   w.u16(code);
 }
 
-bool TeamCreate::read(MessageReader& r) { return readMpid(r, creator) && readMpid(r, team); }
-void TeamCreate::write(MessageWriter& w) const {
+bool PlayerTeamCreate::read(MessageReader& r) { return readMpid(r, creator) && readMpid(r, team); }
+void PlayerTeamCreate::write(MessageWriter& w) const {
   writeMpid(w, creator);
   writeMpid(w, team);
 }
 
-bool TeamInfo::read(MessageReader& r) {
+bool PlayerTeamInfo::read(MessageReader& r) {
   return readMpid(r, player) && readMpid(r, team) && r.u8(unread) && r.u8(announce);
 }
-void TeamInfo::write(MessageWriter& w) const {
+void PlayerTeamInfo::write(MessageWriter& w) const {
   writeMpid(w, player);
   writeMpid(w, team);
   w.u8(unread);
@@ -75,7 +75,7 @@ void OthersHp::write(MessageWriter& w) const {
 
 namespace {
 
-using TeamRequestMessages = MessageList<TeamRequest, TeamAnswer, TeamCreate, TeamInfo,
+using TeamRequestMessages = MessageList<TeamRequest, TeamAnswer, PlayerTeamCreate, PlayerTeamInfo,
                                         TeamAddPlayer, TeamLeave, TeamName, TeamMessage, OthersHp>;
 
 }  // namespace
@@ -90,8 +90,8 @@ bool reencodeTeamRequest(uint16_t id, const uint8_t* data, uint32_t length, Byte
   template void encode<M>(const M&, Bytes&);
 CVGAME_MESSAGE(TeamRequest)
 CVGAME_MESSAGE(TeamAnswer)
-CVGAME_MESSAGE(TeamCreate)
-CVGAME_MESSAGE(TeamInfo)
+CVGAME_MESSAGE(PlayerTeamCreate)
+CVGAME_MESSAGE(PlayerTeamInfo)
 CVGAME_MESSAGE(TeamAddPlayer)
 CVGAME_MESSAGE(TeamLeave)
 CVGAME_MESSAGE(TeamName)

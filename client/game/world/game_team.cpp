@@ -187,7 +187,7 @@ int CGame::OnA2CTeamRequest(orvix::netio::NetInfo*, const uint8_t* message, uint
 }
 
 int CGame::OnA2CTeamCreate(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
-  cvgame::msg::TeamCreate record;
+  cvgame::msg::PlayerTeamCreate record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   CClientCharPlayer* creator = LookupPlayer(toMpid(record.creator));
   if (creator == nullptr) return 0;
@@ -228,7 +228,7 @@ void CGame::refreshTeamMembers(zephrin::Team& team, bool enterAsFriends) {
 }
 
 int CGame::OnA2CTeamInfo(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
-  cvgame::msg::TeamInfo record;
+  cvgame::msg::PlayerTeamInfo record;
   if (cvgame::msg::decode(message, length, record) < 0) return -1;
   CClientCharPlayer* player = LookupPlayer(toMpid(record.player));
   if (player == nullptr) return 0;

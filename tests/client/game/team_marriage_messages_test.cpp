@@ -27,9 +27,10 @@ std::vector<Sample> samples() {
   return {
       {"GMA2C_PLAYER_TEAMREQUEST", encoded(TeamRequest{.requester = who}), 10, true},
       {"GMC2A_PLAYER_TEAMANSWER", encoded(TeamAnswer{.requester = who, .code = 44}), 12, true},
-      {"GMA2C_PLAYER_TEAMCREATE", encoded(TeamCreate{.creator = who, .team = team}), 18, false},
-      {"GMA2C_PLAYER_TEAMINFO", encoded(TeamInfo{.player = who, .team = team, .announce = 1}), 20,
+      {"GMA2C_PLAYER_TEAMCREATE", encoded(PlayerTeamCreate{.creator = who, .team = team}), 18,
        false},
+      {"GMA2C_PLAYER_TEAMINFO", encoded(PlayerTeamInfo{.player = who, .team = team, .announce = 1}),
+       20, false},
       {"GMA2C_PLAYER_TEAMADDPLAYER", encoded(TeamAddPlayer{.team = team, .member = who}), 20, true},
       {"GMA2C_PLAYER_TEAMLEAVE", encoded(TeamLeave{.team = team, .member = who, .kind = -1}), 20,
        false},

@@ -173,7 +173,7 @@ TEST_F(GameTeamMessagesTest, ABlacklistedAMissingOrACutRequesterGetsNoBoxAndNoAn
 TEST_F(GameTeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesForTheUsersTeam) {
   zephrin::Team* record = team(kTeamId, {{0, me_}});
   record->setName("old name");
-  ASSERT_EQ(handle(msgs::TeamCreate{.creator = wire(me_->MPID), .team = wire(kTeamId)}), 0);
+  ASSERT_EQ(handle(msgs::PlayerTeamCreate{.creator = wire(me_->MPID), .team = wire(kTeamId)}), 0);
   EXPECT_STREQ(record->getName(), "");
   EXPECT_EQ(noted("labels"), Lines{"labels me teamLabel"});
   EXPECT_EQ(shown(), Lines{"hint TEAM_CREATE"});
@@ -182,13 +182,16 @@ TEST_F(GameTeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesFor
   // Another's team: the label only.
   clearSeen();
   zephrin::Team* other = team(bxMPID{72, 1}, {{0, ann_}});
-  ASSERT_EQ(handle(msgs::TeamCreate{.creator = wire(ann_->MPID), .team = wire(other->_MPID)}), 0);
+  ASSERT_EQ(handle(msgs::PlayerTeamCreate{.creator = wire(ann_->MPID), .team = wire(other->_MPID)}),
+            0);
   EXPECT_EQ(noted("labels"), Lines{"labels ann teamLabel"});
   EXPECT_TRUE(shown().empty());
   // A missing creator, or a cut message: nothing.
   clearSeen();
-  EXPECT_EQ(handle(msgs::TeamCreate{.creator = wire(bxMPID{99, 1}), .team = wire(kTeamId)}), 0);
-  EXPECT_EQ(handleCut(msgs::TeamCreate{.creator = wire(me_->MPID), .team = wire(kTeamId)}, 17), -1);
+  EXPECT_EQ(handle(msgs::PlayerTeamCreate{.creator = wire(bxMPID{99, 1}), .team = wire(kTeamId)}),
+            0);
+  EXPECT_EQ(
+      handleCut(msgs::PlayerTeamCreate{.creator = wire(me_->MPID), .team = wire(kTeamId)}, 17), -1);
   EXPECT_TRUE(noted("labels").empty());
   EXPECT_TRUE(shown().empty());
 }
@@ -197,9 +200,10 @@ TEST_F(GameTeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesFor
 // the name and label steps (nothing is written through the empty record).
 TEST_F(GameTeamMessagesTest, ATeamWithoutARecordSkipsTheNameAndLabelSteps) {
   const bxMPID unknown{73, 1};
-  EXPECT_EQ(handle(msgs::TeamCreate{.creator = wire(ann_->MPID), .team = wire(unknown)}), 0);
-  EXPECT_EQ(
-      handle(msgs::TeamInfo{.player = wire(ann_->MPID), .team = wire(unknown), .announce = 1}), 0);
+  EXPECT_EQ(handle(msgs::PlayerTeamCreate{.creator = wire(ann_->MPID), .team = wire(unknown)}), 0);
+  EXPECT_EQ(handle(msgs::PlayerTeamInfo{
+                .player = wire(ann_->MPID), .team = wire(unknown), .announce = 1}),
+            0);
   ASSERT_EQ(game_->m_mapTeam.count(unknown), 1u);
   EXPECT_EQ(game_->m_mapTeam.at(unknown), nullptr);
   EXPECT_TRUE(noted("labels").empty());
@@ -234,7 +238,7 @@ TEST_F(GameTeamMessagesTest,
     SCOPED_TRACE(c.name);
     run(c.back ? "BACK_TO_TEAM = true" : "BACK_TO_TEAM = false");
     clearSeen();
-    ASSERT_EQ(handle(msgs::TeamInfo{
+    ASSERT_EQ(handle(msgs::PlayerTeamInfo{
                   .player = wire(c.player->MPID), .team = wire(kTeamId), .announce = c.announce}),
               0);
     EXPECT_EQ(shown(), c.hints);
@@ -251,13 +255,14 @@ TEST_F(GameTeamMessagesTest,
   // Another team's information gives the label only.
   clearSeen();
   team(bxMPID{72, 1}, {});
-  ASSERT_EQ(handle(msgs::TeamInfo{
+  ASSERT_EQ(handle(msgs::PlayerTeamInfo{
                 .player = wire(ann_->MPID), .team = wire(bxMPID{72, 1}), .announce = 1}),
             0);
   EXPECT_EQ(noted("labels"), Lines{"labels ann teamLabel"});
   EXPECT_TRUE(portCalls().empty());
   EXPECT_TRUE(shown().empty());
-  EXPECT_EQ(handleCut(msgs::TeamInfo{.player = wire(me_->MPID), .team = wire(kTeamId)}, 19), -1);
+  EXPECT_EQ(handleCut(msgs::PlayerTeamInfo{.player = wire(me_->MPID), .team = wire(kTeamId)}, 19),
+            -1);
 }
 
 TEST_F(GameTeamMessagesTest, AMemberAddedToTheUsersTeamIsAnnouncedAndRefreshed) {

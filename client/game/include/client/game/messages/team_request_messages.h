@@ -12,12 +12,12 @@
 namespace cvgame::msg {
 
 enum TeamRequestMessageId : uint16_t {
-  kTeamCreate = 86,
+  kPlayerTeamCreate = 86,
   kTeamRequest = 88,
   kTeamAnswer = 89,
   kTeamMessage = 90,
   kTeamAddPlayer = 91,
-  kTeamInfo = 92,
+  kPlayerTeamInfo = 92,
   kTeamLeave = 95,
   kTeamName = 99,
   kOthersHp = 289,
@@ -43,15 +43,15 @@ struct TeamAnswer {
 };
 
 // A player created a team (at least 18 bytes).
-struct TeamCreate {
-  CVGAME_MESSAGE_HEAD(kTeamCreate, "GMA2C_PLAYER_TEAMCREATE", false)
+struct PlayerTeamCreate {
+  CVGAME_MESSAGE_HEAD(kPlayerTeamCreate, "GMA2C_PLAYER_TEAMCREATE", false)
   Mpid creator;
   Mpid team;
 };
 
 // A player's team, with the flag that announces it (at least 20 bytes).
-struct TeamInfo {
-  CVGAME_MESSAGE_HEAD(kTeamInfo, "GMA2C_PLAYER_TEAMINFO", false)
+struct PlayerTeamInfo {
+  CVGAME_MESSAGE_HEAD(kPlayerTeamInfo, "GMA2C_PLAYER_TEAMINFO", false)
   Mpid player;
   Mpid team;
   uint8_t unread = 0;
