@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include <luabind/object.hpp>
+
 #include "client/characters/client_char_base.h"
 #include "client/characters/skill_book_hooks.h"
 #include "client/dialogs/character/skill_book.h"
@@ -106,6 +108,13 @@ client::characters::UserSkillRecord* BookSkillRecord() {
     book->learned().skillData(entry, record.skills[entry]);
   }
   return &record;
+}
+
+void RebuildSkillBookPage() {
+  CDlgSkill* book = CDlgSkill::Instance();
+  if (book == nullptr) return;
+  book->rebuildSkillList();
+  book->UpdatePage(luabind::object());
 }
 
 void WireSkillBookHooks() {

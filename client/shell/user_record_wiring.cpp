@@ -110,6 +110,16 @@ bool ClientUserDialogs::isSkillLearned(int32_t id, int32_t level) {
 int32_t ClientUserDialogs::skillKind(int32_t id, int32_t level) { return BookSkillKind(id, level); }
 client::characters::UserSkillRecord* ClientUserDialogs::skillRecord() { return BookSkillRecord(); }
 
+void ClientUserDialogs::refreshEquipDialog() {
+  client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
+  if (equip == nullptr) return UserDialogs::refreshEquipDialog();
+  const uint32_t first = equip->shownSet() * client::dialogs::kEquipPositions;
+  for (uint32_t position = 0; position < client::dialogs::kEquipPositions; ++position)
+    equip->updateCell(static_cast<uint8_t>(first + position), 0, false);
+}
+
+void ClientUserDialogs::refreshSkillBook() { RebuildSkillBookPage(); }
+
 void WireUserRecord() {
   static ClientUserDialogs dialogs;
   client::characters::setUserDialogs(&dialogs);

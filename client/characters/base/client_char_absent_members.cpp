@@ -104,7 +104,6 @@ int lastLoginTime(CClientCharUser&) {
   noteUser("getUserLastLogInTime", kVisitTimes);
   return 0;
 }
-void extDataOK(CClientCharUser&) { noteUser("luaExtDataOK", "the extended data report"); }
 
 using CharClass = luabind::class_<CClientCharBase, ActorLua>;
 using UserClass = luabind::class_<CClientCharUser, CClientCharPlayer>;
@@ -155,7 +154,6 @@ constexpr NeutralMember<CharClass> kCharMembers[] = {
 };
 
 constexpr NeutralMember<UserClass> kUserMembers[] = {
-    userMember<&extDataOK>("ClientUser.luaExtDataOK", "the extended data report"),
     userMember<&lastLogoutTime>("ClientUser.getUserLastLogoutTime",
                                 "the local player's log-in and log-out times"),
     userMember<&lastLoginTime>("ClientUser.getUserLastLogInTime",

@@ -132,6 +132,7 @@ luabind::scope clientUserScope() {
       .def("changeStateByActionSend", &changeStateByActionSend)
       .def("onChangePKMode", &onChangePKMode)
       .def("getEncourageState", &CClientCharUser::getEncourageState)
+      .def("luaExtDataOK", &CClientCharUser::luaExtDataOK)
       .def("requestLatestRankingChartByType", &CClientCharUser::requestLatestRankingChartByType);
   addUserAdapters(user);
   addUserMapAdapters(user);

@@ -253,6 +253,13 @@ uint32_t UserDialogs::vipPool(VipPool) {
   return 0;
 }
 
+void UserDialogs::refreshEquipLook() {
+  noteUnansweredDialog("RefreshEquip", "the worn equipment's look");
+}
+void UserDialogs::refreshEquipDialog() { noteUnansweredDialog(kEquip, "refreshEquipDialog"); }
+void UserDialogs::refreshPetDialog() { noteUnansweredDialog(kPets, "refreshPetDialog"); }
+void UserDialogs::refreshSkillBook() { noteUnansweredDialog(kSkillBook, "refreshSkillBook"); }
+
 namespace {
 UserDialogs g_silentDialogs;
 UserDialogs* g_dialogs = nullptr;

@@ -418,15 +418,87 @@ local function noteTheWorld(user)
                         tostring(selectNewCharIsMale())))
 end
 
-function OnIdle()
-  if SampleModelNoted then
-    return
+-- The characters' attribute groups, which the program reads and writes
+-- by name through "Attribute" with the types of gCEnumAttributeType: the
+-- sample keeps one, "EXTRA" (type 4), a table per character; a value
+-- never set reads as the program's default; the program knows the type
+-- once the sample has filled the user's group. The role's entry data end
+-- with its skill list (220): after it the sample fills the user's "EXTRA"
+-- with the maxima and EP the user holds and reports them once
+-- (luaExtDataOK), as a game's scripts do once they have loaded them; the
+-- skill book then lists the skills of the list.
+SampleExtra = {type = 4, groups = setmetatable({}, {__mode = 'k'}), listCame = false,
+               reported = false}
+
+local function extraGroup(unit, kind)
+  if unit == nil or kind ~= SampleExtra.type then
+    return nil
   end
+  local group = SampleExtra.groups[unit]
+  if group == nil then
+    group = {}
+    SampleExtra.groups[unit] = group
+  end
+  return group
+end
+
+Attribute = Attribute or {}
+function Attribute.luaGetEntityAttribute(unit, kind, key, default)
+  local group = extraGroup(unit, kind)
+  if group == nil or group[key] == nil then
+    return default
+  end
+  return group[key]
+end
+function Attribute.luaSetEntityAttribute(unit, kind, key, value)
+  local group = extraGroup(unit, kind)
+  if group ~= nil then
+    group[key] = value
+  end
+end
+function Attribute.luaAddEntityAttribute(unit, kind, key, delta)
+  local group = extraGroup(unit, kind)
+  if group ~= nil then
+    group[key] = (group[key] or 0) + delta
+  end
+end
+
+-- The skill list goes on to the skill book.
+if RegNMsgHandler ~= nil then
+  RegNMsgHandler(220, 'SampleExtra', function(message)
+    SampleExtra.listCame = true
+    return false
+  end)
+end
+
+-- The local player's script object; nil before the world entry.
+local function localUser()
   local actor = GetUser()
-  if actor == nil then
+  return actor ~= nil and actor._pUnit or nil
+end
+
+function SampleExtra.reportOnce()
+  local user = localUser()
+  if SampleExtra.reported or not SampleExtra.listCame or user == nil then
     return
   end
-  local user = actor._pUnit
+  SampleExtra.reported = true
+  -- The group's type is the program's to know from now on.
+  gCEnumAttributeType:push('EXTRA', SampleExtra.type)
+  local extra = {_nHPMax = user.MaxHP, _nMPMax = user.MaxMP, _nEPMax = user.MaxEP,
+                 _nRageMax = user.MaxRage, _nEP = user.EP}
+  for key, value in pairs(extra) do
+    Attribute.luaSetEntityAttribute(user, SampleExtra.type, key, value)
+  end
+  user:luaExtDataOK()
+end
+
+function OnIdle()
+  SampleExtra.reportOnce()
+  local user = localUser()
+  if SampleModelNoted or user == nil then
+    return
+  end
   if not SampleWorldNoted then
     SampleWorldNoted = true
     noteTheWorld(user)

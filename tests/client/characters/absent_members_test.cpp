@@ -73,7 +73,6 @@ TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
       {"ClientChar", "unMount", "u:unMount()", "false"},
       {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
       {"ClientUser", "getUserLastLogInTime", "u:getUserLastLogInTime()", "0"},
-      {"ClientUser", "luaExtDataOK", "u:luaExtDataOK()", "nothing"},
   };
   for (int round = 0; round < 2; ++round)
     for (const AbsentCase& c : cases)
@@ -128,6 +127,7 @@ TEST_F(AbsentMembersTest, BuiltMembersAreNotListed) {
        client::characters::neutralMemberPoints()) {
     EXPECT_STRNE(point.name, "ClientUser.resetSynchronizeState");
     EXPECT_STRNE(point.name, "ClientChar.useSkillAsAbility");
+    EXPECT_STRNE(point.name, "ClientUser.luaExtDataOK");
   }
 }
 

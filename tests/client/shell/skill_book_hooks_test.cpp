@@ -3,7 +3,8 @@
 // skills after 220 and 386, the characters' kind points ask the book for a
 // skill's need of a target, the caster's conditions and the range, the
 // characters' hooks give the book as the skill database and a learned
-// entry's record, and the game's record test is the book's table.
+// entry's record, the game's record test is the book's table, and the
+// book's refresh row rebuilds its page list.
 #include "client/shell/skill_book_hooks.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,21 @@ TEST_F(SkillBookHooksTest, TheUserDialogsSkillRowsAndEntriesFollowTheBook) {
   // None of these rows is left to the silent dialogs.
   for (const char* row : {"isSkillLearned", "skillKind", "skillRecord"})
     EXPECT_EQ(linesWith(row), 0) << row;
+}
+
+// The skill book's refresh row of the extended data rebuilds the page
+// list from the learned skills (no local player: no race skills) and
+// redraws the page; a 386 afterwards adds its skill to the list.
+TEST_F(SkillBookHooksTest, TheSkillBookRefreshRowRebuildsThePageList) {
+  skillList({Learned(0, 7, 2), Learned(5, 9, 1)});
+  EXPECT_TRUE(book().pageList().empty()) << "220 alone leaves the page list";
+  userDialogs().refreshSkillBook();
+  EXPECT_EQ(book().pageList(), (std::vector<uint32_t>{7, 9}));
+  EXPECT_EQ(book().currentPage(), 1);
+  EXPECT_EQ(book().pageCount(), 1);
+  skillLearn(1, 11, 1);
+  EXPECT_EQ(book().pageList(), (std::vector<uint32_t>{7, 9, 11}));
+  EXPECT_EQ(linesWith("refreshSkillBook"), 0);
 }
 
 // The kind points: the scripts' need of a target (3 without them), the

@@ -338,13 +338,16 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   EXPECT_NE(standIn.find("\"inner\":315,\"size\":13,\"hex\":\"3b0100"), std::string::npos);
   EXPECT_NE(standIn.find("\"inner\":338,\"size\":4,\"hex\":\"52010107\""), std::string::npos);
   // P opened the skill book (gui/skill.xml at 150, 60 in the frame) with
-  // the two skills the stand-in taught on its first page: skill 2's icon
-  // in the first row's cell, skill 4's in the second's.
+  // the race's skills and the stand-in's list on its first page, and the
+  // skill it taught later: skills 1 to 4, one a row, each row's cell 38
+  // below the last.
   Picture book;
   ASSERT_TRUE(book.load(folder + "/skills.png"));
   const FramePicture bookFrame{book, frameX, frameY};
-  EXPECT_TRUE(NearColour(bookFrame.at(178, 108), 0x70C8F0, 8)) << "in " << folder << "/skills.png";
-  EXPECT_TRUE(NearColour(bookFrame.at(178, 146), 0xC060F0, 8)) << "in " << folder << "/skills.png";
+  const uint32_t kBookIcons[] = {0xF07020, 0x70C8F0, 0x50C050, 0xC060F0};
+  for (int row = 0; row < 4; ++row)
+    EXPECT_TRUE(NearColour(bookFrame.at(178, 108 + 38 * row), kBookIcons[row], 8))
+        << "skill " << row + 1 << " in " << folder << "/skills.png";
   ASSERT_TRUE(menu.load(folder + "/system-menu.png"));
   EXPECT_EQ(orvix::test::SampleSystemMenuMismatch(menuFrame.pixels(), true), "")
       << "in " << folder << "/system-menu.png";

@@ -64,10 +64,15 @@ void CDlgSkill::rebuildSkillList() {
     for (int32_t i = 1; i <= raceSkills; ++i)
       m_vSkillList.push_back(static_cast<uint32_t>(getRaceSkillID(race, i)));
   }
+  // The count is the number of entries that hold a skill, and the server's
+  // slots may leave gaps between them: the first count entries that hold
+  // one are listed, an empty entry never.
   const int32_t learned = std::clamp(m_learned.count(), 0, kLearnedSkillSlots);
-  for (int32_t i = 0; i < learned; ++i) {
+  int32_t listed = 0;
+  for (int32_t i = 0; i < kLearnedSkillSlots && listed < learned; ++i) {
     const client::hud::ActionBarInfo* entry = m_learned.getSkill(i);
-    if (entry == nullptr) continue;
+    if (entry == nullptr || entry->_wSkillId == 0) continue;
+    ++listed;
     const uint32_t id = entry->_wSkillId;
     if (std::find(m_vSkillList.begin(), m_vSkillList.end(), id) == m_vSkillList.end())
       m_vSkillList.push_back(id);

@@ -145,6 +145,28 @@ TEST_F(SkillBookRows, TheRebuildListsEachLearnedSkillOnceAndGoesBackToPageOne) {
   EXPECT_EQ(book().pageCount(), 1);
 }
 
+// The server's slots leave gaps: the rebuild lists the skills of the
+// entries that hold one (as many as the count), never an empty entry.
+TEST_F(SkillBookRows, TheRebuildSkipsEmptyEntriesBetweenTheLearnedOnes) {
+  const struct {
+    int32_t slot;
+    uint16_t id;
+  } learned[] = {{0, 201}, {1, 202}, {5, 203}, {77, 204}};
+  for (const auto& entry : learned) {
+    storeSkill(entry.id, 1);
+    learn(entry.slot, entry.id, 1, 1);
+  }
+  const struct {
+    int32_t count;
+    std::vector<uint32_t> listed;
+  } cases[] = {{4, {201, 202, 203, 204}}, {3, {201, 202, 203}}, {78, {201, 202, 203, 204}}};
+  for (const auto& c : cases) {
+    book().learned().setCount(c.count);
+    book().rebuildSkillList();
+    EXPECT_EQ(book().pageList(), c.listed) << "count " << c.count;
+  }
+}
+
 TEST_F(SkillBookRows, TheGuideHearsOfDragsWithTheListPositionAndOfShowing) {
   for (uint16_t id = 1; id <= 13; ++id) {
     storeSkill(id, 1);

@@ -213,6 +213,20 @@ class CClientCharUser : public CClientCharPlayer {
   // Whether the NPC is within its contact distance of the player.
   bool withinContactRange(CClientCharNPC& npc) const;
 
+  // ---- the extended data (client_char_user_ext_data.cpp) ----
+  // "luaExtDataOK": the scripts have loaded the "EXTRA" attributes. The
+  // maxima "_nHPMax", "_nMPMax", "_nEPMax" and "_nRageMax" become the
+  // character's (the target portraits refreshed after each of the first
+  // three, the actor told of "MaxHP"); HP and MP are set again from the
+  // user record (the character's own values without one), EP from
+  // "_nEP" and rage from the character's; the four regeneration rates
+  // from "_nHPRegen", "_nMPRegen", "_nEPRegen" and "_nRageRegen". Then
+  // the equipment's look, the equipment dialog, the pet dialog and the
+  // skill book refresh, and the scripts get event 9 (entered the game).
+  // A value that is no whole 32-bit number keeps the character's value,
+  // with an Error line.
+  void luaExtDataOK();
+
   // ---- contact and gathering requests still being written
   // (client_char_user_pending.cpp): each writes one Info line the first
   // time it is reached and does nothing ----

@@ -4,7 +4,8 @@
 // log, the equipment dialog with the player's data and skill records, the
 // experience bar, the inventory, the NPC shop, the composite box, the pet
 // dialog with its 41 pet entries, the guild and friends dialogs, the NPC
-// dialog, the skill book, the portrait and the buff icons. Each dialog
+// dialog, the skill book, the portrait and the buff icons, and their
+// refreshes once the player's extended data are loaded. Each dialog
 // answers its rows when it exists; until then a row gives the members'
 // neutral result (false, 0, -1, 127, nil, nothing done) and writes one Info
 // line per dialog and run, as the game object's "GameDialogs" rows do.
@@ -182,6 +183,14 @@ class UserDialogs {
   virtual void setPortraitBar(bool mana, int32_t current, int32_t max);
   // The buff icons' VIP healing pools.
   virtual uint32_t vipPool(VipPool pool);
+
+  // What shows the local player once its extended data are loaded: the
+  // look of its worn equipment, the equipment dialog's cells, the pet
+  // dialog, and the skill book's page list and page.
+  virtual void refreshEquipLook();
+  virtual void refreshEquipDialog();
+  virtual void refreshPetDialog();
+  virtual void refreshSkillBook();
 };
 
 // Writes the Info line of a dialog row that nothing answers, once per

@@ -37,6 +37,10 @@ int32_t BookSkillKind(int32_t skill, int32_t level);
 // is the caller's. Null when the book cannot be made.
 client::characters::UserSkillRecord* BookSkillRecord();
 
+// The book's page list rebuilt from the race skills and the learned
+// ones, and its page redrawn (the book made on first use).
+void RebuildSkillBookPage();
+
 // Sets the characters' skill book hooks to the book.
 void WireSkillBookHooks();
 

@@ -50,6 +50,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   bool isSkillLearned(int32_t id, int32_t level) override;
   int32_t skillKind(int32_t id, int32_t level) override;
   client::characters::UserSkillRecord* skillRecord() override;
+  // The equipment dialog's cells of the shown set redrawn, once it is
+  // made; the skill book's page list rebuilt and its page redrawn.
+  void refreshEquipDialog() override;
+  void refreshSkillBook() override;
 };
 
 // Sets the client's rows as the user dialogs, once.
