@@ -7,6 +7,7 @@
 
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/chat_messages.h"
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
@@ -403,7 +404,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   for (Reencoder family :
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
-        reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot}) {
+        reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeChat}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

@@ -1,5 +1,5 @@
-// The chat's entry points until their bodies land: the console takes no
-// line and no chat line is sent.
+// The console's entry point until its body lands: the console takes no
+// line.
 #include "client/data/absent_part_notes.h"
 #include "client/game/world/game.h"
 
@@ -17,11 +17,6 @@ void noteChat(const char* name) {
 int32_t CGame::OnDlgChatBtnSend(const char*) {
   noteChat("OnDlgChatBtnSend");
   return 3;
-}
-
-bool CGame::requestChat(int32_t, const char*, const char*, bool) {
-  noteChat("requestChat");
-  return false;
 }
 
 }  // namespace cvgame::world

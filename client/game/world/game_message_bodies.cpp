@@ -128,6 +128,13 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {172, &CGame::OnA2CTradeRequest},
       {174, &CGame::OnA2CTradePlayerStart},
       {352, &CGame::OnA2CPlayerGive},
+      // chat
+      {232, &CGame::OnA2CChat},
+      {603, &CGame::OnA2CNPCChat},
+      {1136, &CGame::OnT2CTeamChat},
+      {1363, &CGame::onA2CPlayerLootSysChat},
+      {1300, &CGame::onA2CRoll},
+      {549, &CGame::OnA2CNoSpeaking},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);
