@@ -35,4 +35,6 @@ ChatLinks& chatLinks() {
 
 void setChatLinks(ChatLinks* links) { g_links = links; }
 
+bool chatLinksSet() { return g_links != nullptr; }
+
 }  // namespace cvgame::chat

@@ -48,5 +48,7 @@ class ChatLinks {
 ChatLinks& chatLinks();
 // Sets the links the chat uses; null takes the default again.
 void setChatLinks(ChatLinks* links);
+// Whether links are set (the census's test of the point).
+bool chatLinksSet();
 
 }  // namespace cvgame::chat
