@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ability_reports.h"
+#include "chat_fields.h"
 #include "client/game/messages/skill_messages.h"
 
 namespace orvix::testpeer {
@@ -40,6 +41,7 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
     if (msg::decode(message.data(), length, request) < 0) return {};
     return skillUseFields(request);
   }
+  if (std::string chat = ChatRequestFields(inner, message); !chat.empty()) return chat;
   return AbilityReportFields(inner, message);
 }
 

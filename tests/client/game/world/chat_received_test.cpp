@@ -178,8 +178,12 @@ TEST_F(ChatReceivedTest, ARollShowsItsHintForAPlayerInSight) {
   EXPECT_EQ(handle(cvgame::msg::Roll{.databaseId = 7, .value = 55, .bound = 100}), 0);
   EXPECT_EQ(handle(cvgame::msg::Roll{.databaseId = 42, .value = 3, .bound = 6}), 0);
   EXPECT_EQ(handle(cvgame::msg::Roll{.databaseId = 8, .value = 3, .bound = 6}), 0);
-  EXPECT_EQ(takeShown(), (std::vector<std::string>{"text ann rolls 55 of 100|0|FFFF00FF",
-                                                   "text  rolls 3 of 6|0|FFFF00FF"}));
+  // A name longer than a name field is cut to its 30 bytes.
+  addPlayer(std::string(40, 'x'), 12)->setDBID(9);
+  EXPECT_EQ(handle(cvgame::msg::Roll{.databaseId = 9, .value = 1, .bound = 2}), 0);
+  EXPECT_EQ(takeShown(), (std::vector<std::string>{
+                             "text ann rolls 55 of 100|0|FFFF00FF", "text  rolls 3 of 6|0|FFFF00FF",
+                             "text " + std::string(30, 'x') + " rolls 1 of 2|0|FFFF00FF"}));
   cvgame::msg::Bytes bytes;
   cvgame::msg::encode(cvgame::msg::Roll{}, bytes);
   bytes.push_back(0);
