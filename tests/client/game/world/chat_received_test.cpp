@@ -221,3 +221,32 @@ TEST_F(ChatReceivedTest, TheNewPrivateLinesRebuildTheFriendsListOnTrue) {
 
 }  // namespace
 }  // namespace cvgame::world::test
+
+namespace cvgame::world::test {
+namespace {
+
+// Until the chat's dialogs answer, each operation of the port's chat
+// group does nothing and says so once.
+TEST(ChatPortDefaultTest, EachOperationSaysOnceThatItsDialogIsNotThere) {
+  orvix::test::CaptureAppender log;
+  GameDialogPort port;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(port.setChatType(1));
+    port.addChatHistory("a");
+    EXPECT_FALSE(port.playEmoteByCommand("dance"));
+    port.addChatLog(0, "a", "b", 1, false, 2, -1);
+    port.showWorldSpeechConfirm();
+    port.showSpeechBubble("a", nullptr);
+    port.refreshFriendList();
+  }
+  size_t notes = 0;
+  for (const std::string& line : log.messages())
+    notes += line.rfind("[GameDialogPort] ", 0) == 0 &&
+                     line.find(" is not there yet") != std::string::npos
+                 ? 1
+                 : 0;
+  EXPECT_EQ(notes, 7u);
+}
+
+}  // namespace
+}  // namespace cvgame::world::test

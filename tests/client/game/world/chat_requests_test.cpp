@@ -193,6 +193,16 @@ TEST_F(ChatRequestTest, LinesHalfASecondApartAreBothSent) {
   EXPECT_EQ(connection_.requests.size(), 2u);
 }
 
+// The first line of a run is never too quick, even while the clock is
+// still below half a second.
+TEST_F(ChatRequestTest, TheFirstLineGoesOutWhateverTheClock) {
+  now_ = 100;
+  EXPECT_TRUE(game_->requestChat(0, "first", nullptr, false));
+  now_ = 300;
+  EXPECT_FALSE(game_->requestChat(0, "second", nullptr, false));
+  EXPECT_EQ(connection_.requests.size(), 1u);
+}
+
 // A world line refused after the half-second check still counts for it.
 TEST_F(ChatRequestTest, ARefusedWorldLineCountsForTheNextLine) {
   user_->Level = 29;
