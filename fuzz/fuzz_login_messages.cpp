@@ -2,11 +2,12 @@
 // (appearance, player notices, movement and abilities, skills and combat,
 // pets, resurrection, the action-bar list, equipment and items, crafting
 // and stalls, trades and gifts, the inventory and the equipment records
-// with their requests, the game object's team messages, marriage and
-// weddings, the GM console's requests, and the team manager's messages
-// with the team requests): a message that a decoder takes must encode
-// again to exactly the bytes it read, and a message it refuses must leave
-// nothing behind. Reads stay within the given length under ASan.
+// with their requests, loot and gathering, the game object's team
+// messages, marriage and weddings, the GM console's requests, the team
+// manager's messages with the team requests, and the chat lines and
+// requests): a message that a decoder takes must encode again to exactly
+// the bytes it read, and a message it refuses must leave nothing behind.
+// Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "address_slot.h"
+#include "client/data/data_files.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/filter_keyword.h"
@@ -43,7 +44,10 @@ StringRes& StringRes::instance() {
   return table;
 }
 
-StringRes::StringRes() : filter_(&zephrin::FilterKeyword::getInstance()) {}
+// The talk table lies with the other data files.
+StringRes::StringRes()
+    : zephrin::TalkRes(DataFilePath("talk.bin"), DataFilePath("talk.xml")),
+      filter_(&zephrin::FilterKeyword::getInstance()) {}
 
 void StringRes::applyAttributes(const TiXmlElement& element, StringResEntry& entry) {
   if (const char* text = element.Attribute("str")) entry.text = text;

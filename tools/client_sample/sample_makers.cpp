@@ -5,6 +5,7 @@
 #include "sample_decals.h"
 #include "sample_screen.h"
 #include "sample_skill_icons.h"
+#include "sample_talk.h"
 #include "sample_valley.h"
 
 namespace orvix::sample {
@@ -19,6 +20,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     AddScreenMakers(all);
     AddDecalMakers(all);
     AddSkillIconMakers(all);
+    AddTalkMakers(all);
     return all;
   }();
   return rows;

@@ -65,6 +65,9 @@ enum class WorldScript {
   Team,           // the other role's detail carries its name, and once it went the role asks
                   // to join the user's team (88; with othersAppear or showcase); the client's
                   // answer (89) is recorded by field
+  Chat,           // 232 from the other role on channels 0 and 4, 603 from NPC 1001 (talk
+                  // group 1), the user's roll (1300) and 549 of kChatBanMinutes
+                  // (chat_script.cpp)
 };
 
 // The Skills script: the user's learned skills of the list (slot, skill,
@@ -88,6 +91,15 @@ inline constexpr uint32_t kHerbNpcId = 1002, kMonsterNpcId = 1003;
 inline constexpr uint32_t kLootItems[2] = {1001, 1002};
 inline constexpr uint8_t kGatherKind = 1;
 inline constexpr uint16_t kGatherMs = 1500;
+// The Chat script: the other role's two lines, the NPC that speaks (not in
+// view) with its talk group, the database id that rolls (the user's), and the
+// speaking ban's minutes.
+inline constexpr const char* kChatNearbyLine = "Hello from the road.";
+inline constexpr const char* kChatWorldLine = "Hello, world.";
+inline constexpr cvgame::msg::Mpid kChatNpc{{1001, 2}};
+inline constexpr uint32_t kChatNpcId = 1001, kChatTalkGroup = 1;
+inline constexpr uint32_t kChatRollerDatabaseId = 42;
+inline constexpr uint32_t kChatBanMinutes = 1;
 // Where the herb stands (3 along x from the spawn point) and the monster
 // (3 along z).
 void GameViewInputPlaces(const float (&spawn)[3], float (&herb)[3], float (&monster)[3]);
@@ -293,6 +305,8 @@ class LoginRoadPeer {
   std::vector<Bytes> gameViewInputAppear() const;
   std::vector<Bytes> monsterDeath() const;
   std::vector<Bytes> gameViewInputAnswers(uint16_t id, const Bytes& message) const;
+  // The Chat script's messages, in order.
+  std::vector<Bytes> chatScriptMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();
   // The world scripts' answers to a client message: the game view's input

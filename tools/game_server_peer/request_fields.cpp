@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ability_reports.h"
+#include "chat_fields.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_request_messages.h"
@@ -72,6 +73,7 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
     if (msg::decode(message.data(), length, command) < 0) return {};
     return gmCommandFields(command);
   }
+  if (std::string chat = ChatRequestFields(inner, message); !chat.empty()) return chat;
   return AbilityReportFields(inner, message);
 }
 

@@ -167,6 +167,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       return {encoded(use)};
     }
     case WorldScript::GameViewInput: return gameViewInputAppear();
+    case WorldScript::Chat: return chatScriptMessages();
     case WorldScript::Skills: {
       msg::SkillList list;
       for (const ScriptSkill& skill : kListedSkills) {

@@ -7,6 +7,7 @@
 
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/chat_messages.h"
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
@@ -408,7 +409,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
         reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeTeamRequest,
-        reencodeMarriage, reencodeGm, reencodeTeam}) {
+        reencodeMarriage, reencodeGm, reencodeTeam, reencodeChat}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

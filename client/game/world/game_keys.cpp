@@ -103,14 +103,7 @@ void CGame::onViewKeyDown(uint32_t key) {
       if (alt) P2PchatShowNewMsg();
       return;
     case kKeyS:
-      if (!alt) return;
-      orvix::script::ScriptCall("CGame::OnKeyDown", [](lua_State* L) {
-        if (!pushGlobalFunction(L, "P2PchatDoSend")) {
-          orvix::kernel::LogInfo("[CGame::OnKeyDown]: P2PchatDoSend is not function! \r\n");
-          return;
-        }
-        callPushed(L, 0);
-      });
+      if (alt) P2PchatDoSend();
       return;
     case kKeyJ:
       if (!alt) return;

@@ -144,6 +144,13 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {531, &CGame::OnA2CWeddingGift},
       {532, &CGame::OnA2CWeddingEnounce},
       {534, &CGame::OnA2CChangeWeddingEnounce},
+      // chat
+      {232, &CGame::OnA2CChat},
+      {603, &CGame::OnA2CNPCChat},
+      {1136, &CGame::OnT2CTeamChat},
+      {1363, &CGame::onA2CPlayerLootSysChat},
+      {1300, &CGame::onA2CRoll},
+      {549, &CGame::OnA2CNoSpeaking},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

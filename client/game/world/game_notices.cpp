@@ -86,6 +86,19 @@ void GameNotices::startCountdown(const std::string&, int32_t, int32_t) { notTher
 
 void GameNotices::stopCountdown() { notThere("CDlgCount"); }
 
+bool GameNotices::chatKeywordHit(const std::string& line) {
+  return cvdata::StringRes::instance().hasFilteredKeyword(line, false, false, true, false);
+}
+
+std::string GameNotices::talk(uint32_t groupId, uint32_t index) {
+  return cvdata::StringRes::instance().getTalk(groupId, index);
+}
+
+void GameNotices::hintText(const std::string& text, uint8_t flags, uint32_t colour) {
+  cvdata::StringRes::instance().showHintText(text.c_str(), flags, colour, nullptr, nullptr, 0.0f,
+                                             0.0f, 0.0f);
+}
+
 GameNotices& defaultGameNotices() {
   static GameNotices notices;
   return notices;

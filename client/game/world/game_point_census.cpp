@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "client/game/chat/chat_links.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/points.h"
@@ -107,8 +108,11 @@ constexpr PartEntry kDialogParts[] = {
 // feature whose dialog overrides it.
 constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgBank", "the bank"},
+    {"CDlgChat", "the chat input"},
+    {"CDlgChatLog", "the chat log"},
     {"CDlgDisenchant", "the manufacture and disenchant dialogs"},
     {"CDlgEquip", "the equipment dialog"},
+    {"CDlgFace", "the emote panel"},
     {"CDlgGive", "the give dialog"},
     {"CDlgInfoCard", "the information card"},
     {"CDlgItem", "the inventory dialog"},
@@ -122,6 +126,7 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CDlgProfession", "the profession dialog"},
     {"CDlgPrompt", "the tooltips"},
     {"CDlgSamllMap", "the small map"},
+    {"CDlgSoce_Friend", "the friends dialog"},
     {"CDlgStall", "stalls"},
     {"CDlgStallBuy", "stalls"},
     {"CDlgTeach", "the recipe and skill teachers"},
@@ -130,6 +135,8 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CItemMall", "the item mall"},
     {"CQuestManage", "the quest log"},
     {"ClientHome", "housing"},
+    {"CWorldSpeakHint", "the world-speech confirmation"},
+    {"ChatBleb", "the speech bubbles"},
     {"DlgPlayerPopMenu", "the player popup menu"},
     {"DlgTeamHeadIcon", "team portraits and head icons"},
     {"DlgWait", "the cast and wait bar"},
@@ -154,6 +161,8 @@ void declareGamePoints() {
     DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
   for (const PartEntry& entry : kDialogPortGroups)
     DeclarePoint((std::string("GameDialogPort.") + entry.name).c_str(), entry.feature);
+  // The chat's links, which pass every text through until they are set.
+  DeclarePoint("ChatLinks", "the chat links", [] { return cvgame::chat::chatLinksSet(); });
   // The gathering action of a kind, from the profession table.
   DeclarePoint("ProfessionDB.getAction", "the profession table");
 }

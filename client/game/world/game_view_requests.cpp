@@ -1,6 +1,6 @@
 // The game view's requests whose bodies come with their own messages (the
-// duels, the battle audience, the vehicles, the stalls, the
-// private chat and the mounts): each writes one Info line the first time
+// duels, the battle audience, the vehicles, the stalls and the
+// mounts): each writes one Info line the first time
 // it is reached and does nothing.
 #include "client/data/absent_part_notes.h"
 #include "client/game/world/game.h"
@@ -23,7 +23,6 @@ bool CGame::PKRequest(CClientCharBase*, int32_t) {
 void CGame::requestBattleAudience(CClientCharBase*) { noteRequest("requestBattleAudience"); }
 void CGame::requestEnterVehicle(CClientCharBase*) { noteRequest("requestEnterVehicle"); }
 void CGame::openPlayerStall(CClientCharBase*) { noteRequest("OpenStall"); }
-void CGame::P2PchatShowNewMsg() { noteRequest("P2PchatShowNewMsg"); }
 void CGame::changeMountState() { noteRequest("changeMountState"); }
 void CGame::showFalseBattlefieldDlg() { noteRequest("showFalseBattlefieldDlg"); }
 

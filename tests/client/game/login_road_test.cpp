@@ -25,6 +25,7 @@
 #include "client/game/handlers/move_event_link.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/chat_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/login_messages.h"
@@ -605,7 +606,8 @@ TEST(LoginRoadWorldScriptTest, TheOtherRolesMessagesArriveInOrderAndDecode) {
   };
   for (const Case& c : {Case{WorldScript::Moves, {285, 286, 1120, 1144, 1179, 1283}},
                         Case{WorldScript::Battle, {1126, 1151, 224, 772, 225, 260, 1150, 1152}},
-                        Case{WorldScript::Pets, {207, 215, 211, 206}}}) {
+                        Case{WorldScript::Pets, {207, 215, 211, 206}},
+                        Case{WorldScript::Chat, {232, 232, 603, 1300, 549}}}) {
     SCOPED_TRACE(c.ids.front());
     for (bool encrypt : {false, true}) {
       SCOPED_TRACE(encrypt);
@@ -966,6 +968,44 @@ TEST(LoginRoadSkillUseTest, TheSkillUseRequestIsRecordedWithItsFields) {
   ASSERT_TRUE(peer.step());
   EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
   EXPECT_TRUE(peer.problems().empty());
+  EXPECT_FALSE(peer.sawUnreadable());
+}
+
+// The two chat requests are recorded with their fields, the team line
+// inside its team route; a cut one is recorded bare.
+TEST(LoginRoadChatTest, TheChatRequestsAreRecordedWithTheirFields) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  msg::PlayerChatRequest line;
+  line.channel = 3;
+  std::strcpy(line.target, "bob");
+  line.text = {'s', 'a', 'y', ' ', '"', 'h', 'i', '"', 0};
+  const Bytes whole = encoded(line);
+  ASSERT_TRUE(client.net->Send(whole.data(), static_cast<uint32_t>(whole.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_NE(peer.records().back().find(",\"fields\":{\"channel\":3,\"target\":\"bob\",\"length\":9,"
+                                       "\"text\":\"say \\\"hi\\\"\",\"links\":0}}"),
+            std::string::npos)
+      << peer.records().back();
+  msg::TeamChatRequest team;
+  std::strcpy(team.name, "Sample");
+  team.text = {'g', 'o', 0};
+  team.links = {4, 0, 1, 2};
+  const Bytes teamBytes = encoded(team);
+  ASSERT_TRUE(
+      client.net->SendVia1053(teamBytes.data(), static_cast<uint32_t>(teamBytes.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_NE(peer.records().back().find("{\"id\":1053,\"inner\":1135,"), std::string::npos)
+      << peer.records().back();
+  EXPECT_NE(peer.records().back().find(",\"fields\":{\"name\":\"Sample\",\"length\":3,"
+                                       "\"text\":\"go\",\"links\":4}}"),
+            std::string::npos)
+      << peer.records().back();
+  const Bytes cut(whole.begin(), whole.begin() + 40);
+  ASSERT_TRUE(client.net->Send(cut.data(), static_cast<uint32_t>(cut.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
   EXPECT_FALSE(peer.sawUnreadable());
 }
 

@@ -34,6 +34,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_tables.h"
+#include "sample_talk.h"
 #include "sample_tree.h"
 #include "showcase.h"
 #include "zephrin/formula_manager.h"
@@ -105,6 +106,25 @@ TEST_F(SampleTablesTest, TheStringTableHoldsTheRoadsKeys) {
   EXPECT_FLOAT_EQ(enter->showTime, 2.0f);
   EXPECT_EQ(enter->style, "default");
   EXPECT_STREQ(table->getString("NO_SUCH_KEY"), "Can't find string: NO_SUCH_KEY");
+}
+
+// The chat's refusals and the roll's format; the guide's talk lines,
+// which the stand-in's chat script has the guide say.
+TEST_F(SampleTablesTest, TheChatsKeysAndTheGuidesTalkAreThere) {
+  auto table = std::make_unique<cvdata::StringRes>();
+  table->load();
+  for (const char* key :
+       {"CHAT_IN_SPECIAL_CHANNEL", "CHAT_VALID_IN_SOUL", "CHAT_BAN",
+        "SOCIALITY_SELECT_BLACKLIST_SELF", "CHATLOG_PRIVATE_FILLTARGET", "CHAT_WISPER_SELF",
+        "CHATLOG_OVER_QUICK", "CHAT_PUBLIC_LEVEL_LOW", "NO_MONEY_SPEAK_IN_WORLD", "CHAT_NOTEAM",
+        "CHAT_NOGUILD", "CHAT_FIND_KEYWORD"})
+    EXPECT_NE(table->findEntry(key), nullptr) << key;
+  EXPECT_EQ(cvdata::FormatText(table->getString("ROLL_HINT"), {"Role 1", 57, 100}),
+            "Role 1 rolls 57 (1-100).");
+  EXPECT_EQ(cvdata::FormatText(table->getString("NO_MONEY_SPEAK_IN_WORLD"), {"10000"}),
+            "Speaking on the world channel costs 10000.");
+  EXPECT_EQ(table->getTalk(orvix::sample::kGuideTalkGroup, 0), orvix::sample::kGuideTalk[0]);
+  EXPECT_EQ(table->getTalk(orvix::sample::kGuideTalkGroup, 3), orvix::sample::kGuideTalk[1]);
 }
 
 // The resurrection offer's question is a format of the table that the

@@ -96,12 +96,20 @@ struct PlayerData {
   int16_t MapID;
   uint8_t reserved7[4];
   float point[3];
-  uint8_t reserved8[68];
+  uint8_t reserved8[40];
+  // The option word's low and high halves (bit 31: the world channel's
+  // cost needs no confirmation).
+  uint32_t nOptionFlagsLow;
+  uint32_t nOptionFlagsHigh;
+  uint8_t reserved8b[20];
   uint32_t nAccountLV;
   // The GM permission word: a bit set of the console's commands; 0 for a
   // player who is no GM.
   uint32_t dwGMPermission;
-  uint8_t reserved9[25];
+  uint8_t reserved9[12];
+  // The calendar time (seconds) until which the user may not speak.
+  int64_t nChatBanEnd;
+  uint8_t reserved9b[5];
   uint8_t cTitle;
   uint8_t reserved10[33];
   uint32_t nTheme_ID;
@@ -191,8 +199,11 @@ static_assert(offsetof(PlayerData, name) == 6 && offsetof(PlayerData, cJob) == 3
               offsetof(PlayerData, nReputation) == 169 && offsetof(PlayerData, wStr) == 177 &&
               offsetof(PlayerData, nHP) == 185 && offsetof(PlayerData, wSta) == 195 &&
               offsetof(PlayerData, cEqp) == 207 && offsetof(PlayerData, MapID) == 209 &&
-              offsetof(PlayerData, point) == 215 && offsetof(PlayerData, nAccountLV) == 295 &&
-              offsetof(PlayerData, dwGMPermission) == 299 && offsetof(PlayerData, cTitle) == 328 &&
+              offsetof(PlayerData, point) == 215 && offsetof(PlayerData, nOptionFlagsLow) == 267 &&
+              offsetof(PlayerData, nOptionFlagsHigh) == 271 &&
+              offsetof(PlayerData, nAccountLV) == 295 &&
+              offsetof(PlayerData, dwGMPermission) == 299 &&
+              offsetof(PlayerData, nChatBanEnd) == 315 && offsetof(PlayerData, cTitle) == 328 &&
               offsetof(PlayerData, nTheme_ID) == 362 && offsetof(PlayerData, bFatigue) == 367 &&
               offsetof(PlayerData, nRebirthTime) == 370 &&
               offsetof(PlayerData, nMapImplID) == 383 &&

@@ -163,8 +163,8 @@ TEST_F(GameViewKeysTest, TheGiveKeyRefusesADeadUserAndAMissingSendIsLogged) {
   EXPECT_EQ(logged("[CGame::OnKeyDown]: P2PchatDoSend is not function! \r\n"), 1u);
 }
 
-// A failing "PK.nextPKMode" or "P2PchatDoSend" is logged with the key's
-// label and changes nothing.
+// A failing "PK.nextPKMode" is logged with the key's label, a failing
+// "P2PchatDoSend" with its own name, and neither changes anything.
 TEST_F(GameViewKeysTest, AFailingKeyScriptIsLogged) {
   script(
       "PK = {nextPKMode = function() error('no mode') end} "
@@ -174,10 +174,8 @@ TEST_F(GameViewKeysTest, AFailingKeyScriptIsLogged) {
   game_->OnKeyDown(44);
   view_.heldKeys_ = {kAlt};
   game_->OnKeyDown(62);
-  size_t failures = 0;
-  for (const std::string& line : log_.messages())
-    failures += line.find("call CGame::OnKeyDown") != std::string::npos ? 1 : 0;
-  EXPECT_EQ(failures, 2u);
+  EXPECT_EQ(linesWith("call CGame::OnKeyDown."), 1u);
+  EXPECT_EQ(linesWith("call P2PchatDoSend."), 1u);
   EXPECT_EQ(game_->getMouseOperation(), 0);
   EXPECT_EQ(game_->m_nInputFlags, 0u);
 }

@@ -513,7 +513,6 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void requestBattleAudience(CClientCharBase* player);
   void requestEnterVehicle(CClientCharBase* vehicle);
   void openPlayerStall(CClientCharBase* player);
-  void P2PchatShowNewMsg();
   void changeMountState();
   void showFalseBattlefieldDlg();
 
@@ -534,6 +533,37 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void sendGMCommand(const cvgame::msg::GmCommand& command, std::string_view name);
   GmConsoleTargets& consoleTargets() const;
   friend class GmConsole;
+  // Forgets the process-wide tick of the last chat line, so that the next
+  // line is not too quick (a new run's state; tests).
+  static void forgetLastChatLine();
+  // The steps of requestChat: the first refusal's hint key of a line on
+  // the channel ("" when its hint is already shown, null when none), the
+  // world channel's part of it, and the two requests (true).
+  const char* chatRefusal(int32_t channel, const char* target, bool confirmed);
+  const char* publicChatRefusal(bool confirmed);
+  bool sendTeamChat(const char* line);
+  bool sendPlayerChat(int32_t channel, const char* line, const char* target);
+  // The tick of the last world-channel line, while one was sent.
+  std::optional<uint32_t> m_nLastPublicChatTick;
+  // 232, 1136: a player's and a team member's line into the chat log (a
+  // player's on channels 0, 4 and 17 also in a bubble over it), with its
+  // link line; -1 for a bad length or link block.
+  int OnA2CChat(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnT2CTeamChat(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 603: an NPC's or a pet's talk-table line in a bubble over it and in
+  // the log; an NPC out of sight is named from npc.xml, else "NAME_NULL".
+  int OnA2CNPCChat(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1363: the looted item's link text to "LOOT.showLootItemC".
+  int onA2CPlayerLootSysChat(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1300: the roll's hint "ROLL_HINT" for a player in sight (the user's
+  // without a name).
+  int onA2CRoll(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 549: the user may not speak until now plus the minutes.
+  int OnA2CNoSpeaking(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The private chat's scripts: "P2PchatShowNewMsg" (true: the friends'
+  // list is built again) and "P2PchatDoSend".
+  bool P2PchatShowNewMsg();
+  void P2PchatDoSend();
 
   // ---- teams (game_team.cpp) and marriage (game_marriage.cpp) ----
   // The user asks to join the team whose captain the player is (1057,

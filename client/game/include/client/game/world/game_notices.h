@@ -49,6 +49,14 @@ class GameNotices {
   // of the string table's filter); that filter's box is then shown.
   virtual bool filteredName(const std::string& name);
 
+  // The chat: whether a line hits the chat keyword filter (no box shown),
+  // a talk table line (index modulo the group's count; a text naming the
+  // group and index when it has none), and a ready text on the hint
+  // outputs of the flags (0: the chat system log) in a colour word.
+  virtual bool chatKeywordHit(const std::string& line);
+  virtual std::string talk(uint32_t groupId, uint32_t index);
+  virtual void hintText(const std::string& text, uint8_t flags, uint32_t colour);
+
   // Formatted hint with the values in order.
   template <class... Values>
   void hintWith(const char* key, const Values&... values) {

@@ -1,0 +1,54 @@
+#pragma once
+// The chat's item and pet links as the chat requests and the received
+// lines use them: the typed text's edited content and its link block on
+// the way out, a received link block turned into a link line on the way
+// in, and the looted item's display text. Until the link manager of the
+// chat input answers here, the default passes every text through: it is
+// never active, decodes no link line (-1) and names a looted item in
+// brackets. One process-wide object; main thread only.
+#include <cstdint>
+#include <string>
+
+namespace cvgame::chat {
+
+class ChatLinks {
+ public:
+  virtual ~ChatLinks() = default;
+
+  // Whether the typed text holds links (its content and block then go out).
+  virtual bool active() { return false; }
+  // The text with its link placeholders in place of the links.
+  virtual std::string content() { return content_; }
+  // Writes the link block (u16 total size, then the links) into at most
+  // room bytes; the bytes written (0: none).
+  virtual uint32_t encode(uint8_t* buffer, uint32_t room) {
+    (void)buffer, (void)room;
+    return 0;
+  }
+  // Starts a pass on a received text, which content() then gives.
+  virtual void begin(const std::string& text) { content_ = text; }
+  // Reads a received link block into a new link line; its index, -1 when
+  // the block holds none.
+  virtual int32_t decode(const uint8_t* data, uint32_t size) {
+    (void)data, (void)size;
+    return -1;
+  }
+  // Ends the pass: the content goes.
+  virtual void end() { content_.clear(); }
+  // The display text of a looted item's data and its link line (-1 for
+  // none); false, text empty, for data that holds no item.
+  virtual bool addItemLootLink(const uint8_t* data, uint32_t size, std::string& text,
+                               int32_t& linkLine);
+
+ private:
+  std::string content_;
+};
+
+// The links the chat uses: the one set, else the default.
+ChatLinks& chatLinks();
+// Sets the links the chat uses; null takes the default again.
+void setChatLinks(ChatLinks* links);
+// Whether links are set (the census's test of the point).
+bool chatLinksSet();
+
+}  // namespace cvgame::chat
