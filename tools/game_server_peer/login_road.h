@@ -33,6 +33,16 @@ inline constexpr uint32_t kOtherRole = 43;
 // pack gives it in the world.
 inline constexpr const char* kOtherRoleName = "Role 1";
 
+// The team that the team script makes once the user accepted the other
+// role's request: its id, its members' hit and mana point maximums, the
+// other role's hit points (in its record and in its update) and its team
+// line.
+inline constexpr cvgame::msg::Mpid kTeamScriptTeam{{7, 1}};
+inline constexpr int32_t kTeamScriptHpMax = 120;
+inline constexpr int32_t kTeamScriptMpMax = 80;
+inline constexpr int32_t kTeamScriptOtherHp = 95;
+inline constexpr const char* kTeamScriptLine = "Glad to join.";
+
 // How the stand-in answers the login.
 enum class LoginScript {
   Accept,        // the role list
@@ -64,7 +74,8 @@ enum class WorldScript {
                   // two 386; the client's action-bar set requests (241) are checked
   Team,           // the other role's detail carries its name, and once it went the role asks
                   // to join the user's team (88; with othersAppear or showcase); the client's
-                  // answer (89) is recorded by field
+                  // answer (89) is recorded by field; an accepting one (44) gets the team
+                  // (team_script.cpp): 1082, 1098, 1099, 1100 and 1136
   Chat,           // 232 from the other role on channels 0 and 4, 603 from NPC 1001 (talk
                   // group 1), the user's roll (1300) and 549 of kChatBanMinutes
                   // (chat_script.cpp)
@@ -305,6 +316,11 @@ class LoginRoadPeer {
   std::vector<Bytes> gameViewInputAppear() const;
   std::vector<Bytes> monsterDeath() const;
   std::vector<Bytes> gameViewInputAnswers(uint16_t id, const Bytes& message) const;
+  // The Team script's messages after an accepting answer (89 with 44):
+  // 1082, 1098, 1099 with both members, 1100 and 1136; for any other
+  // answer, none.
+  std::vector<Bytes> teamJoinedMessages() const;
+  std::vector<Bytes> teamAnswerReplies(const Bytes& message) const;
   // The Chat script's messages, in order.
   std::vector<Bytes> chatScriptMessages() const;
   // Sends the monster's death once its trigger file has appeared.

@@ -208,6 +208,7 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
     if (msg::decode(data, size, answer) < 0 || answer.requester != kOther) return {};
     if (answer.answer == 1) return {encoded(msg::TradeStart{.partner = kOther})};
   }
+  if (id == msg::kTeamAnswer && runs(WorldScript::Team)) return teamAnswerReplies(message);
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;

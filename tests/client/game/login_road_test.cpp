@@ -36,6 +36,7 @@
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/team_messages.h"
 #include "client/game/messages/team_request_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
@@ -46,6 +47,7 @@
 #include "orvix/kernel/threads.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
+#include "zephrin/team_member.h"
 
 namespace cvgame::road::test {
 namespace {
@@ -145,6 +147,14 @@ class RoadClient {
       seen.push_back(id);
       return 0;
     });
+    // The team manager's messages join the game's, in their order.
+    handlers::setTargetHandler(
+        Target::TeamManager_Client,
+        [this](uint16_t id, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+          seen.push_back(id);
+          game.emplace_back(m, m + size);
+          return 0;
+        });
     handlers::setTargetHandler(Target::CDlgSpeedBar, [this](uint16_t id, orvix::netio::NetInfo*,
                                                             const uint8_t* m, uint32_t size) {
       seen.push_back(id);
@@ -170,9 +180,9 @@ class RoadClient {
   ~RoadClient() {
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, nullptr);
     handlers::setScriptListeners(nullptr);
-    for (Target t :
-         {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame, Target::CClientCharUser,
-          Target::CDlgSpeedBar, Target::CDlgItem, Target::CDlgEquip, Target::CDlgSkill})
+    for (Target t : {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame,
+                     Target::CClientCharUser, Target::CDlgSpeedBar, Target::CDlgItem,
+                     Target::CDlgEquip, Target::CDlgSkill, Target::TeamManager_Client})
       handlers::setTargetHandler(t, nullptr);
     net.reset();
   }
@@ -665,33 +675,85 @@ TEST(LoginRoadWorldScriptTest, AResurrectionOfferIsAnsweredAndTheAnswerRecorded)
 // The team script: once the client asked for the other role's detail, the
 // role (43) asks to join the user's team (88, after its detail 1327); the
 // client's answer (89) reaches the stand-in in a relay and is recorded by
-// field.
-TEST(LoginRoadWorldScriptTest, TheTeamScriptAsksAfterTheDetailAndRecordsTheAnswer) {
-  LoginRoadConfig config;
-  config.othersAppear = true;
-  config.worldScripts = {orvix::testpeer::WorldScript::Team};
-  LoginRoadPeer peer(config);
-  RoadClient client(peer.port(), false);
-  ASSERT_EQ(scriptedWorld(client, peer, 0), std::vector<Bytes>{}) << "nothing before the detail";
-  const Bytes ask = encoded(msg::RequestAppearDetail{.databaseId = orvix::testpeer::kOtherRole});
-  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
-  ASSERT_TRUE(peer.step());
-  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeamRequest); }));
-  const std::vector<Bytes> after(client.game.begin() + 2, client.game.end());
-  ASSERT_EQ(idsOf(after), (std::vector<uint16_t>{1327, 88}));
-  EXPECT_TRUE(decodesWhole(after[1]));
-  msg::TeamRequest request;
-  ASSERT_EQ(msg::decode(after[1].data(), static_cast<uint32_t>(after[1].size()), request), 10);
-  EXPECT_EQ(request.requester, (msg::Mpid{{orvix::testpeer::kOtherRole, 1}}));
-  const Bytes reply = encoded(msg::TeamAnswer{.requester = request.requester, .code = 44});
-  client.net->SendWrapped(reply.data(), static_cast<uint32_t>(reply.size()), false);
-  ASSERT_TRUE(peer.step());
-  ASSERT_FALSE(peer.received().empty());
-  EXPECT_EQ(peer.received().back().inner, msg::kTeamAnswer);
-  EXPECT_EQ(peer.records().back(),
-            "{\"id\":1018,\"inner\":89,\"size\":12,\"hex\":\"59002b000000010000002c00\","
-            "\"fields\":{\"requester\":[43,1],\"code\":44}}");
-  EXPECT_FALSE(peer.sawUnreadable());
+// field. An accepting answer (44) gets the team: 1082, 1098, 1099 with the
+// user's and the role's records, 1100 and 1136, each whole; a refusing one
+// (45) gets nothing: the next answer the client meets is a second detail.
+TEST(LoginRoadWorldScriptTest, TheTeamScriptAsksAfterTheDetailAndAnswersTheAnswer) {
+  for (const uint16_t code : {msg::kTeamAnswerAccept, msg::kTeamAnswerRefuse}) {
+    SCOPED_TRACE(code);
+    LoginRoadConfig config;
+    config.othersAppear = true;
+    config.worldScripts = {orvix::testpeer::WorldScript::Team};
+    LoginRoadPeer peer(config);
+    RoadClient client(peer.port(), false);
+    ASSERT_EQ(scriptedWorld(client, peer, 0), std::vector<Bytes>{}) << "nothing before the detail";
+    const Bytes ask = encoded(msg::RequestAppearDetail{.databaseId = orvix::testpeer::kOtherRole});
+    ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+    ASSERT_TRUE(peer.step());
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeamRequest); }));
+    const std::vector<Bytes> after(client.game.begin() + 2, client.game.end());
+    ASSERT_EQ(idsOf(after), (std::vector<uint16_t>{1327, 88}));
+    EXPECT_TRUE(decodesWhole(after[1]));
+    msg::TeamRequest request;
+    ASSERT_EQ(msg::decode(after[1].data(), static_cast<uint32_t>(after[1].size()), request), 10);
+    EXPECT_EQ(request.requester, (msg::Mpid{{orvix::testpeer::kOtherRole, 1}}));
+    const Bytes reply = encoded(msg::TeamAnswer{.requester = request.requester, .code = code});
+    client.net->SendWrapped(reply.data(), static_cast<uint32_t>(reply.size()), false);
+    ASSERT_TRUE(peer.step());
+    ASSERT_FALSE(peer.received().empty());
+    EXPECT_EQ(peer.received().back().inner, msg::kTeamAnswer);
+    EXPECT_EQ(peer.records().back(),
+              std::string("{\"id\":1018,\"inner\":89,\"size\":12,\"hex\":\"59002b000000010000002") +
+                  (code == msg::kTeamAnswerAccept ? "c" : "d") +
+                  "00\",\"fields\":{\"requester\":[43,1],\"code\":" + std::to_string(code) + "}}");
+    EXPECT_FALSE(peer.sawUnreadable());
+    const size_t asked = client.game.size();
+    if (code == msg::kTeamAnswerRefuse) {
+      // The detail asked again is the next message: nothing came between.
+      ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+      ASSERT_TRUE(peer.step());
+      ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() > asked; }));
+      EXPECT_EQ(idsOf({client.game[asked]}), (std::vector<uint16_t>{1327}));
+      continue;
+    }
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeamChat); }));
+    const std::vector<Bytes> team(client.game.begin() + static_cast<long>(asked),
+                                  client.game.end());
+    ASSERT_EQ(idsOf(team), (std::vector<uint16_t>{1082, 1098, 1099, 1100, 1136}));
+    EXPECT_EQ(team, peer.teamJoinedMessages());
+    for (const Bytes& message : team) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+    msg::TeamMembers members;
+    ASSERT_GE(msg::decode(team[2].data(), static_cast<uint32_t>(team[2].size()), members), 0);
+    EXPECT_EQ(members.tid, orvix::testpeer::kTeamScriptTeam);
+    ASSERT_EQ(members.count, 2);
+    struct Expected {
+      uint32_t databaseId;
+      uint32_t inSight;
+      const char* name;
+    };
+    uint32_t used = 0;
+    const Expected expected[] = {{42, 42, "Sample"}, {43, 43, "Role 1"}};
+    for (uint8_t slot = 0; slot < 2; ++slot) {
+      SCOPED_TRACE(static_cast<int>(slot));
+      zephrin::TeamMember member;
+      const int32_t size = member.decode(members.records.data() + used,
+                                         static_cast<uint32_t>(members.records.size() - used));
+      ASSERT_GT(size, 0);
+      used += static_cast<uint32_t>(size);
+      EXPECT_TRUE(member.isValid());
+      EXPECT_EQ(member._cIndex, slot);
+      EXPECT_EQ(member._mpidTeam, (orvix::kernel::bxMPID{7, 1}));
+      EXPECT_EQ(member._nDBID, expected[slot].databaseId);
+      EXPECT_EQ(member._mpidSA, (orvix::kernel::bxMPID{expected[slot].inSight, 1}));
+      EXPECT_STREQ(member.getName(), expected[slot].name);
+      EXPECT_GT(member._nHP, 0);
+    }
+    EXPECT_EQ(used, members.records.size()) << "the records fill the message";
+    msg::TeamChat chat;
+    ASSERT_GE(msg::decode(team[4].data(), static_cast<uint32_t>(team[4].size()), chat), 0);
+    EXPECT_STREQ(chat.name, "Role 1");
+    EXPECT_EQ(chat.speakerId, orvix::testpeer::kOtherRole);
+  }
 }
 
 // A cut message of each family is refused with the decoder's line; the

@@ -24,9 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The question box's message line: white glyphs between the box's edges
-// (280 wide from 180), in the rows above its buttons.
-constexpr int kBoxLeft = 184, kBoxRight = 456;
+// The question box's message line: white glyphs between the box's edges,
+// in the rows above its buttons.
 constexpr int kTextRowsAboveButtons = 40;
 // The sample's question without a name (" asks to trade with you.") is
 // about 140 columns wide; with the role's name ("Role 1") in front of it,

@@ -281,6 +281,8 @@ class WorldScriptsOnScreen : public ::testing::Test {
 // sample's death select dialog (gui/resurrentselect.xml, 200 x 124 at
 // 220, 150) shows its body beside its buttons at (228, 262).
 constexpr int kAcceptX = 230, kDeclineX = 340, kAnswerWidth = 60, kAnswerHeight = 24;
+// The columns inside the question box's edges, where its text stands.
+constexpr int kBoxLeft = 184, kBoxRight = 456;
 constexpr int kSelectBodyX = 228, kSelectBodyY = 262;
 
 // The top row of the box's two buttons (the first row where both show

@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/game/messages/appear_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/movement_messages.h"
