@@ -6,7 +6,7 @@
 // and the channel (bits 1 to 3); the rest are the lines, one a '\n'.
 // The client's local code stays forbidden ("GM-LOCAL-SCRIPTS" 0), so a
 // line can run no script of its own.
-// Oracle: every frame sent decodes as a chat request (229, at most 1512
+// Oracle: every frame sent decodes, whole, as a chat request (229, at most 1512
 // bytes, the text inside the frame), a team chat request on the team route
 // (1135, likewise) or a GM command (422, whole through its decoder); a
 // length byte is at most 255; without the GM word no 422 goes out; no line
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "client/characters/client_char_user.h"
+#include "client/game/messages/chat_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/world/gm_console_fakes.h"
 #include "game_fuzz_world.h"
@@ -58,6 +59,14 @@ bool chatFrame(const std::vector<uint8_t>& frame, size_t head) {
          head + frame[head - 1] <= frame.size();
 }
 
+// The frame read whole by its request's decoder.
+template <typename Request>
+bool decodesWhole(const std::vector<uint8_t>& frame) {
+  Request request;
+  return cvgame::msg::decode(frame.data(), static_cast<uint32_t>(frame.size()), request) ==
+         static_cast<int>(frame.size());
+}
+
 bool gmCommand(const std::vector<uint8_t>& frame) {
   cvgame::msg::GmCommand command;
   return cvgame::msg::decode(frame.data(), static_cast<uint32_t>(frame.size()), command) ==
@@ -68,14 +77,17 @@ void checkFrames(const ChatConnection& connection, bool gm) {
   for (const auto& request : connection.requests) {
     const uint16_t id = idOf(request.bytes);
     const bool good =
-        (id == kPlayerChat && chatFrame(request.bytes, kPlayerChatHead)) ||
+        (id == kPlayerChat && chatFrame(request.bytes, kPlayerChatHead) &&
+         decodesWhole<cvgame::msg::PlayerChatRequest>(request.bytes)) ||
         (id == cvgame::msg::kGmCommand && gm && gmCommand(request.bytes)) ||
         (gm && (id == cvgame::msg::kHomeSetCheckTime || id == cvgame::msg::kHomeSetFeedTime ||
                 id == cvgame::msg::kHomeWeekCheck || id == cvgame::msg::kHomeSetLimit));
     if (!good) std::abort();
   }
   for (const auto& frame : connection.teamRoute)
-    if (idOf(frame) != kTeamChat || !chatFrame(frame, kTeamChatHead)) std::abort();
+    if (idOf(frame) != kTeamChat || !chatFrame(frame, kTeamChatHead) ||
+        !decodesWhole<cvgame::msg::TeamChatRequest>(frame))
+      std::abort();
   if (!connection.sent.empty()) std::abort();
 }
 
