@@ -16,6 +16,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/string_res.h"
 #include "client/data/text_outputs.h"
+#include "client/game/messages/chat_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_notices.h"
@@ -36,9 +37,7 @@ constexpr const char* kHelpLines[] = {
 
 // The GM broadcast: a chat request on the GM broadcast channel with an
 // empty target, its length byte counting the text without a NUL.
-constexpr uint16_t kPlayerChat = 229;
 constexpr uint8_t kBroadcastChannel = 16;
-constexpr size_t kChatTargetBytes = 31;
 constexpr size_t kBroadcastMost = 255;
 
 // The longest file name or script text of "luarenew".
@@ -52,14 +51,11 @@ constexpr const char* kDumpPrefix = "gm_console";
 
 cvgame::msg::Bytes broadcastBytes(std::string_view text) {
   text = text.substr(0, kBroadcastMost);
+  cvgame::msg::PlayerChatRequest request;
+  request.channel = kBroadcastChannel;
+  request.text.assign(text.begin(), text.end());
   cvgame::msg::Bytes bytes;
-  cvgame::msg::MessageWriter w(bytes);
-  w.u16(kPlayerChat);
-  w.u8(kBroadcastChannel);
-  const uint8_t zeros[8 + kChatTargetBytes] = {};
-  w.bytes(zeros, sizeof zeros);
-  w.u8(static_cast<uint8_t>(text.size()));
-  w.bytes(text.data(), text.size());
+  cvgame::msg::encode(request, bytes);
   return bytes;
 }
 
