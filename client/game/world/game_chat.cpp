@@ -37,16 +37,6 @@ constexpr bool kTokensFirst = false;
 // The process-wide tick of the last chat line, while there was one.
 std::optional<uint32_t> g_lastChatLine;
 
-// "BlackList.IsInBlackList"(name); a failing call counts as false.
-bool targetBlacklisted(const char* name) {
-  return orvix::script::ScriptCallResult("CGame::loadLevel_SingleThread", false, [&](lua_State* L) {
-    if (!pushScriptFunction(L, "BlackList.IsInBlackList")) return false;
-    lua_pushstring(L, name);
-    callPushedFor(L, 1, 1);
-    return lua_toboolean(L, -1) != 0;
-  });
-}
-
 // The text's bytes as a request carries them: with its NUL, or its first
 // 255 bytes without one.
 cvgame::msg::Bytes requestText(const std::string& text) {
@@ -109,7 +99,7 @@ const char* CGame::chatRefusal(int32_t channel, const char* target, bool confirm
   if (spoken && m_pUser->_eState == kSoulState) return "CHAT_VALID_IN_SOUL";
   if (userRecord()->nChatBanEnd > static_cast<int64_t>(std::time(nullptr))) return "CHAT_BAN";
   if (channel == CHAT_PRIVATE) {
-    if (targetBlacklisted(target != nullptr ? target : ""))
+    if (isBlacklisted(target != nullptr ? target : "", "CGame::loadLevel_SingleThread"))
       return "SOCIALITY_SELECT_BLACKLIST_SELF";
     if (target == nullptr || target[0] == '\0') return "CHATLOG_PRIVATE_FILLTARGET";
     if (m_pUser->Name == target) return "CHAT_WISPER_SELF";

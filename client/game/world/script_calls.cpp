@@ -103,7 +103,9 @@ bool callForBoolean(lua_State* L, int nargs) {
 
 bool isBlacklisted(const std::string& name, const char* label) {
   return orvix::script::ScriptCallResult(label, false, [&](lua_State* L) {
-    if (!pushTableFunction(L, "BlackList", "IsInBlackList")) return false;
+    if (!pushScriptFunction(L, "BlackList.IsInBlackList") &&
+        !pushTableFunction(L, "BlackList", "IsInBlackList"))
+      return false;
     lua_pushstring(L, name.c_str());
     return callForBoolean(L, 1);
   });

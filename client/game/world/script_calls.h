@@ -43,8 +43,10 @@ void callPushedFor(lua_State* L, int nargs, int nresults);
 // The same keeping one result, as a boolean.
 bool callForBoolean(lua_State* L, int nargs);
 
-// "BlackList.IsInBlackList"(name): true only when the scripts say so; a
-// script error is logged with the label.
+// "BlackList.IsInBlackList"(name), through the kept reference once the
+// scripts have loaded it, else looked up at the call: true only when the
+// scripts say so; a script error is logged with the label and counts as
+// false.
 bool isBlacklisted(const std::string& name, const char* label);
 
 }  // namespace cvgame::world
