@@ -357,6 +357,18 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.characterPanel.refreshHpMp); }},
       {"userProgress", "the local player's experience stores",
        [](const DialogNeighbours& t) { return bool(t.userProgress.checkAddExp); }},
+      {"chatChannels", "the chat channel settings",
+       [](const DialogNeighbours& t) { return bool(t.chatChannels.tabShows); }},
+      {"bugleLog", "the bugle log",
+       [](const DialogNeighbours& t) { return bool(t.bugleLog.addLine); }},
+      {"gameHint", "the GM hints",
+       [](const DialogNeighbours& t) { return bool(t.gameHint.showGMHint); }},
+      {"itemInfo", "the item information window",
+       [](const DialogNeighbours& t) { return bool(t.itemInfo.show); }},
+      {"petInfo", "the pet information window",
+       [](const DialogNeighbours& t) { return bool(t.petInfo.show); }},
+      {"friends", "the friends' temporary list",
+       [](const DialogNeighbours& t) { return bool(t.friends.addTempFriend); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

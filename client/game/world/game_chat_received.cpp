@@ -49,8 +49,9 @@ std::string nameText(const char (&field)[cvgame::msg::kChatNameField]) {
 class LinkPass {
  public:
   LinkPass(const cvgame::msg::Bytes& text, const cvgame::msg::Bytes& block) : links_(chatLinks()) {
-    links_.begin(lineText(text));
-    if (!block.empty()) line_ = links_.decode(block.data(), static_cast<uint32_t>(block.size()));
+    links_.beginReceived(lineText(text));
+    if (!block.empty())
+      line_ = links_.decodeReceived(block.data(), static_cast<uint32_t>(block.size()));
     content_ = links_.content();
   }
   ~LinkPass() { links_.end(); }

@@ -15,10 +15,10 @@ namespace {
 TEST(ChatLinksTest, TheDefaultPassesTextsThrough) {
   ChatLinks links;
   EXPECT_FALSE(links.active());
-  links.begin("hello");
+  links.beginReceived("hello");
   EXPECT_EQ(links.content(), "hello");
   const uint8_t block[] = {4, 0, 1, 2};
-  EXPECT_EQ(links.decode(block, sizeof block), -1);
+  EXPECT_EQ(links.decodeReceived(block, sizeof block), -1);
   uint8_t out[8] = {};
   EXPECT_EQ(links.encode(out, sizeof out), 0u);
   links.end();

@@ -81,11 +81,11 @@ class RecordingChatLinks : public cvgame::chat::ChatLinks {
     std::memcpy(buffer, block.data(), size);
     return size;
   }
-  void begin(const std::string& text) override {
+  void beginReceived(const std::string& text) override {
     lines_.push_back("links begin " + text);
     passContent = "<" + text + ">";
   }
-  int32_t decode(const uint8_t*, uint32_t size) override {
+  int32_t decodeReceived(const uint8_t*, uint32_t size) override {
     lines_.push_back("links decode " + std::to_string(size));
     return decodedLine;
   }

@@ -8,6 +8,7 @@
 // "[DialogNeighbours] bank is not there yet: ... does nothing.".
 // The VIP value answers 0 while empty, so the inventory's room is 30.
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,9 @@ namespace client::characters {
 class CClientCharBase;
 struct ClientPetData;
 }  // namespace client::characters
+namespace luabind::adl {
+class object;
+}
 namespace orvix::engine {
 class Widget;
 }
@@ -433,6 +437,54 @@ class DialogNeighbours {
   void npcShopFixItem(uint8_t slot);
   bool chatHaveFocus();
   void chatAddItemLink(uint8_t slotType, uint32_t position);
+
+  // The chat log's neighbours: the channel settings dialog (whether a tab
+  // shows a channel: every tab shows every channel while empty; its shown
+  // state, its tab, showing and closing it), the bugle log, the GM hint
+  // (0xRRGGBBAA, seconds), the item and pet information windows (a pet's
+  // bytes with their length, never read beyond) and the friends'
+  // temporary list.
+  struct ChatChannels {
+    std::function<bool(int32_t tab, int32_t channel)> tabShows;
+    std::function<bool()> settingsShown;
+    std::function<void(int32_t tab)> setSettingsTab;
+    std::function<void()> showSettings;
+    std::function<void()> closeSettings;
+  };
+  struct BugleLog {
+    std::function<void(const std::string& line)> addLine;
+  };
+  struct GameHint {
+    std::function<void(const std::string& text, uint32_t rgba, float seconds)> showGMHint;
+  };
+  struct ItemInfo {
+    std::function<void(const zephrin::Item& item, const luabind::adl::object& extra)> show;
+  };
+  struct PetInfo {
+    std::function<void(const uint8_t* bytes, size_t length)> show;
+  };
+  struct Friends {
+    std::function<void(uint32_t id, const std::string& name, int32_t reason, int32_t a, int32_t b,
+                       int32_t c)>
+        addTempFriend;
+  };
+  ChatChannels chatChannels;
+  BugleLog bugleLog;
+  GameHint gameHint;
+  ItemInfo itemInfo;
+  PetInfo petInfo;
+  Friends friends;
+  bool chatTabShows(int32_t tab, int32_t channel);
+  bool chatSettingsShown();
+  void setChatSettingsTab(int32_t tab);
+  void showChatSettings();
+  void closeChatSettings();
+  void addBugleLine(const std::string& line);
+  void showGMHint(const std::string& text, uint32_t rgba, float seconds);
+  void showItemInfo(const zephrin::Item& item, const luabind::adl::object& extra);
+  void showPetInfo(const uint8_t* bytes, size_t length);
+  void addTempFriend(uint32_t id, const std::string& name, int32_t reason, int32_t a, int32_t b,
+                     int32_t c);
 
   // The character panel's HP and MP display, renewed after the skill
   // messages; nothing while empty.

@@ -26,10 +26,10 @@ class ChatLinks {
     return 0;
   }
   // Starts a pass on a received text, which content() then gives.
-  virtual void begin(const std::string& text) { content_ = text; }
+  virtual void beginReceived(const std::string& text) { content_ = text; }
   // Reads a received link block into a new link line; its index, -1 when
   // the block holds none.
-  virtual int32_t decode(const uint8_t* data, uint32_t size) {
+  virtual int32_t decodeReceived(const uint8_t* data, uint32_t size) {
     (void)data, (void)size;
     return -1;
   }
