@@ -1,11 +1,13 @@
 // The record-line fields of the chat requests, read with the client's own
 // decoders: the channel and target (229) or the name (1135), the length
-// byte, the text up to its NUL and the link block's size.
+// byte, the text up to its NUL, the link block's size and its first link
+// (its type, its place in the text and, for an item, the item's id).
 #include "chat_fields.h"
 
 #include <cstdio>
 
 #include "client/game/messages/chat_messages.h"
+#include "zephrin/item.h"
 
 namespace orvix::testpeer {
 
@@ -32,10 +34,28 @@ std::string jsonText(const std::string& text) {
   return out + "\"";
 }
 
+// The block's first link: its type byte, its u16 place and an item's
+// compact form after them; empty without a whole link head.
+std::string firstLinkFields(const msg::Bytes& links) {
+  constexpr size_t kHead = 2, kLinkHead = 3;
+  if (links.size() < kHead + kLinkHead) return {};
+  const uint8_t type = links[kHead];
+  const uint32_t place = links[kHead + 1] | static_cast<uint32_t>(links[kHead + 2]) << 8;
+  std::string fields = ",\"first\":{\"type\":" + std::to_string(type) +
+                       ",\"position\":" + std::to_string(place);
+  zephrin::Item item;
+  item.clear();
+  const size_t at = kHead + kLinkHead;
+  if (type == 0 &&
+      item.decode(links.data() + at, static_cast<int32_t>(links.size() - at), false) > 0)
+    fields += ",\"item\":" + std::to_string(item.nID);
+  return fields + "}";
+}
+
 std::string lineFields(const msg::Bytes& text, const msg::Bytes& links) {
   const std::string line = msg::fieldText(reinterpret_cast<const char*>(text.data()), text.size());
   return "\"length\":" + std::to_string(text.size()) + ",\"text\":" + jsonText(line) +
-         ",\"links\":" + std::to_string(links.size()) + "}";
+         ",\"links\":" + std::to_string(links.size()) + firstLinkFields(links) + "}";
 }
 
 }  // namespace

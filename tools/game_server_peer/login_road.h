@@ -102,7 +102,7 @@ inline constexpr uint32_t kHerbNpcId = 1002, kMonsterNpcId = 1003;
 inline constexpr uint32_t kLootItems[2] = {1001, 1002};
 inline constexpr uint8_t kGatherKind = 1;
 inline constexpr uint16_t kGatherMs = 1500;
-// The Chat script: the other role's two lines, the NPC that speaks (not in
+// The Chat script: the other role's two lines and its linked line, the NPC that speaks (not in
 // view) with its talk group, the database id that rolls (the user's), and the
 // speaking ban's minutes.
 inline constexpr const char* kChatNearbyLine = "Hello from the road.";
@@ -111,6 +111,10 @@ inline constexpr cvgame::msg::Mpid kChatNpc{{1001, 2}};
 inline constexpr uint32_t kChatNpcId = 1001, kChatTalkGroup = 1;
 inline constexpr uint32_t kChatRollerDatabaseId = 42;
 inline constexpr uint32_t kChatBanMinutes = 1;
+// The other role's line with a link: the sample's sword linked at the
+// line's end.
+inline constexpr const char* kChatLinkLine = "look at ";
+inline constexpr uint16_t kChatLinkPosition = 8;
 // Where the herb stands (3 along x from the spawn point) and the monster
 // (3 along z).
 void GameViewInputPlaces(const float (&spawn)[3], float (&herb)[3], float (&monster)[3]);

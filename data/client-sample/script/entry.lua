@@ -15,6 +15,9 @@ Global_Config = {
   SoulLevelUpHint = 0,
   g_nPlayerCorpseDisMax = 30,
   bShowCurrentRegionTask = false,
+  -- The chat log grows by at most six steps of 40 pixels, and keeps this
+  -- much of the screen's height for the rest of the main screen.
+  tChatLogConfig = {_nMaxStep = 6, _nHeightSpace = 342},
 }
 
 -- The display settings' quality level comes here; the sample draws at
@@ -529,6 +532,30 @@ end
 for _, name in ipairs({'moveItemToEquip', 'moveEquipToItem', 'delEquipItem', 'delItemExtra',
                        'moveItemExtra'}) do
   ItemManager[name] = keepNothing
+end
+-- An item's extras as a chat link carries them: the table of an
+-- inventory or equipment slot for a link the player adds (the sample's
+-- items are common: rarity 0), and the extras' values read and written
+-- by name (a value the table lacks reads 0).
+ItemManager.ItemExtra = ItemManager.ItemExtra or {}
+function ItemManager.ItemExtra.getValue(extra, key)
+  return extra[key] or 0
+end
+function ItemManager.ItemExtra.setValue(extra, key, value)
+  extra[key] = value
+end
+function ItemManager.getItemExt(slot)
+  return {_nRareLevel = 0}
+end
+function ItemManager.getEquipExt(slot)
+  return {_nRareLevel = 0}
+end
+
+-- The links of interface texts other than chat links: the sample has
+-- none, so a click on one does nothing.
+LINK = LINK or {}
+function LINK.processLinkText(para, event, ctrlDown)
+  return false
 end
 
 -- The skills: the sample role's race (1) has the skills 1 and 2 in its

@@ -617,7 +617,7 @@ TEST(LoginRoadWorldScriptTest, TheOtherRolesMessagesArriveInOrderAndDecode) {
   for (const Case& c : {Case{WorldScript::Moves, {285, 286, 1120, 1144, 1179, 1283}},
                         Case{WorldScript::Battle, {1126, 1151, 224, 772, 225, 260, 1150, 1152}},
                         Case{WorldScript::Pets, {207, 215, 211, 206}},
-                        Case{WorldScript::Chat, {232, 232, 603, 1300, 549}}}) {
+                        Case{WorldScript::Chat, {232, 232, 232, 603, 1300, 549}}}) {
     SCOPED_TRACE(c.ids.front());
     for (bool encrypt : {false, true}) {
       SCOPED_TRACE(encrypt);
@@ -1068,6 +1068,34 @@ TEST(LoginRoadChatTest, TheChatRequestsAreRecordedWithTheirFields) {
   ASSERT_TRUE(client.net->Send(cut.data(), static_cast<uint32_t>(cut.size()), true));
   ASSERT_TRUE(peer.step());
   EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
+  EXPECT_FALSE(peer.sawUnreadable());
+}
+
+// A line that links an item is recorded with its block's first link: the
+// one the other role's linked line carries names the sword at place 8.
+TEST(LoginRoadChatTest, ALinkedLineIsRecordedWithItsFirstLink) {
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {orvix::testpeer::WorldScript::Chat};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  msg::PlayerChat linked;
+  for (const Bytes& message : peer.scriptMessages(orvix::testpeer::WorldScript::Chat))
+    if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), linked) >= 0 &&
+        !linked.links.empty())
+      break;
+  ASSERT_FALSE(linked.links.empty());
+  msg::PlayerChatRequest line;
+  line.text = {'s', 'e', 'e', ' ', 0};
+  line.links = linked.links;
+  const Bytes bytes = encoded(line);
+  ASSERT_TRUE(client.net->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_NE(peer.records().back().find(",\"links\":" + std::to_string(linked.links.size()) +
+                                       ",\"first\":{\"type\":0,\"position\":8,\"item\":1001}}"),
+            std::string::npos)
+      << peer.records().back();
   EXPECT_FALSE(peer.sawUnreadable());
 }
 
