@@ -41,8 +41,8 @@ std::string firstLinkFields(const msg::Bytes& links) {
   if (links.size() < kHead + kLinkHead) return {};
   const uint8_t type = links[kHead];
   const uint32_t place = links[kHead + 1] | static_cast<uint32_t>(links[kHead + 2]) << 8;
-  std::string fields = ",\"first\":{\"type\":" + std::to_string(type) +
-                       ",\"position\":" + std::to_string(place);
+  std::string fields =
+      ",\"first\":{\"type\":" + std::to_string(type) + ",\"position\":" + std::to_string(place);
   zephrin::Item item;
   item.clear();
   const size_t at = kHead + kLinkHead;

@@ -81,7 +81,10 @@ std::vector<Bytes> LoginRoadPeer::chatScriptMessages() const {
                          .channel = 0,
                          .talkGroup = kChatTalkGroup,
                          .talkIndex = 0};
-  return {otherLine(0, kChatNearbyLine), otherLine(4, kChatWorldLine), otherLinkLine(), encoded(npc),
+  return {otherLine(0, kChatNearbyLine),
+          otherLine(4, kChatWorldLine),
+          otherLinkLine(),
+          encoded(npc),
           encoded(msg::Roll{.databaseId = kChatRollerDatabaseId, .value = 57, .bound = 100}),
           encoded(msg::NoSpeaking{.minutes = kChatBanMinutes})};
 }

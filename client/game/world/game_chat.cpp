@@ -45,12 +45,18 @@ cvgame::msg::Bytes requestText(const std::string& text) {
   return cvgame::msg::Bytes(bytes, bytes + length);
 }
 
+// The typed line as it goes out: the links' content while they are
+// active, else the line.
+std::string outgoingText(ChatLinks* links, const char* line) {
+  return links != nullptr && links->active() ? links->content() : std::string(line);
+}
+
 // The links' block within what the request leaves of its longest size.
-cvgame::msg::Bytes linkBlock(ChatLinks& links, uint32_t used) {
-  if (!links.active() || used >= cvgame::msg::kChatRequestMost) return {};
+cvgame::msg::Bytes linkBlock(ChatLinks* links, uint32_t used) {
+  if (links == nullptr || !links->active() || used >= cvgame::msg::kChatRequestMost) return {};
   const uint32_t room = cvgame::msg::kChatRequestMost - used;
   cvgame::msg::Bytes block(room, 0);
-  block.resize(std::min(links.encode(block.data(), room), room));
+  block.resize(std::min(links->encode(block.data(), room), room));
   return block;
 }
 
@@ -137,10 +143,10 @@ const char* CGame::publicChatRefusal(bool confirmed) {
 }
 
 bool CGame::sendTeamChat(const char* line) {
-  ChatLinks& links = chatLinks();
+  ChatLinks* links = chatLinks();
   cvgame::msg::TeamChatRequest request;
   copyName(request.name, m_pUser->Name);
-  request.text = requestText(links.active() ? links.content() : std::string(line));
+  request.text = requestText(outgoingText(links, line));
   request.links = linkBlock(
       links, cvgame::msg::kTeamChatRequestTextAt + static_cast<uint32_t>(request.text.size()));
   cvgame::msg::Bytes bytes;
@@ -151,11 +157,11 @@ bool CGame::sendTeamChat(const char* line) {
 }
 
 bool CGame::sendPlayerChat(int32_t channel, const char* line, const char* target) {
-  ChatLinks& links = chatLinks();
+  ChatLinks* links = chatLinks();
   cvgame::msg::PlayerChatRequest request;
   request.channel = static_cast<uint8_t>(channel);
   if (channel == CHAT_PRIVATE && target != nullptr) copyName(request.target, target);
-  request.text = requestText(links.active() ? links.content() : std::string(line));
+  request.text = requestText(outgoingText(links, line));
   request.links = linkBlock(
       links, cvgame::msg::kPlayerChatRequestTextAt + static_cast<uint32_t>(request.text.size()));
   cvgame::msg::Bytes bytes;

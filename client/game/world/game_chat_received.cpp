@@ -46,22 +46,29 @@ std::string nameText(const char (&field)[cvgame::msg::kChatNameField]) {
 
 // A link pass over a received line: the links' content of the text and
 // the link line of the block (-1 without one); the pass ends with it.
+// Without links the text is shown as it came and its block is not read.
 class LinkPass {
  public:
   LinkPass(const cvgame::msg::Bytes& text, const cvgame::msg::Bytes& block) : links_(chatLinks()) {
-    links_.beginReceived(lineText(text));
+    if (links_ == nullptr) {
+      content_ = lineText(text);
+      return;
+    }
+    links_->beginReceived(lineText(text));
     if (!block.empty())
-      line_ = links_.decodeReceived(block.data(), static_cast<uint32_t>(block.size()));
-    content_ = links_.content();
+      line_ = links_->decodeReceived(block.data(), static_cast<uint32_t>(block.size()));
+    content_ = links_->content();
   }
-  ~LinkPass() { links_.end(); }
+  ~LinkPass() {
+    if (links_ != nullptr) links_->end();
+  }
   LinkPass(const LinkPass&) = delete;
   LinkPass& operator=(const LinkPass&) = delete;
   const std::string& content() const { return content_; }
   int32_t line() const { return line_; }
 
  private:
-  ChatLinks& links_;
+  ChatLinks* links_;
   std::string content_;
   int32_t line_ = -1;
 };
@@ -135,8 +142,12 @@ int CGame::onA2CPlayerLootSysChat(orvix::netio::NetInfo*, const uint8_t* message
   }
   std::string text;
   int32_t linkLine = -1;
-  chatLinks().addItemLootLink(notice.item.data(), static_cast<uint32_t>(notice.item.size()), text,
-                              linkLine);
+  if (ChatLinks* links = chatLinks())
+    links->addItemLootLink(notice.item.data(), static_cast<uint32_t>(notice.item.size()), text,
+                           linkLine);
+  else
+    orvix::kernel::LogInfo(
+        "[CGame::onA2CPlayerLootSysChat] no chat links: the item is not named\r\n");
   orvix::script::ScriptCall("[CGame::onA2CPlayerLootSysChat]", [&](lua_State* L) {
     if (!pushScriptFunction(L, "LOOT.showLootItemC")) return;
     lua_pushnumber(L, notice.first);

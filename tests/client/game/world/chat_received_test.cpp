@@ -53,6 +53,16 @@ TEST_F(ChatReceivedTest, APlayerLineWithALinkBlockHasItsLinkLine) {
                                                    "log 0|<hello>|ann|77|0|12|3", "links end"}));
 }
 
+// Before the client sets its links a line shows as it came, its block
+// unread, and a loot notice names no item.
+TEST_F(ChatReceivedTest, WithoutLinksALineShowsAsItCameAndItsBlockIsNotRead) {
+  cvgame::chat::setChatLinks(nullptr);
+  cvgame::msg::PlayerChat chat = playerLine(0, bxMPID{99, 1}, "[#1:2]hi");
+  chat.links = {7, 0, 1, 2, 3, 4, 5};
+  EXPECT_EQ(handle(chat), 0);
+  EXPECT_EQ(takeLines(), (std::vector<std::string>{"log 0|[#1:2]hi|ann|77|0|12|-1"}));
+}
+
 // 53 bytes for 5 text bytes, 54 refused, 60 only with 7 at offset 53.
 TEST_F(ChatReceivedTest, APlayerLineOfFiveBytesIsTakenAt53AndRefusedAt54) {
   cvgame::msg::Bytes bytes;
