@@ -1,7 +1,7 @@
 // The stand-in's world script for the chat: the other role's lines on
 // the normal and the world channel and its line that links the sample's
-// sword, a line of NPC 1001 from talk group 1, the user's roll and a
-// speaking ban of one minute.
+// sword, a line of NPC 1001 from talk group 1 and the user's roll; and
+// the speaking ban of one minute of its own script.
 #include <cstring>
 #include <string>
 
@@ -81,12 +81,13 @@ std::vector<Bytes> LoginRoadPeer::chatScriptMessages() const {
                          .channel = 0,
                          .talkGroup = kChatTalkGroup,
                          .talkIndex = 0};
-  return {otherLine(0, kChatNearbyLine),
-          otherLine(4, kChatWorldLine),
-          otherLinkLine(),
+  return {otherLine(0, kChatNearbyLine), otherLine(4, kChatWorldLine), otherLinkLine(),
           encoded(npc),
-          encoded(msg::Roll{.databaseId = kChatRollerDatabaseId, .value = 57, .bound = 100}),
-          encoded(msg::NoSpeaking{.minutes = kChatBanMinutes})};
+          encoded(msg::Roll{.databaseId = kChatRollerDatabaseId, .value = 57, .bound = 100})};
+}
+
+std::vector<Bytes> LoginRoadPeer::chatBanMessages() const {
+  return {encoded(msg::NoSpeaking{.minutes = kChatBanMinutes})};
 }
 
 }  // namespace orvix::testpeer

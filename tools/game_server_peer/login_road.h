@@ -76,9 +76,10 @@ enum class WorldScript {
                   // to join the user's team (88; with othersAppear or showcase); the client's
                   // answer (89) is recorded by field; an accepting one (44) gets the team
                   // (team_script.cpp): 1082, 1098, 1099, 1100 and 1136
-  Chat,           // 232 from the other role on channels 0 and 4, 603 from NPC 1001 (talk
-                  // group 1), the user's roll (1300) and 549 of kChatBanMinutes
+  Chat,           // 232 from the other role on channels 0 and 4 and its line linking the
+                  // sword, 603 from NPC 1001 (talk group 1) and the user's roll (1300)
                   // (chat_script.cpp)
+  ChatBan,        // 549 of kChatBanMinutes: the user may not speak
 };
 
 // The Skills script: the user's learned skills of the list (slot, skill,
@@ -103,8 +104,8 @@ inline constexpr uint32_t kLootItems[2] = {1001, 1002};
 inline constexpr uint8_t kGatherKind = 1;
 inline constexpr uint16_t kGatherMs = 1500;
 // The Chat script: the other role's two lines and its linked line, the NPC that speaks (not in
-// view) with its talk group, the database id that rolls (the user's), and the
-// speaking ban's minutes.
+// view) with its talk group and the database id that rolls (the user's);
+// the ChatBan script's minutes.
 inline constexpr const char* kChatNearbyLine = "Hello from the road.";
 inline constexpr const char* kChatWorldLine = "Hello, world.";
 inline constexpr cvgame::msg::Mpid kChatNpc{{1001, 2}};
@@ -325,8 +326,9 @@ class LoginRoadPeer {
   // answer, none.
   std::vector<Bytes> teamJoinedMessages() const;
   std::vector<Bytes> teamAnswerReplies(const Bytes& message) const;
-  // The Chat script's messages, in order.
+  // The Chat script's messages, in order, and the ChatBan script's.
   std::vector<Bytes> chatScriptMessages() const;
+  std::vector<Bytes> chatBanMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();
   // The world scripts' answers to a client message: the game view's input

@@ -168,6 +168,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     }
     case WorldScript::GameViewInput: return gameViewInputAppear();
     case WorldScript::Chat: return chatScriptMessages();
+    case WorldScript::ChatBan: return chatBanMessages();
     case WorldScript::Skills: {
       msg::SkillList list;
       for (const ScriptSkill& skill : kListedSkills) {

@@ -614,10 +614,11 @@ TEST(LoginRoadWorldScriptTest, TheOtherRolesMessagesArriveInOrderAndDecode) {
     WorldScript script;
     std::vector<uint16_t> ids;
   };
-  for (const Case& c : {Case{WorldScript::Moves, {285, 286, 1120, 1144, 1179, 1283}},
-                        Case{WorldScript::Battle, {1126, 1151, 224, 772, 225, 260, 1150, 1152}},
-                        Case{WorldScript::Pets, {207, 215, 211, 206}},
-                        Case{WorldScript::Chat, {232, 232, 232, 603, 1300, 549}}}) {
+  for (const Case& c :
+       {Case{WorldScript::Moves, {285, 286, 1120, 1144, 1179, 1283}},
+        Case{WorldScript::Battle, {1126, 1151, 224, 772, 225, 260, 1150, 1152}},
+        Case{WorldScript::Pets, {207, 215, 211, 206}},
+        Case{WorldScript::Chat, {232, 232, 232, 603, 1300}}, Case{WorldScript::ChatBan, {549}}}) {
     SCOPED_TRACE(c.ids.front());
     for (bool encrypt : {false, true}) {
       SCOPED_TRACE(encrypt);

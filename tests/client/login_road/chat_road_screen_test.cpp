@@ -16,7 +16,7 @@ namespace {
 class ChatRoadOnScreen : public WorldScriptsOnScreen {};
 
 TEST_F(ChatRoadOnScreen, TheChatScriptsMessagesReachTheirBodies) {
-  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Chat}));
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Chat, WorldScript::ChatBan}));
   ASSERT_TRUE(awaitKeepAlives(2, "chat_road_world"));
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
