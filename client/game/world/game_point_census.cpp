@@ -161,7 +161,7 @@ void declareGamePoints() {
     DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
   for (const PartEntry& entry : kDialogPortGroups)
     DeclarePoint((std::string("GameDialogPort.") + entry.name).c_str(), entry.feature);
-  // The chat's links, which pass every text through until they are set.
+  // The chat's links: until they are set, lines show as they came.
   DeclarePoint("ChatLinks", "the chat links", [] { return cvgame::chat::chatLinksSet(); });
   // The gathering action of a kind, from the profession table.
   DeclarePoint("ProfessionDB.getAction", "the profession table");
