@@ -39,7 +39,8 @@ Bytes otherLine(uint8_t channel, const std::string& text) {
 
 // A link block of one item link: the block's size, the link's type (0, an
 // item) and place in the text, the item's compact form and the head of
-// its extras (no group: a common, identified item).
+// its extras (no group: a rare (2), identified item, whose link is
+// coloured).
 Bytes swordLinkBlock() {
   zephrin::Item sword;
   sword.clear();
@@ -48,7 +49,7 @@ Bytes swordLinkBlock() {
   sword.wCurrEndureMax = kSwordType.maximum;
   zephrin::CompactItem compact{};
   const int32_t compactSize = sword.encode(compact, false);
-  const uint8_t extras[4] = {0, 0, 0, 1};
+  const uint8_t extras[4] = {0, kChatLinkRarity, 0, 1};
   Bytes block = {0, 0, 0, static_cast<uint8_t>(kChatLinkPosition & 0xFF),
                  static_cast<uint8_t>(kChatLinkPosition >> 8)};
   block.insert(block.end(), compact.begin(), compact.begin() + compactSize);

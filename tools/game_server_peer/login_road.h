@@ -112,10 +112,11 @@ inline constexpr cvgame::msg::Mpid kChatNpc{{1001, 2}};
 inline constexpr uint32_t kChatNpcId = 1001, kChatTalkGroup = 1;
 inline constexpr uint32_t kChatRollerDatabaseId = 42;
 inline constexpr uint32_t kChatBanMinutes = 1;
-// The other role's line with a link: the sample's sword linked at the
-// line's end.
+// The other role's line with a link: the sample's sword, of rarity 2
+// (the sample's colour 3, 40c0ff), linked at the line's end.
 inline constexpr const char* kChatLinkLine = "look at ";
 inline constexpr uint16_t kChatLinkPosition = 8;
+inline constexpr uint8_t kChatLinkRarity = 2;
 // Where the herb stands (3 along x from the spawn point) and the monster
 // (3 along z).
 void GameViewInputPlaces(const float (&spawn)[3], float (&herb)[3], float (&monster)[3]);
