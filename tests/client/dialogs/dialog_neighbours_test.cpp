@@ -201,13 +201,43 @@ TEST_F(NeighboursTest, TheItemUsesEmptyPartsOpenNothingKnowNoPetAndAllowTheStore
   EXPECT_EQ(amount, 5u);
 }
 
+// While empty, every chat tab shows every channel, the settings are not
+// shown, and the other operations do nothing; each part notes itself once.
+TEST_F(NeighboursTest, TheChatLogsNeighboursAnswerNeutrallyWhileEmpty) {
+  DialogNeighbours& table = Neighbours();
+  for (int32_t tab = 0; tab < 5; ++tab) EXPECT_TRUE(table.chatTabShows(tab, 3));
+  EXPECT_FALSE(table.chatSettingsShown());
+  table.setChatSettingsTab(2);
+  table.showChatSettings();
+  table.closeChatSettings();
+  table.addBugleLine("line");
+  table.showGMHint("hint", 0xFF0000FF, 60.0f);
+  const uint8_t pet[32] = {};
+  table.showPetInfo(pet, sizeof pet);
+  table.addTempFriend(7, "ann", 102, 0, 0, 0);
+  for (const char* part : {"chatChannels", "bugleLog", "gameHint", "petInfo", "friends"})
+    EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
+  std::vector<int32_t> asked;
+  table.chatChannels.tabShows = [&](int32_t tab, int32_t channel) {
+    asked.push_back(tab * 100 + channel);
+    return tab != 1;
+  };
+  EXPECT_FALSE(table.chatTabShows(1, 4));
+  EXPECT_TRUE(table.chatTabShows(2, 4));
+  EXPECT_EQ(asked, (std::vector<int32_t>{104, 204}));
+  size_t shownLength = 0;
+  table.petInfo.show = [&](const uint8_t*, size_t length) { shownLength = length; };
+  table.showPetInfo(pet, 20);
+  EXPECT_EQ(shownLength, 20u);
+}
+
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 35u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 41u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 34u);
+  EXPECT_EQ(empty.size(), 40u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
