@@ -83,12 +83,13 @@ bool ChatLinkManager::replaceLinkStr(int32_t offset) {
 // written, 0 when it does not fit whole.
 int32_t ChatLinkManager::encodeOne(const ChatLink& link, uint8_t* at, uint32_t room) {
   if (link.sendPos < 0 || link.sendPos > 0xFFFF) {
-    LogError("[ChatLinkManager::encode] link without a place in the text. pos<%d>\r\n",
-             link.sendPos);
+    LogError(
+        "[ChatLinkManager::encode] a link without a place in the text is left out. pos<%d>\r\n",
+        link.sendPos);
     return 0;
   }
   if (room <= kLinkHead) {
-    LogError("[ChatLinkManager::encode] no room for the link. room<%u>\r\n", room);
+    LogError("[ChatLinkManager::encode] no room for the link, it is left out. room<%u>\r\n", room);
     return 0;
   }
   const uint32_t payload = encodeLink(link, at + kLinkHead, room - kLinkHead);

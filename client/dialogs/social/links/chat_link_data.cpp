@@ -24,9 +24,14 @@ const char* ItemChatLinkData::getName() {
   return cvdata::ItemDBClient::instance().getItemInfo(item.nID)->sName.c_str();
 }
 
+// An object without a state (never set) is no table either.
+bool ItemChatLinkData::hasExtraTable() const {
+  return extra.is_valid() && luabind::type(extra) == LUA_TTABLE;
+}
+
 uint32_t ItemChatLinkData::getNameColor() {
   uint32_t colourId = 1;
-  if (extra.is_valid() && luabind::type(extra) == LUA_TTABLE) {
+  if (hasExtraTable()) {
     const luabind::object rare = luabind::rawget(extra, "_nRareLevel");
     if (luabind::type(rare) == LUA_TNUMBER)
       colourId = static_cast<uint32_t>(luabind::object_cast<double>(rare)) + 1;
@@ -44,7 +49,9 @@ uint32_t ItemChatLinkData::encode(uint8_t* buffer, uint32_t size) {
   }
   std::memcpy(buffer, compact.data(), static_cast<size_t>(itemBytes));
   const int32_t extraBytes =
-      zephrin::encodeItemEx(extra, std::span<uint8_t>(buffer + itemBytes, size - itemBytes));
+      hasExtraTable()
+          ? zephrin::encodeItemEx(extra, std::span<uint8_t>(buffer + itemBytes, size - itemBytes))
+          : 0;
   // Without its extra block the receiver would read the next link's bytes
   // as this item's extra data.
   if (extraBytes <= 0) {
@@ -70,6 +77,10 @@ uint32_t ItemChatLinkData::decode(const uint8_t* buffer, uint32_t size) {
   if (itemBytes <= 0) {
     LogError("[ItemChatLinkData::decode] the item does not decode. size<%u>\r\n", size);
     return 0;
+  }
+  if (!hasExtraTable()) {
+    LogError("[ItemChatLinkData::decode] no extra table for the item's extra data\r\n");
+    return static_cast<uint32_t>(itemBytes);
   }
   const int32_t extraBytes = zephrin::decodeItemEx(
       extra, std::span<const uint8_t>(buffer + itemBytes, size - static_cast<uint32_t>(itemBytes)));

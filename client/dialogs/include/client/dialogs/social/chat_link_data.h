@@ -47,6 +47,7 @@ class ItemChatLinkData : public ChatLinkData {
   uint32_t decode(const uint8_t* buffer, uint32_t size) override;
   void showLink() override;
   bool copyLink() override;
+  bool hasExtraTable() const;
 
   zephrin::Item item;
   luabind::adl::object extra;
