@@ -31,6 +31,7 @@
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/kernel/codepage.h"
 #include "script/lua_manager.h"
+#include "support/chat_link_block_writer.h"
 #include "support/data_config_mount.h"
 #include "support/gui_script_support.h"
 #include "support/temp_dir.h"
@@ -51,29 +52,11 @@ inline uint32_t LinkColour(uint32_t id) { return 0x10203000u + id * 0x01000000u 
 inline constexpr const char* kNewExtraFunction =
     "function ItemManager.getItemExtraNewObj() return ItemManager.ItemExtra:new() end";
 
-// One link of a block as the builders write it.
-struct BlockLink {
-  uint8_t type;
-  uint16_t pos;
-  std::vector<uint8_t> payload;
-};
-
+using BlockLink = orvix::test::ChatBlockLink;
 using Bytes = std::vector<uint8_t>;
 
-// A block: the u16 total (given, or the real one), then each link.
 inline Bytes LinkBlock(const std::vector<BlockLink>& links, int32_t total = -1) {
-  Bytes block(2);
-  for (const BlockLink& link : links) {
-    block.push_back(link.type);
-    block.push_back(static_cast<uint8_t>(link.pos));
-    block.push_back(static_cast<uint8_t>(link.pos >> 8));
-    block.insert(block.end(), link.payload.begin(), link.payload.end());
-  }
-  const uint32_t size =
-      total < 0 ? static_cast<uint32_t>(block.size()) : static_cast<uint32_t>(total);
-  block[0] = static_cast<uint8_t>(size);
-  block[1] = static_cast<uint8_t>(size >> 8);
-  return block;
+  return orvix::test::ChatLinkBlock(links, total);
 }
 
 inline PetLinkRecord PetRecord(uint32_t monster, uint16_t strength) {
