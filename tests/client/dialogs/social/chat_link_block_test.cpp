@@ -174,7 +174,9 @@ TEST_F(ChatLinkBlockTest, ReceivedBlocksBecomeLinkTextsAndTheBytesLeftAreReturne
     EXPECT_EQ(line, 1);
     ASSERT_EQ(links().linkLines().count(1), 1u);
     EXPECT_EQ(links().linkLines().at(1).ids.size(), c.ids);
-    if (c.error != nullptr) EXPECT_EQ(errorLines(c.error), 1);
+    if (c.error != nullptr) {
+      EXPECT_EQ(errorLines(c.error), 1);
+    }
   }
 }
 
@@ -208,7 +210,9 @@ TEST_F(ChatLinkBlockTest, ABlockThatCannotBeReadMakesNoLine) {
     EXPECT_EQ(line, -1);
     EXPECT_TRUE(links().linkLines().empty());
     EXPECT_EQ(links().petPayloadsInUse(), 0u);
-    if (c.error != nullptr) EXPECT_EQ(errorLines(c.error), 1) << c.error;
+    if (c.error != nullptr) {
+      EXPECT_EQ(errorLines(c.error), 1) << c.error;
+    }
   }
 }
 

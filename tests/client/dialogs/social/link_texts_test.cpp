@@ -170,7 +170,9 @@ TEST_F(LinkTextsTest, TheMoveToTextsAreTheScriptsStringsInOneKeptBufferEach) {
     runScript(c.chunk);
     log_.clear();
     EXPECT_EQ(LinkManager::getMoveToMobLinkText(1), nullptr);
-    if (c.error != nullptr) EXPECT_EQ(errorLines(c.error), 1);
+    if (c.error != nullptr) {
+      EXPECT_EQ(errorLines(c.error), 1);
+    }
   }
 }
 
