@@ -37,6 +37,8 @@ void NetworkSeeds();
 void LootSeeds();
 // Chat and GM console lines, and the GM requests (chat_line_seeds.cpp).
 void ChatLineSeeds();
+// Received chat link blocks and looted items (chat_link_seeds.cpp).
+void ChatLinkSeeds();
 void TeamSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
 void GameLogicSeeds();

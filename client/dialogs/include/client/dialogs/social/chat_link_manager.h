@@ -90,6 +90,17 @@ class ChatLinkManager : public cvgame::chat::ChatLinks {
   bool onEditCaretMoved(orvix::engine::GUI_edit* edit);
   bool onEditDeleteKey(orvix::engine::GUI_edit* edit, bool backward);
   void refreshLinkColors(orvix::engine::GUI_edit* edit);
+  // Puts the link's placeholder "[name]" at the caret (over the selection)
+  // and files the link; false (Error line, the placeholder left in the box,
+  // the payload given back) when the box did not take the placeholder
+  // whole.
+  bool insertLink(orvix::engine::GUI_edit* edit, ChatLink link);
+  // Drops the links lying wholly in the columns from .. to, their payloads
+  // given back; the count dropped.
+  int32_t removeLinksInRange(int32_t from, int32_t to);
+  // Bytes of the first n characters of the box's caret line in the
+  // internal code page; 0 without a line.
+  static int32_t charsToBytes(const orvix::engine::GUI_edit* edit, int32_t n);
   // Releases every edit link and zeroes the four last values.
   void clearLinks();
   const std::list<ChatLink>& editLinks() const { return editLinks_; }
@@ -138,6 +149,35 @@ class ChatLinkManager : public cvgame::chat::ChatLinks {
  private:
   ChatLinkManager();
   ~ChatLinkManager() override;
+
+  // The payload's operations for a link; a missing payload logs with the
+  // link's type and id and gives the neutral value.
+  const char* linkName(const ChatLink& link);
+  uint32_t linkNameColor(const ChatLink& link);
+  uint32_t encodeLink(const ChatLink& link, uint8_t* buffer, uint32_t size);
+  uint32_t decodeLink(const ChatLink& link, const uint8_t* buffer, uint32_t size);
+  void showLink(const ChatLink& link);
+  bool copyLink(const ChatLink& link);
+  // A new payload of the link's type (0 item, 1 pet), its id in link.data;
+  // null (id {0, 0}) when the pool gives none.
+  ChatLinkData* acquireLinkData(ChatLink& link);
+  // A payload for a new edit link; null when the box holds its most links
+  // (hint shown) or the pool gives none (the failure line logged).
+  ChatLinkData* newEditPayload(ChatLink& link, const char* failure);
+  // The text of a received link: colour, kind 12, id and name.
+  std::string receivedLinkText(int32_t id, const ChatLink& link);
+  // A new untyped link line; its index.
+  int32_t newLinkLine();
+  // A new received link filed under the line; its id.
+  int32_t fileReceivedLink(int32_t lineIndex, const ChatLink& link);
+  bool canReleaseLine(const LinkLine& line) const;
+  // Ages every line of the type by one (or past the maximum) and releases
+  // those old enough and unreferenced.
+  void ageLinkLines(uint32_t type, bool pastMaximum, const char* caller);
+  void releaseChatLogLink(std::map<int32_t, LinkLine>::iterator line);
+  // Byte offset of the caret line's column in the box's text.
+  static int32_t byteOffset(const orvix::engine::GUI_edit* edit, int32_t column);
+  int32_t encodeOne(const ChatLink& link, uint8_t* at, uint32_t room);
 
   std::list<ChatLink> editLinks_;
   int32_t lastCursor_ = 0;
