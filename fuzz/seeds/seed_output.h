@@ -37,6 +37,8 @@ void NetworkSeeds();
 void LootSeeds();
 // Chat and GM console lines, and the GM requests (chat_line_seeds.cpp).
 void ChatLineSeeds();
+// Typed chat lines and the chat's colour and face files (chat_text_seeds.cpp).
+void ChatTextSeeds();
 void TeamSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
 void GameLogicSeeds();

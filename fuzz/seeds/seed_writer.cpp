@@ -1051,6 +1051,7 @@ int main(int argc, char** argv) {
   orvix::seeds::NetworkSeeds();
   orvix::seeds::LootSeeds();
   orvix::seeds::ChatLineSeeds();
+  orvix::seeds::ChatTextSeeds();
   orvix::seeds::TeamSeeds();
   orvix::seeds::SceneSeeds();
   orvix::seeds::GameLogicSeeds();

@@ -17,7 +17,7 @@ namespace {
 
 // Five faces (the third and fifth share a code) and two elements that
 // lack "str" or "file".
-const char* const kFaceFile =
+const char* const kChatFaceFile =
     "<root>"
     "<face id=\"11\" str=\"smile\" file=\"face/smile.png\" uv=\"0.5,0.25,0.75,1\" width=\"24\" "
     "height=\"20\"/>"
@@ -33,7 +33,7 @@ class ChatFaceTest : public ChatInputTest {
  public:
   void SetUp() override {
     ChatInputTest::SetUp();
-    writeData("face.xml", kFaceFile);
+    writeData("face.xml", kChatFaceFile);
   }
   CDlgChatFace& panel() { return *CDlgChatFace::Instance(); }
   orvix::engine::Widget* grid() { return panel().findCtrl("chatface.cell.icon"); }

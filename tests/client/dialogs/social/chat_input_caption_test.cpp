@@ -23,7 +23,7 @@ class ChatInputColoursTest : public ChatInputTest {
   }
 };
 
-const std::vector<int32_t> kWhite = {255, 255, 255, 255};
+const std::vector<int32_t> kChatWhite = {255, 255, 255, 255};
 
 TEST_F(ChatInputTest, EachInputChannelHasItsCaption) {
   const char* const captions[] = {"NORMAL", "TEAM", "GUILD", "PLAYER", "PUBLIC"};
@@ -92,7 +92,7 @@ TEST_F(ChatInputColoursTest, TheFileGivesTheColoursAndMissingAttributesKeepThePr
             "<root><fontcolor id=\"0\" r=\"10\" g=\"20\" b=\"30\"/>"
             "<fontcolor id=\"1\" g=\"99\"/><fontcolor r=\"7\"/>"
             "<fontcolor id=\"11\" r=\"1\" g=\"2\" b=\"3\"/></root>");
-  EXPECT_EQ(rgba(CDlgChat::getChannelColor(0)), kWhite) << "white before the load";
+  EXPECT_EQ(rgba(CDlgChat::getChannelColor(0)), kChatWhite) << "white before the load";
   chat();
   EXPECT_EQ(rgba(CDlgChat::getChannelColor(0)), (std::vector<int32_t>{10, 20, 30, 255}));
   EXPECT_EQ(rgba(CDlgChat::getChannelColor(1)), (std::vector<int32_t>{7, 99, 30, 255}))
@@ -100,8 +100,8 @@ TEST_F(ChatInputColoursTest, TheFileGivesTheColoursAndMissingAttributesKeepThePr
   EXPECT_EQ(rgba(CDlgChat::getChannelColor(11)), (std::vector<int32_t>{1, 2, 3, 255}));
   EXPECT_EQ(rgba(CDlgChat::getChannelColor(5)), (std::vector<int32_t>{1, 0, 0, 0}))
       << "an entry the file does not name keeps its start";
-  EXPECT_EQ(rgba(CDlgChat::getChannelColor(12)), kWhite);
-  EXPECT_EQ(rgba(CDlgChat::getChannelColor(-1)), kWhite);
+  EXPECT_EQ(rgba(CDlgChat::getChannelColor(12)), kChatWhite);
+  EXPECT_EQ(rgba(CDlgChat::getChannelColor(-1)), kChatWhite);
 }
 
 TEST_F(ChatInputColoursTest, AnIdOutsideTheTableStopsTheLoad) {
@@ -113,7 +113,7 @@ TEST_F(ChatInputColoursTest, AnIdOutsideTheTableStopsTheLoad) {
             "\"/></root>");
     CDlgChat::loadChannelColors();
     EXPECT_FALSE(ChannelColorTable::shared().loaded()) << id;
-    EXPECT_EQ(rgba(CDlgChat::getChannelColor(0)), kWhite) << id;
+    EXPECT_EQ(rgba(CDlgChat::getChannelColor(0)), kChatWhite) << id;
   }
   EXPECT_EQ(logLines("[CDlgChat::loadChannelColors]: channel colour id invalid!"), 2);
   EXPECT_EQ(logLines("test-tovik"), 0);
@@ -124,7 +124,7 @@ TEST_F(ChatInputColoursTest, MissingOrBrokenFilesLeaveEveryChannelWhite) {
     ChannelColorTable::shared().forget();
     writeData("channelcolor.xml", bytes);
     EXPECT_FALSE(ChannelColorTable::shared().load()) << bytes;
-    EXPECT_EQ(rgba(CDlgChat::getChannelColor(3)), kWhite) << bytes;
+    EXPECT_EQ(rgba(CDlgChat::getChannelColor(3)), kChatWhite) << bytes;
   }
 }
 

@@ -11,8 +11,8 @@
 namespace client::dialogs::test {
 namespace {
 
-constexpr uint32_t kUp = 88;
-constexpr uint32_t kDown = 89;
+constexpr uint32_t kChatKeyUp = 88;
+constexpr uint32_t kChatKeyDown = 89;
 
 class ChatInputHistoryTest : public ChatInputTest {
  public:
@@ -49,10 +49,10 @@ TEST_F(ChatInputHistoryTest, UpAndDownWalkTheEntriesAndWrap) {
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {{kUp, kUp, kUp, kUp}, {"three", "two", "one", "three"}},
-      {{kDown, kDown, kDown, kDown}, {"one", "two", "three", "one"}},
-      {{kUp, kDown}, {"three", "one"}},
-      {{kUp, kUp, kDown}, {"three", "two", "three"}},
+      {{kChatKeyUp, kChatKeyUp, kChatKeyUp, kChatKeyUp}, {"three", "two", "one", "three"}},
+      {{kChatKeyDown, kChatKeyDown, kChatKeyDown, kChatKeyDown}, {"one", "two", "three", "one"}},
+      {{kChatKeyUp, kChatKeyDown}, {"three", "one"}},
+      {{kChatKeyUp, kChatKeyUp, kChatKeyDown}, {"three", "two", "three"}},
   };
   fillThree();
   for (const Case& c : cases) {
@@ -64,11 +64,11 @@ TEST_F(ChatInputHistoryTest, UpAndDownWalkTheEntriesAndWrap) {
 
 TEST_F(ChatInputHistoryTest, BrowsingNeedsTheFocusAndAnEntry) {
   chat().activateInput();
-  EXPECT_EQ(chat().ProcessKeyUp(kUp), 0);
+  EXPECT_EQ(chat().ProcessKeyUp(kChatKeyUp), 0);
   EXPECT_EQ(chat().historyCursor(), -1) << "an empty history";
   fillThree();
   root_->setFocus(nullptr);
-  chat().ProcessKeyUp(kUp);
+  chat().ProcessKeyUp(kChatKeyUp);
   EXPECT_EQ(chat().historyCursor(), -1) << "no focus";
   EXPECT_EQ(editText(), "");
   chat().activateInput();
@@ -79,7 +79,7 @@ TEST_F(ChatInputHistoryTest, BrowsingNeedsTheFocusAndAnEntry) {
 TEST_F(ChatInputHistoryTest, AnEntryReplacesTheTypedTextAndItsLinks) {
   fillThree();
   edit()->setCaption("half typed");
-  chat().ProcessKeyUp(kUp);
+  chat().ProcessKeyUp(kChatKeyUp);
   EXPECT_EQ(editText(), "three");
   EXPECT_TRUE(ChatLinkManager::instance().editLinks().empty());
 }

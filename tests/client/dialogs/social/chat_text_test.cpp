@@ -10,9 +10,9 @@ namespace client::dialogs {
 namespace {
 
 // "é" is two bytes, "€" three, "😀" four.
-const std::string kTwo = "\xC3\xA9";
-const std::string kThree = "\xE2\x82\xAC";
-const std::string kFour = "\xF0\x9F\x98\x80";
+const std::string kChatTwoBytes = "\xC3\xA9";
+const std::string kChatThreeBytes = "\xE2\x82\xAC";
+const std::string kChatFourBytes = "\xF0\x9F\x98\x80";
 
 TEST(ChatTextCut, KeepsWholeCharactersUpToTheLimit) {
   struct Case {
@@ -23,12 +23,12 @@ TEST(ChatTextCut, KeepsWholeCharactersUpToTheLimit) {
   const Case cases[] = {
       {std::string(250, 'a'), 200, std::string(200, 'a')},
       {std::string(20, 'a'), 200, std::string(20, 'a')},
-      {std::string(199, 'a') + kTwo + "bb", 200, std::string(199, 'a')},
-      {std::string(198, 'a') + kTwo + "bb", 200, std::string(198, 'a') + kTwo},
-      {std::string(198, 'a') + kThree, 200, std::string(198, 'a')},
-      {std::string(197, 'a') + kFour, 200, std::string(197, 'a')},
-      {std::string(196, 'a') + kFour + "x", 200, std::string(196, 'a') + kFour},
-      {kThree, 1, ""},
+      {std::string(199, 'a') + kChatTwoBytes + "bb", 200, std::string(199, 'a')},
+      {std::string(198, 'a') + kChatTwoBytes + "bb", 200, std::string(198, 'a') + kChatTwoBytes},
+      {std::string(198, 'a') + kChatThreeBytes, 200, std::string(198, 'a')},
+      {std::string(197, 'a') + kChatFourBytes, 200, std::string(197, 'a')},
+      {std::string(196, 'a') + kChatFourBytes + "x", 200, std::string(196, 'a') + kChatFourBytes},
+      {kChatThreeBytes, 1, ""},
       {"abc", 0, ""},
   };
   for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST(ChatTextPrefix, TheTypedLineGivesItsChannelTextAndTarget) {
 }
 
 TEST(ChatTextOutgoing, ALongLineIsCutFirstAndOnlyThePrefixCountsAsRemoved) {
-  std::string line = "/m Alice " + std::string(190, 'a') + kTwo + std::string(60, 'b');
+  std::string line = "/m Alice " + std::string(190, 'a') + kChatTwoBytes + std::string(60, 'b');
   const OutgoingLine out = prepareOutgoingLine(line, 200, 0);
   EXPECT_EQ(out.channel, 3);
   EXPECT_EQ(out.target, "Alice");

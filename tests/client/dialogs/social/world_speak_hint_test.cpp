@@ -12,7 +12,7 @@
 namespace client::dialogs::test {
 namespace {
 
-constexpr uint64_t kNeverAsk = uint64_t{1} << 31;
+constexpr uint64_t kWorldSpeakNeverAsk = uint64_t{1} << 31;
 
 class WorldSpeakTest : public ChatInputTest {
  public:
@@ -52,7 +52,7 @@ TEST_F(WorldSpeakTest, TheAnswerStoresTheBoxAndSendsOrDiscardsTheLine) {
   };
   for (const Case& c : cases) {
     const uint64_t others = 0x5ull;
-    equip().setOptionFlags(others | (c.bitBefore ? kNeverAsk : 0));
+    equip().setOptionFlags(others | (c.bitBefore ? kWorldSpeakNeverAsk : 0));
     requests.clear();
     chatRequests.clear();
     send("/w offer");
