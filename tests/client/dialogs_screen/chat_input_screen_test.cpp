@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "client/data/data_files.h"
-#include "client/data/icon_res.h"
-#include "client/data/string_res.h"
 #include "client/dialogs/social/channel_colors.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_face.h"
@@ -104,15 +102,9 @@ class ChatInputOnScreen : public orvix::test::ScreenGuiTest {
                   "<string id=\"CHATTYPE_PLAYER\" str=\"Whisper\"/>"
                   "<string id=\"CHAT_PLAYER_HEAD\" str=\"To %s:\"/>"
                   "<string id=\"CHAT_OTHER_HEAD\" str=\"Say:\"/></root>");
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
-    dataDirectory_ = cvdata::DataDirectory();
-    cvdata::SetDataDirectory(std::string(kFolder) + "/");
-    cvdata::StringRes::instance().load();
-    cvdata::CIconRes::instance().Unload();
-    cvdata::CIconRes::setRenderDevice(device_.get());
+    folders_ =
+        std::make_unique<dialog_screen::ClientFolders>(folder_.root(), kFolder, device_.get());
+    ASSERT_TRUE(folders_->mounted());
     CDlgChat* chat = CDlgChat::Instance();
     ASSERT_NE(chat, nullptr);
     chat->Show(true, false);
@@ -125,11 +117,7 @@ class ChatInputOnScreen : public orvix::test::ScreenGuiTest {
     CDlgChatFace::destroy();
     CDlgChat::destroy();
     client::dialogs::ChannelColorTable::shared().forget();
-    cvdata::CIconRes::instance().Unload();
-    cvdata::ReleaseIconDeviceImages();
-    cvdata::StringRes::instance().clearStrings();
-    cvdata::SetDataDirectory(dataDirectory_);
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
+    folders_.reset();
     orvix::font::TextMapRegistry::instance().clearPages();
     ScreenGuiTest::TearDown();
     orvix::test::StopGuiTestFont();
@@ -162,9 +150,7 @@ class ChatInputOnScreen : public orvix::test::ScreenGuiTest {
   }
 
   orvix::utils::AutoRef<orvix::engine::GUI_editlog> log_;
-
- private:
-  std::string dataDirectory_;
+  std::unique_ptr<dialog_screen::ClientFolders> folders_;
 };
 
 TEST_F(ChatInputOnScreen, TheChannelCaptionIsDrawnAndRedrawnForAnotherChannel) {
