@@ -126,5 +126,23 @@ TEST_F(ChatFaceTest, AMissingFileOrRootLeavesThePanelEmpty) {
   }
 }
 
+TEST_F(ChatFaceTest, WithoutTheZoomLabelTheTooltipStillNamesTheFace) {
+  writeLayout("chatface.xml", ChatFaceLayout(false));
+  orvix::engine::SuPrompt content;
+  panel().setPromptTarget(grid(), 1, 0);
+  ASSERT_TRUE(panel().OnPrompt(grid(), &content));
+  ASSERT_EQ(content.lines.size(), 1u);
+  EXPECT_EQ(content.lines[0].text, u"#cry");
+}
+
+TEST_F(ChatFaceTest, WithoutTheGridTheFacesAreReadAndClicksDoNothing) {
+  orvix::test::LayoutControl window{"window", "chatface", {0, 0, 200, 120}};
+  writeLayout("chatface.xml", orvix::test::WriteAttributeLayout({window}));
+  EXPECT_EQ(panel().faceList().size(), 5u);
+  EXPECT_NE(orvix::engine::FaceTable::instance().findFace(u"cry"), nullptr);
+  panel().showFor(edit(), true);
+  EXPECT_EQ(sendEvent(panel(), orvix::engine::kEventClick, nullptr, 0), 0);
+}
+
 }  // namespace
 }  // namespace client::dialogs::test

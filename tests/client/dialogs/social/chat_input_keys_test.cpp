@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "chat_input_fixture.h"
+#include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/inventory_layout.h"
 #include "client/dialogs/script_calls.h"
 #include "client/scripts/cached_functions.h"
 #include "script/lua_manager.h"
@@ -18,7 +20,12 @@ namespace {
 
 class ChatInputKeysTest : public ChatInputTest {
  public:
+  void SetUp() override {
+    ChatInputTest::SetUp();
+    writeLayout("item.xml", InventoryLayout());
+  }
   void TearDown() override {
+    CDlgItem::destroy();
     for (const char* name : {"ItemManager.getEquipExt", "ItemManager.getItemExt"})
       client::scripts::cachedFunction(name) = luabind::object();
     RunChunk(LuaManager::getInstance()->getCurrentState(), "chatExt = nil");
@@ -111,6 +118,7 @@ TEST_F(ChatInputKeysTest, ItemLinksAreRefusedWithTheirLogLines) {
       {0, -1, nullptr, "[CDlgChat::addItemLink] DLG_EQUIP->getEquipItem(-1) return NULL\r\n"},
       {1, 256, nullptr, "[CDlgChat::addItemLink] DLG_ITEM->GetInvItem(256) return NULL\r\n"},
       {0, 3, nullptr, "[CDlgChat::addItemLink] g_getEquipExt(3) return not table.\r\n"},
+      {1, 0, nullptr, "[CDlgChat::addItemLink] g_getItemExt(0) return not table.\r\n"},
       {0, 3, "function chatExt(slot) return slot end",
        "[CDlgChat::addItemLink] g_getEquipExt(3) return not table.\r\n"},
       {0, 3, "function chatExt(slot) error('broken') end",

@@ -61,6 +61,20 @@ TEST_F(ChatInputTest, AWhisperPrefixMakesItsNameTheTargetAndTheSpeakerText) {
   EXPECT_EQ(chatRequests[1].target, "Alice");
 }
 
+TEST_F(ChatInputTest, ParsingAPrefixKeepsTheCaptionAndStoresAWhisperTarget) {
+  chat().setChatType(1);
+  std::string line = "/m Bob hi there";
+  EXPECT_EQ(chat().parseChannelPrefix(line), 3);
+  EXPECT_EQ(line, " hi there");
+  EXPECT_EQ(chat().whisperTarget(), "Bob");
+  EXPECT_EQ(chat().chatType(), 1);
+  EXPECT_EQ(caption("chat.label.type"), "TEAM");
+  std::string plain = "/x hi";
+  EXPECT_EQ(chat().parseChannelPrefix(plain), 1);
+  EXPECT_EQ(plain, "/x hi");
+  EXPECT_EQ(chat().whisperTarget(), "Bob");
+}
+
 TEST_F(ChatInputTest, ALongLineIsCutToTwoHundredBytesAtACharacterBoundary) {
   send(std::string(250, 'a'));
   ASSERT_EQ(chatRequests.size(), 1u);
