@@ -1,7 +1,7 @@
 // The XML readers of the data tables (the string table, title names, items,
 // item sets, titles, item-info colours, recipes, monsters, experience,
-// log book, pet pairs, the skill book's stage tables), the reader chosen by
-// the first byte,
+// log book, pet pairs, the skill book's stage tables, the chat's channel
+// colours and emoticons), the reader chosen by the first byte,
 // the rest being the file's text, read from a private folder mounted in the
 // virtual file system. Oracle: reading the same text twice gives equal
 // tables, and a key or id that the text does not hold answers the default
@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/data/data_files.h"
 #include "client/data/item_db.h"
@@ -21,6 +22,8 @@
 #include "client/data/mob_db.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/skill_stages.h"
+#include "client/dialogs/social/channel_colors.h"
+#include "client/dialogs/social/chat_faces.h"
 #include "data_folder_fuzz.h"
 
 namespace {
@@ -242,10 +245,46 @@ void skillStages(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+bool sameColour(const client::dialogs::ChannelColor& a, const client::dialogs::ChannelColor& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+// Two reads agree; an unloaded table, and any id outside 0..11, is white.
+void channelColours(const uint8_t* data, size_t size) {
+  writeFile("channelcolor.xml", data, size);
+  client::dialogs::ChannelColorTable first;
+  client::dialogs::ChannelColorTable second;
+  if (first.load() != second.load() || first.loaded() != second.loaded()) std::abort();
+  const client::dialogs::ChannelColor white;
+  for (int32_t id = -1; id <= client::dialogs::ChannelColorTable::kChannels; ++id) {
+    const client::dialogs::ChannelColor colour = first.color(id);
+    if (!sameColour(colour, second.color(id))) std::abort();
+    const bool inTable =
+        first.loaded() && id >= 0 && id < client::dialogs::ChannelColorTable::kChannels;
+    if (!inTable && !sameColour(colour, white)) std::abort();
+    if (inTable && colour.alpha != 255 && colour.alpha != 0) std::abort();
+  }
+}
+
+// Two reads agree field by field.
+void faces(const uint8_t* data, size_t size) {
+  writeFile("face.xml", data, size);
+  const std::vector<client::dialogs::FaceInfo> first = client::dialogs::ReadFaceFile();
+  const std::vector<client::dialogs::FaceInfo> second = client::dialogs::ReadFaceFile();
+  if (first.size() != second.size()) std::abort();
+  for (size_t i = 0; i < first.size(); ++i) {
+    const client::dialogs::FaceInfo& a = first[i];
+    const client::dialogs::FaceInfo& b = second[i];
+    if (a.code != b.code || a.file != b.file || a.iconId != b.iconId || a.width != b.width ||
+        a.height != b.height || std::memcmp(a.uv.data(), b.uv.data(), sizeof a.uv) != 0)
+      std::abort();
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool mounted = folder().mount("/fuzzdata");
   if (!mounted || size == 0) return 0;
-  const int reader = data[0] % 12;
+  const int reader = data[0] % 14;
   switch (reader) {
     case 0: stringTable(data + 1, size - 1); break;
     case 1: titleNames(data + 1, size - 1); break;
@@ -255,6 +294,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 5:
     case 6: itemTables(data + 1, size - 1, reader - 2); break;
     case 11: skillStages(data + 1, size - 1); break;
+    case 12: channelColours(data + 1, size - 1); break;
+    case 13: faces(data + 1, size - 1); break;
     default: mobTables(data + 1, size - 1, reader - 7);
   }
   return 0;

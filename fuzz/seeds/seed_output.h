@@ -39,6 +39,8 @@ void LootSeeds();
 void ChatLineSeeds();
 // Received chat link blocks and looted items (chat_link_seeds.cpp).
 void ChatLinkSeeds();
+// Typed chat lines and the chat's colour and face files (chat_text_seeds.cpp).
+void ChatTextSeeds();
 void TeamSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
 void GameLogicSeeds();

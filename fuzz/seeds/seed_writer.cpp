@@ -1052,6 +1052,7 @@ int main(int argc, char** argv) {
   orvix::seeds::LootSeeds();
   orvix::seeds::ChatLineSeeds();
   orvix::seeds::ChatLinkSeeds();
+  orvix::seeds::ChatTextSeeds();
   orvix::seeds::TeamSeeds();
   orvix::seeds::SceneSeeds();
   orvix::seeds::GameLogicSeeds();

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "client/data/data_files.h"
+#include "client/data/icon_res.h"
+#include "client/data/string_res.h"
 #include "screen_gui_fixture.h"
 
 namespace dialog_screen {
@@ -59,5 +62,39 @@ inline void KeepDrawnOnFailure(const std::function<bool(const std::string&)>& sa
     std::fprintf(stderr, "the drawn picture: %s\n",
                  (std::filesystem::current_path() / name).c_str());
 }
+
+// The client's folders on the test's folder while it lives: the engine's
+// GUI folder "/data/gui" mounted on it, the data folder the test's mount
+// point, the string table read and the icon table emptied, its textures
+// made by the device. At the end the icons and strings go, the data folder
+// is the one before and the GUI folder is unmounted.
+class ClientFolders {
+ public:
+  ClientFolders(const std::string& diskFolder, const std::string& mountFolder,
+                orvix::glrender::IRenderDevice* device)
+      : dataDirectory_(cvdata::DataDirectory()) {
+    q5Kernel_CreateDirectory("/data");
+    q5Kernel_CreateDirectory("/data/gui");
+    mounted_ = q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, diskFolder.c_str());
+    cvdata::SetDataDirectory(mountFolder + "/");
+    cvdata::StringRes::instance().load();
+    cvdata::CIconRes::instance().Unload();
+    cvdata::CIconRes::setRenderDevice(device);
+  }
+  ~ClientFolders() {
+    cvdata::CIconRes::instance().Unload();
+    cvdata::ReleaseIconDeviceImages();
+    cvdata::StringRes::instance().clearStrings();
+    cvdata::SetDataDirectory(dataDirectory_);
+    if (mounted_) q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
+  }
+  ClientFolders(const ClientFolders&) = delete;
+  ClientFolders& operator=(const ClientFolders&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string dataDirectory_;
+  bool mounted_ = false;
+};
 
 }  // namespace dialog_screen

@@ -55,16 +55,10 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     folder_.write("stringres.xml", StringTable());
     // The dialog reads its layout from the engine's GUI folder, the tables
     // from the data folder.
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
-    dataDirectory_ = cvdata::DataDirectory();
-    cvdata::SetDataDirectory(std::string(kFolder) + "/");
+    folders_ =
+        std::make_unique<dialog_screen::ClientFolders>(folder_.root(), kFolder, device_.get());
+    ASSERT_TRUE(folders_->mounted());
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
-    cvdata::StringRes::instance().load();
-    cvdata::CIconRes::instance().Unload();
-    cvdata::CIconRes::setRenderDevice(device_.get());
     cvdata::TextOutputs& outputs = cvdata::GetTextOutputs();
     outputs.gameHint = [this](uint32_t, const char*, const char* text) { hints_.push_back(text); };
     outputs.chatSystemLine = [this](const char*, const char* text) { hints_.push_back(text); };
@@ -86,12 +80,8 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     game_.reset();
     client::dialogs::Neighbours().clear();
     cvdata::GetTextOutputs() = cvdata::TextOutputs{};
-    cvdata::CIconRes::instance().Unload();
-    cvdata::ReleaseIconDeviceImages();
-    cvdata::StringRes::instance().clearStrings();
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
-    cvdata::SetDataDirectory(dataDirectory_);
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
+    folders_.reset();
     ScreenGuiTest::TearDown();
     orvix::test::StopGuiTestFont();
   }
@@ -178,7 +168,7 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
   uint32_t tickMs_ = 100000;
 
  private:
-  std::string dataDirectory_;
+  std::unique_ptr<dialog_screen::ClientFolders> folders_;
   cvgame::world::test::RecordingViewPort view_{recorder_};
   cvgame::world::GamePoints points_;
   zephrin::FormulaManager formulas_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,15 +130,9 @@ class SkillBookOnScreen : public orvix::test::ScreenGuiTest {
     }
     folder_.write("icon.xml", icons + "</icons>\n");
     folder_.write("stringres.xml", "<root/>");
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
-    dataDirectory_ = cvdata::DataDirectory();
-    cvdata::SetDataDirectory(std::string(kFolder) + "/");
-    cvdata::StringRes::instance().load();
-    cvdata::CIconRes::instance().Unload();
-    cvdata::CIconRes::setRenderDevice(device_.get());
+    folders_ =
+        std::make_unique<dialog_screen::ClientFolders>(folder_.root(), kFolder, device_.get());
+    ASSERT_TRUE(folders_->mounted());
     client::hud::SetActionBarWorld(&world_);
     CDlgSkill* book = CDlgSkill::Instance();
     ASSERT_NE(book, nullptr);
@@ -151,11 +146,7 @@ class SkillBookOnScreen : public orvix::test::ScreenGuiTest {
     dialog_screen::KeepDrawnOnFailure([this](const std::string& name) { return saveDrawn(name); });
     CDlgSkill::destroy();
     client::hud::SetActionBarWorld(nullptr);
-    cvdata::CIconRes::instance().Unload();
-    cvdata::ReleaseIconDeviceImages();
-    cvdata::StringRes::instance().clearStrings();
-    cvdata::SetDataDirectory(dataDirectory_);
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
+    folders_.reset();
     ScreenGuiTest::TearDown();
     orvix::test::StopGuiTestFont();
   }
@@ -219,9 +210,7 @@ class SkillBookOnScreen : public orvix::test::ScreenGuiTest {
   }
 
   BookWorld world_;
-
- private:
-  std::string dataDirectory_;
+  std::unique_ptr<dialog_screen::ClientFolders> folders_;
 };
 
 TEST_F(SkillBookOnScreen, TheIconsLevelTextShadeAndPageLabelAreDrawn) {

@@ -22,4 +22,15 @@ void closeOpenCodes(std::string& text);
 // written.
 int32_t readChannelPrefix(std::string& line, int32_t current, std::string& target, bool& targetSet);
 
+// A typed line made ready to go out: cut at a character boundary to at
+// most most bytes, then its prefix read. prefixBytes counts only the bytes
+// the prefix took away, which the links' positions shift by.
+struct OutgoingLine {
+  int32_t channel = 0;
+  int32_t prefixBytes = 0;
+  bool targetSet = false;
+  std::string target;
+};
+OutgoingLine prepareOutgoingLine(std::string& line, size_t most, int32_t current);
+
 }  // namespace client::dialogs
