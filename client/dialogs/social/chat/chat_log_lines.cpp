@@ -2,6 +2,7 @@
 // neighbours a line also reaches, the system lines, and where a line is
 // shown and stored.
 #include <lua.h>
+#include <luabind/luabind.hpp>
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // screen leaves room for (from the scripts' chat log configuration), the
 // growth buttons, and the handles, panes and hover region laid out again.
 #include <lua.h>
+#include <luabind/luabind.hpp>
 
 #include <algorithm>
 
@@ -19,17 +20,28 @@ namespace {
 constexpr int32_t kDefaultMaxStep = 6;
 constexpr int32_t kDefaultHeightSpace = 342;
 
+// Pushes "Global_Config.tChatLogConfig[field]" (the field's name the one
+// argument), nil where a table is missing; run protected, so that a
+// raising table reaches the caller as an error.
+int pushConfigField(lua_State* L) {
+  lua_getfield(L, LUA_GLOBALSINDEX, "Global_Config");
+  if (!lua_istable(L, -1)) return 0;
+  lua_getfield(L, -1, "tChatLogConfig");
+  if (!lua_istable(L, -1)) return 0;
+  lua_pushvalue(L, 1);
+  lua_gettable(L, -2);
+  return 1;
+}
+
 // "Global_Config.tChatLogConfig.<field>" as an integer: the fallback when
 // a table or the field is missing, and (with an Error line) when the field
 // is no number or the lookup raises.
 int32_t chatLogConfig(const char* field, int32_t fallback) {
   if (LuaManager::getInstance()->getCurrentState() == nullptr) return fallback;
   return orvix::script::ScriptCallResult("CDlgChatLog::getMaxStep", fallback, [&](lua_State* L) {
-    lua_getfield(L, LUA_GLOBALSINDEX, "Global_Config");
-    if (!lua_istable(L, -1)) return fallback;
-    lua_getfield(L, -1, "tChatLogConfig");
-    if (!lua_istable(L, -1)) return fallback;
-    lua_getfield(L, -1, field);
+    lua_pushcfunction(L, pushConfigField);
+    lua_pushstring(L, field);
+    if (lua_pcall(L, 1, 1, 0) != 0) throw luabind::error(L);
     if (lua_isnil(L, -1)) return fallback;
     if (!LuaManager::checkStackType(L, -1, LUA_TNUMBER, true, field)) return fallback;
     return static_cast<int32_t>(lua_tointeger(L, -1));
