@@ -6,7 +6,7 @@
 
 namespace client::dialogs {
 
-ChatLogLine::ChatLogLine(int32_t linkIndex, std::string text)
+ChatLogLine::ChatLogLine(int32_t linkIndex, std::shared_ptr<const std::string> text)
     : linkIndex_(linkIndex), text_(std::move(text)) {
   take();
 }
@@ -37,6 +37,11 @@ ChatLogLine& ChatLogLine::operator=(ChatLogLine&& other) noexcept {
 }
 
 ChatLogLine::~ChatLogLine() { giveBack(); }
+
+const std::string& ChatLogLine::text() const {
+  static const std::string kEmpty;
+  return text_ ? *text_ : kEmpty;
+}
 
 void ChatLogLine::take() const {
   if (linkIndex_ >= 1) CurrentChatLogLinks().addRef(linkIndex_);

@@ -4,6 +4,7 @@
 #include <lua.h>
 #include <luabind/luabind.hpp>
 
+#include <memory>
 #include <string>
 
 #include "client/data/string_res.h"
@@ -33,7 +34,8 @@ bool present(const char* text) { return text != nullptr && text[0] != '\0'; }
 // scripts loaded it, else the table's field; false (stack as found) when
 // there is none.
 bool pushBlacklistFunction(lua_State* L) {
-  luabind::object& kept = client::scripts::cachedFunction("BlackList.IsInBlackList");
+  static const int keptIndex = client::scripts::cachedFunctionIndex("BlackList.IsInBlackList");
+  luabind::object& kept = client::scripts::cachedFunction(keptIndex);
   if (kept.is_valid() && luabind::type(kept) == LUA_TFUNCTION) {
     kept.push(L);
     return true;
@@ -182,11 +184,12 @@ void CDlgChatLog::showInPane(orvix::engine::GUI_editlog* pane, const std::string
 }
 
 void CDlgChatLog::storeInTabs(const std::string& text, int32_t channel, int32_t linkIndex) {
+  const auto shared = std::make_shared<const std::string>(text);
   for (int32_t tab = 0; tab < kTabCount; ++tab) {
     if (!Neighbours().chatTabShows(tab, channel)) continue;
     std::list<ChatLogLine>& lines = m_tabs[tab];
     while (lines.size() >= kLinesPerTab) lines.pop_front();
-    lines.emplace_back(linkIndex, text);
+    lines.emplace_back(linkIndex, shared);
   }
 }
 

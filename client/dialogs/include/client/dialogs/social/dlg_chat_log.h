@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,14 +49,14 @@ class ChatLogLinks {
 ChatLogLinks& CurrentChatLogLinks();
 void SetChatLogLinks(ChatLogLinks* links);
 
-// One stored line of a tab: its link line (-1 for none) and its text. A
-// line whose link line is 1 or more holds one reference on it while it
-// exists (taken on creation and copy, given back on destruction; a move
-// hands the reference over).
+// One stored line of a tab: its link line (-1 for none) and its text
+// (shared by the tabs that store the same line). A line whose link line is
+// 1 or more holds one reference on it while it exists (taken on creation
+// and copy, given back on destruction; a move hands the reference over).
 class ChatLogLine {
  public:
   ChatLogLine() = default;
-  ChatLogLine(int32_t linkIndex, std::string text);
+  ChatLogLine(int32_t linkIndex, std::shared_ptr<const std::string> text);
   ChatLogLine(const ChatLogLine& other);
   ChatLogLine(ChatLogLine&& other) noexcept;
   ChatLogLine& operator=(const ChatLogLine& other);
@@ -63,14 +64,14 @@ class ChatLogLine {
   ~ChatLogLine();
 
   int32_t linkIndex() const { return linkIndex_; }
-  const std::string& text() const { return text_; }
+  const std::string& text() const;
 
  private:
   void take() const;
   void giveBack() const;
 
   int32_t linkIndex_ = -1;
-  std::string text_;
+  std::shared_ptr<const std::string> text_;
 };
 
 // A tab button colour (each 0..255).
