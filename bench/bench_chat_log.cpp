@@ -18,6 +18,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/social/chat_log_layout.h"
 #include "client/dialogs/social/dlg_chat_log.h"
+#include "headless_dialogs.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -42,13 +43,7 @@ constexpr int32_t kChannels[] = {0, 1, 2, 3, 9};
 
 struct ChatLog {
   ChatLog() : text(kLineBytes, 'x') {
-    orvix::bench::KeepKernelLogPrivate();
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::engine::RegisterGUIClasses();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(
-        orvix::test::WriteGuiStyleXml(orvix::test::FirstGuiStyleFixture()));
-    const int32_t screen[4] = {0, 0, 640, 480};
-    orvix::engine::GUIManager::instance().setRect(screen);
+    orvix::bench::StartHeadlessDialogs();
     std::ofstream(guiFolder.root() + "/chatlog.xml", std::ios::binary)
         << client::dialogs::test::ChatLogLayout();
     std::ofstream(dataFolder.root() + "/stringres.xml", std::ios::binary)
