@@ -23,6 +23,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game_fakes.h"
+#include "dialog_screen_folders.h"
 #include "dialog_screen_looks.h"
 #include "inventory_screen_tables.h"
 #include "screen_gui_fixture.h"
@@ -55,14 +56,8 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     folder_.write("stringres.xml", StringTable());
     // The dialog reads its layout from the engine's GUI folder, the tables
     // from the data folder.
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
-    dataDirectory_ = cvdata::DataDirectory();
-    cvdata::SetDataDirectory(std::string(kFolder) + "/");
+    ASSERT_TRUE(folders_.enter(folder_.root(), kFolder));
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
-    cvdata::StringRes::instance().load();
     cvdata::CIconRes::instance().Unload();
     cvdata::CIconRes::setRenderDevice(device_.get());
     cvdata::TextOutputs& outputs = cvdata::GetTextOutputs();
@@ -88,10 +83,8 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     cvdata::GetTextOutputs() = cvdata::TextOutputs{};
     cvdata::CIconRes::instance().Unload();
     cvdata::ReleaseIconDeviceImages();
-    cvdata::StringRes::instance().clearStrings();
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
-    cvdata::SetDataDirectory(dataDirectory_);
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
+    folders_.leave();
     ScreenGuiTest::TearDown();
     orvix::test::StopGuiTestFont();
   }
@@ -178,7 +171,7 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
   uint32_t tickMs_ = 100000;
 
  private:
-  std::string dataDirectory_;
+  dialog_screen::DialogFolders folders_;
   cvgame::world::test::RecordingViewPort view_{recorder_};
   cvgame::world::GamePoints points_;
   zephrin::FormulaManager formulas_;

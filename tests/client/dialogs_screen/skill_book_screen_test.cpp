@@ -19,6 +19,7 @@
 #include "client/data/string_res.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/hud/actionbar/action_bar_world.h"
+#include "dialog_screen_folders.h"
 #include "dialog_screen_looks.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "screen_gui_fixture.h"
@@ -129,13 +130,7 @@ class SkillBookOnScreen : public orvix::test::ScreenGuiTest {
     }
     folder_.write("icon.xml", icons + "</icons>\n");
     folder_.write("stringres.xml", "<root/>");
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
-    dataDirectory_ = cvdata::DataDirectory();
-    cvdata::SetDataDirectory(std::string(kFolder) + "/");
-    cvdata::StringRes::instance().load();
+    ASSERT_TRUE(folders_.enter(folder_.root(), kFolder));
     cvdata::CIconRes::instance().Unload();
     cvdata::CIconRes::setRenderDevice(device_.get());
     client::hud::SetActionBarWorld(&world_);
@@ -153,9 +148,7 @@ class SkillBookOnScreen : public orvix::test::ScreenGuiTest {
     client::hud::SetActionBarWorld(nullptr);
     cvdata::CIconRes::instance().Unload();
     cvdata::ReleaseIconDeviceImages();
-    cvdata::StringRes::instance().clearStrings();
-    cvdata::SetDataDirectory(dataDirectory_);
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
+    folders_.leave();
     ScreenGuiTest::TearDown();
     orvix::test::StopGuiTestFont();
   }
@@ -221,7 +214,7 @@ class SkillBookOnScreen : public orvix::test::ScreenGuiTest {
   BookWorld world_;
 
  private:
-  std::string dataDirectory_;
+  dialog_screen::DialogFolders folders_;
 };
 
 TEST_F(SkillBookOnScreen, TheIconsLevelTextShadeAndPageLabelAreDrawn) {
