@@ -154,7 +154,9 @@ TEST_P(ChatLogBlacklistTest, OnlyTheScriptsTrueDropsTheLine) {
   runScript(row.script);
   say(0, "hi", "Bob");
   EXPECT_EQ(mainLines().size(), row.kept ? 1u : 0u) << row.what;
-  if (row.logged != nullptr) EXPECT_EQ(logLines(row.logged), 1) << row.what;
+  if (row.logged != nullptr) {
+    EXPECT_EQ(logLines(row.logged), 1) << row.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stubs, ChatLogBlacklistTest, ::testing::ValuesIn(kBlacklistCases));

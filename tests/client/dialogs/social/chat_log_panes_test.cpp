@@ -47,7 +47,9 @@ TEST_P(ChatLogStepTest, TheScreenLeavesRoomForSteps) {
   const int32_t screen[4] = {0, 0, 320, row.screenHeight};
   root_->setRect(screen);
   EXPECT_EQ(log().getMaxStep(), row.steps) << row.what;
-  if (row.logged != nullptr) EXPECT_GE(logLines(row.logged), 1) << row.what;
+  if (row.logged != nullptr) {
+    EXPECT_GE(logLines(row.logged), 1) << row.what;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, ChatLogStepTest, ::testing::ValuesIn(kStepCases));

@@ -3,7 +3,9 @@
 // and the window's clicks, link clicks and scroll bar.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chat_log_fixture.h"
@@ -156,6 +158,47 @@ TEST_F(ChatLogTest, ALayoutWithoutPanesOrButtonsStillTakesLines) {
   log().update(1.0f);
   EXPECT_EQ(log().alpha(), 0);
   EXPECT_EQ(click("chatlog.button.team"), 2);
+}
+
+TEST_F(ChatLogTest, AStoredLineHoldsItsReferenceThroughCopiesAndMoves) {
+  auto text = std::make_shared<const std::string>("line");
+  {
+    ChatLogLine line(4, text);
+    EXPECT_EQ(links.refs[4], 1);
+    ChatLogLine copy(line);
+    EXPECT_EQ(links.refs[4], 2);
+    ChatLogLine moved(std::move(copy));
+    EXPECT_EQ(links.refs[4], 2) << "a move hands the reference over";
+    ChatLogLine other(6, text);
+    other = line;
+    EXPECT_EQ(links.refs[6], 0);
+    EXPECT_EQ(links.refs[4], 3);
+    other = ChatLogLine(-1, text);
+    EXPECT_EQ(links.refs[4], 2);
+    ChatLogLine none(0, text);
+    EXPECT_EQ(links.refs.count(0), 0u) << "index 0 is no link line";
+  }
+  EXPECT_EQ(links.refs[4], 0);
+}
+
+// Only the link manager's decoded link texts act as links: a received
+// line whose markup was made inert shows as text.
+TEST_F(ChatLogTest, OnlyADecodedLinkTextIsALinkInThePane) {
+  say(0, "look (#12:1]x (^h=12:7]y", "");
+  say(0, "[^c=ff8000ff^h=12:7][sword][^]", "");
+  std::vector<std::string> hyper;
+  for (const orvix::engine::LogLine& line : log().mainPane()->lines())
+    for (const orvix::engine::LogSegment& segment : line.segments)
+      if (!segment.format.hyper().empty())
+        hyper.push_back(orvix::engine::WideToInternal(segment.format.hyper().c_str()));
+  EXPECT_EQ(hyper, std::vector<std::string>{"12:7"});
+  EXPECT_EQ(mainLines()[0], "NORMAL_LUA look (#12:1]x (^h=12:7]y");
+}
+
+TEST_F(ChatLogTest, BothPanesAreDisabledSoTheyNeverHoldTheFocus) {
+  EXPECT_EQ(log().mainPane()->getState(), orvix::engine::kStateDisabled);
+  EXPECT_EQ(log().publicPane()->getState(), orvix::engine::kStateDisabled);
+  EXPECT_TRUE(log().getAlwaysShow());
 }
 
 }  // namespace
