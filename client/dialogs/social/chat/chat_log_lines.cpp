@@ -151,8 +151,12 @@ void CDlgChatLog::tellNeighbours(int32_t channel, const char* text, const char* 
 
 void CDlgChatLog::addSysLogFormatted(CDlgChatLog* log, const char* format,
                                      std::span<const cvdata::FormatArg> args) {
+  if (format == nullptr) {
+    orvix::kernel::LogError("[CDlgChatLog::AddSysLog]no format.\r\n");
+    return;
+  }
   if (log == nullptr) log = Instance();
-  if (log == nullptr || format == nullptr) return;
+  if (log == nullptr) return;
   std::string text;
   if (cvdata::FormatChecked(text, kMaxSystemBytes - 1, format, args) >= kMaxSystemBytes) {
     orvix::kernel::LogError("[CDlgChatLog::AddSysLog]Not enough buffer.\r\n");

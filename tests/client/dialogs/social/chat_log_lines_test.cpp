@@ -205,6 +205,9 @@ TEST_F(ChatLogTest, ASystemLineBeyond1024BytesIsLoggedAndNotShown) {
 TEST_F(ChatLogTest, ADataFormatWithoutArgumentsPrintsItsConversion) {
   CDlgChatLog::AddSysLog(&log(), "left %s open");
   EXPECT_EQ(mainLines(), std::vector<std::string>{"SYSTEM FFFFFF|left %s open"});
+  CDlgChatLog::AddSysLog(&log(), nullptr);
+  EXPECT_EQ(mainLines().size(), 1u);
+  EXPECT_EQ(logLines("[CDlgChatLog::AddSysLog]no format."), 1);
 }
 
 // Whether the chat text rules close open codes yet.

@@ -61,6 +61,10 @@ TEST_F(ChatLogTest, AHiddenWhisperIsStoredForItsTabsAndStillGivesTheReplyTarget)
 }
 
 TEST_F(ChatLogTest, ClearEmptiesEverythingAndTheTabsGrowFromEmpty) {
+  for (int32_t tab = 0; tab < CDlgChatLog::kTabCount; ++tab) {
+    ASSERT_EQ(log().tabLines(tab).size(), CDlgChatLog::kLinesPerTab) << "24 empty lines at first";
+    EXPECT_TRUE(tabTexts(tab).empty());
+  }
   say(3, "psst", "Alice", 3);
   say(4, "world", "Bob");
   links.take();
