@@ -42,6 +42,7 @@
 #include "client/game/world/game.h"
 #include "client/game/world/game_fakes.h"
 #include "client/game/world/game_points.h"
+#include "headless_dialogs.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -134,13 +135,7 @@ zephrin::Item record(int i) {
 
 struct Inventory {
   Inventory() {
-    orvix::bench::KeepKernelLogPrivate();
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::engine::RegisterGUIClasses();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(
-        orvix::test::WriteGuiStyleXml(orvix::test::FirstGuiStyleFixture()));
-    const int32_t screen[4] = {0, 0, 640, 480};
-    orvix::engine::GUIManager::instance().setRect(screen);
+    orvix::bench::StartHeadlessDialogs();
     std::ofstream(guiFolder.root() + "/item.xml", std::ios::binary)
         << client::dialogs::test::InventoryLayout();
     std::ofstream(dataFolder.root() + "/item.bin", std::ios::binary)
