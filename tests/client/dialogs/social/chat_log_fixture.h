@@ -31,7 +31,6 @@
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/text_convert.h"
 #include "script/lua_manager.h"
-#include "support/cannot_run.h"
 #include "support/data_config_mount.h"
 #include "support/layout_writer.h"
 #include "support/temp_dir.h"

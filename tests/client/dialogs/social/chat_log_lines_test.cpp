@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "chat_log_fixture.h"
-#include "client/dialogs/social/chat_text.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -210,15 +209,7 @@ TEST_F(ChatLogTest, ADataFormatWithoutArgumentsPrintsItsConversion) {
   EXPECT_EQ(logLines("[CDlgChatLog::AddSysLog]no format."), 1);
 }
 
-// Whether the chat text rules close open codes yet.
-bool closesOpenCodes() {
-  std::string probe = "[^x";
-  closeOpenCodes(probe);
-  return probe != "[^x";
-}
-
 TEST_F(ChatLogTest, OpenColourCodesAreClosedOncePerCode) {
-  if (!closesOpenCodes()) ORVIX_TEST_CANNOT_RUN("the chat text rules do not close codes yet");
   say(18, "[^c=ff0000]red [^c=00ff00]green");
   say(18, "stray [^] close");
   ASSERT_EQ(tabTexts(0).size(), 2u);
