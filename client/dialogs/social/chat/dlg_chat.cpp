@@ -137,7 +137,9 @@ int32_t CDlgChat::parseChannelPrefix(std::string& line) {
 }
 
 void CDlgChat::activateInput() {
-  if (guiRoot().getFocus() != nullptr) return;
+  // Another widget that can take the keyboard keeps it.
+  const orvix::engine::Widget* focused = guiRoot().getFocus();
+  if (focused != nullptr && focused->isVisible() && focused->isEnabled()) return;
   Show(true, false);
   if (m_pEdit != nullptr) guiRoot().setFocus(m_pEdit);
   CDlgChatFace::hide();

@@ -84,6 +84,12 @@ TEST_F(ChatInputTest, ActivatingLeavesAnotherFocusedWidgetAlone) {
   chat().activateInput();
   EXPECT_TRUE(chat().isShow()) << "a hidden focused widget does not count";
   EXPECT_TRUE(chat().haveFocus());
+  // Nor does a disabled one.
+  button->setVisible(true);
+  root_->setFocus(button.get());
+  button->setEnable(false);
+  chat().activateInput();
+  EXPECT_TRUE(chat().haveFocus()) << "a disabled focused widget does not count";
   root_->destroyWidget(button.get());
 }
 
