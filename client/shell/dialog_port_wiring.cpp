@@ -1,14 +1,19 @@
 // The client's dialog port: the equipment dialog's operations (the
 // records' moves on the server's equip and take-off, the shown set, the
-// lock while making), the inventory's and the wait bar's of a gathering.
+// lock while making), the inventory's, the wait bar's of a gathering, and
+// the chat input's, the chat log's and the world-speech question's.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/social/dlg_chat.h"
+#include "client/dialogs/social/dlg_chat_log.h"
+#include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
 #include "orvix/kernel/points.h"
 
@@ -16,6 +21,8 @@ namespace client::shell {
 
 namespace {
 
+using client::dialogs::CDlgChat;
+using client::dialogs::CDlgChatLog;
 using client::dialogs::CDlgEquip;
 using client::dialogs::CDlgItem;
 using client::hud::DlgWait;
@@ -98,17 +105,37 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void hideWait() override {
     if (DlgWait* wait = DlgWait::existing()) wait->stop();
   }
+
+  // ---- the chat: the input's channel and history, the log's lines, the
+  // world channel's question ----
+  bool setChatType(int32_t channel) override { return CDlgChat::Instance()->setChatType(channel); }
+  void addChatHistory(const std::string& line) override {
+    CDlgChat::Instance()->addHistory(line.c_str());
+  }
+  void addChatLog(int32_t channel, const std::string& text, const std::string& speaker,
+                  uint32_t speakerId, bool npcSpeaker, int32_t speakerState,
+                  int32_t linkLine) override {
+    CDlgChatLog::Instance()->AddChatLog(channel, text.c_str(), speaker.c_str(), speakerId,
+                                        npcSpeaker, speakerState, linkLine);
+  }
+  void showWorldSpeechConfirm() override {
+    client::dialogs::CWorldSpeakHint::Instance()->Show(true, true);
+  }
 };
 
 }  // namespace
 
 cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
-  // The inventory's group is this port's, and so are the equipment's and
-  // the wait bar's.
-  static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"), true);
+  // The inventory's group is this port's, and so are the equipment's, the
+  // wait bar's and the chat's.
+  static const bool marked =
+      (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"), true);
   (void)marked;
   return port;
 }

@@ -16,6 +16,7 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
+#include "client/shell/chat_wiring.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
@@ -215,6 +216,7 @@ void WireGameObject(client::view::MyView& view) {
   WireSkillBookHooks();
   WireKeyboard(view);
   WireTeams();
+  WireChat(view);
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();
   view.setGameFactory(

@@ -16,6 +16,7 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/settings/sound_config.h"
 #include "client/hud/settings/system_menu.h"
+#include "client/shell/chat_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
@@ -138,6 +139,7 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::InventoryDialogCall(operation, value, answer)) return answer;
   }
+  if (int64_t answer = 0; ChatDialogCall(name, operation, value, answer)) return answer;
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");

@@ -37,6 +37,18 @@ bool isSystemKey(const SDL_KeyboardEvent& key) {
          code == SDL_SCANCODE_RALT || code == SDL_SCANCODE_F10;
 }
 
+// The control character that a key press types besides its key message
+// (the Enter and Escape characters, which text input never carries); 0
+// for any other key.
+uint32_t typedControlCharacter(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return 13;
+    case SDL_SCANCODE_ESCAPE: return 27;
+    default: return 0;
+  }
+}
+
 // The wheel's platform delta: 120 per notch, from the precise value.
 int32_t wheelDelta(const SDL_MouseWheelEvent& wheel) {
   float precise = wheel.preciseY;
@@ -121,6 +133,10 @@ void EventPump::translate(const void* raw) {
       const uint32_t message = isSystemKey(key) ? (down ? kMsgSysKeyDown : kMsgSysKeyUp)
                                                 : (down ? kMsgKeyDown : kMsgKeyUp);
       pending_.push_back({message, static_cast<uint32_t>(key.keysym.scancode), 0, key.windowID});
+      if (message == kMsgKeyDown) {
+        if (const uint32_t typed = typedControlCharacter(key))
+          pending_.push_back({kMsgChar, typed, 0, key.windowID});
+      }
       return;
     }
     case SDL_TEXTINPUT: translateText(event.text.windowID, event.text.text); return;

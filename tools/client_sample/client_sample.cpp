@@ -358,7 +358,13 @@ SeedTarget seedTargetOf(const std::string& name) {
       // effects, and the monsters after the data-table target's byte 7.
       {"data/config/npc.xml", {"fuzz_npc_information"}},
       {"data/config/objectstate.xml", {"fuzz_object_state"}},
-      {"data/config/mob.xml", {"fuzz_data_xml", "\7", 1}}};
+      {"data/config/mob.xml", {"fuzz_data_xml", "\7", 1}},
+      // The chat's channel colours and faces after the data-table target's
+      // bytes 12 and 13, and its word filters after the filter target's
+      // code-page byte (1: UTF-8), the chat words before the name words.
+      {"data/config/channelcolor.xml", {"fuzz_data_xml", "\x0c", 1}},
+      {"data/config/face.xml", {"fuzz_data_xml", "\x0d", 1}},
+      {"data/config/filterchatkeyword.xml", {"fuzz_keyword_filter", "\x01", 1}}};
   for (const auto& [file, target] : kTargets)
     if (name == file) return target;
   if (name.starts_with("data/skin/shader/") && name.ends_with(".shader"))

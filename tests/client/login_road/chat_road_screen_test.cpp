@@ -1,9 +1,10 @@
 // The chat through the real cv_clients on the sample world: the stand-in's
 // chat script has the other role speak on the normal and the world
-// channel, the guide speak out of sight, the user roll and the server ban
-// the user's speech for a minute. Every one of those messages runs its
-// body: the run log notes the chat log's and the speech bubbles' calls,
-// which their dialogs do not answer yet, and no message is refused.
+// channel (once with a link), the guide speak out of sight, the user roll
+// and the server ban the user's speech for a minute. Every one of those
+// messages runs its body: the chat log takes the lines, the run log notes
+// the speech bubbles' calls, which their dialog does not answer yet, and
+// no message is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +24,8 @@ TEST_F(ChatRoadOnScreen, TheChatScriptsMessagesReachTheirBodies) {
   for (const char* name : {"232 (GMA2C_PLAYER_CHAT)", "603 (GMA2C_NPC_CHAT)", "1300 (GMA2C_ROLL)",
                            "549 (GMA2C_NO_SPEAKING)"})
     EXPECT_EQ(TimesIn(log, std::string("message ") + name + " has no body yet"), 0u) << name;
-  EXPECT_EQ(TimesIn(log, "[GameDialogPort] CDlgChatLog.AddChatLog is not there yet"), 1u);
+  EXPECT_EQ(TimesIn(log, "[GameDialogPort] CDlgChatLog.AddChatLog is not there yet"), 0u);
+  EXPECT_EQ(TimesIn(log, "[ChatLinkManager::decode]"), 0u);
   EXPECT_EQ(TimesIn(log, "[GameDialogPort] ChatBleb.show is not there yet"), 1u);
   EXPECT_EQ(TimesIn(log, "chat len error"), 0u);
   EXPECT_EQ(TimesIn(log, "bad length"), 0u);

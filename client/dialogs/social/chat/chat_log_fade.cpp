@@ -91,6 +91,8 @@ void CDlgChatLog::setAlpha(int32_t alpha) {
     if (pane == nullptr) continue;
     if (orvix::engine::Widget* bar = pane->getScrollBar()) bar->setWidgetAlpha(alpha);
   }
+  // The tabs' captions fade with their buttons.
+  recolourTabButtons();
 }
 
 }  // namespace client::dialogs

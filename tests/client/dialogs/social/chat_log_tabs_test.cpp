@@ -93,6 +93,19 @@ TEST_F(ChatLogTest, TheCurrentTabButtonTakesTheCheckedColour) {
   EXPECT_EQ(std::vector<int32_t>(colour, colour + 3), (std::vector<int32_t>{9, 255, 255}));
 }
 
+// The tabs' captions fade in and out with the log: at alpha 0 they are
+// clear, once the log shows in full they are opaque.
+TEST_F(ChatLogTest, TheTabCaptionsFollowTheLogsAlpha) {
+  int32_t colour[4] = {};
+  log().setAlpha(0);
+  ASSERT_TRUE(control("chatlog.button.team")->getTextColorSlot(0, colour));
+  EXPECT_EQ(colour[3], 0);
+  log().setAlpha(255);
+  ASSERT_TRUE(control("chatlog.button.team")->getTextColorSlot(0, colour));
+  EXPECT_EQ(colour[3], 255);
+  EXPECT_EQ(std::vector<int32_t>(colour, colour + 3), (std::vector<int32_t>{9, 255, 255}));
+}
+
 TEST_F(ChatLogTest, TheSettingsButtonShowsOrClosesTheSettingsOnTheCurrentTab) {
   log().switchTab(3);
   EXPECT_TRUE(settingsTabs.empty()) << "the settings are not shown";

@@ -1,0 +1,175 @@
+// The chat input and the chat log through the real cv_clients on the
+// sample world. Enter gives the input the keyboard, and a typed line goes
+// out as a chat request (229) that the stand-in records by field; a line
+// the game refuses (the world channel asks for level 30; the role is
+// below) is not sent, and its hint shows in the chat log as a system line.
+// The other role's line of the chat script links the sword: its link shows
+// in the colour of a rare name, a Ctrl+click on it puts the sword into the
+// input, and Enter sends a request whose block's one link is the sword.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "client/game/messages/chat_messages.h"
+#include "world_scripts_on_screen.h"
+
+namespace world_scripts_screen {
+namespace {
+
+// The chat log of the sample (gui/chatlog.xml, 236 pixels above the
+// bottom of the 640 x 480 frame, at 8, 244): the main pane's rows and
+// columns, and where the pointer hovers it.
+constexpr int kPaneLeft = 8, kPaneRight = 428, kPaneTop = 302, kPaneBottom = 402;
+constexpr int kLogHoverX = 220, kLogHoverY = 350;
+// A point of the first tab button, which shows once the log has faded in.
+constexpr int kTabX = 20, kTabY = 414;
+// The input's edit box (gui/chat.xml, 32 pixels above the bottom: at 80,
+// 450, 336 wide).
+constexpr int kInputLeft = 80, kInputRight = 416, kInputTop = 450, kInputBottom = 470;
+// Over the scene, away from every window.
+constexpr int kSceneX = 480, kSceneY = 120;
+// The system lines' colour (the sample's channel colour 10) and the rare
+// link's (the sample's item colour 3).
+constexpr uint32_t kSystemColour = 0xFFFF60;
+constexpr uint32_t kRareLinkColour = 0x40C0FF;
+constexpr int kTextTolerance = 24;
+// Enough pixels of a colour for a line of text in it.
+constexpr int kTextPixels = 12;
+
+// The main pane's pixels near the colour, and the first of them.
+struct ColourFound {
+  int count = 0;
+  int x = -1, y = -1;
+};
+ColourFound FindInPane(const PixelAt& pixel, uint32_t colour) {
+  ColourFound found;
+  for (int y = kPaneTop; y < kPaneBottom; ++y)
+    for (int x = kPaneLeft; x < kPaneRight; ++x)
+      if (NearColour(pixel(x, y), colour, kTextTolerance)) {
+        if (found.count++ == 0) found.x = x, found.y = y;
+      }
+  return found;
+}
+
+class ChatInputRoadOnScreen : public WorldScriptsOnScreen {
+ protected:
+  // Enter gives the input the keyboard: the chat log shows in full while
+  // it has it (the window's text input starts with the focus, so typing
+  // waits for it).
+  void focusInput() {
+    ASSERT_TRUE(pointAt(kSceneX, kSceneY));
+    ASSERT_TRUE(input.press(XK_Return));
+    ASSERT_EQ(awaitPicture("chat_input_road_focus", kScreenWithinMs,
+                           [](const PixelAt& pixel, int, int) {
+                             return NearColour(pixel(kTabX, kTabY), kButtonBody)
+                                        ? std::string()
+                                        : std::string("the chat log does not show\n");
+                           }),
+              "");
+  }
+  // The text typed into the focused input, and Enter to send it.
+  void sendLine(const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(focusInput());
+    ASSERT_TRUE(input.type(text));
+    ASSERT_TRUE(input.press(XK_Return));
+  }
+  // The chat requests the stand-in recorded.
+  std::vector<std::string> chatRecords() const {
+    std::vector<std::string> found;
+    for (const std::string& record : standIn->records())
+      if (record.find("\"inner\":229,") != std::string::npos) found.push_back(record);
+    return found;
+  }
+  // Waits until the chat log, hovered, shows more than least pixels of
+  // the colour.
+  std::string awaitInLog(const std::string& name, uint32_t colour, int least, ColourFound& found) {
+    if (!pointAt(kLogHoverX, kLogHoverY)) return "the pointer did not move\n";
+    return awaitPicture(name, kScreenWithinMs, [&](const PixelAt& pixel, int, int) {
+      found = FindInPane(pixel, colour);
+      return found.count > least
+                 ? std::string()
+                 : "the chat log shows " + std::to_string(found.count) + " pixels of the colour\n";
+    });
+  }
+};
+
+TEST_F(ChatInputRoadOnScreen, ATypedLineGoesOutAndARefusedOneHintsInTheLog) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_NO_FATAL_FAILURE(sendLine("hello"));
+  const bool sent = standIn->awaitCount(cvgame::msg::kPlayerChatRequest, 1, kScreenWithinMs);
+  if (!sent) keep("chat_input_road_sent");
+  ASSERT_TRUE(sent);
+  std::vector<std::string> records = chatRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].find("\"fields\":{\"channel\":0,\"target\":\"\",\"length\":6,"
+                            "\"text\":\"hello\",\"links\":0}"),
+            std::string::npos)
+      << records[0];
+  // The log, hovered, before the refused line: whatever system lines the
+  // entry left (its window shows once it is fully faded in).
+  ColourFound before;
+  ASSERT_TRUE(pointAt(kLogHoverX, kLogHoverY));
+  ASSERT_EQ(awaitPicture("chat_input_road_before", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int) {
+                           if (!NearColour(pixel(kTabX, kTabY), kButtonBody))
+                             return std::string("the chat log's tabs do not show\n");
+                           before = FindInPane(pixel, kSystemColour);
+                           return std::string();
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(sendLine("/w hi"));
+  ColourFound hint;
+  EXPECT_EQ(awaitInLog("chat_input_road_hint", kSystemColour, before.count + kTextPixels, hint),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(chatRecords().size(), 1u) << "the refused line went out";
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+}
+
+TEST_F(ChatInputRoadOnScreen, AReceivedLinkShowsAndACtrlClickSendsItAgain) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Chat}));
+  ColourFound link;
+  ASSERT_EQ(awaitInLog("chat_input_road_link", kRareLinkColour, kTextPixels, link), "");
+  // The input takes the keyboard, then the link's copy and Enter.
+  ASSERT_NO_FATAL_FAILURE(focusInput());
+  ASSERT_TRUE(input.type("see "));
+  // Ctrl stays down until the click has been taken: the copy's
+  // placeholder shows in the input in the link's colour (from the second
+  // frame on).
+  ASSERT_TRUE(pointAt(link.x, link.y));
+  ASSERT_TRUE(input.key(XK_Control_L, true));
+  input.button(true);
+  input.button(false);
+  const std::string copied =
+      awaitPicture("chat_input_road_copied", kScreenWithinMs, [](const PixelAt& pixel, int, int) {
+        int count = 0;
+        for (int y = kInputTop; y < kInputBottom; ++y)
+          for (int x = kInputLeft; x < kInputRight; ++x)
+            if (NearColour(pixel(x, y), kRareLinkColour, kTextTolerance)) ++count;
+        return count >= kTextPixels
+                   ? std::string()
+                   : "the input shows " + std::to_string(count) + " pixels of the link's colour\n";
+      });
+  ASSERT_TRUE(input.key(XK_Control_L, false));
+  EXPECT_EQ(copied, "");
+  ASSERT_TRUE(pointAt(kSceneX, kSceneY));
+  ASSERT_TRUE(input.press(XK_Return));
+  const bool sent = standIn->awaitCount(cvgame::msg::kPlayerChatRequest, 1, kScreenWithinMs);
+  if (!sent) keep("chat_input_road_copy");
+  ASSERT_TRUE(sent);
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::vector<std::string> records = chatRecords();
+  ASSERT_EQ(records.size(), 1u);
+  // "see " with the sword's link at its end (place 4), type 0, item 1001.
+  EXPECT_NE(records[0].find("\"text\":\"see \",\"links\":"), std::string::npos) << records[0];
+  EXPECT_NE(records[0].find(",\"first\":{\"type\":0,\"position\":4,\"item\":1001}}"),
+            std::string::npos)
+      << records[0];
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+}
+
+}  // namespace
+}  // namespace world_scripts_screen
