@@ -77,10 +77,12 @@ constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "CDlgBugleCha
 constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",     "CDlgUserPortrait", "CDlgChatLog",
                                          "CDlgBugleChatLog", "CDlgSpeedBar",     "CDlgMainToolbar",
                                          "CDlgBackground",   "DlgBuffer",        "CDlgWebNotice"};
-// The in-game dialogs hidden on leaving it.
-constexpr const char* kLeaveDialogs[] = {
-    "CDlgSamllMap",    "CDlgUserPortrait", "CDlgChatLog", "CDlgBugleChatLog", "CDlgSpeedBar",
-    "CDlgMainToolbar", "CDlgBackground",   "DlgBuffer",   "CDlgWebNotice",    "CDlgBeginnerGuide"};
+// The in-game dialogs hidden on leaving it (the chat input too, which the
+// map's load shows: it would stay over the login screen).
+constexpr const char* kLeaveDialogs[] = {"CDlgSamllMap",      "CDlgUserPortrait", "CDlgChatLog",
+                                         "CDlgBugleChatLog",  "CDlgSpeedBar",     "CDlgMainToolbar",
+                                         "CDlgBackground",    "DlgBuffer",        "CDlgWebNotice",
+                                         "CDlgBeginnerGuide", "CDlgChat"};
 
 }  // namespace
 

@@ -20,6 +20,9 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/social/chat_filter.h"
+#include "client/dialogs/social/dlg_chat.h"
+#include "client/dialogs/social/dlg_chat_log.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game_fakes.h"
@@ -63,6 +66,10 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
       orvix::engine::CDlgMgr::instance().destroyDialog(client::hud::CDlgSpeedBar::bar(number));
     EXPECT_EQ(client::hud::CDlgSpeedBar::existing(), nullptr);
     CDlgSkill::destroy();
+    // The chat's dialogs, which the game's entry and world reset made.
+    client::dialogs::CDlgChat::destroy();
+    client::dialogs::CDlgChatLog::destroy();
+    client::dialogs::CDlgChatFilter::destroy();
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }

@@ -251,6 +251,7 @@ TEST_F(HeadlessGameTest, EnteringTwiceSetsUpOnce) {
   EXPECT_TRUE(view_.scene()->children().empty());
   EXPECT_TRUE(view_.effects()->children().empty());
   EXPECT_EQ(recorder_.count("CDlgBeginnerGuide:hide"), 1u);
+  EXPECT_EQ(recorder_.count("CDlgChat:hide"), 1u) << "the chat input leaves with the game";
   EXPECT_EQ(recorder_.count("SEMgr:reset"), 1u);
   EXPECT_EQ(recorder_.count("view:stopCameraPath"), 1u);
   // The stage is the next screen's to change.
