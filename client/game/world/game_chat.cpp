@@ -92,6 +92,9 @@ bool CGame::requestChat(int32_t channel, const char* text, const char* target, b
     if (refusal[0] != '\0') notices().hint(refusal);
     return false;
   }
+  // The game's own prefix leaves the links' content as it left the line.
+  if (ChatLinks* links = chatLinks(); links != nullptr && links->active() && line != text)
+    links->dropFront(static_cast<uint32_t>(line - text));
   if (channel == CHAT_TEAM) return sendTeamChat(line);
   if (notices().chatKeywordHit(line)) {
     notices().hint("CHAT_FIND_KEYWORD");

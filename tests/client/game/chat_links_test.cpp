@@ -14,6 +14,7 @@ class SilentLinks : public ChatLinks {
   bool active() override { return false; }
   std::string content() override { return {}; }
   uint32_t encode(uint8_t*, uint32_t) override { return 0; }
+  void dropFront(uint32_t) override {}
   void beginReceived(const std::string&) override {}
   int32_t decodeReceived(const uint8_t*, uint32_t) override { return -1; }
   void end() override {}

@@ -1314,7 +1314,8 @@ TEST_F(ValleyOnScreen, TheSkyBandShowsTheFogColourAndThePathItsOwnTexture) {
 // pup, of half the avatar's size by its look's scale, shows no coat above
 // the height of its head, and the keeper's state effect shows over its
 // head.
-constexpr Region kBareMeadow{340, 340, 500, 470};
+// (Above the chat input, which stands over the frame's bottom 32 pixels.)
+constexpr Region kBareMeadow{340, 340, 500, 440};
 class ValleyShowcaseOnScreen : public ValleyOnScreen {
  protected:
   ValleyShowcaseOnScreen() {

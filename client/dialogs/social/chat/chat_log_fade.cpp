@@ -21,6 +21,17 @@ namespace {
 constexpr float kHoverHoldSeconds = 5.0f;
 constexpr int32_t kWhisperChannel = 3;
 
+// Each colour slot of the widget's caption at the alpha, its red, green
+// and blue kept.
+void fadeCaption(orvix::engine::Widget& widget, int32_t alpha) {
+  constexpr int32_t kCaptionSlots = 5;
+  for (int32_t slot = 0; slot < kCaptionSlots; ++slot) {
+    int32_t colour[4] = {};
+    if (widget.getTextColorSlot(slot, colour))
+      widget.setTextColor(colour[0], colour[1], colour[2], alpha, slot);
+  }
+}
+
 bool alwaysShown() {
   const CDlgEquip* equip = CDlgEquip::existing();
   if (equip != nullptr && equip->optionBit(CDlgChatLog::kWhisperBit)) return true;
@@ -86,6 +97,9 @@ void CDlgChatLog::setAlpha(int32_t alpha) {
   for (const auto& [widget, detail] : controls()) {
     if (widget == nullptr) continue;
     widget->setWidgetAlpha(alpha);
+    // The buttons' captions fade with their buttons (the panes' lines
+    // carry colours of their own).
+    if (widget != mainPane() && widget != publicPane()) fadeCaption(*widget, alpha);
   }
   for (orvix::engine::GUI_editlog* pane : {mainPane(), publicPane()}) {
     if (pane == nullptr) continue;

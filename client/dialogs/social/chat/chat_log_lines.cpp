@@ -89,7 +89,11 @@ bool isPublicChannel(int32_t channel) {
 
 void CDlgChatLog::AddChatLog(int32_t channel, const char* text, const char* name, uint32_t senderId,
                              bool npc, int32_t state, int32_t linkIndex) {
-  if (!npc && isBlacklisted(name)) return;
+  if (!npc && isBlacklisted(name)) {
+    // The dropped line's links age out with the main pane's lines.
+    CurrentChatLogLinks().setLineType(linkIndex, kMainLinkType);
+    return;
+  }
   const uint32_t colour = state == kSoulState ? kSoulColour : channelColour(channel);
   const std::string line = formatLine(channel, text, name, npc, state, colour);
   tellNeighbours(channel, text, name, senderId, line, colour);
@@ -175,6 +179,10 @@ void CDlgChatLog::addLine(std::string text, int32_t channel, int32_t linkIndex) 
   }
   if (Neighbours().chatTabShows(m_nCurTab, channel))
     showInPane(mainPane(), text, linkIndex, kMainLinkType);
+  else
+    // Not shown: its links age with the main pane's lines once no stored
+    // copy holds them.
+    CurrentChatLogLinks().setLineType(linkIndex, kMainLinkType);
   storeInTabs(text, channel, linkIndex);
 }
 

@@ -163,6 +163,8 @@ void CDlgChat::reset() {
   m_sWhisperTarget.clear();
   refreshCaption();
   setEditText("");
+  // The box's text was set without its change notice: its links go too.
+  ChatLinkManager::instance().clearLinks();
 }
 
 void CDlgChat::setLongInput(bool longInput) {

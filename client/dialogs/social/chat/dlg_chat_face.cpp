@@ -17,6 +17,19 @@ namespace {
 
 constexpr int32_t kHandled = 2;
 
+// The code typed at the end of the box's text: the caret goes there first
+// (for the chat input the link manager learns of the move), and the insert
+// raises the box's change notice as typing does, so the chat input's links
+// keep their places.
+void appendCode(orvix::engine::GUI_edit* edit, const std::string& code) {
+  constexpr int32_t kPastTheEnd = 1 << 20;
+  edit->setCursor(static_cast<int32_t>(edit->lines().size()) - 1, kPastTheEnd, false);
+  const CDlgChat* chat = CDlgChat::existing();
+  if (chat != nullptr && chat->editBox() == edit)
+    ChatLinkManager::instance().onEditCaretMoved(edit);
+  edit->insertTextMB(code.c_str());
+}
+
 }  // namespace
 
 CDlgChatFace::CDlgChatFace() = default;
@@ -80,9 +93,7 @@ int32_t CDlgChatFace::ProcessMsg(orvix::engine::GUIEvent* event) {
     const FaceInfo* face = faceOfSlot(static_cast<int32_t>(event->data1));
     orvix::engine::GUI_edit* edit = target();
     if (face == nullptr || edit == nullptr) return 0;
-    edit->prepareCaption();
-    const std::string text = edit->getCaption() + "#" + face->code;
-    edit->setCaption(text.c_str());
+    appendCode(edit, "#" + face->code);
     orvix::engine::DialogGuiRoot().setFocus(edit);
     return kHandled;
   }

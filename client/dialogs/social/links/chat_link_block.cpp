@@ -3,6 +3,7 @@
 // (u16 total size, then per link a u8 type, a u16 position and the
 // payload; little-endian), written for a sent line and read back into
 // coloured link texts for a received one; and the looted item's link.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -50,6 +51,14 @@ void ChatLinkManager::beginReceived(const std::string& text) {
 void ChatLinkManager::end() {
   content_.clear();
   active_ = false;
+}
+
+void ChatLinkManager::dropFront(uint32_t bytes) {
+  if (!active_ || bytes == 0) return;
+  const auto dropped = static_cast<int32_t>(std::min<size_t>(bytes, content_.size()));
+  content_.erase(0, static_cast<size_t>(dropped));
+  for (ChatLink& link : editLinks_)
+    if (link.sendPos >= 0) link.sendPos = link.sendPos >= dropped ? link.sendPos - dropped : -1;
 }
 
 bool ChatLinkManager::replaceLinkStr(int32_t offset) {

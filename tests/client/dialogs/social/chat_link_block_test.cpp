@@ -114,6 +114,28 @@ TEST_F(ChatLinkBlockTest, TheCompactItemFormIsWrittenOnlyWhereItFits) {
   EXPECT_EQ(errorLines("[ItemChatLinkData::encode] no room for the item."), 1);
 }
 
+// The game takes its own prefix ("/a ") off the front of the content:
+// the link's place follows.
+TEST_F(ChatLinkBlockTest, TheGamesOwnPrefixMovesTheLinksPlaces) {
+  type("/a ab");
+  ASSERT_TRUE(links().addItemLink(edit_.get(), itemOf(kLinkSword), newExtra(1)));
+  links().begin(boxText().c_str());
+  ASSERT_TRUE(links().replaceLinkStr(0));
+  EXPECT_EQ(links().editLinks().front().sendPos, 5);
+  links().dropFront(3);
+  EXPECT_EQ(links().getContent(), "ab");
+  EXPECT_EQ(links().editLinks().front().sendPos, 2);
+  uint8_t buffer[256] = {};
+  const uint32_t written = links().encode(buffer, sizeof buffer);
+  EXPECT_EQ(Bytes(buffer, buffer + written), LinkBlock({{0, 2, itemPayload(kLinkSword, 1)}}));
+  links().dropFront(1);
+  EXPECT_EQ(links().getContent(), "b");
+  EXPECT_EQ(links().editLinks().front().sendPos, 1);
+  links().end();
+  links().dropFront(1);
+  EXPECT_EQ(links().getContent(), "") << "outside a line nothing changes";
+}
+
 TEST_F(ChatLinkBlockTest, ALinkWhosePlaceWasCutFromTheTextIsNotSent) {
   type("ab");
   ASSERT_TRUE(links().addItemLink(edit_.get(), itemOf(kLinkSword), newExtra()));

@@ -3,6 +3,7 @@
 // and the window's clicks, link clicks and scroll bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +61,22 @@ TEST_F(ChatLogTest, AHiddenWhisperIsStoredForItsTabsAndStillGivesTheReplyTarget)
   EXPECT_EQ(log().lastWhisperSender(), "Alice");
 }
 
+// A linked line that no pane shows (its channel hidden in the current
+// tab, or its speaker blacklisted) still gets its link line typed, so that
+// the line's links age out with the main pane's once nothing holds them.
+TEST_F(ChatLogTest, ALinkedLineNoPaneShowsStillAgesItsLinks) {
+  hidden = {{0, 3}};
+  links.take();
+  say(3, "psst", "Alice", 4);
+  std::vector<std::string> calls = links.take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "type 4 1"), 1);
+  runScript("BlackList = {IsInBlackList = function(n) return n == 'Bob' end}");
+  say(0, "hi", "Bob", 6);
+  calls = links.take();
+  EXPECT_EQ(calls, std::vector<std::string>{"type 6 1"});
+  EXPECT_TRUE(mainLines().empty());
+}
+
 TEST_F(ChatLogTest, ClearEmptiesEverythingAndTheTabsGrowFromEmpty) {
   for (int32_t tab = 0; tab < CDlgChatLog::kTabCount; ++tab) {
     ASSERT_EQ(log().tabLines(tab).size(), CDlgChatLog::kLinesPerTab) << "24 empty lines at first";
@@ -93,17 +110,21 @@ TEST_F(ChatLogTest, TheCurrentTabButtonTakesTheCheckedColour) {
   EXPECT_EQ(std::vector<int32_t>(colour, colour + 3), (std::vector<int32_t>{9, 255, 255}));
 }
 
-// The tabs' captions fade in and out with the log: at alpha 0 they are
+// The buttons' captions fade in and out with the log: at alpha 0 they are
 // clear, once the log shows in full they are opaque.
 TEST_F(ChatLogTest, TheTabCaptionsFollowTheLogsAlpha) {
   int32_t colour[4] = {};
   log().setAlpha(0);
   ASSERT_TRUE(control("chatlog.button.team")->getTextColorSlot(0, colour));
   EXPECT_EQ(colour[3], 0);
+  ASSERT_TRUE(control("chatlog.button.chat_world")->getTextColorSlot(0, colour));
+  EXPECT_EQ(colour[3], 0) << "the quick channels' captions fade too";
   log().setAlpha(255);
   ASSERT_TRUE(control("chatlog.button.team")->getTextColorSlot(0, colour));
   EXPECT_EQ(colour[3], 255);
   EXPECT_EQ(std::vector<int32_t>(colour, colour + 3), (std::vector<int32_t>{9, 255, 255}));
+  ASSERT_TRUE(control("chatlog.button.chat_world")->getTextColorSlot(0, colour));
+  EXPECT_EQ(colour[3], 255);
 }
 
 TEST_F(ChatLogTest, TheSettingsButtonShowsOrClosesTheSettingsOnTheCurrentTab) {

@@ -9,6 +9,7 @@
 
 #include <lauxlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -78,7 +79,7 @@ class RecordingChatLinks : public cvgame::chat::ChatLinks {
   uint32_t encode(uint8_t* buffer, uint32_t room) override {
     lines_.push_back("links encode " + std::to_string(room));
     const uint32_t size = std::min<uint32_t>(room, static_cast<uint32_t>(block.size()));
-    std::memcpy(buffer, block.data(), size);
+    if (size > 0) std::memcpy(buffer, block.data(), size);
     return size;
   }
   void beginReceived(const std::string& text) override {
@@ -90,6 +91,10 @@ class RecordingChatLinks : public cvgame::chat::ChatLinks {
     return decodedLine;
   }
   void end() override { lines_.push_back("links end"); }
+  void dropFront(uint32_t bytes) override {
+    lines_.push_back("links drop " + std::to_string(bytes));
+    passContent.erase(0, std::min<size_t>(bytes, passContent.size()));
+  }
   bool addItemLootLink(const uint8_t*, uint32_t size, std::string& text,
                        int32_t& linkLine) override {
     text = "[item of " + std::to_string(size) + "]";

@@ -1,5 +1,6 @@
 // The user's chat lines: the channel prefixes, each check that refuses a
 // line with its hint, and the bytes of the two chat requests.
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -255,6 +256,19 @@ TEST_F(ChatRequestTest, ALineWithLinksCarriesTheContentAndTheBlockWithinItsRoom)
   links_.block.assign(2000, 7);
   EXPECT_TRUE(game_->requestChat(1, "see [sword]", nullptr, false));
   EXPECT_EQ(connection_.teamRoute.back().size(), 1512u);
+}
+
+// The game's own prefix ("/a " for the current map) leaves the links'
+// content as it leaves the line: the request carries the text after it.
+TEST_F(ChatRequestTest, TheGamesOwnPrefixLeavesTheLinksContentToo) {
+  links_.isActive = true;
+  links_.passContent = "/a see #0";
+  EXPECT_TRUE(game_->requestChat(0, "/a see [sword]", nullptr, false));
+  const cvgame::msg::PlayerChatRequest request = lastRequest();
+  EXPECT_EQ(request.channel, 17) << "the current map's channel";
+  EXPECT_EQ(text(request.text), std::string("see #0", 7));
+  const std::vector<std::string> lines = takeLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "links drop 3"), 1);
 }
 
 TEST_F(ChatRequestTest, WithoutAUserNothingIsSent) {

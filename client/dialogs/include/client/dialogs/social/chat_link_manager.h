@@ -124,6 +124,7 @@ class ChatLinkManager : public cvgame::chat::ChatLinks {
   bool active() override { return active_; }
   std::string content() override { return content_; }
   int32_t decodeReceived(const uint8_t* data, uint32_t size) override;
+  void dropFront(uint32_t bytes) override;
 
   // ---- the chat log's link lines ----
   void setMaxLinkLine(uint32_t type, int32_t count);

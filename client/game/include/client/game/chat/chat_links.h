@@ -21,6 +21,10 @@ class ChatLinks {
   // Writes the link block (u16 total size, then the links) into at most
   // room bytes; the bytes written (0: none).
   virtual uint32_t encode(uint8_t* buffer, uint32_t room) = 0;
+  // The game's own slash prefix (bytes long) taken from the front of the
+  // typed text's content: the links' places follow, and a link within the
+  // prefix is not sent.
+  virtual void dropFront(uint32_t bytes) = 0;
   // Starts a pass on a received text, which content() then gives.
   virtual void beginReceived(const std::string& text) = 0;
   // Reads a received link block into a new link line; its index, -1 when
