@@ -5,6 +5,7 @@
 #include <luabind/luabind.hpp>
 
 #include "client/characters/client_char_base.h"
+#include "client/scripts/blacklist.h"
 #include "client/scripts/cached_functions.h"
 #include "script/script_call.h"
 
@@ -102,13 +103,7 @@ bool callForBoolean(lua_State* L, int nargs) {
 }
 
 bool isBlacklisted(const std::string& name, const char* label) {
-  return orvix::script::ScriptCallResult(label, false, [&](lua_State* L) {
-    if (!pushScriptFunction(L, "BlackList.IsInBlackList") &&
-        !pushTableFunction(L, "BlackList", "IsInBlackList"))
-      return false;
-    lua_pushstring(L, name.c_str());
-    return callForBoolean(L, 1);
-  });
+  return client::scripts::IsBlacklisted(name.c_str(), label);
 }
 
 }  // namespace cvgame::world

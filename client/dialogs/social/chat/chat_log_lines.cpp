@@ -1,9 +1,6 @@
 // The chat log's lines: the blacklist, the formats by channel, the
 // neighbours a line also reaches, the system lines, and where a line is
 // shown and stored.
-#include <lua.h>
-#include <luabind/luabind.hpp>
-
 #include <memory>
 #include <string>
 
@@ -12,11 +9,9 @@
 #include "client/dialogs/social/chat_text.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
-#include "client/scripts/cached_functions.h"
+#include "client/scripts/blacklist.h"
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/kernel/logger.h"
-#include "script/lua_manager.h"
-#include "script/script_call.h"
 
 namespace client::dialogs {
 
@@ -30,40 +25,10 @@ constexpr int32_t kSystemChannel = 10;
 
 bool present(const char* text) { return text != nullptr && text[0] != '\0'; }
 
-// The blacklist function on the stack: the kept reference once the
-// scripts loaded it, else the table's field; false (stack as found) when
-// there is none.
-bool pushBlacklistFunction(lua_State* L) {
-  static const int keptIndex = client::scripts::cachedFunctionIndex("BlackList.IsInBlackList");
-  luabind::object& kept = client::scripts::cachedFunction(keptIndex);
-  if (kept.is_valid() && luabind::type(kept) == LUA_TFUNCTION) {
-    kept.push(L);
-    return true;
-  }
-  lua_getfield(L, LUA_GLOBALSINDEX, "BlackList");
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    return false;
-  }
-  lua_getfield(L, -1, "IsInBlackList");
-  lua_remove(L, -2);
-  if (!LuaManager::checkStackType(L, -1, LUA_TFUNCTION, true, "objfun is not function")) {
-    lua_pop(L, 1);
-    return false;
-  }
-  return true;
-}
-
 // True only when the scripts say the speaker is blacklisted; a script
 // error is logged and keeps the line.
 bool isBlacklisted(const char* name) {
-  if (LuaManager::getInstance()->getCurrentState() == nullptr) return false;
-  return orvix::script::ScriptCallResult(kAddChatLogLabel, false, [&](lua_State* L) {
-    if (!pushBlacklistFunction(L)) return false;
-    lua_pushstring(L, name != nullptr ? name : "");
-    if (lua_pcall(L, 1, 1, 0) != 0) throw luabind::error(L);
-    return lua_toboolean(L, -1) != 0;
-  });
+  return client::scripts::IsBlacklisted(name, kAddChatLogLabel, "objfun is not function");
 }
 
 uint32_t channelColour(int32_t channel) {
