@@ -58,9 +58,17 @@ class ChatInputRoadOnScreen : public WorldScriptsOnScreen {
  protected:
   // Enter gives the input the keyboard: the chat log shows in full while
   // it has it (the window's text input starts with the focus, so typing
-  // waits for it).
+  // waits for it). The log is first let fade out, so that its showing is
+  // this Enter's doing and not an earlier hover's or focus's.
   void focusInput() {
     ASSERT_TRUE(pointAt(kSceneX, kSceneY));
+    ASSERT_EQ(awaitPicture("chat_input_road_faded", kScreenWithinMs,
+                           [](const PixelAt& pixel, int, int) {
+                             return NearColour(pixel(kTabX, kTabY), kButtonBody)
+                                        ? std::string("the chat log still shows\n")
+                                        : std::string();
+                           }),
+              "");
     ASSERT_TRUE(input.press(XK_Return));
     ASSERT_EQ(awaitPicture("chat_input_road_focus", kScreenWithinMs,
                            [](const PixelAt& pixel, int, int) {
