@@ -135,6 +135,7 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"CItemMall", "the item mall"},
     {"CQuestManage", "the quest log"},
     {"ClientHome", "housing"},
+    {"CDlgVehicleMainToolbar", "the vehicle tool bar"},
     {"CWorldSpeakHint", "the world-speech confirmation"},
     {"ChatBleb", "the speech bubbles"},
     {"DlgPlayerPopMenu", "the player popup menu"},

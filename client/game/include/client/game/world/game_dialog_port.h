@@ -23,6 +23,7 @@
 #include "client/game/world/dialog_port/stall_port.h"
 #include "client/game/world/dialog_port/teaching_port.h"
 #include "client/game/world/dialog_port/team_port.h"
+#include "client/game/world/dialog_port/vehicle_bar_port.h"
 #include "client/game/world/dialog_port/view_input_port.h"
 #include "client/game/world/dialog_port/wait_port.h"
 // The GM console's targets.
@@ -51,6 +52,7 @@ class GameDialogPort : public NpcShopPort,
                        public QuestLogPort,
                        public ChatPort,
                        public TeamPort,
+                       public VehicleBarPort,
                        // The GM console's targets.
                        public MallPort,
                        public MailPort,

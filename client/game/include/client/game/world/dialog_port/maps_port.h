@@ -1,6 +1,7 @@
 #pragma once
 // The world map's and the small map's operations on the dialog port: the
 // world map's dot map and the image of an NPC's dot on the small map.
+#include <cstdint>
 #include <string>
 
 #include "client/game/world/dialog_port/dialog_port_group.h"
@@ -25,6 +26,17 @@ class MapsPort : public DialogPortGroup {
   virtual void smallMapDotImage(const orvix::kernel::bxMPID& npc, const std::string& image) {
     (void)npc, (void)image;
     absent("CDlgSamllMap", "setDotImage");
+  }
+  // The world map's automatic movement: its state, whether the route dots
+  // stay and whether the target is forgotten (0, 0, 1 switches it off).
+  virtual void setAutoMoveState(int32_t state, int32_t keepDots, int32_t forget) {
+    (void)state, (void)keepDots, (void)forget;
+    absent("CDlgMap", "setAutoMoveState");
+  }
+  // Removes the small map's dot of the character.
+  virtual void removeSmallMapDot(const orvix::kernel::bxMPID& id) {
+    (void)id;
+    absent("CDlgSamllMap", "removeDot");
   }
 };
 
