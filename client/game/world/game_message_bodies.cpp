@@ -151,6 +151,36 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {1363, &CGame::onA2CPlayerLootSysChat},
       {1300, &CGame::onA2CRoll},
       {549, &CGame::OnA2CNoSpeaking},
+      // vehicles and seats
+      {1197, &CGame::OnA2CVehicleAppear},
+      {1198, &CGame::OnA2CVehicleDisappear},
+      {1202, &CGame::OnA2CEnterVehicleFailed},
+      {1295, &CGame::OnA2CEnterVehicleAboardFailed},
+      {1203, &CGame::OnA2CVehicleAppendPassenger},
+      {1204, &CGame::OnA2CVehicleRemovePassenger},
+      {1205, &CGame::OnA2CVehicleRemoveAllPassengers},
+      {1206, &CGame::OnA2CVehicleChangePassengerSeat},
+      {1296, &CGame::OnA2CVehicleAppendPassengerAboard},
+      {1297, &CGame::OnA2CVehicleRemovePassengerAboard},
+      {1298, &CGame::OnA2CVehicleRemoveAllPassengersAboard},
+      {1321, &CGame::OnA2CVehicleAttribute},
+      {1318, &CGame::OnA2CSeatSkillPointInfo},
+      {1319, &CGame::OnA2CSeatSkillPoint},
+      {1320, &CGame::OnA2CSeatSkillPoints},
+      // vehicle motion, bone rotations and abilities
+      {1207, &CGame::OnA2CVehicleAction},
+      {1353, &CGame::OnA2CTurnBoneRotation},
+      {1400, &CGame::onA2CAttachBoneRotation},
+      {1208, &CGame::onVehicleAbilityUse},
+      {1209, &CGame::onVehicleAbilityUseRun},
+      {1210, &CGame::onVehicleAbilityUseRunToPos},
+      {1211, &CGame::onVehicleAbilityUseTurnToDir},
+      {1284, &CGame::onVehicleAbilityUseJump},
+      // duels
+      {276, &CGame::onA2CRequestDuel},
+      {275, &CGame::onA2CDuelResult},
+      {279, &CGame::onA2CDuelBattleValue},
+      {733, &CGame::onA2CPKBufRefresh},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

@@ -509,12 +509,59 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   // ---- operations whose bodies come with their own messages
   // (game_view_requests.cpp: one Info line each) ----
+  void openPlayerStall(CClientCharBase* player);
+
+  // ---- vehicles and seats (game_vehicles*.cpp) ----
+  void requestEnterVehicle(CClientCharBase* vehicle);
+  int OnA2CVehicleAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CVehicleDisappear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CEnterVehicleFailed(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CEnterVehicleAboardFailed(orvix::netio::NetInfo* info, const uint8_t* message,
+                                    uint32_t length);
+  int OnA2CVehicleAppendPassenger(orvix::netio::NetInfo* info, const uint8_t* message,
+                                  uint32_t length);
+  int OnA2CVehicleRemovePassenger(orvix::netio::NetInfo* info, const uint8_t* message,
+                                  uint32_t length);
+  int OnA2CVehicleRemoveAllPassengers(orvix::netio::NetInfo* info, const uint8_t* message,
+                                      uint32_t length);
+  int OnA2CVehicleChangePassengerSeat(orvix::netio::NetInfo* info, const uint8_t* message,
+                                      uint32_t length);
+  int OnA2CVehicleAppendPassengerAboard(orvix::netio::NetInfo* info, const uint8_t* message,
+                                        uint32_t length);
+  int OnA2CVehicleRemovePassengerAboard(orvix::netio::NetInfo* info, const uint8_t* message,
+                                        uint32_t length);
+  int OnA2CVehicleRemoveAllPassengersAboard(orvix::netio::NetInfo* info, const uint8_t* message,
+                                            uint32_t length);
+  int OnA2CVehicleAttribute(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CSeatSkillPointInfo(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CSeatSkillPoint(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CSeatSkillPoints(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // ---- end of vehicles and seats ----
+
+  // ---- vehicle motion, bone rotations and abilities
+  // (game_vehicle_motion*.cpp) ----
+  int OnA2CVehicleAction(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CTurnBoneRotation(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CAttachBoneRotation(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onVehicleAbilityUse(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onVehicleAbilityUseRun(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onVehicleAbilityUseRunToPos(orvix::netio::NetInfo* info, const uint8_t* message,
+                                  uint32_t length);
+  int onVehicleAbilityUseTurnToDir(orvix::netio::NetInfo* info, const uint8_t* message,
+                                   uint32_t length);
+  int onVehicleAbilityUseJump(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // ---- end of vehicle motion ----
+
+  // ---- duels and battles (game_duel*.cpp) ----
   bool PKRequest(CClientCharBase* player, int32_t duelKind);
   void requestBattleAudience(CClientCharBase* player);
-  void requestEnterVehicle(CClientCharBase* vehicle);
-  void openPlayerStall(CClientCharBase* player);
   void changeMountState();
   void showFalseBattlefieldDlg();
+  int onA2CRequestDuel(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CDuelResult(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CDuelBattleValue(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CPKBufRefresh(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // ---- end of duels and battles ----
 
   // ---- chat (game_chat.cpp, game_chat_received.cpp) and the GM console
   // (game_gm_console.cpp) ----
