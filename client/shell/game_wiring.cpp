@@ -32,6 +32,7 @@
 #include "client/shell/skill_book_hooks.h"
 #include "client/shell/team_wiring.h"
 #include "client/shell/user_record_wiring.h"
+#include "client/shell/vehicle_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/group.h"
@@ -216,6 +217,7 @@ void WireGameObject(client::view::MyView& view) {
   WireSkillBookHooks();
   WireKeyboard(view);
   WireTeams();
+  WireVehicles();
   WireChat(view);
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();
