@@ -12,7 +12,7 @@
 #include "client/characters/actor_move.h"
 #include "vehicle_motion_fixture.h"
 
-namespace cvgame::world::test {
+namespace cvgame::world::test::vehicle_motion_abilities {
 namespace {
 
 namespace msg = cvgame::msg;
@@ -225,4 +225,4 @@ TEST_F(VehicleMotionAbilitiesTest, AValueOutsideTheWorldRefusesTheMessage) {
 }
 
 }  // namespace
-}  // namespace cvgame::world::test
+}  // namespace cvgame::world::test::vehicle_motion_abilities

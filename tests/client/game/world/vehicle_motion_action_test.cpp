@@ -11,7 +11,7 @@
 
 #include "vehicle_motion_fixture.h"
 
-namespace cvgame::world::test {
+namespace cvgame::world::test::vehicle_motion_action {
 namespace {
 
 namespace msg = cvgame::msg;
@@ -251,4 +251,4 @@ TEST_F(VehicleMotionActionTest, ShortOrUnworldlyBoneRotationsAreRefused) {
 }
 
 }  // namespace
-}  // namespace cvgame::world::test
+}  // namespace cvgame::world::test::vehicle_motion_action

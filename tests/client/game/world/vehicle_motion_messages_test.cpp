@@ -8,7 +8,7 @@
 
 #include "client/game/messages/vehicle_motion_messages.h"
 
-namespace cvgame::msg {
+namespace cvgame::msg::vehicle_motion_codec {
 namespace {
 
 template <typename Message>
@@ -119,4 +119,4 @@ TEST(VehicleMotionMessagesTest, EveryMessageEncodesAgainToItsOwnBytes) {
 }
 
 }  // namespace
-}  // namespace cvgame::msg
+}  // namespace cvgame::msg::vehicle_motion_codec
