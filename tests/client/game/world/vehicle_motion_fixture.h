@@ -97,7 +97,7 @@ class VehicleMotionTest : public NpcGameTest {
   void TearDown() override {
     zephrin::LuaAbilityCommon::getInstance().setAbilityCache(static_cast<int32_t>(kVehicleCached),
                                                              -1);
-    run("Actor = nil ActorLua = nil");
+    run("Ability = nil Actor = nil ActorLua = nil");
     NpcGameTest::TearDown();
   }
   // The local player on the cart's seat.
