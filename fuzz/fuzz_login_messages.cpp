@@ -14,7 +14,35 @@
 #include <vector>
 
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/vehicle_motion_messages.h"
 #include "quiet_log.h"
+
+namespace {
+
+// The vehicle motion messages and the local player's reports from a seat,
+// whose ids 1208 to 1211 and 1284 both families use: each family's
+// decoder that takes the message must give its bytes back.
+void roundTripVehicleMotion(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 2) return;
+  const auto id = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  using Reencoder = bool (*)(uint16_t, const uint8_t*, uint32_t, cvgame::msg::Bytes&, int&, bool&);
+  for (Reencoder family :
+       {cvgame::msg::reencodeVehicleMotion, cvgame::msg::reencodeVehicleReport}) {
+    cvgame::msg::Bytes again;
+    int read = 0;
+    bool known = false;
+    if (!family(id, bytes.data(), static_cast<uint32_t>(bytes.size()), again, read, known)) {
+      if (!again.empty() || read != -1) std::abort();
+      continue;
+    }
+    if (!known || read < 2 || static_cast<size_t>(read) > bytes.size() ||
+        again.size() != static_cast<size_t>(read) ||
+        std::memcmp(again.data(), bytes.data(), again.size()) != 0)
+      std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (silenceLogForFuzzing(), true);
@@ -22,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > cvgame::msg::kMaxMessage + 16) return 0;
   // A copy of exactly the input, so that a read past its end is caught.
   std::vector<uint8_t> bytes(data, data + size);
+  roundTripVehicleMotion(bytes);
   cvgame::msg::Bytes again;
   int read = 0;
   bool known = false;

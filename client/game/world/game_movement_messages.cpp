@@ -69,21 +69,6 @@ int32_t abilityId(const char* name) {
   return zephrin::LuaAbilityCommon::getInstance().abilityName2ID(name);
 }
 
-// "Actor.acceptUseJump"(player, ability, first, second, x, y, z), when the
-// scripts have it.
-void acceptUseJump(const CClientCharBase& player, uint32_t ability, uint32_t first, uint32_t second,
-                   const float (&at)[3]) {
-  orvix::script::ScriptCall("[CGame::onAbilityUseJump] Actor.acceptUseJump", [&](lua_State* L) {
-    if (!pushScriptFunction(L, "Actor.acceptUseJump")) return;
-    pushUnit(L, &player);
-    for (double number :
-         {static_cast<double>(ability), static_cast<double>(first), static_cast<double>(second),
-          static_cast<double>(at[0]), static_cast<double>(at[1]), static_cast<double>(at[2])})
-      lua_pushnumber(L, number);
-    callPushed(L, 7);
-  });
-}
-
 // The player of an ability or move message: not the user, and in view.
 CClientCharPlayer* otherPlayer(const CGame& game, const cvgame::msg::Mpid& wire) {
   const bxMPID id = toMpid(wire);

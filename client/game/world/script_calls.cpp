@@ -106,4 +106,17 @@ bool isBlacklisted(const std::string& name, const char* label) {
   return client::scripts::IsBlacklisted(name.c_str(), label);
 }
 
+void acceptUseJump(const client::characters::CClientCharBase& character, uint32_t ability,
+                   uint32_t first, uint32_t second, const float (&at)[3]) {
+  orvix::script::ScriptCall("[CGame::onAbilityUseJump] Actor.acceptUseJump", [&](lua_State* L) {
+    if (!pushScriptFunction(L, "Actor.acceptUseJump")) return;
+    pushUnit(L, &character);
+    for (double number :
+         {static_cast<double>(ability), static_cast<double>(first), static_cast<double>(second),
+          static_cast<double>(at[0]), static_cast<double>(at[1]), static_cast<double>(at[2])})
+      lua_pushnumber(L, number);
+    callPushed(L, 7);
+  });
+}
+
 }  // namespace cvgame::world

@@ -6,6 +6,7 @@
 // whose error the ScriptCall label reports.
 #include <lua.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -48,5 +49,11 @@ bool callForBoolean(lua_State* L, int nargs);
 // scripts say so; a script error is logged with the label and counts as
 // false.
 bool isBlacklisted(const std::string& name, const char* label);
+
+// "Actor.acceptUseJump"(character, ability, first, second, x, y, z) of a
+// character's (or vehicle's) jump, when the scripts have it; a script error
+// is logged with the label "[CGame::onAbilityUseJump] Actor.acceptUseJump".
+void acceptUseJump(const client::characters::CClientCharBase& character, uint32_t ability,
+                   uint32_t first, uint32_t second, const float (&at)[3]);
 
 }  // namespace cvgame::world
