@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/characters/actor_lua_script.h"
+#include "client/characters/char_kind_points.h"
 #include "client/characters/character_script.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
@@ -68,6 +69,21 @@ class VehicleCharRecordingWorld : public VehicleWorld {
     return useCheck;
   }
   void note(std::string line) { seen.push_back(std::move(line)); }
+};
+
+// The skill book's target kind and radius, and the area selections begun.
+class VehicleCharKindPoints : public client::characters::CharKindPoints {
+ public:
+  int32_t need = 0;
+  std::vector<std::string> seen;
+  int32_t getSkillNeedTarget(int32_t, int32_t) override { return need; }
+  uint8_t skillRadius(int32_t, int32_t) override { return 4; }
+  void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
+                         int32_t limit, int32_t type) override {
+    seen.push_back("select " + std::to_string(kind) + " " + std::to_string(key) + " " +
+                   std::to_string(parameter) + " " + std::to_string(radius) + " " +
+                   std::to_string(limit) + " " + std::to_string(type));
+  }
 };
 
 class VehicleCharRecordingCharacters : public client::characters::CharacterWorld {
@@ -127,6 +143,7 @@ class VehicleCharTest : public ::testing::Test {
     (void)registered;
     setVehicleWorld(&world_);
     client::characters::setCharacterWorld(&characters_);
+    client::characters::setCharKindPoints(&points_);
     log_.clear();
   }
   void TearDown() override {
@@ -134,6 +151,7 @@ class VehicleCharTest : public ::testing::Test {
     owned_.clear();
     setVehicleWorld(nullptr);
     client::characters::setCharacterWorld(nullptr);
+    client::characters::setCharKindPoints(nullptr);
   }
 
   // Makes the character known to both worlds under the id.
@@ -164,6 +182,7 @@ class VehicleCharTest : public ::testing::Test {
   lua_State* L = nullptr;
   VehicleCharRecordingWorld world_;
   VehicleCharRecordingCharacters characters_;
+  VehicleCharKindPoints points_;
   orvix::test::CaptureAppender log_;
   // Destroyed first: the characters go before the worlds they asked.
   std::vector<std::unique_ptr<CClientCharBase>> owned_;

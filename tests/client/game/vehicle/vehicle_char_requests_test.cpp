@@ -111,7 +111,9 @@ TEST_F(VehicleCharRequestTest, EachAbilityKindSendsItsReportWithTheVehicleAndThe
       EXPECT_FLOAT_EQ(f32At(b, 18), 4.0f);
       EXPECT_EQ(b[30], k.force ? 1 : 0);
     }
-    if (k.id == 1208) EXPECT_FLOAT_EQ(f32At(b, 26), 1.0f);
+    if (k.id == 1208) {
+      EXPECT_FLOAT_EQ(f32At(b, 26), 1.0f);
+    }
   }
 }
 
@@ -208,6 +210,61 @@ TEST_F(VehicleCharTest, SeatSkillsByTheirTargetKind) {
   EXPECT_FALSE(v.useSkill(3, 2, 0, 5, 6, 0));
   EXPECT_EQ(world_.seen, std::vector<std::string>{"skillInfo 3 2"});
   EXPECT_FALSE(v.useRegionSkill(3, 2, 0, 5, 6, 0));
+}
+
+TEST_F(VehicleCharTest, TheTargetKindChoosesTheAreaSelectionOrNothing) {
+  VehicleCharRecords records(1, 1);
+  CClientCharVehicle& v = vehicle(records, 600);
+  const std::string select = "select 3 " + std::to_string((5u << 16) | 6u) + " " +
+                             std::to_string((3u << 16) | 2u) + " 4 125 ";
+  const std::string check = "useCheck 5 6 3 2 0";
+  struct Case {
+    int32_t need;
+    bool running, useCheck, used;
+    std::vector<std::string> world, selections;
+  } cases[] = {
+      {1, false, true, true, {check}, {select + "1"}},
+      {2, false, true, true, {check}, {select + "2"}},
+      {2, false, false, false, {check}, {}},
+      {5, false, true, true, {check}, {select + "5"}},
+      {5, true, true, true, {"perform"}, {}},
+      {4, false, true, false, {}, {}},
+      {6, true, true, false, {}, {}},
+  };
+  for (const Case& k : cases) {
+    points_.need = k.need;
+    points_.seen.clear();
+    world_.seen.clear();
+    world_.useCheck = k.useCheck;
+    world_.operation = k.running ? 28 : 0;
+    world_.mode = 3;
+    world_.key = (3u << 16) | 2u;
+    EXPECT_EQ(v.useSkill(3, 2, 0, 5, 6, 0), k.used) << k.need;
+    EXPECT_EQ(world_.seen, k.world) << k.need;
+    EXPECT_EQ(points_.seen, k.selections) << k.need;
+  }
+  // The region skill starts a selection only for kind 5.
+  for (int32_t need : {1, 5}) {
+    points_.need = need;
+    points_.seen.clear();
+    world_.operation = 0;
+    EXPECT_EQ(v.useRegionSkill(3, 2, 0, 5, 6, 0), need == 5);
+    EXPECT_EQ(points_.seen.size(), need == 5 ? 1u : 0u);
+  }
+}
+
+TEST_F(VehicleCharTest, AChangedStateRefreshesTheActionBarOnce) {
+  VehicleCharRecords records(1, 1);
+  CClientCharVehicle& v = vehicle(records, 600);
+  v.setState(15);
+  EXPECT_EQ(v._eState, 15);
+  EXPECT_FALSE(v._bVisible);
+  EXPECT_EQ(world_.seen, std::vector<std::string>{"actionBar"});
+  v.setState(15);
+  EXPECT_EQ(world_.seen.size(), 1u);
+  v.setState(2);
+  EXPECT_TRUE(v._bVisible);
+  EXPECT_EQ(world_.seen.size(), 2u);
 }
 
 TEST_F(VehicleCharTest, ARunningSelectionOfAnotherKeyEnds) {

@@ -2,6 +2,9 @@
 // aboard, with the walks over vehicles seated in vehicles.
 #include <gtest/gtest.h>
 
+#include <luabind/luabind.hpp>
+#include <string>
+
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
 #include "vehicle_char_fixture.h"
@@ -290,6 +293,42 @@ TEST_F(VehicleCharTest, CharactersAboardTakeTheVehiclesIdAndLeaveIt) {
   EXPECT_TRUE(v.aboard().empty());
   EXPECT_EQ(b._mpidVehicle, bxMPID{});
   EXPECT_FALSE(v.appendPassengerAboard(nullptr));
+}
+
+// The seat cannot compute the jump here (no model): the passenger jumps
+// with its own facing, the speed 4 and the yaw 0.
+TEST_F(VehicleCharTest, APassengerJumpsDownWithTheDefaultsWhenTheSeatComputesNone) {
+  VehicleCharRecords records(1, 1);
+  CClientCharVehicle& v = vehicle(records, 600);
+  CClientCharPlayer& p = add(std::make_unique<CClientCharPlayer>(0), 41);
+  p._vDirection = orvix::math::Vector3f(1, 0, 0);
+  ASSERT_TRUE(LuaManager::getInstance()->DoString(
+      "function vehicleJumpTest(actor)\n"
+      "  actor.passenger_jumpdown = function(self, p, d, speed, yaw)\n"
+      "    jumped = string.format('%g %g %g %g %g', d.x, d.y, d.z, speed, yaw)\n"
+      "  end\n"
+      "end"));
+  {
+    luabind::object install = luabind::globals(L)["vehicleJumpTest"];
+    install(v._objActor);
+  }
+  ASSERT_TRUE(v.appendPassenger(&p, 0));
+  ASSERT_TRUE(v.removePassenger(&p, true));
+  EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(L)["jumped"]), "1 0 0 4 0");
+  ASSERT_TRUE(LuaManager::getInstance()->DoString("vehicleJumpTest = nil; jumped = nil"));
+}
+
+TEST_F(VehicleCharTest, StopMoveDropsThePathOnlyWhileMoving) {
+  VehicleCharRecords records(1, 0);
+  CClientCharVehicle& v = vehicle(records, 600);
+  v._vecPath = {{1, 0, 1}, {2, 0, 2}};
+  v._bMoving = 0;
+  v.StopMove();
+  EXPECT_TRUE(v.hasPath());
+  v._bMoving = 1;
+  v.StopMove();
+  EXPECT_FALSE(v.hasPath());
+  EXPECT_FALSE(v._bMoving);
 }
 
 }  // namespace
