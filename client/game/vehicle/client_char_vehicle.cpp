@@ -119,6 +119,9 @@ bool CClientCharVehicle::update(float dt, int32_t a, int32_t b) {
 
 void CClientCharVehicle::setDirection(const Vector3f& direction) {
   CClientCharBase::setDirection(direction);
+  // A direction the base refused (with its line) moves no seat.
+  if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z))
+    return;
   for (auto& seat : seats_) {
     if (seat->isEmpty()) continue;
     seat->onVehicleDirChange(direction);
@@ -130,13 +133,13 @@ void CClientCharVehicle::setDirection(const Vector3f& direction) {
 }
 
 bool CClientCharVehicle::setPosition(const Vector3f& position) {
-  const bool placed = CClientCharBase::setPosition(position);
+  if (!CClientCharBase::setPosition(position)) return false;
   for (auto& seat : seats_)
     if (!seat->isEmpty()) seat->onVehiclePosChange(position);
   ClientSeat* seat = getSeat(userSeat());
   if (seat != nullptr && seat->getSeatInfo() != nullptr && seat->getSeatInfo()->_bDriveMove)
     sendPassengerLocations();
-  return placed;
+  return true;
 }
 
 float turnAngleOverGround(const Vector3f& from, const Vector3f& to) {

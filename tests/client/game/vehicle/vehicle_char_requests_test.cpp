@@ -117,6 +117,17 @@ TEST_F(VehicleCharRequestTest, EachAbilityKindSendsItsReportWithTheVehicleAndThe
   }
 }
 
+TEST_F(VehicleCharRequestTest, APositionOrDirectionThatIsNoNumberIsRefused) {
+  const float nan = std::nanf("");
+  EXPECT_FALSE(v_->setPosition(Vector3f(nan, 0, 0)));
+  EXPECT_FLOAT_EQ(v_->_vPosition.x, 1.0f);
+  v_->setDirection(Vector3f(0, nan, 1));
+  EXPECT_FLOAT_EQ(v_->_vDirection.z, 1.0f);
+  EXPECT_EQ(errorLinesWith("invalid postion!"), 1);
+  EXPECT_EQ(errorLinesWith("invalid direction!"), 1);
+  EXPECT_TRUE(characters_.sent.empty());
+}
+
 TEST_F(VehicleCharRequestTest, TheJumpReportCarriesTheScriptsTwoWords) {
   EXPECT_TRUE(v_->onLuaUseAbilityJump(77, 5, 6));
   ASSERT_EQ(characters_.sent.size(), 1u);
