@@ -163,10 +163,26 @@ TEST_F(VehicleCharRequestTest, AForcedSynchronisationSendsAndRecordsTheReport) {
   EXPECT_NE(user_->_fLastPosSyncTime, -5.0f);
 }
 
-TEST_F(VehicleCharRequestTest, ACancelIsSentOnlyWhileCasting) {
+TEST_F(VehicleCharRequestTest, ACancelIsSentOnlyWhileCastingASkill) {
+  ASSERT_TRUE(LuaManager::getInstance()->DoString(
+      "function vehicleCastTest(actor) actor.getSkillUsing = function(self) return 321 end end"));
+  {
+    luabind::object install = luabind::globals(L)["vehicleCastTest"];
+    install(v_->_objActor);
+  }
+  ASSERT_TRUE(LuaManager::getInstance()->DoString("vehicleCastTest = nil"));
   v_->_eState = 2;
   v_->useSkillCancel();
   EXPECT_TRUE(characters_.sent.empty());
+  v_->_eState = 4;
+  v_->useSkillCancel();
+  ASSERT_EQ(characters_.sent.size(), 1u);
+  const std::vector<uint8_t>& b = characters_.sent[0];
+  ASSERT_EQ(b.size(), 14u);
+  EXPECT_EQ(u16At(b, 0), 1125);
+  EXPECT_EQ(u32At(b, 2), 600u);
+  EXPECT_EQ(u32At(b, 6), 7u);
+  EXPECT_EQ(u32At(b, 10), 321u);
 }
 
 TEST(VehicleCharPassengerLocations, TheMessageHoldsElevenBytesAndTwentyFiveAPassenger) {
