@@ -82,10 +82,6 @@ bool CharKindPoints::displayOption(int32_t) {
   noteUnansweredKindPoint("displayOption");
   return false;
 }
-bool CharKindPoints::vehicleTargetable(CClientCharBase&) {
-  noteUnansweredKindPoint("vehicleTargetable");
-  return false;
-}
 void CharKindPoints::refreshPlayerPortraits(CClientCharBase&) {
   noteUnansweredKindPoint("refreshPlayerPortraits");
 }

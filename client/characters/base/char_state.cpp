@@ -129,7 +129,7 @@ void CClientCharBase::setTargetInfo(uint8_t type, uint8_t index, const orvix::ke
   if (type == CHARTYPE_VEHICLE) {
     CClientCharBase* vehicle = characterWorld().LookupChar(id);
     if (vehicle == nullptr || vehicle->GetCharType() != CHARTYPE_VEHICLE ||
-        !charKindPoints().vehicleTargetable(*vehicle))
+        !vehicle->isSelectable())
       return;
   }
   if (isSameTarget(id, type, index)) return;

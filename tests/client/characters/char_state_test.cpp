@@ -36,7 +36,6 @@ using Lines = std::vector<std::string>;
 class StatePoints : public RecordingKindPoints {
  public:
   bool option46 = false;
-  bool targetable = true;
   void addBattleChatLog(const char* text, bool npc, int32_t userState) override {
     seen.push_back("chat '" + std::string(text) + "' " + std::to_string(npc) + " " +
                    std::to_string(userState));
@@ -51,7 +50,6 @@ class StatePoints : public RecordingKindPoints {
     seen.push_back("number " + std::to_string(kind) + " " + std::to_string(value));
   }
   bool displayOption(int32_t bit) override { return bit == 46 && option46; }
-  bool vehicleTargetable(CClientCharBase&) override { return targetable; }
   void setModelVariant(CClientCharBase&, int32_t variant) override {
     seen.push_back("variant " + std::to_string(variant));
   }
@@ -209,13 +207,36 @@ TEST_F(CharStateTest, BattleEffectsOnlyForTheLocalPlayerAndItsVehicle) {
   world_.user = nullptr;
 }
 
+// A vehicle that lets itself be targeted as the test says.
+class SelectableVehicle : public CClientCharPlayer {
+ public:
+  SelectableVehicle() : CClientCharPlayer(0) {}
+  bool isSelectable() override { return selectable; }
+  bool selectable = true;
+};
+
+TEST_F(CharStateTest, AVehicleOfNoVehicleKindIsNeverATarget) {
+  CClientCharPlayer vehicle(0);
+  vehicle._nCharType = client::characters::CHARTYPE_VEHICLE;
+  vehicle.MPID = bxMPID(72, 0);
+  world_.chars[vehicle.MPID.value()] = &vehicle;
+  EXPECT_FALSE(vehicle.isSelectable());
+  CClientCharPlayer p(0);
+  p.setTargetInfo(8, 2, vehicle.MPID);
+  EXPECT_EQ(p.TargetType, 0);
+  EXPECT_EQ(p.TargetID, bxMPID{});
+  CClientCharPlayer player(0);
+  EXPECT_TRUE(player.isSelectable());
+  world_.chars.erase(vehicle.MPID.value());
+}
+
 TEST_F(CharStateTest, TargetRules) {
   ASSERT_TRUE(
       run("TARGET_OF_TARGET = { onCharSetTarget = function(u, t, id) rec('tot', t, tostring(id)) "
           "end }"));
   client::scripts::cachedFunction("TARGET_OF_TARGET.onCharSetTarget") =
       luabind::globals(L)["TARGET_OF_TARGET"]["onCharSetTarget"];
-  CClientCharPlayer vehicle(0);
+  SelectableVehicle vehicle;
   vehicle._nCharType = client::characters::CHARTYPE_VEHICLE;
   vehicle.MPID = bxMPID(70, 0);
   world_.chars[vehicle.MPID.value()] = &vehicle;
@@ -236,7 +257,7 @@ TEST_F(CharStateTest, TargetRules) {
   };
   CClientCharPlayer p(0);
   for (const Case& k : cases) {
-    state_.targetable = k.targetable;
+    vehicle.selectable = k.targetable;
     ASSERT_TRUE(run("calls = {}"));
     p.setTargetInfo(k.type, 2, k.id);
     EXPECT_EQ(p.TargetType, k.storedType) << int(k.type);

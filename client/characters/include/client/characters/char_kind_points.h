@@ -72,8 +72,6 @@ class CharKindPoints {
   virtual void showMagicNumber(CClientCharBase& character, int32_t kind, int32_t value);
   // A bit of the local player's display options.
   virtual bool displayOption(int32_t bit);
-  // Whether a vehicle lets itself be targeted.
-  virtual bool vehicleTargetable(CClientCharBase& vehicle);
   // The portraits that show a character: for the local player its own,
   // its team's and the equipment dialog's; for another player the info
   // card's and its team portrait.

@@ -328,6 +328,9 @@ class CClientCharBase : public ActorLua {
   virtual const orvix::math::Vector3f* getModelInfo();
   // A vehicle's seat by index; none in the base.
   virtual VehicleSeat* getSeat(uint8_t) { return nullptr; }
+  // Whether a vehicle lets itself be targeted; a vehicle kind answers from
+  // its record, any other vehicle never does.
+  virtual bool isSelectable() { return _nCharType != CHARTYPE_VEHICLE; }
   // The matrix of the character's engine model; false without one.
   virtual bool getModelMatrix(orvix::math::Matrix44f&) { return false; }
   // The footstep of step `stepIndex` of the walk cycle: the swim sound in

@@ -1,0 +1,24 @@
+#pragma once
+// The vehicle code's steps of a script call: the function of a table, the
+// character's script value, the protected call that raises on failure, and
+// the vehicle dialog's refresh. Inside a script call scope only.
+#include <lua.h>
+
+namespace client::characters {
+class CClientCharBase;
+}
+
+namespace cvgame::vehicle {
+
+// Pushes table.function; false (stack as found) when the global is not a
+// table or the entry not a function.
+bool pushTableFunction(lua_State* L, const char* table, const char* function);
+// The character's script value; nil without a character.
+void pushUnit(lua_State* L, const client::characters::CClientCharBase* character);
+// Calls the pushed function; a failure raises for the scope to log.
+void callPushed(lua_State* L, int nargs, int nresults);
+// "Vehicle.VehicleDlg.refresh" through its cached reference, in a scope of
+// its own; nothing while the scripts define none.
+void refreshVehicleDialog(const char* label);
+
+}  // namespace cvgame::vehicle
