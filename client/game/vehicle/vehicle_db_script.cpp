@@ -19,24 +19,25 @@ int32_t lookId(const ClientVehicleInfo& info) { return info._nLookID; }
 
 void registerVehicleRecordScripts() {
   using luabind::class_;
-  luabind::module(
-      LuaManager::getInstance()
-          ->getMainState())[class_<GuiRect>("GuiRect")
-                                .def_readonly("x", &GuiRect::x)
-                                .def_readonly("y", &GuiRect::y)
-                                .def_readonly("width", &GuiRect::width)
-                                .def_readonly("height", &GuiRect::height),
-                            class_<ClientVehicleInfo, zephrin::VehicleInfo>("ClientVehicleInfo")
-                                .property("_nLookID", &lookId)
-                                .def_readonly("_sGuiStyle", &ClientVehicleInfo::_sGuiStyle)
-                                .def_readonly("_vGuiRect", &ClientVehicleInfo::_vGuiRect)
-                                .def("getClientSeatInfo", &seatInfo),
-                            class_<ClientSeatInfo, zephrin::SeatInfo>("SeatInfo")
-                                .def_readonly("_bShowPanel", &ClientSeatInfo::_bShowPanel)
-                                .def_readonly("_sAttachBone", &ClientSeatInfo::_sAttachBone)
-                                .def_readonly("_sSitAction", &ClientSeatInfo::_sSitAction)
-                                .def_readonly("_sGuiStyle", &ClientSeatInfo::_sGuiStyle)
-                                .def_readonly("_vGuiRect", &ClientSeatInfo::_vGuiRect)];
+  lua_State* state = LuaManager::getInstance()->getMainState();
+  // The classes as one parenthesised list, so that the subscript holds a
+  // single expression.
+  luabind::module(state)[(class_<GuiRect>("GuiRect")
+                              .def_readonly("x", &GuiRect::x)
+                              .def_readonly("y", &GuiRect::y)
+                              .def_readonly("width", &GuiRect::width)
+                              .def_readonly("height", &GuiRect::height),
+                          class_<ClientVehicleInfo, zephrin::VehicleInfo>("ClientVehicleInfo")
+                              .property("_nLookID", &lookId)
+                              .def_readonly("_sGuiStyle", &ClientVehicleInfo::_sGuiStyle)
+                              .def_readonly("_vGuiRect", &ClientVehicleInfo::_vGuiRect)
+                              .def("getClientSeatInfo", &seatInfo),
+                          class_<ClientSeatInfo, zephrin::SeatInfo>("SeatInfo")
+                              .def_readonly("_bShowPanel", &ClientSeatInfo::_bShowPanel)
+                              .def_readonly("_sAttachBone", &ClientSeatInfo::_sAttachBone)
+                              .def_readonly("_sSitAction", &ClientSeatInfo::_sSitAction)
+                              .def_readonly("_sGuiStyle", &ClientSeatInfo::_sGuiStyle)
+                              .def_readonly("_vGuiRect", &ClientSeatInfo::_vGuiRect))];
 }
 
 }  // namespace cvgame::vehicle

@@ -85,6 +85,21 @@ TEST_F(SeatPassengerTest, TheDirectionFollowsTheBoneFromTheGamesForwardAxis) {
   }
 }
 
+// Without the attach bone the world position is the vehicle's and the
+// model's own one the origin.
+TEST_F(SeatPassengerTest, BonePositionsComeFromTheAttachBone) {
+  vehicle_->_vPosition = Vector3f(4, 5, 6);
+  EXPECT_FLOAT_EQ(seat_->getBonePosition().y, 5.0f);
+  EXPECT_FLOAT_EQ(seat_->getLocalBonePosition().y, 0.0f);
+  Matrix44f world, local;
+  world.MakeTranslation(1, 2, 3);
+  local.MakeTranslation(0.5f, 0.25f, 0);
+  seat_->world["seat0"] = world;
+  seat_->local["seat0"] = local;
+  EXPECT_FLOAT_EQ(seat_->getBonePosition().z, 3.0f);
+  EXPECT_FLOAT_EQ(seat_->getLocalBonePosition().y, 0.25f);
+}
+
 TEST_F(SeatPassengerTest, WithoutPassengerThePlacementsLogTheirLines) {
   seat_->onVehiclePosChange(vehicle_->_vPosition);
   seat_->onVehicleDirChange(vehicle_->_vDirection);
