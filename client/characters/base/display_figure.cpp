@@ -93,6 +93,7 @@ const char* ClientCharKindName(ClientCharKind kind) {
     case ClientCharKind::Npc: return "CClientCharNPC";
     case ClientCharKind::Pet: return "CClientCharPet";
     case ClientCharKind::Mercenary: return "CClientCharMercenary";
+    case ClientCharKind::Vehicle: return "CClientCharVehicle";
     default: return "CClientCharPlayer";
   }
 }

@@ -29,6 +29,7 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/flat_objects.h"
+#include "support/capture_appender.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
@@ -262,6 +263,27 @@ TEST_F(CharPetTest, TheFactoryMakesTheClassOfEachKind) {
        7},
       {static_cast<ClientCharKind>(9), "CClientCharPlayer", client::characters::CHARTYPE_PLAYER, 1},
   };
+  // The vehicle's class lives above the characters: no character of that
+  // kind, one Error line, and a display figure of the kind all the same.
+  {
+    orvix::test::CaptureAppender log;
+    EXPECT_STREQ(client::characters::ClientCharKindName(ClientCharKind::Vehicle),
+                 "CClientCharVehicle");
+    EXPECT_EQ(
+        ClientCharFactory::makeCharacter(ClientCharKind::Vehicle, client::characters::kCreateWorld),
+        nullptr);
+    const auto lines = log.messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                              return line.find("[ClientCharFactory::makeCharacter]") !=
+                                     std::string::npos;
+                            }),
+              1);
+    std::unique_ptr<client::characters::ClientCharFigure> figure =
+        ClientCharFactory::make(ClientCharKind::Vehicle);
+    ASSERT_NE(dynamic_cast<DisplayFigure*>(figure.get()), nullptr);
+    EXPECT_EQ(figure->kind(), ClientCharKind::Vehicle);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_STREQ(client::characters::ClientCharKindName(c.kind), c.name);

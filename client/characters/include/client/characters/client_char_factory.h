@@ -24,12 +24,21 @@ struct CharModelConfig;
 
 // The kinds the factory makes: a player character (the role list, the
 // creation scene, the portrait and the preview, other players in the
-// world), the local player in the world, an NPC (or corpse), a shown pet
-// and a mercenary.
-enum class ClientCharKind : int32_t { Player = 0, User = 1, Npc = 2, Pet = 3, Mercenary = 4 };
-inline constexpr int kClientCharKindCount = 5;
-// "CClientCharPlayer", "CClientCharUser", "CClientCharNPC", "CClientCharPet"
-// and "CClientCharMercenary"; a value outside the kinds names the player.
+// world), the local player in the world, an NPC (or corpse), a shown pet,
+// a mercenary and a vehicle (its figure is built from its look as an NPC's
+// is).
+enum class ClientCharKind : int32_t {
+  Player = 0,
+  User = 1,
+  Npc = 2,
+  Pet = 3,
+  Mercenary = 4,
+  Vehicle = 5
+};
+inline constexpr int kClientCharKindCount = 6;
+// "CClientCharPlayer", "CClientCharUser", "CClientCharNPC", "CClientCharPet",
+// "CClientCharMercenary" and "CClientCharVehicle"; a value outside the kinds
+// names the player.
 const char* ClientCharKindName(ClientCharKind kind);
 
 class ClientCharFigure {
@@ -99,6 +108,8 @@ class ClientCharFactory {
   // The character class of the kind, of the creation kind given (the
   // NPC and the mercenary live in the world only; a pet of this kind is
   // a pet, not a lansquenet). A value outside the kinds makes a player.
+  // The vehicle's class lives above the characters: the game makes its
+  // vehicles itself, and the vehicle kind gives null with an Error line.
   static std::unique_ptr<CClientCharBase> makeCharacter(ClientCharKind kind, int32_t createKind);
 
   // The kind's maker; an empty one gives the kind the default again.

@@ -6,9 +6,11 @@
 // the passenger's location and the bone rotations while the local player
 // sits here, and the jump of a passenger who leaves. Main thread only.
 #include <cstdint>
+#include <string>
 
 #include "client/characters/client_char_base.h"
 #include "orvix/kernel/bx_mpid.h"
+#include "orvix/math/matrix44f.h"
 #include "orvix/math/vector3f.h"
 
 namespace cvgame::vehicle {
@@ -96,7 +98,48 @@ class ClientSeat : public client::characters::VehicleSeat {
 
   uint8_t _cPos = 255;
 
+  // The running interpolated turn of the turret bone.
+  bool isTurning() const { return turning_; }
+  // The turning time gathered since the last turn report.
+  float turnTime() const { return turnTime_; }
+
+  // The game's forward axis for its axis mode: (1, 0, 0), (0, 0, 1),
+  // (-1, 0, 0) or (0, 0, -1) for modes 1 to 4, else (0, 0, 1).
+  static orvix::math::Vector3f forwardAxis(int32_t axisMode);
+
+ protected:
+  // How the seat reaches the vehicle's engine model and the ground; each
+  // false when there is no model, bone or ground. Tests put their own
+  // model behind these.
+  virtual bool modelReady(client::characters::CClientCharBase& character) const;
+  virtual bool boneRotation(const std::string& bone, orvix::math::Vector3f& rotation) const;
+  virtual bool setBoneRotation(const std::string& bone, const orvix::math::Vector3f& rotation);
+  // The bone's matrix in the model's own frame, and in the world.
+  virtual bool boneMatrix(const std::string& bone, orvix::math::Matrix44f& matrix) const;
+  virtual bool boneWorldMatrix(const std::string& bone, orvix::math::Matrix44f& matrix) const;
+  // The height of the ground straight below the character.
+  virtual bool groundBelow(client::characters::CClientCharBase& character, float& height) const;
+
  private:
+  // Attaches the found passenger when both models are ready and neither
+  // is hidden; true when it did.
+  bool attachWhenReady(client::characters::CClientCharBase& passenger);
+  // Whether the local player is the passenger of this seat.
+  bool userSits() const;
+  void sendBoneReport(uint16_t id, float value, bool withTurnTime);
+
+  float sentTurn_ = 0.0f;
+  float turnSendTime_ = 0.0f;
+  float turnTime_ = 0.0f;
+  float lastTurnDelta_ = 0.0f;
+  float sentAttach_ = 0.0f;
+  float attachSendTime_ = 0.0f;
+  float turnTarget_ = 0.0f;
+  float turnDuration_ = 0.0f;
+  float turnSpeed_ = 0.0f;
+  bool turning_ = false;
+  bool speedFollowsRemainder_ = false;
+
   ClientSeatInfo* info_ = nullptr;
   CClientCharVehicle* vehicle_ = nullptr;
   uint32_t skillPoints_ = 0;

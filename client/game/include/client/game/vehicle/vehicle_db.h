@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "client/data/data_files.h"
 #include "zephrin/vehicle_records.h"
+
+class TiXmlDocument;
 
 namespace cvgame::vehicle {
 
@@ -74,8 +77,18 @@ class VehicleDB {
   // reads the tables again (tests and the data reload).
   void reset();
 
+  // The readers over parsed documents (the fuzz target's way in); false
+  // without "root".
+  bool readVehicles(const TiXmlDocument& document);
+  bool readSeats(const TiXmlDocument& document);
+  const std::map<int32_t, std::unique_ptr<ClientVehicleInfo>>& vehicles() const {
+    return vehicles_;
+  }
+
  private:
   bool loaded_ = false;
+  cvdata::FileFailureLog log_;
+  cvdata::FileFailureLog seatLog_;
   std::map<int32_t, std::unique_ptr<ClientVehicleInfo>> vehicles_;
   std::vector<std::unique_ptr<ClientSeatInfo>> seats_;
 };

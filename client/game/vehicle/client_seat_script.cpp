@@ -1,0 +1,37 @@
+// The script class "ClientSeat".
+#include <luabind/luabind.hpp>
+
+#include "client/game/vehicle/client_seat.h"
+#include "client/game/vehicle/vehicle_db.h"
+#include "script/lua_manager.h"
+
+namespace cvgame::vehicle {
+namespace {
+
+// Script slots arrive signed; a negative one is no slot.
+uint32_t skillLevel(const ClientSeat& seat, int slot) {
+  return slot < 0 ? 0 : seat.getSkillLevel(static_cast<uint32_t>(slot));
+}
+const ClientSeatInfo* seatInfo(const ClientSeat& seat) { return seat.getSeatInfo(); }
+client::characters::CClientCharBase* passenger(const ClientSeat& seat) {
+  return seat.getPassenger();
+}
+
+}  // namespace
+
+void ClientSeat::registerScript() {
+  using luabind::class_;
+  luabind::module(
+      LuaManager::getInstance()
+          ->getMainState())[class_<ClientSeat>("ClientSeat")
+                                .def("getSeatInfo", &seatInfo)
+                                .def("isEmpty", &ClientSeat::isEmpty)
+                                .def_readonly("_cPos", &ClientSeat::_cPos)
+                                .def("getPassenger", &passenger)
+                                .def("getSkillLevel", &skillLevel)
+                                .def("getSkillPoints", &ClientSeat::getSkillPoints)
+                                .def("getBonePosition", &ClientSeat::getBonePosition)
+                                .def("getLocalBonePosition", &ClientSeat::getLocalBonePosition)];
+}
+
+}  // namespace cvgame::vehicle
