@@ -22,6 +22,7 @@
 #include "client/data/text_format.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/kernel/codepage.h"
+#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_tree.h"

@@ -150,7 +150,9 @@ TEST_F(DuelRequestTest, AFarTargetIsWalkedToForTheKindsThatWalkAndKindTwoDoesNot
     EXPECT_TRUE(noted("port:").empty());
     EXPECT_EQ(noted("walk ").size(), c.arrival != 0 ? 1u : 0u);
     EXPECT_EQ(me_->_nPendingAction, c.arrival);
-    if (c.arrival != 0) EXPECT_EQ(me_->_mpidPendingTarget, ann_->MPID);
+    if (c.arrival != 0) {
+      EXPECT_EQ(me_->_mpidPendingTarget, ann_->MPID);
+    }
   }
   // A user that may not walk stays, quietly.
   reset();
