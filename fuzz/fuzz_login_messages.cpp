@@ -4,15 +4,17 @@
 // and stalls, trades and gifts, the inventory and the equipment records
 // with their requests, loot and gathering, the game object's team
 // messages, marriage and weddings, the GM console's requests, the team
-// manager's messages with the team requests, and the chat lines and
-// requests): a message that a decoder takes must encode again to exactly
-// the bytes it read, and a message it refuses must leave nothing behind.
+// manager's messages with the team requests, the chat lines and requests;
+// and, in a block of their own, the duels' messages and requests): a
+// message that a decoder takes must encode again to exactly the bytes it
+// read, and a message it refuses must leave nothing behind.
 // Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "client/game/messages/duel_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
 #include "quiet_log.h"
@@ -54,8 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cvgame::msg::Bytes again;
   int read = 0;
   bool known = false;
-  const bool taken =
+  bool taken =
       cvgame::msg::reencode(bytes.data(), static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The duels' messages and requests.
+  if (!known && size >= 2) {
+    const uint16_t id = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    taken = cvgame::msg::reencodeDuel(id, bytes.data(), static_cast<uint32_t>(bytes.size()), again,
+                                      read, known);
+  }
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;

@@ -16,29 +16,48 @@ namespace {
 
 constexpr float kHalfWidth = 0.25f;
 constexpr float kHalfDepth = 0.15f;
+// The cart: 2 wide, 3 long (its front towards the library's +y), its
+// seats' bones 0.75 before and behind the middle, 0.2 above the deck.
+constexpr float kCartHalfWidth = 1.0f;
+constexpr float kCartHalfLength = 1.5f;
+constexpr float kCartSeatOffset = 0.75f;
+constexpr float kCartSeatRise = 0.2f;
+
+void addBone(CalCoreSkeleton* skeleton, const char* name, int parent, const CalVector& at) {
+  auto* bone = new CalCoreBone(name);
+  bone->setParentId(parent);
+  bone->setTranslation(at);
+  bone->setRotation(CalQuaternion(0, 0, 0, 1));
+  bone->setTranslationBoneSpace(CalVector(-at.x, -at.y, -at.z));
+  bone->setRotationBoneSpace(CalQuaternion(0, 0, 0, 1));
+  bone->setCoreSkeleton(skeleton);
+  const int id = skeleton->addCoreBone(bone);
+  skeleton->mapCoreBoneName(id, bone->getName());
+  if (parent >= 0) skeleton->getCoreBone(parent)->addChildId(id);
+}
 
 // The root at the feet and its child "top" at the head: the character's
 // box spans its bones.
 CalCoreSkeleton* figureSkeleton(float height) {
   auto* skeleton = new CalCoreSkeleton();
-  const char* const names[2] = {"root", "top"};
-  for (int i = 0; i < 2; ++i) {
-    auto* bone = new CalCoreBone(names[i]);
-    bone->setParentId(i - 1);
-    bone->setTranslation(CalVector(0, 0, i == 0 ? 0.0f : height));
-    bone->setRotation(CalQuaternion(0, 0, 0, 1));
-    bone->setTranslationBoneSpace(CalVector(0, 0, i == 0 ? 0.0f : -height));
-    bone->setRotationBoneSpace(CalQuaternion(0, 0, 0, 1));
-    bone->setCoreSkeleton(skeleton);
-    const int id = skeleton->addCoreBone(bone);
-    skeleton->mapCoreBoneName(id, bone->getName());
-    if (i > 0) skeleton->getCoreBone(0)->addChildId(id);
-  }
+  addBone(skeleton, "root", -1, CalVector(0, 0, 0));
+  addBone(skeleton, "top", 0, CalVector(0, 0, height));
   skeleton->calculateState();
   return skeleton;
 }
 
-CalCoreMesh* bodyMesh(float height) {
+// The cart's root on the ground at its middle, "seat0" at the front and
+// "seat1" at the back, a little above the deck of the given height.
+CalCoreSkeleton* cartSkeleton(float height) {
+  auto* skeleton = new CalCoreSkeleton();
+  addBone(skeleton, "root", -1, CalVector(0, 0, 0));
+  addBone(skeleton, "seat0", 0, CalVector(0, kCartSeatOffset, height + kCartSeatRise));
+  addBone(skeleton, "seat1", 0, CalVector(0, -kCartSeatOffset, height + kCartSeatRise));
+  skeleton->calculateState();
+  return skeleton;
+}
+
+CalCoreMesh* bodyMesh(float height, float halfWidth, float halfDepth) {
   auto* submesh = new CalCoreSubmesh();
   submesh->reserve(8, 1, 12, 0);
   submesh->setCoreMaterialThreadId(0);
@@ -46,8 +65,8 @@ CalCoreMesh* bodyMesh(float height) {
   const CalVector centre(0, 0, height / 2.0f);
   for (int v = 0; v < 8; ++v) {
     CalCoreSubmesh::Vertex vertex;
-    vertex.position = CalVector((v & 1) ? kHalfWidth : -kHalfWidth,
-                                (v & 2) ? kHalfDepth : -kHalfDepth, (v & 4) ? height : 0.0f);
+    vertex.position = CalVector((v & 1) ? halfWidth : -halfWidth, (v & 2) ? halfDepth : -halfDepth,
+                                (v & 4) ? height : 0.0f);
     vertex.normal = vertex.position - centre;
     vertex.normal.normalize();
     vertex.collapseId = -1;
@@ -104,14 +123,16 @@ bool MakeSampleFigurePart(const std::string& part, const std::string& heightText
   if (heightText.empty() || end == nullptr || *end != '\0' || !std::isfinite(height) ||
       height <= 0.0 || height > 1000.0)
     return false;
-  if (part == "skeleton") {
-    CalCoreSkeletonPtr skeleton = figureSkeleton(static_cast<float>(height));
+  const float tall = static_cast<float>(height);
+  if (part == "skeleton" || part == "cartskeleton") {
+    CalCoreSkeletonPtr skeleton = part == "skeleton" ? figureSkeleton(tall) : cartSkeleton(tall);
     return SaveCalBytes(
         [&](const std::string& path) { return CalSaver::saveCoreSkeleton(path, skeleton.get()); },
         bytes);
   }
-  if (part == "mesh") {
-    CalCoreMeshPtr mesh = bodyMesh(static_cast<float>(height));
+  if (part == "mesh" || part == "cartmesh") {
+    CalCoreMeshPtr mesh = part == "mesh" ? bodyMesh(tall, kHalfWidth, kHalfDepth)
+                                         : bodyMesh(tall, kCartHalfWidth, kCartHalfLength);
     return SaveCalBytes(
         [&](const std::string& path) { return CalSaver::saveCoreMesh(path, mesh.get()); }, bytes);
   }

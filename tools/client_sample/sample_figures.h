@@ -7,7 +7,11 @@
 // material thread 0 whose texture coordinates span the texture; and its two
 // actions, "idle" (a second standing still) and "run" (a step of 0.6 s
 // that lifts the body by an eighteenth of its height half-way), each one
-// track of the root bone.
+// track of the root bone. The cart's parts: "cartskeleton", a root at
+// the middle of its floor with "seat0" 0.75 to the front (the library's
+// +y) and "seat1" 0.75 to the back, both 0.2 above the deck of the given
+// height; and "cartmesh", a box 2 wide and 3 long of that height, bound
+// to the root.
 #include <cstdint>
 #include <string>
 #include <vector>

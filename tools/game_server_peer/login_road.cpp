@@ -407,6 +407,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         // detail; an item use with it waits for the user's answer.
         for (const WorldScript script : config_.worldScripts)
           if (script != WorldScript::Trade && script != WorldScript::Team &&
+              script != WorldScript::Duel &&
               !(script == WorldScript::ItemUse && runs(WorldScript::Trade)))
             for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
         startSkills();
@@ -422,11 +423,13 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
           request.databaseId == kOtherRole) {
         const bool trades = runs(WorldScript::Trade);
         const bool teams = runs(WorldScript::Team);
-        // The trade's and the team's questions name the role: its detail
-        // carries the name.
-        sendAnswer(trades || teams ? otherDetail(kOtherRoleName) : otherDetail());
+        const bool duels = runs(WorldScript::Duel);
+        // The trade's, the team's and the duel's questions name the role:
+        // its detail carries the name.
+        sendAnswer(trades || teams || duels ? otherDetail(kOtherRoleName) : otherDetail());
         if (trades) askTrade();
         if (teams) askTeam();
+        if (duels) askDuel();
       }
       return;
     }

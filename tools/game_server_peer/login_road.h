@@ -80,6 +80,10 @@ enum class WorldScript {
                   // sword, 603 from NPC 1001 (talk group 1) and the user's roll (1300)
                   // (chat_script.cpp)
   ChatBan,        // 549 of kChatBanMinutes: the user may not speak
+  Duel,           // the other role's detail carries its name, and once it went the role
+                  // (within 10 of the user) challenges the user to a duel (276 of kind 4;
+                  // with othersAppear or showcase); the client's answer (277) is recorded
+                  // by field (duel_script.cpp)
 };
 
 // The Skills script: the user's learned skills of the list (slot, skill,
@@ -329,6 +333,9 @@ class LoginRoadPeer {
   std::vector<Bytes> teamAnswerReplies(const Bytes& message) const;
   // The Chat script's messages, in order, and the ChatBan script's.
   std::vector<Bytes> chatScriptMessages() const;
+  // The Duel script's challenge: 276 of kind 4 from the other role
+  // (duel_script.cpp).
+  std::vector<Bytes> duelScriptMessages() const;
   std::vector<Bytes> chatBanMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();
@@ -357,6 +364,8 @@ class LoginRoadPeer {
   // The trade script's question (172), once; the team script's (88), once.
   void askTrade();
   void askTeam();
+  // The duel script's challenge (276), once (duel_script.cpp).
+  void askDuel();
   // The showcase's others, once, and the start of their walk.
   void showShowcase();
   uint64_t nowMs() const;
@@ -400,6 +409,7 @@ class LoginRoadPeer {
   bool scriptsSent_ = false;
   bool tradeAsked_ = false;
   bool teamAsked_ = false;
+  bool duelAsked_ = false;
   bool skillsPending_ = false;
   uint64_t skillsDueMs_ = 0;
   bool deathSent_ = false;

@@ -23,8 +23,8 @@
 // inventory_items.h), max_level
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
-// item_use, game_view_input, skills, chat and chat_ban, comma-separated, sent in that
-// order after the first map-loaded request) and death_trigger (with
+// item_use, game_view_input, skills, team, chat, chat_ban and duel,
+// comma-separated, sent in that order after the first map-loaded request) and death_trigger (with
 // game_view_input: a path; the monster dies once a file stands there).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
@@ -89,7 +89,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"skills", orvix::testpeer::WorldScript::Skills},
       {"team", orvix::testpeer::WorldScript::Team},
       {"chat", orvix::testpeer::WorldScript::Chat},
-      {"chat_ban", orvix::testpeer::WorldScript::ChatBan}};
+      {"chat_ban", orvix::testpeer::WorldScript::ChatBan},
+      {"duel", orvix::testpeer::WorldScript::Duel}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

@@ -74,6 +74,7 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
     return gmCommandFields(command);
   }
   if (std::string chat = ChatRequestFields(inner, message); !chat.empty()) return chat;
+  if (std::string duel = DuelAnswerFields(inner, message); !duel.empty()) return duel;
   return AbilityReportFields(inner, message);
 }
 

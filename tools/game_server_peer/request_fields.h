@@ -13,5 +13,8 @@ namespace orvix::testpeer {
 // (an ability report that does not: `,"fields":null`); empty for any
 // other message.
 std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The duel answer's fields (277: challenger and answer); empty for any
+// other message or one that does not decode whole (duel_script.cpp).
+std::string DuelAnswerFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

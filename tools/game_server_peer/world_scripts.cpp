@@ -160,6 +160,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     }
     case WorldScript::Trade: return {encoded(msg::TradeRequest{.requester = kOther})};
     case WorldScript::Team: return {encoded(msg::TeamRequest{.requester = kOther})};
+    case WorldScript::Duel: return duelScriptMessages();
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;

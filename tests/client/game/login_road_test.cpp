@@ -26,6 +26,7 @@
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/chat_messages.h"
+#include "client/game/messages/duel_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/login_messages.h"
@@ -596,6 +597,24 @@ std::vector<Bytes> scriptedWorld(RoadClient& client, LoginRoadPeer& peer, size_t
   return {client.game.begin() + static_cast<std::ptrdiff_t>(before), client.game.end()};
 }
 
+// The client's request for the other role's detail.
+Bytes otherDetailAsk() {
+  return encoded(msg::RequestAppearDetail{.databaseId = orvix::testpeer::kOtherRole});
+}
+
+// Enters the world with the other role in view and a world script that
+// waits for the role's detail; with nothing come before it, asks for the
+// detail and waits for the script's question of the id: the messages
+// after the entry and the role's appearance (none when a step failed).
+std::vector<Bytes> questionAfterDetail(RoadClient& client, LoginRoadPeer& peer, uint16_t question) {
+  EXPECT_EQ(scriptedWorld(client, peer, 0), std::vector<Bytes>{}) << "nothing before the detail";
+  const Bytes ask = otherDetailAsk();
+  if (!client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true) || !peer.step() ||
+      !client.pumpUntil([&] { return client.sawId(question); }))
+    return {};
+  return {client.game.begin() + 2, client.game.end()};
+}
+
 // Whether a message decodes with the client's decoders, whole, and
 // encodes again to the same bytes.
 bool decodesWhole(const Bytes& message) {
@@ -687,12 +706,8 @@ TEST(LoginRoadWorldScriptTest, TheTeamScriptAsksAfterTheDetailAndAnswersTheAnswe
     config.worldScripts = {orvix::testpeer::WorldScript::Team};
     LoginRoadPeer peer(config);
     RoadClient client(peer.port(), false);
-    ASSERT_EQ(scriptedWorld(client, peer, 0), std::vector<Bytes>{}) << "nothing before the detail";
-    const Bytes ask = encoded(msg::RequestAppearDetail{.databaseId = orvix::testpeer::kOtherRole});
-    ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
-    ASSERT_TRUE(peer.step());
-    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeamRequest); }));
-    const std::vector<Bytes> after(client.game.begin() + 2, client.game.end());
+    const std::vector<Bytes> after = questionAfterDetail(client, peer, msg::kTeamRequest);
+    const Bytes ask = otherDetailAsk();
     ASSERT_EQ(idsOf(after), (std::vector<uint16_t>{1327, 88}));
     EXPECT_TRUE(decodesWhole(after[1]));
     msg::TeamRequest request;
@@ -754,6 +769,42 @@ TEST(LoginRoadWorldScriptTest, TheTeamScriptAsksAfterTheDetailAndAnswersTheAnswe
     ASSERT_GE(msg::decode(team[4].data(), static_cast<uint32_t>(team[4].size()), chat), 0);
     EXPECT_STREQ(chat.name, "Role 1");
     EXPECT_EQ(chat.speakerId, orvix::testpeer::kOtherRole);
+  }
+}
+
+// The duel script: once the client asked for the other role's detail, the
+// role (43), standing within 10 of the user, challenges the user to a duel
+// (276 of kind 4, after its detail 1327); the client's answer (277)
+// reaches the stand-in in a relay and is recorded by field.
+TEST(LoginRoadWorldScriptTest, TheDuelScriptChallengesAfterTheDetailAndRecordsTheAnswer) {
+  for (const uint8_t answer : {uint8_t{1}, uint8_t{0}}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    LoginRoadConfig config;
+    config.othersAppear = true;
+    config.worldScripts = {orvix::testpeer::WorldScript::Duel};
+    const float dx = config.otherPosition[0] - config.position[0];
+    const float dz = config.otherPosition[2] - config.position[2];
+    EXPECT_LE(std::sqrt(dx * dx + dz * dz), 10.0f) << "the challenger stands in reach";
+    LoginRoadPeer peer(config);
+    RoadClient client(peer.port(), false);
+    const std::vector<Bytes> after = questionAfterDetail(client, peer, msg::kDuelAsked);
+    ASSERT_EQ(idsOf(after), (std::vector<uint16_t>{1327, 276}));
+    msg::DuelAsked challenge;
+    ASSERT_EQ(msg::decode(after[1].data(), static_cast<uint32_t>(after[1].size()), challenge), 14);
+    EXPECT_EQ(after[1].size(), 14u);
+    EXPECT_EQ(challenge.challenger, (msg::Mpid{{orvix::testpeer::kOtherRole, 1}}));
+    EXPECT_EQ(challenge.kind, 4u);
+    const Bytes reply =
+        encoded(msg::DuelAnswer{.challenger = challenge.challenger, .answer = answer});
+    client.net->SendWrapped(reply.data(), static_cast<uint32_t>(reply.size()), false);
+    ASSERT_TRUE(peer.step());
+    ASSERT_FALSE(peer.received().empty());
+    EXPECT_EQ(peer.received().back().inner, msg::kDuelAnswer);
+    EXPECT_EQ(peer.records().back(),
+              std::string("{\"id\":1018,\"inner\":277,\"size\":11,\"hex\":\"15012b00000001000000") +
+                  (answer == 1 ? "01" : "00") + "\",\"fields\":{\"challenger\":[43,1],\"answer\":" +
+                  std::to_string(answer) + "}}");
+    EXPECT_FALSE(peer.sawUnreadable());
   }
 }
 

@@ -327,6 +327,9 @@ class CClientCharUser : public CClientCharPlayer {
   uint32_t _nTargetEffectID = 0;
   uint8_t _cAIState = 0;
   orvix::kernel::bxMPID _mpidDuelTarget;
+  // The kind of the user's last duel request; 10 once the battle-value
+  // question was confirmed.
+  int32_t _nDuelRequestKind = 0;
   int32_t _nRegionIndexByPos = -1;
   int32_t _nRegionIndex = -1;
   int32_t nAutoSkillID = 0;

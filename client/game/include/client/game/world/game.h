@@ -553,14 +553,32 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // ---- end of vehicle motion ----
 
   // ---- duels and battles (game_duel*.cpp) ----
+  // Checks a challenge of the kind (2, 4 duel, 8 verbal duel, 9 PK
+  // verbal) and sends it, or walks the user to a far target to repeat it
+  // on arrival; true when it was sent.
   bool PKRequest(CClientCharBase* player, int32_t duelKind);
-  void requestBattleAudience(CClientCharBase* player);
+  // Asks to watch the player's battle; true when it was asked or the user
+  // walks there.
+  bool requestBattleAudience(CClientCharBase* player);
   void changeMountState();
   void showFalseBattlefieldDlg();
   int onA2CRequestDuel(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int onA2CDuelResult(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int onA2CDuelBattleValue(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int onA2CPKBufRefresh(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The challenge 271, then the user stops and the world map's automatic
+  // movement goes off, whatever the send gave.
+  void sendChallenge(const bxMPID& target, uint32_t duelKind);
+  // The answer 277 to the challenger (1 accept, 0 decline): a refusal,
+  // with "OUT_OF_RANGE", when the challenger is gone or farther than 10.
+  void answerDuel(const bxMPID& challenger, uint8_t answer);
+  // The battle-value question's button: the challenge with the user's
+  // last duel kind to the player of the database id, which then reads 10.
+  void confirmBattleValue(uint32_t playerDbid);
+  // Whether a duel (kinds 4 and 8) between the user and the target is
+  // refused by the vehicles, the partner, the states, the switches, the
+  // honour or the region; a refusal shows its hint.
+  bool duelRefused(CClientCharBase& target);
   // ---- end of duels and battles ----
 
   // ---- chat (game_chat.cpp, game_chat_received.cpp) and the GM console
