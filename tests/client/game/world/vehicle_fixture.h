@@ -20,6 +20,7 @@
 #include "client/game/vehicle/client_seat.h"
 #include "client/game/vehicle/vehicle_db.h"
 #include "client/scripts/cached_functions.h"
+#include "seating_test_vehicle.h"
 #include "skill_fixture.h"
 
 namespace cvgame::world::test {
@@ -28,24 +29,6 @@ using cvgame::vehicle::CClientCharVehicle;
 using cvgame::vehicle::ClientSeat;
 using cvgame::vehicle::ClientSeatInfo;
 using cvgame::vehicle::ClientVehicleInfo;
-
-// A vehicle with seats of its own making on the given records.
-class SeatedVehicle : public CClientCharVehicle {
- public:
-  SeatedVehicle(const bxMPID& id, std::vector<ClientSeatInfo*> records) {
-    MPID = id;
-    _nCharType = client::characters::CHARTYPE_VEHICLE;
-    for (size_t i = 0; i < records.size(); ++i)
-      own_.push_back(std::make_unique<ClientSeat>(records[i], this, static_cast<uint8_t>(i)));
-  }
-  int32_t getType() override { return 8; }
-  ClientSeat* getSeat(uint8_t index) override {
-    return index < own_.size() ? own_[index].get() : nullptr;
-  }
-
- private:
-  std::vector<std::unique_ptr<ClientSeat>> own_;
-};
 
 // Notes the vehicle bars' calls as "bar:<call>" and the dots removed as
 // "dot <key>", with " rider" while the test's rider is still in view.
@@ -126,8 +109,8 @@ class GameVehicleTest : public SkillGameTest {
     if (luabind::type(luabind::globals(lua_)["CClientCharVehicle"]) == LUA_TNIL)
       luabind::module(lua_)[luabind::class_<CClientCharVehicle>("CClientCharVehicle")];
   }
-  SeatedVehicle* addVehicle(uint32_t key, std::vector<ClientSeatInfo*> seats) {
-    auto* vehicle = new SeatedVehicle(bxMPID{key, 8}, std::move(seats));
+  SeatingTestVehicle* addVehicle(uint32_t key, std::vector<ClientSeatInfo*> seats) {
+    auto* vehicle = new SeatingTestVehicle(bxMPID{key, 8}, std::move(seats));
     vehicle->Name = "v" + std::to_string(key);
     if (vehicle->_objUnit.is_valid())
       luabind::globals(lua_)["UNITS"][vehicle->_objUnit] = vehicle->Name;
@@ -167,8 +150,8 @@ class GameVehicleTest : public SkillGameTest {
   ClientSeatInfo free_;
   ClientSeatInfo stuck_;
   CClientCharUser* me_ = nullptr;
-  SeatedVehicle* outer_ = nullptr;
-  SeatedVehicle* inner_ = nullptr;
+  SeatingTestVehicle* outer_ = nullptr;
+  SeatingTestVehicle* inner_ = nullptr;
 };
 
 }  // namespace cvgame::world::test

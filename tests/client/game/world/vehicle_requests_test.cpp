@@ -99,7 +99,7 @@ TEST_F(GameVehicleTest, RefusedRequestsLogTheirLineAndSendNothing) {
   for (const Case& c : cases) {
     me_->_mpidVehicle = bxMPID{};
     me_->_cSeatPos = client::characters::kNoSeat;
-    for (SeatedVehicle* vehicle : {outer_, inner_, bare})
+    for (SeatingTestVehicle* vehicle : {outer_, inner_, bare})
       for (uint8_t i = 0; vehicle->getSeat(i) != nullptr; ++i)
         if (vehicle->getSeat(i)->getPassenger() == me_) vehicle->getSeat(i)->setPassenger(nullptr);
     me_->_bWaitVehicleAboard = 0;

@@ -278,9 +278,6 @@ struct GameServices {
   std::function<void(CClientCharBase* character, uint16_t kind, uint32_t first, uint32_t second,
                      uint8_t sourceType, const bxMPID& source)>
       magicEffect;
-  // The passengers of a vehicle by seat index, null for an empty seat.
-  // Empty: no vehicle has seats.
-  std::function<std::vector<CClientCharBase*>(CClientCharBase* vehicle)> seatPassengers;
   // A named effect made at a point with a scale; its id, -1 when none was
   // made. Empty: no effect is made.
   std::function<int32_t(const char* name, const orvix::math::Vector3f& at, float scale)>
