@@ -40,8 +40,14 @@ bool CGame::isFadingIn(const CClientCharBase* character) const {
 }
 
 CClientCharVehicle* CGame::findVehicleByDBID(uint32_t databaseId) const {
-  for (const auto& [id, vehicle] : m_mapVehicle)
-    if (vehicle->getDBID() == databaseId) return dynamic_cast<CClientCharVehicle*>(vehicle);
+  // A vehicle's database id is its record's, the key of the vehicle table.
+  for (const auto& [id, character] : m_mapVehicle) {
+    auto* vehicle = dynamic_cast<CClientCharVehicle*>(character);
+    if (vehicle == nullptr) continue;
+    const cvgame::vehicle::ClientVehicleInfo* info = vehicle->getVehicleInfo();
+    const uint32_t own = info != nullptr ? static_cast<uint32_t>(info->_nDBID) : vehicle->getDBID();
+    if (own == databaseId) return vehicle;
+  }
   return nullptr;
 }
 

@@ -73,6 +73,7 @@ class GameVehicleTest : public SkillGameTest {
     free_._bChangeSeat = true;
     free_._bLeaveVehicle = true;
     free_._nSkillID[0] = 71;
+    cart_._nDBID = kCartId;
     cart_._nLookID = 5;
     cart_._fContactDisSq = 9.0f;
     std::snprintf(cart_._szName, sizeof cart_._szName, "%s", "Cart");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/vehicle/vehicle_world.h"
 #include "vehicle_fixture.h"
 
 namespace cvgame::world::test {
@@ -108,6 +109,29 @@ TEST_F(GameVehicleTest, AKnownVehicleKeepsItsObjectAndScriptSide) {
   EXPECT_EQ(game_->lookupVehicle(bxMPID{700, 8}), made);
   EXPECT_TRUE(made->_objUnit == unit);
   EXPECT_FLOAT_EQ(made->_vPosition.x, 20.0f);
+}
+
+TEST_F(GameVehicleTest, AnAppearedVehicleIsFoundByItsRecordAndFadesIn) {
+  EXPECT_EQ(game_->findVehicleByDBID(kCartId), nullptr);
+  ASSERT_EQ(handle(appearance(700)), 0);
+  ASSERT_EQ(handle(appearance(701)), 0);
+  CClientCharVehicle* first = game_->findVehicleByDBID(kCartId);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->MPID, (bxMPID{700, 8}));
+  EXPECT_TRUE(game_->isFadingIn(first));
+  EXPECT_FALSE(game_->isFadingIn(outer_));
+  EXPECT_EQ(game_->findVehicleByDBID(7), nullptr);
+}
+
+TEST_F(GameVehicleTest, TheSeatsFindTheirRidersThroughTheGameWhileItLives) {
+  auto* ann = player("ann", 5);
+  seat(ann, inner_, 0);
+  EXPECT_EQ(inner_->getSeat(0)->getPassenger(), ann);
+  EXPECT_EQ(outer_->getSeat(1)->getPassenger(), inner_);
+  cvgame::vehicle::VehicleWorld* during = &cvgame::vehicle::vehicleWorld();
+  game_.reset();
+  EXPECT_NE(&cvgame::vehicle::vehicleWorld(), during);
+  EXPECT_EQ(cvgame::vehicle::vehicleWorld().lookupChar(8, bxMPID{600, 8}), nullptr);
 }
 
 TEST_F(GameVehicleTest, ACarrierThatRidesTheVehicleIsRefused) {
