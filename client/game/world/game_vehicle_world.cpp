@@ -1,6 +1,7 @@
 // What the vehicles and their seats ask of the game object, answered from
-// its own state; what the game keeps nowhere yet (the axis mode, the clock,
-// the seat camera, the skill book) stays with the empty world's answers.
+// its own state; what the game keeps nowhere yet (the axis mode, the game
+// clock, the level lists, the seat camera, the running area selection and
+// the skill book) stays with the empty world's answers.
 #include "game_vehicle_world.h"
 
 #include "client/game/vehicle/vehicle_world.h"
@@ -19,6 +20,7 @@ class GameVehicleWorld : public cvgame::vehicle::VehicleWorld {
   CClientCharBase* lookupChar(uint32_t type, const orvix::kernel::bxMPID& id) override {
     return type <= 0xFF ? game_.LookupChar(static_cast<uint8_t>(type), id) : nullptr;
   }
+  float frameStep() override { return game_.m_fLastFrameSeconds; }
   int32_t mouseOperation() override { return game_.getMouseOperation(); }
   int32_t regionSelectMode() override { return game_.regionSelectKind(); }
   void setMouseOperation(int32_t operation, bool force) override {

@@ -134,6 +134,22 @@ TEST_F(GameVehicleTest, TheSeatsFindTheirRidersThroughTheGameWhileItLives) {
   EXPECT_EQ(cvgame::vehicle::vehicleWorld().lookupChar(8, bxMPID{600, 8}), nullptr);
 }
 
+TEST_F(GameVehicleTest, TheAppearanceTellsTheScriptsOfThePassengersInView) {
+  player("ann", 5);
+  player("bob", 6);
+  cvgame::msg::VehicleAppear record = appearance(700);
+  cvgame::msg::SeatedRecord seated;
+  seated.passenger = entity(1, bxMPID{5, 1});
+  seated.seat = 1;
+  cvgame::msg::SeatedRecord unseen = seated;
+  unseen.passenger = entity(1, bxMPID{77, 1});
+  record.seated = {seated, unseen};
+  record.aboard = {entity(1, bxMPID{6, 1}), entity(2, bxMPID{78, 2})};
+  EXPECT_EQ(handle(record), 0);
+  EXPECT_EQ(scriptCalls(),
+            (std::vector<std::string>{"onAppendPassenger,ann,1", "onAppendPassengerAboard,bob"}));
+}
+
 TEST_F(GameVehicleTest, ACarrierThatRidesTheVehicleIsRefused) {
   // The outer vehicle appears on the inner one, which rides it; or on
   // itself.

@@ -154,6 +154,15 @@ TEST_F(GameVehicleTest, AVehicleInReachIsEnteredAtOnce) {
   EXPECT_EQ(requests(), (std::vector<Bytes>{{0xAF, 0x04, 0x58, 0x02, 0, 0, 8, 0, 0, 0}}));
 }
 
+TEST_F(GameVehicleTest, AVehicleOutOfReachIsWalkedToInstead) {
+  outer_->initialize(&cart_);
+  outer_->_vPosition = {10.0f, 0.0f, 0.0f};
+  log_.clear();
+  game_->requestEnterVehicle(outer_->MPID);
+  EXPECT_TRUE(connection_.requests.empty());
+  EXPECT_EQ(loggedStartingWith("[CGame::requestEnterVehicle]"), 0u);
+}
+
 TEST_F(GameVehicleTest, TheAboardRequestsSetTheWaitFlag) {
   game_->requestEnterVehicleAboard(outer_->MPID);
   EXPECT_EQ(requests(), (std::vector<Bytes>{{0x0D, 0x05, 0x58, 0x02, 0, 0, 8, 0, 0, 0}}));
