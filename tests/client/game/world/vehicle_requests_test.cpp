@@ -3,6 +3,7 @@
 // bytes and the wait flag of the aboard requests.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vehicle_fixture.h"
@@ -175,9 +176,20 @@ TEST_F(GameVehicleTest, TheAboardRequestsSetTheWaitFlag) {
   EXPECT_EQ(me_->_bWaitVehicleAboard, 1);
 }
 
+// The script methods without an MPID argument (the fixture's scripts have
+// no MPID class).
 TEST_F(GameVehicleTest, TheScriptMethodsReachTheRequests) {
-  evaluate("g_pClientGame:requestLeaveVehicle() return 0");
-  EXPECT_EQ(logged("[CGame::requestLeaveVehicle]: NULL == seat! \r\n"), 1u);
+  const std::pair<const char*, const char*> calls[] = {
+      {"g_pClientGame:requestLeaveVehicle()", "[CGame::requestLeaveVehicle]: NULL == seat! \r\n"},
+      {"g_pClientGame:requestChangeSeat(1)", "[CGame::requestChangeSeat]: NULL == vehicle! \r\n"},
+      {"g_pClientGame:requestAddSeatSkillPoint(1)",
+       "[CGame::requestAddSeatSkillPoint]: NULL == seat! \r\n"},
+  };
+  for (const auto& [call, line] : calls) {
+    log_.clear();
+    evaluate(std::string(call) + " return 0");
+    EXPECT_EQ(logged(line), 1u) << call;
+  }
   seat(me_, outer_, 0);
   evaluate("g_pClientGame:requestChangeSeat(2) return 0");
   EXPECT_EQ(requests(), (std::vector<Bytes>{{0xB1, 0x04, 2}}));
