@@ -9,7 +9,9 @@
 #include "client/characters/client_char_user.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/level/level_env_link.h"
+#include "client/game/vehicle/vehicle_world.h"
 #include "game_team_world.h"
+#include "game_vehicle_world.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/msgbox.h"
@@ -111,6 +113,8 @@ CGame::CGame(GameServices services) : services_(std::move(services)) {
       nullptr, nullptr, [this] { return m_lpNodePlayer.get(); });
   g_current = this;
   client::characters::setCharacterWorld(this);
+  vehicleWorld_ = makeGameVehicleWorld(*this);
+  cvgame::vehicle::setVehicleWorld(vehicleWorld_.get());
   cvgame::handlers::setTargetHandler(
       cvgame::handlers::Target::CGame,
       [this](uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length) {
@@ -144,6 +148,8 @@ CGame::~CGame() {
   setScriptGlobal(false);
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, {});
   if (&client::characters::characterWorld() == this) client::characters::setCharacterWorld(nullptr);
+  if (&cvgame::vehicle::vehicleWorld() == vehicleWorld_.get())
+    cvgame::vehicle::setVehicleWorld(nullptr);
   if (g_current == this) g_current = nullptr;
 }
 

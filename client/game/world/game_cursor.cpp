@@ -11,6 +11,8 @@
 
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "client/game/vehicle/client_char_vehicle.h"
+#include "client/game/vehicle/vehicle_db.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_dialog_port.h"
 #include "client/game/world/game_notices.h"
@@ -208,10 +210,14 @@ void CGame::resetMouseOpCursor() {
 }
 
 bool CGame::vehicleHasFreePlace(CClientCharBase* vehicle, int depth) {
-  if (vehicle == nullptr || !services_.seatPassengers || depth > 8) return false;
-  for (CClientCharBase* passenger : services_.seatPassengers(vehicle)) {
+  auto* carrier = dynamic_cast<cvgame::vehicle::CClientCharVehicle*>(vehicle);
+  if (carrier == nullptr || depth >= cvgame::vehicle::kMaxVehicleDepth) return false;
+  for (uint8_t index = 0; index < cvgame::vehicle::kMaxVehicleSeats; ++index) {
+    cvgame::vehicle::ClientSeat* seat = carrier->getSeat(index);
+    if (seat == nullptr) break;
+    CClientCharBase* passenger = seat->getPassenger();
     if (passenger == nullptr) return true;
-    if (passenger->GetCharType() == client::characters::CHARTYPE_VEHICLE &&
+    if (passenger != vehicle && passenger->GetCharType() == client::characters::CHARTYPE_VEHICLE &&
         vehicleHasFreePlace(passenger, depth + 1))
       return true;
   }

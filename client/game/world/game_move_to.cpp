@@ -1,12 +1,13 @@
 // Walking the user to a character or to the ground under the mouse, for
 // clicks and the scripts ("MoveTo"), with the arrival action remembered.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/string_res.h"
+#include "client/game/vehicle/client_char_vehicle.h"
+#include "client/game/vehicle/vehicle_db.h"
 #include "client/game/world/game.h"
 
 namespace cvgame::world {
@@ -62,12 +63,11 @@ bool CGame::moveToEntity(CClientCharBase* target, int32_t arrivalAction, bool ch
       near = true;
       distance = npc != nullptr ? static_cast<float>(npc->getContactDis()) : 0.0f;
     } else if (target->getType() == ENTITY_VEHICLE) {
-      // The vehicle record's squared contact distance, as the bits of a float.
-      const int64_t bits =
-          services_.points != nullptr
-              ? services_.points->vehicles.call("VehicleDB", "contactDisSq", target->MPID.key)
-              : 0;
-      const float squared = std::bit_cast<float>(static_cast<uint32_t>(bits));
+      // The vehicle record's squared contact distance.
+      auto* vehicle = dynamic_cast<cvgame::vehicle::CClientCharVehicle*>(target);
+      const cvgame::vehicle::ClientVehicleInfo* info =
+          vehicle != nullptr ? vehicle->getVehicleInfo() : nullptr;
+      const float squared = info != nullptr ? info->_fContactDisSq : 0.0f;
       near = true;
       distance =
           std::sqrt(std::isfinite(squared) && squared > 0.0f ? squared : 0.0f) - kVehicleMargin;

@@ -6,6 +6,8 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/vehicle/client_char_vehicle.h"
+#include "client/game/vehicle/vehicle_db.h"
 #include "client/game/world/game.h"
 #include "client/game/world/npc_information.h"
 #include "orvix/kernel/clock.h"
@@ -100,8 +102,8 @@ int CGame::OnA2CNPCAppear(orvix::netio::NetInfo*, const uint8_t* message, uint32
   if (services_.labels) services_.labels(npc, "petShow", m_bShowOtherPet);
   removeFromFadeOut(npc);
   addAppearChar(npc);
-  if (points != nullptr && lookupVehicle(toMpid(record.vehicle)) != nullptr)
-    points->vehicles.call("CClientCharVehicle", "appendPassenger", record.seat);
+  if (cvgame::vehicle::CClientCharVehicle* vehicle = vehicleOf(toMpid(record.vehicle)))
+    vehicle->appendPassenger(npc, record.seat);
   if (points != nullptr) points->dialogs.call("MoveEventTriggers", "npcAppear", id.key);
   // State, pose and speed, then the walk.
   npc->setState(record.state);

@@ -14,6 +14,8 @@
 #include "client/characters/client_char_player.h"
 #include "client/data/string_res.h"
 #include "client/game/team/team_manager_client.h"
+#include "client/game/vehicle/client_char_vehicle.h"
+#include "client/game/vehicle/vehicle_db.h"
 #include "client/game/world/game.h"
 #include "little_endian_fields.h"
 #include "orvix/kernel/clock.h"
@@ -144,11 +146,14 @@ void applyMount(AppearTarget& to, Section section) {
 
 // 8: aboard a known vehicle, as a passenger (seat 255) or in a seat.
 void applyVehicle(AppearTarget& to, Section section) {
-  if (section.empty() || to.services.points == nullptr) return;
+  if (section.empty()) return;
   const uint8_t seat = section[8];
-  if (to.game.lookupVehicle(mpidAt(section, 0)) != nullptr)
-    to.services.points->vehicles.call("CClientCharVehicle",
-                                      seat == 255 ? "aboard" : "appendPassenger", seat);
+  cvgame::vehicle::CClientCharVehicle* vehicle = to.game.vehicleOf(mpidAt(section, 0));
+  if (vehicle == nullptr) return;
+  if (seat == 255)
+    vehicle->appendPassengerAboard(&to.character);
+  else
+    vehicle->appendPassenger(&to.character, seat);
 }
 
 // 9: the team: its record found by the team's id (made when unknown), its

@@ -157,7 +157,6 @@ void declareGamePoints() {
   declareGamePoint<&GamePoints::freeBuilding>("FreeBuilding", "free building");
   declareGamePoint<&GamePoints::playModes>("PlayModes", "the cartoon play mode");
   declareGamePoint<&GamePoints::looks>("CharLooks", "the characters' looks and mounts");
-  declareGamePoint<&GamePoints::vehicles>("Vehicles", "vehicles");
   for (const PartEntry& entry : kDialogParts)
     DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
   for (const PartEntry& entry : kDialogPortGroups)

@@ -78,22 +78,22 @@ zephrin::Item* itemBySN(CGame& game, const orvix::kernel::bxMPID& bag, int entry
   return item != found->second.end() ? &item->second._Item : nullptr;
 }
 
-// ---- parts not built yet ----
-
-constexpr const char* kVehicleSeats = "a vehicle seat request";
-
-void requestEnterVehicle(CGame&, const orvix::kernel::bxMPID&) {
-  noteGame("requestEnterVehicle", kVehicleSeats);
+// The local player's vehicle requests.
+void requestEnterVehicle(CGame& game, const orvix::kernel::bxMPID& vehicle) {
+  game.requestEnterVehicle(vehicle);
 }
-void requestLeaveVehicle(CGame&) { noteGame("requestLeaveVehicle", kVehicleSeats); }
-void requestChangeVehicle(CGame&, const orvix::kernel::bxMPID&, unsigned char) {
-  noteGame("requestChangeVehicle", kVehicleSeats);
+void requestLeaveVehicle(CGame& game) { game.requestLeaveVehicle(); }
+void requestChangeVehicle(CGame& game, const orvix::kernel::bxMPID& vehicle, unsigned char seat) {
+  game.requestChangeVehicle(vehicle, seat);
 }
-void requestChangeSeat(CGame&, unsigned char) { noteGame("requestChangeSeat", kVehicleSeats); }
-void requestAddSeatSkillPoint(CGame&, unsigned char) {
-  noteGame("requestAddSeatSkillPoint", kVehicleSeats);
+void requestChangeSeat(CGame& game, unsigned char seat) { game.requestChangeSeat(seat); }
+void requestAddSeatSkillPoint(CGame& game, unsigned char skill) {
+  game.requestAddSeatSkillPoint(skill);
 }
 void checkNPCQuestState(CGame& game, CClientCharNPC* npc) { game.CheckNPCQuestState(npc); }
+
+// ---- parts not built yet ----
+
 void updateNPCDotVisible(CGame&, CClientCharNPC*) {
   noteGame("updateNPCDotVisible", "refreshing the NPCs' map dots");
 }

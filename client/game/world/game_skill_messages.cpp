@@ -15,6 +15,8 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/string_res.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/vehicle/client_char_vehicle.h"
+#include "client/game/vehicle/vehicle_db.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
@@ -137,8 +139,14 @@ int CGame::OnA2CSkillEffect(orvix::netio::NetInfo*, const uint8_t* message, uint
                             toMpid(effect.source));
   };
   std::vector<CClientCharBase*> seats;
-  if (target->GetCharType() == CHARTYPE_VEHICLE && services_.seatPassengers)
-    seats = services_.seatPassengers(target);
+  if (auto* vehicle = target->GetCharType() == CHARTYPE_VEHICLE
+                          ? dynamic_cast<cvgame::vehicle::CClientCharVehicle*>(target)
+                          : nullptr)
+    for (uint8_t index = 0; index < cvgame::vehicle::kMaxVehicleSeats; ++index) {
+      cvgame::vehicle::ClientSeat* seat = vehicle->getSeat(index);
+      if (seat == nullptr) break;
+      seats.push_back(seat->getPassenger());
+    }
   for (const cvgame::msg::SkillEffect::Record& effect : record.records) {
     if (effect.kind == kQuestScriptEffect && services_.points != nullptr)
       services_.points->dialogs.call("CQuestManage", "onA2CDoLua", record.targetType);
@@ -178,8 +186,9 @@ int CGame::OnA2CUseSkill(orvix::netio::NetInfo*, const uint8_t* message, uint32_
   const orvix::math::Vector3f aim = vector(record.aim);
   client::characters::ActorMove* move = skillUser->getActorMove();
   if (skillUser->GetCharType() == CHARTYPE_VEHICLE) {
-    if (services_.points != nullptr)
-      services_.points->vehicles.call("Vehicle", "setSkillFlag", record.vehicleFlag);
+    // The seat whose skill the vehicle uses, for its scripts.
+    if (auto* vehicle = dynamic_cast<cvgame::vehicle::CClientCharVehicle*>(skillUser))
+      vehicle->_cSeatUsingSkill = record.vehicleFlag;
     const bool usersVehicle = m_pUser->_mpidVehicle == skillUser->MPID;
     if (!usersVehicle && move != nullptr) move->_syn.synDir(position, aim);
   } else if (skillUser != m_pUser) {

@@ -1,78 +1,104 @@
-// The vehicle requests and messages of the game object (bodies to come).
-#include "client/data/absent_part_notes.h"
+// What the vehicle requests and messages share: the vehicle of an MPID,
+// the records, the user's seat, the script calls of "Vehicle", the
+// seat tool bars and the check that no vehicle comes to ride itself.
+#include <lua.h>
+
+#include <luabind/luabind.hpp>
+
+#include "client/characters/client_char_user.h"
+#include "client/game/vehicle/client_char_vehicle.h"
+#include "client/game/vehicle/vehicle_db.h"
 #include "client/game/world/game.h"
+#include "client/scripts/cached_functions.h"
+#include "orvix/kernel/logger.h"
+#include "script/lua_manager.h"
+#include "script/script_call.h"
+#include "script_calls.h"
 
 namespace cvgame::world {
 
-namespace {
+using cvgame::vehicle::CClientCharVehicle;
+using cvgame::vehicle::ClientSeat;
+using orvix::kernel::LogError;
 
-void noteVehicle(const char* name) {
-  static cvdata::AbsentPartNotes notes("CGame");
-  notes.note(name, name);
+CClientCharVehicle* CGame::vehicleOf(const bxMPID& id) const {
+  return dynamic_cast<CClientCharVehicle*>(lookupVehicle(id));
 }
 
-}  // namespace
+cvgame::vehicle::ClientVehicleInfo* CGame::vehicleRecord(int32_t id) const {
+  if (vehicleRecords_) return vehicleRecords_(id);
+  return cvgame::vehicle::VehicleDB::instance().getVehicleInfo(id);
+}
 
-void CGame::requestEnterVehicle(CClientCharBase*) { noteVehicle("requestEnterVehicle"); }
-int CGame::OnA2CVehicleAppear(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleAppear");
-  return -1;
+ClientSeat* CGame::userSeat() const {
+  if (m_pUser == nullptr) return nullptr;
+  return dynamic_cast<ClientSeat*>(m_pUser->getVehicleSeat());
 }
-int CGame::OnA2CVehicleDisappear(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleDisappear");
-  return -1;
+
+bool CGame::isFadingIn(const CClientCharBase* character) const {
+  return m_mapFadeIn.count(const_cast<CClientCharBase*>(character)) != 0;
 }
-int CGame::OnA2CEnterVehicleFailed(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CEnterVehicleFailed");
-  return -1;
+
+CClientCharVehicle* CGame::findVehicleByDBID(uint32_t databaseId) const {
+  // A vehicle's database id is its record's, the key of the vehicle table.
+  for (const auto& [id, character] : m_mapVehicle) {
+    auto* vehicle = dynamic_cast<CClientCharVehicle*>(character);
+    if (vehicle == nullptr) continue;
+    const cvgame::vehicle::ClientVehicleInfo* info = vehicle->getVehicleInfo();
+    const uint32_t own = info != nullptr ? static_cast<uint32_t>(info->_nDBID) : vehicle->getDBID();
+    if (own == databaseId) return vehicle;
+  }
+  return nullptr;
 }
-int CGame::OnA2CEnterVehicleAboardFailed(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CEnterVehicleAboardFailed");
-  return -1;
+
+void CGame::updateSeatToolbars() {
+  dialogPort().showVehicleToolbar(m_pUser != nullptr && m_pUser->getVehicleSeat() != nullptr);
 }
-int CGame::OnA2CVehicleAppendPassenger(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleAppendPassenger");
-  return -1;
+
+bool CGame::ridesOn(CClientCharBase* carrier, const CClientCharBase* vehicle) const {
+  CClientCharBase* link = carrier;
+  for (int depth = 0; link != nullptr; ++depth) {
+    if (link == vehicle) return true;
+    // A chain deeper than any vehicle may carry counts as a cycle.
+    if (depth >= cvgame::vehicle::kMaxVehicleDepth) return true;
+    link = link->getVehicle();
+  }
+  return false;
 }
-int CGame::OnA2CVehicleRemovePassenger(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleRemovePassenger");
-  return -1;
+
+CClientCharBase* CGame::passengerOf(const char* handler, uint32_t type, const bxMPID& id) {
+  CClientCharBase* passenger = type <= 0xFF ? LookupChar(static_cast<uint8_t>(type), id) : nullptr;
+  if (passenger == nullptr) LogError("[CGame::%s]: no passenger found! \r\n", handler);
+  return passenger;
 }
-int CGame::OnA2CVehicleRemoveAllPassengers(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleRemoveAllPassengers");
-  return -1;
+
+void CGame::callVehicleScript(const char* label, const char* function, CClientCharVehicle& vehicle,
+                              CClientCharBase* passenger, std::optional<uint8_t> seat) {
+  orvix::script::ScriptCall(label, [&](lua_State* L) {
+    LuaManager* manager = LuaManager::getInstance();
+    luabind::object table = luabind::globals(L)["Vehicle"];
+    if (!manager->checkObjType(table, LUA_TTABLE, true, "Vehicle")) return;
+    luabind::object call = table[function];
+    const std::string dotted = std::string("Vehicle.") + function;
+    if (!manager->checkObjType(call, LUA_TFUNCTION, true, dotted.c_str())) return;
+    luabind::object rider = passenger != nullptr && passenger->_objUnit.is_valid()
+                                ? passenger->_objUnit
+                                : luabind::object();
+    luabind::object carrier(L, &vehicle);
+    if (seat)
+      call(carrier, rider, static_cast<int>(*seat));
+    else
+      call(carrier, rider);
+  });
 }
-int CGame::OnA2CVehicleChangePassengerSeat(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleChangePassengerSeat");
-  return -1;
-}
-int CGame::OnA2CVehicleAppendPassengerAboard(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleAppendPassengerAboard");
-  return -1;
-}
-int CGame::OnA2CVehicleRemovePassengerAboard(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleRemovePassengerAboard");
-  return -1;
-}
-int CGame::OnA2CVehicleRemoveAllPassengersAboard(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleRemoveAllPassengersAboard");
-  return -1;
-}
-int CGame::OnA2CVehicleAttribute(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CVehicleAttribute");
-  return -1;
-}
-int CGame::OnA2CSeatSkillPointInfo(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CSeatSkillPointInfo");
-  return -1;
-}
-int CGame::OnA2CSeatSkillPoint(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CSeatSkillPoint");
-  return -1;
-}
-int CGame::OnA2CSeatSkillPoints(orvix::netio::NetInfo*, const uint8_t*, uint32_t) {
-  noteVehicle("OnA2CSeatSkillPoints");
-  return -1;
+
+void CGame::refreshVehicleDialog() {
+  // Called without looking at the reference first: an undefined hook is a
+  // failed call, logged under the hook's name.
+  orvix::script::ScriptCall("g_funcRefreshVehicleDlg", [](lua_State* L) {
+    client::scripts::cachedFunction("Vehicle.VehicleDlg.refresh").push(L);
+    callPushed(L, 0);
+  });
 }
 
 }  // namespace cvgame::world

@@ -77,9 +77,10 @@ TEST_F(PointCensus, EveryPointIsDeclaredOnceWithItsFeature) {
                            "GameDialogs",
                            "GameDialogs.CDlgWait",
                            "FreeBuilding",
-                           "Vehicles",
                            "ActionBarWorld"})
     EXPECT_EQ(names.count(name), 1u) << name;
+  // The vehicles are reached directly.
+  EXPECT_EQ(names.count("Vehicles"), 0u);
 }
 
 // A concrete effects point for the setter.

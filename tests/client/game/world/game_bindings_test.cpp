@@ -362,11 +362,6 @@ TEST_F(GameBindingsTest, LootItemsByBagAndEntryAndTheNpcNames) {
 TEST_F(GameBindingsTest, UnbuiltMembersAnswerNothingWithOneLineEach) {
   addWarden();
   const std::pair<const char*, const char*> calls[] = {
-      {"requestEnterVehicle", "g_pClientGame:requestEnterVehicle(MPID(1, 2))"},
-      {"requestLeaveVehicle", "g_pClientGame:requestLeaveVehicle()"},
-      {"requestChangeVehicle", "g_pClientGame:requestChangeVehicle(MPID(1, 2), 3)"},
-      {"requestChangeSeat", "g_pClientGame:requestChangeSeat(1)"},
-      {"requestAddSeatSkillPoint", "g_pClientGame:requestAddSeatSkillPoint(1)"},
       {"updateNPCDotVisible", "g_pClientGame:updateNPCDotVisible(LookupNpc())"},
       {"OnMouseLBClickChar", "g_pClientGame:OnMouseLBClickChar(LookupNpc())"},
   };

@@ -10,6 +10,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_player.h"
 #include "script/kernel_script.h"
+#include "seating_test_vehicle.h"
 #include "view_input_fixture.h"
 
 namespace cvgame::world::test {
@@ -94,11 +95,16 @@ TEST_F(GameCursorTest, EachModeAndHoveredCharacterShowsItsCursor) {
     SCOPED_TRACE(c.name);
     CClientCharBase* hovered = nullptr;
     if (c.charType != kNone) {
-      auto* npc = make(c.name, c.charType, c.charType == 8 ? 0 : c.npcType);
-      npc->bHaveRight = c.haveRight;
-      npc->bLootsEmpty = c.lootsEmpty;
-      if (c.charType == 8) seats_[npc] = {user_, c.npcType == 1 ? nullptr : user_};
-      hovered = npc;
+      if (c.charType == 8) {
+        auto* vehicle = make<SeatingTestVehicle>(c.name, c.charType);
+        vehicle->seatAll({user_, c.npcType == 1 ? nullptr : user_});
+        hovered = vehicle;
+      } else {
+        auto* npc = make(c.name, c.charType, c.npcType);
+        npc->bHaveRight = c.haveRight;
+        npc->bLootsEmpty = c.lootsEmpty;
+        hovered = npc;
+      }
     }
     script(std::string("hostile['") + c.name + "'] = " + (c.hostile ? "true" : "false"));
     hover(hovered);

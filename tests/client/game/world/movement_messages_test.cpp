@@ -8,7 +8,6 @@
 
 #include <lauxlib.h>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,6 +19,8 @@
 #include "client/characters/client_char_npc.h"
 #include "client/data/text_outputs.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/vehicle/client_char_vehicle.h"
+#include "client/game/vehicle/vehicle_db.h"
 #include "player_appear_fixture.h"
 #include "zephrin/ability_cache.h"
 #include "zephrin/entity_fsm.h"
@@ -77,10 +78,6 @@ class MovementMessagesTest : public AppearingPlayerTest {
       recorder_.note(call + " " + std::to_string(value));
       const auto found = answers_.find(call);
       return found != answers_.end() ? found->second : int64_t{0};
-    });
-    points_.vehicles.set([this](std::string_view name, std::string_view operation, int64_t) {
-      recorder_.note(std::string(name) + ":" + std::string(operation));
-      return static_cast<int64_t>(std::bit_cast<uint32_t>(vehicleContactSq_));
     });
     // The ability names and their cache.
     ASSERT_EQ(luaL_dostring(lua_, R"(
@@ -158,7 +155,6 @@ class MovementMessagesTest : public AppearingPlayerTest {
 
   MovingPlayer* bob_ = nullptr;
   std::map<std::string, int64_t> answers_;
-  float vehicleContactSq_ = 0.0f;
   std::vector<std::string> walks_;
   std::vector<uint32_t> picks_;
   int32_t walkResult_ = 1;
@@ -577,9 +573,8 @@ class MoveToEntityTest : public MovementMessagesTest {
 };
 
 // A vehicle character of the entity type 8.
-class TestVehicle : public client::characters::CClientCharBase {
+class TestVehicle : public cvgame::vehicle::CClientCharVehicle {
  public:
-  TestVehicle() : CClientCharBase(0) {}
   int32_t getType() override { return 8; }
 };
 
@@ -593,7 +588,10 @@ TEST_F(MoveToEntityTest, EachKindOfTargetIsApproachedToItsOwnDistance) {
   vehicle->MPID = bxMPID{50, 8};
   vehicle->_vPosition = Vector3f(30, 0, 0);
   game_->addVehicle(vehicle);
-  vehicleContactSq_ = 16.0f;
+  // The record outlives the vehicle, as the tables' records do.
+  static cvgame::vehicle::ClientVehicleInfo record;
+  record._fContactDisSq = 16.0f;
+  vehicle->initialize(&record);
   struct Row {
     CClientCharBase* target;
     const char* walk;

@@ -154,7 +154,7 @@ TEST_F(NpcAppearTest, TheNpcIsMadeFromItsInformationAndTheMessagesFields) {
     EXPECT_TRUE(noted(call)) << call;
   EXPECT_EQ(npc->_nTagIndex, 5) << "the quest rules were asked for its tag";
   // No vehicle is known: nobody is seated.
-  EXPECT_FALSE(noted("CClientCharVehicle:appendPassenger 0"));
+  EXPECT_EQ(npc->_cSeatPos, client::characters::kNoSeat);
   orvix::kernel::getScriptListenerRegistry().dispatchCustomEvents();
   EXPECT_EQ(g_events, (std::vector<std::string>{"29 1001 77"}));
 }

@@ -72,7 +72,7 @@ class AppearingPlayerTest : public HeadlessGameTest {
   void SetUp() override {
     HeadlessGameTest::SetUp();
     registerCharacterClasses();
-    for (GamePoint* point : {&points_.looks, &points_.vehicles})
+    for (GamePoint* point : {&points_.looks})
       point->set([this](std::string_view name, std::string_view operation, int64_t value) {
         recorder_.note(std::string(name) + ":" + std::string(operation) + " " +
                        std::to_string(value));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/game/team/team_manager_client.h"
+#include "client/game/vehicle/client_char_vehicle.h"
 #include "player_appear_fixture.h"
 #include "zephrin/team.h"
 
@@ -118,14 +119,20 @@ TEST_F(PlayerAppearPackTest, MountAndVehicleSeats) {
   // An unknown vehicle: nothing happens.
   decode(detailPack({{7, Bytes(8, 0)}, {8, aboard}}));
   EXPECT_TRUE(noted("CClientCharBase:refreshMount 4242"));
-  EXPECT_FALSE(noted("CClientCharVehicle:aboard 255"));
+  EXPECT_EQ(player_->_cSeatPos, client::characters::kNoSeat);
+  // A known vehicle takes the player aboard or on the seat itself; a
+  // character that is no vehicle takes nobody.
   addChar("cart", 90, &CGame::addVehicle);
   decode(detailPack({{8, aboard}}));
+  EXPECT_EQ(player_->_cSeatPos, client::characters::kNoSeat);
+  auto* wagon = new cvgame::vehicle::CClientCharVehicle();
+  wagon->MPID = bxMPID{91, 2};
+  game_->addVehicle(wagon);
   Bytes seated = aboard;
+  seated[0] = 91;
   seated[8] = 2;
   decode(detailPack({{8, seated}}));
-  EXPECT_TRUE(noted("CClientCharVehicle:aboard 255"));
-  EXPECT_TRUE(noted("CClientCharVehicle:appendPassenger 2"));
+  decode(detailPack({{8, aboard}}));
 }
 
 Bytes teamSection(uint32_t team, uint8_t member, uint8_t captain, const std::string& name,

@@ -1,6 +1,6 @@
 #pragma once
 // The skill and combat messages on the headless game object: the game
-// made again with recording effect, seat, hint and connection services,
+// made again with recording effect, hint and connection services,
 // a dialogs point that notes "name:operation value" and answers from a
 // table, and characters whose actor tables note every method called on
 // them in "calls" as "<label>.<method>,<arguments>".
@@ -21,6 +21,7 @@
 #include "client/game/messages/skill_messages.h"
 #include "client/game/world/game_dialog_port.h"
 #include "player_appear_fixture.h"
+#include "seating_test_vehicle.h"
 
 namespace cvgame::world::test {
 
@@ -35,10 +36,6 @@ class SkillGameTest : public AppearingPlayerTest {
     GameServices made = services();
     made.connection = &connection_;
     made.magicEffect = magicEffectNotes();
-    made.seatPassengers = [this](CClientCharBase* vehicle) {
-      const auto found = seats_.find(vehicle);
-      return found != seats_.end() ? found->second : std::vector<CClientCharBase*>{};
-    };
     made.createEffect = [this](const char* name, const orvix::math::Vector3f&, float scale) {
       recorder_.note(std::string("createEffect ") + name + " " + std::to_string(scale));
       return int32_t{17};
@@ -54,7 +51,7 @@ class SkillGameTest : public AppearingPlayerTest {
       const auto found = answers_.find(call);
       return found != answers_.end() ? found->second : int64_t{0};
     });
-    for (GamePoint* point : {&points_.effects, &points_.vehicles})
+    for (GamePoint* point : {&points_.effects})
       point->set([this](std::string_view name, std::string_view operation, int64_t value) {
         recorder_.note(std::string(name) + ":" + std::string(operation) + " " +
                        std::to_string(value));
@@ -124,8 +121,9 @@ class SkillGameTest : public AppearingPlayerTest {
     game_->addNPC(one);
     return one;
   }
-  CClientCharBase* vehicle(const std::string& name, uint32_t key) {
-    auto* one = make<CClientCharBase>(name, bxMPID{key, 8}, client::characters::CHARTYPE_VEHICLE);
+  SeatingTestVehicle* vehicle(const std::string& name, uint32_t key) {
+    auto* one =
+        make<SeatingTestVehicle>(name, bxMPID{key, 8}, client::characters::CHARTYPE_VEHICLE);
     game_->addVehicle(one);
     return one;
   }
@@ -194,7 +192,6 @@ class SkillGameTest : public AppearingPlayerTest {
 
   RecordingConnection connection_{recorder_};
   std::map<std::string, int64_t> answers_;
-  std::map<CClientCharBase*, std::vector<CClientCharBase*>> seats_;
 };
 
 }  // namespace cvgame::world::test

@@ -185,13 +185,13 @@ TEST_F(SkillGameTest, SkillEffectsShowOnTheTargetAndTellTheCombatScriptOfKnownSo
 }
 
 TEST_F(SkillGameTest, AVehiclesSeatTakesOnlyTheRecordOfItsIndexWhenTheMessageHoldsIt) {
-  CClientCharBase* tank = vehicle("tank", 50);
+  SeatingTestVehicle* tank = vehicle("tank", 50);
   CClientCharBase* cart = vehicle("cart", 51);
   CClientCharBase* van = vehicle("van", 52);
   CClientCharBase* wagon = vehicle("wagon", 53);
   CClientCharPlayer* rider = player("rider", 9);
   // Seat 1 holds a player, seat 3 (beyond the two records) a vehicle.
-  seats_[tank] = {cart, rider, van, wagon, nullptr};
+  tank->seatAll({cart, rider, van, wagon, nullptr});
   cvgame::msg::SkillEffect message;
   message.targetType = ENTITY_VEHICLE;
   message.target = wire(tank->MPID);

@@ -101,7 +101,6 @@ class ViewInputTest : public HeadlessGameTest {
       const auto found = items_.find(id);
       return found != items_.end() ? &found->second : nullptr;
     };
-    made.seatPassengers = [this](CClientCharBase* vehicle) { return seats_[vehicle]; };
     made.groundPick = [this](uint32_t, orvix::math::Vector3f& hit) {
       recorder_.note("groundPick");
       hit = {4.0f, 0.0f, 9.0f};
@@ -197,7 +196,6 @@ class ViewInputTest : public HeadlessGameTest {
   uint32_t tickStep_ = 0;
   bool chatFocused_ = false;
   // The passengers of each vehicle by seat (null: a free seat).
-  std::map<CClientCharBase*, std::vector<CClientCharBase*>> seats_;
 };
 
 }  // namespace cvgame::world::test

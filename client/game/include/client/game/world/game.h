@@ -78,6 +78,17 @@ class Team;
 struct ItemInfoClient;
 }  // namespace zephrin
 
+namespace cvgame::vehicle {
+class CClientCharVehicle;
+class ClientSeat;
+class VehicleWorld;
+struct ClientVehicleInfo;
+}  // namespace cvgame::vehicle
+namespace cvgame::msg {
+struct EntityRef;
+struct Mpid;
+}  // namespace cvgame::msg
+
 namespace cvgame::world {
 
 class GameNotices;
@@ -267,9 +278,6 @@ struct GameServices {
   std::function<void(CClientCharBase* character, uint16_t kind, uint32_t first, uint32_t second,
                      uint8_t sourceType, const bxMPID& source)>
       magicEffect;
-  // The passengers of a vehicle by seat index, null for an empty seat.
-  // Empty: no vehicle has seats.
-  std::function<std::vector<CClientCharBase*>(CClientCharBase* vehicle)> seatPassengers;
   // A named effect made at a point with a scale; its id, -1 when none was
   // made. Empty: no effect is made.
   std::function<int32_t(const char* name, const orvix::math::Vector3f& at, float scale)>
@@ -512,7 +520,60 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void openPlayerStall(CClientCharBase* player);
 
   // ---- vehicles and seats (game_vehicles*.cpp) ----
+  // The local player's requests; each refusal is an Error line and sends
+  // nothing. The two aboard requests set the user's wait flag.
   void requestEnterVehicle(CClientCharBase* vehicle);
+  void requestEnterVehicle(const bxMPID& vehicle);
+  void requestLeaveVehicle();
+  void requestChangeSeat(uint8_t seat);
+  void requestChangeVehicle(const bxMPID& vehicle, uint8_t seat);
+  void requestAddSeatSkillPoint(uint8_t skill);
+  void requestEnterVehicleAboard(const bxMPID& vehicle);
+  void requestLeaveVehicleAboard();
+  // Whether the character is fading in.
+  bool isFadingIn(const CClientCharBase* character) const;
+  // The first vehicle in key order with the database id; null for none.
+  cvgame::vehicle::CClientCharVehicle* findVehicleByDBID(uint32_t databaseId) const;
+  // The vehicle tool bar while the user sits on a seat, else the main
+  // tool bar and the experience bar.
+  void updateSeatToolbars();
+  // The vehicle with the vehicles on its seats (those first) leaves the
+  // map; the walk stops at the deepest chain of vehicles.
+  void removeVehicle(const bxMPID& id, int depth = 0);
+  // The vehicle of the MPID in the vehicle map; null for none.
+  cvgame::vehicle::CClientCharVehicle* vehicleOf(const bxMPID& id) const;
+  // The vehicle records by vehicle id: the tables by default, a test's own
+  // lookup when set (an empty one sets the tables again).
+  using VehicleRecords = std::function<cvgame::vehicle::ClientVehicleInfo*(int32_t)>;
+  void setVehicleRecords(VehicleRecords records) { vehicleRecords_ = std::move(records); }
+  cvgame::vehicle::ClientVehicleInfo* vehicleRecord(int32_t id) const;
+  // Whether the carrier is the vehicle or rides it, however deep (a seat
+  // or a deck there would make a cycle).
+  bool ridesOn(CClientCharBase* carrier, const CClientCharBase* vehicle) const;
+  // The seated passengers disappear as their own leave messages would
+  // make them, vehicles with their own passengers first.
+  void disappearSeatedPassengers(cvgame::vehicle::CClientCharVehicle& vehicle, int depth);
+  // The passenger named by a message, with the handler's line when absent.
+  CClientCharBase* passengerOf(const char* handler, uint32_t type, const bxMPID& id);
+  // The "Vehicle" script function with the vehicle, the passenger (nil
+  // when null) and, when given, a seat index; a failure logged with the
+  // label.
+  void callVehicleScript(const char* label, const char* function,
+                         cvgame::vehicle::CClientCharVehicle& vehicle, CClientCharBase* passenger,
+                         std::optional<uint8_t> seat);
+  // The cached "Vehicle.VehicleDlg.refresh" hook.
+  void refreshVehicleDialog();
+  // The user's seat, or null.
+  cvgame::vehicle::ClientSeat* userSeat() const;
+  // The vehicle of a passenger message and, when named, its passenger;
+  // both null (with the handler's line) when either is missing.
+  struct PassengerPair;
+  PassengerPair findPassengerPair(const char* handler, const cvgame::msg::Mpid& vehicle,
+                                  const cvgame::msg::EntityRef* passenger);
+  // The user's wait for an aboard answer ends when the passenger is it.
+  void passengerSettled(CClientCharBase* passenger);
+  VehicleRecords vehicleRecords_;
+  std::unique_ptr<cvgame::vehicle::VehicleWorld> vehicleWorld_;
   int OnA2CVehicleAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnA2CVehicleDisappear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnA2CEnterVehicleFailed(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);

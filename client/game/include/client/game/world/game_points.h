@@ -1,8 +1,8 @@
 #pragma once
 // The registration points through which the game object reaches the parts
 // that are not built yet: the in-game dialogs, the effects, the
-// free-building manager, the play modes, the characters' looks and the
-// vehicles. A point holds one handler;
+// free-building manager, the play modes and the characters' looks. A
+// point holds one handler;
 // every call names a part ("CDlgItem") and an operation ("show"). An empty
 // point answers nothing and writes one Info line per name and point.
 // Main thread only.
@@ -50,10 +50,8 @@ struct GamePoints {
   GamePoint effects{"GameEffects"};
   GamePoint freeBuilding{"FreeBuilding"};
   GamePoint playModes{"PlayModes"};
-  // The characters' looks (the shown equipment set, the mount model) and
-  // the vehicles' seats.
+  // The characters' looks (the shown equipment set, the mount model).
   GamePoint looks{"CharLooks"};
-  GamePoint vehicles{"Vehicles"};
 };
 
 }  // namespace cvgame::world
