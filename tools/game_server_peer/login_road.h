@@ -84,6 +84,11 @@ enum class WorldScript {
                   // (within 10 of the user) challenges the user to a duel (276 of kind 4;
                   // with othersAppear or showcase); the client's answer (277) is recorded
                   // by field (duel_script.cpp)
+  Vehicle,        // 1197 for the sample's cart beside the spawn point with the other role on
+                  // its back seat, 1203 seating the user on its front seat, the five vehicle
+                  // ability messages for the user's own seat, and 1207 moving the cart 2
+                  // along z (after the client's duel answer with Duel, else at once); the
+                  // client's seat reports are recorded (vehicle_script.cpp)
 };
 
 // The Skills script: the user's learned skills of the list (slot, skill,
@@ -336,6 +341,10 @@ class LoginRoadPeer {
   // The Duel script's challenge: 276 of kind 4 from the other role
   // (duel_script.cpp).
   std::vector<Bytes> duelScriptMessages() const;
+  // The Vehicle script's messages, in order, and the cart's move
+  // (vehicle_script.cpp).
+  std::vector<Bytes> vehicleScriptMessages() const;
+  Bytes cartMove() const;
   std::vector<Bytes> chatBanMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/game/messages/duel_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/pet_messages.h"
@@ -161,6 +162,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Trade: return {encoded(msg::TradeRequest{.requester = kOther})};
     case WorldScript::Team: return {encoded(msg::TeamRequest{.requester = kOther})};
     case WorldScript::Duel: return duelScriptMessages();
+    case WorldScript::Vehicle: return vehicleScriptMessages();
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;
@@ -211,6 +213,9 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
     if (answer.answer == 1) return {encoded(msg::TradeStart{.partner = kOther})};
   }
   if (id == msg::kTeamAnswer && runs(WorldScript::Team)) return teamAnswerReplies(message);
+  // With the duel, the cart moves once the user has answered it.
+  if (id == msg::kDuelAnswer && runs(WorldScript::Vehicle) && runs(WorldScript::Duel))
+    return {cartMove()};
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;

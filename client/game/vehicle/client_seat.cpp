@@ -75,6 +75,8 @@ void ClientSeat::setPassenger(CClientCharBase* passenger) {
   passenger->_mpidVehicle = vehicle_->MPID;
   passenger->_cSeatPos = _cPos;
   vehicle_->refreshToolbarHP();
+  // A vehicle seated here turns this seat's attach bone to its facing.
+  passenger->onMoveVectors(vehicle_->_vDirection, passenger->_vDirection);
   attachWhenReady(*passenger);
 }
 

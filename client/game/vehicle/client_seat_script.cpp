@@ -4,6 +4,7 @@
 #include "client/game/vehicle/client_seat.h"
 #include "client/game/vehicle/vehicle_db.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace cvgame::vehicle {
 namespace {
@@ -21,17 +22,17 @@ client::characters::CClientCharBase* passenger(const ClientSeat& seat) {
 
 void ClientSeat::registerScript() {
   using luabind::class_;
-  luabind::module(
-      LuaManager::getInstance()
-          ->getMainState())[class_<ClientSeat>("ClientSeat")
-                                .def("getSeatInfo", &seatInfo)
-                                .def("isEmpty", &ClientSeat::isEmpty)
-                                .def_readonly("_cPos", &ClientSeat::_cPos)
-                                .def("getPassenger", &passenger)
-                                .def("getSkillLevel", &skillLevel)
-                                .def("getSkillPoints", &ClientSeat::getSkillPoints)
-                                .def("getBonePosition", &ClientSeat::getBonePosition)
-                                .def("getLocalBonePosition", &ClientSeat::getLocalBonePosition)];
+  lua_State* state = LuaManager::getInstance()->getMainState();
+  if (!orvix::script::beginScriptRegistration(state, "ClientSeat")) return;
+  luabind::module(state)[class_<ClientSeat>("ClientSeat")
+                             .def("getSeatInfo", &seatInfo)
+                             .def("isEmpty", &ClientSeat::isEmpty)
+                             .def_readonly("_cPos", &ClientSeat::_cPos)
+                             .def("getPassenger", &passenger)
+                             .def("getSkillLevel", &skillLevel)
+                             .def("getSkillPoints", &ClientSeat::getSkillPoints)
+                             .def("getBonePosition", &ClientSeat::getBonePosition)
+                             .def("getLocalBonePosition", &ClientSeat::getLocalBonePosition)];
 }
 
 }  // namespace cvgame::vehicle

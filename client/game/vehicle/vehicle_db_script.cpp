@@ -3,6 +3,7 @@
 
 #include "client/game/vehicle/vehicle_db.h"
 #include "script/lua_manager.h"
+#include "script/registration_once.h"
 
 namespace cvgame::vehicle {
 namespace {
@@ -20,6 +21,7 @@ int32_t lookId(const ClientVehicleInfo& info) { return info._nLookID; }
 void registerVehicleRecordScripts() {
   using luabind::class_;
   lua_State* state = LuaManager::getInstance()->getMainState();
+  if (!orvix::script::beginScriptRegistration(state, "ClientVehicleInfo")) return;
   // The classes as one parenthesised list, so that the subscript holds a
   // single expression.
   luabind::module(state)[(class_<GuiRect>("GuiRect")

@@ -86,7 +86,7 @@ int CGame::OnA2CVehicleAppear(orvix::netio::NetInfo*, const uint8_t* message, ui
   vehicle->setPosition(vector(record.position));
   vehicle->SetDir(vector(record.direction));
   vehicle->_parentNode = m_lpNodeVehicle;
-  showCharFigure(vehicle, client::characters::ClientCharKind::Npc,
+  showCharFigure(vehicle, client::characters::ClientCharKind::Vehicle,
                  static_cast<uint32_t>(info->_nLookID), nullptr);
   vehicle->setMoveSpeed(record.speed, 1);
   vehicle->setFaction(record.faction);

@@ -29,6 +29,7 @@
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "support/capture_appender.h"
+#include "vehicle_test_scripts.h"
 
 namespace cvgame::vehicle::test {
 
@@ -129,17 +130,7 @@ class SeatOnTestModel : public ClientSeat {
 class SeatFixture : public ::testing::Test {
  protected:
   SeatFixture() {
-    static const bool registered = [] {
-      lua_State* state = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(state);
-      orvix::script::regMathTypes(state);
-      orvix::engine::registerNodeScripts(state);
-      orvix::engine::RegisterCharacterScripts(state);
-      client::characters::regActorLua();
-      client::characters::regCharacterLua();
-      return true;
-    }();
-    (void)registered;
+    RegisterVehicleTestScripts();
     setVehicleWorld(&world_);
     client::characters::setCharacterWorld(&chars_);
     record_._sAttachBone = "seat0";

@@ -13,16 +13,7 @@ namespace {
 
 class SeatScriptTest : public SeatFixture {
  protected:
-  SeatScriptTest() {
-    static const bool registered = [] {
-      zephrin::regVehicleLua();
-      registerVehicleRecordScripts();
-      ClientSeat::registerScript();
-      return true;
-    }();
-    (void)registered;
-    L = LuaManager::getInstance()->getMainState();
-  }
+  SeatScriptTest() { L = LuaManager::getInstance()->getMainState(); }
   ~SeatScriptTest() override {
     run("Vehicle = nil; info = nil; seat = nil; got = nil; refreshed = nil; collectgarbage()");
   }

@@ -25,6 +25,7 @@
 #include "script/lua_manager.h"
 #include "script/math_script.h"
 #include "support/capture_appender.h"
+#include "vehicle_test_scripts.h"
 
 namespace cvgame::vehicle::test {
 
@@ -132,15 +133,7 @@ class VehicleCharTest : public ::testing::Test {
   void SetUp() override {
     L = LuaManager::getInstance()->getCurrentState();
     ASSERT_NE(L, nullptr);
-    static const bool registered = [] {
-      lua_State* main = LuaManager::getInstance()->getMainState();
-      orvix::script::regMathTypes(main);
-      client::characters::regActorLua();
-      client::characters::regCharacterLua();
-      CClientCharVehicle::registerScript();
-      return true;
-    }();
-    (void)registered;
+    RegisterVehicleTestScripts();
     setVehicleWorld(&world_);
     client::characters::setCharacterWorld(&characters_);
     client::characters::setCharKindPoints(&points_);

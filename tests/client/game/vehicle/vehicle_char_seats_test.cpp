@@ -131,7 +131,10 @@ TEST_F(VehicleCharTest, TheLocalPlayerTakesAndLeavesTheVehicleToolBars) {
   CClientCharUser& user = add(std::make_unique<CClientCharUser>(0), 40);
   characters_.user = &user;
   ASSERT_TRUE(v.appendPassenger(&user, 1));
-  EXPECT_EQ(world_.seen, (std::vector<std::string>{"mouse 0 0", "camera 1", "toolbars 1"}));
+  // The seat that takes the local player shows its vehicle's HP on the
+  // vehicle tool bar first.
+  EXPECT_EQ(world_.seen, (std::vector<std::string>{"bar 0 0/10", "clear 1", "clear 2", "mouse 0 0",
+                                                   "camera 1", "toolbars 1"}));
   EXPECT_TRUE(v.isUserRiding());
   EXPECT_TRUE(v.isUserControlled());
   EXPECT_EQ(v.userSeat(), 1);

@@ -22,6 +22,7 @@
 #include "client/scripts/cached_functions.h"
 #include "seating_test_vehicle.h"
 #include "skill_fixture.h"
+#include "zephrin/vehicle_records.h"
 
 namespace cvgame::world::test {
 
@@ -106,6 +107,8 @@ class GameVehicleTest : public SkillGameTest {
   // The script class of vehicles, as the vehicle library registers it
   // (its own registration when it has one).
   void registerVehicleClass() {
+    // The records' classes derive from the game logic's.
+    if (luabind::type(luabind::globals(lua_)["VehicleInfo"]) == LUA_TNIL) zephrin::regVehicleLua();
     CClientCharVehicle::registerScript();
     if (luabind::type(luabind::globals(lua_)["CClientCharVehicle"]) == LUA_TNIL)
       luabind::module(lua_)[luabind::class_<CClientCharVehicle>("CClientCharVehicle")];

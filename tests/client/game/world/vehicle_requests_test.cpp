@@ -116,6 +116,8 @@ TEST_F(GameVehicleTest, RefusedRequestsLogTheirLineAndSendNothing) {
 
 TEST_F(GameVehicleTest, ChangingToTheOwnSeatSendsAndLogsNothing) {
   seat(me_, outer_, 0);
+  // Seating shows the vehicle on the tool bar (a neutral group here).
+  log_.clear();
   game_->requestChangeSeat(0);
   EXPECT_TRUE(connection_.requests.empty());
   EXPECT_TRUE(log_.messages().empty());
