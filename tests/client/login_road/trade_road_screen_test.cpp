@@ -24,9 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The question box's message line: white glyphs between the box's edges,
-// in the rows above its buttons.
-constexpr int kTextRowsAboveButtons = 40;
 // The sample's question without a name (" asks to trade with you.") is
 // about 140 columns wide; with the role's name ("Role 1") in front of it,
 // about 180.
@@ -38,20 +35,6 @@ int WaitBarFill(const PixelAt& pixel) {
   for (int x = kWaitBarStart; x <= kWaitBarEnd; ++x)
     if (NearColour(pixel(x, kWaitBarRow), kWaitBarGold)) last = x;
   return last - kWaitBarStart + 1;
-}
-
-// The columns from the first to the last that hold a near-white pixel of
-// the box's message line; 0 without one.
-int MessageSpan(const PixelAt& pixel, int buttonsRow) {
-  int first = -1, last = -1;
-  for (int x = kBoxLeft; x < kBoxRight; ++x)
-    for (int y = std::max(0, buttonsRow - kTextRowsAboveButtons); y < buttonsRow; ++y)
-      if (NearColour(pixel(x, y), 0xFFFFFF)) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-  return first < 0 ? 0 : last - first + 1;
 }
 
 class TradeRoadOnScreen : public WorldScriptsOnScreen {};

@@ -295,6 +295,23 @@ inline int AnswerButtonsRow(const PixelAt& pixel, int height) {
   return -1;
 }
 
+// The question box's message line: white glyphs between the box's edges,
+// in the rows above its buttons.
+constexpr int kTextRowsAboveButtons = 40;
+// The columns from the first to the last that hold a near-white pixel of
+// the box's message line; 0 without one.
+inline int MessageSpan(const PixelAt& pixel, int buttonsRow) {
+  int first = -1, last = -1;
+  for (int x = kBoxLeft; x < kBoxRight; ++x)
+    for (int y = std::max(0, buttonsRow - kTextRowsAboveButtons); y < buttonsRow; ++y)
+      if (NearColour(pixel(x, y), 0xFFFFFF)) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
 // The second role's figure where it appeared, right of the user's.
 inline std::string RoleAppearedMismatch(const PixelAt& pixel, int height) {
   return FigureShownMismatch(pixel, FigureColumn(kAppearAt[0], kAppearAt[2]), height, true,
