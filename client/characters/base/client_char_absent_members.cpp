@@ -85,11 +85,7 @@ bool continueCosplay(CClientCharBase&) {
 void addCosplay(CClientCharBase&, int) { noteChar("addCosplay", kDisguises); }
 void removeCosplay(CClientCharBase&, int) { noteChar("removeCosplay", kDisguises); }
 
-// Vehicles and the mount.
-luabind::object vehicleSeat(CClientCharBase&) {
-  noteChar("getVehicleSeat", "reading the vehicle seat");
-  return {};
-}
+// The mount.
 bool unMount(CClientCharBase&) {
   noteChar("unMount", "getting off the mount");
   return false;
@@ -144,7 +140,6 @@ constexpr NeutralMember<CharClass> kCharMembers[] = {
     charMember<&continueCosplay>("ClientChar.continueCosplay", "disguises"),
     charMember<&changePeerageIcon>("ClientChar.changePeerageIcon",
                                    "the peerage icon over the head"),
-    charMember<&vehicleSeat>("ClientChar.getVehicleSeat", "vehicles"),
     charMember<&setModel>("ClientChar.SetModel", "model replacement"),
     charMember<&playHitModelEffect>("ClientChar.playHitModelEffect", "the model's hit effect"),
     charMember<&setBoneRotateDir>("ClientChar.setBoneRotateDir",

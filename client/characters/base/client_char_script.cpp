@@ -23,6 +23,7 @@
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_monster.h"
+#include "client/characters/vehicle_seat_script.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/math/vector4f.h"
@@ -39,6 +40,11 @@ namespace {
 using orvix::kernel::bxMPID;
 using orvix::math::Vector3f;
 using orvix::math::Vector4i;
+
+// The seat the character sits on, as the seats' script class shows it.
+luabind::object vehicleSeat(lua_State* L, CClientCharBase& character) {
+  return vehicleSeatObject(L, character.getVehicleSeat());
+}
 
 // Identity. "Ptr" is the creation index: one value per character for as
 // long as the process runs, and no address leaves the process.
@@ -465,6 +471,7 @@ luabind::scope clientCharScope() {
       .property("_cSeatPos", &seatPos, &setSeatPos)
       .def("getVehicle", &CClientCharBase::getVehicle)
       .def("getRootVehicle", &CClientCharBase::getRootVehicle)
+      .def("getVehicleSeat", &vehicleSeat)
       .property("_MoveTowards", &moveTowards, &setMoveTowards)
       .property("_TurnTowards", &turnTowards, &setTurnTowards)
       .def_readwrite("_nJumpFlag", &CClientCharBase::_nJumpFlag)

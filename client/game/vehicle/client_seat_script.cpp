@@ -1,6 +1,7 @@
 // The script class "ClientSeat".
 #include <luabind/luabind.hpp>
 
+#include "client/characters/vehicle_seat_script.h"
 #include "client/game/vehicle/client_seat.h"
 #include "client/game/vehicle/vehicle_db.h"
 #include "script/lua_manager.h"
@@ -24,6 +25,12 @@ void ClientSeat::registerScript() {
   using luabind::class_;
   lua_State* state = LuaManager::getInstance()->getMainState();
   if (!orvix::script::beginScriptRegistration(state, "ClientSeat")) return;
+  // A character's "getVehicleSeat" shows its seat through this class.
+  client::characters::setVehicleSeatObjectMaker(
+      [](lua_State* L, client::characters::VehicleSeat& seat) {
+        auto* ours = dynamic_cast<ClientSeat*>(&seat);
+        return ours != nullptr ? luabind::object(L, ours) : luabind::object();
+      });
   luabind::module(state)[class_<ClientSeat>("ClientSeat")
                              .def("getSeatInfo", &seatInfo)
                              .def("isEmpty", &ClientSeat::isEmpty)

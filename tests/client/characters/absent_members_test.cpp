@@ -68,7 +68,6 @@ TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
        "0"},
       {"ClientChar", "AddEffectText", "c:AddEffectText('-12', 4294967295, 2)", "nothing"},
       {"ClientChar", "changePeerageIcon", "c:changePeerageIcon(5)", "nothing"},
-      {"ClientChar", "getVehicleSeat", "c:getVehicleSeat()", "nil"},
       // The local player has the character's members too.
       {"ClientChar", "unMount", "u:unMount()", "false"},
       {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},

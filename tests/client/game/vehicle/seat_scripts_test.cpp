@@ -4,6 +4,7 @@
 // seat lets through by their kinds in the ability cache.
 #include <luabind/luabind.hpp>
 
+#include "client/characters/vehicle_seat_script.h"
 #include "seat_fixture.h"
 #include "zephrin/ability_cache.h"
 #include "zephrin/vehicle_records.h"
@@ -47,6 +48,19 @@ TEST_F(SeatScriptTest, TheRecordsAndTheSeatShowTheirProperties) {
       "  seat:getSkillLevel(-1), tostring(seat:isEmpty()), seat:getSeatInfo()._sAttachBone}, ' "
       "')"));
   EXPECT_EQ(got<std::string>(), "5 wood 1 2 0 gunner seat0 true 300 nil 2 5 0 true seat0");
+}
+
+// A character's "getVehicleSeat" gives its seat as this class, and nil to
+// a character that sits on none.
+TEST_F(SeatScriptTest, ACharactersSeatShowsThroughTheSeatsClass) {
+  luabind::globals(L)["seat"] = client::characters::vehicleSeatObject(L, seat_.get());
+  luabind::globals(L)["none"] = client::characters::vehicleSeatObject(L, nullptr);
+  luabind::globals(L)["rider"] = static_cast<CClientCharBase*>(other_.get());
+  ASSERT_TRUE(
+      run("got = table.concat({seat._cPos, tostring(seat:isEmpty()), tostring(none),\n"
+          "  tostring(rider:getVehicleSeat())}, ' ')"));
+  EXPECT_EQ(got<std::string>(), "2 true nil nil");
+  run("seat = nil; none = nil; rider = nil");
 }
 
 TEST_F(SeatScriptTest, TheLocalPlayerSittingDownRefreshesTheOutline) {
