@@ -166,6 +166,9 @@ class ClientKindPoints : public client::characters::CharKindPoints {
   uint8_t skillRadius(int32_t skill, int32_t level) override {
     return BookSkillRadius(skill, level);
   }
+  const cvdata::SkillInfoClient* skillRecord(int32_t skill, int32_t level) override {
+    return BookSkillInfo(skill, level);
+  }
   void setModelVariant(CClientCharBase& character, int32_t variant) override {
     if (auto* player = dynamic_cast<orvix::engine::CharacterPlayer*>(character._model.get()))
       player->setModelVariant(variant);

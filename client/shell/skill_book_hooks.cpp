@@ -83,6 +83,10 @@ uint8_t BookSkillRadius(int32_t skill, int32_t level) {
   return record != nullptr ? record->_cRange : 0;
 }
 
+const cvdata::SkillInfoClient* BookSkillInfo(int32_t skill, int32_t level) {
+  return bookRecord(skill, level);
+}
+
 bool BookHasSkillRecord(uint16_t skill, uint8_t level) {
   return bookRecord(skill, level) != nullptr;
 }

@@ -111,6 +111,10 @@ uint8_t CharKindPoints::skillRadius(int32_t, int32_t) {
   noteUnansweredKindPoint("skillRadius");
   return 0;
 }
+const cvdata::SkillInfoClient* CharKindPoints::skillRecord(int32_t, int32_t) {
+  noteUnansweredKindPoint("skillRecord");
+  return nullptr;
+}
 void CharKindPoints::beginRegionSelect(int32_t, uint32_t, uint32_t, uint8_t, int32_t, int32_t) {
   noteUnansweredKindPoint("beginRegionSelect");
 }

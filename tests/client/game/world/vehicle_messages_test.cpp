@@ -134,6 +134,24 @@ TEST_F(GameVehicleTest, TheSeatsFindTheirRidersThroughTheGameWhileItLives) {
   EXPECT_EQ(cvgame::vehicle::vehicleWorld().lookupChar(8, bxMPID{600, 8}), nullptr);
 }
 
+// The seats ask the game for its positive axis, the running selection's
+// key, the seat camera and the clock, which runs forward.
+TEST_F(GameVehicleTest, TheSeatsReadTheGamesAxisSelectionCameraAndClock) {
+  cvgame::vehicle::VehicleWorld& world = cvgame::vehicle::vehicleWorld();
+  game_->setPositiveAxis(cvgame::world::POSITIVE_AXIS_OX);
+  EXPECT_EQ(world.axisMode(), 3);
+  game_->m_regionSelection.skillKey = 0x00640002;
+  EXPECT_EQ(world.regionSelectKey(), 0x00640002u);
+  world.setSeatCamera(true);
+  EXPECT_EQ(game_->m_bSeatCamera, 1);
+  world.setSeatCamera(false);
+  EXPECT_EQ(game_->m_bSeatCamera, 0);
+  EXPECT_FALSE(world.isHiddenInLevelLists(*outer_));
+  const float first = world.gameTime();
+  EXPECT_GE(first, 0.0f);
+  EXPECT_GE(world.gameTime(), first);
+}
+
 TEST_F(GameVehicleTest, TheAppearanceTellsTheScriptsOfThePassengersInView) {
   player("ann", 5);
   player("bob", 6);

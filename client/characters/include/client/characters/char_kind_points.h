@@ -13,6 +13,9 @@
 
 #include "orvix/kernel/bx_mpid.h"
 
+namespace cvdata {
+struct SkillInfoClient;
+}
 namespace zephrin {
 struct TitleInfo;
 }
@@ -92,6 +95,8 @@ class CharKindPoints {
   virtual int32_t getSkillNeedTarget(int32_t skill, int32_t level);
   virtual bool skillConditionPasses(CClientCharBase& caster, int32_t skill, int32_t level);
   virtual uint8_t skillRadius(int32_t skill, int32_t level);
+  // The skill book's record of the skill at the level; null without one.
+  virtual const cvdata::SkillInfoClient* skillRecord(int32_t skill, int32_t level);
   // The world's area selection: started with its kind, key, parameter,
   // radius, caster code and selection type (the skill's need of a target),
   // and the mouse operation running (28 while one is).

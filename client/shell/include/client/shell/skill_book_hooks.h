@@ -11,6 +11,9 @@
 
 #include "client/characters/user_dialogs.h"
 
+namespace cvdata {
+struct SkillInfoClient;
+}
 namespace client::characters {
 class CClientCharBase;
 }
@@ -26,6 +29,9 @@ bool BookSkillConditionPasses(client::characters::CClientCharBase& caster, int32
                               int32_t level);
 // The range byte of the skill's record; 0 without one.
 uint8_t BookSkillRadius(int32_t skill, int32_t level);
+// The book's record of the skill at the level; null for an id or level out
+// of range and for a skill the book has no record of.
+const cvdata::SkillInfoClient* BookSkillInfo(int32_t skill, int32_t level);
 // Whether the book's table holds a record of the skill at the level.
 bool BookHasSkillRecord(uint16_t skill, uint8_t level);
 // Whether the player has learned the skill up to the level.

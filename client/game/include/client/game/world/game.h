@@ -597,6 +597,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   int OnA2CSeatSkillPointInfo(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnA2CSeatSkillPoint(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnA2CSeatSkillPoints(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The seat camera: set while the local player sits on a seat whose
+  // record names a camera bone.
+  uint8_t m_bSeatCamera = 0;
   // ---- end of vehicles and seats ----
 
   // ---- vehicle motion, bone rotations and abilities
