@@ -4,15 +4,15 @@
 // the vehicle dialog's refresh. Inside a script call scope only.
 #include <lua.h>
 
+#include "client/scripts/table_function.h"
+
 namespace client::characters {
 class CClientCharBase;
 }
 
 namespace cvgame::vehicle {
 
-// Pushes table.function; false (stack as found) when the global is not a
-// table or the entry not a function.
-bool pushTableFunction(lua_State* L, const char* table, const char* function);
+using client::scripts::pushTableFunction;
 // The character's script value; nil without a character.
 void pushUnit(lua_State* L, const client::characters::CClientCharBase* character);
 // Calls the pushed function; a failure raises for the scope to log.

@@ -7,6 +7,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/scripts/blacklist.h"
 #include "client/scripts/cached_functions.h"
+#include "client/scripts/table_function.h"
 #include "script/script_call.h"
 
 namespace cvgame::world {
@@ -31,18 +32,7 @@ bool pushScriptFunction(lua_State* L, const char* dotted) {
 }
 
 bool pushTableFunction(lua_State* L, const char* table, const char* function) {
-  lua_getfield(L, LUA_GLOBALSINDEX, table);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    return false;
-  }
-  lua_getfield(L, -1, function);
-  lua_remove(L, -2);
-  if (!lua_isfunction(L, -1)) {
-    lua_pop(L, 1);
-    return false;
-  }
-  return true;
+  return client::scripts::pushTableFunction(L, table, function);
 }
 
 bool pushGlobalFunction(lua_State* L, const char* name) {
