@@ -110,8 +110,7 @@ bool CClientCharVehicle::update(float dt, int32_t a, int32_t b) {
       passenger->update(dt, a, b);
   }
   // A copy: an update may change who stands aboard.
-  const std::set<CClientCharBase*> aboard = aboard_;
-  for (CClientCharBase* character : aboard)
+  for (CClientCharBase* character : aboard())
     if (character->getType() == client::characters::CHARTYPE_VEHICLE) character->update(dt, a, b);
   --g_updateDepth;
   return true;

@@ -334,5 +334,28 @@ TEST_F(VehicleCharTest, StopMoveDropsThePathOnlyWhileMoving) {
   EXPECT_FALSE(v._bMoving);
 }
 
+// A character that leaves the world while aboard is forgotten by the
+// vehicle: the update, the count and the list never reach it.
+TEST_F(VehicleCharTest, ACharacterThatLeavesTheWorldWhileAboardIsDropped) {
+  VehicleCharRecords records(1, 1);
+  records.vehicle._cMoveAboard = 1;
+  CClientCharVehicle& v = vehicle(records, 600);
+  auto leaving = std::make_unique<CClientCharPlayer>(0);
+  CClientCharPlayer* gone = leaving.get();
+  add(std::move(leaving), 41);
+  ASSERT_TRUE(v.appendPassengerAboard(gone));
+  EXPECT_TRUE(v.isAboardFull(false));
+  world_.chars.erase({static_cast<uint32_t>(gone->getType()), gone->MPID.value()});
+  characters_.chars.erase(gone->MPID.value());
+  std::erase_if(owned_, [&](const auto& owned) { return owned.get() == gone; });
+  v.update(0.0f, 0, 0);
+  v.updateMove(0.1f);
+  EXPECT_FALSE(v.isAboardFull(false));
+  EXPECT_TRUE(v.aboard().empty());
+  CClientCharPlayer& next = add(std::make_unique<CClientCharPlayer>(0), 42);
+  EXPECT_TRUE(v.appendPassengerAboard(&next));
+  EXPECT_EQ(v.aboard(), std::vector<CClientCharBase*>{&next});
+}
+
 }  // namespace
 }  // namespace cvgame::vehicle::test
