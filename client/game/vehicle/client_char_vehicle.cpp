@@ -51,6 +51,8 @@ CClientCharVehicle::~CClientCharVehicle() {
 
 void CClientCharVehicle::initialize(ClientVehicleInfo* info) {
   info_ = info;
+  // The passengers of the seats that go are let go, links undone.
+  for (auto& seat : seats_) seat->setPassenger(nullptr);
   seats_.clear();
   if (info == nullptr) {
     orvix::kernel::LogError("[CClientCharVehicle::initialize]: no vehicle record \r\n");

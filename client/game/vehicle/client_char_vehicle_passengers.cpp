@@ -167,6 +167,15 @@ bool CClientCharVehicle::removePassenger(CClientCharBase* passenger, bool jumpDo
 }
 
 bool CClientCharVehicle::changePassengerSeat(CClientCharBase* passenger, uint8_t seatIndex) {
+  // A change that cannot seat the passenger refuses before it stands up.
+  ClientSeat* target = getSeat(seatIndex);
+  if (passenger == nullptr || findPassengerSeat(passenger) == nullptr || target == nullptr ||
+      (!target->isEmpty() && target->getPassenger() != passenger)) {
+    orvix::kernel::LogError(
+        "[CClientCharVehicle::changePassengerSeat]: cSeatPos<%d> refused! pPassenger: %s \r\n",
+        seatIndex, nameOf(passenger));
+    return false;
+  }
   removePassenger(passenger, true);
   appendPassenger(passenger, seatIndex);
   vehicleWorld().resetVehicleActionBar();

@@ -357,5 +357,46 @@ TEST_F(VehicleCharTest, ACharacterThatLeavesTheWorldWhileAboardIsDropped) {
   EXPECT_EQ(v.aboard(), std::vector<CClientCharBase*>{&next});
 }
 
+// A change to a seat that is missing or taken refuses before the
+// passenger stands up from its own.
+TEST_F(VehicleCharTest, ASeatChangeThatCannotSeatThePassengerKeepsItsSeat) {
+  VehicleCharRecords records(1, 2);
+  CClientCharVehicle& v = vehicle(records, 600);
+  CClientCharPlayer& p = add(std::make_unique<CClientCharPlayer>(0), 41);
+  CClientCharPlayer& q = add(std::make_unique<CClientCharPlayer>(0), 42);
+  CClientCharPlayer& outside = add(std::make_unique<CClientCharPlayer>(0), 43);
+  ASSERT_TRUE(v.appendPassenger(&p, 0));
+  ASSERT_TRUE(v.appendPassenger(&q, 1));
+  struct Case {
+    CClientCharPlayer* who;
+    uint8_t seat;
+  } cases[] = {{&p, 1}, {&p, 7}, {&outside, 1}};
+  for (const Case& k : cases) {
+    log_.clear();
+    EXPECT_FALSE(v.changePassengerSeat(k.who, k.seat)) << int(k.seat);
+    EXPECT_EQ(errorLinesWith("changePassengerSeat"), 1);
+    EXPECT_EQ(v.getSeat(0)->getPassenger(), &p);
+    EXPECT_EQ(v.getSeat(1)->getPassenger(), &q);
+    EXPECT_EQ(p._cSeatPos, 0);
+    EXPECT_EQ(p._mpidVehicle, v.MPID);
+    EXPECT_EQ(outside._mpidVehicle, bxMPID{});
+  }
+}
+
+// A vehicle given its record again lets the passengers of its old seats
+// go rather than leave them pointing at seats that are gone.
+TEST_F(VehicleCharTest, InitialisingAgainLetsTheOldSeatsPassengersGo) {
+  VehicleCharRecords records(1, 2);
+  CClientCharVehicle& v = vehicle(records, 600);
+  CClientCharPlayer& p = add(std::make_unique<CClientCharPlayer>(0), 41);
+  ASSERT_TRUE(v.appendPassenger(&p, 1));
+  VehicleCharRecords fewer(1, 1);
+  v.initialize(&fewer.vehicle);
+  EXPECT_EQ(p._mpidVehicle, bxMPID{});
+  EXPECT_EQ(p._cSeatPos, kNoSeat);
+  EXPECT_EQ(p.getVehicleSeat(), nullptr);
+  EXPECT_TRUE(v.getSeat(0)->isEmpty());
+}
+
 }  // namespace
 }  // namespace cvgame::vehicle::test
