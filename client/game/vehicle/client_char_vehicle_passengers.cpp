@@ -100,6 +100,7 @@ bool CClientCharVehicle::appendPassenger(CClientCharBase* passenger, uint8_t sea
         "[CClientCharVehicle::appendPassenger]: seat not empty! cSeatPos<%d> \r\n", seatIndex);
     return false;
   }
+  leavePreviousPlace(*passenger);
   CClientCharUser* user = localUser(passenger);
   if (user != nullptr && user->getActorMove() != nullptr)
     user->getActorMove()->removeAllMoveStates(false);
@@ -200,6 +201,7 @@ void CClientCharVehicle::removeAllPassengersWithin(bool place, int depth) {
 
 bool CClientCharVehicle::appendPassengerAboard(CClientCharBase* passenger) {
   if (refusesCycle(passenger, "appendPassengerAboard")) return false;
+  leavePreviousPlace(*passenger);
   const AboardRider rider{static_cast<uint32_t>(passenger->getType()), passenger->MPID};
   if (std::find(aboard_.begin(), aboard_.end(), rider) == aboard_.end()) aboard_.push_back(rider);
   passenger->_mpidVehicle = MPID;
@@ -216,6 +218,15 @@ bool CClientCharVehicle::appendPassengerAboard(CClientCharBase* passenger) {
     passenger->_vSeatDir = direction;
   }
   return true;
+}
+
+void CClientCharVehicle::leavePreviousPlace(CClientCharBase& passenger) {
+  CClientCharVehicle* from = asVehicle(passenger.getVehicle());
+  if (from == nullptr) return;
+  if (ClientSeat* seat = from->findPassengerSeat(&passenger))
+    seat->setPassenger(nullptr);
+  else
+    from->removePassengerAboard(&passenger);
 }
 
 std::vector<CClientCharBase*> CClientCharVehicle::aboard() {

@@ -398,5 +398,31 @@ TEST_F(VehicleCharTest, InitialisingAgainLetsTheOldSeatsPassengersGo) {
   EXPECT_TRUE(v.getSeat(0)->isEmpty());
 }
 
+// A character takes one place at a time: a seat or a place aboard taken
+// elsewhere no longer holds it.
+TEST_F(VehicleCharTest, TakingAPlaceLeavesTheSeatOrDeckHeldBefore) {
+  VehicleCharRecords records(1, 2);
+  records.vehicle._cMoveAboard = 255;
+  CClientCharVehicle& a = vehicle(records, 600);
+  CClientCharVehicle& b = vehicle(records, 601);
+  CClientCharPlayer& p = add(std::make_unique<CClientCharPlayer>(0), 41);
+  ASSERT_TRUE(a.appendPassenger(&p, 0));
+  ASSERT_TRUE(b.appendPassenger(&p, 1));
+  EXPECT_TRUE(a.getSeat(0)->isEmpty());
+  EXPECT_EQ(b.findPassengerSeat(&p), b.getSeat(1));
+  ASSERT_TRUE(a.appendPassengerAboard(&p));
+  EXPECT_TRUE(b.getSeat(1)->isEmpty());
+  EXPECT_EQ(p._cSeatPos, kNoSeat);
+  ASSERT_TRUE(b.appendPassengerAboard(&p));
+  EXPECT_TRUE(a.aboard().empty());
+  ASSERT_TRUE(b.appendPassenger(&p, 0));
+  EXPECT_TRUE(b.aboard().empty());
+  EXPECT_EQ(p._mpidVehicle, b.MPID);
+  EXPECT_EQ(p._cSeatPos, 0);
+  // A refused seat leaves the passenger where it was.
+  EXPECT_FALSE(a.appendPassenger(&p, 9));
+  EXPECT_EQ(b.findPassengerSeat(&p), b.getSeat(0));
+}
+
 }  // namespace
 }  // namespace cvgame::vehicle::test

@@ -190,6 +190,9 @@ class CClientCharVehicle : public client::characters::CClientCharBase {
   // the operation.
   bool refusesCycle(client::characters::CClientCharBase* passenger, const char* operation);
   void updateAboard();
+  // A passenger taking a place here leaves the seat or the place aboard it
+  // holds elsewhere, so that no other place still holds it.
+  void leavePreviousPlace(client::characters::CClientCharBase& passenger);
 
   ClientVehicleInfo* info_ = nullptr;
   zephrin::VehicleAttribute attribute_;
