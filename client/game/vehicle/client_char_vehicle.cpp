@@ -51,6 +51,8 @@ CClientCharVehicle::~CClientCharVehicle() {
 
 void CClientCharVehicle::initialize(ClientVehicleInfo* info) {
   info_ = info;
+  // The passengers of the seats that go are let go, links undone.
+  for (auto& seat : seats_) seat->setPassenger(nullptr);
   seats_.clear();
   if (info == nullptr) {
     orvix::kernel::LogError("[CClientCharVehicle::initialize]: no vehicle record \r\n");
@@ -110,8 +112,7 @@ bool CClientCharVehicle::update(float dt, int32_t a, int32_t b) {
       passenger->update(dt, a, b);
   }
   // A copy: an update may change who stands aboard.
-  const std::set<CClientCharBase*> aboard = aboard_;
-  for (CClientCharBase* character : aboard)
+  for (CClientCharBase* character : aboard())
     if (character->getType() == client::characters::CHARTYPE_VEHICLE) character->update(dt, a, b);
   --g_updateDepth;
   return true;

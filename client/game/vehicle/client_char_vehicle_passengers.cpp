@@ -4,6 +4,8 @@
 // vehicle tool bar's HP bars.
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
+
 #include "client/characters/actor_move.h"
 #include "client/characters/char_kind_points.h"
 #include "client/characters/character_world.h"
@@ -98,6 +100,7 @@ bool CClientCharVehicle::appendPassenger(CClientCharBase* passenger, uint8_t sea
         "[CClientCharVehicle::appendPassenger]: seat not empty! cSeatPos<%d> \r\n", seatIndex);
     return false;
   }
+  leavePreviousPlace(*passenger);
   CClientCharUser* user = localUser(passenger);
   if (user != nullptr && user->getActorMove() != nullptr)
     user->getActorMove()->removeAllMoveStates(false);
@@ -165,6 +168,15 @@ bool CClientCharVehicle::removePassenger(CClientCharBase* passenger, bool jumpDo
 }
 
 bool CClientCharVehicle::changePassengerSeat(CClientCharBase* passenger, uint8_t seatIndex) {
+  // A change that cannot seat the passenger refuses before it stands up.
+  ClientSeat* target = getSeat(seatIndex);
+  if (passenger == nullptr || findPassengerSeat(passenger) == nullptr || target == nullptr ||
+      (!target->isEmpty() && target->getPassenger() != passenger)) {
+    orvix::kernel::LogError(
+        "[CClientCharVehicle::changePassengerSeat]: cSeatPos<%d> refused! pPassenger: %s \r\n",
+        seatIndex, nameOf(passenger));
+    return false;
+  }
   removePassenger(passenger, true);
   appendPassenger(passenger, seatIndex);
   vehicleWorld().resetVehicleActionBar();
@@ -189,7 +201,9 @@ void CClientCharVehicle::removeAllPassengersWithin(bool place, int depth) {
 
 bool CClientCharVehicle::appendPassengerAboard(CClientCharBase* passenger) {
   if (refusesCycle(passenger, "appendPassengerAboard")) return false;
-  aboard_.insert(passenger);
+  leavePreviousPlace(*passenger);
+  const AboardRider rider{static_cast<uint32_t>(passenger->getType()), passenger->MPID};
+  if (std::find(aboard_.begin(), aboard_.end(), rider) == aboard_.end()) aboard_.push_back(rider);
   passenger->_mpidVehicle = MPID;
   passenger->_cSeatPos = kNoSeat;
   orvix::utils::AutoRef<orvix::engine::Ntransform> transform;
@@ -206,19 +220,43 @@ bool CClientCharVehicle::appendPassengerAboard(CClientCharBase* passenger) {
   return true;
 }
 
+void CClientCharVehicle::leavePreviousPlace(CClientCharBase& passenger) {
+  CClientCharVehicle* from = asVehicle(passenger.getVehicle());
+  if (from == nullptr) return;
+  if (ClientSeat* seat = from->findPassengerSeat(&passenger))
+    seat->setPassenger(nullptr);
+  else
+    from->removePassengerAboard(&passenger);
+}
+
+std::vector<CClientCharBase*> CClientCharVehicle::aboard() {
+  std::vector<CClientCharBase*> found;
+  VehicleWorld& world = vehicleWorld();
+  std::erase_if(aboard_, [&](const AboardRider& rider) {
+    CClientCharBase* character = world.lookupChar(rider.type, rider.id);
+    if (character == nullptr) return true;
+    found.push_back(character);
+    return false;
+  });
+  return found;
+}
+
 bool CClientCharVehicle::removePassengerAboard(CClientCharBase* passenger) {
-  if (aboard_.erase(passenger) == 0) return false;
+  if (passenger == nullptr) return false;
+  const AboardRider rider{static_cast<uint32_t>(passenger->getType()), passenger->MPID};
+  if (std::erase(aboard_, rider) == 0) return false;
   passenger->_mpidVehicle = {};
   return true;
 }
 
 void CClientCharVehicle::removeAllPassengersAboard() {
-  for (CClientCharBase* character : aboard_) character->_mpidVehicle = {};
+  for (CClientCharBase* character : aboard())
+    if (character->_mpidVehicle == MPID) character->_mpidVehicle = {};
   aboard_.clear();
 }
 
 void CClientCharVehicle::updateAboard() {
-  if (aboard_.empty()) return;
+  if (aboard().empty()) return;
   orvix::utils::AutoRef<orvix::engine::Ntransform> transform;
   if (!getCharacter(transform) || !transform) return;
   const Matrix44f& world = transform->getWorldMatrix();
@@ -226,8 +264,7 @@ void CClientCharVehicle::updateAboard() {
       zephrin::LuaAbilityCommon::getInstance().abilityName2ID("RunWithVehicle");
   CClientCharBase* user = characterWorld().GetUser();
   // A copy: an ability may change who stands aboard.
-  const std::set<CClientCharBase*> aboard = aboard_;
-  for (CClientCharBase* character : aboard) {
+  for (CClientCharBase* character : aboard()) {
     Vector3f position;
     Matrix44f::TransformPoint(position, world, character->_vSeatOffset);
     character->setPositionDirectly(position);
@@ -241,7 +278,7 @@ void CClientCharVehicle::updateAboard() {
 bool CClientCharVehicle::isAboardFull(bool showHint) {
   if (info_ != nullptr && info_->_cMoveAboard == 255) return false;
   const size_t most = info_ != nullptr ? info_->_cMoveAboard : 0;
-  if (aboard_.size() < most) return false;
+  if (aboard().size() < most) return false;
   if (showHint)
     client::characters::charKindPoints().showStringHint("VEHICLE_ERROR_ABOARD_FULL", "");
   return true;

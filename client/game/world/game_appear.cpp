@@ -286,6 +286,7 @@ int CGame::OnA2COtherPlayerDisappear(orvix::netio::NetInfo*, const uint8_t* mess
     services_.points->dialogs.call("CDlgStallBuy", "hideFor", databaseId);
     services_.points->dialogs.call("CDlgInfoCard", "hideFor", databaseId);
   }
+  leaveVehicle(*player);
   removeFromFadeIn(player);
   addDisappearChar(player);
   m_mapPlayer.erase(id);

@@ -133,6 +133,8 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   }
   m_listFadeOut.clear();
   user->StopMove();
+  // The user stays; the vehicles it rode go with the rest.
+  leaveVehicle(*user);
   // Every character but the user.
   m_mapPlayer.erase(user->getMPID());
   deleteAll(m_mapPlayer);

@@ -48,6 +48,7 @@ void CGame::removeNpcLike(CClientCharBase* character, CharMap<CClientCharBase>& 
   if (m_pHilightChar == character) m_pHilightChar = nullptr;
   if (services_.points != nullptr)
     services_.points->dialogs.call("CDlgSmallMap", "removeDot", character->MPID.key);
+  leaveVehicle(*character);
   removeFromFadeIn(character);
   map.erase(character->MPID);
   addDisappearChar(character);
@@ -86,6 +87,7 @@ int CGame::OnA2CMercenaryDisappear(orvix::netio::NetInfo*, const uint8_t* messag
   if (auto* kind = dynamic_cast<CClientCharMercenary*>(mercenary))
     if (auto* master = dynamic_cast<CClientCharPlayer*>(kind->getMaster()))
       master->setMercenary(nullptr);
+  leaveVehicle(*mercenary);
   removeFromFadeIn(mercenary);
   m_mapMercenary.erase(found);
   addDisappearChar(mercenary);
@@ -109,6 +111,8 @@ void CGame::npcToCorpse(CClientCharBase* npc, const bxMPID& corpseId) {
     points->dialogs.call("CDlgSmallMap", "removeDot", npc->MPID.key);
     points->dialogs.call("MoveEventTriggers", "npcDisappear", npc->MPID.key);
   }
+  // The corpse's new type and id would leave the seat holding nobody.
+  leaveVehicle(*npc);
   const bxMPID npcId = npc->MPID;
   m_mapNPC.erase(npcId);
   // The user's target follows the NPC's own id until the corpse takes it.

@@ -20,6 +20,13 @@ namespace {
 
 Vector3f vector(const float (&values)[3]) { return Vector3f(values[0], values[1], values[2]); }
 
+// The seat a relayed ability came from: the vehicle's acting seat and its
+// driving seat, which the local player's synchronisation follows.
+void actedFrom(CClientCharVehicle& vehicle, uint8_t seat) {
+  vehicle.setActingSeat(seat);
+  vehicle.setDrivingSeat(seat);
+}
+
 // The vehicle a relayed ability drives: null when it is not in view or
 // when the local player sits on the message's seat (whose acting seat is
 // then set).
@@ -28,7 +35,7 @@ CClientCharVehicle* drivenVehicle(const CGame& game, const cvgame::msg::Mpid& wi
   if (vehicle == nullptr) return nullptr;
   const CClientCharUser* user = game.getUser();
   if (userRides(user, *vehicle) && user->_cSeatPos == seat) {
-    vehicle->setActingSeat(seat);
+    actedFrom(*vehicle, seat);
     return nullptr;
   }
   return vehicle;
@@ -59,7 +66,7 @@ int CGame::onVehicleAbilityUse(orvix::netio::NetInfo*, const uint8_t* message, u
   if (client::characters::SynchronizeManager* sync = moveSync(*vehicle); sync != nullptr)
     sync->synStop(vector(use.position), use.ability, vector(use.target));
   if (!abilities.isInAbilityCache(ability)) vehicle->abilityForceUse(ability);
-  vehicle->setActingSeat(use.seat);
+  actedFrom(*vehicle, use.seat);
   return 0;
 }
 
@@ -74,7 +81,7 @@ int CGame::onVehicleAbilityUseRun(orvix::netio::NetInfo*, const uint8_t* message
   if (vehicle == nullptr) return 0;
   if (client::characters::SynchronizeManager* sync = moveSync(*vehicle); sync != nullptr)
     sync->synRun(vector(run.position), run.stamp, vector(run.direction), run.speed);
-  vehicle->setActingSeat(run.seat);
+  actedFrom(*vehicle, run.seat);
   return 0;
 }
 
@@ -89,7 +96,7 @@ int CGame::onVehicleAbilityUseRunToPos(orvix::netio::NetInfo*, const uint8_t* me
   if (vehicle == nullptr) return 0;
   if (client::characters::SynchronizeManager* sync = moveSync(*vehicle); sync != nullptr)
     sync->synRunToPos(vector(run.position), run.stamp, vector(run.destination));
-  vehicle->setActingSeat(run.seat);
+  actedFrom(*vehicle, run.seat);
   return 0;
 }
 
@@ -105,7 +112,7 @@ int CGame::onVehicleAbilityUseTurnToDir(orvix::netio::NetInfo*, const uint8_t* m
   if (vehicle == nullptr) return 0;
   if (client::characters::SynchronizeManager* sync = moveSync(*vehicle); sync != nullptr)
     sync->synTurnToDir(vector(turn.position), turn.stamp, vector(turn.direction), turn.turn);
-  vehicle->setActingSeat(turn.seat);
+  actedFrom(*vehicle, turn.seat);
   return 0;
 }
 
@@ -121,7 +128,7 @@ int CGame::onVehicleAbilityUseJump(orvix::netio::NetInfo*, const uint8_t* messag
   acceptUseJump(*vehicle, jump.ability, jump.first, jump.second, jump.position);
   vehicle->SetDir(vector(jump.direction));
   vehicle->abilityForceUse(static_cast<int32_t>(jump.ability));
-  vehicle->setActingSeat(jump.seat);
+  actedFrom(*vehicle, jump.seat);
   return 0;
 }
 

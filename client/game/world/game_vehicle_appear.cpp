@@ -164,6 +164,8 @@ void CGame::removeVehicle(const bxMPID& id, int depth) {
   if (m_pHilightChar == vehicle) m_pHilightChar = nullptr;
   dialogPort().removeSmallMapDot(id);
   vehicle->removeAllPassengers(false);
+  vehicle->removeAllPassengersAboard();
+  leaveVehicle(*vehicle);
   removeFromFadeIn(vehicle);
   m_mapVehicle.erase(id);
   addDisappearChar(vehicle);

@@ -51,6 +51,17 @@ CClientCharVehicle* CGame::findVehicleByDBID(uint32_t databaseId) const {
   return nullptr;
 }
 
+void CGame::leaveVehicle(CClientCharBase& character) {
+  if (character._mpidVehicle == bxMPID{}) return;
+  if (CClientCharVehicle* vehicle = vehicleOf(character._mpidVehicle)) {
+    ClientSeat* seat = vehicle->getSeat(character._cSeatPos);
+    if (seat != nullptr && seat->getPassenger() == &character) seat->setPassenger(nullptr);
+    vehicle->removePassengerAboard(&character);
+  }
+  character._mpidVehicle = {};
+  character._cSeatPos = client::characters::kNoSeat;
+}
+
 void CGame::updateSeatToolbars() {
   dialogPort().showVehicleToolbar(m_pUser != nullptr && m_pUser->getVehicleSeat() != nullptr);
 }

@@ -334,5 +334,95 @@ TEST_F(VehicleCharTest, StopMoveDropsThePathOnlyWhileMoving) {
   EXPECT_FALSE(v._bMoving);
 }
 
+// A character that leaves the world while aboard is forgotten by the
+// vehicle: the update, the count and the list never reach it.
+TEST_F(VehicleCharTest, ACharacterThatLeavesTheWorldWhileAboardIsDropped) {
+  VehicleCharRecords records(1, 1);
+  records.vehicle._cMoveAboard = 1;
+  CClientCharVehicle& v = vehicle(records, 600);
+  auto leaving = std::make_unique<CClientCharPlayer>(0);
+  CClientCharPlayer* gone = leaving.get();
+  add(std::move(leaving), 41);
+  ASSERT_TRUE(v.appendPassengerAboard(gone));
+  EXPECT_TRUE(v.isAboardFull(false));
+  world_.chars.erase({static_cast<uint32_t>(gone->getType()), gone->MPID.value()});
+  characters_.chars.erase(gone->MPID.value());
+  std::erase_if(owned_, [&](const auto& owned) { return owned.get() == gone; });
+  v.update(0.0f, 0, 0);
+  v.updateMove(0.1f);
+  EXPECT_FALSE(v.isAboardFull(false));
+  EXPECT_TRUE(v.aboard().empty());
+  CClientCharPlayer& next = add(std::make_unique<CClientCharPlayer>(0), 42);
+  EXPECT_TRUE(v.appendPassengerAboard(&next));
+  EXPECT_EQ(v.aboard(), std::vector<CClientCharBase*>{&next});
+}
+
+// A change to a seat that is missing or taken refuses before the
+// passenger stands up from its own.
+TEST_F(VehicleCharTest, ASeatChangeThatCannotSeatThePassengerKeepsItsSeat) {
+  VehicleCharRecords records(1, 2);
+  CClientCharVehicle& v = vehicle(records, 600);
+  CClientCharPlayer& p = add(std::make_unique<CClientCharPlayer>(0), 41);
+  CClientCharPlayer& q = add(std::make_unique<CClientCharPlayer>(0), 42);
+  CClientCharPlayer& outside = add(std::make_unique<CClientCharPlayer>(0), 43);
+  ASSERT_TRUE(v.appendPassenger(&p, 0));
+  ASSERT_TRUE(v.appendPassenger(&q, 1));
+  struct Case {
+    CClientCharPlayer* who;
+    uint8_t seat;
+  } cases[] = {{&p, 1}, {&p, 7}, {&outside, 1}};
+  for (const Case& k : cases) {
+    log_.clear();
+    EXPECT_FALSE(v.changePassengerSeat(k.who, k.seat)) << int(k.seat);
+    EXPECT_EQ(errorLinesWith("changePassengerSeat"), 1);
+    EXPECT_EQ(v.getSeat(0)->getPassenger(), &p);
+    EXPECT_EQ(v.getSeat(1)->getPassenger(), &q);
+    EXPECT_EQ(p._cSeatPos, 0);
+    EXPECT_EQ(p._mpidVehicle, v.MPID);
+    EXPECT_EQ(outside._mpidVehicle, bxMPID{});
+  }
+}
+
+// A vehicle given its record again lets the passengers of its old seats
+// go rather than leave them pointing at seats that are gone.
+TEST_F(VehicleCharTest, InitialisingAgainLetsTheOldSeatsPassengersGo) {
+  VehicleCharRecords records(1, 2);
+  CClientCharVehicle& v = vehicle(records, 600);
+  CClientCharPlayer& p = add(std::make_unique<CClientCharPlayer>(0), 41);
+  ASSERT_TRUE(v.appendPassenger(&p, 1));
+  VehicleCharRecords fewer(1, 1);
+  v.initialize(&fewer.vehicle);
+  EXPECT_EQ(p._mpidVehicle, bxMPID{});
+  EXPECT_EQ(p._cSeatPos, kNoSeat);
+  EXPECT_EQ(p.getVehicleSeat(), nullptr);
+  EXPECT_TRUE(v.getSeat(0)->isEmpty());
+}
+
+// A character takes one place at a time: a seat or a place aboard taken
+// elsewhere no longer holds it.
+TEST_F(VehicleCharTest, TakingAPlaceLeavesTheSeatOrDeckHeldBefore) {
+  VehicleCharRecords records(1, 2);
+  records.vehicle._cMoveAboard = 255;
+  CClientCharVehicle& a = vehicle(records, 600);
+  CClientCharVehicle& b = vehicle(records, 601);
+  CClientCharPlayer& p = add(std::make_unique<CClientCharPlayer>(0), 41);
+  ASSERT_TRUE(a.appendPassenger(&p, 0));
+  ASSERT_TRUE(b.appendPassenger(&p, 1));
+  EXPECT_TRUE(a.getSeat(0)->isEmpty());
+  EXPECT_EQ(b.findPassengerSeat(&p), b.getSeat(1));
+  ASSERT_TRUE(a.appendPassengerAboard(&p));
+  EXPECT_TRUE(b.getSeat(1)->isEmpty());
+  EXPECT_EQ(p._cSeatPos, kNoSeat);
+  ASSERT_TRUE(b.appendPassengerAboard(&p));
+  EXPECT_TRUE(a.aboard().empty());
+  ASSERT_TRUE(b.appendPassenger(&p, 0));
+  EXPECT_TRUE(b.aboard().empty());
+  EXPECT_EQ(p._mpidVehicle, b.MPID);
+  EXPECT_EQ(p._cSeatPos, 0);
+  // A refused seat leaves the passenger where it was.
+  EXPECT_FALSE(a.appendPassenger(&p, 9));
+  EXPECT_EQ(b.findPassengerSeat(&p), b.getSeat(0));
+}
+
 }  // namespace
 }  // namespace cvgame::vehicle::test

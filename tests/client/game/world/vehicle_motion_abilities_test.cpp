@@ -187,6 +187,21 @@ TEST_F(VehicleMotionAbilitiesTest, TheLocalPlayersOwnSeatOnlyNamesTheActingSeat)
   EXPECT_EQ(cart_->actingSeat(), 0);
 }
 
+// The seat of every relayed ability is also the vehicle's driving seat,
+// the one whose synchronisation the local player follows, on its own seat
+// (the echo) as on another.
+TEST_F(VehicleMotionAbilitiesTest, TheSeatOfARelayedAbilityBecomesTheDrivingSeat) {
+  seatUser(1);
+  for (const uint8_t seat : {uint8_t{0}, uint8_t{1}}) {
+    for (const msg::Bytes& bytes : abilityMessages(cart_->MPID, seat, kVehicleUncached)) {
+      resetCart();
+      cart_->setDrivingSeat(255);
+      EXPECT_EQ(handleBytes(bytes), 0) << (bytes[0] | bytes[1] << 8);
+      EXPECT_EQ(cart_->drivingSeat(), seat) << (bytes[0] | bytes[1] << 8);
+    }
+  }
+}
+
 TEST_F(VehicleMotionAbilitiesTest, AnUnknownVehicleIsIgnoredWithoutALine) {
   resetCart();
   for (const msg::Bytes& bytes : abilityMessages(bxMPID{501, 8}, 0, kVehicleUncached))

@@ -20,6 +20,7 @@
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "script/event_dispatcher.h"
+#include "seating_test_vehicle.h"
 
 namespace cvgame::world::test {
 namespace {
@@ -282,6 +283,23 @@ TEST_F(WorldEntryTest, AReentryKeepsTheUserObjectAndDeletesTheOthers) {
   EXPECT_EQ(recorder_.count("delete other"), 1u);
   EXPECT_EQ(recorder_.count("delete npc"), 1u);
   EXPECT_EQ(connection_.roleMPID, (bxMPID{7, 8}));
+}
+
+// A user kept over a re-entry forgets the vehicle it rode: the vehicle
+// is deleted with the others and its id may come back as another.
+TEST_F(WorldEntryTest, AReentryLetsTheKeptUserLeaveItsSeat) {
+  receive(bytesOf(entry(0, 1)));
+  CClientCharUser* user = game_->getUser();
+  ASSERT_NE(user, nullptr);
+  auto* cart = new SeatingTestVehicle(bxMPID{30, 8}, {nullptr});
+  game_->addVehicle(cart);
+  cart->getSeat(0)->setPassenger(user);
+  ASSERT_EQ(user->getVehicle(), cart);
+  msg::PlayerLogin again = entry(msg::PlayerLogin::kReentry, 1);
+  ASSERT_EQ(receive(bytesOf(again)), 0);
+  EXPECT_TRUE(game_->m_mapVehicle.empty());
+  EXPECT_EQ(user->_mpidVehicle, bxMPID{});
+  EXPECT_EQ(user->_cSeatPos, client::characters::kNoSeat);
 }
 
 // Both kinds of entry give the connection the role that its relays name:

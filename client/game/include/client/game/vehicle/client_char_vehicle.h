@@ -8,7 +8,6 @@
 // only.
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "client/characters/client_char_base.h"
@@ -136,7 +135,9 @@ class CClientCharVehicle : public client::characters::CClientCharBase {
   bool appendPassengerAboard(client::characters::CClientCharBase* passenger);
   bool removePassengerAboard(client::characters::CClientCharBase* passenger);
   void removeAllPassengersAboard();
-  const std::set<client::characters::CClientCharBase*>& aboard() const { return aboard_; }
+  // The characters aboard that the game still knows; those it no longer
+  // knows are dropped.
+  std::vector<client::characters::CClientCharBase*> aboard();
   bool isAboardFull(bool showHint);
 
   // A free seat here or in a vehicle seated here.
@@ -189,11 +190,21 @@ class CClientCharVehicle : public client::characters::CClientCharBase {
   // the operation.
   bool refusesCycle(client::characters::CClientCharBase* passenger, const char* operation);
   void updateAboard();
+  // A passenger taking a place here leaves the seat or the place aboard it
+  // holds elsewhere, so that no other place still holds it.
+  void leavePreviousPlace(client::characters::CClientCharBase& passenger);
 
   ClientVehicleInfo* info_ = nullptr;
   zephrin::VehicleAttribute attribute_;
   std::vector<std::unique_ptr<ClientSeat>> seats_;
-  std::set<client::characters::CClientCharBase*> aboard_;
+  // The characters aboard by entity type and id, looked up on each use:
+  // one that leaves the world leaves nothing behind here.
+  struct AboardRider {
+    uint32_t type = 0;
+    orvix::kernel::bxMPID id;
+    friend bool operator==(const AboardRider&, const AboardRider&) = default;
+  };
+  std::vector<AboardRider> aboard_;
   uint8_t drivingSeat_ = 255;
   uint8_t actingSeat_ = 255;
 };

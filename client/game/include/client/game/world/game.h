@@ -540,6 +540,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The vehicle with the vehicles on its seats (those first) leaves the
   // map; the walk stops at the deepest chain of vehicles.
   void removeVehicle(const bxMPID& id, int depth = 0);
+  // A character leaving the world lets go of its seat or its place aboard
+  // and forgets its vehicle, so that nothing finds it there again.
+  void leaveVehicle(CClientCharBase& character);
   // The vehicle of the MPID in the vehicle map; null for none.
   cvgame::vehicle::CClientCharVehicle* vehicleOf(const bxMPID& id) const;
   // The vehicle records by vehicle id: the tables by default, a test's own
