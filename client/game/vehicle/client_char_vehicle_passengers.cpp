@@ -112,9 +112,8 @@ bool CClientCharVehicle::appendPassenger(CClientCharBase* passenger, uint8_t sea
     passenger->_nHorseLook = look;
   }
   if (user != nullptr && user->getBattleState()) user->setStandInBattle(false, false);
+  // The seat writes this vehicle and its index into the passenger.
   seat->setPassenger(passenger);
-  passenger->_mpidVehicle = MPID;
-  passenger->_cSeatPos = seatIndex;
   passenger->changeStateByAction(kSeatAction);
   if (user != nullptr) {
     VehicleWorld& world = vehicleWorld();
@@ -147,9 +146,8 @@ bool CClientCharVehicle::removePassenger(CClientCharBase* passenger, bool jumpDo
   float speed = kDefaultJumpSpeed, yaw = kDefaultJumpYaw;
   // A jump the seat cannot compute keeps the defaults.
   if (jumpDown) seat->preJumpDown(direction, speed, yaw);
+  // The seat clears the passenger's vehicle and index.
   seat->setPassenger(nullptr);
-  passenger->_mpidVehicle = {};
-  passenger->_cSeatPos = kNoSeat;
   CClientCharUser* user = localUser(passenger);
   if (user != nullptr && user->getBattleState()) user->setStandInBattle(true, false);
   if (passenger->_nHorseLook >= 0 && passenger->_pMountModelConfig == nullptr)
