@@ -46,7 +46,7 @@ CClientCharPet* CClientCharBase::showPet(const zephrin::MobBaseInfo* mob, uint16
                                     : std::string(mob->name, strnlen(mob->name, sizeof mob->name));
   pet->setName(shownName.c_str());
   if (pet->figure() != nullptr) pet->figure()->setName(shownName);
-  charKindPoints().refreshHeadText(*pet);
+  pet->refreshHeadText();
   pet->_nPetShowValue = valueA;
   pet->_cPetShowByte = valueB;
   pet->_nPetShowValue2 = valueC;
@@ -63,7 +63,7 @@ void CClientCharBase::setPetShowVisible(bool modelShown, int32_t nameShown) {
   if ((_bVisible != 0) != modelShown)
     setVisible(modelShown);  // with the head text
   else
-    charKindPoints().refreshHeadText(*this);
+    refreshHeadText();
   charKindPoints().refreshStall(*this);
 }
 

@@ -100,7 +100,7 @@ void CClientCharBase::onBattleStart() {
   battleLine(*this, "CHAR_BATTLE_START");
   postBattleEvent(*this, CUSTOMEVENT_BATTLE_START);
   if (isUserOrUserVehicle()) {
-    charKindPoints().playMagicEffect(*this, kBattleStartEffect);
+    AddMagicEffect(kBattleStartEffect, 0, 0, nullptr);
     charKindPoints().setUserBattle(true);
   }
 }
@@ -120,7 +120,7 @@ void CClientCharBase::onBattleFinish(int32_t pending) {
   battleLine(*this, "CHAR_BATTLE_FINISH");
   postBattleEvent(*this, CUSTOMEVENT_BATTLE_END);
   if (isUserOrUserVehicle()) {
-    charKindPoints().playMagicEffect(*this, kBattleEndEffect);
+    AddMagicEffect(kBattleEndEffect, 0, 0, nullptr);
     charKindPoints().setUserBattle(false);
   }
 }
@@ -218,7 +218,7 @@ void regenerate(CClientCharBase& c, const Resource& r, int32_t elapsed, bool sho
     return;
   if (showNumbers && r.number != 0) {
     const int32_t shown = next > most ? most : next;
-    charKindPoints().showMagicNumber(c, r.number, shown - value);
+    c.showMagicNumber(r.number, shown - value);
   }
   (c.*r.set)(next);
 }
@@ -278,7 +278,7 @@ void CClientCharBase::setSpellValues(int32_t a, int32_t b, int32_t c, int32_t d,
 bool CClientCharBase::setFaction(uint32_t faction) {
   if (faction == _nFaction) return false;
   _nFaction = faction;
-  charKindPoints().refreshHeadText(*this);
+  refreshHeadText();
   CClientCharBase* user = characterWorld().GetUser();
   if (user != nullptr && user != this && user->TargetID == MPID && user->hasTarget())
     updateTargetPortrait(MPID, getType());
@@ -298,8 +298,8 @@ void CClientCharBase::setVisible(bool visible) {
     }
   }
   // A hidden character's floating texts would stay on the overlay.
-  if (!visible) charKindPoints().clearEffectTexts();
-  charKindPoints().refreshHeadText(*this);
+  if (!visible) clearEffectTexts();
+  refreshHeadText();
 }
 
 void CClientCharBase::setOpacity(float opacity) {

@@ -46,6 +46,18 @@ const NpcWorldInfo* CharacterWorld::npcInfo(uint32_t) {
   noteUnansweredWorld("npcInfo");
   return nullptr;
 }
+bool CharacterWorld::isHostile(CClientCharBase&) {
+  noteUnansweredWorld("isHostile");
+  return false;
+}
+CClientCharBase* CharacterWorld::mouseOverChar() {
+  noteUnansweredWorld("mouseOverChar");
+  return nullptr;
+}
+bool CharacterWorld::showAllNames() {
+  noteUnansweredWorld("showAllNames");
+  return false;
+}
 bool CharacterWorld::canGatherNode(CClientCharNPC&) {
   noteUnansweredWorld("canGatherNode");
   return false;

@@ -17,12 +17,9 @@
 #include "client/data/absent_part_notes.h"
 #include "orvix/engine/node.h"
 #include "orvix/kernel/points.h"
-#include "orvix/math/vector3f.h"
 
 namespace client::characters {
 namespace {
-
-using orvix::math::Vector3f;
 
 void noteChar(const char* name, const char* operation) {
   static cvdata::AbsentPartNotes notes("ClientChar");
@@ -34,7 +31,6 @@ void noteUser(const char* name, const char* operation) {
 }
 
 constexpr const char* kDisguises = "showing a disguise look";
-constexpr const char* kEmbedEffects = "an embedded equipment effect";
 constexpr const char* kVisitTimes = "reading the log-in and log-out times";
 
 // Equipment, model and effects.
@@ -44,29 +40,6 @@ bool refreshEquip(CClientCharBase&, uint8_t, bool, int) {
 }
 void setModel(CClientCharBase&, orvix::engine::Node*) {
   noteChar("SetModel", "replacing the model node");
-}
-void playHitModelEffect(CClientCharBase&, int) {
-  noteChar("playHitModelEffect", "the model's hit effect");
-}
-void setBoneRotateDir(CClientCharBase&, const char*, const Vector3f&) {
-  noteChar("setBoneRotateDir", "turning a bone towards a direction");
-}
-bool showEmbedEffect(CClientCharBase&, const char*, int, int) {
-  noteChar("showEmbedEffect", kEmbedEffects);
-  return false;
-}
-void detachEmbedEffect(CClientCharBase&, const char*, int) {
-  noteChar("detachEmbedEffect", kEmbedEffects);
-}
-int playEmbedEffectAsSkillEffect(CClientCharBase&, const char*, int) {
-  noteChar("playEmbedEffectAsSkillEffect", kEmbedEffects);
-  return 0;
-}
-void addEffectText(CClientCharBase&, const char*, unsigned int, int) {
-  noteChar("AddEffectText", "an effect text over the character");
-}
-void changePeerageIcon(CClientCharBase&, int) {
-  noteChar("changePeerageIcon", "the peerage icon over the head");
 }
 
 // Disguises.
@@ -86,10 +59,6 @@ void addCosplay(CClientCharBase&, int) { noteChar("addCosplay", kDisguises); }
 void removeCosplay(CClientCharBase&, int) { noteChar("removeCosplay", kDisguises); }
 
 // The mount.
-bool unMount(CClientCharBase&) {
-  noteChar("unMount", "getting off the mount");
-  return false;
-}
 
 // The local player's data record.
 int lastLogoutTime(CClientCharUser&) {
@@ -128,22 +97,11 @@ constexpr NeutralMember<UserClass> userMember(const char* point, const char* fea
 }
 
 constexpr NeutralMember<CharClass> kCharMembers[] = {
-    charMember<&unMount>("ClientChar.unMount", "mounts"),
     charMember<&refreshEquip>("ClientChar.RefreshEquip", "the shown equipment"),
-    charMember<&showEmbedEffect>("ClientChar.showEmbedEffect", "embedded equipment effects"),
-    charMember<&detachEmbedEffect>("ClientChar.detachEmbedEffect", "embedded equipment effects"),
-    charMember<&playEmbedEffectAsSkillEffect>("ClientChar.playEmbedEffectAsSkillEffect",
-                                              "embedded equipment effects"),
-    charMember<&addEffectText>("ClientChar.AddEffectText", "effect texts over the characters"),
     charMember<&cosplay>("ClientChar.Cosplay", "disguises"),
     charMember<&pauseCosplay>("ClientChar.pauseCosplay", "disguises"),
     charMember<&continueCosplay>("ClientChar.continueCosplay", "disguises"),
-    charMember<&changePeerageIcon>("ClientChar.changePeerageIcon",
-                                   "the peerage icon over the head"),
     charMember<&setModel>("ClientChar.SetModel", "model replacement"),
-    charMember<&playHitModelEffect>("ClientChar.playHitModelEffect", "the model's hit effect"),
-    charMember<&setBoneRotateDir>("ClientChar.setBoneRotateDir",
-                                  "turning bones towards a direction"),
     charMember<&addCosplay>("ClientChar.addCosplay", "disguises"),
     charMember<&removeCosplay>("ClientChar.removeCosplay", "disguises"),
 };

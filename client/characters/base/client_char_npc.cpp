@@ -129,8 +129,8 @@ void CClientCharNPC::setState(int32_t state) {
 
 void CClientCharNPC::applyTagRule(bool hide) {
   CharKindPoints& points = charKindPoints();
-  if (hide && _nTagIndex >= 0) points.setHeadTag(*this, _nTagIndex, false);
-  if (_nTagIndex != -1 && !isDead() && !_bBattling) points.setHeadTag(*this, _nTagIndex, true);
+  if (hide && _nTagIndex >= 0) setHeadTag(_nTagIndex, false);
+  if (_nTagIndex != -1 && !isDead() && !_bBattling) setHeadTag(_nTagIndex, true);
 }
 
 void CClientCharNPC::onBattleStart() {
@@ -144,7 +144,7 @@ void CClientCharNPC::onBattleFinish(int32_t pending) {
 }
 
 void CClientCharNPC::refreshTag(bool ask) {
-  if (_nTagIndex >= 0) charKindPoints().setHeadTag(*this, _nTagIndex, false);
+  if (_nTagIndex >= 0) setHeadTag(_nTagIndex, false);
   if (ask) _nTagIndex = cvbind::luaTaskonNPCShowTag(static_cast<int>(DBID));
   applyTagRule(false);
 }
@@ -188,7 +188,7 @@ void CClientCharNPC::initAsCorpse(const orvix::kernel::bxMPID& mpid, bool lootRi
   trace("corpse:5 loot");
   const std::string name = Name;
   setName(name.c_str());
-  charKindPoints().refreshHeadText(*this);
+  refreshHeadText();
   trace("corpse:6 name");
   // The sounds the character plays follow the corpse now; one the sound
   // table no longer holds is forgotten.

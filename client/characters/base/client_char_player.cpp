@@ -138,7 +138,7 @@ bool CClientCharPlayer::setFaction(uint32_t faction) {
 void CClientCharPlayer::setReputation(int32_t reputation) {
   const int32_t old = _nReputation == kNoReputation ? reputation : _nReputation;
   _nReputation = reputation;
-  charKindPoints().refreshHeadText(*this);
+  refreshHeadText();
   orvix::script::ScriptCall("[CClientCharPlayer::setReputation]", [&](lua_State* L) {
     if (!detail::pushGlobalFunction(L, "Player", "onReputationChanged")) return;
     detail::pushObject(L, _objActor);
@@ -178,7 +178,7 @@ void CClientCharPlayer::refreshPkBufState() {
   const uint8_t state = isHavePkBuf() ? 1 : 0;
   if (state == _bPKState) return;
   _bPKState = state;
-  charKindPoints().changeEmbedEffect(*this);
+  changeEmbedEffect();
 }
 
 void CClientCharPlayer::setPlayerSwitch(uint64_t word) {
@@ -232,12 +232,12 @@ void CClientCharPlayer::setStallState(const char* name) {
     _strStallName = name;
     points.setStallBoard(*this, name);
     StopMove();
-    points.mountPetRide(*this, false);
+    MountPetRide(false);
   } else {
     setState(2);
     _strStallName.clear();
     points.setStallBoard(*this, "");
-    points.mountPetRide(*this, true);
+    MountPetRide(true);
     setAction(0, 1);
   }
   points.refreshStall(*this);

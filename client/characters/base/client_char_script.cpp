@@ -4,6 +4,8 @@
 // their neutral result for nil.
 #include <lua.h>
 
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -242,15 +244,40 @@ bool teamCaptain(const CClientCharBase& c) {
 int nameColorDef(const CClientCharBase& c) { return c._nNameColorDef; }
 void setNameColorDef(CClientCharBase& c, int def) {
   c._nNameColorDef = def;
-  charKindPoints().refreshHeadText(c);
+  c.SetNameColor();
 }
-void setNameColor(CClientCharBase& c) { charKindPoints().refreshHeadText(c); }
+void setNameColor(CClientCharBase& c) { c.SetNameColor(); }
 // A nil text keeps the one shown.
 void setDesc(CClientCharBase& c, const luabind::object& text) {
   if (luabind::type(text) != LUA_TSTRING) return;
-  c.GuildName = luabind::object_cast<std::string>(text);
-  charKindPoints().refreshHeadText(c);
+  c.SetDesc(luabind::object_cast<std::string>(text).c_str());
 }
+void playHitModelEffect(CClientCharBase& c, int func) {
+  c.playHitModelEffect(static_cast<uint32_t>(func));
+}
+void setBoneRotateDir(CClientCharBase& c, const char* bone, const Vector3f& direction) {
+  c.setBoneRotateDir(bone, direction);
+}
+bool showEmbedEffect(CClientCharBase& c, const char* name, int level, int slot) {
+  return c.showEmbedEffect(name, level, slot);
+}
+void detachEmbedEffect(CClientCharBase& c, const char* name, int slot) {
+  c.detachEmbedEffect(name, slot);
+}
+int playEmbedEffectAsSkillEffect(CClientCharBase& c, const char* name, int level) {
+  return c.playEmbedEffectAsSkillEffect(name, level);
+}
+// The colour as the scripts write it, 0xRRGGBB or 0xFFFFFFFF; one that is
+// no finite number is white.
+void addEffectText(CClientCharBase& c, const char* text, double colour, int style) {
+  const int64_t whole =
+      std::isfinite(colour) && std::fabs(colour) < 4294967296.0 ? static_cast<int64_t>(colour) : -1;
+  c.AddEffectText(text, static_cast<int32_t>(static_cast<uint32_t>(whole)), style);
+}
+void changePeerageIcon(CClientCharBase& c, int icon) {
+  c.changePeerageIcon(static_cast<uint32_t>(icon));
+}
+void unMount(CClientCharBase& c) { c.unMount(); }
 void addDuelEffect(CClientCharBase& c) {
   c._nDuelEffectID = static_cast<int32_t>(charKindPoints().addEffect(c, "duel", 0));
 }
@@ -259,7 +286,7 @@ void removeDuelEffect(CClientCharBase& c) {
   charKindPoints().stopEffect(static_cast<uint32_t>(c._nDuelEffectID), 0.5f);
   c._nDuelEffectID = 0;
 }
-void mountPetRide(CClientCharBase& c, bool ride) { charKindPoints().mountPetRide(c, ride); }
+void mountPetRide(CClientCharBase& c, bool ride) { c.MountPetRide(ride); }
 CClientCharBase* petShow(const CClientCharBase& c) { return c._pPetShow; }
 
 // Equipment ids by position.
@@ -494,6 +521,14 @@ luabind::scope clientCharScope() {
       .def("addDuelEffect", &addDuelEffect)
       .def("removeDuelEffect", &removeDuelEffect)
       .def("MountPetRide", &mountPetRide)
+      .def("playHitModelEffect", &playHitModelEffect)
+      .def("setBoneRotateDir", &setBoneRotateDir)
+      .def("showEmbedEffect", &showEmbedEffect)
+      .def("detachEmbedEffect", &detachEmbedEffect)
+      .def("playEmbedEffectAsSkillEffect", &playEmbedEffectAsSkillEffect)
+      .def("AddEffectText", &addEffectText)
+      .def("changePeerageIcon", &changePeerageIcon)
+      .def("unMount", &unMount)
       .def("GetPetShow", &petShow)
       .def("GetAttachEquipID", &attachEquipId)
       .def("getEquipID", &equipId)

@@ -289,9 +289,9 @@ CClientCharBase* CClientCharUser::getDuelTarget() {
 void CClientCharUser::setDuelTarget(const orvix::kernel::bxMPID& id) {
   CClientCharBase* old = getDuelTarget();
   _mpidDuelTarget = id;
-  if (old != nullptr) charKindPoints().refreshHeadText(*old);
+  if (old != nullptr) old->refreshHeadText();
   CClientCharBase* next = getDuelTarget();
-  if (next != nullptr && next != old) charKindPoints().refreshHeadText(*next);
+  if (next != nullptr && next != old) next->refreshHeadText();
 }
 
 bool CClientCharUser::isDuelTarget(const CClientCharBase* other) const {

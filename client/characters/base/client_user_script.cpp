@@ -55,11 +55,9 @@ void setAutoShowGuideDlg(CClientCharUser& u, bool on) {
 constexpr int kOwnPKNameBit = 3;
 constexpr int kOthersPKNameBit = 5;
 void onChangePKMode(CClientCharUser& u) {
-  CharKindPoints& points = charKindPoints();
-  if (switchBit(u, kOwnPKNameBit)) points.refreshHeadText(u);
+  if (switchBit(u, kOwnPKNameBit)) u.refreshHeadText();
   if (switchBit(u, kOthersPKNameBit))
-    characterWorld().forEachPlayer(
-        [&](CClientCharBase& player) { points.refreshHeadText(player); });
+    characterWorld().forEachPlayer([](CClientCharBase& player) { player.refreshHeadText(); });
 }
 bool teamMemberGuildSame(const CClientCharUser&) { return true; }
 // The battle-field flag; its reports go with the world map.

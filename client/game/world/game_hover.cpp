@@ -139,7 +139,7 @@ void CGame::hoverCharacter(CClientCharBase* character, bool force) {
   if (m_pHilightChar != nullptr) {
     if (client::characters::ClientCharFigure* figure = figureOf(m_pHilightChar))
       figure->setHighlight(false);
-    client::characters::charKindPoints().refreshHeadText(*m_pHilightChar);
+    m_pHilightChar->refreshHeadText();
     if (m_bHilightLifted) lift(m_pHilightChar, -kHoverLift);
     m_bHilightLifted = 0;
   }
@@ -147,7 +147,7 @@ void CGame::hoverCharacter(CClientCharBase* character, bool force) {
   if (character == nullptr || !canHighlight(character)) return;
   if (client::characters::ClientCharFigure* figure = figureOf(character))
     figure->setHighlight(true);
-  client::characters::charKindPoints().refreshHeadText(*character);
+  character->refreshHeadText();
   lift(character, kHoverLift);
   m_bHilightLifted = character->GetCharType() == client::characters::CHARTYPE_LANSQUENET ? 1 : 0;
 }

@@ -54,22 +54,11 @@ TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
   const AbsentCase cases[] = {
       {"ClientChar", "RefreshEquip", "c:RefreshEquip(3, true, 1)", "false"},
       {"ClientChar", "SetModel", "c:SetModel(nil)", "nothing"},
-      {"ClientChar", "playHitModelEffect", "c:playHitModelEffect(2)", "nothing"},
-      {"ClientChar", "setBoneRotateDir", "c:setBoneRotateDir('Bip01 Head', Vector3f(0, 1, 0))",
-       "nothing"},
       {"ClientChar", "Cosplay", "c:Cosplay(35000, true)", "false"},
       {"ClientChar", "pauseCosplay", "c:pauseCosplay()", "false"},
       {"ClientChar", "continueCosplay", "c:continueCosplay()", "false"},
       {"ClientChar", "addCosplay", "c:addCosplay(35000)", "nothing"},
       {"ClientChar", "removeCosplay", "c:removeCosplay(35000)", "nothing"},
-      {"ClientChar", "showEmbedEffect", "c:showEmbedEffect('glow', 1, 0)", "false"},
-      {"ClientChar", "detachEmbedEffect", "c:detachEmbedEffect('glow', 1)", "nothing"},
-      {"ClientChar", "playEmbedEffectAsSkillEffect", "c:playEmbedEffectAsSkillEffect('glow', 1)",
-       "0"},
-      {"ClientChar", "AddEffectText", "c:AddEffectText('-12', 4294967295, 2)", "nothing"},
-      {"ClientChar", "changePeerageIcon", "c:changePeerageIcon(5)", "nothing"},
-      // The local player has the character's members too.
-      {"ClientChar", "unMount", "u:unMount()", "false"},
       {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
       {"ClientUser", "getUserLastLogInTime", "u:getUserLastLogInTime()", "0"},
   };

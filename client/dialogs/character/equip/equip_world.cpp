@@ -30,7 +30,7 @@ void itemManager(const char* function, int32_t first, int32_t second) {
 void refreshWorn(client::characters::CClientCharBase& character, bool embed) {
   // The worn looks follow the records the character reads; the embed
   // effects are rebuilt from them.
-  if (embed) client::characters::charKindPoints().changeEmbedEffect(character);
+  if (embed) character.changeEmbedEffect();
 }
 
 void afterMove(uint8_t slot) {

@@ -57,7 +57,7 @@ void playSound(int32_t id) {
 }
 
 void playEffect(client::characters::CClientCharBase& character, int32_t effect) {
-  client::characters::charKindPoints().playMagicEffect(character, effect);
+  character.AddMagicEffect(static_cast<int16_t>(effect), 0, 0, nullptr);
 }
 
 void queueItemChanged(uint32_t itemId, uint8_t slot) {

@@ -126,6 +126,12 @@ class CharacterWorld {
   // The node under which the world shows the character's model (the
   // game's figure of it); null when it shows none. The world keeps it.
   virtual orvix::engine::Node* shownModelNode(const CClientCharBase& character);
+  // What the head texts ask: whether the local player's side is hostile
+  // to the character ("Actor.isHostile"), the character under the mouse
+  // (null: none) and the switch that shows every name.
+  virtual bool isHostile(CClientCharBase& character);
+  virtual CClientCharBase* mouseOverChar();
+  virtual bool showAllNames();
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "client/characters/actor_lua.h"
+#include "client/characters/attack_record.h"
 #include "client/characters/char_body.h"
 #include "client/characters/char_buffers.h"
+#include "client/characters/hit_info.h"
 #include "orvix/engine/gui/widget.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
@@ -29,6 +31,7 @@ namespace orvix::engine {
 class Character;
 class Node;
 class Ntransform;
+class RenderCallback;
 }  // namespace orvix::engine
 
 namespace orvix::kernel {
@@ -41,13 +44,15 @@ class Matrix44f;
 
 namespace zephrin {
 struct MobBaseInfo;
-}
+class Team;
+}  // namespace zephrin
 
 namespace client::characters {
 
 class ActorMove;
 class CClientCharPet;
 struct CharModelConfig;
+struct MagicEffectConfig;
 
 // A seat of a vehicle, as the characters see it.
 class VehicleSeat {
@@ -602,6 +607,91 @@ class CClientCharBase : public ActorLua {
   // Once a frame: the foot and head points projected into the screen
   // fields, and the head icons and the reputation icon placed over the head.
   void updateHeadScreenLayout(const HeadScreenProjection& projection);
+
+  // ---- hits and magic effects ----
+  // A hit, heal, miss or other result of the magic effect table shown on
+  // the character; held back until the attacker's hit point when the
+  // attack is timed.
+  void AddMagicEffect(int16_t func, int32_t value, int32_t func2, const AttackRecord* atk);
+  // One effect; mode bit 0 plays the start half, bit 1 the hit half.
+  void playMagicEffect(int32_t func, int32_t value, int32_t func2, const AttackRecord* atk,
+                       const HitInfo& hit, bool playSub, uint32_t mode);
+  bool queueHitInfo(HitInfo& hit, int32_t func, int32_t value, int32_t func2,
+                    const AttackRecord& atk);
+  // The model's colour flash of the hit model effect table, and its end.
+  virtual void playHitModelEffect(uint32_t func);
+  void clearHitModelEffect();
+  void addBattleInfoToChatlog(int32_t func, int32_t value, int32_t func2, const AttackRecord& atk,
+                              CClientCharBase* attacker, int32_t kind);
+  // The blob shadow of the look's effect case (the shown pet's first).
+  void setShadowVisible(bool show);
+  // The render callback added to (A) or removed from (B) every model part.
+  void applyToModelPartsA(orvix::engine::RenderCallback* callback);
+  void applyToModelPartsB(orvix::engine::RenderCallback* callback);
+  static bool LoadMagicEffectConfig();
+  static bool loadHitModelEffectMap();
+  static const MagicEffectConfig* getMagicEffectConfig(int32_t func);
+  // ---- end of hits and magic effects ----
+
+  // ---- floating combat texts ----
+  // A text rising from the character in the colour (0x00RRGGBB; -1 white)
+  // and motion style 0..5.
+  void AddEffectText(const char* text, int32_t color, int32_t style);
+  void showMagicNumber(int32_t func, int32_t value);
+  // Once a frame: every text moved, and those whose time is up removed.
+  static void layoutHeadTexts(float dt);
+  // Every text of every character removed.
+  static void clearEffectTexts();
+  // ---- end of floating combat texts ----
+
+  // ---- equipment embed effects ----
+  bool changeEmbedEffect();
+  bool selectEmbedLevel(std::string& name, int32_t level, std::string* skillText);
+  bool showEmbedEffect(const char* name, int32_t level, int32_t slot);
+  void detachEmbedEffect(const char* name, int32_t slot);
+  void showEmbedGlow(const char* name, int32_t level, bool armour);
+  int32_t playEmbedEffectAsSkillEffect(const char* name, int32_t level);
+  void stopSetEffects();
+  // ---- end of equipment embed effects ----
+
+  // ---- name colours, head texts and tags ----
+  static bool loadCharTagConfig();
+  void SetNameColor();
+  int32_t getNameColor();
+  void setHeadTag(int32_t index, bool show);
+  void refreshHeadText();
+  void setGuildName(const char* text);
+  void SetDesc(const char* text);
+  void setTitle(uint8_t titleId);
+  void setTeam(const zephrin::Team* team);
+  void setTeamHeadIcon(int32_t iconId);
+  void hideTeamHeadIcon();
+  void updateTeamHeadIcon();
+  // ---- end of name colours, head texts and tags ----
+
+  // ---- head screen layout and team title ----
+  void updateTeamTitle();
+  void changePeerageIcon(uint32_t iconId);
+  // ---- end of head screen layout and team title ----
+
+  // ---- script hooks, mounts, bones and picking ----
+  void luaCharInitialize();
+  void luaCharRelease();
+  bool hasAttributeTable();
+  uint32_t playLimitedSound(const char* name, const orvix::math::Vector3f& position);
+  static int32_t getEquipLookByFormula(int32_t look, int32_t quality, int32_t flag);
+  static bool splitAtComma(const char* text, std::string& first, std::string& second);
+  void unMount();
+  void MountPetRide(bool ride);
+  orvix::math::Vector3f getBonePosition(const char* boneName);
+  orvix::math::Vector3f getEffectPosition(int32_t posIndex);
+  void setBoneRotateDir(const char* boneName, const orvix::math::Vector3f& direction);
+  void setActionFromServer(int32_t action);
+  // Whether the ray (origin, direction, length) meets the character: its
+  // model's box (useModelShape), else its collision cylinder.
+  bool pickTest(const orvix::math::Vector3f& origin, const orvix::math::Vector3f& direction,
+                float length, float& outDistance, bool useModelShape);
+  // ---- end of script hooks, mounts, bones and picking ----
   // Seconds until the next idle action, and until the next speech, drawn
   // from a range in milliseconds; the minimum alone when the maximum is
   // not above it.
@@ -708,7 +798,7 @@ class CClientCharBase : public ActorLua {
   float _fScreenZ = -2.0f;
   float Height = 1.9f;
   orvix::utils::AutoRef<orvix::engine::Node> _aSceneNodes[3];
-  std::list<int32_t> _listHitInfo;
+  std::list<PendingHit> _listHitInfo;
   uint32_t _anLinkedId[2] = {};
   int32_t _nModelEffectDelayMs = 0;
   uint32_t _nModelEffectKind = 0;
@@ -781,6 +871,18 @@ class CClientCharBase : public ActorLua {
   float _fBattleLeaveTime = 0;
   uint8_t _bInInterlude = 0;
 
+  // ---- fields of the hits and magic effects ----
+
+  // ---- fields of the floating combat texts ----
+
+  // ---- fields of the equipment embed effects ----
+
+  // ---- fields of the name colours, head texts and tags ----
+
+  // ---- fields of the head screen layout and team title ----
+
+  // ---- fields of the script hooks, mounts, bones and picking ----
+
  protected:
   // Stores the object under "_pUnit" in its actor table and as its script
   // value; a kind's constructor calls it again so that the scripts see the
@@ -798,10 +900,9 @@ class CClientCharBase : public ActorLua {
   orvix::engine::Node* metricsNode() const;
   virtual void tickRecover(float dt);
   virtual void updateGroundMove(float dt);
-  virtual void updateHitInfos(float) {}
+  virtual void updateHitInfos(float dt);
   virtual void playRandSound();
   virtual void playIdleAction() {}
-  virtual void playHitModelEffect(uint32_t) {}
   virtual void startModelEffect() {}
   virtual void Cosplay(int32_t, bool) {}
   virtual bool cosplayInUse(int32_t) { return false; }

@@ -1472,6 +1472,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The figure's node of the character (the user's own figure for the
   // user); null while the game shows no figure of it.
   orvix::engine::Node* shownModelNode(const CClientCharBase& character) override;
+  bool isHostile(CClientCharBase& character) override { return isHostile(&character); }
+  CClientCharBase* mouseOverChar() override { return m_pHilightChar; }
+  bool showAllNames() override { return m_bShowAllNames; }
 
   // ---- fields (declaration order of the field table) ----
   CClientCharUser* m_pUser = nullptr;
@@ -1543,6 +1546,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   float m_fLastValue = -1.0f;
   uint8_t m_bGuiWasShown = 0;
   CClientCharBase* m_pHilightChar = nullptr;
+  // Every character's name shows while it is set.
+  bool m_bShowAllNames = false;
   uint32_t m_nPublicChannelInterval = 5000;
   uint32_t m_nCurMapChannelInterval = 5000;
   uint8_t m_bRestoreChat = 0;
