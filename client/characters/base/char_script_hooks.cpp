@@ -1,6 +1,8 @@
 // The script hooks of a character, its limited sounds, look queries,
 // riding on a mount node, bone positions and rotations, the action the
 // server orders and the pick test.
+#include <string>
+
 #include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_base.h"
 
@@ -11,7 +13,20 @@ void CClientCharBase::luaCharRelease() {}
 bool CClientCharBase::hasAttributeTable() { return false; }
 uint32_t CClientCharBase::playLimitedSound(const char*, const orvix::math::Vector3f&) { return 0; }
 int32_t CClientCharBase::getEquipLookByFormula(int32_t look, int32_t, int32_t) { return look; }
-bool CClientCharBase::splitAtComma(const char*, std::string&, std::string&) { return false; }
+// The text after the comma is the second part (empty without a comma).
+bool CClientCharBase::splitAtComma(const char* text, std::string& first, std::string& second) {
+  if (text == nullptr || text[0] == '\0') return false;
+  const std::string whole(text);
+  const size_t comma = whole.find(',');
+  if (comma == std::string::npos) {
+    first = whole;
+    second.clear();
+    return true;
+  }
+  first = whole.substr(0, comma);
+  second = whole.substr(comma + 1);
+  return true;
+}
 void CClientCharBase::unMount() {}
 void CClientCharBase::MountPetRide(bool ride) { charKindPoints().mountPetRide(*this, ride); }
 orvix::math::Vector3f CClientCharBase::getBonePosition(const char*) { return _vPosition; }

@@ -878,6 +878,8 @@ class CClientCharBase : public ActorLua {
   // ---- fields of the equipment embed effects ----
 
   // ---- fields of the name colours, head texts and tags ----
+  // The team head icon over the name (made on first use).
+  orvix::utils::AutoRef<orvix::engine::Widget> _guiTeamHeadIcon;
 
   // ---- fields of the head screen layout and team title ----
 
