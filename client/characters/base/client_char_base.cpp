@@ -101,6 +101,7 @@ CClientCharBase::~CClientCharBase() {
   // removed in every stage: a record left behind would be read after this
   // character is gone.
   characterWorld().removeAttachedEffects(this);
+  removeOwnEffectTexts();
   traceStep("destroy:effects");
   if (_bNeedDestroy) destroy();
   // Its scripts have run: script objects kept past this point hold nothing.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "char_texts_fixture.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/object_state_table.h"
@@ -187,10 +188,17 @@ TEST_F(CharNpcTest, ClickAsksTheQuestScriptForTheNpcsText) {
 }
 
 TEST_F(CharNpcTest, HiddenStateTakesTheNpcOutOfTheScene) {
+  registerEffectTextNodes();
   CClientCharNPC npc;
+  CClientCharNPC other;
+  npc.AddEffectText("3", -1, 0);
+  other.AddEffectText("4", -1, 3);
+  ASSERT_EQ(client::characters::effectTextCount(), 2u);
   npc.setState(15);
   EXPECT_EQ(npc._bVisible, 0);
-  EXPECT_EQ(points_.take(), (Lines{"clearEffectTexts", "refreshHeadText"}));
+  EXPECT_EQ(points_.take(), (Lines{"refreshHeadText"}));
+  // Hiding a character clears the floating texts of every character.
+  EXPECT_EQ(client::characters::effectTextCount(), 0u);
 }
 
 TEST_F(CharNpcTest, ContactEndingClosesTheNpcDialog) {

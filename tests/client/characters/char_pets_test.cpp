@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "char_texts_fixture.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_factory.h"
 #include "client/characters/client_char_mercenary.h"
@@ -67,6 +68,7 @@ class CharPetTest : public KindTest {
   void SetUp() override {
     KindTest::SetUp();
     UseEngineSimpleCharacter();
+    registerEffectTextNodes();
     static const bool records = [this] {
       zephrin::registerMobRecords(L);
       return true;
@@ -95,6 +97,7 @@ class CharPetTest : public KindTest {
   }
   void TearDown() override {
     owner_.reset();
+    CClientCharBase::clearEffectTexts();
     client::characters::ResetCharModelConfigForTest();
     KindTest::TearDown();
   }
@@ -223,13 +226,14 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     int32_t name;
     bool hangs;
     uint8_t nameShown;
-    Lines seen;  // hiding a shown pet clears the floating texts
+    Lines seen;
+    size_t texts;  // hiding a shown pet clears the floating texts
   };
   const Case cases[] = {
-      {true, false, 0, false, 0, {"clearEffectTexts", "refreshHeadText", "refreshStall"}},
-      {false, true, 1, true, 1, {"refreshHeadText", "refreshStall"}},
-      {true, true, 5, true, 1, {"refreshHeadText", "refreshStall"}},
-      {false, false, 1, false, 1, {"refreshHeadText", "refreshStall"}},
+      {true, false, 0, false, 0, {"refreshHeadText", "refreshStall"}, 0},
+      {false, true, 1, true, 1, {"refreshHeadText", "refreshStall"}, 1},
+      {true, true, 5, true, 1, {"refreshHeadText", "refreshStall"}, 1},
+      {false, false, 1, false, 1, {"refreshHeadText", "refreshStall"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.model) + std::to_string(c.name));
@@ -237,11 +241,14 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     ASSERT_NE(pet, nullptr);
     pet->setVisible(c.before);
     points_.take();
+    CClientCharBase::clearEffectTexts();
+    owner().AddEffectText("4", -1, 0);
     pet->setPetShowVisible(c.model, c.name);
     EXPECT_EQ(hangsIn(petGroup_.get(), pet), c.hangs);
     EXPECT_EQ(pet->_bVisible, c.model ? 1 : 0);
     EXPECT_EQ(pet->_bHeadNameShown, c.nameShown);
     EXPECT_EQ(points_.take(), c.seen);
+    EXPECT_EQ(client::characters::effectTextCount(), c.texts);
   }
 }
 

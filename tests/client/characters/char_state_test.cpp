@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "char_texts_fixture.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_player.h"
@@ -46,9 +47,6 @@ class StatePoints : public RecordingKindPoints {
   void playMagicEffect(CClientCharBase&, int32_t id) override {
     seen.push_back("magic " + std::to_string(id));
   }
-  void showMagicNumber(CClientCharBase&, int32_t kind, int32_t value) override {
-    seen.push_back("number " + std::to_string(kind) + " " + std::to_string(value));
-  }
   bool displayOption(int32_t bit) override { return bit == 46 && option46; }
   void setModelVariant(CClientCharBase&, int32_t variant) override {
     seen.push_back("variant " + std::to_string(variant));
@@ -65,6 +63,7 @@ class CharStateTest : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
+    registerEffectTextNodes();
     client::characters::setCharKindPoints(&state_);
     orvix::kernel::EventDispatcher& dispatcher = orvix::kernel::getScriptListenerRegistry();
     dispatcher.dispatchCustomEvents();
@@ -84,6 +83,8 @@ class CharStateTest : public KindTest {
     state_.strings["CHAR_BATTLE_FINISH"] = "%s leaves battle";
   }
   void TearDown() override {
+    CClientCharBase::clearEffectTexts();
+    client::characters::magicEffectTable().clear();
     client::scripts::scriptConfigValues() = client::scripts::ScriptConfigValues{};
     client::scripts::cachedFunction("TARGET_OF_TARGET.onCharSetTarget") = luabind::object();
     KindTest::TearDown();
@@ -340,10 +341,16 @@ TEST_F(CharStateTest, FrameTimeThatIsNotFiniteOrNegativeCountsAsNothing) {
 }
 
 TEST_F(CharStateTest, RegenerationNumbersOnlyForTheLocalPlayerWithTheOption) {
+  // The gains show as floating texts in the look of the HP and MP records.
+  auto& records = client::characters::magicEffectTable();
+  records[18].func = 18;
+  records[18].effecttext = "+%d HP";
+  records[19].func = 19;
+  records[19].effecttext = "+%d MP";
   struct Case {
     bool user, option;
-    Lines seen;
-  } cases[] = {{true, true, {"number 18 1", "number 19 2"}}, {true, false, {}}, {false, true, {}}};
+    Lines shown;
+  } cases[] = {{true, true, {"+1 HP", "+2 MP"}}, {true, false, {}}, {false, true, {}}};
   for (const Case& k : cases) {
     state_.option46 = k.option;
     CClientCharUser user(0);
@@ -352,7 +359,13 @@ TEST_F(CharStateTest, RegenerationNumbersOnlyForTheLocalPlayerWithTheOption) {
     halfFull(c, 2, 2);
     c.MaxHP = 51;  // the gain shown is capped at the maximum
     c.updateRecover(2.0f);
-    EXPECT_EQ(state_.take(), k.seen) << k.user << k.option;
+    Lines shown;
+    for (const client::characters::EffectTextView& text : client::characters::effectTextsNow()) {
+      EXPECT_EQ(text.ownerIndex, c._nCharIndex);
+      shown.push_back(text.node->getText());
+    }
+    EXPECT_EQ(shown, k.shown) << k.user << k.option;
+    CClientCharBase::clearEffectTexts();
   }
 }
 
@@ -383,19 +396,25 @@ TEST_F(CharStateTest, VisibilityHangsTheTransformUnderItsParent) {
       q5Kernel_CreateObject("Ntransform", nullptr));
   p._parentNode = orvix::utils::AutoRef<orvix::engine::Node>(parent.get());
   parent->append(orvix::utils::AutoRef<orvix::engine::Node>(p._transform.get()));
+  // Each step shows one more floating text of another character first:
+  // hiding clears every text, of every character.
+  CClientCharPlayer other(0);
   struct Step {
     bool visible;
     size_t children;
     Lines seen;
-  } steps[] = {{true, 1, {}},
-               {false, 0, {"clearEffectTexts", "refreshHeadText"}},
-               {false, 0, {}},
-               {true, 1, {"refreshHeadText"}}};
+    size_t texts;
+  } steps[] = {{true, 1, {}, 1},
+               {false, 0, {"refreshHeadText"}, 0},
+               {false, 0, {}, 1},
+               {true, 1, {"refreshHeadText"}, 2}};
   for (const Step& s : steps) {
+    other.AddEffectText("8", -1, 0);
     p.setVisible(s.visible);
     EXPECT_EQ(p._bVisible, s.visible);
     EXPECT_EQ(parent->children().size(), s.children) << s.visible;
     EXPECT_EQ(state_.take(), s.seen) << s.visible;
+    EXPECT_EQ(client::characters::effectTextCount(), s.texts) << s.visible;
   }
 }
 

@@ -15,6 +15,9 @@
 #include "movement_fixture.h"
 
 namespace cvchars::test {
+// Its own namespace: the ability ids share names with user_abilities_test's,
+// and the two may be built as one unit.
+namespace user_reports_test {
 namespace {
 
 using client::characters::CClientCharUser;
@@ -437,4 +440,5 @@ TEST_F(UserReportScriptTest, ScriptMembers) {
 }
 
 }  // namespace
+}  // namespace user_reports_test
 }  // namespace cvchars::test

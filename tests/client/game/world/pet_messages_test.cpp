@@ -35,7 +35,6 @@ class OptionBits : public client::characters::CharKindPoints {
   bool displayOption(int32_t bit) override { return ((bits >> bit) & 1u) != 0; }
   void refreshHeadText(CClientCharBase&) override {}
   void refreshStall(CClientCharBase&) override {}
-  void clearEffectTexts() override {}
   uint64_t bits = 0;
 };
 

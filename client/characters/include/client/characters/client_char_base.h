@@ -642,6 +642,9 @@ class CClientCharBase : public ActorLua {
   static void layoutHeadTexts(float dt);
   // Every text of every character removed.
   static void clearEffectTexts();
+  // This character's texts removed; the destructor calls it, so that no
+  // text reads the screen points of a character that is gone.
+  void removeOwnEffectTexts();
   // ---- end of floating combat texts ----
 
   // ---- equipment embed effects ----

@@ -1,7 +1,9 @@
 #pragma once
 // The text of a floating combat number from a format of the data files:
-// at most one integer conversion is filled with the value; every other
-// conversion shows as written. Never longer than 63 bytes.
+// the first bare "%d" or "%i" is filled with the value, "%%" shows one
+// "%", and every other conversion (flags, widths, a second "%d", "%s",
+// "%n") shows as written. An empty or null format gives the value alone.
+// Never longer than 63 bytes.
 #include <cstdint>
 #include <string>
 
