@@ -108,9 +108,7 @@ int32_t toPixel(float value) {
 }
 
 void place(EffectTextEntry& e, const MagicEffectTuning& tuning) {
-  int32_t width = 0, height = 0;
-  measureEffectText(e, width, height);
-  const TextBox box{static_cast<float>(width), static_cast<float>(height)};
+  const TextBox box{static_cast<float>(e.width), static_cast<float>(e.height)};
   TextPlace at;
   switch (e.style) {
     case 1: at = popAndFly(e, box); break;

@@ -3,6 +3,7 @@
 // This unit makes, stacks and removes them; char_effect_text_layout.cpp
 // moves them each frame.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -30,14 +31,31 @@ constexpr const char* kEffectTextFont = "effecttext";
 
 EffectTextMeasure g_effectTextMeasure = nullptr;
 
-// The characters that showed a text and still live, by creation index.
-std::unordered_map<uint32_t, const CClientCharBase*>& effectTextOwners() {
-  static std::unordered_map<uint32_t, const CClientCharBase*> owners;
+void measureByExtent(Ntextsegment& node, int32_t& width, int32_t& height) {
+  node.getTextExtent(nullptr, nullptr, &width, &height);
+}
+
+// The marks of the characters that showed a text and still live, by
+// creation index.
+std::unordered_map<uint32_t, std::shared_ptr<EffectTextOwnerMark>>& effectTextOwners() {
+  static std::unordered_map<uint32_t, std::shared_ptr<EffectTextOwnerMark>> owners;
   return owners;
 }
 
-void measureByExtent(Ntextsegment& node, int32_t& width, int32_t& height) {
-  node.getTextExtent(nullptr, nullptr, &width, &height);
+std::shared_ptr<const EffectTextOwnerMark> ownerMarkOf(uint32_t index) {
+  std::shared_ptr<EffectTextOwnerMark>& mark = effectTextOwners()[index];
+  if (mark == nullptr) mark = std::make_shared<EffectTextOwnerMark>();
+  return mark;
+}
+
+// The width and height of the entry's node at scale 1 (its extent grows
+// with its scale).
+void measureEffectText(EffectTextEntry& entry) {
+  Ntextsegment& node = *entry.node;
+  node.setScale(1.0f);
+  (g_effectTextMeasure != nullptr ? g_effectTextMeasure : &measureByExtent)(node, entry.width,
+                                                                            entry.height);
+  node.setScale(entry.scale);
 }
 
 // 0x00RRGGBB to four floats; -1 is white.
@@ -89,8 +107,8 @@ int32_t clampedPixel(int64_t value) {
 // and delay, so that it does not cover the character's texts before it:
 // the first column where its top is free of the oldest text there, or
 // where it needs a push of at most nMaxOffsetY; else column 0 in place.
-void stackInColumns(EffectTextEntry& fresh, int32_t width, int32_t height, int32_t& left,
-                    int32_t& top) {
+void stackInColumns(EffectTextEntry& fresh, int32_t& left, int32_t& top) {
+  const int32_t width = fresh.width, height = fresh.height;
   const MagicEffectTuning& tuning = magicEffectTuning();
   for (int32_t column = 0; column < tuning.maxColumn; ++column) {
     EffectTextEntry* oldest = oldestInColumn(fresh.ownerIndex, column);
@@ -101,10 +119,8 @@ void stackInColumns(EffectTextEntry& fresh, int32_t width, int32_t height, int32
       fresh.x = clampedPixel(static_cast<int64_t>(left) + width / 2);
       return;
     }
-    int32_t oldWidth = 0, oldHeight = 0;
-    measureEffectText(*oldest, oldWidth, oldHeight);
     const int64_t freeTop =
-        static_cast<int64_t>(oldest->node->getY()) + oldHeight + tuning.lineHeight;
+        static_cast<int64_t>(oldest->node->getY()) + oldest->height + tuning.lineHeight;
     if (top >= freeTop) {
       fresh.column = column;
       return;
@@ -129,24 +145,10 @@ std::vector<EffectTextEntry>& effectTextEntries() {
   return s_effectTexts;
 }
 
-void measureEffectText(EffectTextEntry& entry, int32_t& width, int32_t& height) {
-  width = height = 0;
-  Ntextsegment& node = *entry.node;
-  // The node's extent grows with its scale: measured at 1.
-  node.setScale(1.0f);
-  (g_effectTextMeasure != nullptr ? g_effectTextMeasure : &measureByExtent)(node, width, height);
-  node.setScale(entry.scale);
-}
-
 void detachEffectText(EffectTextEntry& entry) {
   if (entry.node == nullptr) return;
   if (auto* parent = dynamic_cast<orvix::engine::Group*>(entry.node->getParent()))
     parent->remove(orvix::utils::AutoRef<orvix::engine::Node>(entry.node.get()));
-}
-
-bool effectTextOwnerLives(const EffectTextEntry& entry) {
-  const auto found = effectTextOwners().find(entry.ownerIndex);
-  return found != effectTextOwners().end() && found->second == entry.owner;
 }
 
 void setEffectTextMeasure(EffectTextMeasure measure) { g_effectTextMeasure = measure; }
@@ -196,15 +198,14 @@ void CClientCharBase::AddEffectText(const char* text, int32_t color, int32_t sty
   entry.style = style;
   entry.ownerIndex = _nCharIndex;
   entry.owner = this;
-  int32_t width = 0, height = 0;
-  measureEffectText(entry, width, height);
-  int32_t left = clampedPixel(static_cast<int64_t>(entry.x) - width / 2);
-  int32_t top = clampedPixel(static_cast<int64_t>(entry.y) - height / 2);
+  entry.ownerMark = ownerMarkOf(_nCharIndex);
+  measureEffectText(entry);
+  int32_t left = clampedPixel(static_cast<int64_t>(entry.x) - entry.width / 2);
+  int32_t top = clampedPixel(static_cast<int64_t>(entry.y) - entry.height / 2);
   // Only the default style rises straight up and so can cover the texts
   // before it.
-  if (style == 0) stackInColumns(entry, width, height, left, top);
+  if (style == 0) stackInColumns(entry, left, top);
   node->setPosition(left, top);
-  effectTextOwners()[_nCharIndex] = this;
   effectTextEntries().push_back(std::move(entry));
 }
 
@@ -235,7 +236,9 @@ void CClientCharBase::removeOwnEffectTexts() {
   }
   entries.resize(kept);
   const auto found = effectTextOwners().find(_nCharIndex);
-  if (found != effectTextOwners().end() && found->second == this) effectTextOwners().erase(found);
+  if (found == effectTextOwners().end()) return;
+  found->second->alive = false;
+  effectTextOwners().erase(found);
 }
 
 }  // namespace client::characters

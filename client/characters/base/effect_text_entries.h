@@ -3,6 +3,7 @@
 // keeps, shared by the units that add, place and remove them. Main thread
 // only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "orvix/engine/font/ntextsegment.h"
@@ -12,6 +13,13 @@ namespace client::characters {
 
 class CClientCharBase;
 
+// Whether the character that showed a text still lives: one per
+// character with texts, shared by its entries; its destructor marks it
+// gone.
+struct EffectTextOwnerMark {
+  bool alive = true;
+};
+
 struct EffectTextEntry {
   orvix::utils::AutoRef<orvix::engine::Ntextsegment> node;
   float age = 0.0f;
@@ -20,12 +28,16 @@ struct EffectTextEntry {
   uint32_t ownerIndex = 0;
   // Never read once its character is destroyed: the destructor removes
   // the character's entries, and the styles that follow their owner check
-  // that it still lives first.
+  // its mark first.
   CClientCharBase* owner = nullptr;
+  std::shared_ptr<const EffectTextOwnerMark> ownerMark;
   int32_t column = 0;
   float delay = 0.0f;
   int32_t yOffset = 0;
   float scale = 1.0f;
+  // The node's text extent at scale 1, measured when it is made: its text
+  // and font never change.
+  int32_t width = 0, height = 0;
   // Whether the style that starts at the owner's middle has moved there.
   bool lifted = false;
 };
@@ -33,13 +45,11 @@ struct EffectTextEntry {
 // s_effectTexts, appended at the end.
 std::vector<EffectTextEntry>& effectTextEntries();
 
-// The width and height of the entry's node at scale 1; the node keeps the
-// entry's scale.
-void measureEffectText(EffectTextEntry& entry, int32_t& width, int32_t& height);
 // The node taken off the node it hangs under (the overlay root).
 void detachEffectText(EffectTextEntry& entry);
-// Whether the character of that creation index still lives, as the
-// character that showed the text.
-bool effectTextOwnerLives(const EffectTextEntry& entry);
+// Whether the character that showed the text still lives.
+inline bool effectTextOwnerLives(const EffectTextEntry& entry) {
+  return entry.ownerMark != nullptr && entry.ownerMark->alive;
+}
 
 }  // namespace client::characters

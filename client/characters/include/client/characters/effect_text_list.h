@@ -30,7 +30,8 @@ struct EffectTextView {
 size_t effectTextCount();
 std::vector<EffectTextView> effectTextsNow();
 
-// The width and height of a text node at scale 1, in screen pixels.
+// The width and height of a text node at scale 1, in screen pixels; a
+// text is measured once, when it is made (its text and font never change).
 using EffectTextMeasure = void (*)(orvix::engine::Ntextsegment& node, int32_t& width,
                                    int32_t& height);
 // Replaces the measurement (null: the node's own text extent). Tests give
