@@ -64,7 +64,7 @@ TextPlace burst(const EffectTextEntry& e, const TextBox& box, float duration) {
 }
 
 int32_t middleX(const CClientCharBase& owner) {
-  return (owner._nScreenX + owner._nHeadScreenX) / 2;
+  return screenMidpoint(owner._nScreenX, owner._nHeadScreenX);
 }
 
 // Styles 3 and 4: rise from the owner's head and drift left (-1) or right
@@ -83,7 +83,9 @@ TextPlace riseAside(const EffectTextEntry& e, const TextBox& box, float side) {
 TextPlace riseFromMiddle(EffectTextEntry& e, const TextBox& box) {
   const CClientCharBase& owner = *e.owner;
   if (!e.lifted) {
-    e.yOffset -= (owner._nScreenY - owner._nHeadScreenY) / 2;
+    const int64_t lifted = static_cast<int64_t>(e.yOffset) -
+                           (static_cast<int64_t>(owner._nScreenY) - owner._nHeadScreenY) / 2;
+    e.yOffset = static_cast<int32_t>(std::clamp<int64_t>(lifted, INT32_MIN, INT32_MAX));
     e.lifted = true;
   }
   return {

@@ -193,8 +193,8 @@ void CClientCharBase::AddEffectText(const char* text, int32_t color, int32_t sty
 
   EffectTextEntry entry;
   entry.node = node;
-  entry.x = (_nScreenX + _nHeadScreenX) / 2;
-  entry.y = (_nScreenY + _nHeadScreenY) / 2;
+  entry.x = screenMidpoint(_nScreenX, _nHeadScreenX);
+  entry.y = screenMidpoint(_nScreenY, _nHeadScreenY);
   entry.style = style;
   entry.ownerIndex = _nCharIndex;
   entry.owner = this;

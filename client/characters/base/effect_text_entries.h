@@ -45,6 +45,12 @@ struct EffectTextEntry {
 // s_effectTexts, appended at the end.
 std::vector<EffectTextEntry>& effectTextEntries();
 
+// The point halfway between two screen coordinates, truncated toward zero
+// as the integer halves are (no overflow for any pair).
+inline int32_t screenMidpoint(int32_t a, int32_t b) {
+  return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2);
+}
+
 // The node taken off the node it hangs under (the overlay root).
 void detachEffectText(EffectTextEntry& entry);
 // Whether the character that showed the text still lives.

@@ -162,5 +162,24 @@ TEST_F(EffectTextLayoutTest, TheListKeepsItsOrderAsTextsEnd) {
   EXPECT_EQ(overlay_->children().size(), 2u);
 }
 
+TEST_F(EffectTextLayoutTest, ScreenPointsAtTheEndsOfTheRangeOverflowNothing) {
+  owner_->_nScreenX = owner_->_nHeadScreenX = std::numeric_limits<int32_t>::max();
+  owner_->_nScreenY = std::numeric_limits<int32_t>::min();
+  owner_->_nHeadScreenY = std::numeric_limits<int32_t>::max();
+  for (int32_t style = 0; style <= 5; ++style) owner_->AddEffectText("x", -1, style);
+  CClientCharBase::layoutHeadTexts(0.5f);
+  const auto now = texts();
+  ASSERT_EQ(now.size(), 6u);
+  EXPECT_EQ(now[0].x, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(now[0].y, 0);  // -1 / 2, truncated toward zero
+  for (const EffectTextView& text : now) {
+    SCOPED_TRACE(text.style);
+    EXPECT_GE(text.left, -2000000000);
+    EXPECT_LE(text.left, 2000000000);
+    EXPECT_GE(text.top, -2000000000);
+    EXPECT_LE(text.top, 2000000000);
+  }
+}
+
 }  // namespace effect_text_layout_test
 }  // namespace cvchars::test

@@ -196,5 +196,27 @@ TEST_F(EffectTextStackingTest, ClearingRemovesEveryTextOfEveryCharacter) {
   EXPECT_EQ(onlyText().column, 0);
 }
 
+TEST_F(EffectTextStackingTest, TheScriptMethodShowsTheTextInTheScriptsColour) {
+  define(*owner_, "");
+  ASSERT_TRUE(
+      run("A._pUnit:AddEffectText('Miss', 0xFF0000, 1)\n"
+          "A._pUnit:AddEffectText('Block', 0xFFFFFFFF, 2)\n"
+          "A._pUnit:AddEffectText('Odd', 0/0, 0)"));
+  const auto now = texts();
+  ASSERT_EQ(now.size(), 3u);
+  const struct {
+    const char* text;
+    float green;
+    int32_t style;
+  } expected[] = {{"Miss", 0.0f, 1}, {"Block", 1.0f, 2}, {"Odd", 1.0f, 0}};
+  for (size_t i = 0; i < now.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    EXPECT_EQ(now[i].node->getText(), expected[i].text);
+    EXPECT_FLOAT_EQ(now[i].node->getTextColour().v[0], 1.0f);
+    EXPECT_FLOAT_EQ(now[i].node->getTextColour().v[1], expected[i].green);
+    EXPECT_EQ(now[i].style, expected[i].style);
+  }
+}
+
 }  // namespace effect_text_stacking_test
 }  // namespace cvchars::test
