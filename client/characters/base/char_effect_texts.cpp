@@ -48,14 +48,12 @@ std::shared_ptr<const EffectTextOwnerMark> ownerMarkOf(uint32_t index) {
   return mark;
 }
 
-// The width and height of the entry's node at scale 1 (its extent grows
-// with its scale).
+// The width and height of the fresh entry's node, still at scale 1 (its
+// extent grows with its scale).
 void measureEffectText(EffectTextEntry& entry) {
-  Ntextsegment& node = *entry.node;
-  node.setScale(1.0f);
-  (g_effectTextMeasure != nullptr ? g_effectTextMeasure : &measureByExtent)(node, entry.width,
-                                                                            entry.height);
-  node.setScale(entry.scale);
+  const EffectTextMeasure measure =
+      g_effectTextMeasure != nullptr ? g_effectTextMeasure : &measureByExtent;
+  measure(*entry.node, entry.width, entry.height);
 }
 
 // 0x00RRGGBB to four floats; -1 is white.
