@@ -383,20 +383,34 @@ TEST_F(CharStateTest, VisibilityHangsTheTransformUnderItsParent) {
       q5Kernel_CreateObject("Ntransform", nullptr));
   p._parentNode = orvix::utils::AutoRef<orvix::engine::Node>(parent.get());
   parent->append(orvix::utils::AutoRef<orvix::engine::Node>(p._transform.get()));
+  // Every name shows while the character is shown: the head text follows
+  // each change, and only a change.
+  world_.showAll = true;
+  p.Name = "P";
   struct Step {
     bool visible;
     size_t children;
     Lines seen;
-  } steps[] = {{true, 1, {}},
-               {false, 0, {"clearEffectTexts", "refreshHeadText"}},
-               {false, 0, {}},
-               {true, 1, {"refreshHeadText"}}};
+    bool refreshed;
+    int32_t nameShow;  // the name line's Show; -1: no line
+  } steps[] = {{true, 1, {}, false, -1},
+               {false, 0, {"clearEffectTexts"}, true, -1},
+               {false, 0, {}, false, -1},
+               {true, 1, {}, true, 1}};
   for (const Step& s : steps) {
+    markHeadText(p);
     p.setVisible(s.visible);
     EXPECT_EQ(p._bVisible, s.visible);
     EXPECT_EQ(parent->children().size(), s.children) << s.visible;
     EXPECT_EQ(state_.take(), s.seen) << s.visible;
+    EXPECT_EQ(headTextRefreshed(p), s.refreshed) << s.visible;
+    EXPECT_EQ(p._aSceneNodes[0] != nullptr ? p._aSceneNodes[0]->getShow() : -1, s.nameShow)
+        << s.visible;
   }
+  EXPECT_EQ(p._bHeadNameShown, 1);
+  p.setVisible(false);
+  EXPECT_EQ(p._aSceneNodes[0]->getShow(), 0);
+  EXPECT_EQ(p._bHeadNameShown, 0);
 }
 
 TEST_F(CharStateTest, HiddenPetsGoToTheirSparePointers) {
