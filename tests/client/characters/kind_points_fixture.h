@@ -49,10 +49,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
     std::snprintf(text, sizeof text, "stopEffect %u %.1f", id, fade);
     note(text);
   }
-  void setHeadTag(CClientCharBase&, int32_t tag, bool shown) override {
-    note("headTag " + std::to_string(tag) + (shown ? " show" : " hide"));
-  }
-  void refreshHeadText(CClientCharBase&) override { note("refreshHeadText"); }
   void clearEffectTexts() override { note("clearEffectTexts"); }
   void changeEmbedEffect(CClientCharBase&) override { note("changeEmbedEffect"); }
   void setStallBoard(CClientCharBase&, const char* title) override {
