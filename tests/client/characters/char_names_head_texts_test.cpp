@@ -163,7 +163,9 @@ TEST_F(CharNamesTest, TheNameShowsByKindOptionsMouseAndSwitch) {
     character->refreshHeadText();
     EXPECT_EQ(character->_bHeadNameShown, c.shown ? 1 : 0);
     EXPECT_EQ(line(*character, 0) != nullptr, c.shown);
-    if (c.shown) EXPECT_EQ(line(*character, 0)->getShow(), 1);
+    if (c.shown) {
+      EXPECT_EQ(line(*character, 0)->getShow(), 1);
+    }
     world_.mouseOver = nullptr;
   }
   world_.user = nullptr;
