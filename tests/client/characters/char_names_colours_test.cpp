@@ -362,6 +362,8 @@ TEST_F(CharNamesTest, NpcNameTakesTheReputationAndSiegeColours) {
        {255, 0, 0, 128},
        0},
       {"SiegeWar = { isHostile = function() return 1 end }", {16, 32, 48, 64}, 0},
+      {"SiegeWar = { isHostile = 5 }", {16, 32, 48, 64}, 0},
+      {"SiegeWar = 3", {16, 32, 48, 64}, 0},
       {"SiegeWar = { isHostile = function() return false end }", {16, 32, 48, 64}, 0},
       {"REPUTATION.RankColorConfig = { 1, 'red' }\n"
        "SiegeWar = { isHostile = function() return true end }",
