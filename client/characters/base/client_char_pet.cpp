@@ -1,10 +1,14 @@
 // CClientCharPet: the pet kind, its properties and its figure.
 #include "client/characters/client_char_pet.h"
 
+#include <lua.h>
+
+#include "actor/actor_call.h"
 #include "client/characters/char_kind_points.h"
 #include "client/characters/char_model_config.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
+#include "script/script_call.h"
 
 namespace client::characters {
 
@@ -59,6 +63,17 @@ bool CClientCharPet::setPetLook(uint32_t lookId) {
     _vScale = orvix::math::Vector3f(scale[0], scale[1], scale[2]);
   }
   return shown;
+}
+
+void CClientCharPet::luaShowPetStarLevel(int32_t a, int32_t b) {
+  orvix::script::ScriptCall("[CClientCharPet::luaShowPetStarLevel]", [&](lua_State* L) {
+    if (!detail::pushGlobalFunction(L, "ClientPet_ExtDataInLua", "setPetStarLevelIcon")) return;
+    detail::pushObject(L, _objUnit);
+    lua_pushnumber(L, static_cast<lua_Number>(_nPetShowValue2));
+    lua_pushnumber(L, a);
+    lua_pushnumber(L, b);
+    detail::protectedCall(L, 4);
+  });
 }
 
 }  // namespace client::characters

@@ -21,6 +21,7 @@
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/font/ntextsegment.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
@@ -89,6 +90,14 @@ class ActorTest : public orvix::test::ManagerTest {
             delete dynamic_cast<orvix::engine::Ncharsimple*>(object);
           },
           &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
+      // The text nodes of the head texts.
+      q5Kernel_RegisterObjectType(
+          "Ntextsegment",
+          []() -> orvix::kernel::q5Object* { return new orvix::engine::Ntextsegment; },
+          [](orvix::kernel::q5Object* object) {
+            delete dynamic_cast<orvix::engine::Ntextsegment*>(object);
+          },
+          &orvix::engine::Ntextsegment::Ntextsegment_ScriptInterface::instance());
       lua_State* state = LuaManager::getInstance()->getMainState();
       orvix::script::regObjectScript(state);
       orvix::script::regMathTypes(state);

@@ -9,6 +9,7 @@
 #include "actor_fixture.h"
 #include "client/bindings/binding_steps.h"
 #include "client/characters/char_model_config.h"
+#include "client/characters/char_tag_config.h"
 #include "client/characters/char_teams.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_char_monster.h"
@@ -244,17 +245,25 @@ TEST_F(CharMemberPointsTest, NameLabelDescriptionAndDuelEffect) {
   CClientCharBase c(0);
   c.GuildName = "Guild";
   expose(c);
+  markHeadText(c);
   EXPECT_TRUE(
       run("c:SetDesc(nil)\n"
-          "assert(c.GuildName == 'Guild', 'nil keeps')\n"
-          "c:SetDesc('Road Warden')\n"
-          "c._nNameColorDef = COLORDEF_PLAYER_PK_RANK2\n"
+          "assert(c.GuildName == 'Guild', 'nil keeps')"));
+  EXPECT_FALSE(headTextRefreshed(c));
+  EXPECT_TRUE(run("c:SetDesc('Road Warden')"));
+  EXPECT_TRUE(headTextRefreshed(c));
+  // The colour setter recomputes the name colours: a kind outside the
+  // kinds takes definitions 0 and 20.
+  c._aHeadTextColor[0].text[0] = c._aHeadTextColor[1].text[0] = 0.25f;
+  EXPECT_TRUE(
+      run("c._nNameColorDef = COLORDEF_PLAYER_PK_RANK2\n"
           "assert(c._nNameColorDef == 41, 'colour')\n"
           "c:addDuelEffect() c:removeDuelEffect() c:removeDuelEffect()"));
+  EXPECT_EQ(c._aHeadTextColor[0].text[0], client::characters::nameColorDef(0).text[0]);
+  EXPECT_EQ(c._aHeadTextColor[1].text[0], client::characters::nameColorDef(20).text[0]);
   EXPECT_EQ(c.GuildName, "Road Warden");
   EXPECT_EQ(points_.take(),
-            (std::vector<std::string>{"refreshHeadText", "refreshHeadText",
-                                      "addEffect duel 0 -> 100", "stopEffect 100 0.5"}));
+            (std::vector<std::string>{"addEffect duel 0 -> 100", "stopEffect 100 0.5"}));
 }
 
 // Hints of the string table, recorded.

@@ -114,46 +114,63 @@ TEST_F(CharNpcTest, StateEffectsFollowTheState) {
   EXPECT_EQ(points_.take(), Lines{});
 }
 
+// The tag shown over the NPC: its slot's flags and its node under the
+// head node.
+bool tagShown(CClientCharNPC& npc, int32_t tag) {
+  auto* head = dynamic_cast<orvix::engine::Group*>(npc._headNode.get());
+  const bool hangs =
+      head != nullptr && npc._aSlotRef[tag] != nullptr && npc._aSlotRef[tag]->getParent() == head;
+  EXPECT_EQ(npc._abSlotFlagA[tag], npc._abSlotFlagB[tag]);
+  EXPECT_EQ(hangs, npc._abSlotFlagB[tag] != 0);
+  return npc._abSlotFlagB[tag] != 0;
+}
+
+void giveHeadNode(CClientCharNPC& npc) {
+  npc._headNode = orvix::utils::AutoRef<orvix::engine::Ntransform>(
+      q5Kernel_CreateObject("Ntransform", nullptr));
+}
+
 TEST_F(CharNpcTest, TagRuleThroughDeathAndBattle) {
   CClientCharNPC npc;
+  giveHeadNode(npc);
   npc._nTagIndex = 3;
   struct Step {
     const char* what;
     void (*act)(CClientCharNPC&);
     Lines seen;
+    bool tag;
   } steps[] = {
-      {"battle",
-       [](CClientCharNPC& n) { n._bBattling = 1, n.onBattleStart(); },
-       {"headTag 3 hide"}},
-      {"end",
-       [](CClientCharNPC& n) { n._bBattling = 0, n.onBattleFinish(0); },
-       {"headTag 3 hide", "headTag 3 show"}},
-      {"dead", [](CClientCharNPC& n) { n.setState(7); }, {"headTag 3 hide"}},
-      {"soul", [](CClientCharNPC& n) { n.setState(12); }, {"headTag 3 hide"}},
-      {"alive",
-       [](CClientCharNPC& n) { n.setState(2); },
-       {"addEffect dust01 0 -> 100", "headTag 3 hide", "headTag 3 show"}},
-      {"other", [](CClientCharNPC& n) { n.setState(4); }, {}},
+      {"battle", [](CClientCharNPC& n) { n._bBattling = 1, n.onBattleStart(); }, {}, false},
+      {"end", [](CClientCharNPC& n) { n._bBattling = 0, n.onBattleFinish(0); }, {}, true},
+      {"dead", [](CClientCharNPC& n) { n.setState(7); }, {}, false},
+      {"soul", [](CClientCharNPC& n) { n.setState(12); }, {}, false},
+      {"alive", [](CClientCharNPC& n) { n.setState(2); }, {"addEffect dust01 0 -> 100"}, true},
+      {"other", [](CClientCharNPC& n) { n.setState(4); }, {}, true},
   };
   for (const Step& s : steps) {
     s.act(npc);
     EXPECT_EQ(points_.take(), s.seen) << s.what;
+    EXPECT_EQ(tagShown(npc, 3), s.tag) << s.what;
   }
 }
 
 TEST_F(CharNpcTest, RefreshTagAsksTheQuestScript) {
   ASSERT_TRUE(run("Task = { onNPCShowTag = function(u, id) return id == 700 and 5 or -1 end }"));
   CClientCharNPC npc;
+  giveHeadNode(npc);
   npc.setDBID(700);
   npc.refreshTag(true);
   EXPECT_EQ(npc._nTagIndex, 5);
-  EXPECT_EQ(points_.take(), Lines{"headTag 5 show"});
+  EXPECT_TRUE(tagShown(npc, 5));
+  const orvix::engine::Node* node = npc._aSlotRef[5].get();
   npc.refreshTag(false);
-  EXPECT_EQ(points_.take(), (Lines{"headTag 5 hide", "headTag 5 show"}));
+  EXPECT_TRUE(tagShown(npc, 5));
+  EXPECT_EQ(npc._aSlotRef[5].get(), node) << "the tag's node is kept";
   npc.setDBID(9);
   npc.refreshTag(true);
   EXPECT_EQ(npc._nTagIndex, -1);
-  EXPECT_EQ(points_.take(), Lines{"headTag 5 hide"});
+  EXPECT_FALSE(tagShown(npc, 5));
+  EXPECT_EQ(points_.take(), Lines{});
 }
 
 // The selection dialog's question: true only when the quest script gives
@@ -194,11 +211,14 @@ TEST_F(CharNpcTest, HiddenStateTakesTheNpcOutOfTheScene) {
   npc.AddEffectText("3", -1, 0);
   other.AddEffectText("4", -1, 3);
   ASSERT_EQ(client::characters::effectTextCount(), 2u);
+  markHeadText(npc);
   npc.setState(15);
   EXPECT_EQ(npc._bVisible, 0);
-  EXPECT_EQ(points_.take(), (Lines{"refreshHeadText"}));
+  EXPECT_EQ(points_.take(), (Lines{}));
   // Hiding a character clears the floating texts of every character.
   EXPECT_EQ(client::characters::effectTextCount(), 0u);
+  EXPECT_TRUE(headTextRefreshed(npc));
+  EXPECT_EQ(npc._bHeadNameShown, 0);
 }
 
 TEST_F(CharNpcTest, ContactEndingClosesTheNpcDialog) {

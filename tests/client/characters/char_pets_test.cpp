@@ -147,6 +147,8 @@ TEST_F(CharPetTest, TheCreationStepMakesThePetOfTheSlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownName);
     CClientCharPlayer owner(client::characters::kCreateWorld);
+    mobs_.showAll = true;
+    points_.strings["PET_PRIFIX8"] = "";
     owner.MPID = this->owner().MPID;
     owner._vPosition = this->owner()._vPosition;
     std::copy(std::begin(this->owner()._afSpeed), std::end(this->owner()._afSpeed), owner._afSpeed);
@@ -177,7 +179,12 @@ TEST_F(CharPetTest, TheCreationStepMakesThePetOfTheSlot) {
     EXPECT_EQ(pet->_nPetShowValue, 600u);
     EXPECT_EQ(pet->_cPetShowByte, 7u);
     EXPECT_EQ(pet->_nPetShowValue2, 70000u);
-    EXPECT_EQ(points_.take(), Lines{"refreshHeadText"});
+    EXPECT_EQ(points_.take(), Lines{});
+    // The head text was made for the shown pet, with its name.
+    ASSERT_NE(pet->_aSceneNodes[0], nullptr);
+    EXPECT_EQ(pet->_aSceneNodes[0]->getShow(), 1);
+    EXPECT_EQ(dynamic_cast<orvix::engine::Ntextsegment&>(*pet->_aSceneNodes[0]).getText(),
+              c.shownName);
   }
   // The owner took its pets along.
   EXPECT_TRUE(petGroup_->children().empty());
@@ -219,7 +226,9 @@ TEST_F(CharPetTest, TheSlotsPetIsRefreshedAndTheSpareComesBack) {
 }
 
 // (shown before, model, name) -> hanging in the node, the name flag and
-// the refreshes; the same model flag again only refreshes.
+// the refreshes; the same model flag again only refreshes. The refresh
+// decides the name flag: with every name shown, a shown pet shows its name
+// and a hidden one none, whatever the name argument said.
 TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
   struct Case {
     bool before, model;
@@ -230,11 +239,12 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     size_t texts;  // hiding a shown pet clears the floating texts
   };
   const Case cases[] = {
-      {true, false, 0, false, 0, {"refreshHeadText", "refreshStall"}, 0},
-      {false, true, 1, true, 1, {"refreshHeadText", "refreshStall"}, 1},
-      {true, true, 5, true, 1, {"refreshHeadText", "refreshStall"}, 1},
-      {false, false, 1, false, 1, {"refreshHeadText", "refreshStall"}, 1},
+      {true, false, 0, false, 0, {"refreshStall"}, 0},
+      {false, true, 1, true, 1, {"refreshStall"}, 1},
+      {true, true, 5, true, 1, {"refreshStall"}, 1},
+      {false, false, 1, false, 0, {"refreshStall"}, 1},
   };
+  mobs_.showAll = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.model) + std::to_string(c.name));
     CClientCharPet* pet = owner().showPet(&mob(5), 1, 1, 1, 1, "Rex", petGroup_.get(), false);
@@ -243,9 +253,11 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     points_.take();
     CClientCharBase::clearEffectTexts();
     owner().AddEffectText("4", -1, 0);
+    markHeadText(*pet);
     pet->setPetShowVisible(c.model, c.name);
     EXPECT_EQ(hangsIn(petGroup_.get(), pet), c.hangs);
     EXPECT_EQ(pet->_bVisible, c.model ? 1 : 0);
+    EXPECT_TRUE(headTextRefreshed(*pet));
     EXPECT_EQ(pet->_bHeadNameShown, c.nameShown);
     EXPECT_EQ(points_.take(), c.seen);
     EXPECT_EQ(client::characters::effectTextCount(), c.texts);

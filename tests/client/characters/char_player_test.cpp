@@ -197,20 +197,23 @@ TEST_F(CharPlayerTest, FactionEffectFollowsTheBattlefieldSide) {
   values.blueFactionEffect = "blue_fx";
   values.factionEffectPosition = 3;
   CClientCharPlayer p(0);
+  // A change refreshes the head text.
   struct Step {
     uint32_t faction;
     bool changed;
     Lines seen;
   } steps[] = {
-      {11, true, {"refreshHeadText", "addEffect red_fx 3 -> 100"}},
+      {11, true, {"addEffect red_fx 3 -> 100"}},
       {11, false, {}},
-      {12, true, {"refreshHeadText", "stopEffect 100 0.5", "addEffect blue_fx 3 -> 101"}},
-      {5, true, {"refreshHeadText", "stopEffect 101 0.5"}},
-      {6, true, {"refreshHeadText"}},
+      {12, true, {"stopEffect 100 0.5", "addEffect blue_fx 3 -> 101"}},
+      {5, true, {"stopEffect 101 0.5"}},
+      {6, true, {}},
   };
   for (const Step& s : steps) {
+    markHeadText(p);
     EXPECT_EQ(p.setFaction(s.faction), s.changed) << s.faction;
     EXPECT_EQ(points_.take(), s.seen) << s.faction;
+    EXPECT_EQ(headTextRefreshed(p), s.changed) << s.faction;
   }
   EXPECT_EQ(p._nFactionEffectID, 0u);
 }
@@ -219,10 +222,13 @@ TEST_F(CharPlayerTest, ReputationTellsTheScriptWithTheOldValue) {
   ASSERT_TRUE(run("Player = { onReputationChanged = function(a, o, n) rec(a, o, n) end }"));
   CClientCharPlayer p(0);
   luabind::globals(L)["A"] = p._objActor;
-  p.setReputation(-20);
-  p.setReputation(40);
+  for (int32_t reputation : {-20, 40}) {
+    markHeadText(p);
+    p.setReputation(reputation);
+    EXPECT_TRUE(headTextRefreshed(p)) << reputation;
+  }
   EXPECT_EQ(calls(), (Lines{"A -20 -20", "A -20 40"}));
-  EXPECT_EQ(points_.take(), (Lines{"refreshHeadText", "refreshHeadText"}));
+  EXPECT_EQ(points_.take(), Lines{});
   // Missing, of the wrong type and raising: the value is kept.
   struct Case {
     const char* script;

@@ -397,25 +397,39 @@ TEST_F(CharStateTest, VisibilityHangsTheTransformUnderItsParent) {
   p._parentNode = orvix::utils::AutoRef<orvix::engine::Node>(parent.get());
   parent->append(orvix::utils::AutoRef<orvix::engine::Node>(p._transform.get()));
   // Each step shows one more floating text of another character first:
-  // hiding clears every text, of every character.
+  // hiding clears every text, of every character. Every name shows while
+  // the character is shown: the head text follows each change, and only a
+  // change.
   CClientCharPlayer other(0);
+  world_.showAll = true;
+  p.Name = "P";
   struct Step {
     bool visible;
     size_t children;
     Lines seen;
     size_t texts;
-  } steps[] = {{true, 1, {}, 1},
-               {false, 0, {"refreshHeadText"}, 0},
-               {false, 0, {}, 1},
-               {true, 1, {"refreshHeadText"}, 2}};
+    bool refreshed;
+    int32_t nameShow;  // the name line's Show; -1: no line
+  } steps[] = {{true, 1, {}, 1, false, -1},
+               {false, 0, {}, 0, true, -1},
+               {false, 0, {}, 1, false, -1},
+               {true, 1, {}, 2, true, 1}};
   for (const Step& s : steps) {
     other.AddEffectText("8", -1, 0);
+    markHeadText(p);
     p.setVisible(s.visible);
     EXPECT_EQ(p._bVisible, s.visible);
     EXPECT_EQ(parent->children().size(), s.children) << s.visible;
     EXPECT_EQ(state_.take(), s.seen) << s.visible;
     EXPECT_EQ(client::characters::effectTextCount(), s.texts) << s.visible;
+    EXPECT_EQ(headTextRefreshed(p), s.refreshed) << s.visible;
+    EXPECT_EQ(p._aSceneNodes[0] != nullptr ? p._aSceneNodes[0]->getShow() : -1, s.nameShow)
+        << s.visible;
   }
+  EXPECT_EQ(p._bHeadNameShown, 1);
+  p.setVisible(false);
+  EXPECT_EQ(p._aSceneNodes[0]->getShow(), 0);
+  EXPECT_EQ(p._bHeadNameShown, 0);
 }
 
 TEST_F(CharStateTest, HiddenPetsGoToTheirSparePointers) {

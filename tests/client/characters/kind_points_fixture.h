@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
     std::snprintf(text, sizeof text, "stopEffect %u %.1f", id, fade);
     note(text);
   }
-  void setHeadTag(CClientCharBase&, int32_t tag, bool shown) override {
-    note("headTag " + std::to_string(tag) + (shown ? " show" : " hide"));
-  }
-  void refreshHeadText(CClientCharBase&) override { note("refreshHeadText"); }
   void changeEmbedEffect(CClientCharBase&) override { note("changeEmbedEffect"); }
   void setStallBoard(CClientCharBase&, const char* title) override {
     note("stallBoard '" + std::string(title) + "'");
@@ -79,11 +76,25 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
     menuChosen = std::move(chosen);
   }
 
+  // The display option bits that are on.
+  std::set<int32_t> options;
+  bool displayOption(int32_t bit) override { return options.count(bit) != 0; }
+
   std::vector<std::string> take() { return std::exchange(seen, {}); }
 
  private:
   void note(std::string line) { seen.push_back(std::move(line)); }
 };
+
+// Every refresh of the head text recomputes the name flag to 0 or 1: a
+// mark that no refresh leaves tells whether one ran since it was set.
+inline constexpr uint8_t kHeadTextUnrefreshed = 0xEE;
+inline void markHeadText(client::characters::CClientCharBase& c) {
+  c._bHeadNameShown = kHeadTextUnrefreshed;
+}
+inline bool headTextRefreshed(const client::characters::CClientCharBase& c) {
+  return c._bHeadNameShown != kHeadTextUnrefreshed;
+}
 
 // A world with a local player (or none) and characters by id.
 class KindWorld : public client::characters::CharacterWorld {
@@ -115,7 +126,22 @@ class KindWorld : public client::characters::CharacterWorld {
   const cvdata::MapInfo* map = nullptr;
   const cvdata::MapInfo* currentMapInfo() override { return map; }
   int32_t getLevel() override { return 1; }
-  int32_t getStage() override { return client::characters::kGameStageInGame; }
+  int32_t stage = client::characters::kGameStageInGame;
+  int32_t getStage() override { return stage; }
+  // What the head texts ask: the characters hostile to the local player,
+  // the one under the mouse and the switch that shows every name.
+  std::set<const CClientCharBase*> hostile;
+  CClientCharBase* mouseOver = nullptr;
+  bool showAll = false;
+  bool isHostile(CClientCharBase& c) override { return hostile.count(&c) != 0; }
+  CClientCharBase* mouseOverChar() override { return mouseOver; }
+  bool showAllNames() override { return showAll; }
+  // The NPC information by database id.
+  std::map<uint32_t, client::characters::NpcWorldInfo> npcs;
+  const client::characters::NpcWorldInfo* npcInfo(uint32_t dbid) override {
+    auto found = npcs.find(dbid);
+    return found != npcs.end() ? &found->second : nullptr;
+  }
   void onCharPositionChanged(CClientCharBase*) override {}
   void removeAttachedEffects(const CClientCharBase*) override {}
 

@@ -193,11 +193,6 @@ TEST_F(UserMembersTest, RewardStatesAndSelection) {
 // The player-killer display switches refresh the names: bit 3 the local
 // player's own, bit 5 the other players' (never the local player's again).
 TEST_F(UserMembersTest, PKModeSwitchesRefreshTheNames) {
-  struct NamePoints : RecordingKindPoints {
-    std::vector<std::string> names;
-    void refreshHeadText(CClientCharBase& c) override { names.push_back(c.Name); }
-  } points;
-  client::characters::setCharKindPoints(&points);
   CClientCharPlayer first(0), second(0);
   first.Name = "First";
   second.Name = "Second";
@@ -217,13 +212,21 @@ TEST_F(UserMembersTest, PKModeSwitchesRefreshTheNames) {
       {(1u << 3) | (1u << 5) | 1u, {"Me", "First", "Second"}},
       {~((uint64_t{1} << 3) | (uint64_t{1} << 5)), {}},
   };
+  // The names refreshed, in the order the switches name them.
+  const auto refreshed = [&] {
+    std::vector<std::string> names;
+    for (CClientCharBase* c : std::initializer_list<CClientCharBase*>{&user_, &first, &second})
+      if (headTextRefreshed(*c)) names.push_back(c->Name);
+    return names;
+  };
   for (const Case& c : cases) {
     user_._nPlayerSwitch = c.word;
+    for (CClientCharBase* p : std::initializer_list<CClientCharBase*>{&user_, &first, &second})
+      markHeadText(*p);
     EXPECT_TRUE(run("u:onChangePKMode()"));
-    EXPECT_EQ(std::exchange(points.names, {}), c.names) << c.word;
+    EXPECT_EQ(refreshed(), c.names) << c.word;
   }
   world_.players.clear();
-  client::characters::setCharKindPoints(&requests_);
 }
 
 // A reward whose flag the record holds is taken (1); otherwise the
@@ -399,12 +402,17 @@ TEST_F(UserMembersTest, TargetDistanceAndDuelOpponent) {
   user_.setDuelTarget(first.MPID);
   points_.take();
   requests_.take();
+  markHeadText(first);
+  markHeadText(second);
   EXPECT_TRUE(
       run("assert(u:getDuelTarget() ~= nil and not u:isDuelTarget(p), 'first')\n"
           "u:setDuelTarget(p.MPID)\n"
           "assert(u:getDuelTarget() == p and u:isDuelTarget(p), 'second')\n"
           "assert(not u:isDuelTarget(nil), 'nil')"));
-  EXPECT_EQ(requests_.take(), (std::vector<std::string>{"refreshHeadText", "refreshHeadText"}));
+  // The old opponent's head text and the new one's are refreshed.
+  EXPECT_TRUE(headTextRefreshed(first));
+  EXPECT_TRUE(headTextRefreshed(second));
+  EXPECT_EQ(requests_.take(), std::vector<std::string>{});
 }
 
 // The team checks look the members up by database id: the captain and

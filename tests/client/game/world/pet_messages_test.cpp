@@ -33,7 +33,6 @@ namespace wire = cvgame::msg;
 class OptionBits : public client::characters::CharKindPoints {
  public:
   bool displayOption(int32_t bit) override { return ((bits >> bit) & 1u) != 0; }
-  void refreshHeadText(CClientCharBase&) override {}
   void refreshStall(CClientCharBase&) override {}
   uint64_t bits = 0;
 };
@@ -123,16 +122,19 @@ TEST_F(PetMessagesTest, AShownPetTakesTheSlotOfItsPositionAndTheVisibilityOfItsO
     bool ownerShown;
     bool second;
     bool model;
+    // The head text decides the name: the local player's pet by bit 3,
+    // another's by bit 5, none while the pet is hidden.
     bool nameShown;
   };
   const Case cases[] = {
-      {"user, 20: second, shown with name", true, 20, true, 0, true, true, true, true},
-      {"user, 19: the shown pet", true, 19, false, 0, true, false, true, true},
+      {"user, 20: second, shown with name", true, 20, true, kOwnNames, true, true, true, true},
+      {"user, 19: the shown pet, bit 3 clear", true, 19, false, 0, true, false, true, false},
       {"other, 40: second, named", false, 40, true, kOtherNames, true, true, true, true},
       {"other, 41: shown pet", false, 41, true, kOtherNames, true, false, true, true},
-      {"other, option off: name hidden", false, 5, false, kOtherNames, true, false, true, false},
+      {"other, option off: named by bit 5", false, 5, false, kOtherNames, true, false, true, true},
       {"other, bit 5 clear: name hidden", false, 5, true, kOwnNames, true, false, true, false},
-      {"other, owner hidden: model hidden", false, 30, true, kOtherNames, false, true, false, true},
+      {"other, owner hidden: model hidden", false, 30, true, kOtherNames, false, true, false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

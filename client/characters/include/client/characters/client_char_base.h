@@ -670,6 +670,19 @@ class CClientCharBase : public ActorLua {
   void setTeamHeadIcon(int32_t iconId);
   void hideTeamHeadIcon();
   void updateTeamHeadIcon();
+  // Whether a vehicle's information lets its name show; every other kind
+  // answers true.
+  virtual bool showsVehicleName() { return true; }
+  // The head-text nodes this character hung on the main view's overlay,
+  // taken off it again when the character goes.
+  struct OverlayTexts {
+    OverlayTexts() = default;
+    OverlayTexts(const OverlayTexts&) = delete;
+    OverlayTexts& operator=(const OverlayTexts&) = delete;
+    ~OverlayTexts();
+    orvix::utils::AutoRef<orvix::engine::Node> root;
+    orvix::utils::AutoRef<orvix::engine::Node> nodes[3];
+  };
   // ---- end of name colours, head texts and tags ----
 
   // ---- head screen layout and team title ----
@@ -883,6 +896,7 @@ class CClientCharBase : public ActorLua {
   // ---- fields of the name colours, head texts and tags ----
   // The team head icon over the name (made on first use).
   orvix::utils::AutoRef<orvix::engine::Widget> _guiTeamHeadIcon;
+  OverlayTexts _overlayTexts;
 
   // ---- fields of the head screen layout and team title ----
 

@@ -28,6 +28,9 @@ class CClientCharPet : public CClientCharBase {
   // under; while hidden it only remembers the node.
   void setParentNode(orvix::engine::Node* parent);
   ClientCharFigure* figure() const { return _figure.get(); }
+  // Tells "ClientPet_ExtDataInLua.setPetStarLevelIcon"(pet, its second
+  // show value, a, b) about the pet's star-level icon.
+  void luaShowPetStarLevel(int32_t a, int32_t b);
 
   uint32_t _nPetShowValue = 0;
   uint8_t _cPetShowByte = 0;
