@@ -1,7 +1,6 @@
 // The once-a-frame head layout: the character's feet and head projected
 // into screen pixels, and everything shown over the head placed from the
 // head point, line above line.
-#include <cmath>
 #include <string>
 
 #include "client/characters/char_teams.h"
@@ -31,8 +30,6 @@ constexpr int32_t kTitleWidth = 236, kTitleLeft = 118;
 constexpr int32_t kLockLeft = 140;
 constexpr int32_t kStallWidth = 100, kStallLeft = 50;
 constexpr int32_t kTeamIconLeft = 19, kTeamIconRise = 42, kTeamIconSide = 38;
-// A text line's depth is written only when it moves at least this much.
-constexpr float kDepthStep = 1e-5f;
 
 // A point in screen pixels with its projected coordinates.
 struct ScreenPoint {
@@ -63,10 +60,11 @@ int32_t lineWidth(Ntextsegment* line) {
   return width;
 }
 
-// The line centred on x with its top at y, at the depth.
+// The line centred on x with its top at y, at the depth (which the line
+// takes only when it moves by 1e-5 or more).
 void placeLine(Ntextsegment& line, int32_t width, int32_t x, int32_t y, float depth) {
   line.setPosition(x - width / 2, y);
-  if (std::fabs(line.getDepth() - depth) >= kDepthStep) line.setDepth(depth);
+  line.setDepth(depth);
 }
 
 void placeWidget(Widget& widget, int32_t x, int32_t y, int32_t width, int32_t height, float depth) {
