@@ -108,10 +108,11 @@ void CClientCharBase::updateHeadScreenLayout(const HeadScreenProjection& project
   Ntextsegment* name = textLine(_aSceneNodes[0]);
   Ntextsegment* guild = textLine(_aSceneNodes[1]);
   const int32_t nameWidth = lineWidth(name);
+  const int32_t guildWidth = lineWidth(guild);
   int32_t lines = 0, nameOffset = 0;
   if (name != nullptr && guild != nullptr) {
     placeLine(*name, nameWidth, hx, hy - kLineStep, depth);
-    placeLine(*guild, lineWidth(guild), hx, hy - 2 * kLineStep, depth);
+    placeLine(*guild, guildWidth, hx, hy - 2 * kLineStep, depth);
     lines = 2 * kLineStep;
     nameOffset = kLineStep;
   }
@@ -187,9 +188,9 @@ void CClientCharBase::updateHeadScreenLayout(const HeadScreenProjection& project
   // the top name line (the guild's when it has text), else the head point.
   int32_t anchorX = hx, anchorY = hy;
   if (namesShown) {
-    Ntextsegment* line = guild != nullptr && hasText(*guild) ? guild : name;
-    if (line != nullptr) {
-      anchorX = line->getX() + lineWidth(line) / 2;
+    const bool onGuild = guild != nullptr && hasText(*guild);
+    if (Ntextsegment* line = onGuild ? guild : name) {
+      anchorX = line->getX() + (onGuild ? guildWidth : nameWidth) / 2;
       anchorY = line->getY();
     }
   }
