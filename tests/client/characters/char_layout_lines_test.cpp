@@ -4,11 +4,20 @@
 // tags, a projection that cannot be inverted, and the mounted head point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "cal3d/saver.h"
 #include "char_layout_fixture.h"
+#include "orvix/engine/character/character_classes.h"
+#include "orvix/engine/character/core_character.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/resource.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "support/cal3d_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace cvchars::test {
 namespace {
@@ -24,6 +33,24 @@ std::vector<int32_t> positionOf(const orvix::utils::AutoRef<orvix::engine::Node>
   int32_t x = 0, y = 0;
   dynamic_cast<const Ntextsegment&>(*node).getPosition(&x, &y);
   return {x, y};
+}
+
+// A character model whose actions the layout never asks for, on a core
+// whose skeleton file is set by hand.
+class BoneModel : public orvix::engine::Character {
+ public:
+  orvix::engine::Action* findAction(int32_t, orvix::engine::ActionTable*) override {
+    return nullptr;
+  }
+};
+class BoneCore : public orvix::engine::CoreCharacter {};
+
+template <class T>
+void registerLayoutClass(const char* name) {
+  q5Kernel_RegisterObjectType(
+      name, []() -> orvix::kernel::q5Object* { return new T; },
+      [](orvix::kernel::q5Object* object) { delete dynamic_cast<T*>(object); },
+      &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
 }
 
 class CharLayoutLinesTest : public CharLayoutTest {
@@ -103,9 +130,10 @@ TEST_F(CharLayoutLinesTest, LinesAndTitleWithAndWithoutGuildPrefixAndTitle) {
       EXPECT_EQ(rectOf(*c._guiTeamLock), (std::vector<int32_t>{kHeadX - 140, k.titleY, 20, 20}));
       EXPECT_FLOAT_EQ(c._guiTeamLabel->getZDepth(), 0.5f);
     }
-    if (k.prefix)
+    if (k.prefix) {
       EXPECT_EQ(positionOf(c._aSceneNodes[2]),
                 (std::vector<int32_t>{kHeadX - width(c._aSceneNodes[2]) / 2, k.prefixY}));
+    }
     EXPECT_EQ(rectOf(*c._stallBoard), (std::vector<int32_t>{kHeadX - 50, k.stallY, 100, 20}));
   }
 }
@@ -281,6 +309,52 @@ TEST_F(CharLayoutLinesTest, MountedHeadFromTheModel) {
   EXPECT_EQ(c._nHeadScreenX, 480);  // 800 x (0.2 + 1) / 2
   EXPECT_EQ(c._nHeadScreenY, 264);  // 600 x (1 - 0.12) / 2
   EXPECT_EQ(positionOf(c._aSceneNodes[0])[1], 264 - 20);
+}
+
+// Mounted on a model with a skeleton, the head stands bone 1's height
+// (its absolute transform in the model) over the model's place.
+TEST_F(CharLayoutLinesTest, MountedHeadOnTheBone) {
+  orvix::test::TempDir disk;
+  {
+    CalCoreSkeletonPtr skeleton = orvix::test::BuildChainSkeleton(2);
+    ASSERT_TRUE(CalSaver::saveCoreSkeleton(disk.root() + "/mount.csf", skeleton.get()));
+  }
+  q5Kernel_CreateDirectory("/layoutmount");
+  ASSERT_TRUE(
+      q5Kernel_MountVFS("/layoutmount", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str()));
+  const bool async = orvix::kernel::ResLoader::instance().isAsyncLoad();
+  orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+  orvix::engine::RegisterCharacterLoaderClasses();
+  registerLayoutClass<BoneCore>("LayoutBoneCore");
+  registerLayoutClass<BoneModel>("LayoutBoneModel");
+  {
+    orvix::utils::AutoRef<BoneCore> core(q5Kernel_CreateObject("LayoutBoneCore", nullptr));
+    core->setSkeletonFile("/layoutmount/mount.csf");
+    orvix::kernel::ResLoader::instance().load(core.get(), true);
+    ASSERT_NE(core->getCoreModel(), nullptr);
+    LayoutChar& c = character();
+    c.mount = orvix::utils::AutoRef<orvix::engine::Character>(
+        q5Kernel_CreateObject("LayoutBoneModel", nullptr));
+    ASSERT_TRUE(c.mount && c.mount->create(core.get()));
+    c.mountBone = "bone1";
+    orvix::engine::BoneMatrix bone{};
+    ASSERT_TRUE(c.mount->getBoneTransform("bone1", bone));
+    ASSERT_GT(std::fabs(bone[7]), 0.01f);
+    orvix::math::Matrix44f world, inverse;
+    world.MakeTranslation(2.0f, 1.0f, 0.0f);
+    inverse.MakeTranslation(-2.0f, -1.0f, 0.0f);
+    c.mount->setMatrices(world, inverse, false);
+    c._nHorseLook = 5;
+    layout();
+    const float headY = c.mount->getWorldMatrix().get(1, 3) + bone[7] + 0.2f;
+    EXPECT_EQ(c._nHeadScreenX, 480);
+    EXPECT_EQ(c._nHeadScreenY, static_cast<int32_t>(600.0f * (1.0f - 0.1f * headY) / 2.0f + 0.5f));
+    character_.reset();
+  }
+  orvix::engine::Character::releasePools();
+  orvix::kernel::ResLoader::instance().setAsyncLoad(async);
+  orvix::kernel::q5Resource::clearCache();
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/layoutmount");
 }
 
 }  // namespace
