@@ -122,6 +122,7 @@ CClientCharBase::~CClientCharBase() {
     if (owned != nullptr && owned != this) delete owned;
   }
   traceStep("destroy:pets");
+  removeHeadTitleWidgets();
   traceStep("destroy:widgets");
   delete std::exchange(_pActorMove, nullptr);
   clearCollisionParams();

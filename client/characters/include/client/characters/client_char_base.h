@@ -605,7 +605,10 @@ class CClientCharBase : public ActorLua {
   // (the widget made on first use); the icon in force again does nothing.
   void changeReputationIcon(uint32_t icon);
   // Once a frame: the foot and head points projected into the screen
-  // fields, and the head icons and the reputation icon placed over the head.
+  // fields, and everything over the head placed from the head point: the
+  // name, guild and prefix lines, the team title, the stall board, the
+  // reputation and peerage icons, the head icons, the team head icon and
+  // the head tags (none while the projection cannot be inverted).
   void updateHeadScreenLayout(const HeadScreenProjection& projection);
 
   // ---- hits and magic effects ----
@@ -686,8 +689,20 @@ class CClientCharBase : public ActorLua {
   // ---- end of name colours, head texts and tags ----
 
   // ---- head screen layout and team title ----
+  // The team title over a team's captain: made on first need, filled with
+  // the team's name and size, shown or hidden; hidden for a character out
+  // of the scene, without a team or not its captain.
   void updateTeamTitle();
+  // Whether the team title shows: the captain of a team whose title flag
+  // is set, seen by the local player itself or with the team titles
+  // switched on in its options.
+  bool teamTitleShown();
+  // The peerage icon right of the name: 0 hides it, another icon shows
+  // (the widget made on first use); the icon in force again does nothing.
   void changePeerageIcon(uint32_t iconId);
+  // The team title's and the peerage icon's widgets taken off the
+  // interface (the destructor's part).
+  void removeHeadTitleWidgets();
   // ---- end of head screen layout and team title ----
 
   // ---- script hooks, mounts, bones and picking ----
@@ -899,6 +914,16 @@ class CClientCharBase : public ActorLua {
   OverlayTexts _overlayTexts;
 
   // ---- fields of the head screen layout and team title ----
+  // The lock beside the team title of a team with a join password (the
+  // title's button is _guiTeamLabel); made with the title.
+  orvix::utils::AutoRef<orvix::engine::Widget> _guiTeamLock;
+  // The stall board over a character keeping a stall (none until the
+  // stall code makes one); the head layout places it.
+  orvix::utils::AutoRef<orvix::engine::Widget> _stallBoard;
+  // The peerage icon right of the name, whether it is on and its icon.
+  orvix::utils::AutoRef<orvix::engine::Widget> _guiNodeE;
+  uint8_t _bPeerageIconShown = 0;
+  uint32_t _nPeerageIcon = 0;
 
   // ---- fields of the script hooks, mounts, bones and picking ----
 
