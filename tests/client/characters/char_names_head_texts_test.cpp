@@ -12,6 +12,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_player.h"
+#include "client/characters/effect_text_list.h"
 #include "client/characters/head_text_rules.h"
 #include "client/data/icon_res.h"
 #include "orvix/engine/font/ntextsegment.h"
@@ -262,11 +263,16 @@ TEST_F(CharNamesTest, LinesWithoutAnOverlay) {
 // Hiding any character removes every floating combat text, its own and
 // every other's.
 TEST_F(CharNamesTest, AHiddenCharacterClearsEveryCombatText) {
-  CClientCharPlayer p(0);
+  CClientCharPlayer p(0), other(0);
+  other.AddEffectText("5", -1, 0);
+  p.AddEffectText("6", -1, 3);
+  ASSERT_EQ(client::characters::effectTextCount(), 2u);
   p.setVisible(false);
-  EXPECT_EQ(points_.take(), std::vector<std::string>{"clearEffectTexts"});
+  EXPECT_EQ(client::characters::effectTextCount(), 0u);
+  other.AddEffectText("7", -1, 0);
   p.setVisible(true);
-  EXPECT_EQ(points_.take(), std::vector<std::string>{});
+  EXPECT_EQ(client::characters::effectTextCount(), 1u);
+  CClientCharBase::clearEffectTexts();
 }
 
 // The pet's quality score chooses the prefix before its name.
