@@ -160,6 +160,7 @@ class CClientCharVehicle : public client::characters::CClientCharBase {
   bool canSelect() const;
   float getContactDisSq() const;
   bool isShowName() const;
+  bool showsVehicleName() override { return isShowName(); }
 
   // The attribute record from the server.
   const zephrin::VehicleAttribute& getAttribute() const { return attribute_; }
