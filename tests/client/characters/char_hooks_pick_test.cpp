@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
@@ -67,30 +68,33 @@ class CharHooksPickTest : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
-    character_._transform = AutoRef<Ntransform>(q5Kernel_CreateObject("Ntransform", nullptr));
+    character_ = std::make_unique<CClientCharBase>(0);
+    character_->_transform = AutoRef<Ntransform>(q5Kernel_CreateObject("Ntransform", nullptr));
     // The model's box: centre (0, 1, 0), half (0.5, 1, 0.5); in the world
     // (10, 2, 0) and (1, 2, 1).
     model_ = boxedNode({0, 1, 0}, {0.5f, 1, 0.5f});
-    ASSERT_TRUE(character_._transform && model_);
+    ASSERT_TRUE(character_->_transform && model_);
     placeAt(*model_, scaledAndMoved());
-    luabind::globals(L)["A"] = character_._objActor;
+    luabind::globals(L)["A"] = character_->_objActor;
     luabind::globals(L)["probe"] = static_cast<Ntransform*>(model_.get());
     ASSERT_TRUE(run("function A:getTransform() return probe end"));
   }
   void TearDown() override {
-    character_._transform = nullptr;
-    character_._mountNode = nullptr;
-    character_._pMountModelConfig = nullptr;
+    character_->_transform = nullptr;
+    character_->_mountNode = nullptr;
+    character_->_pMountModelConfig = nullptr;
     EXPECT_TRUE(run("probe = nil"));
     model_ = nullptr;
+    character_.reset();
     KindTest::TearDown();
   }
   bool pick(const Vector3f& origin, const Vector3f& direction, float length, bool model) {
     distance_ = -1;
-    return character_.pickTest(origin, direction, length, distance_, model);
+    return character_->pickTest(origin, direction, length, distance_, model);
   }
 
-  CClientCharBase character_{0};
+  // Made after the character classes are registered.
+  std::unique_ptr<CClientCharBase> character_;
   AutoRef<HooksBoxedTransform> model_;
   float distance_ = -1;
 };
@@ -121,11 +125,11 @@ TEST_F(CharHooksPickTest, TheModelBoxIsHitInTheModelsSpace) {
 TEST_F(CharHooksPickTest, AHiddenCharacterIsNeverPicked) {
   ASSERT_TRUE(pick({10, 2, -10}, {0, 0, 1}, 100, true));
   ASSERT_TRUE(pick({0, 1, -5}, {0, 0, 1}, 10, false));
-  character_._bVisible = 0;
+  character_->_bVisible = 0;
   EXPECT_FALSE(pick({10, 2, -10}, {0, 0, 1}, 100, true));
   EXPECT_FALSE(pick({0, 1, -5}, {0, 0, 1}, 10, false));
-  character_._bVisible = 1;
-  character_._transform = nullptr;
+  character_->_bVisible = 1;
+  character_->_transform = nullptr;
   EXPECT_FALSE(pick({10, 2, -10}, {0, 0, 1}, 100, true));
   EXPECT_FALSE(pick({0, 1, -5}, {0, 0, 1}, 10, false));
 }
@@ -147,19 +151,19 @@ TEST_F(CharHooksPickTest, ARiderIsPickedByItsMountsBox) {
   AutoRef<HooksBoxedTransform> mount = boxedNode({0, 1, 0}, {1, 1, 2});
   ASSERT_TRUE(mount);
   client::characters::CharModelConfig mountLook;
-  character_._mountNode = AutoRef<orvix::engine::Node>(mount.get());
+  character_->_mountNode = AutoRef<orvix::engine::Node>(mount.get());
   const Vector3f origin(0, 1, -10), along(0, 0, 1);
-  character_._bUseMountNode = 1;
+  character_->_bUseMountNode = 1;
   EXPECT_FALSE(pick(origin, along, 100, true));  // no mount look
-  character_._pMountModelConfig = &mountLook;
+  character_->_pMountModelConfig = &mountLook;
   EXPECT_TRUE(pick(origin, along, 100, true));
   EXPECT_NEAR(distance_, 8, 1e-4);
-  character_._bUseMountNode = 0;
+  character_->_bUseMountNode = 0;
   EXPECT_FALSE(pick(origin, along, 100, true));
 }
 
 TEST_F(CharHooksPickTest, TheCylinderRouteMeetsTheBodyAtItsPosition) {
-  character_._vPosition = Vector3f(5, 0, 5);
+  character_->_vPosition = Vector3f(5, 0, 5);
   struct Case {
     const char* name;
     Vector3f origin, direction;

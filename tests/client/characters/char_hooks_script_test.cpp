@@ -5,6 +5,7 @@
 // ride permission and the action the server orders.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,20 +42,23 @@ class CharHooksScriptTest : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
+    character_ = std::make_unique<CClientCharBase>(0);
     client::characters::setCharKindPoints(&hints_);
-    luabind::globals(L)["A"] = character_._objUnit;
-    luabind::globals(L)["c"] = luabind::object(L, &character_);
+    luabind::globals(L)["A"] = character_->_objUnit;
+    luabind::globals(L)["c"] = luabind::object(L, character_.get());
   }
   void TearDown() override {
     client::scripts::scriptConfigValues().formulaForEquipLook = luabind::object();
     client::characters::ResetCharModelConfigForTest();
     client::characters::resetActionKinds();
     EXPECT_TRUE(run("Char = nil; c = nil; formula = nil"));
+    character_.reset();
     KindTest::TearDown();
   }
 
   HintPoints hints_;
-  CClientCharBase character_{0};
+  // Made after the character classes are registered.
+  std::unique_ptr<CClientCharBase> character_;
 };
 
 TEST_F(CharHooksScriptTest, CharHooksCallTheScriptTableWithTheUnit) {
@@ -81,8 +85,8 @@ TEST_F(CharHooksScriptTest, CharHooksCallTheScriptTableWithTheUnit) {
     SCOPED_TRACE(c.script);
     ASSERT_TRUE(run(std::string("calls = {}\n") + c.script));
     log_.clear();
-    character_.luaCharInitialize();
-    character_.luaCharRelease();
+    character_->luaCharInitialize();
+    character_->luaCharRelease();
     EXPECT_EQ(calls(), c.calls);
     EXPECT_EQ(linesWith(failureLine("CClientCharBase::luaCharInitialize", "")), c.failures);
     EXPECT_EQ(linesWith(failureLine("CClientCharBase::luaCharRelease", "")), c.failures);
@@ -101,11 +105,11 @@ TEST_F(CharHooksScriptTest, TheAttributeTableMustBeATable) {
       {"T._tAttribute = 3", false},
       {"T._tAttribute = nil", false},
   };
-  luabind::globals(L)["T"] = character_._objActor;
+  luabind::globals(L)["T"] = character_->_objActor;
   for (const auto& [script, expected] : cases) {
     SCOPED_TRACE(script);
     ASSERT_TRUE(run(script));
-    EXPECT_EQ(character_.hasAttributeTable(), expected);
+    EXPECT_EQ(character_->hasAttributeTable(), expected);
   }
   ASSERT_TRUE(run("T = nil"));
 }
@@ -188,18 +192,18 @@ TEST_F(CharHooksScriptTest, AnUnknownLookFallsBackToLookZeroOnce) {
 TEST_F(CharHooksScriptTest, RidingIsRefusedOnALookWithoutRideAndTheHintOnlyWhenAsked) {
   ASSERT_TRUE(client::characters::LoadCharModelConfigText(
       "<root><look id=\"0\"/><look id=\"3\" canRide=\"1\"/><look id=\"4\"/></root>"));
-  character_._nCosplayLook = 4;
-  character_._pModelConfig = client::characters::GetModelConfig(4);
+  character_->_nCosplayLook = 4;
+  character_->_pModelConfig = client::characters::GetModelConfig(4);
   EXPECT_FALSE(value<bool>("c:isCanRideNow(false)"));
   EXPECT_TRUE(hints_.hints.empty());
   EXPECT_FALSE(value<bool>("c:isCanRideNow(true)"));
   EXPECT_EQ(hints_.hints, (Lines{"CANT_RIDE_THIS_COSPLAY"}));
-  character_._nCosplayLook = 3;
-  character_._pModelConfig = client::characters::GetModelConfig(3);
+  character_->_nCosplayLook = 3;
+  character_->_pModelConfig = client::characters::GetModelConfig(3);
   EXPECT_TRUE(value<bool>("c:isCanRideNow(true)"));
   EXPECT_EQ(hints_.hints.size(), 1u);
-  character_._pModelConfig = nullptr;
-  character_._nCosplayLook = 0;
+  character_->_pModelConfig = nullptr;
+  character_->_nCosplayLook = 0;
 }
 
 TEST_F(CharHooksScriptTest, TheServersOrderOfAFirstHalfPlaysTheSecond) {

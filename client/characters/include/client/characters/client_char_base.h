@@ -691,6 +691,9 @@ class CClientCharBase : public ActorLua {
   void refreshRideAction();
   orvix::math::Vector3f getBonePosition(const char* boneName);
   orvix::math::Vector3f getEffectPosition(int32_t posIndex);
+  void getEffectPosition(int32_t posIndex, orvix::math::Vector3f& out) {
+    out = getEffectPosition(posIndex);
+  }
   // The attach point of an effect position: the model and bone that
   // getBone answers, else the group of that bone name in the player
   // model (positions 9 to 13: in its first weapon model); false without.
