@@ -47,22 +47,10 @@ orvix::math::CentredBox centredBox(const orvix::engine::Box& box, const float sc
           Vector3f(box.extent[0] * scale[0], box.extent[1] * scale[1], box.extent[2] * scale[2])};
 }
 
-}  // namespace
-
-bool CClientCharBase::pickTest(const Vector3f& origin, const Vector3f& direction, float length,
-                               float& outDistance, bool useModelShape) {
-  if (_transform == nullptr || !_bVisible) return false;
-  // A ray without a direction, or with anything not finite, points nowhere.
-  if (!finiteVector(origin) || !finiteVector(direction) || !std::isfinite(length)) return false;
-  if (direction.x == 0.0f && direction.y == 0.0f && direction.z == 0.0f) return false;
-  if (useModelShape) return pickModelBox(origin, direction, outDistance);
-  return pickBodyCylinder(origin, direction, length);
-}
-
-bool CClientCharBase::pickModelBox(const Vector3f& origin, const Vector3f& direction,
-                                   float& outDistance) {
+bool pickModelBox(CClientCharBase& c, const Vector3f& origin, const Vector3f& direction,
+                  float& outDistance) {
   orvix::utils::AutoRef<orvix::engine::Ntransform> model;
-  if (!getCharacter(model) || model == nullptr) return false;
+  if (!c.getCharacter(model) || model == nullptr) return false;
   const orvix::engine::Box& box = model->getBoundingBox(true);
   // The world matrix without its scale, the scale carried by the box. An
   // axis without length has no direction to divide by: the box is flat
@@ -82,26 +70,38 @@ bool CClientCharBase::pickModelBox(const Vector3f& origin, const Vector3f& direc
   }
   if (usable && pickBoxInSpace(unscaled, centredBox(box, scale), origin, direction, outDistance))
     return true;
-  if (!_bUseMountNode || _pMountModelConfig == nullptr || _mountNode == nullptr) return false;
+  if (!c._bUseMountNode || c._pMountModelConfig == nullptr || c._mountNode == nullptr) return false;
   const float unit[3] = {1.0f, 1.0f, 1.0f};
-  return pickBoxInSpace(_transform->getWorldMatrix(),
-                        centredBox(_mountNode->getBoundingBox(true), unit), origin, direction,
+  return pickBoxInSpace(c._transform->getWorldMatrix(),
+                        centredBox(c._mountNode->getBoundingBox(true), unit), origin, direction,
                         outDistance);
 }
 
-bool CClientCharBase::pickBodyCylinder(const Vector3f& origin, const Vector3f& direction,
-                                       float length) {
-  if (_body._geomBody == nullptr || _body._geomBodyXform == nullptr) return false;
+bool pickBodyCylinder(CClientCharBase& c, const Vector3f& origin, const Vector3f& direction,
+                      float length) {
+  if (c._body._geomBody == nullptr || c._body._geomBodyXform == nullptr) return false;
   dGeomID ray = dCreateRay(nullptr, length);
   dGeomRaySet(ray, origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
-  dGeomCylinderSetParams(_body._geomBody, _body._fBodyRadius, _body._fBodyHeight);
-  dGeomSetPosition(_body._geomBodyXform, _vPosition.x, _vPosition.y + _body._fBodyHeight * 0.5f,
-                   _vPosition.z);
+  dGeomCylinderSetParams(c._body._geomBody, c._body._fBodyRadius, c._body._fBodyHeight);
+  dGeomSetPosition(c._body._geomBodyXform, c._vPosition.x,
+                   c._vPosition.y + c._body._fBodyHeight * 0.5f, c._vPosition.z);
   dContactGeom contacts[kMaxPickContacts];
   const int found =
-      dCollide(ray, _body._geomBodyXform, kMaxPickContacts, contacts, sizeof(dContactGeom));
+      dCollide(ray, c._body._geomBodyXform, kMaxPickContacts, contacts, sizeof(dContactGeom));
   dGeomDestroy(ray);
   return found > 0;
+}
+
+}  // namespace
+
+bool CClientCharBase::pickTest(const Vector3f& origin, const Vector3f& direction, float length,
+                               float& outDistance, bool useModelShape) {
+  if (_transform == nullptr || !_bVisible) return false;
+  // A ray without a direction, or with anything not finite, points nowhere.
+  if (!finiteVector(origin) || !finiteVector(direction) || !std::isfinite(length)) return false;
+  if (direction.x == 0.0f && direction.y == 0.0f && direction.z == 0.0f) return false;
+  if (useModelShape) return pickModelBox(*this, origin, direction, outDistance);
+  return pickBodyCylinder(*this, origin, direction, length);
 }
 
 }  // namespace client::characters

@@ -16,21 +16,23 @@ orvix::engine::Character* mountModel(const orvix::utils::AutoRef<orvix::engine::
   return dynamic_cast<orvix::engine::Character*>(node.get());
 }
 
+// The mount in the model's place under the transform, the model queued
+// onto the mount's bone; and back. The caller has the three nodes.
+void seatModelOnMount(CClientCharBase& c) {
+  c._transform->remove(c._modelNode);
+  c._transform->append(c._mountNode);
+  if (orvix::engine::Character* mount = mountModel(c._mountNode))
+    mount->attach(kMountBone, c._modelNode.get());
+}
+
+void takeModelOffMount(CClientCharBase& c) {
+  if (orvix::engine::Character* mount = mountModel(c._mountNode))
+    mount->detach(kMountBone, c._modelNode.get());
+  c._transform->remove(c._mountNode);
+  c._transform->append(c._modelNode);
+}
+
 }  // namespace
-
-void CClientCharBase::seatModelOnMount() {
-  _transform->remove(_modelNode);
-  _transform->append(_mountNode);
-  if (orvix::engine::Character* mount = mountModel(_mountNode))
-    mount->attach(kMountBone, _modelNode.get());
-}
-
-void CClientCharBase::takeModelOffMount() {
-  if (orvix::engine::Character* mount = mountModel(_mountNode))
-    mount->detach(kMountBone, _modelNode.get());
-  _transform->remove(_mountNode);
-  _transform->append(_modelNode);
-}
 
 void CClientCharBase::refreshRideAction() {
   orvix::engine::Character* model = _model.get();
@@ -63,7 +65,7 @@ void CClientCharBase::refreshRideAction() {
 
 void CClientCharBase::unMount() {
   if (_mountNode == nullptr) return;
-  if (_bUseMountNode && _transform != nullptr && _modelNode != nullptr) takeModelOffMount();
+  if (_bUseMountNode && _transform != nullptr && _modelNode != nullptr) takeModelOffMount(*this);
   _mountNode = nullptr;
   refreshRideAction();
   updateModelMetrics();
@@ -74,9 +76,9 @@ void CClientCharBase::MountPetRide(bool ride) {
   _bUseMountNode = ride ? 1 : 0;
   if (_transform == nullptr || _mountNode == nullptr || _modelNode == nullptr) return;
   if (ride)
-    seatModelOnMount();
+    seatModelOnMount(*this);
   else
-    takeModelOffMount();
+    takeModelOffMount(*this);
   refreshRideAction();
   updateModelMetrics();
 }

@@ -708,13 +708,6 @@ class CClientCharBase : public ActorLua {
   // nothing.
   bool pickTest(const orvix::math::Vector3f& origin, const orvix::math::Vector3f& direction,
                 float length, float& outDistance, bool useModelShape);
-  // The steps of riding and picking.
-  void seatModelOnMount();
-  void takeModelOffMount();
-  bool pickModelBox(const orvix::math::Vector3f& origin, const orvix::math::Vector3f& direction,
-                    float& outDistance);
-  bool pickBodyCylinder(const orvix::math::Vector3f& origin, const orvix::math::Vector3f& direction,
-                        float length);
   // ---- end of script hooks, mounts, bones and picking ----
   // Seconds until the next idle action, and until the next speech, drawn
   // from a range in milliseconds; the minimum alone when the maximum is
