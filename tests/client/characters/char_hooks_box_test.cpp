@@ -4,6 +4,7 @@
 // direction.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
 
 #include "orvix/math/ray_shape.h"
@@ -27,14 +28,18 @@ struct ClipCase {
 
 using Clip = int (*)(const Vector3f&, const Vector3f&, const Vector3f&, const Vector3f&, float*);
 
-template <size_t N>
+template <std::size_t N>
 void expectClips(const ClipCase (&cases)[N], Clip clip) {
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.name);
     float t[2] = {-1, -1};
     ASSERT_EQ(clip(kCentre, kHalf, c.origin, c.direction, t), c.count);
-    if (c.count >= 1) EXPECT_NEAR(t[0], c.t0, 1e-5);
-    if (c.count == 2) EXPECT_NEAR(t[1], c.t1, 1e-5);
+    if (c.count >= 1) {
+      EXPECT_NEAR(t[0], c.t0, 1e-5);
+    }
+    if (c.count == 2) {
+      EXPECT_NEAR(t[1], c.t1, 1e-5);
+    }
   }
 }
 

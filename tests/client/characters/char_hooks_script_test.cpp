@@ -223,7 +223,9 @@ TEST_F(CharHooksScriptTest, TheServersOrderOfAFirstHalfPlaysTheSecond) {
     log_.clear();
     character.setActionFromServer(c.action);
     EXPECT_EQ(character.played, c.played);
-    if (c.line[0] != '\0') EXPECT_EQ(linesWith(c.line), 1);
+    if (c.line[0] != '\0') {
+      EXPECT_EQ(linesWith(c.line), 1);
+    }
   }
   // The kind is read from the table: action 8 of another kind plays as it is.
   client::characters::setActionKind(8, 0);
