@@ -441,14 +441,19 @@ TEST_F(CharPlayerTest, StringPropertyWalkStopsAtAnEntryPastTheMessage) {
 
 TEST_F(CharPlayerTest, StallOpensAndCloses) {
   CClientCharPlayer p(0);
+  // The stall takes the character off its mount and closing it seats it
+  // again: the ride flag follows.
+  ASSERT_EQ(p._bUseMountNode, 1);
   p.setStallState("My stall");
   EXPECT_EQ(p._eState, 10);
   EXPECT_EQ(p._strStallName, "My stall");
-  EXPECT_EQ(points_.take(), (Lines{"stallBoard 'My stall'", "mountPetRide 0", "refreshStall"}));
+  EXPECT_EQ(p._bUseMountNode, 0);
+  EXPECT_EQ(points_.take(), (Lines{"stallBoard 'My stall'", "refreshStall"}));
   p.setStallState(nullptr);
   EXPECT_EQ(p._eState, 2);
   EXPECT_EQ(p._strStallName, "");
-  EXPECT_EQ(points_.take(), (Lines{"stallBoard ''", "mountPetRide 1", "refreshStall"}));
+  EXPECT_EQ(p._bUseMountNode, 1);
+  EXPECT_EQ(points_.take(), (Lines{"stallBoard ''", "refreshStall"}));
 }
 
 TEST_F(CharPlayerTest, GatherActionsCallTheGatherScript) {

@@ -29,6 +29,7 @@
 
 namespace orvix::engine {
 class Character;
+class Group;
 class Node;
 class Ntransform;
 class RenderCallback;
@@ -714,12 +715,28 @@ class CClientCharBase : public ActorLua {
   static bool splitAtComma(const char* text, std::string& first, std::string& second);
   void unMount();
   void MountPetRide(bool ride);
+  // The number of capped sounds still playing.
+  static size_t limitedSoundCount();
+  // Restarts the current action cycle on the model and, while riding, on
+  // the mount (the rider's actions are then the base ids plus 100).
+  void refreshRideAction();
   orvix::math::Vector3f getBonePosition(const char* boneName);
   orvix::math::Vector3f getEffectPosition(int32_t posIndex);
+  void getEffectPosition(int32_t posIndex, orvix::math::Vector3f& out) {
+    out = getEffectPosition(posIndex);
+  }
+  // The attach point of an effect position: the model and bone that
+  // getBone answers, else the group of that bone name in the player
+  // model (positions 9 to 13: in its first weapon model); false without.
+  bool getEffectAttach(int32_t posIndex, orvix::utils::AutoRef<orvix::engine::Character>& outNode,
+                       std::string& outBoneName,
+                       orvix::utils::AutoRef<orvix::engine::Group>& outGroup);
   void setBoneRotateDir(const char* boneName, const orvix::math::Vector3f& direction);
   void setActionFromServer(int32_t action);
   // Whether the ray (origin, direction, length) meets the character: its
-  // model's box (useModelShape), else its collision cylinder.
+  // model's box (useModelShape), else its collision cylinder. A hidden
+  // character, or a ray with a zero or non-finite direction, meets
+  // nothing.
   bool pickTest(const orvix::math::Vector3f& origin, const orvix::math::Vector3f& direction,
                 float length, float& outDistance, bool useModelShape);
   // ---- end of script hooks, mounts, bones and picking ----
