@@ -1,9 +1,7 @@
 #pragma once
 // The hit effects over test tables: "texiao.xml", "magiceffect.xml" and
-// "hit_modeleffect.xml" written into a temporary data folder, the effect
-// table's manager recording its calls, the characters' attachment points
-// answered by a small peer, and the hit tables and the effect table emptied
-// before and after each test.
+// "hit_modeleffect.xml" written into a temporary data folder, with the
+// effect table's peers of support/hit_effect_peers.h.
 #include <map>
 #include <string>
 #include <vector>
@@ -12,52 +10,10 @@
 #include "client/data/effect_res.h"
 #include "kind_points_fixture.h"
 #include "support/data_config_mount.h"
-#include "support/recording_effects.h"
+#include "support/hit_effect_peers.h"
 #include "support/temp_dir.h"
 
 namespace cvchars::test {
-
-// Every character's attachment point 2 resolves to bone "Bip01" of no
-// link node; the other operations answer neutral values.
-class HitEffectCharacters : public cvdata::EffectCharacters {
- public:
-  using Node = orvix::engine::Node;
-  using CClientCharBase = client::characters::CClientCharBase;
-  bool getBone(CClientCharBase*, int32_t point, Node*& link, std::string& bone) override {
-    if (point != 2) return false;
-    link = nullptr;
-    bone = "Bip01";
-    return true;
-  }
-  orvix::engine::Character* animatedModel(CClientCharBase*) override { return nullptr; }
-  cvdata::Vector3f position(CClientCharBase*) override { return {0, 0, 0}; }
-  cvdata::Vector3f direction(CClientCharBase*) override { return {0, 0, 1}; }
-  cvdata::Matrix44f worldMatrix(CClientCharBase*) override { return {}; }
-  void lookScales(CClientCharBase*, float& first, float& second) override { first = second = 1.0f; }
-  float modelExtent(CClientCharBase*) override { return 0.0f; }
-  Node* transformNode(CClientCharBase*) override { return nullptr; }
-  bool boneWorldMatrix(Node*, const std::string&, cvdata::Matrix44f&) override { return false; }
-};
-
-// The effect table's manager noting each placed effect by name into a
-// list of lines ("effect <name> parent|root", "attach <name> <bone>").
-class HitEffectRecorder : public cvdata::test::RecordingEffects {
- public:
-  explicit HitEffectRecorder(std::vector<std::string>& lines) : lines_(lines) {}
-  int32_t insertEffect(Node* node, const cvdata::Matrix44f& world, float life,
-                       orvix::engine::Group* parent, Node* follow, float speed) override {
-    lines_.push_back("effect " + nameOf(node).substr(7) + (parent ? " parent" : " root"));
-    return RecordingEffects::insertEffect(node, world, life, parent, follow, speed);
-  }
-  int32_t AddAttach(Node* node, Node* link, const std::string& bone, float scale, float life,
-                    const cvdata::Matrix44f* offset, bool attach, int32_t second) override {
-    lines_.push_back("attach " + nameOf(node).substr(7) + " " + bone);
-    return RecordingEffects::AddAttach(node, link, bone, scale, life, offset, attach, second);
-  }
-
- private:
-  std::vector<std::string>& lines_;
-};
 
 // The files of the data folder while the object lives; the effect names
 // of "texiao.xml" are given alone.
@@ -86,12 +42,9 @@ class HitTables {
   bool mounted() const { return mount_ != nullptr && mount_->mounted(); }
 
  private:
-  static void empty() {
-    client::characters::resetEffectTablesForTest();
-    cvdata::CEffectRes::instance() = cvdata::CEffectRes();
-  }
-  HitEffectRecorder recorder_;
-  HitEffectCharacters characters_;
+  static void empty() { cvdata::test::emptyHitEffectTables(); }
+  cvdata::test::HitEffectRecorder recorder_;
+  cvdata::test::HitEffectCharacters characters_;
   orvix::test::TempDir folder_;
   std::unique_ptr<orvix::test::DataConfigMount> mount_;
 };

@@ -20,6 +20,7 @@
 #include "client/view/view_services.h"
 #include "inventory_fixture.h"
 #include "script/event_dispatcher.h"
+#include "support/hit_effect_peers.h"
 
 namespace client::dialogs::test {
 
@@ -44,12 +45,13 @@ inline constexpr orvix::kernel::bxMPID kOtherId{9, 1};
 inline constexpr cvgame::msg::Mpid kUserMpid{{7, 1}};
 inline constexpr cvgame::msg::Mpid kOtherMpid{{9, 1}};
 
+// The effects the magic effect table places: the local player's quality
+// results on its bone, another's quality effect in the world.
 class EffectRecorder : public client::characters::CharKindPoints {
  public:
-  void playMagicEffect(client::characters::CClientCharBase& character, int32_t id) override {
-    effects.push_back(character.Name + " " + std::to_string(id));
-  }
   std::vector<std::string> effects;
+  cvdata::test::HitEffectRecorder manager{effects};
+  cvdata::test::HitEffectCharacters characters;
 };
 
 class InventoryMessageTest : public InventoryTest {
@@ -59,6 +61,16 @@ class InventoryMessageTest : public InventoryTest {
     stage_ = client::view::GetGameStage();
     client::view::SetGameStage(4);
     client::characters::setCharKindPoints(&effects_);
+    cvdata::test::emptyHitEffectTables();
+    writeData("texiao.xml",
+              "<root><effect effectname=\"pingzhisuccess01\"/>"
+              "<effect effectname=\"pingzhifail01\"/><effect effectname=\"quality\"/></root>");
+    writeData("magiceffect.xml",
+              "<effects><effect func=\"203\" fx1=\"quality\" with1=\"0\" playflag=\"2\"/>"
+              "<effect func=\"207\" fx1=\"quality\" with1=\"0\" playflag=\"2\"/></effects>");
+    writeData("hit_modeleffect.xml", "<effects/>");
+    cvdata::SetEffectManager(&effects_.manager);
+    cvdata::SetEffectCharacters(&effects_.characters);
     user_ = new cvgame::world::test::NotedUser(recorder_, "user", kUserId);
     game_->setUser(user_);
     game_->addPlayer(new cvgame::world::test::NotedPlayer(recorder_, "other", kOtherId));
@@ -92,6 +104,9 @@ class InventoryMessageTest : public InventoryTest {
     guide() = luabind::object();
     runScript("guide = nil");
     client::characters::setCharKindPoints(nullptr);
+    cvdata::SetEffectManager(nullptr);
+    cvdata::SetEffectCharacters(nullptr);
+    cvdata::test::emptyHitEffectTables();
     client::view::SetGameStage(stage_);
     InventoryTest::TearDown();
   }
