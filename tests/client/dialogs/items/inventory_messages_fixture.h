@@ -10,6 +10,7 @@
 #include <luabind/luabind.hpp>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,9 @@ inline constexpr cvgame::msg::Mpid kOtherMpid{{9, 1}};
 class EffectRecorder : public client::characters::CharKindPoints {
  public:
   std::vector<std::string> effects;
-  cvdata::test::HitEffectRecorder manager{effects};
+  // Made for each test and dropped before the fixture counts the live
+  // objects: it keeps the effect nodes it was given.
+  std::unique_ptr<cvdata::test::HitEffectRecorder> manager;
   cvdata::test::HitEffectCharacters characters;
 };
 
@@ -69,7 +72,8 @@ class InventoryMessageTest : public InventoryTest {
               "<effects><effect func=\"203\" fx1=\"quality\" with1=\"0\" playflag=\"2\"/>"
               "<effect func=\"207\" fx1=\"quality\" with1=\"0\" playflag=\"2\"/></effects>");
     writeData("hit_modeleffect.xml", "<effects/>");
-    cvdata::SetEffectManager(&effects_.manager);
+    effects_.manager = std::make_unique<cvdata::test::HitEffectRecorder>(effects_.effects);
+    cvdata::SetEffectManager(effects_.manager.get());
     cvdata::SetEffectCharacters(&effects_.characters);
     user_ = new cvgame::world::test::NotedUser(recorder_, "user", kUserId);
     game_->setUser(user_);
@@ -106,6 +110,7 @@ class InventoryMessageTest : public InventoryTest {
     client::characters::setCharKindPoints(nullptr);
     cvdata::SetEffectManager(nullptr);
     cvdata::SetEffectCharacters(nullptr);
+    effects_.manager.reset();
     cvdata::test::emptyHitEffectTables();
     client::view::SetGameStage(stage_);
     InventoryTest::TearDown();
