@@ -50,6 +50,18 @@ void visitParts(orvix::engine::Node* node, Visit& visit) {
   if (node != nullptr) visit(*node);
 }
 
+// The model parts: the leaves below the model node when it has children,
+// else those of the model; none without a model node.
+template <class Visit>
+void forEachModelPart(orvix::engine::Ntransform* modelNode, orvix::engine::Character* model,
+                      Visit visit) {
+  if (modelNode == nullptr) return;
+  if (!modelNode->children().empty())
+    visitParts(modelNode, visit);
+  else if (model != nullptr)
+    visitParts(model, visit);
+}
+
 }  // namespace
 
 void RenderCallbackModelEffect::set(float r, float g, float b, float blend, int32_t timeMs,
@@ -133,21 +145,15 @@ void CClientCharBase::clearHitModelEffect() {
 }
 
 void CClientCharBase::applyToModelPartsA(orvix::engine::RenderCallback* callback) {
-  if (_modelNode == nullptr || callback == nullptr) return;
-  auto add = [callback](orvix::engine::Node& part) { part.addRenderCallback(callback); };
-  if (!_modelNode->children().empty())
-    visitParts(_modelNode.get(), add);
-  else if (_model != nullptr)
-    visitParts(_model.get(), add);
+  if (callback == nullptr) return;
+  forEachModelPart(_modelNode.get(), _model.get(),
+                   [callback](orvix::engine::Node& part) { part.addRenderCallback(callback); });
 }
 
 void CClientCharBase::applyToModelPartsB(orvix::engine::RenderCallback* callback) {
-  if (_modelNode == nullptr || callback == nullptr) return;
-  auto remove = [callback](orvix::engine::Node& part) { part.removeRenderCallback(callback); };
-  if (!_modelNode->children().empty())
-    visitParts(_modelNode.get(), remove);
-  else if (_model != nullptr)
-    visitParts(_model.get(), remove);
+  if (callback == nullptr) return;
+  forEachModelPart(_modelNode.get(), _model.get(),
+                   [callback](orvix::engine::Node& part) { part.removeRenderCallback(callback); });
 }
 
 }  // namespace client::characters
