@@ -197,6 +197,45 @@ TEST_F(CharHitsTimingTest, HitEffectScriptsGoodMissingRaisingAndOfTheWrongType) 
   }
 }
 
+TEST_F(CharHitsTimingTest, TheReactionActionOfEachResult) {
+  struct Case {
+    int16_t func;
+    int32_t func2, state;
+    bool selfHit, shift;
+    Lines seen;
+  } cases[] = {
+      {152, 0, 2, false, false, {"block"}},
+      {151, 0, 2, false, false, {"dodge"}},
+      {151, 0, 2, false, true, {"dodge"}},  // with the shift: action 31 timed first
+      {179, 0, 2, false, false, {"hurted"}},
+      {179, 0, 12, false, false, {}},  // the dead are not hurt
+      {16, 0, 2, true, false, {}},     // nor the local player by itself
+      {18, 0, 2, false, false, {}},    // a heal
+      {18, 154, 2, false, false, {}},  // a critical heal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.func) + " " + std::to_string(c.state));
+    HitChar& who = c.selfHit ? user_ : target_;
+    who._eState = c.state;
+    who._bLanded = 1;
+    who._bActionTimed = 0;
+    client::scripts::scriptConfigValues().charShiftOn = c.shift;
+    client::scripts::scriptConfigValues().charShiftTimeTotal = 0.75f;
+    atk_.mpid = c.selfHit ? user_.MPID : attacker_->MPID;
+    who.AddMagicEffect(c.func, 0, c.func2, &atk_);
+    Lines seen;
+    for (const std::string& line : take())
+      if (line.rfind("effect", 0) != 0 && line.rfind("attach", 0) != 0) seen.push_back(line);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(who._bActionTimed, c.shift ? 1 : 0);
+    if (c.shift) {
+      EXPECT_EQ(who._nTimedAction, 31);
+      EXPECT_FLOAT_EQ(who._fActionTimeLimit, 0.75f);
+    }
+    who._eState = 2;
+  }
+}
+
 TEST_F(CharHitsTimingTest, ADeathShowsTheRecordOfFunc2AndTheNpcTintFiveFramesLater) {
   target_.npc = true;
   target_._eState = 7;
