@@ -42,10 +42,12 @@ cvdata::CEffectRes& effects() { return cvdata::CEffectRes::instance(); }
 // The id of a placed effect; the table's -1 (none) is 0 here.
 uint32_t placedId(int32_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
 
-std::string caseValue(const TiXmlElement& element, const char* prefix, int32_t kind) {
-  const std::string name = prefix + std::to_string(kind);
-  const char* value = element.Attribute(name.c_str());
-  return value != nullptr ? value : "";
+// The effect case's value for the ground kind; empty for a kind it names
+// nothing for.
+const std::string& caseValue(const std::string (&values)[client::characters::kEffectCaseKinds],
+                             int32_t kind) {
+  static const std::string none;
+  return kind >= 0 && kind < client::characters::kEffectCaseKinds ? values[kind] : none;
 }
 
 // The transform that shows the character: in the world the game's figure
@@ -94,12 +96,12 @@ class ClientCharEffects : public client::characters::CharEffects {
     LayFootprint(character, kind, placementOf(character, position));
     const CharModelConfig* look = FootLook(character);
     if (!even || look == nullptr || look->_pEffectCase == nullptr) return;
-    const TiXmlElement& element = look->_pEffectCase->element;
-    const std::string effect = caseValue(element, "effect_", kind);
+    const client::characters::EffectCase& effectCase = *look->_pEffectCase;
+    const std::string& effect = caseValue(effectCase.effect, kind);
     if (!effect.empty())
       effects().AddEffect(effect.c_str(), &position, look->_fEffectScale, nullptr, nullptr,
                           nullptr);
-    const std::string sound = caseValue(element, "sound_", kind);
+    const std::string& sound = caseValue(effectCase.sound, kind);
     if (!sound.empty()) playSound(sound.c_str(), position);
   }
 };

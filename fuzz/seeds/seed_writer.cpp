@@ -959,6 +959,26 @@ void glShaderSeeds() {
 // Formats for the logger's formatter: the capacity, then records of literal
 // text (length and bytes) and conversions (choice of letter and length,
 // flags, width, precision, "*" values, eight value bytes, a string's bytes).
+// The effect tables of the characters: magiceffect.xml and
+// hit_modeleffect.xml, split by the byte 0x01 (embed_effect.xml and
+// chartag.xml follow as the third and fourth texts).
+void effectTableSeeds() {
+  const std::string magic =
+      "<effects><effect func=\"1\" havevalue=\"1\" color=\"0xFF0000\" effecttext=\"%d\"/>"
+      "<effect func=\"151\" effecttext=\"Dodge\" modetext=\"1\"/>"
+      "<effect func=\"16\" fx1=\"spark\" with1=\"0\" fx2=\"hit\" pos2=\"3\" "
+      "sound=\"hit.wav\" playflag=\"15\"/></effects>";
+  const std::string hit =
+      "<effects><effect func=\"16\" r=\"1\" blend=\"0.5\" time=\"200\" effect=\"spark\"/>"
+      "<effect func=\"150\" r=\"0.2\" time=\"1000\"/></effects>";
+  seed("fuzz_char_effect_tables", "sample", magic + '\x01' + hit);
+  seed("fuzz_char_effect_tables", "hostile_formats",
+       "<effects><effect func=\"16\" havevalue=\"1\" effecttext=\"%s%n%n%s%x%d%d\"/>"
+       "<effect effecttext=\"%n\"/><effect func=\"154\" effecttext=\"%999999d%s\"/>"
+       "</effects>\x01<effects><effect func=\"16\" time=\"-5\"/></effects>");
+  seed("fuzz_char_effect_tables", "no_root", "<root/>\x01<other/>");
+}
+
 void logFormatSeeds() {
   auto value = [](uint64_t bits) {
     Bytes bytes;
@@ -1067,5 +1087,6 @@ int main(int argc, char** argv) {
   glArraySeeds();
   glShaderSeeds();
   logFormatSeeds();
+  effectTableSeeds();
   return 0;
 }

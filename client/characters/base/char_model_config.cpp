@@ -165,9 +165,8 @@ bool loadDocument(const TiXmlDocument& document) {
        e = e->NextSiblingElement("effectcase")) {
     const int32_t id = intOr(*e, "id", 0);
     EffectCase& record = t.effectCases[id];
-    record.id = id;
-    record.element = TiXmlElement("effectcase");
-    copyElement(*e, record.element);
+    record = EffectCase();
+    loadEffectCase(*e, record);
   }
   for (const TiXmlElement* e = root->FirstChildElement("look"); e != nullptr;
        e = e->NextSiblingElement("look")) {
@@ -193,6 +192,23 @@ bool loadDocument(const TiXmlDocument& document) {
 }
 
 }  // namespace
+
+void loadEffectCase(const TiXmlElement& element, EffectCase& record) {
+  record.id = intOr(element, "id", 0);
+  record.foot_flag = intOr(element, "foot_flag", 0);
+  record.footprint = textOf(element, "footprint");
+  record.shadow = textOf(element, "shadow");
+  for (int32_t k = 0; k < kEffectCaseKinds; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "effect_%d", k);
+    record.effect[k] = textOf(element, name);
+    std::snprintf(name, sizeof name, "sound_%d", k);
+    record.sound[k] = textOf(element, name);
+  }
+  double scale = 1.0;
+  readDouble(element, "foot_scale", scale);
+  record.foot_scale = static_cast<float>(scale);
+}
 
 void ReadLookDetail(const TiXmlElement& element, LookDetail& detail) {
   for (const TiXmlElement* e = element.FirstChildElement("hairstyle"); e != nullptr;

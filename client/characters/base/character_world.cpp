@@ -58,6 +58,10 @@ bool CharacterWorld::showAllNames() {
   noteUnansweredWorld("showAllNames");
   return false;
 }
+CClientCharBase* CharacterWorld::lookupCharByType(uint8_t type, const orvix::kernel::bxMPID& id) {
+  noteUnansweredWorld("lookupCharByType");
+  return type != 0 ? LookupChar(id) : nullptr;
+}
 bool CharacterWorld::canGatherNode(CClientCharNPC&) {
   noteUnansweredWorld("canGatherNode");
   return false;

@@ -270,7 +270,7 @@ bool CClientCharBase::update(float dt, int32_t, int32_t) {
   traceStep("update:17 hit effect");
   if (_nModelEffectDelayMs > 0) {
     _nModelEffectDelayMs = static_cast<int32_t>(_nModelEffectDelayMs - dt * 1000.0f);
-    if (_nModelEffectDelayMs <= 0) startModelEffect();
+    if (_nModelEffectDelayMs <= 0) clearHitModelEffect();
   }
   traceStep("update:18 model effect");
   CosplayDelay& first = _aCosplayDelay[0];

@@ -18,18 +18,15 @@ bool softGround(int32_t kind) { return kind == 5 || kind == 6; }
 std::optional<FootprintDecal> FootprintOf(const EffectCase* effectCase, int32_t kind,
                                           const float modelBox[6]) {
   if (effectCase == nullptr || modelBox == nullptr || !softGround(kind)) return std::nullopt;
-  const TiXmlElement& element = effectCase->element;
-  const char* skin = element.Attribute("footprint");
-  if (skin == nullptr || skin[0] == '\0') return std::nullopt;
-  int flags = 0;
-  element.QueryIntAttribute("foot_flag", &flags);
+  const std::string& skin = effectCase->footprint;
+  if (skin.empty()) return std::nullopt;
+  const int32_t flags = effectCase->foot_flag;
   if (flags != 0 && (flags & (1 << kind)) == 0) return std::nullopt;
-  double scale = 1.0;
-  element.QueryDoubleAttribute("foot_scale", &scale);
+  const float scale = effectCase->foot_scale;
   FootprintDecal decal;
   decal.skin = skin;
-  decal.width = kBoxFactor * modelBox[3] * static_cast<float>(scale);
-  decal.length = kBoxFactor * modelBox[5] * static_cast<float>(scale);
+  decal.width = kBoxFactor * modelBox[3] * scale;
+  decal.length = kBoxFactor * modelBox[5] * scale;
   // A model without its box yet (or a scale of no size) would lay a decal
   // of no area, which no projector can be made of.
   if (!(decal.width > 0.0f && decal.length > 0.0f) || !std::isfinite(decal.width) ||

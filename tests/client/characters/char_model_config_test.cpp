@@ -170,7 +170,7 @@ TEST_F(CharLookTest, TheCopyOfTheElementGetsItsScriptKind) {
   }
 }
 
-TEST_F(CharLookTest, EffectCasesAreKeptRawAndLinkedFromTheirLooks) {
+TEST_F(CharLookTest, EffectCasesAreReadAndLinkedFromTheirLooks) {
   write(CharLookWriter()
             .effectCase({{"id", "3"}, {"footprint", "old"}})
             .effectCase({{"id", "3"}, {"footprint", "new"}, {"effect_1", "8"}})
@@ -181,8 +181,9 @@ TEST_F(CharLookTest, EffectCasesAreKeptRawAndLinkedFromTheirLooks) {
   EXPECT_EQ(client::characters::EffectCaseCount(), 1u);
   const client::characters::EffectCase* effect = client::characters::GetEffectCase(3);
   ASSERT_NE(effect, nullptr);
-  EXPECT_STREQ(effect->element.Attribute("footprint"), "new");
-  EXPECT_STREQ(effect->element.Attribute("effect_1"), "8");
+  EXPECT_EQ(effect->footprint, "new");
+  EXPECT_EQ(effect->effect[1], "8");
+  EXPECT_EQ(effect->effect[0], "");  // the second element replaced the whole record
   EXPECT_EQ(GetModelConfig(1)->_pEffectCase, effect);
   EXPECT_EQ(GetModelConfig(2)->_pEffectCase, nullptr);
 }

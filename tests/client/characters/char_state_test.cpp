@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "char_texts_fixture.h"
+#include "char_hits_fixture.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_player.h"
@@ -43,9 +44,6 @@ class StatePoints : public RecordingKindPoints {
   }
   void setUserBattle(bool on) override {
     seen.push_back(std::string("userBattle ") + (on ? "1" : "0"));
-  }
-  void playMagicEffect(CClientCharBase&, int32_t id) override {
-    seen.push_back("magic " + std::to_string(id));
   }
   bool displayOption(int32_t bit) override { return bit == 46 && option46; }
   void setModelVariant(CClientCharBase&, int32_t variant) override {
@@ -178,6 +176,14 @@ TEST_F(CharStateTest, BattleLineTakesOnlyTheNameAndIsCut) {
 }
 
 TEST_F(CharStateTest, BattleEffectsOnlyForTheLocalPlayerAndItsVehicle) {
+  // The battle start and end effects of the magic effect table, placed in
+  // the world.
+  HitTables tables(state_.seen, {"battle_start", "battle_end"},
+                   {{"magiceffect.xml",
+                     "<effects><effect func=\"3001\" fx1=\"battle_start\" with1=\"0\" "
+                     "playflag=\"2\"/><effect func=\"3002\" fx1=\"battle_end\" "
+                     "with1=\"0\" playflag=\"2\"/></effects>"}});
+  ASSERT_TRUE(tables.mounted());
   CClientCharUser user(0);
   CClientCharPlayer other(0), vehicle(0);
   vehicle._nCharType = client::characters::CHARTYPE_VEHICLE;
@@ -199,9 +205,9 @@ TEST_F(CharStateTest, BattleEffectsOnlyForTheLocalPlayerAndItsVehicle) {
       Lines expected;
       for (const std::string& line : seen)
         if (line.rfind("chat", 0) != 0) expected.push_back(line);
-      EXPECT_EQ(expected, effects
-                              ? (Lines{"magic 3001", "userBattle 1", "magic 3002", "userBattle 0"})
-                              : Lines{})
+      EXPECT_EQ(expected, effects ? (Lines{"effect battle_start root", "userBattle 1",
+                                           "effect battle_end root", "userBattle 0"})
+                                  : Lines{})
           << riding;
     }
   }

@@ -288,7 +288,7 @@ TEST_F(ClientSampleAvatar, LookThreeIsThePlayerAvatar) {
   EXPECT_FLOAT_EQ(look->_fHeight, 1.8f);
   ASSERT_NE(look->_pEffectCase, nullptr);
   EXPECT_EQ(look->_pEffectCase->id, 4);
-  EXPECT_STREQ(look->_pEffectCase->element.Attribute("sound_0"), "/data/sound/step.wav");
+  EXPECT_EQ(look->_pEffectCase->sound[0], "/data/sound/step.wav");
   const client::characters::CharModelConfig* old = client::characters::GetModelConfig(1);
   ASSERT_NE(old, nullptr);
   EXPECT_STREQ(old->_xmlNode.Attribute("file"), "/data/char/figure/figure.charsimple");

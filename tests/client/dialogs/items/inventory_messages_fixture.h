@@ -10,6 +10,7 @@
 #include <luabind/luabind.hpp>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "client/view/view_services.h"
 #include "inventory_fixture.h"
 #include "script/event_dispatcher.h"
+#include "support/hit_effect_peers.h"
 
 namespace client::dialogs::test {
 
@@ -44,12 +46,15 @@ inline constexpr orvix::kernel::bxMPID kOtherId{9, 1};
 inline constexpr cvgame::msg::Mpid kUserMpid{{7, 1}};
 inline constexpr cvgame::msg::Mpid kOtherMpid{{9, 1}};
 
+// The effects the magic effect table places: the local player's quality
+// results on its bone, another's quality effect in the world.
 class EffectRecorder : public client::characters::CharKindPoints {
  public:
-  void playMagicEffect(client::characters::CClientCharBase& character, int32_t id) override {
-    effects.push_back(character.Name + " " + std::to_string(id));
-  }
   std::vector<std::string> effects;
+  // Made for each test and dropped before the fixture counts the live
+  // objects: it keeps the effect nodes it was given.
+  std::unique_ptr<cvdata::test::HitEffectRecorder> manager;
+  cvdata::test::HitEffectCharacters characters;
 };
 
 class InventoryMessageTest : public InventoryTest {
@@ -59,6 +64,17 @@ class InventoryMessageTest : public InventoryTest {
     stage_ = client::view::GetGameStage();
     client::view::SetGameStage(4);
     client::characters::setCharKindPoints(&effects_);
+    cvdata::test::emptyHitEffectTables();
+    writeData("texiao.xml",
+              "<root><effect effectname=\"pingzhisuccess01\"/>"
+              "<effect effectname=\"pingzhifail01\"/><effect effectname=\"quality\"/></root>");
+    writeData("magiceffect.xml",
+              "<effects><effect func=\"203\" fx1=\"quality\" with1=\"0\" playflag=\"2\"/>"
+              "<effect func=\"207\" fx1=\"quality\" with1=\"0\" playflag=\"2\"/></effects>");
+    writeData("hit_modeleffect.xml", "<effects/>");
+    effects_.manager = std::make_unique<cvdata::test::HitEffectRecorder>(effects_.effects);
+    cvdata::SetEffectManager(effects_.manager.get());
+    cvdata::SetEffectCharacters(&effects_.characters);
     user_ = new cvgame::world::test::NotedUser(recorder_, "user", kUserId);
     game_->setUser(user_);
     game_->addPlayer(new cvgame::world::test::NotedPlayer(recorder_, "other", kOtherId));
@@ -92,6 +108,10 @@ class InventoryMessageTest : public InventoryTest {
     guide() = luabind::object();
     runScript("guide = nil");
     client::characters::setCharKindPoints(nullptr);
+    cvdata::SetEffectManager(nullptr);
+    cvdata::SetEffectCharacters(nullptr);
+    effects_.manager.reset();
+    cvdata::test::emptyHitEffectTables();
     client::view::SetGameStage(stage_);
     InventoryTest::TearDown();
   }

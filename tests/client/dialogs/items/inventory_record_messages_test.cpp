@@ -175,7 +175,7 @@ TEST_F(InventoryMessageTest, AQualityStepRaisesOneAddedPropertyOfTheUsersItem) {
   EXPECT_EQ(uint32_t{at(5).nID}, 2004u);
   EXPECT_EQ(at(5).addPro[2], 1) << "step 9: byte 9 >> 2 gains 9 & 3";
   EXPECT_TRUE(hinted("SUCCESS_EQUIP_QULITY"));
-  EXPECT_EQ(effects_.effects, (std::vector<std::string>{"user 203"}));
+  EXPECT_EQ(effects_.effects, (std::vector<std::string>{"attach pingzhisuccess01 Bip01"}));
 
   const std::string before = snapshot();
   log_.clear();
@@ -186,7 +186,7 @@ TEST_F(InventoryMessageTest, AQualityStepRaisesOneAddedPropertyOfTheUsersItem) {
   effects_.effects.clear();
   hints.clear();
   EXPECT_EQ(send(&CDlgItem::OnA2CItemQuality, quality(kOtherMpid, 1)), 0);
-  EXPECT_EQ(effects_.effects, (std::vector<std::string>{"other 203"}));
+  EXPECT_EQ(effects_.effects, (std::vector<std::string>{"effect quality root"}));
   EXPECT_TRUE(hints.empty());
   EXPECT_EQ(snapshot(), before) << "another player's item is not ours";
 
@@ -224,7 +224,7 @@ TEST_F(InventoryMessageTest, AFailedOperationHintsByItsResult) {
     EXPECT_EQ(int{at(5).wCountOrEndure}, c.endurance);
     EXPECT_EQ(int{at(5).wCurrEndureMax}, c.maximum);
   }
-  EXPECT_EQ(effects_.effects.back(), "user 207");
+  EXPECT_EQ(effects_.effects.back(), "attach pingzhifail01 Bip01");
   // A loss past the maximum leaves a broken item, not a maximum wrapped
   // round to near 65535.
   zephrin::Item worn = record(kSword, 5, 20);

@@ -42,12 +42,27 @@ struct LookDetail {
   std::map<int32_t, int32_t> shoulders;  // "id" -> "lookid"
 };
 
-// One "effectcase" element, kept as it stands in the file (its id read);
-// the effect configuration reads its attributes.
+// The ground kinds a look's effect case names effects and sounds for.
+inline constexpr int32_t kEffectCaseKinds = 7;
+
+// One "effectcase" element: the footstep effects and sounds by ground kind,
+// the footprint and the blob shadow, shared by the looks that name it.
 struct EffectCase {
   int32_t id = 0;
-  TiXmlElement element{"effectcase"};
+  // Ground kinds (bit k for kind k) that keep footprints; 0: every kind.
+  int32_t foot_flag = 0;
+  // The blob shadow's texture (empty: no shadow) and the footprint's.
+  std::string shadow;
+  std::string footprint;
+  std::string effect[kEffectCaseKinds];
+  std::string sound[kEffectCaseKinds];
+  float foot_scale = 1.0f;
 };
+
+// Fills the record from an "effectcase" element: every field from its
+// attribute ("effect_0" .. "effect_6", "sound_0" .. "sound_6") or its
+// default.
+void loadEffectCase(const TiXmlElement& element, EffectCase& record);
 
 struct CharModelConfig {
   uint32_t _nLookID = 0;

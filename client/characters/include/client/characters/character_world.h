@@ -132,6 +132,12 @@ class CharacterWorld {
   virtual bool isHostile(CClientCharBase& character);
   virtual CClientCharBase* mouseOverChar();
   virtual bool showAllNames();
+  // The world character of the entity type (1 player, 2 NPC, 3 a player's
+  // shown pet, 6 corpse, 7 mercenary, 8 vehicle) and id; null when the
+  // world has none. Until the game object overrides it, type 0 finds none
+  // and any other type the character with the id, with one Info line per
+  // run.
+  virtual CClientCharBase* lookupCharByType(uint8_t type, const orvix::kernel::bxMPID& id);
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

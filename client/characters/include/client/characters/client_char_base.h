@@ -635,6 +635,12 @@ class CClientCharBase : public ActorLua {
   static bool LoadMagicEffectConfig();
   static bool loadHitModelEffectMap();
   static const MagicEffectConfig* getMagicEffectConfig(int32_t func);
+  // The start half's reaction action of a result, and the hit half's
+  // floating text of a record (sub: the critical record, or null).
+  void playReaction(int32_t func, int32_t func2, CClientCharBase* attacker, CClientCharBase* user);
+  void showHitText(int32_t func, int32_t value, int32_t func2, const AttackRecord* atk,
+                   CClientCharBase* attacker, const MagicEffectConfig& record,
+                   const MagicEffectConfig* sub);
   // ---- end of hits and magic effects ----
 
   // ---- floating combat texts ----
@@ -813,7 +819,9 @@ class CClientCharBase : public ActorLua {
   const CharModelConfig* _pBaseModelConfig = nullptr;
   uint32_t _nSavedAction = 0, _nSavedActionParam = 0;
   orvix::utils::AutoRef<orvix::engine::Character> _model, _modelPrev, _modelMount;
-  orvix::utils::AutoRef<orvix::engine::Ntransform> _transform, _modelNode, _shadowNode, _headNode;
+  orvix::utils::AutoRef<orvix::engine::Ntransform> _transform, _modelNode, _headNode;
+  // The blob shadow's polygon under _transform (null: no shadow shown).
+  orvix::utils::AutoRef<orvix::engine::Node> _shadowNode;
   orvix::utils::AutoRef<orvix::engine::Node> _parentNode;
   uint8_t _bVisible = 1;
   float _fOpacity = 1.0f;

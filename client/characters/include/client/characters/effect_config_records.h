@@ -5,6 +5,7 @@
 // tables are filled once, on first use; main thread only.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class TiXmlElement;
@@ -46,5 +47,21 @@ void loadHitModelEffect(const TiXmlElement& element, HitModelEffectConfig& recor
 // The process-wide tables by func.
 std::unordered_map<int32_t, MagicEffectConfig>& magicEffectTable();
 std::unordered_map<int32_t, HitModelEffectConfig>& hitModelEffectTable();
+
+// The format of a hit's floating text: with "havevalue" and a value, the
+// critical record's text, else the record's, else "%d" (the empty text for
+// a death); without "havevalue" the record's text; null when the hit shows
+// no text. The format is only ever filled by formatEffectText.
+const char* hitTextFormat(const MagicEffectConfig& record, const MagicEffectConfig* sub,
+                          int32_t func, int32_t value);
+
+// The table read from the text of its file instead of the data folder: the
+// root "effects" and its "effect" elements, as the loaders of
+// CClientCharBase read the file. False with the file's Error line when the
+// text does not parse or has no such root.
+bool loadMagicEffectTableText(std::string_view text);
+bool loadHitModelEffectTableText(std::string_view text);
+// Both tables emptied and their failure lines allowed again (tests only).
+void resetEffectTablesForTest();
 
 }  // namespace client::characters
