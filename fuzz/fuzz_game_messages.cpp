@@ -11,7 +11,10 @@
 // body.
 // Oracle: ASan finds no read past the length; a message the game object
 // refuses (-1) leaves the character maps, the fade lists, the appearance
-// records, the goods lists and the user's target and contact as they were.
+// records, the goods lists and the user's target and contact as they were;
+// no hit that a skill effect (225) holds back is still pending after the
+// world's characters ran 5 s, and none outlives its owner (the world
+// cleared, ASan finds no held hit read after its character went).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -160,6 +163,25 @@ void populate(cvgame::world::CGame& game, cvdata::GoodsListManager& lists) {
   user->_cContactType = 0;
 }
 
+// Every character of the world, in view or fading.
+std::vector<CClientCharBase*> everyCharacter(const cvgame::world::CGame& game) {
+  std::vector<CClientCharBase*> all;
+  for (const auto& [id, player] : game.m_mapPlayer) all.push_back(player);
+  for (const auto* map : {&game.m_mapNPC, &game.m_mapCorpse, &game.m_mapMercenary})
+    for (const auto& [id, one] : *map) all.push_back(one);
+  for (const auto& [one, elapsed] : game.m_listFadeOut) all.push_back(one);
+  return all;
+}
+
+// The characters run 5 s in steps of a tenth; a held hit is due by then.
+void runHeldHitsOut(cvgame::world::CGame& game) {
+  const std::vector<CClientCharBase*> all = everyCharacter(game);
+  for (int step = 0; step < 50; ++step)
+    for (CClientCharBase* one : all) one->update(0.1f, 0, 0);
+  for (CClientCharBase* one : all)
+    if (!one->_listHitInfo.empty()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -177,5 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Snapshot before(game, world.goodsLists());
   const int answer = game.handleMessage(id, nullptr, message.get(), static_cast<uint32_t>(size));
   if (answer == -1 && !(Snapshot(game, world.goodsLists()) == before)) std::abort();
+  runHeldHitsOut(game);
+  game.clearWorld(false);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "client/characters/char_kind_points.h"
 #include "client/data/goods_list.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_fakes.h"
@@ -18,6 +19,10 @@
 class GameFuzzWorld {
  public:
   GameFuzzWorld() {
+    // The kind points' table of noted names is made before the world, so
+    // that it still stands when a world kept in a static ends at exit and
+    // its game clears the scene through the kind points.
+    client::characters::noteUnansweredKindPoint("GameFuzzWorld");
     cvgame::world::registerGameScript(LuaManager::getInstance()->getCurrentState());
   }
   // dialogs: the game's dialog port (its own, answering neutrally, when

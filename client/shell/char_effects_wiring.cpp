@@ -1,10 +1,9 @@
-// The characters' effects, sounds, effect table points and head layout in
-// the client.
+// The characters' effects, sounds, effect table points and display
+// options in the client.
 #include "client/shell/char_effects_wiring.h"
 
 #include <tinyxml.h>
 
-#include <set>
 #include <string>
 
 #include "client/characters/char_effects.h"
@@ -13,18 +12,20 @@
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_factory.h"
 #include "client/characters/display_figure.h"
+#include "client/characters/user_dialogs.h"
 #include "client/data/effect_res.h"
 #include "client/data/sound_db.h"
+#include "client/data/string_res.h"
 #include "client/game/team/team_manager_client.h"
 #include "client/game/world/game.h"
 #include "client/game/world/keyboard.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/footprint_decal.h"
 #include "client/shell/skill_book_hooks.h"
-#include "client/view/my_view.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/logger.h"
+#include "zephrin/game_records.h"
 
 namespace client::shell {
 
@@ -175,14 +176,24 @@ class ClientKindPoints : public client::characters::CharKindPoints {
     if (auto* player = dynamic_cast<orvix::engine::CharacterPlayer*>(character._model.get()))
       player->setModelVariant(variant);
   }
+  // The user's option word (the low half bits 0..31, the high half 32..63)
+  // as the equipment dialog's copy of the user record holds it; every bit
+  // clear before the world entry filled the record.
+  bool displayOption(int32_t bit) override {
+    if (bit < 0 || bit > 63) return false;
+    const zephrin::PlayerData* record = client::characters::userDialogs().playerData();
+    if (record == nullptr) return false;
+    const uint64_t word =
+        static_cast<uint64_t>(record->nOptionFlagsHigh) << 32 | record->nOptionFlagsLow;
+    return ((word >> bit) & 1u) != 0;
+  }
+  // The string table's text; null for a key it lacks.
+  const char* findString(const char* key) override {
+    if (key == nullptr) return nullptr;
+    const cvdata::StringResEntry* entry = cvdata::StringRes::instance().findEntry(key);
+    return entry != nullptr ? entry->text.c_str() : nullptr;
+  }
 };
-
-void noteUnmadeLabel(std::string_view operation) {
-  static std::set<std::string, std::less<>> noted;
-  if (noted.insert(std::string(operation)).second)
-    orvix::kernel::LogInfo("[CharacterLabels] nothing answers %.*s yet\r\n",
-                           static_cast<int>(operation.size()), operation.data());
-}
 
 }  // namespace
 
@@ -211,22 +222,6 @@ void WireCharacterEffects() {
   static ClientKindPoints kindPoints;
   client::characters::setCharEffects(&charEffects);
   client::characters::setCharKindPoints(&kindPoints);
-}
-
-std::function<void(CClientCharBase*, std::string_view, int32_t)> CharacterLabels(
-    client::view::MyView& view) {
-  return [&view](CClientCharBase* character, std::string_view operation, int32_t) {
-    if (character == nullptr) return;
-    if (operation != "placeLabels") {
-      noteUnmadeLabel(operation);
-      return;
-    }
-    client::characters::HeadScreenProjection projection;
-    projection.viewProjection = view.getViewProjection();
-    int32_t x = 0, y = 0;
-    view.getMainCamera().getViewport(x, y, projection.width, projection.height);
-    character->updateHeadScreenLayout(projection);
-  };
 }
 
 }  // namespace client::shell

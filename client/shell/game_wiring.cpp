@@ -170,7 +170,6 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
     return orvix::engine::TerrainHeight(view.getRootLevel(), position, y);
   };
   services.dialogMessage = &DialogMessage;
-  services.labels = CharacterLabels(view);
   static ScreenNotices notices;
   services.notices = &notices;
   services.userRecord = ClientUserRecord();

@@ -160,6 +160,11 @@ Bytes LoginRoadPeer::roleList() const {
   return encoded(list);
 }
 
+namespace {
+constexpr uint32_t kShowOwnName = 1u << 3;
+constexpr uint32_t kShowOtherNames = 1u << 5;
+}  // namespace
+
 Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   msg::PlayerLogin entry;
   entry.user = {{42, 1}};
@@ -177,6 +182,11 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);
   entry.setRecordU32(294, 1);  // not the first entry
+  // The option word: the user's own name (bit 3) and the others' names
+  // (bit 5) show.
+  entry.setRecordU32(
+      msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, nOptionFlagsLow),
+      kShowOwnName | kShowOtherNames);
   entry.setRecordU32(
       msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, dwGMPermission),
       config_.gmWord);

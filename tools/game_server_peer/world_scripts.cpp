@@ -111,6 +111,11 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       hit.sourceType = kPlayerType;
       hit.source = kOther;
       effect.records.push_back(hit);
+      // The next blow is dodged: kind 151, no damage.
+      msg::SkillEffect::Record dodge = hit;
+      dodge.kind = 151;
+      dodge.first = 0;
+      effect.records.push_back(dodge);
       msg::BattleInfo info;
       info.rest = {kPlayerType, 12, 0, 0, 0};
       msg::EntityState state;

@@ -288,16 +288,21 @@ CClientCharBase* CGame::LookupChar(uint8_t type, const bxMPID& id) const {
 
 void CGame::addPlayer(CClientCharPlayer* player) {
   CClientCharPlayer*& slot = m_mapPlayer[player->getMPID()];
-  if (slot != nullptr && slot != player) deleteCharacter(slot);
+  if (slot == player) return;
+  if (slot != nullptr) deleteCharacter(slot);
   slot = player;
+  player->luaCharInitialize();
 }
 
 namespace {
 template <class Map, class Character>
 void putInto(Map& map, Character* character, CGame& game, void (CGame::*erase)(CClientCharBase*)) {
   auto& slot = map[character->getMPID()];
-  if (slot != nullptr && slot != character) (game.*erase)(slot);
+  if (slot == character) return;
+  if (slot != nullptr) (game.*erase)(slot);
   slot = character;
+  // The character enters the world: its scripts hear of it.
+  character->luaCharInitialize();
 }
 }  // namespace
 
@@ -328,6 +333,8 @@ void CGame::deleteCharacter(CClientCharBase* character) {
   }
   m_mapFadeIn.erase(character);
   dropCharFigure(character);
+  // The character leaves the world: its scripts let it go.
+  character->luaCharRelease();
   delete character;
 }
 
@@ -412,8 +419,11 @@ void CGame::clearWorld(bool clearChat) {
   fading.swap(m_listFadeOut);
   for (auto& [character, elapsed] : fading) {
     dropCharFigure(character);
+    character->luaCharRelease();
     delete character;
   }
+  // No combat text outlives the scene it rose in.
+  CClientCharBase::clearEffectTexts();
   // 4. The world flags and words; the interface root shown.
   m_bShowOtherPlayer = 1;
   m_bShowOtherPet = 1;

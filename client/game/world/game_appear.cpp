@@ -16,6 +16,7 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
+#include "client/game/world/game_view_port.h"
 #include "little_endian_fields.h"
 #include "orvix/kernel/logger.h"
 #include "script/event_dispatcher.h"
@@ -95,7 +96,6 @@ void CGame::addDisappearChar(CClientCharBase* character) {
   CClientCharBase* const shown[] = {character, character->GetPetShow(), character->getSecondPet()};
   for (CClientCharBase* one : shown) {
     if (one == nullptr) continue;
-    if (services_.labels) services_.labels(one, "hideHeadText", 0);
     if (m_pHilightChar == one) m_pHilightChar = nullptr;
   }
   if (m_fLastFrameSeconds > kLongFrameSeconds) {
@@ -151,7 +151,7 @@ int CGame::OnA2CPlayerOtherAppear(orvix::netio::NetInfo*, const uint8_t* message
   player->setDirection(orvix::math::Vector3f(record.facing[0], record.facing[1], record.facing[2]));
   player->_parentNode = m_lpNodePlayer;
   // 5: shown and faded in, its ability, its points.
-  if (services_.labels) services_.labels(player, "headText", 0);
+  player->refreshHeadText();
   removeFromFadeOut(player);
   addAppearChar(player);
   if (record.ability != 0) player->useAbility(static_cast<int32_t>(record.ability), 0, 0, 1);
@@ -234,7 +234,7 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
     player->setMoveSpeed(f32At(head, 30), 1);
     player->setClasses(head[7]);
     player->setLevel(static_cast<int16_t>(u16At(head, 24)));
-    if (services_.labels) services_.labels(player, "headText", head[34]);
+    player->refreshHeadText();
     if (points != nullptr) points->looks.call("CClientCharBase", "setLookInfo", u32At(head, 17));
     player->setPlayerSwitch(static_cast<uint64_t>(u32At(head, 35)) |
                             static_cast<uint64_t>(u32At(head, 39)) << 32);
@@ -250,7 +250,10 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
     player->_cScriptValue = head[77];
   }
   decodePlayerAppearPack(*player, *entry);
-  if (services_.labels) services_.labels(player, "placeLabels", 0);
+  if (services_.view != nullptr) {
+    client::characters::HeadScreenProjection projection;
+    if (services_.view->headProjection(projection)) player->updateHeadScreenLayout(projection);
+  }
   const double pkValue = player->_nPKValue;
   tellScripts("PK.onPlayerPKValueChange", *player, &pkValue);
   tellScripts("Peerage.onOtherPlayerAppear", *player, nullptr);

@@ -1,10 +1,13 @@
 // The display options that the settings and the main view apply to all
 // characters, and the per-frame label placement, in their visiting orders.
+#include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
 
 namespace cvgame::world {
 namespace {
+
+using client::characters::charKindPoints;
 
 // NPC types that keep their labels whatever the option.
 bool keepsLabel(int32_t npcType) {
@@ -15,45 +18,40 @@ bool keepsLabel(int32_t npcType) {
 
 }  // namespace
 
-void CGame::updateUserNameShow(int32_t value) {
-  if (m_pUser == nullptr || !services_.labels) return;
-  services_.labels(m_pUser, "headText", value);
+// The name options are read by each character itself (its display option
+// bits); the value the callers pass only says which option changed.
+void CGame::updateUserNameShow(int32_t) {
+  if (m_pUser == nullptr) return;
+  m_pUser->refreshHeadText();
   if (CClientCharBase* pet = services_.petShown ? services_.petShown(m_pUser) : nullptr)
-    services_.labels(pet, "headText", value);
+    pet->refreshHeadText();
 }
 
-void CGame::updatePlayersNameShow(int32_t value) {
-  if (!services_.labels) return;
+void CGame::updatePlayersNameShow(int32_t) {
   for (auto& [id, player] : m_mapPlayer) {
     CClientCharBase* pet = services_.petShown ? services_.petShown(player) : nullptr;
     if (player == m_pUser) {
-      if (pet != nullptr) services_.labels(pet, "petName", value);
+      if (pet != nullptr) pet->refreshHeadText();
       continue;
     }
-    services_.labels(player, "headText", value);
-    if (pet != nullptr) {
-      services_.labels(pet, "headText", value);
-      services_.labels(pet, "petName", value);
-    }
-    services_.labels(player, "stallSign", value);
+    player->refreshHeadText();
+    if (pet != nullptr) pet->refreshHeadText();
+    charKindPoints().refreshStall(*player);
   }
 }
 
-void CGame::updateNPCsNameShow(int32_t value) {
-  if (!services_.labels) return;
+void CGame::updateNPCsNameShow(int32_t) {
   for (auto* map : {&m_mapNPC, &m_mapCorpse})
     for (auto& [id, character] : *map)
-      if (!keepsLabel(character->getMobType())) services_.labels(character, "headText", value);
+      if (!keepsLabel(character->getMobType())) character->refreshHeadText();
 }
 
-void CGame::updateVehiclesNameShow(int32_t value) {
-  if (!services_.labels) return;
-  for (auto& [id, vehicle] : m_mapVehicle) services_.labels(vehicle, "headText", value);
+void CGame::updateVehiclesNameShow(int32_t) {
+  for (auto& [id, vehicle] : m_mapVehicle) vehicle->refreshHeadText();
 }
 
 void CGame::updateTeamLabels() {
-  if (!services_.labels) return;
-  for (auto& [id, player] : m_mapPlayer) services_.labels(player, "teamLabel", 0);
+  for (auto& [id, player] : m_mapPlayer) player->updateTeamTitle();
 }
 
 void CGame::setShowOtherPlayer(bool show) {
@@ -63,35 +61,38 @@ void CGame::setShowOtherPlayer(bool show) {
     services_.points->dialogs.call("StringRes",
                                    show ? "TIP_UNHIDE_OTHERPLAYER" : "TIP_HIDE_OTHERPLAYER");
   for (auto& [id, player] : m_mapPlayer) {
-    // The rule refreshes another player's stall sign and team label itself.
+    // The rule refreshes another player's stall sign and team title itself.
     updatePlayerVisibility(player);
-    if (!services_.labels) continue;
     if (player == m_pUser) {
-      services_.labels(player, "stallSign", 0);
-      services_.labels(player, "teamLabel", 0);
+      charKindPoints().refreshStall(*player);
+      player->updateTeamTitle();
       continue;
     }
     if (CClientCharBase* pet = services_.petShown ? services_.petShown(player) : nullptr)
-      services_.labels(pet, "petName", show);
+      pet->refreshHeadText();
   }
 }
 
 void CGame::applyShadowSetting(int32_t value) {
-  if (!services_.labels) return;
-  for (auto& [id, player] : m_mapPlayer) services_.labels(player, "shadow", value);
+  for (auto& [id, player] : m_mapPlayer) player->setShadowVisible(value != 0);
   for (auto* map : {&m_mapNPC, &m_mapCorpse, &m_mapMercenary, &m_mapVehicle})
-    for (auto& [id, character] : *map) services_.labels(character, "shadow", value);
+    for (auto& [id, character] : *map) character->setShadowVisible(value != 0);
 }
 
+// After the scene moved: every character's head laid out under the main
+// camera, then the combat texts of all of them moved once.
 void CGame::updateCharLabels() {
-  if (!services_.labels) return;
-  for (auto& [id, player] : m_mapPlayer) {
-    services_.labels(player, "placeLabels", 0);
-    if (CClientCharBase* pet = services_.petShown ? services_.petShown(player) : nullptr)
-      services_.labels(pet, "placeLabels", 0);
+  client::characters::HeadScreenProjection projection;
+  if (services_.view != nullptr && services_.view->headProjection(projection)) {
+    for (auto& [id, player] : m_mapPlayer) {
+      player->updateHeadScreenLayout(projection);
+      if (CClientCharBase* pet = services_.petShown ? services_.petShown(player) : nullptr)
+        pet->updateHeadScreenLayout(projection);
+    }
+    for (auto* map : {&m_mapNPC, &m_mapCorpse, &m_mapMercenary})
+      for (auto& [id, character] : *map) character->updateHeadScreenLayout(projection);
   }
-  for (auto* map : {&m_mapNPC, &m_mapCorpse, &m_mapMercenary})
-    for (auto& [id, character] : *map) services_.labels(character, "placeLabels", 0);
+  CClientCharBase::layoutHeadTexts(m_fLastFrameSeconds);
 }
 
 void CGame::updateNamesShow(int show) {

@@ -129,6 +129,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   m_mapFadeIn.clear();
   for (auto& [character, elapsed] : m_listFadeOut) {
     dropCharFigure(character);
+    character->luaCharRelease();
     delete character;
   }
   m_listFadeOut.clear();

@@ -99,7 +99,7 @@ int CGame::OnA2CNPCAppear(orvix::netio::NetInfo*, const uint8_t* message, uint32
   // Its signs, its dot, its fade.
   if (!IsGatheringOrCraftingType(npcInfo.nNPCType)) CheckNPCQuestState(npc);
   if (points != nullptr) points->dialogs.call("CGame", "updateNPCDotVisible", id.key);
-  if (services_.labels) services_.labels(npc, "petShow", m_bShowOtherPet);
+  npc->refreshHeadText();
   removeFromFadeOut(npc);
   addAppearChar(npc);
   if (cvgame::vehicle::CClientCharVehicle* vehicle = vehicleOf(toMpid(record.vehicle)))

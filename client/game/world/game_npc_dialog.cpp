@@ -219,7 +219,7 @@ int CGame::OnA2CNPCAction(orvix::netio::NetInfo*, const uint8_t* message, uint32
     if (npc->getDistanceSq(at) > kKeepDistanceSq) npc->setPosition(at);
   };
   switch (act.kind) {
-    case 0: npc->setAction(act.action, 1); break;
+    case 0: npc->setActionFromServer(act.action); break;
     case 1:
     case 2:
       npc->setMoveMode(act.kind == 1 ? 1 : 0);

@@ -159,8 +159,8 @@ int CGame::OnA2CMercenaryAppear(orvix::netio::NetInfo*, const uint8_t* message, 
   mercenary->setEP(static_cast<int32_t>(record.ep()));
   mercenary->setAIState(record.aiState, false);
   mercenary->_bPerformingTask = record.taskFlag;
-  if (record.taskFlag != 0 && services_.labels)
-    services_.labels(mercenary, "taskTitle", record.taskFlag);
+  // A mercenary on a task shows it in its head text.
+  if (record.taskFlag != 0) mercenary->refreshHeadText();
   mercenary->moveToPos(vector(record.target), false, 0.0f);
   if (CClientCharPlayer* master = LookupPlayer(mercenary->MasterMPID); master != nullptr)
     master->setMercenary(mercenary);

@@ -179,9 +179,9 @@ void CGame::applyVisibility(CClientCharBase* player, bool playerForm) {
   if (playerForm) player->setPetShowVisible(shown, names);
   for (CClientCharBase* pet : pets)
     if (pet != nullptr) pet->setPetShowVisible(shown, names);
-  if (playerForm && services_.labels) {
-    services_.labels(player, "stallSign", 0);
-    services_.labels(player, "teamLabel", 0);
+  if (playerForm) {
+    charKindPoints().refreshStall(*player);
+    player->updateTeamTitle();
   }
 }
 

@@ -178,8 +178,7 @@ void applyTeam(AppearTarget& to, Section section) {
   if (captain < 5 && captain != team->_cCaptain) team->setCaptain(captain);
   to.character.setTeamMPID(localId);
   to.character._cTeamIndex = static_cast<int8_t>(memberIndex);
-  if (team->isCaptain(memberIndex) && to.services.labels)
-    to.services.labels(&to.character, "teamLabel", 0);
+  if (team->isCaptain(memberIndex)) to.character.updateTeamTitle();
 }
 
 // 10: the scripts' automatic attack.

@@ -181,8 +181,7 @@ int CGame::OnA2CPlayerError(orvix::netio::NetInfo* info, const uint8_t* message,
     case 239: shown.hintWith(key, shown.itemName(v1)); break;
     case 253:
       if (m_pUser == nullptr) break;
-      if (services_.points != nullptr)
-        services_.points->effects.call("CClientCharBase", "AddMagicEffect", kDomesticateEffect);
+      m_pUser->AddMagicEffect(kDomesticateEffect, 0, 0, nullptr);
       shown.hint("SUCCESS_PET_DOMESTICATE");
       break;
     case 255:

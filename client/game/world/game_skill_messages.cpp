@@ -18,6 +18,7 @@
 #include "client/game/vehicle/client_char_vehicle.h"
 #include "client/game/vehicle/vehicle_db.h"
 #include "client/game/world/game.h"
+#include "client/game/world/skill_effect_attack.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
 #include "script_calls.h"
@@ -133,10 +134,10 @@ int CGame::OnA2CSkillEffect(orvix::netio::NetInfo*, const uint8_t* message, uint
     LogError("[CGame::OnA2CSkillEffect]: can not find target! \r\n");
     return -1;
   }
-  auto show = [this](CClientCharBase* on, const cvgame::msg::SkillEffect::Record& effect) {
-    if (services_.magicEffect)
-      services_.magicEffect(on, effect.kind, effect.first, effect.second, effect.sourceType,
-                            toMpid(effect.source));
+  auto show = [](CClientCharBase* on, const cvgame::msg::SkillEffect::Record& effect) {
+    const client::characters::AttackRecord attack = attackOfEffect(effect);
+    on->AddMagicEffect(static_cast<int16_t>(effect.kind), static_cast<int32_t>(effect.first),
+                       static_cast<int32_t>(effect.second), &attack);
   };
   std::vector<CClientCharBase*> seats;
   if (auto* vehicle = target->GetCharType() == CHARTYPE_VEHICLE

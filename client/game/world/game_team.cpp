@@ -197,7 +197,7 @@ int CGame::OnA2CTeamCreate(orvix::netio::NetInfo*, const uint8_t* message, uint3
   zephrin::Team* team = teamEntry(teamId);
   if (team != nullptr) {
     team->setName("");
-    if (services_.labels) services_.labels(creator, "teamLabel", 0);
+    creator->updateTeamTitle();
   }
   zephrin::Team* mine = userTeam();
   if (mine == nullptr || mine->_MPID != teamId) return 0;
@@ -236,7 +236,7 @@ int CGame::OnA2CTeamInfo(orvix::netio::NetInfo*, const uint8_t* message, uint32_
   zephrin::Team* team = teamEntry(teamId);
   const bool captainBefore = userIsCaptain();
   if (team == nullptr) return 0;
-  if (services_.labels) services_.labels(player, "teamLabel", 0);
+  player->updateTeamTitle();
   zephrin::Team* mine = userTeam();
   if (mine != nullptr && mine->_MPID == teamId) {
     if (record.announce != 0) announceTeamInfo(player);

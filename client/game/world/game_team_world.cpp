@@ -61,9 +61,7 @@ class GameTeamWorld : public team::TeamWorld {
     if (&character == game_.GetUser())
       game_.forEachPlayer([](CClientCharBase& other) { other.setTeamMPID(other._mpidTeamLocal); });
   }
-  void refreshTitle(TeamCharacter& player) override {
-    if (services_.labels) services_.labels(&characterOf(player), "teamLabel", 0);
-  }
+  void refreshTitle(TeamCharacter& player) override { characterOf(player).updateTeamTitle(); }
   void values(TeamCharacter& player, int32_t& hp, int32_t& mp, int32_t& ep) override {
     CClientCharBase& character = characterOf(player);
     hp = character.getHP();

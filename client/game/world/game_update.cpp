@@ -238,6 +238,7 @@ void CGame::updateFadeOut(float dt) {
         m_pUser->setTargetInfo(0, client::characters::kNoTargetIndex, bxMPID{});
       if (m_pHilightChar == character) m_pHilightChar = nullptr;
       dropCharFigure(character);
+      character->luaCharRelease();
       delete character;
       entry = m_listFadeOut.erase(entry);
       continue;

@@ -106,7 +106,7 @@ int CGame::OnA2CVehicleAppear(orvix::netio::NetInfo*, const uint8_t* message, ui
     vehicle->setMoveSpeed(record.speed, 1);
     vehicle->moveToPos(vector(record.moveTarget), false, 0.0f);
   } else if (record.action < 100) {
-    vehicle->setAction(record.action, 1);
+    vehicle->setActionFromServer(record.action);
   }
   if (carrier != nullptr) {
     if (record.carrierSeat == kAboardSeat)

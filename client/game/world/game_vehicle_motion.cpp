@@ -82,7 +82,7 @@ int CGame::OnA2CVehicleAction(orvix::netio::NetInfo*, const uint8_t* message, ui
     return -1;
   }
   switch (act.kind) {
-    case 0: vehicle->setAction(act.action, 1); break;
+    case 0: vehicle->setActionFromServer(act.action); break;
     case 1:
       vehicle->setMoveMode(static_cast<int32_t>(act.moveMode));
       correctPosition(*vehicle, fromXZY(act.position));

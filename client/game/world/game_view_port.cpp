@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "client/characters/client_char_base.h"
 #include "client/game/world/game.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/gui/dialog.h"
@@ -50,6 +51,13 @@ void MyViewPort::endDrag() {
 bool MyViewPort::keyHeld(uint32_t key) {
   orvix::glrender::IRenderWindow* window = view_.getWindow();
   return window != nullptr && window->IsKeyDown(static_cast<int>(key));
+}
+
+bool MyViewPort::headProjection(client::characters::HeadScreenProjection& projection) {
+  projection.viewProjection = view_.getViewProjection();
+  int32_t x = 0, y = 0;
+  view_.getMainCamera().getViewport(x, y, projection.width, projection.height);
+  return projection.width > 0 && projection.height > 0;
 }
 
 void MyViewPort::boxBackToLogin(const char* key) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/characters/attack_record.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/string_res.h"
 #include "client/data/text_outputs.h"
@@ -129,9 +130,9 @@ bool GmConsole::runLocal(int32_t number, const char* arguments) {
     case 120: {
       int32_t kind = 0, first = 0, second = 0;
       std::sscanf(args, "%d %d %d", &kind, &first, &second);
-      if (user != nullptr && game_.services_.magicEffect)
-        game_.services_.magicEffect(user, static_cast<uint16_t>(kind), static_cast<uint32_t>(first),
-                                    static_cast<uint32_t>(second), 0, bxMPID{});
+      // The console's effect has no attacker: an empty attack record.
+      const client::characters::AttackRecord attack;
+      if (user != nullptr) user->AddMagicEffect(static_cast<int16_t>(kind), first, second, &attack);
       return true;
     }
     case 122: game_.dialogPort().requestMailList(); return true;

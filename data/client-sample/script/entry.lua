@@ -194,12 +194,14 @@ function PK.onPlayerPKValueChange(player, value)
 end
 
 -- Another player appears: the sample shows every other player in PK mode
--- 1, with a cyan head text right of its icon, and the sample's effect
--- "mark" at the centre of its model (position code 0).
+-- 1, with a cyan head text right of its icon, the sample's effect "mark"
+-- at the centre of its model (position code 0) and the guild "Owls" as
+-- its second head line (the appearance carries only the guild's id).
 Peerage = {}
 
 function Peerage.onOtherPlayerAppear(player)
   player._nPKMode = 1
+  player:SetDesc('Owls')
   player:setHeadText('PK', Vector4i(14, -10, 40, 20), Vector4i(40, 220, 220, 255))
   player:addEffect('mark', 0)
 end

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@
 #include "orvix/kernel/threads.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
+#include "zephrin/game_records.h"
 #include "zephrin/team_member.h"
 
 namespace cvgame::road::test {
@@ -654,6 +656,34 @@ TEST(LoginRoadWorldScriptTest, TheOtherRolesMessagesArriveInOrderAndDecode) {
       EXPECT_FALSE(client.closed);
     }
   }
+}
+
+// The fight's skill effect (225) hits the user for 12 and then shows a
+// dodge (151), both from the other role; the world entry's option word
+// shows the user's own name (bit 3) and the others' (bit 5).
+TEST(LoginRoadWorldScriptTest, TheFightHitsAndDodgesAndTheEntryShowsBothNames) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  msg::SkillEffect effect;
+  bool found = false;
+  for (const Bytes& message : peer.scriptMessages(orvix::testpeer::WorldScript::Battle))
+    if (idsOf({message})[0] == msg::kSkillEffect)
+      found = msg::decode(message.data(), static_cast<uint32_t>(message.size()), effect) >= 0;
+  ASSERT_TRUE(found);
+  ASSERT_EQ(effect.records.size(), 2u);
+  EXPECT_EQ(effect.records[0].kind, 1);
+  EXPECT_EQ(effect.records[0].first, 12u);
+  EXPECT_EQ(effect.records[1].kind, 151);
+  EXPECT_EQ(effect.records[1].first, 0u);
+  for (const msg::SkillEffect::Record& record : effect.records) {
+    EXPECT_EQ(record.sourceType, 1);
+    EXPECT_EQ(record.source.words[0], orvix::testpeer::kOtherRole);
+  }
+  msg::PlayerLogin entry;
+  const Bytes bytes = peer.worldEntry();
+  ASSERT_GE(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), entry), 0);
+  const uint32_t options = entry.recordU32(msg::PlayerLogin::kRecordOffset +
+                                           offsetof(zephrin::PlayerData, nOptionFlagsLow));
+  EXPECT_EQ(options & ((1u << 3) | (1u << 5)), (1u << 3) | (1u << 5));
 }
 
 // The other role offers to resurrect the user (1157); the client's answer

@@ -6,7 +6,8 @@
 // effect case on the steps that show it, and on soft ground a footprint
 // decal sized by the model's box; the model variant reaches a player
 // model; the held keys are the keyboard's, and without a game object the
-// area selection does nothing.
+// area selection does nothing; the display options are the bits of the
+// user record's option word and a missing string is no text.
 #include "client/shell/char_effects_wiring.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_player.h"
 #include "client/characters/footprint_rule.h"
+#include "client/characters/user_dialogs.h"
 #include "client/data/effect_res.h"
 #include "client/game/world/keyboard.h"
 #include "orvix/engine/character/character_player.h"
@@ -31,6 +33,7 @@
 #include "support/data_config_mount.h"
 #include "support/recording_effects.h"
 #include "support/temp_dir.h"
+#include "zephrin/game_records.h"
 
 namespace client::shell::test {
 namespace {
@@ -310,6 +313,40 @@ TEST_F(CharEffectsWiringTest, HeldKeysAreTheKeyboardsAndNoGameSelectsNothing) {
   EXPECT_FALSE(points.isKeyPressed(105));
   points.beginRegionSelect(3, 0x50009, 0x70002, 4, 127, 5);
   EXPECT_EQ(points.mouseOperation(), 0);
+}
+
+// The user record the equipment dialog keeps, as the world entry fills it.
+class RecordDialogs : public client::characters::UserDialogs {
+ public:
+  zephrin::PlayerData* playerData() override { return shown ? &record : nullptr; }
+  zephrin::PlayerData record{};
+  bool shown = true;
+};
+
+// The characters' display options are the bits of the user's option word:
+// the low half 0..31, the high half 32..63; none before the record exists
+// and none outside the word.
+TEST_F(CharEffectsWiringTest, DisplayOptionsAreTheBitsOfTheUsersOptionWord) {
+  RecordDialogs dialogs;
+  dialogs.record.nOptionFlagsLow = (1u << 3) | (1u << 5);
+  dialogs.record.nOptionFlagsHigh = 1u << 12;  // bit 44, the team title
+  client::characters::setUserDialogs(&dialogs);
+  client::characters::CharKindPoints& points = client::characters::charKindPoints();
+  const struct {
+    int32_t bit;
+    bool set;
+  } cases[] = {{3, true},  {5, true},   {4, false},  {0, false},
+               {44, true}, {43, false}, {-1, false}, {64, false}};
+  for (const auto& c : cases) EXPECT_EQ(points.displayOption(c.bit), c.set) << c.bit;
+  dialogs.shown = false;
+  EXPECT_FALSE(points.displayOption(3));
+  client::characters::setUserDialogs(nullptr);
+}
+
+TEST_F(CharEffectsWiringTest, AStringTheTableLacksIsNoText) {
+  client::characters::CharKindPoints& points = client::characters::charKindPoints();
+  EXPECT_EQ(points.findString("NO_SUCH_KEY_IN_THE_TABLE"), nullptr);
+  EXPECT_EQ(points.findString(nullptr), nullptr);
 }
 
 }  // namespace

@@ -253,7 +253,8 @@ TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {
   engine::Config& config = engine::Config::instance();
   ASSERT_TRUE(config.initialize());
   EXPECT_FLOAT_EQ(config.getCullDistance(), 400.0f);
-  ASSERT_EQ(config.fontCount(), 3u);
+  // The interface's three and the characters' combat and head texts' two.
+  ASSERT_EQ(config.fontCount(), 5u);
   // Each font names its file below "/font", where the client looks it up.
   for (size_t i = 0; i < config.fontCount(); ++i) {
     const std::string file = config.getFont(i)->file;

@@ -4,10 +4,12 @@
 // presets and the wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "game_fixture.h"
+#include "label_kind_points.h"
 
 namespace cvgame::world::test {
 namespace {
@@ -292,13 +294,6 @@ class DisplayOptionsTest : public HeadlessGameTest {
  protected:
   void SetUp() override {
     HeadlessGameTest::SetUp();
-    game_.reset();
-    GameServices more = services();
-    more.labels = [this](CClientCharBase* character, std::string_view operation, int32_t value) {
-      visits_.push_back(character->Name + ":" + std::string(operation) + ":" +
-                        std::to_string(value));
-    };
-    game_ = std::make_unique<CGame>(more);
     auto* user = new NotedUser(recorder_, "user", bxMPID{1, 1});
     game_->setUser(user);
     NotedPlayer* other = addPlayer("other", 2);
@@ -306,17 +301,25 @@ class DisplayOptionsTest : public HeadlessGameTest {
     userPet_ = std::make_unique<NotedChar>(recorder_, "userpet", bxMPID{8, 3});
     pets_[other] = pet_.get();
     pets_[user] = userPet_.get();
-    addChar("npc", 3, &CGame::addNPC);
-    addChar("corpse", 4, &CGame::addCorpse);
-    addChar("mercenary", 5, &CGame::addMercenary);
-    addChar("vehicle", 6, &CGame::addVehicle);
+    laidOut_ = {user,
+                other,
+                pet_.get(),
+                userPet_.get(),
+                addChar("npc", 3, &CGame::addNPC),
+                addChar("corpse", 4, &CGame::addCorpse),
+                addChar("mercenary", 5, &CGame::addMercenary)};
+    vehicle_ = addChar("vehicle", 6, &CGame::addVehicle);
   }
   void TearDown() override {
     game_.reset();
     HeadlessGameTest::TearDown();
   }
-  std::vector<std::string> visits_;
+  // The characters with head texts, their pets among them.
+  std::vector<CClientCharBase*> everyone() const { return laidOut_; }
+  LabelKindPoints kinds_;
   std::unique_ptr<NotedChar> pet_, userPet_;
+  std::vector<CClientCharBase*> laidOut_;
+  CClientCharBase* vehicle_ = nullptr;
 };
 
 TEST_F(DisplayOptionsTest, VisitingOrders) {
@@ -325,38 +328,63 @@ TEST_F(DisplayOptionsTest, VisitingOrders) {
     std::function<void(CGame&)> run;
     std::vector<std::string> visits;
   };
+  // The characters read their name options themselves: each visit is one
+  // head text refresh, and another player's stall sign is refreshed with it.
   const std::vector<Case> cases = {
-      {"user",
-       [](CGame& g) { g.updateUserNameShow(3); },
-       {"user:headText:3", "userpet:headText:3"}},
+      {"user", [](CGame& g) { g.updateUserNameShow(3); }, {"headText user", "headText userpet"}},
       {"players",
        [](CGame& g) { g.updatePlayersNameShow(1); },
-       {"userpet:petName:1", "other:headText:1", "pet:headText:1", "pet:petName:1",
-        "other:stallSign:1"}},
-      {"npcs", [](CGame& g) { g.updateNPCsNameShow(0); }, {"npc:headText:0", "corpse:headText:0"}},
-      {"vehicles", [](CGame& g) { g.updateVehiclesNameShow(2); }, {"vehicle:headText:2"}},
-      {"team", [](CGame& g) { g.updateTeamLabels(); }, {"user:teamLabel:0", "other:teamLabel:0"}},
-      {"shadow",
-       [](CGame& g) { g.applyShadowSetting(1); },
-       {"user:shadow:1", "other:shadow:1", "npc:shadow:1", "corpse:shadow:1", "mercenary:shadow:1",
-        "vehicle:shadow:1"}},
-      {"labels",
-       [](CGame& g) { g.updateCharLabels(); },
-       {"user:placeLabels:0", "userpet:placeLabels:0", "other:placeLabels:0", "pet:placeLabels:0",
-        "npc:placeLabels:0", "corpse:placeLabels:0", "mercenary:placeLabels:0"}},
-      {"hide others",
-       [](CGame& g) { g.setShowOtherPlayer(false); },
-       {"user:stallSign:0", "user:teamLabel:0", "other:stallSign:0", "other:teamLabel:0",
-        "pet:petName:0"}},
-      {"hide again", [](CGame& g) { g.setShowOtherPlayer(false); }, {}},
+       {"headText userpet", "headText other", "headText pet", "stallSign other"}},
+      {"npcs", [](CGame& g) { g.updateNPCsNameShow(0); }, {"headText npc", "headText corpse"}},
+      {"vehicles", [](CGame& g) { g.updateVehiclesNameShow(2); }, {"headText vehicle"}},
+      {"hide again", [](CGame& g) { g.setShowOtherPlayer(true); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    visits_.clear();
+    kinds_.noted.clear();
     c.run(*game_);
-    EXPECT_EQ(visits_, c.visits);
+    EXPECT_EQ(kinds_.noted, c.visits);
   }
+}
+
+TEST_F(DisplayOptionsTest, HidingTheOthersRefreshesStallSignsAndPetNames) {
+  game_->setShowOtherPlayer(false);
+  // Each player's own refreshes of the visibility rule (hiding one clears
+  // every combat text), then the game's: the user's stall sign, another
+  // player's stall sign and its pet's name.
+  EXPECT_EQ(kinds_.noted,
+            (std::vector<std::string>{"headText user", "stallSign user", "stallSign user",
+                                      "clearEffectTexts", "headText other", "stallSign other",
+                                      "stallSign other", "headText pet"}));
   EXPECT_EQ(recorder_.count("StringRes:TIP_HIDE_OTHERPLAYER"), 1u);
+  kinds_.noted.clear();
+  game_->setShowOtherPlayer(false);
+  EXPECT_TRUE(kinds_.noted.empty());
+}
+
+TEST_F(DisplayOptionsTest, TheLabelPassLaysOutEveryHeadUnderTheViewsCamera) {
+  // Without a camera nothing is placed.
+  const int32_t offScreen = vehicle_->_nScreenX;
+  game_->updateCharLabels();
+  for (CClientCharBase* one : everyone()) EXPECT_EQ(one->_nScreenX, offScreen) << one->Name;
+  // The identity projection puts the foot point (0, 0, 0) in the middle of
+  // an 800 x 600 view.
+  view_.projectionGiven_ = true;
+  view_.projection_.width = 800;
+  view_.projection_.height = 600;
+  game_->updateCharLabels();
+  for (CClientCharBase* one : everyone()) {
+    SCOPED_TRACE(one->Name);
+    EXPECT_EQ(one->_nScreenX, 400);
+    EXPECT_EQ(one->_nScreenY, 300);
+  }
+  // Vehicles carry no head texts of their own.
+  EXPECT_EQ(vehicle_->_nScreenX, offScreen);
+}
+
+TEST_F(DisplayOptionsTest, TheSceneClearedClearsEveryCombatText) {
+  game_->clearWorld(false);
+  EXPECT_EQ(std::count(kinds_.noted.begin(), kinds_.noted.end(), "clearEffectTexts"), 1);
 }
 
 TEST_F(FrameUpdateTest, TheDelayedNodeRemoval) {

@@ -86,7 +86,15 @@ class RecordingViewPort : public GameViewPort {
   }
   void endDrag() override { recorder_.note("view:endDrag"); }
   bool keyHeld(uint32_t key) override { return heldKeys_.count(key) != 0; }
+  // The head layout's camera the test gives (none until it sets one).
+  bool headProjection(client::characters::HeadScreenProjection& projection) override {
+    if (!projectionGiven_) return false;
+    projection = projection_;
+    return true;
+  }
   std::set<uint32_t> heldKeys_;
+  bool projectionGiven_ = false;
+  client::characters::HeadScreenProjection projection_;
   CGame* game = nullptr;
   bool rayGiven_ = false;
   orvix::math::Vector3f rayOrigin_, rayDirection_;

@@ -29,7 +29,6 @@ class GmConsoleGameTest : public SkillGameTest {
     made.dialogPort = &port_;
     made.console = &targets_;
     made.notices = &notices_;
-    made.magicEffect = magicEffectNotes();
     game_ = std::make_unique<CGame>(made);
     me_ = user(1);
     keptSystemLine_ = cvdata::GetTextOutputs().chatSystemLine;

@@ -232,7 +232,7 @@ TEST_F(GmConsoleTest, ClientCommandsReachTheirDialogsAndTargets) {
       {"/portrait3d", "console:portrait3d"},
       {"/showbonus", "console:battle bonus"},
       {"/camera fly.cam", "console:camera fly.cam none"},
-      {"/effecttext 3 4 5", "effect me 3 4 5 0:0"},
+      {"/effecttext 3 4 5", "effect me 3"},
   };
   for (const Case& c : cases) {
     recorder_.calls.clear();

@@ -7,6 +7,7 @@
 
 #include <lauxlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -33,8 +34,12 @@ namespace wire = cvgame::msg;
 class OptionBits : public client::characters::CharKindPoints {
  public:
   bool displayOption(int32_t bit) override { return ((bits >> bit) & 1u) != 0; }
-  void refreshStall(CClientCharBase&) override {}
+  // The game's own stall refreshes of a player, noted as "<name>:stallSign".
+  void refreshStall(CClientCharBase& character) override {
+    stalls.push_back(character.Name + ":stallSign");
+  }
   uint64_t bits = 0;
+  std::vector<std::string> stalls;
 };
 
 constexpr uint64_t kOwnNames = 1u << 3;
@@ -67,11 +72,6 @@ class PetMessagesTest : public WorldEntryTest {
     ASSERT_EQ(
         luaL_dostring(lua_, "acted = 0; petActor = {relax = function() acted = acted + 1 end}"), 0);
     log_.clear();
-  }
-  void addServices(GameServices& services) override {
-    services.labels = [this](CClientCharBase* character, std::string_view operation, int32_t) {
-      labels_.push_back(character->Name + ":" + std::string(operation));
-    };
   }
   void TearDown() override {
     client::characters::setCharTeamManager(nullptr);
@@ -109,7 +109,6 @@ class PetMessagesTest : public WorldEntryTest {
   int64_t dialogShows_ = -1;
   NotedUser* user_ = nullptr;
   NotedPlayer* other_ = nullptr;
-  std::vector<std::string> labels_;
 };
 
 TEST_F(PetMessagesTest, AShownPetTakesTheSlotOfItsPositionAndTheVisibilityOfItsOwner) {
@@ -355,7 +354,7 @@ class VisibilityRuleTest : public PetMessagesTest {
     ASSERT_EQ(receive(bytes(show(other_, 1, "pet"))), 0);
     ASSERT_EQ(receive(bytes(show(other_, 20, "second"))), 0);
     ASSERT_EQ(receive(bytes(show(user_, 1, "mypet"))), 0);
-    labels_.clear();
+    options_.stalls.clear();
   }
   // Model and name of a character: "1/0".
   static std::string seen(const CClientCharBase* character) {
@@ -398,7 +397,7 @@ TEST_F(VisibilityRuleTest, OthersAreShownByOptionTeamOrStateAndNamedByBitFive) {
     // A known start, the opposite of the case's player.
     other_->setPetShowVisible(std::string(c.player) != "1/1", 1);
     const std::string before = seen(other_);
-    labels_.clear();
+    options_.stalls.clear();
     if (c.playerForm)
       game_->updatePlayerVisibility(other_);
     else
@@ -406,10 +405,10 @@ TEST_F(VisibilityRuleTest, OthersAreShownByOptionTeamOrStateAndNamedByBitFive) {
     EXPECT_EQ(seen(other_), std::string(c.player) == "-" ? before : c.player);
     EXPECT_EQ(seen(other_->GetPetShow()), c.pets);
     EXPECT_EQ(seen(other_->getSecondPet()), c.pets);
-    const std::vector<std::string> refreshed =
-        c.playerForm ? std::vector<std::string>{"ann:stallSign", "ann:teamLabel"}
-                     : std::vector<std::string>{};
-    EXPECT_EQ(labels_, refreshed);
+    // The player form refreshes the player's stall sign twice: its own
+    // show refresh, then the game's.
+    EXPECT_EQ(std::count(options_.stalls.begin(), options_.stalls.end(), "ann:stallSign"),
+              c.playerForm ? 2 : 0);
     teams_.removeTeam(bxMPID{50, 1});
   }
 }
@@ -421,12 +420,13 @@ TEST_F(VisibilityRuleTest, TheUserAndItsPetsAreShownAndNamedByBitThree) {
     game_->m_bShowOtherPlayer = 0;
     game_->m_bShowOtherPet = 0;
     user_->setPetShowVisible(false, 0);
-    labels_.clear();
+    options_.stalls.clear();
     game_->updatePlayerVisibility(user_);
     const std::string expected = bits == kOwnNames ? "1/1" : "1/0";
     EXPECT_EQ(seen(user_), expected);
     EXPECT_EQ(seen(user_->GetPetShow()), expected);
-    EXPECT_TRUE(labels_.empty());
+    // Only the user's own show refresh: the game adds none for the user.
+    EXPECT_EQ(std::count(options_.stalls.begin(), options_.stalls.end(), "me:stallSign"), 1);
   }
 }
 

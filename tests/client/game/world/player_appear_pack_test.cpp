@@ -155,9 +155,6 @@ TEST_F(PlayerAppearPackTest, TheTeamRecordIsFoundOrMadeAndTheCharacterJoinsIt) {
   game_ = nullptr;
   GameServices withTeams = services();
   withTeams.teams = &teams;
-  withTeams.labels = [this](CClientCharBase* character, std::string_view operation, int32_t) {
-    recorder_.note(std::string("label ") + std::string(operation) + " " + character->Name);
-  };
   game_ = std::make_unique<CGame>(withTeams);
   player_ = addPlayer("ann", 7);
   decode(detailPack({{9, teamSection(55, 2, 2, "Owls", "pw")}}));
@@ -168,7 +165,6 @@ TEST_F(PlayerAppearPackTest, TheTeamRecordIsFoundOrMadeAndTheCharacterJoinsIt) {
   EXPECT_STREQ(team->getPassword(), "pw");
   EXPECT_EQ(team->_cCaptain, 2);
   EXPECT_EQ(player_->_cTeamIndex, 2);
-  EXPECT_EQ(recorder_.count("label teamLabel ann"), 1u);
   // The same team again: the record is the one made before; a captain
   // index of 5 or more is not taken, and a member is no captain.
   const bxMPID first = player_->_mpidTeamLocal;
@@ -177,7 +173,6 @@ TEST_F(PlayerAppearPackTest, TheTeamRecordIsFoundOrMadeAndTheCharacterJoinsIt) {
   EXPECT_STREQ(team->getName(), "Owls2");
   EXPECT_EQ(team->_cCaptain, 2);
   EXPECT_EQ(player_->_cTeamIndex, 1);
-  EXPECT_EQ(recorder_.count("label teamLabel ann"), 1u);
 }
 
 TEST_F(PlayerAppearPackTest, TargetAutoAttackAndACastInProgress) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/characters/client_char_user.h"
+#include "label_kind_points.h"
 #include "player_notice_fixture.h"
 
 namespace cvgame::world::test {
@@ -42,6 +43,8 @@ class PlayerErrorTest : public PlayerNoticeTest {
     luaL_dostring(lua_, "Common = nil calls = nil");
     PlayerNoticeTest::TearDown();
   }
+  // The user's magic effects, noted as "effect me <kind>".
+  LabelKindPoints kinds_{&recorder_};
   int error(uint32_t code, uint32_t v1 = 0, uint32_t v2 = 0) {
     return handle(msg::PlayerErrorNotice{.code = code, .value1 = v1, .value2 = v2});
   }
@@ -140,7 +143,7 @@ TEST_F(PlayerErrorTest, TheCodesWithActionsOfTheirOwn) {
       {233, 1, 2, {"hintM CAN_NOT_PK_TARGET|1|2"}, {}},
       {235, 1234, 0, {"hintM STALLBUY_SELFFULL_GOLD|money1234"}, {}},
       {239, 77, 0, {"hintM CANNOTGETUNIQUEITEM|item77"}, {}},
-      {253, 0, 0, {"hint SUCCESS_PET_DOMESTICATE"}, {"CClientCharBase:AddMagicEffect 203"}},
+      {253, 0, 0, {"hint SUCCESS_PET_DOMESTICATE"}, {"effect me 203"}},
       {255, 0, 0, {}, {}},
       {256, 0, 0, {"hint STRING_ERROR_CANT_ADD_PET_EXP"}, {}},
       {257, 50, 0, {"hintM NO_MONEY_SPEAK_IN_WORLD|token50"}, {}},

@@ -20,6 +20,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/world/game_dialog_port.h"
+#include "label_kind_points.h"
 #include "player_appear_fixture.h"
 #include "seating_test_vehicle.h"
 
@@ -35,7 +36,6 @@ class SkillGameTest : public AppearingPlayerTest {
     player_ = nullptr;
     GameServices made = services();
     made.connection = &connection_;
-    made.magicEffect = magicEffectNotes();
     made.createEffect = [this](const char* name, const orvix::math::Vector3f&, float scale) {
       recorder_.note(std::string("createEffect ") + name + " " + std::to_string(scale));
       return int32_t{17};
@@ -81,17 +81,6 @@ class SkillGameTest : public AppearingPlayerTest {
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
     recorder_.calls.clear();
     log_.clear();
-  }
-  // The magic effects shown, noted as "effect <name> <kind> <first>
-  // <second> <source type>:<source key>".
-  std::function<void(CClientCharBase*, uint16_t, uint32_t, uint32_t, uint8_t, const bxMPID&)>
-  magicEffectNotes() {
-    return [this](CClientCharBase* on, uint16_t kind, uint32_t first, uint32_t second,
-                  uint8_t sourceType, const bxMPID& source) {
-      recorder_.note("effect " + on->Name + " " + std::to_string(kind) + " " +
-                     std::to_string(first) + " " + std::to_string(second) + " " +
-                     std::to_string(sourceType) + ":" + std::to_string(source.key));
-    };
   }
   // A character of the kind under its name, with a noting actor table.
   template <class Kind>
@@ -192,6 +181,9 @@ class SkillGameTest : public AppearingPlayerTest {
 
   RecordingConnection connection_{recorder_};
   std::map<std::string, int64_t> answers_;
+  // The characters' kind points: their magic effects noted as
+  // "effect <name> <kind>".
+  LabelKindPoints kinds_{&recorder_};
 };
 
 }  // namespace cvgame::world::test

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/world/skill_effect_attack.h"
 #include "client/scripts/cached_functions.h"
 #include "skill_fixture.h"
 #include "zephrin/entity_fsm.h"
@@ -166,13 +167,11 @@ TEST_F(SkillGameTest, SkillEffectsShowOnTheTargetAndTellTheCombatScriptOfKnownSo
     recorder_.calls.clear();
     log_.clear();
     EXPECT_EQ(handle(message), 0) << c.name;
-    EXPECT_EQ(noted("effect "),
-              (std::vector<std::string>{"effect wolf 100 5 6 1:1", "effect wolf 7 6 7 1:99",
-                                        "effect wolf 8 7 8 1:1", "effect wolf 9 8 9 1:1"}))
+    EXPECT_EQ(noted("effect "), (std::vector<std::string>{"effect wolf 100", "effect wolf 7",
+                                                          "effect wolf 8", "effect wolf 9"}))
         << c.name;
     // The quest log runs the server's script before the effect shows.
-    EXPECT_LT(recorder_.indexOf("CQuestManage:onA2CDoLua 2"),
-              recorder_.indexOf("effect wolf 100 5 6 1:1"))
+    EXPECT_LT(recorder_.indexOf("CQuestManage:onA2CDoLua 2"), recorder_.indexOf("effect wolf 100"))
         << c.name;
     EXPECT_EQ(scriptsNoted("combat"), c.combat) << c.name;
     EXPECT_EQ(loggedStartingWith("[LUA]error occurred when call SKILLEFFECT.useSkillInfoByCombat"),
@@ -182,6 +181,25 @@ TEST_F(SkillGameTest, SkillEffectsShowOnTheTargetAndTellTheCombatScriptOfKnownSo
   message.target = wire(bxMPID{41, 2});
   EXPECT_EQ(handle(message), -1);
   EXPECT_EQ(logged("[CGame::OnA2CSkillEffect]: can not find target! \r\n"), 1u);
+}
+
+// The characters' magic effect takes the record's attacker side: its
+// source, result kind, skill, level and timing byte.
+TEST(SkillEffectAttackTest, TheRecordsScriptPartBecomesTheAttackRecord) {
+  const cvgame::msg::SkillEffect::Record record =
+      effectRecord(1, 12, ENTITY_PLAYER, bxMPID{7, 3}, 1);
+  const client::characters::AttackRecord attack = attackOfEffect(record);
+  EXPECT_EQ(attack.type, ENTITY_PLAYER);
+  EXPECT_EQ(attack.mpid, (bxMPID{7, 3}));
+  EXPECT_EQ(attack.resultKind, 1);
+  EXPECT_EQ(attack.skillId, 300);
+  EXPECT_EQ(attack.skillLevel, 4);
+  EXPECT_EQ(attack.hitByte, 9);
+  // A record without a source or script part leaves an empty attacker.
+  const client::characters::AttackRecord none = attackOfEffect({});
+  EXPECT_EQ(none.type, 0);
+  EXPECT_EQ(none.mpid, bxMPID{});
+  EXPECT_EQ(none.skillId, 0);
 }
 
 TEST_F(SkillGameTest, AVehiclesSeatTakesOnlyTheRecordOfItsIndexWhenTheMessageHoldsIt) {
@@ -197,9 +215,8 @@ TEST_F(SkillGameTest, AVehiclesSeatTakesOnlyTheRecordOfItsIndexWhenTheMessageHol
   message.target = wire(tank->MPID);
   message.records = {effectRecord(150, 1, 0, bxMPID{}, 0), effectRecord(150, 2, 0, bxMPID{}, 0)};
   EXPECT_EQ(handle(message), 0);
-  EXPECT_EQ(noted("effect "),
-            (std::vector<std::string>{"effect tank 150 1 2 0:0", "effect cart 150 1 2 0:0",
-                                      "effect tank 150 2 3 0:0", "effect cart 150 1 2 0:0"}));
+  EXPECT_EQ(noted("effect "), (std::vector<std::string>{"effect tank 150", "effect cart 150",
+                                                        "effect tank 150", "effect cart 150"}));
   // Only the records the message holds: seat 2's van and seat 3's wagon
   // have none.
   EXPECT_TRUE(noted("effect van").empty());
@@ -209,10 +226,8 @@ TEST_F(SkillGameTest, AVehiclesSeatTakesOnlyTheRecordOfItsIndexWhenTheMessageHol
                      effectRecord(150, 6, 0, bxMPID{}, 0)};
   recorder_.calls.clear();
   EXPECT_EQ(handle(message), 0);
-  EXPECT_EQ(noted("effect van"),
-            (std::vector<std::string>{"effect van 150 6 7 0:0", "effect van 150 6 7 0:0"}));
-  EXPECT_EQ(noted("effect cart"),
-            (std::vector<std::string>{"effect cart 3 4 5 0:0", "effect cart 3 4 5 0:0"}));
+  EXPECT_EQ(noted("effect van"), (std::vector<std::string>{"effect van 150", "effect van 150"}));
+  EXPECT_EQ(noted("effect cart"), (std::vector<std::string>{"effect cart 3", "effect cart 3"}));
   EXPECT_TRUE(noted("effect wagon").empty());
 }
 
@@ -337,7 +352,8 @@ TEST_F(SkillGameTest, MessagesShorterThanTheirFieldsAreRefusedBeforeAnythingChan
     EXPECT_EQ(loggedStartingWith(std::string("[") + c.name + "] bad length"), 0u) << c.name;
   }
   EXPECT_EQ(me->_eState, 9);
-  EXPECT_EQ(noted("effect ").size(), 2u);
+  // The two skill effects and the user's own battle start effect.
+  EXPECT_EQ(noted("effect ").size(), 3u);
 }
 
 TEST_F(SkillGameTest, ExactMessagesOfAnotherLengthLogTheirOwnLine) {
@@ -620,7 +636,9 @@ TEST_F(SkillGameTest, TheBattleInformationStartsTheUsersBattleInItsOrder) {
   EXPECT_EQ(game_->m_nPendingAction, 2u);
   EXPECT_FLOAT_EQ(game_->m_fPendingDelay, 1.0f);
   EXPECT_EQ(game_->m_nBattleStartEffect, 17);
-  const std::vector<std::string> steps = {"CClientCharUser:battleGroup 0",
+  // The user's own battle start effect comes first.
+  const std::vector<std::string> steps = {"effect me 3001",
+                                          "CClientCharUser:battleGroup 0",
                                           "CClientCharUser:testContactDistance 0",
                                           "createEffect battlestart0 1.000000",
                                           "PendingDialog:destroy 0",

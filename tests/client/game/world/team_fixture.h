@@ -136,9 +136,6 @@ class TeamGameTest : public HeadlessGameTest {
     made.connection = &connection_;
     made.notices = &hints_;
     made.dialogPort = &icons_;
-    made.labels = [this](CClientCharBase* character, std::string_view operation, int32_t) {
-      recorder_.note(std::string(operation) + " " + character->Name);
-    };
     game_ = std::make_unique<CGame>(made);
     recorder_.calls.clear();
     log_.clear();
@@ -199,13 +196,11 @@ class TeamGameTest : public HeadlessGameTest {
                       " " + std::to_string(frame.bytes.size()));
     return lines;
   }
-  // The recorded hints, title refreshes and head icons, and forgets them.
+  // The recorded hints and head icons, and forgets them.
   std::vector<std::string> noted() {
     std::vector<std::string> lines;
     for (const std::string& call : recorder_.calls)
-      if (call.rfind("hint ", 0) == 0 || call.rfind("teamLabel ", 0) == 0 ||
-          call.rfind("headIcons", 0) == 0)
-        lines.push_back(call);
+      if (call.rfind("hint ", 0) == 0 || call.rfind("headIcons", 0) == 0) lines.push_back(call);
     recorder_.calls.clear();
     return lines;
   }

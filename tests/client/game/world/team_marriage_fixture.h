@@ -74,9 +74,6 @@ class TeamMarriageGameTest : public SkillGameTest {
     made.notices = &notices_;
     made.dialogPort = &port_;
     made.teams = &teams_;
-    made.labels = [this](CClientCharBase* character, std::string_view operation, int32_t) {
-      recorder_.note("labels " + character->Name + " " + std::string(operation));
-    };
     game_ = std::make_unique<CGame>(made);
     run(R"(
       CAN_JOIN, BLACKLISTED, BACK_TO_TEAM = true, {}, false
@@ -134,6 +131,7 @@ class TeamMarriageGameTest : public SkillGameTest {
     return orvix::engine::WideToInternal(box->text().c_str());
   }
   void clearSeen() {
+    kinds_.noted.clear();
     notices_.shown.clear();
     recorder_.calls.clear();
     connection_.requests.clear();

@@ -6,11 +6,9 @@
 // a character (revival dust, duel, faction, loot and NPC state effects)
 // placed at the model's anchor points under the transform that shows the
 // character (in the world the game's figure of it), their stop,
-// the model variant of a player's model, and the game's per-frame head
-// layout of every character under the main camera. Main thread only.
+// the model variant of a player's model, the user's display options and
+// the string table's texts. Main thread only.
 #include <cstdint>
-#include <functional>
-#include <string_view>
 
 #include "orvix/math/vector3f.h"
 
@@ -18,10 +16,6 @@ namespace client::characters {
 class CClientCharBase;
 struct CharModelConfig;
 }  // namespace client::characters
-
-namespace client::view {
-class MyView;
-}
 
 namespace orvix::engine {
 class Node;
@@ -39,11 +33,5 @@ orvix::math::Vector3f EffectAnchor(orvix::engine::Node* node, int32_t code,
 
 // Sets the characters' effects and kind points.
 void WireCharacterEffects();
-
-// The game's label work on a character: "placeLabels" lays its head out
-// under the view's main camera; the other label operations are not made
-// yet and note themselves once.
-std::function<void(client::characters::CClientCharBase*, std::string_view, int32_t)>
-CharacterLabels(client::view::MyView& view);
 
 }  // namespace client::shell

@@ -226,10 +226,6 @@ struct GameServices {
       loadScene;
   // The milliseconds tick (the kernel's when empty).
   std::function<uint32_t()> tickMs;
-  // The characters' own label work: "headText" (the head-text refresh with
-  // the option value), "petName" (a pet's name option), "stallSign",
-  // "teamLabel", "shadow" (the ground-polygon setting) and "placeLabels".
-  std::function<void(CClientCharBase* character, std::string_view operation, int32_t value)> labels;
   // Notes each step of the frame update as it starts (tests).
   std::function<void(int step)> onUpdateStep;
   // The user's ground under a point (the point itself when empty).
@@ -272,12 +268,6 @@ struct GameServices {
   std::function<int32_t(CClientCharBase& user, const orvix::math::Vector3f& point, float distance,
                         bool near)>
       walk;
-  // A magic effect shown on a character: the effect kind, its two values
-  // and the source part of the effect record (type and MPID). Empty:
-  // nothing is shown.
-  std::function<void(CClientCharBase* character, uint16_t kind, uint32_t first, uint32_t second,
-                     uint8_t sourceType, const bxMPID& source)>
-      magicEffect;
   // A named effect made at a point with a scale; its id, -1 when none was
   // made. Empty: no effect is made.
   std::function<int32_t(const char* name, const orvix::math::Vector3f& at, float scale)>

@@ -13,6 +13,9 @@ class Node;
 namespace client::view {
 class MyView;
 }
+namespace client::characters {
+struct HeadScreenProjection;
+}
 
 namespace cvgame::world {
 
@@ -50,6 +53,11 @@ class GameViewPort {
   virtual void warpCursor(int32_t /*x*/, int32_t /*y*/) {}
   virtual void endDrag() {}
   virtual bool keyHeld(uint32_t /*key*/) { return false; }
+  // The main camera's view-projection and viewport size, which the head
+  // layout projects with; false when there is no camera to project with.
+  virtual bool headProjection(client::characters::HeadScreenProjection& /*projection*/) {
+    return false;
+  }
 };
 
 // The main view as the game object's port.
@@ -76,6 +84,7 @@ class MyViewPort : public GameViewPort {
   void warpCursor(int32_t x, int32_t y) override;
   void endDrag() override;
   bool keyHeld(uint32_t key) override;
+  bool headProjection(client::characters::HeadScreenProjection& projection) override;
 
  private:
   client::view::MyView& view_;
