@@ -35,13 +35,6 @@ bool CharKindPoints::isEffectAutoStop(const char*) {
   return true;
 }
 void CharKindPoints::stopEffect(uint32_t, float) { noteUnansweredKindPoint("stopEffect"); }
-void CharKindPoints::setHeadTag(CClientCharBase&, int32_t, bool) {
-  noteUnansweredKindPoint("setHeadTag");
-}
-void CharKindPoints::refreshHeadText(CClientCharBase&) {
-  noteUnansweredKindPoint("refreshHeadText");
-}
-void CharKindPoints::clearEffectTexts() { noteUnansweredKindPoint("clearEffectTexts"); }
 void CharKindPoints::changeEmbedEffect(CClientCharBase&) {
   noteUnansweredKindPoint("changeEmbedEffect");
 }
@@ -49,9 +42,6 @@ void CharKindPoints::setStallBoard(CClientCharBase&, const char*) {
   noteUnansweredKindPoint("setStallBoard");
 }
 void CharKindPoints::refreshStall(CClientCharBase&) { noteUnansweredKindPoint("refreshStall"); }
-void CharKindPoints::mountPetRide(CClientCharBase&, bool) {
-  noteUnansweredKindPoint("mountPetRide");
-}
 void CharKindPoints::updateTeamMemberPro(const orvix::kernel::bxMPID&, uint8_t, uint8_t, int32_t) {
   noteUnansweredKindPoint("updateTeamMemberPro");
 }
@@ -72,12 +62,6 @@ void CharKindPoints::addBattleChatLog(const char*, bool, int32_t) {
   noteUnansweredKindPoint("addBattleChatLog");
 }
 void CharKindPoints::setUserBattle(bool) { noteUnansweredKindPoint("setUserBattle"); }
-void CharKindPoints::playMagicEffect(CClientCharBase&, int32_t) {
-  noteUnansweredKindPoint("playMagicEffect");
-}
-void CharKindPoints::showMagicNumber(CClientCharBase&, int32_t, int32_t) {
-  noteUnansweredKindPoint("showMagicNumber");
-}
 bool CharKindPoints::displayOption(int32_t) {
   noteUnansweredKindPoint("displayOption");
   return false;

@@ -54,9 +54,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
     note("stallBoard '" + std::string(title) + "'");
   }
   void refreshStall(CClientCharBase&) override { note("refreshStall"); }
-  void mountPetRide(CClientCharBase&, bool ride) override {
-    note(std::string("mountPetRide ") + (ride ? "1" : "0"));
-  }
   void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member, uint8_t property,
                            int32_t value) override {
     note("team " + std::to_string(team.key) + "/" + std::to_string(member) + " " +

@@ -116,7 +116,14 @@ class RecordingViewPort : public GameViewPort {
   CGame::NodeRef scene_, effects_;
 };
 
-// A figure that notes its deletion.
+// Where the noted characters tell the head text refreshes and magic
+// effects that the game asks of them; empty: nowhere.
+inline std::function<void(const std::string& call)>& characterCallSink() {
+  static std::function<void(const std::string& call)> sink;
+  return sink;
+}
+
+// A figure that notes its deletion and what the game asks of it.
 template <class Base>
 class NotedCharacter : public Base {
  public:
@@ -126,6 +133,18 @@ class NotedCharacter : public Base {
     this->Name = label_;
   }
   ~NotedCharacter() override { recorder_.note("delete " + label_); }
+  // What the game asks of the character, told to the sink before the
+  // character does it.
+  void refreshHeadText() override {
+    if (characterCallSink()) characterCallSink()("headText " + this->Name);
+    Base::refreshHeadText();
+  }
+  void AddMagicEffect(int16_t func, int32_t value, int32_t func2,
+                      const client::characters::AttackRecord* atk) override {
+    if (characterCallSink())
+      characterCallSink()("effect " + this->Name + " " + std::to_string(func));
+    Base::AddMagicEffect(func, value, func2, atk);
+  }
 
  private:
   Recorder& recorder_;

@@ -1,9 +1,10 @@
 #pragma once
-// The characters' kind points as the game's tests see them: the head text
-// refreshes, stall refreshes, magic effects and combat text clears that
-// the characters hand on, noted as "<operation> <name>" (a magic effect as
-// "effect <name> <kind>"), also in a recorder when one is given, and the
-// user's display option bits. Installed for the life of the object.
+// The characters' kind points as the game's tests see them: the stall
+// refreshes that the characters hand on and the head text refreshes and
+// magic effects of the noted characters, noted as "<operation> <name>" (a
+// magic effect as "effect <name> <kind>"), also in a recorder when one is
+// given, and the user's display option bits. Installed for the life of the
+// object.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,22 +19,19 @@ class LabelKindPoints : public client::characters::CharKindPoints {
  public:
   explicit LabelKindPoints(Recorder* recorder = nullptr) : recorder_(recorder) {
     client::characters::setCharKindPoints(this);
+    characterCallSink() = [this](const std::string& call) { note(call); };
   }
-  ~LabelKindPoints() override { client::characters::setCharKindPoints(nullptr); }
+  ~LabelKindPoints() override {
+    characterCallSink() = nullptr;
+    client::characters::setCharKindPoints(nullptr);
+  }
   LabelKindPoints(const LabelKindPoints&) = delete;
   LabelKindPoints& operator=(const LabelKindPoints&) = delete;
 
   bool displayOption(int32_t bit) override { return ((bits >> bit) & 1u) != 0; }
-  void refreshHeadText(client::characters::CClientCharBase& character) override {
-    note("headText " + character.Name);
-  }
   void refreshStall(client::characters::CClientCharBase& character) override {
     note("stallSign " + character.Name);
   }
-  void playMagicEffect(client::characters::CClientCharBase& character, int32_t id) override {
-    note("effect " + character.Name + " " + std::to_string(id));
-  }
-  void clearEffectTexts() override { note("clearEffectTexts"); }
 
   uint64_t bits = 0;
   std::vector<std::string> noted;

@@ -41,19 +41,11 @@ class CharKindPoints {
   // Stops an effect with a fade-out of the seconds.
   virtual void stopEffect(uint32_t id, float fadeSeconds);
 
-  // Shows or hides a head tag of the tag table.
-  virtual void setHeadTag(CClientCharBase& character, int32_t tag, bool shown);
-  // Rebuilds the head text.
-  virtual void refreshHeadText(CClientCharBase& character);
-  // Removes every floating combat text of every character.
-  virtual void clearEffectTexts();
   // Rebuilds the equipment embed effects.
   virtual void changeEmbedEffect(CClientCharBase& character);
   // The stall board with the title (empty: none), and the stall display.
   virtual void setStallBoard(CClientCharBase& character, const char* title);
   virtual void refreshStall(CClientCharBase& character);
-  // The ridden mount shown or hidden.
-  virtual void mountPetRide(CClientCharBase& character, bool ride);
 
   // A property of a team member record: 6 HP, 7 MP, 21 EP.
   virtual void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member,
@@ -69,10 +61,6 @@ class CharKindPoints {
   // The local player's battle: the equipment cells locked and the main
   // view's battle mode, on or off.
   virtual void setUserBattle(bool on);
-  // A magic effect of the magic effect table on the character.
-  virtual void playMagicEffect(CClientCharBase& character, int32_t id);
-  // A floating number of the kind over the character.
-  virtual void showMagicNumber(CClientCharBase& character, int32_t kind, int32_t value);
   // A bit of the local player's display options.
   virtual bool displayOption(int32_t bit);
   // The portraits that show a character: for the local player its own,

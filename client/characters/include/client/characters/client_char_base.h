@@ -616,7 +616,8 @@ class CClientCharBase : public ActorLua {
   // A hit, heal, miss or other result of the magic effect table shown on
   // the character; held back until the attacker's hit point when the
   // attack is timed.
-  void AddMagicEffect(int16_t func, int32_t value, int32_t func2, const AttackRecord* atk);
+  virtual void AddMagicEffect(int16_t func, int32_t value, int32_t func2,
+                              const AttackRecord* atk);
   // One effect; mode bit 0 plays the start half, bit 1 the hit half.
   void playMagicEffect(int32_t func, int32_t value, int32_t func2, const AttackRecord* atk,
                        const HitInfo& hit, bool playSub, uint32_t mode);
@@ -672,7 +673,7 @@ class CClientCharBase : public ActorLua {
   void SetNameColor();
   int32_t getNameColor();
   void setHeadTag(int32_t index, bool show);
-  void refreshHeadText();
+  virtual void refreshHeadText();
   void setGuildName(const char* text);
   void SetDesc(const char* text);
   void setTitle(uint8_t titleId);
