@@ -53,7 +53,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
   }
   void refreshHeadText(CClientCharBase&) override { note("refreshHeadText"); }
   void clearEffectTexts() override { note("clearEffectTexts"); }
-  void changeEmbedEffect(CClientCharBase&) override { note("changeEmbedEffect"); }
   void setStallBoard(CClientCharBase&, const char* title) override {
     note("stallBoard '" + std::string(title) + "'");
   }
