@@ -330,8 +330,10 @@ TEST_F(EmbedChangeTest, SetScriptsGoodMissingRaisingAndOfTheWrongType) {
     EXPECT_EQ(calls(), k.calls) << k.what;
     EXPECT_EQ(player_._mapEffects.count(9) ? player_._mapEffects[9].size() : 0u, k.effects)
         << k.what;
-    if (k.failure != nullptr)
+    EXPECT_EQ(linesWith("[LUA]error occurred when call "), k.failures) << k.what;
+    if (k.failure != nullptr) {
       EXPECT_EQ(linesWith(failureLine(k.failure, "")), k.failures) << k.what;
+    }
   }
 }
 
