@@ -35,9 +35,6 @@ bool CharKindPoints::isEffectAutoStop(const char*) {
   return true;
 }
 void CharKindPoints::stopEffect(uint32_t, float) { noteUnansweredKindPoint("stopEffect"); }
-void CharKindPoints::changeEmbedEffect(CClientCharBase&) {
-  noteUnansweredKindPoint("changeEmbedEffect");
-}
 void CharKindPoints::setStallBoard(CClientCharBase&, const char*) {
   noteUnansweredKindPoint("setStallBoard");
 }

@@ -111,6 +111,12 @@ void CharacterPlayer::setAttribHelmEffect(const int32_t& id) {
   helmEffectChanged_ = true;
 }
 
+void CharacterPlayer::setArmourEffect(int32_t id) {
+  if (id == armourEffect_) return;
+  armourEffect_ = id;
+  armourEffectChanged_ = true;
+}
+
 void CharacterPlayer::applySlot(orvix::glrender::IRenderDevice* device, int slot) {
   const int32_t id = requestedParts_[static_cast<size_t>(slot)];
   switch (slot) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "char_embed_fixture.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
@@ -295,19 +296,31 @@ TEST_F(CharPlayerTest, PkBuffEndSaturatesInsteadOfWrapping) {
 }
 
 TEST_F(CharPlayerTest, PkStateRebuildsEmbedEffectsOnlyOnAChange) {
+  // A rebuild shows "hp" at the gem sum 0 on the transform, and "pk" on
+  // the head while the PK state is set.
+  EmbedScene scene({{"embed_effect.xml",
+                     "<root><effect type=\"pk\" bone=\"Bip01 Head\" level_1=\"fx_pk\""
+                     " level_1_start=\"1\" level_1_end=\"1\"/>"
+                     "<effect type=\"hp\" level_1=\"fx_hp\" level_1_end=\"9\"/></root>"},
+                    {"texiao.xml", EmbedScene::effectsXml({"fx_pk", "fx_hp"})}});
+  ASSERT_TRUE(scene.mounted());
   CClientCharPlayer p(0);
+  EmbedScene::giveAvatar(p);
   points_.now = 100;
   p.refreshPkBufState();
-  EXPECT_EQ(points_.take(), Lines{});
+  EXPECT_EQ(EmbedScene::onTransform(p), Lines{});
   p.setPkBufDurations(5, 0);
   p.refreshPkBufState();
   p.refreshPkBufState();
   EXPECT_EQ(p._bPKState, 1);
-  EXPECT_EQ(points_.take(), Lines{"changeEmbedEffect"});
+  EXPECT_EQ(EmbedScene::onTransform(p), Lines{"fx_hp"});
+  EXPECT_EQ(EmbedScene::boneRequests(p), Lines{"attach Bip01 Head fx_pk"});
   points_.now = 105;
   p.refreshPkBufState();
   EXPECT_EQ(p._bPKState, 0);
-  EXPECT_EQ(points_.take(), Lines{"changeEmbedEffect"});
+  EXPECT_EQ(EmbedScene::boneRequests(p),
+            (Lines{"attach Bip01 Head fx_pk", "detach Bip01 Head fx_pk"}));
+  EXPECT_EQ(EmbedScene::inSlot(p, 11), "");
 }
 
 TEST_F(CharPlayerTest, OptionBitsAndTheirReaders) {

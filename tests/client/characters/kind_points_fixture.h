@@ -49,7 +49,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
     std::snprintf(text, sizeof text, "stopEffect %u %.1f", id, fade);
     note(text);
   }
-  void changeEmbedEffect(CClientCharBase&) override { note("changeEmbedEffect"); }
   void setStallBoard(CClientCharBase&, const char* title) override {
     note("stallBoard '" + std::string(title) + "'");
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,55 @@ TEST_F(PlayerAvatars, HandQueriesAndTheOffhandThatCannotBeShown) {
   EXPECT_TRUE(
       log_.contains("[CharacterPlayer::attachOffhand]: Can't find the offhand <9> in this "
                     "CoreCharacterPlayer.\r\n"));
+}
+
+// The glows of the equipment's embed effects: each index raises its own
+// changed flag, only for a new value, and the take lowers it. The
+// avatar's attribute writes the weapon glow by the same rule.
+TEST_F(PlayerAvatars, WeaponAndArmourGlowsRaiseTheirFlagOnlyForANewIndex) {
+  makeAvatar("/fig/avatar.xml");
+  EXPECT_EQ(avatar_->attribWeaponEffect(), -1);
+  EXPECT_EQ(avatar_->armourEffect(), -1);
+  EXPECT_FALSE(avatar_->takeWeaponEffectChanged());
+  EXPECT_FALSE(avatar_->takeArmourEffectChanged());
+  avatar_->setArmourEffect(-1);
+  EXPECT_FALSE(avatar_->takeArmourEffectChanged()) << "the index in force";
+  avatar_->setArmourEffect(3);
+  EXPECT_EQ(avatar_->armourEffect(), 3);
+  EXPECT_FALSE(avatar_->takeWeaponEffectChanged()) << "the weapon's flag stays down";
+  EXPECT_TRUE(avatar_->takeArmourEffectChanged());
+  EXPECT_FALSE(avatar_->takeArmourEffectChanged()) << "lowered by the take";
+  avatar_->setArmourEffect(3);
+  EXPECT_FALSE(avatar_->takeArmourEffectChanged());
+  setInt("WeaponEffect", 5);
+  EXPECT_EQ(avatar_->attribWeaponEffect(), 5);
+  EXPECT_TRUE(avatar_->takeWeaponEffectChanged());
+  setInt("WeaponEffect", 5);
+  EXPECT_FALSE(avatar_->takeWeaponEffectChanged());
+  EXPECT_EQ(avatar_->armourEffect(), 3);
+}
+
+// The bone requests wait in order until the next model update, each with
+// a reference of its node; a request without node or bone is refused.
+TEST_F(PlayerAvatars, BoneRequestsWaitInOrderWithTheirNodes) {
+  makeAvatar("/fig/avatar.xml");
+  orvix::utils::AutoRef<orvix::engine::Node> node(q5Kernel_CreateObject("Ntransform"));
+  ASSERT_TRUE(node);
+  const size_t before = avatar_->boneBinds().pendingCount();
+  EXPECT_FALSE(avatar_->attach("", node.get()));
+  EXPECT_FALSE(avatar_->attach("Bip01", nullptr));
+  EXPECT_TRUE(avatar_->attach("Bip01", node.get()));
+  EXPECT_TRUE(avatar_->detach("Bip01 Head", node.get()));
+  const auto& requests = avatar_->boneBinds().pendingRequests();
+  ASSERT_EQ(requests.size(), before + 2);
+  const auto last = std::prev(requests.end());
+  const auto attached = std::prev(last);
+  EXPECT_FALSE(attached->detach);
+  EXPECT_EQ(attached->bone, "Bip01");
+  EXPECT_EQ(attached->node.get(), node.get());
+  EXPECT_TRUE(last->detach);
+  EXPECT_EQ(last->bone, "Bip01 Head");
+  EXPECT_EQ(node->getRefCount(), 3) << "ours and the two requests'";
 }
 
 }  // namespace

@@ -41,8 +41,6 @@ class CharKindPoints {
   // Stops an effect with a fade-out of the seconds.
   virtual void stopEffect(uint32_t id, float fadeSeconds);
 
-  // Rebuilds the equipment embed effects.
-  virtual void changeEmbedEffect(CClientCharBase& character);
   // The stall board with the title (empty: none), and the stall display.
   virtual void setStallBoard(CClientCharBase& character, const char* title);
   virtual void refreshStall(CClientCharBase& character);

@@ -76,17 +76,20 @@ class BoneBinds {
   // malformed entry or a node that does not load is an Error line.
   void applyBindAttribute(orvix::glrender::IRenderDevice* device,
                           const std::vector<std::string>& entries, const char* baseDirectory);
-  size_t pendingCount() const { return requests_.size(); }
-  const std::map<int, orvix::utils::AutoRef<Ntransform>>& binds() const { return binds_; }
-  void clear();
-
- private:
+  // A request waiting for the next model update.
   struct Request {
     bool detach = false;
     std::string bone;
     orvix::utils::AutoRef<Node> node;
   };
 
+  size_t pendingCount() const { return requests_.size(); }
+  // The waiting requests, oldest first.
+  const std::list<Request>& pendingRequests() const { return requests_; }
+  const std::map<int, orvix::utils::AutoRef<Ntransform>>& binds() const { return binds_; }
+  void clear();
+
+ private:
   struct BindObject {
     std::string bone;
     orvix::utils::AutoRef<Node> node;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "orvix/engine/character/avatar_body_flags.h"
 #include "orvix/engine/character/character.h"
@@ -158,6 +159,14 @@ class CharacterPlayer : public Character, public AvatarBodyFlags {
   void setAttribOffhandEffect(const int32_t& id);
   int32_t attribHelmEffect() const { return helmEffect_; }
   void setAttribHelmEffect(const int32_t& id);
+  // The armour glow of the equipment's embed effects (-1 none), beside
+  // the weapon's; its setter, like the weapon's, raises the glow's changed
+  // flag only for a new value. The drawing reads each flag and lowers it
+  // with its take.
+  int32_t armourEffect() const { return armourEffect_; }
+  void setArmourEffect(int32_t id);
+  bool takeWeaponEffectChanged() { return std::exchange(weaponEffectChanged_, false); }
+  bool takeArmourEffectChanged() { return std::exchange(armourEffectChanged_, false); }
   int32_t attribInBattle() const { return inBattle_ ? 1 : 0; }
   void setAttribInBattle(const int32_t& on) { setInBattle(on != 0); }
   int32_t attribShowWeaponNdynatape() const { return showWeaponTrails_ ? 1 : 0; }
@@ -207,6 +216,8 @@ class CharacterPlayer : public Character, public AvatarBodyFlags {
   bool weaponEffectChanged_ = false;
   bool offhandEffectChanged_ = false;
   bool helmEffectChanged_ = false;
+  int32_t armourEffect_ = -1;
+  bool armourEffectChanged_ = false;
   bool inBattle_ = false;
   int32_t currentGroup_ = 0;
   int32_t battleGroup_ = 0;
