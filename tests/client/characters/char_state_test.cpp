@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "char_texts_fixture.h"
 #include "char_hits_fixture.h"
+#include "char_texts_fixture.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_player.h"

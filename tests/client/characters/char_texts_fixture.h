@@ -21,20 +21,12 @@
 #include "orvix/engine/font/ntextsegment.h"
 #include "orvix/engine/group.h"
 #include "orvix/kernel/flat_objects.h"
+#include "support/text_segment_class.h"
 
 namespace cvchars::test {
 
 // The text node class in the object factory, once per program.
-inline void registerEffectTextNodes() {
-  static const bool registered = [] {
-    q5Kernel_RegisterObjectType(
-        "Ntextsegment", &orvix::engine::createEngineObject<orvix::engine::Ntextsegment>,
-        &orvix::engine::destroyEngineObject<orvix::engine::Ntextsegment>,
-        &orvix::engine::Ntextsegment::Ntextsegment_ScriptInterface::instance());
-    return true;
-  }();
-  (void)registered;
-}
+inline void registerEffectTextNodes() { orvix::test::registerTextSegmentClass(); }
 
 // The extent every text measures while the fixed measurement is set.
 struct FixedTextExtent {

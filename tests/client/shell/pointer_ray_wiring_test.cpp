@@ -12,7 +12,9 @@
 #include "client/shell/pointer_ray_wiring.h"
 #include "orvix/engine/collide_property.h"
 #include "orvix/engine/collision_library.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
+#include "orvix/kernel/kernel_server.h"
 #include "support/scene_test_nodes.h"
 
 namespace client::shell {
@@ -35,7 +37,10 @@ class MaskProperty : public orvix::engine::CollideProperty {
 class PointerRayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A test before may have shut the kernel down, and its classes with it.
+    q5Kernel_GetKernelServer()->Initialize();
     orvix::test::registerSceneTestClasses();
+    orvix::engine::registerEngineObjectTypes();
     ASSERT_TRUE(orvix::engine::startCollisionLibrary());
     orvix::kernel::AutorefObject made = q5Kernel_CreateObject("Group", "test::pointerLevel");
     level_ =

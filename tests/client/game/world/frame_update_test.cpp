@@ -8,8 +8,11 @@
 #include <cmath>
 #include <functional>
 
+#include "client/characters/client_char_player.h"
+#include "client/characters/effect_text_list.h"
 #include "game_fixture.h"
 #include "label_kind_points.h"
+#include "support/text_segment_class.h"
 
 namespace cvgame::world::test {
 namespace {
@@ -309,6 +312,11 @@ class DisplayOptionsTest : public HeadlessGameTest {
                 addChar("corpse", 4, &CGame::addCorpse),
                 addChar("mercenary", 5, &CGame::addMercenary)};
     vehicle_ = addChar("vehicle", 6, &CGame::addVehicle);
+    characterLabelSink() = [this](const std::string& name, const std::string& operation,
+                                  int32_t value) {
+      kinds_.noted.push_back(operation + " " + name +
+                             (operation == "shadow" ? " " + std::to_string(value) : ""));
+    };
   }
   void TearDown() override {
     game_.reset();
@@ -337,6 +345,11 @@ TEST_F(DisplayOptionsTest, VisitingOrders) {
        {"headText userpet", "headText other", "headText pet", "stallSign other"}},
       {"npcs", [](CGame& g) { g.updateNPCsNameShow(0); }, {"headText npc", "headText corpse"}},
       {"vehicles", [](CGame& g) { g.updateVehiclesNameShow(2); }, {"headText vehicle"}},
+      {"team", [](CGame& g) { g.updateTeamLabels(); }, {"teamLabel user", "teamLabel other"}},
+      {"shadow",
+       [](CGame& g) { g.applyShadowSetting(1); },
+       {"shadow user 1", "shadow other 1", "shadow npc 1", "shadow corpse 1", "shadow mercenary 1",
+        "shadow vehicle 1"}},
       {"hide again", [](CGame& g) { g.setShowOtherPlayer(true); }, {}},
   };
   for (const Case& c : cases) {
@@ -348,14 +361,20 @@ TEST_F(DisplayOptionsTest, VisitingOrders) {
 }
 
 TEST_F(DisplayOptionsTest, HidingTheOthersRefreshesStallSignsAndPetNames) {
+  // A combat text of a character outside the world.
+  orvix::test::registerTextSegmentClass();
+  client::characters::CClientCharPlayer bystander(0);
+  bystander.AddEffectText("9", -1, 0);
+  ASSERT_EQ(client::characters::effectTextCount(), 1u);
   game_->setShowOtherPlayer(false);
   // Each player's own refreshes of the visibility rule (hiding one clears
-  // every combat text), then the game's: the user's stall sign, another
-  // player's stall sign and its pet's name.
+  // every combat text), then the game's: the user's stall sign and team
+  // title, another player's stall sign and team title, and its pet's name.
   EXPECT_EQ(kinds_.noted,
             (std::vector<std::string>{"headText user", "stallSign user", "stallSign user",
-                                      "clearEffectTexts", "headText other", "stallSign other",
-                                      "stallSign other", "headText pet"}));
+                                      "teamLabel user", "headText other", "stallSign other",
+                                      "stallSign other", "teamLabel other", "headText pet"}));
+  EXPECT_EQ(client::characters::effectTextCount(), 0u);
   EXPECT_EQ(recorder_.count("StringRes:TIP_HIDE_OTHERPLAYER"), 1u);
   kinds_.noted.clear();
   game_->setShowOtherPlayer(false);
@@ -383,8 +402,13 @@ TEST_F(DisplayOptionsTest, TheLabelPassLaysOutEveryHeadUnderTheViewsCamera) {
 }
 
 TEST_F(DisplayOptionsTest, TheSceneClearedClearsEveryCombatText) {
+  // A combat text of a character that the world does not hold.
+  orvix::test::registerTextSegmentClass();
+  client::characters::CClientCharPlayer bystander(0);
+  bystander.AddEffectText("9", -1, 0);
+  ASSERT_EQ(client::characters::effectTextCount(), 1u);
   game_->clearWorld(false);
-  EXPECT_EQ(std::count(kinds_.noted.begin(), kinds_.noted.end(), "clearEffectTexts"), 1);
+  EXPECT_EQ(client::characters::effectTextCount(), 0u);
 }
 
 TEST_F(FrameUpdateTest, TheDelayedNodeRemoval) {

@@ -123,18 +123,23 @@ inline std::function<void(const std::string& call)>& characterCallSink() {
   return sink;
 }
 
-// A figure that notes its deletion and what the game asks of it.
+// Where the noted characters tell the team title and shadow refreshes that
+// the game asks of them, with the character's name and the shadow's
+// setting; empty: nowhere.
+using CharacterLabelSink =
+    std::function<void(const std::string& name, const std::string& operation, int32_t value)>;
+inline CharacterLabelSink& characterLabelSink() {
+  static CharacterLabelSink sink;
+  return sink;
+}
+
+// A character of the kind that tells the sinks what the game asks of it
+// (its head text, team title and shadow refreshes and magic effects)
+// before it does it.
 template <class Base>
-class NotedCharacter : public Base {
+class SinkingCharacter : public Base {
  public:
-  NotedCharacter(Recorder& recorder, std::string name, const bxMPID& id)
-      : Base(0), recorder_(recorder), label_(std::move(name)) {
-    this->MPID = id;
-    this->Name = label_;
-  }
-  ~NotedCharacter() override { recorder_.note("delete " + label_); }
-  // What the game asks of the character, told to the sink before the
-  // character does it.
+  using Base::Base;
   void refreshHeadText() override {
     if (characterCallSink()) characterCallSink()("headText " + this->Name);
     Base::refreshHeadText();
@@ -145,6 +150,26 @@ class NotedCharacter : public Base {
       characterCallSink()("effect " + this->Name + " " + std::to_string(func));
     Base::AddMagicEffect(func, value, func2, atk);
   }
+  void updateTeamTitle() override {
+    if (characterLabelSink()) characterLabelSink()(this->Name, "teamLabel", 0);
+    Base::updateTeamTitle();
+  }
+  void setShadowVisible(bool show) override {
+    if (characterLabelSink()) characterLabelSink()(this->Name, "shadow", show ? 1 : 0);
+    Base::setShadowVisible(show);
+  }
+};
+
+// A figure that notes its deletion and what the game asks of it.
+template <class Base>
+class NotedCharacter : public SinkingCharacter<Base> {
+ public:
+  NotedCharacter(Recorder& recorder, std::string name, const bxMPID& id)
+      : SinkingCharacter<Base>(0), recorder_(recorder), label_(std::move(name)) {
+    this->MPID = id;
+    this->Name = label_;
+  }
+  ~NotedCharacter() override { recorder_.note("delete " + label_); }
 
  private:
   Recorder& recorder_;

@@ -46,6 +46,7 @@ class HeadlessGameTest : public ::testing::Test {
   }
   void TearDown() override {
     game_.reset();
+    characterLabelSink() = nullptr;
     client::view::SetGameStage(client::view::GAMESTAGE_LOGIN);
   }
   GameServices services() {

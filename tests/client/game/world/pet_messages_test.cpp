@@ -354,6 +354,9 @@ class VisibilityRuleTest : public PetMessagesTest {
     ASSERT_EQ(receive(bytes(show(other_, 1, "pet"))), 0);
     ASSERT_EQ(receive(bytes(show(other_, 20, "second"))), 0);
     ASSERT_EQ(receive(bytes(show(user_, 1, "mypet"))), 0);
+    characterLabelSink() = [this](const std::string& name, const std::string& operation, int32_t) {
+      options_.stalls.push_back(name + ":" + operation);
+    };
     options_.stalls.clear();
   }
   // Model and name of a character: "1/0".
@@ -409,6 +412,8 @@ TEST_F(VisibilityRuleTest, OthersAreShownByOptionTeamOrStateAndNamedByBitFive) {
     // show refresh, then the game's.
     EXPECT_EQ(std::count(options_.stalls.begin(), options_.stalls.end(), "ann:stallSign"),
               c.playerForm ? 2 : 0);
+    EXPECT_EQ(std::count(options_.stalls.begin(), options_.stalls.end(), "ann:teamLabel"),
+              c.playerForm ? 1 : 0);
     teams_.removeTeam(bxMPID{50, 1});
   }
 }
@@ -427,6 +432,7 @@ TEST_F(VisibilityRuleTest, TheUserAndItsPetsAreShownAndNamedByBitThree) {
     EXPECT_EQ(seen(user_->GetPetShow()), expected);
     // Only the user's own show refresh: the game adds none for the user.
     EXPECT_EQ(std::count(options_.stalls.begin(), options_.stalls.end(), "me:stallSign"), 1);
+    EXPECT_EQ(std::count(options_.stalls.begin(), options_.stalls.end(), "me:teamLabel"), 0);
   }
 }
 

@@ -156,6 +156,9 @@ TEST_F(PlayerAppearPackTest, TheTeamRecordIsFoundOrMadeAndTheCharacterJoinsIt) {
   GameServices withTeams = services();
   withTeams.teams = &teams;
   game_ = std::make_unique<CGame>(withTeams);
+  characterLabelSink() = [this](const std::string& name, const std::string& operation, int32_t) {
+    recorder_.note("label " + operation + " " + name);
+  };
   player_ = addPlayer("ann", 7);
   decode(detailPack({{9, teamSection(55, 2, 2, "Owls", "pw")}}));
   ASSERT_TRUE(player_->isInTeam());
@@ -165,6 +168,7 @@ TEST_F(PlayerAppearPackTest, TheTeamRecordIsFoundOrMadeAndTheCharacterJoinsIt) {
   EXPECT_STREQ(team->getPassword(), "pw");
   EXPECT_EQ(team->_cCaptain, 2);
   EXPECT_EQ(player_->_cTeamIndex, 2);
+  EXPECT_EQ(recorder_.count("label teamLabel ann"), 1u);
   // The same team again: the record is the one made before; a captain
   // index of 5 or more is not taken, and a member is no captain.
   const bxMPID first = player_->_mpidTeamLocal;
@@ -173,6 +177,7 @@ TEST_F(PlayerAppearPackTest, TheTeamRecordIsFoundOrMadeAndTheCharacterJoinsIt) {
   EXPECT_STREQ(team->getName(), "Owls2");
   EXPECT_EQ(team->_cCaptain, 2);
   EXPECT_EQ(player_->_cTeamIndex, 1);
+  EXPECT_EQ(recorder_.count("label teamLabel ann"), 1u);
 }
 
 TEST_F(PlayerAppearPackTest, TargetAutoAttackAndACastInProgress) {

@@ -85,7 +85,7 @@ class SkillGameTest : public AppearingPlayerTest {
   // A character of the kind under its name, with a noting actor table.
   template <class Kind>
   Kind* make(const std::string& name, const bxMPID& id, int32_t charType) {
-    auto* character = new Kind(0);
+    Kind* character = new SinkingCharacter<Kind>(0);
     character->MPID = id;
     character->Name = name;
     character->_nCharType = charType;

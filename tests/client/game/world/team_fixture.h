@@ -137,6 +137,9 @@ class TeamGameTest : public HeadlessGameTest {
     made.notices = &hints_;
     made.dialogPort = &icons_;
     game_ = std::make_unique<CGame>(made);
+    characterLabelSink() = [this](const std::string& name, const std::string& operation, int32_t) {
+      recorder_.note(operation + " " + name);
+    };
     recorder_.calls.clear();
     log_.clear();
   }
@@ -196,11 +199,13 @@ class TeamGameTest : public HeadlessGameTest {
                       " " + std::to_string(frame.bytes.size()));
     return lines;
   }
-  // The recorded hints and head icons, and forgets them.
+  // The recorded hints, title refreshes and head icons, and forgets them.
   std::vector<std::string> noted() {
     std::vector<std::string> lines;
     for (const std::string& call : recorder_.calls)
-      if (call.rfind("hint ", 0) == 0 || call.rfind("headIcons", 0) == 0) lines.push_back(call);
+      if (call.rfind("hint ", 0) == 0 || call.rfind("teamLabel ", 0) == 0 ||
+          call.rfind("headIcons", 0) == 0)
+        lines.push_back(call);
     recorder_.calls.clear();
     return lines;
   }

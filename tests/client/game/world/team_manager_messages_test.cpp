@@ -85,7 +85,7 @@ TEST_F(TeamMessagesOnGameTest, SettingsOfTheLocalTeamReachTheScripts) {
   ASSERT_EQ(receive(name), 0);
   EXPECT_EQ(std::string(team()->getName()), std::string(39, 'x'));
   EXPECT_EQ(calls(), Lines{"setTeamName " + std::string(39, 'x')});
-  EXPECT_EQ(noted(), Lines{});
+  EXPECT_EQ(noted(), Lines{"teamLabel Other"});
   msg::TeamShowName show;
   show.tid = wire(tid_);
   show.value = 9;

@@ -65,7 +65,7 @@ TEST_F(TeamManagerOnGameTest, AMemberOfAnotherTeamChangesItsCharacterButCallsNoS
   EXPECT_EQ(other_->_mpidTeamLocal, teams_->localHandle(theirs));
   EXPECT_EQ(other_->_cTeamIndex, 2);
   EXPECT_EQ(other_->_bSameTeamAsUser, 0);
-  EXPECT_EQ(noted(), Lines{});
+  EXPECT_EQ(noted(), Lines{"teamLabel Other"});
 }
 
 TEST_F(TeamManagerOnGameTest, RemovingTheLastMemberDeletesTheRecordAndItsEntry) {
@@ -98,23 +98,24 @@ TEST_F(TeamManagerOnGameTest, TheLocalPlayerTakesItsTeamsHeadIconsAndLeavesThemE
   noted();
   ASSERT_EQ(receive(membersOf(tid_, {member(tid_, 0, 42, "Me", me_->MPID)})), 0);
   const std::string empty = " 0:0";
-  EXPECT_EQ(noted(),
-            (Lines{"headIcons" + empty + empty + " 1:77" + empty + empty + empty + empty + empty}));
+  EXPECT_EQ(noted(), (Lines{"teamLabel Me", "headIcons" + empty + empty + " 1:77" + empty + empty +
+                                                empty + empty + empty}));
   msg::TeamKickMember kick;
   kick.tid = wire(tid_);
   ASSERT_EQ(receive(kick), 0);
   std::string none = "headIcons";
   for (int i = 0; i < 8; ++i) none += empty;
-  EXPECT_EQ(noted(), (Lines{none}));
+  EXPECT_EQ(noted(), (Lines{"teamLabel Me", none}));
 }
 
-TEST_F(TeamManagerOnGameTest, CaptainChangeTellsTheScriptsAndMovesTheCaptain) {
+TEST_F(TeamManagerOnGameTest, CaptainChangeTellsTheScriptsAndRefreshesBothTitles) {
   makeTeam();
   msg::TeamChangeCaptain change;
   change.tid = wire(tid_);
   change.slot = 1;
   ASSERT_EQ(receive(change), 0);
   EXPECT_EQ(calls(), Lines{"popMemberFront member:Other/43/1/hp50"});
+  EXPECT_EQ(noted(), (Lines{"teamLabel Other", "teamLabel Me"}));
   EXPECT_EQ(team()->_cCaptain, 1);
 }
 

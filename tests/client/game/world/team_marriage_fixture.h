@@ -75,6 +75,9 @@ class TeamMarriageGameTest : public SkillGameTest {
     made.dialogPort = &port_;
     made.teams = &teams_;
     game_ = std::make_unique<CGame>(made);
+    characterLabelSink() = [this](const std::string& name, const std::string& operation, int32_t) {
+      recorder_.note("labels " + name + " " + operation);
+    };
     run(R"(
       CAN_JOIN, BLACKLISTED, BACK_TO_TEAM = true, {}, false
       CallBack = {canJoinTeam = function(u) noteCall("canJoinTeam", unitName(u)) return CAN_JOIN end}

@@ -176,6 +176,7 @@ TEST_F(GameTeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesFor
   record->setName("old name");
   ASSERT_EQ(handle(msgs::PlayerTeamCreate{.creator = wire(me_->MPID), .team = wire(kTeamId)}), 0);
   EXPECT_STREQ(record->getName(), "");
+  EXPECT_EQ(noted("labels"), Lines{"labels me teamLabel"});
   EXPECT_EQ(shown(), Lines{"hint TEAM_CREATE"});
   EXPECT_EQ(scriptsNoted("Invite2Team"), Lines{"Invite2Team"});
   EXPECT_EQ(game_->m_mapTeam.at(kTeamId), record);
@@ -184,6 +185,7 @@ TEST_F(GameTeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesFor
   zephrin::Team* other = team(bxMPID{72, 1}, {{0, ann_}});
   ASSERT_EQ(handle(msgs::PlayerTeamCreate{.creator = wire(ann_->MPID), .team = wire(other->_MPID)}),
             0);
+  EXPECT_EQ(noted("labels"), Lines{"labels ann teamLabel"});
   EXPECT_TRUE(shown().empty());
   // A missing creator, or a cut message: nothing.
   clearSeen();
@@ -191,6 +193,7 @@ TEST_F(GameTeamMessagesTest, ATeamCreatedClearsItsNameGivesTheLabelAndInvitesFor
             0);
   EXPECT_EQ(
       handleCut(msgs::PlayerTeamCreate{.creator = wire(me_->MPID), .team = wire(kTeamId)}, 17), -1);
+  EXPECT_TRUE(noted("labels").empty());
   EXPECT_TRUE(shown().empty());
 }
 
@@ -204,6 +207,7 @@ TEST_F(GameTeamMessagesTest, ATeamWithoutARecordSkipsTheNameAndLabelSteps) {
             0);
   ASSERT_EQ(game_->m_mapTeam.count(unknown), 1u);
   EXPECT_EQ(game_->m_mapTeam.at(unknown), nullptr);
+  EXPECT_TRUE(noted("labels").empty());
   EXPECT_TRUE(portCalls().empty());
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(handle(msgs::TeamAddPlayer{.team = wire(unknown), .member = wire(ann_->MPID)}), 0);
@@ -240,7 +244,9 @@ TEST_F(GameTeamMessagesTest,
               0);
     EXPECT_EQ(shown(), c.hints);
     EXPECT_EQ(scriptsNoted("isBackToTeam").size(), c.announce != 0 ? 1u : 0u);
-    // The visibility rule refreshes the others' stall signs.
+    // The label first; the visibility rule refreshes the others' stall signs.
+    ASSERT_FALSE(recorder_.calls.empty());
+    EXPECT_EQ(noted("labels").front(), "labels " + c.player->Name + " teamLabel");
     EXPECT_EQ(portCalls(),
               (Lines{"port:refreshTeamPortraits", "port:addTemporaryFriend 0,me,101,1,0,0",
                      "port:addTemporaryFriend 201,ann,101,12,2,0",
@@ -255,6 +261,7 @@ TEST_F(GameTeamMessagesTest,
   ASSERT_EQ(handle(msgs::PlayerTeamInfo{
                 .player = wire(ann_->MPID), .team = wire(bxMPID{72, 1}), .announce = 1}),
             0);
+  EXPECT_EQ(noted("labels"), Lines{"labels ann teamLabel"});
   EXPECT_TRUE(portCalls().empty());
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(handleCut(msgs::PlayerTeamInfo{.player = wire(me_->MPID), .team = wire(kTeamId)}, 19),

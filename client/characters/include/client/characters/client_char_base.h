@@ -616,8 +616,7 @@ class CClientCharBase : public ActorLua {
   // A hit, heal, miss or other result of the magic effect table shown on
   // the character; held back until the attacker's hit point when the
   // attack is timed.
-  virtual void AddMagicEffect(int16_t func, int32_t value, int32_t func2,
-                              const AttackRecord* atk);
+  virtual void AddMagicEffect(int16_t func, int32_t value, int32_t func2, const AttackRecord* atk);
   // One effect; mode bit 0 plays the start half, bit 1 the hit half.
   void playMagicEffect(int32_t func, int32_t value, int32_t func2, const AttackRecord* atk,
                        const HitInfo& hit, bool playSub, uint32_t mode);
@@ -629,7 +628,7 @@ class CClientCharBase : public ActorLua {
   void addBattleInfoToChatlog(int32_t func, int32_t value, int32_t func2, const AttackRecord& atk,
                               CClientCharBase* attacker, int32_t kind);
   // The blob shadow of the look's effect case (the shown pet's first).
-  void setShadowVisible(bool show);
+  virtual void setShadowVisible(bool show);
   // The render callback added to (A) or removed from (B) every model part.
   void applyToModelPartsA(orvix::engine::RenderCallback* callback);
   void applyToModelPartsB(orvix::engine::RenderCallback* callback);
@@ -700,7 +699,7 @@ class CClientCharBase : public ActorLua {
   // The team title over a team's captain: made on first need, filled with
   // the team's name and size, shown or hidden; hidden for a character out
   // of the scene, without a team or not its captain.
-  void updateTeamTitle();
+  virtual void updateTeamTitle();
   // Whether the team title shows: the captain of a team whose title flag
   // is set, seen by the local player itself or with the team titles
   // switched on in its options.
