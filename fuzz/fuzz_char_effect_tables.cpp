@@ -3,12 +3,16 @@
 // embed_effect.xml, chartag.xml), each loaded, then used on a headless
 // character in a world whose local player it is: AddMagicEffect on every
 // key of the magic effect table (with and without a critical second id),
-// playHitModelEffect on every key of the hit model effect table. Oracle:
-// every stored record written back to an element's attributes reads back
-// equal; every hit text is at most 63 bytes; no sanitizer report, also
-// for formats full of "%n" and "%s".
+// playHitModelEffect on every key of the hit model effect table, the embed
+// levels 0..300 of every embed type and the name colours of every kind.
+// Oracle: every stored record written back to an element's attributes
+// reads back equal (the embed table as a whole); every hit text is at most
+// 63 bytes; a chosen embed level names its type's effect; every colour
+// definition is finite; no sanitizer report, also for formats full of
+// "%n" and "%s".
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +22,12 @@
 #include <vector>
 
 #include "char_fuzz_world.h"
+#include "client/characters/char_tag_config.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/effect_config_records.h"
 #include "client/characters/effect_text_format.h"
+#include "client/characters/embed_effect_table.h"
 
 namespace {
 
@@ -101,6 +107,69 @@ void checkHitRecord(const cc::HitModelEffectConfig& record) {
     std::abort();
 }
 
+// The embed table written back as a file's text reads back the same.
+void checkEmbedTable() {
+  const cc::EmbedEffectTable kept = cc::embedEffectTable();
+  TiXmlDocument document;
+  auto* root = new TiXmlElement("root");
+  document.LinkEndChild(root);
+  for (const auto& [type, def] : kept) {
+    auto* element = new TiXmlElement("effect");
+    element->SetAttribute("type", type);
+    element->SetAttribute("bone", def.bone);
+    for (int level = 0; level < cc::kEmbedLevelCount; ++level) {
+      const std::string name = "level_" + std::to_string(level + 1);
+      element->SetAttribute(name, def.levelSkillText[level].empty() ? def.levelEffect[level]
+                                                                    : def.levelSkillText[level]);
+      element->SetAttribute(name + "_start", def.levelStart[level]);
+      element->SetAttribute(name + "_end", def.levelEnd[level]);
+    }
+    root->LinkEndChild(element);
+  }
+  TiXmlPrinter printer;
+  document.Accept(&printer);
+  if (!cc::loadEmbedEffectTableText(printer.CStr())) std::abort();
+  const cc::EmbedEffectTable& back = cc::embedEffectTable();
+  if (back.size() != kept.size()) std::abort();
+  for (const auto& [type, def] : kept) {
+    const auto found = back.find(type);
+    if (found == back.end() || found->second.bone != def.bone) std::abort();
+    for (int level = 0; level < cc::kEmbedLevelCount; ++level)
+      if (found->second.levelStart[level] != def.levelStart[level] ||
+          found->second.levelEnd[level] != def.levelEnd[level] ||
+          found->second.levelEffect[level] != def.levelEffect[level] ||
+          found->second.levelSkillText[level] != def.levelSkillText[level])
+        std::abort();
+  }
+}
+
+// Every level 0..300 of every type: a chosen level names its type's
+// effect of some level.
+void selectEveryEmbedLevel(cc::CClientCharBase& character) {
+  std::vector<std::string> types;
+  for (const auto& entry : cc::embedEffectTable()) types.push_back(entry.first);
+  for (const std::string& type : types)
+    for (int32_t level = 0; level <= 300; ++level) {
+      std::string name = type;
+      std::string skill;
+      if (!character.selectEmbedLevel(name, level, &skill)) continue;
+      const cc::EmbedEffectDef& def = cc::embedEffectTable().at(type);
+      bool named = false;
+      for (int chosen = 0; chosen < cc::kEmbedLevelCount; ++chosen)
+        named = named || (def.levelEffect[chosen] == name && def.levelSkillText[chosen] == skill);
+      if (!named) std::abort();
+      character.showEmbedEffect(type.c_str(), level, level % cc::kEmbedEffectCount);
+    }
+}
+
+void checkColourDefinitions() {
+  for (int32_t id = 0; id < cc::kNameColorDefCount; ++id) {
+    const cc::NameColorDef& def = cc::nameColorDef(id);
+    for (int k = 0; k < 4; ++k)
+      if (!std::isfinite(def.text[k]) || !std::isfinite(def.outline[k])) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -119,8 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cc::resetEffectTablesForTest();
   cc::loadMagicEffectTableText(parts[0]);
   cc::loadHitModelEffectTableText(parts[1]);
-  // parts[2] (embed_effect.xml) and parts[3] (chartag.xml) are read here
-  // once their tables take text.
+  cc::resetEmbedEffectTable();
+  if (cc::loadEmbedEffectTableText(parts[2])) checkEmbedTable();
+  cc::resetCharTagConfig();
+  cc::loadCharTagConfigText(parts[3]);
+  checkColourDefinitions();
   for (const auto& [func, record] : cc::magicEffectTable()) {
     if (record.func != func) std::abort();
     checkMagicRecord(record);
@@ -145,8 +217,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& entry : cc::hitModelEffectTable()) keys.push_back(entry.first);
     for (int32_t func : keys) character.playHitModelEffect(static_cast<uint32_t>(func));
     character.clearHitModelEffect();
+    selectEveryEmbedLevel(character);
+    for (int32_t kind = -1; kind <= 9; ++kind) {
+      character._nCharType = kind;
+      character.SetNameColor();
+    }
+    character._nCharType = -1;
     cc::setCharacterWorld(nullptr);
   }
   cc::resetEffectTablesForTest();
+  cc::resetEmbedEffectTable();
+  cc::resetCharTagConfig();
   return 0;
 }

@@ -56,7 +56,9 @@ bool MyView::initialize() {
     services_.loadGuiStyles(folder + "guistyle.xml");
   }
 
-  rootName_ = createNode("Group", "MyView::m_lpRootName");
+  // The characters' head and combat texts: screen nodes that no frustum
+  // test may take away, so an interface group holds them.
+  rootName_ = createNode("Nhud3d", "MyView::m_lpRootName");
   attachTo(root.get(), rootName_.get());
   rootChar_ = createNode("Group", "MyView::m_lpRootChar");
   attachTo(root.get(), rootChar_.get());

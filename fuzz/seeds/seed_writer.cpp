@@ -977,6 +977,15 @@ void effectTableSeeds() {
        "<effect effecttext=\"%n\"/><effect func=\"154\" effecttext=\"%999999d%s\"/>"
        "</effects>\x01<effects><effect func=\"16\" time=\"-5\"/></effects>");
   seed("fuzz_char_effect_tables", "no_root", "<root/>\x01<other/>");
+  const std::string embed =
+      "<root><effect type=\"hp\" bone=\"Bip01\" level_1=\"glow,hp_skill\" level_1_start=\"1\" "
+      "level_1_end=\"10\" level_5=\"mark\" level_5_start=\"11\"/>"
+      "<effect type=\"attack\" level_2=\"3\" level_2_start=\"4\" level_2_end=\"6\"/></root>";
+  const std::string tags =
+      "<root><fontcolor id=\"0\" r=\"255\" g=\"255\" b=\"255\"/><fontcolor id=\"45\" r=\"9\"/>"
+      "<fontcolor id=\"46\" r=\"1\"/><tag id=\"1\" class=\"Ntransform\"/></root>";
+  seed("fuzz_char_effect_tables", "embed_and_tags",
+       magic + '\x01' + hit + '\x01' + embed + '\x01' + tags);
 }
 
 void logFormatSeeds() {

@@ -434,9 +434,11 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         const bool trades = runs(WorldScript::Trade);
         const bool teams = runs(WorldScript::Team);
         const bool duels = runs(WorldScript::Duel);
-        // The trade's, the team's and the duel's questions name the role:
-        // its detail carries the name.
-        sendAnswer(trades || teams || duels ? otherDetail(kOtherRoleName) : otherDetail());
+        // The trade's, the team's and the duel's questions name the role,
+        // and the fight shows its name over its head: its detail carries
+        // the name.
+        const bool named = trades || teams || duels || runs(WorldScript::Battle);
+        sendAnswer(named ? otherDetail(kOtherRoleName) : otherDetail());
         if (trades) askTrade();
         if (teams) askTeam();
         if (duels) askDuel();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "client/characters/char_kind_points.h"
+#include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/effect_config_records.h"
 #include "client/characters/model_effect_callback.h"
@@ -144,16 +145,28 @@ void CClientCharBase::clearHitModelEffect() {
   _nModelEffectKind = 0;
 }
 
+// The parts of the figure that the world shows for the character (none
+// when it shows its own model).
+template <class Visit>
+void forEachShownFigurePart(const CClientCharBase& character, Visit visit) {
+  orvix::engine::Node* shown = characterWorld().shownModelNode(character);
+  if (shown != nullptr && shown != character._modelNode.get()) visitParts(shown, visit);
+}
+
 void CClientCharBase::applyToModelPartsA(orvix::engine::RenderCallback* callback) {
   if (callback == nullptr) return;
-  forEachModelPart(_modelNode.get(), _model.get(),
-                   [callback](orvix::engine::Node& part) { part.addRenderCallback(callback); });
+  const auto add = [callback](orvix::engine::Node& part) { part.addRenderCallback(callback); };
+  forEachModelPart(_modelNode.get(), _model.get(), add);
+  forEachShownFigurePart(*this, add);
 }
 
 void CClientCharBase::applyToModelPartsB(orvix::engine::RenderCallback* callback) {
   if (callback == nullptr) return;
-  forEachModelPart(_modelNode.get(), _model.get(),
-                   [callback](orvix::engine::Node& part) { part.removeRenderCallback(callback); });
+  const auto remove = [callback](orvix::engine::Node& part) {
+    part.removeRenderCallback(callback);
+  };
+  forEachModelPart(_modelNode.get(), _model.get(), remove);
+  forEachShownFigurePart(*this, remove);
 }
 
 }  // namespace client::characters

@@ -312,7 +312,7 @@ void CClientCharBase::updateExtra(bool flag, const orvix::math::Vector3f& positi
 
 void CClientCharBase::setName(const char* name) {
   Name = name != nullptr ? name : "";
-  _bHeadTextDirty = 1;
+  refreshHeadText();
 }
 
 float CClientCharBase::getSpeed(int32_t kind) {

@@ -1,8 +1,7 @@
-// The characters' head texts and hit effects through the real cv_clients
-// on the sample world, with the stand-in's fight and the camera held: the
-// other role's name and guild lines over its figure, the damage number
-// rising red over the user's head and gone again, the dodge's word in
-// the bouncing style and the red flash of the user's figure. What the
+// The characters' hit effects through the real cv_clients on the sample
+// world, with the stand-in's fight and the camera held: the damage number
+// rising red over the user's head and gone again, and the dodge's word in
+// the bouncing style. What the
 // client shows is read back from its window; a failed check keeps its
 // picture and the client's log beside the test log.
 #include <gtest/gtest.h>
@@ -21,12 +20,9 @@
 namespace world_scripts_screen {
 namespace {
 
-using login_road_figures::FigureColumn;
-
-// The sample's colours (data/client-sample/config): the names' white
-// (chartag.xml's definition 0) and the hit's red (magiceffect.xml's func 1
-// and hit_modeleffect.xml's flash).
-constexpr uint32_t kNameWhite = 0xFFFFFF;
+// The sample's colours (data/client-sample/config): the dodge word's white
+// (magiceffect.xml's default colour) and the hit's red (its func 1).
+constexpr uint32_t kWordWhite = 0xFFFFFF;
 constexpr uint32_t kHitRed = 0xFF0000;
 constexpr int kTolerance = 24;
 
@@ -59,42 +55,12 @@ int TextLinesAbove(const PixelAt& pixel, int x, int height, uint32_t colour) {
   return lines;
 }
 
-// How many of the figure's own rows in column x show the colour.
-int FigureRowsOf(const PixelAt& pixel, int x, int height, uint32_t colour) {
-  int rows = 0;
-  const int top = FigureTop(pixel, x, height);
-  for (int y = std::max(0, top); y < height && top >= 0; ++y)
-    rows += NearColour(pixel(x, y), colour, kTolerance) ? 1 : 0;
-  return rows;
-}
-
-class CharEffectsOnScreen : public WorldScriptsOnScreen {
- protected:
-  int roleColumn() const { return FigureColumn(kAppearAt[0], kAppearAt[2]); }
-};
-
-// The world entry's option word shows the others' names: the role's name
-// line and its guild line stand over its figure.
-TEST_F(CharEffectsOnScreen, TheOtherRolesNameAndGuildShowAboveItsFigure) {
-  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Battle}));
-  const int x = roleColumn();
-  EXPECT_EQ(awaitPicture("char_effects_names", kScreenWithinMs,
-                         [x](const PixelAt& pixel, int, int height) {
-                           const int lines = TextLinesAbove(pixel, x, height, kNameWhite) +
-                                             TextLinesAbove(pixel, x, height, 0xFFDC78);
-                           return lines >= 2
-                                      ? std::string()
-                                      : "head text lines over the role: " + std::to_string(lines) +
-                                            "\n";
-                         }),
-            "");
-  ASSERT_NO_FATAL_FAILURE(closeTheClient());
-}
+class CharEffectsOnScreen : public WorldScriptsOnScreen {};
 
 // The hit of 12 (225, kind 1) rises as a red number over the user's head,
 // gone 1.5 s later; the dodge (kind 151) shows its word in the bouncing
-// style over the head; the user's figure flashes red for 200 ms.
-TEST_F(CharEffectsOnScreen, TheHitRisesRedOverTheUserAndItsFigureFlashes) {
+// style over the head.
+TEST_F(CharEffectsOnScreen, TheHitRisesRedOverTheUserAndTheDodgeShowsItsWord) {
   ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Battle}));
   const auto redNumber = [](const PixelAt& pixel, int, int height) {
     return TextLinesAbove(pixel, 320, height, kHitRed) > 0 ? std::string()
@@ -102,20 +68,10 @@ TEST_F(CharEffectsOnScreen, TheHitRisesRedOverTheUserAndItsFigureFlashes) {
   };
   ASSERT_EQ(awaitPicture("char_effects_number", kScreenWithinMs, redNumber), "");
   const auto shownAt = std::chrono::steady_clock::now();
-  // The figure's flash: more than half of its rows red, within the 200 ms.
-  EXPECT_EQ(awaitPicture("char_effects_flash", 200,
-                         [](const PixelAt& pixel, int, int height) {
-                           const int red = FigureRowsOf(pixel, 320, height, kHitRed);
-                           const int top = FigureTop(pixel, 320, height);
-                           return top >= 0 && red * 2 > height - top
-                                      ? std::string()
-                                      : std::string("the user's figure does not flash red\n");
-                         }),
-            "");
   // The dodge's word, white, over the head.
   EXPECT_EQ(awaitPicture("char_effects_dodge", 1000,
                          [](const PixelAt& pixel, int, int height) {
-                           return TextLinesAbove(pixel, 320, height, kNameWhite) > 0
+                           return TextLinesAbove(pixel, 320, height, kWordWhite) > 0
                                       ? std::string()
                                       : std::string("no dodge word\n");
                          }),

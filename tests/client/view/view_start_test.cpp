@@ -38,6 +38,8 @@ TEST_F(MainViewTest, InitializeBuildsTheRootsAndServicesInOrder) {
   // the other groups in their order.
   EXPECT_NE(dynamic_cast<orvix::engine::Nhud3d*>(view->getHudGame()), nullptr);
   EXPECT_NE(dynamic_cast<orvix::engine::Nhud3d*>(view->getHudGUI()), nullptr);
+  // The texts over the characters are never culled either.
+  EXPECT_NE(dynamic_cast<orvix::engine::Nhud3d*>(view->getRootName()), nullptr);
   EXPECT_FALSE(log.contains("no node of class"));
   EXPECT_EQ(childNames(view->getRootNode()),
             (std::vector<std::string>{"MyView::m_lpHUD_Game", "MyView::m_lpHUD_GUI",

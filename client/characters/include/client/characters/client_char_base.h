@@ -764,7 +764,6 @@ class CClientCharBase : public ActorLua {
   uint32_t _nPetQualityEffect = 0;
   orvix::kernel::bxMPID MPID;
   std::string Name, GuildName, _strStallName;
-  uint8_t _bHeadTextDirty = 0;
   NameColorDef _aHeadTextColor[4] = {{{0.8f, 1, 1, 1}, {0, 0, 0, 1}},
                                      {{0.8f, 1, 1, 1}, {0, 0, 0, 1}},
                                      {{0.5f, 1, 1, 1}, {0, 0, 0, 1}},

@@ -1463,6 +1463,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // user); null while the game shows no figure of it.
   orvix::engine::Node* shownModelNode(const CClientCharBase& character) override;
   bool isHostile(CClientCharBase& character) override { return isHostile(&character); }
+  CClientCharBase* lookupCharByType(uint8_t type, const bxMPID& id) override {
+    return LookupChar(type, id);
+  }
   CClientCharBase* mouseOverChar() override { return m_pHilightChar; }
   bool showAllNames() override { return m_bShowAllNames; }
 
