@@ -1,5 +1,6 @@
-// The characters' hit effects through the real cv_clients on the sample
-// world, with the stand-in's fight and the camera held: the damage number
+// The characters' head texts and hit effects through the real cv_clients
+// on the sample world, with the stand-in's fight and the camera held: the
+// other role's name and guild lines over its figure, the damage number
 // rising red over the user's head and gone again, and the dodge's word in
 // the bouncing style. What the
 // client shows is read back from its window; a failed check keeps its
@@ -20,9 +21,12 @@
 namespace world_scripts_screen {
 namespace {
 
-// The sample's colours (data/client-sample/config): the dodge word's white
-// (magiceffect.xml's default colour) and the hit's red (its func 1).
+// The sample's colours (data/client-sample/config): a player's name and the
+// dodge word in white (chartag.xml's definition 1, magiceffect.xml's
+// default colour), the guild line's blue (chartag.xml's definition 19) and
+// the hit's red (magiceffect.xml's func 1).
 constexpr uint32_t kWordWhite = 0xFFFFFF;
+constexpr uint32_t kGuildBlue = 0x78C8FF;
 constexpr uint32_t kHitRed = 0xFF0000;
 constexpr int kTolerance = 24;
 
@@ -55,7 +59,28 @@ int TextLinesAbove(const PixelAt& pixel, int x, int height, uint32_t colour) {
   return lines;
 }
 
-class CharEffectsOnScreen : public WorldScriptsOnScreen {};
+class CharEffectsOnScreen : public WorldScriptsOnScreen {
+ protected:
+  int roleColumn() const { return login_road_figures::FigureColumn(kAppearAt[0], kAppearAt[2]); }
+};
+
+// The world entry's option word shows the others' names: the role's name
+// line (white) and its guild line stand over its figure.
+TEST_F(CharEffectsOnScreen, TheOtherRolesNameAndGuildShowAboveItsFigure) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Battle}));
+  const int x = roleColumn();
+  EXPECT_EQ(awaitPicture("char_effects_names", kScreenWithinMs,
+                         [x](const PixelAt& pixel, int, int height) {
+                           const int lines = TextLinesAbove(pixel, x, height, kWordWhite) +
+                                             TextLinesAbove(pixel, x, height, kGuildBlue);
+                           return lines >= 2
+                                      ? std::string()
+                                      : "head text lines over the role: " + std::to_string(lines) +
+                                            "\n";
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+}
 
 // The hit of 12 (225, kind 1) rises as a red number over the user's head,
 // gone 1.5 s later; the dodge (kind 151) shows its word in the bouncing

@@ -73,7 +73,7 @@ TEST_F(SampleCharEffectTablesTest, TheNameColoursAndTheHeadTagAreDefined) {
   std::set<int> ids;
   for (const TiXmlElement* colour : records("/data/config/chartag.xml", "root", "fontcolor"))
     ids.insert(static_cast<int>(number(colour, "id")));
-  EXPECT_EQ(ids, (std::set<int>{0, 19, 20, 21, 22, 33, 39, 40, 41, 42, 43}));
+  EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 19, 20, 21, 22, 33, 39, 40, 41, 42, 43}));
   const auto tags = records("/data/config/chartag.xml", "root", "tag");
   ASSERT_EQ(tags.size(), 1u);
   EXPECT_EQ(number(tags[0], "id"), 1);
