@@ -4,6 +4,9 @@
 // itself is looked up again when the hit plays.
 #include <lua.h>
 
+#include <cmath>
+#include <type_traits>
+
 #include "actor/actor_call.h"
 #include "client/characters/client_char_base.h"
 #include "hit_effect_rules.h"
@@ -31,12 +34,17 @@ int32_t pushDelayOf(CClientCharBase& attacker, uint16_t skill, int32_t func) {
   });
 }
 
-// The numeric field of the table on top into out (left as it is when the
-// field is no number).
+// The numeric field of the table on top into out, scaled by the factor;
+// left as it is when the field is no number, not finite or (for a whole
+// number) outside 32 bits.
 template <class Field>
 void readField(lua_State* L, const char* name, Field& out, double factor = 1.0) {
   lua_getfield(L, -1, name);
-  if (lua_type(L, -1) == LUA_TNUMBER) out = static_cast<Field>(lua_tonumber(L, -1) * factor);
+  const double value = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) * factor : std::nan("");
+  const bool fits = std::is_floating_point_v<Field>
+                        ? std::fabs(value) < 3.0e38
+                        : value >= -2147483648.0 && value < 2147483648.0;
+  if (std::isfinite(value) && fits) out = static_cast<Field>(value);
   lua_pop(L, 1);
 }
 

@@ -3,6 +3,8 @@
 // table effect, the sound, the battle line and the scripts' own effects.
 #include <lua.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "actor/actor_call.h"
@@ -37,14 +39,26 @@ struct DamageColour {
   int32_t style = 0;
 };
 
-// The script's numeric field of the table on top; false when absent or not
-// a number.
+// The script's numeric field of the table on top; false when absent, not a
+// number or not finite.
 bool numberField(lua_State* L, const char* name, double& out) {
   lua_getfield(L, -1, name);
-  const bool number = lua_type(L, -1) == LUA_TNUMBER;
+  const bool number = lua_type(L, -1) == LUA_TNUMBER && std::isfinite(lua_tonumber(L, -1));
   if (number) out = lua_tonumber(L, -1);
   lua_pop(L, 1);
   return number;
+}
+
+// A colour as the scripts write it, 0xRRGGBB, -1 or 0xFFFFFFFF for white;
+// white for a number outside 32 bits.
+int32_t scriptColour(double value) {
+  if (value < -2147483648.0 || value >= 4294967296.0) return -1;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(value)));
+}
+
+// A style number; the default style for one outside 32 bits.
+int32_t scriptStyle(double value) {
+  return value >= -2147483648.0 && value < 2147483648.0 ? static_cast<int32_t>(value) : 0;
 }
 
 // "Hit_effect.getDamageColor"(skill, func, target, attacker or nil).
@@ -67,9 +81,8 @@ DamageColour damageColour(uint16_t skill, int32_t func, CClientCharBase& target,
                               answer.answered = true;
                               double value = 0;
                               if (numberField(L, "color", value))
-                                answer.colour = static_cast<int32_t>(value);
-                              if (numberField(L, "model", value))
-                                answer.style = static_cast<int32_t>(value);
+                                answer.colour = scriptColour(value);
+                              if (numberField(L, "model", value)) answer.style = scriptStyle(value);
                             });
   return answer;
 }

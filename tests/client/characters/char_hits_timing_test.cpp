@@ -142,6 +142,13 @@ TEST_F(CharHitsTimingTest, TimingScriptsGoodMissingRaisingAndOfTheWrongType) {
       {"Ability = {getHitTime = 5}", false, nullptr},
       {"Ability = {getHitTime = function() return 'soon' end}", false, nullptr},
       {"Ability = {getHitTime = function() return {nTime = 'x'} end}", false, nullptr},
+      // Numbers that are not finite or do not fit leave the timing as it was.
+      {"Ability = {getHitTime = function() return {nTime = math.huge} end}", false, nullptr},
+      {"Ability = {getHitTime = function() return {nTime = 0/0} end}", false, nullptr},
+      {"Ability = {getHitTime = function() return {nTime = 1e300} end}", false, nullptr},
+      {"Ability = {getHitTime = function() return {nTime = 300, nFromPos = 1e300, nFunc = 0/0, "
+       "nFunc1 = -math.huge} end}",
+       true, nullptr},
       {"Ability = nil; function A.pushHitInfo() return 100 end", true, nullptr},
       {"Ability = nil; function A.pushHitInfo() error('push') end", false, "pushHitInfo"},
       {"Ability = nil; function A.pushHitInfo() return 'soon' end", false, nullptr},
@@ -180,6 +187,15 @@ TEST_F(CharHitsTimingTest, HitEffectScriptsGoodMissingRaisingAndOfTheWrongType) 
        {},
        3},
       {"Hit_effect = {getDamageColor = 1, playEffectInLua = 'x', playComboHintEffect = {}}", {}, 0},
+      // White written as 0xFFFFFFFF, and a style that fits no style.
+      {"Hit_effect = {getDamageColor = function(s, f) rec('color', s, f) "
+       "return {color = 4294967295, model = 1e300} end}",
+       {"color 301 16"},
+       0},
+      {"Hit_effect = {getDamageColor = function(s, f) rec('color', s, f) "
+       "return {color = 0/0, model = -math.huge} end}",
+       {"color 301 16"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
