@@ -103,18 +103,6 @@ class CharKindPoints {
   virtual void addPopMenuItem(const char* caption, uint32_t value);
   virtual void resetPopMenu();
   virtual void popMenu(int32_t x, int32_t y, std::function<void(uint32_t value)> chosen);
-
-  // ---- points of the hits and magic effects ----
-
-  // ---- points of the floating combat texts ----
-
-  // ---- points of the equipment embed effects ----
-
-  // ---- points of the name colours, head texts and tags ----
-
-  // ---- points of the head screen layout and team title ----
-
-  // ---- points of the script hooks, mounts, bones and picking ----
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

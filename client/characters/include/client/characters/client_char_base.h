@@ -641,7 +641,6 @@ class CClientCharBase : public ActorLua {
   void showHitText(int32_t func, int32_t value, int32_t func2, const AttackRecord* atk,
                    CClientCharBase* attacker, const MagicEffectConfig& record,
                    const MagicEffectConfig* sub);
-  // ---- end of hits and magic effects ----
 
   // ---- floating combat texts ----
   // A text rising from the character in the colour (0x00RRGGBB; -1 white)
@@ -655,7 +654,6 @@ class CClientCharBase : public ActorLua {
   // This character's texts removed; the destructor calls it, so that no
   // text reads the screen points of a character that is gone.
   void removeOwnEffectTexts();
-  // ---- end of floating combat texts ----
 
   // ---- equipment embed effects ----
   bool changeEmbedEffect();
@@ -665,7 +663,6 @@ class CClientCharBase : public ActorLua {
   void showEmbedGlow(const char* name, int32_t level, bool armour);
   int32_t playEmbedEffectAsSkillEffect(const char* name, int32_t level);
   void stopSetEffects();
-  // ---- end of equipment embed effects ----
 
   // ---- name colours, head texts and tags ----
   static bool loadCharTagConfig();
@@ -693,7 +690,6 @@ class CClientCharBase : public ActorLua {
     orvix::utils::AutoRef<orvix::engine::Node> root;
     orvix::utils::AutoRef<orvix::engine::Node> nodes[3];
   };
-  // ---- end of name colours, head texts and tags ----
 
   // ---- head screen layout and team title ----
   // The team title over a team's captain: made on first need, filled with
@@ -710,7 +706,6 @@ class CClientCharBase : public ActorLua {
   // The team title's and the peerage icon's widgets taken off the
   // interface (the destructor's part).
   void removeHeadTitleWidgets();
-  // ---- end of head screen layout and team title ----
 
   // ---- script hooks, mounts, bones and picking ----
   void luaCharInitialize();
@@ -745,7 +740,6 @@ class CClientCharBase : public ActorLua {
   // nothing.
   bool pickTest(const orvix::math::Vector3f& origin, const orvix::math::Vector3f& direction,
                 float length, float& outDistance, bool useModelShape);
-  // ---- end of script hooks, mounts, bones and picking ----
   // Seconds until the next idle action, and until the next speech, drawn
   // from a range in milliseconds; the minimum alone when the maximum is
   // not above it.
@@ -926,18 +920,11 @@ class CClientCharBase : public ActorLua {
   float _fBattleLeaveTime = 0;
   uint8_t _bInInterlude = 0;
 
-  // ---- fields of the hits and magic effects ----
-
-  // ---- fields of the floating combat texts ----
-
-  // ---- fields of the equipment embed effects ----
-
-  // ---- fields of the name colours, head texts and tags ----
+  // Head texts and icons.
   // The team head icon over the name (made on first use).
   orvix::utils::AutoRef<orvix::engine::Widget> _guiTeamHeadIcon;
   OverlayTexts _overlayTexts;
 
-  // ---- fields of the head screen layout and team title ----
   // The lock beside the team title of a team with a join password (the
   // title's button is _guiTeamLabel); made with the title.
   orvix::utils::AutoRef<orvix::engine::Widget> _guiTeamLock;
@@ -948,8 +935,6 @@ class CClientCharBase : public ActorLua {
   orvix::utils::AutoRef<orvix::engine::Widget> _guiNodeE;
   uint8_t _bPeerageIconShown = 0;
   uint32_t _nPeerageIcon = 0;
-
-  // ---- fields of the script hooks, mounts, bones and picking ----
 
  protected:
   // Stores the object under "_pUnit" in its actor table and as its script
