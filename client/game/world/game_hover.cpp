@@ -14,6 +14,7 @@
 #include "client/characters/client_char_factory.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/head_text_rules.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_dialog_port.h"
 #include "client/game/world/game_view_port.h"
@@ -52,17 +53,7 @@ bool namedOnHover(const CClientCharBase* character) {
 bool MouseModeAimsAtUser(int32_t mode) { return mode == 11 || mode == 18 || mode == 20; }
 
 bool NpcTypeNamedOnHover(uint32_t npcType) {
-  switch (npcType) {
-    case 101:
-    case 104:
-    case 107:
-    case 201:
-    case 204:
-    case 210:
-    case 213:
-    case 8: return true;
-    default: return false;
-  }
+  return client::characters::isHoverNamedNpcType(npcType);
 }
 
 void CGame::onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t buttons,
