@@ -116,6 +116,11 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       dodge.kind = 151;
       dodge.first = 0;
       effect.records.push_back(dodge);
+      // The blow's flash on the user's figure: kind 16, the normal hit
+      // tint, with no number of its own.
+      msg::SkillEffect::Record flash = dodge;
+      flash.kind = 16;
+      effect.records.push_back(flash);
       msg::BattleInfo info;
       info.rest = {kPlayerType, 12, 0, 0, 0};
       msg::EntityState state;

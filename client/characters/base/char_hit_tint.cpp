@@ -15,6 +15,10 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/pass_draw_states.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/engine/render_queue.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_types.h"
+#include "orvix/glrender/shader.h"
 #include "orvix/kernel/clock.h"
 
 namespace client::characters {
@@ -51,6 +55,13 @@ void visitParts(orvix::engine::Node* node, Visit& visit) {
   if (node != nullptr) visit(*node);
 }
 
+// The first pass of an entry drawn with an old-style shader; null for
+// any other entry.
+orvix::glrender::IShaderPass* oldStyleShaderPass(orvix::engine::RenderQueueEntry* entry) {
+  if (entry == nullptr || entry->shader == nullptr) return nullptr;
+  return entry->shader->GetPass(0);
+}
+
 // The model parts: the leaves below the model node when it has children,
 // else those of the model; none without a model node.
 template <class Visit>
@@ -83,34 +94,81 @@ float RenderCallbackModelEffect::strengthAt(uint32_t nowMs) const {
   return blend * (1.0f - static_cast<float>(elapsed) / static_cast<float>(timeMs_));
 }
 
-void RenderCallbackModelEffect::begin(orvix::glrender::IRenderDevice*,
-                                      orvix::engine::RenderQueueEntry*, const orvix::engine::Pass2*,
+void RenderCallbackModelEffect::begin(orvix::glrender::IRenderDevice* device,
+                                      orvix::engine::RenderQueueEntry* entry,
+                                      const orvix::engine::Pass2*,
                                       orvix::engine::PassDrawStates* states,
                                       orvix::engine::RenderQueue*) {
   active_ = false;
-  if (states == nullptr) return;
+  switchedLightOn_ = false;
+  shaderPass_ = nullptr;
+  const float strength = strengthAt(orvix::kernel::GetTickMs());
+  if (states == nullptr) {
+    if (strength > 0.0f) beginShaderPass(oldStyleShaderPass(entry), strength);
+    return;
+  }
   orvix::glrender::Material& material = states->material;
   std::copy_n(material.diffuse, 4, savedDiffuse_);
   std::copy_n(material.ambient, 4, savedAmbient_);
   std::copy_n(material.emission, 4, savedEmission_);
   active_ = true;
-  const float strength = strengthAt(orvix::kernel::GetTickMs());
   if (strength <= 0.0f) return;
+  // An unlit pass shows none of the material's colours: lit by a white
+  // ambient light, it shows the tinted ones.
+  if (!states->light) {
+    states->light = true;
+    switchedLightOn_ = true;
+    if (device != nullptr) {
+      savedDeviceAmbient_ = device->GetAmbientLight();
+      device->SetAmbientLight(0xFFFFFFFFu, true);
+    }
+  }
   blendInto(material.diffuse, colour_, strength);
   blendInto(material.ambient, colour_, strength);
   for (int i = 0; i < 3; ++i) material.emission[i] += colour_[i] * strength;
 }
 
-void RenderCallbackModelEffect::end(orvix::glrender::IRenderDevice*,
+// An old-style pass has no draw states to change: a combiner stage added
+// after its own adds the flash colour at its strength to what they made,
+// as the emission does for a material pass; end takes the stage away.
+void RenderCallbackModelEffect::beginShaderPass(orvix::glrender::IShaderPass* pass,
+                                                float strength) {
+  if (pass == nullptr) return;
+  orvix::glrender::ShaderPassDesc& desc = pass->Desc();
+  const int stages = desc.GetNumberStages();
+  if (stages < 0 || stages >= orvix::glrender::ShaderPassDesc::kMaxStages) return;
+  using namespace orvix::glrender;
+  desc.SetNumberStages(stages + 1);
+  desc.SetColorOp(stages, TEXTUREOP_ADD, TEXTUREARG_PREVIOUS, TEXTUREARG_CONSTANT, 0, 1);
+  desc.SetAlphaOp(stages, TEXTUREOP_MODULATE, TEXTUREARG_PREVIOUS, TEXTUREARG_CONSTANT, 0, 1);
+  desc.SetConst(stages, colour_[0] * strength, colour_[1] * strength, colour_[2] * strength, 1.0f);
+  desc.SetAllDirty();
+  shaderPass_ = pass;
+  savedStageCount_ = stages;
+}
+
+void RenderCallbackModelEffect::end(orvix::glrender::IRenderDevice* device,
                                     orvix::engine::RenderQueueEntry*, const orvix::engine::Pass2*,
                                     orvix::engine::PassDrawStates* states,
                                     orvix::engine::RenderQueue*) {
+  if (shaderPass_ != nullptr) {
+    orvix::glrender::ShaderPassDesc& desc = shaderPass_->Desc();
+    desc.SetNumberStages(savedStageCount_);
+    desc.SetAllDirty();
+    shaderPass_ = nullptr;
+    return;
+  }
   if (!active_ || states == nullptr) return;
   active_ = false;
   orvix::glrender::Material& material = states->material;
   std::copy_n(savedDiffuse_, 4, material.diffuse);
   std::copy_n(savedAmbient_, 4, material.ambient);
   std::copy_n(savedEmission_, 4, material.emission);
+  if (switchedLightOn_) {
+    states->light = false;
+    if (device != nullptr) device->SetAmbientLight(savedDeviceAmbient_, true);
+    switchedLightOn_ = false;
+  }
 }
 
 RenderCallbackModelEffect* modelEffectKind(uint32_t func) {

@@ -331,13 +331,14 @@ void addCosplayDelay(CClientCharBase& c, int look, float seconds) {
 void removeCosplayDelay(CClientCharBase& c, int look, float seconds) {
   c._aCosplayDelay[1] = CosplayDelay{look, seconds};
 }
-// False while the disguise's look does not allow riding; the flag shows
-// the hint then.
+// True when the entry of the look the character wears (look 0's without
+// one) allows riding; otherwise the flag shows the hint.
 bool canRideNow(CClientCharBase& c, bool hint) {
-  const bool refused =
-      c.isCosplay() && c._pModelConfig != nullptr && c._pModelConfig->_bCanRide == 0;
-  if (refused && hint) charKindPoints().showStringHint("CANT_RIDE_THIS_COSPLAY", "");
-  return !refused;
+  const CharModelConfig* entry =
+      GetModelConfig(c._pModelConfig != nullptr ? c._pModelConfig->_nLookID : 0);
+  if (entry != nullptr && entry->_bCanRide != 0) return true;
+  if (hint) charKindPoints().showStringHint("CANT_RIDE_THIS_COSPLAY", "");
+  return false;
 }
 
 // The model's bounding box: centre, then half extents.

@@ -2,21 +2,12 @@
 // characters, and the per-frame label placement, in their visiting orders.
 #include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/head_text_rules.h"
 #include "client/game/world/game.h"
 
 namespace cvgame::world {
-namespace {
 
 using client::characters::charKindPoints;
-
-// NPC types that keep their labels whatever the option.
-bool keepsLabel(int32_t npcType) {
-  for (const int32_t kept : {8, 101, 104, 107, 201, 204, 210, 213})
-    if (npcType == kept) return true;
-  return false;
-}
-
-}  // namespace
 
 // The name options are read by each character itself (its display option
 // bits); the value the callers pass only says which option changed.
@@ -43,7 +34,10 @@ void CGame::updatePlayersNameShow(int32_t) {
 void CGame::updateNPCsNameShow(int32_t) {
   for (auto* map : {&m_mapNPC, &m_mapCorpse})
     for (auto& [id, character] : *map)
-      if (!keepsLabel(character->getMobType())) character->refreshHeadText();
+      // The types named only under the pointer keep their labels whatever
+      // the option.
+      if (!client::characters::isHoverNamedNpcType(static_cast<uint32_t>(character->getMobType())))
+        character->refreshHeadText();
 }
 
 void CGame::updateVehiclesNameShow(int32_t) {

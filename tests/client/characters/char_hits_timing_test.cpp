@@ -17,6 +17,9 @@
 #include "client/scripts/script_values.h"
 #include "orvix/engine/material/pass_draw_states.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/engine/render_queue.h"
+#include "orvix/glrender/render_types.h"
+#include "orvix/glrender/shader.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/flat_objects.h"
 
@@ -357,9 +360,71 @@ TEST_F(CharHitsTimingTest, TheTintRenderObjectBlendsAndPutsBackThreeColours) {
     EXPECT_EQ(states.material.ambient[i], before.material.ambient[i]);
     EXPECT_EQ(states.material.emission[i], before.material.emission[i]);
   }
-  // Without a states record nothing is touched.
+  // An unlit pass is lit for the draw, so that it shows the colours.
+  states.light = false;
+  tint.begin(nullptr, nullptr, nullptr, &states, nullptr);
+  EXPECT_TRUE(states.light);
+  tint.end(nullptr, nullptr, nullptr, &states, nullptr);
+  EXPECT_FALSE(states.light);
+  // Without a states record nor an old-style shader nothing is touched.
   tint.begin(nullptr, nullptr, nullptr, nullptr, nullptr);
   tint.end(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// An old-style shader whose first pass the test holds.
+class OldShader : public orvix::glrender::IShader {
+ public:
+  OldShader() : IShader("tinted", nullptr), first(orvix::glrender::CreateShaderPass(nullptr)) {}
+  orvix::glrender::IShaderPass* GetPass(int index) override {
+    return index == 0 ? first.get() : nullptr;
+  }
+  std::unique_ptr<orvix::glrender::IShaderPass> first;
+};
+
+// A part drawn with an old-style shader has no states record: the flash
+// adds a stage that adds its colour at its strength, taken off after the
+// draw; a flash whose time is up, or a pass with every stage taken, gets
+// none.
+TEST_F(CharHitsTimingTest, TheTintAddsItsColourAsAStageOfAnOldStyleShaderPass) {
+  using namespace orvix::glrender;
+  OldShader shader;
+  ASSERT_NE(shader.first, nullptr);
+  ShaderPassDesc& desc = shader.first->Desc();
+  desc.SetNumberStages(1);
+  orvix::engine::RenderQueueEntry entry;
+  entry.shader = &shader;
+  client::characters::RenderCallbackModelEffect tint("model_effect_fire");
+  tint.set(1.0f, 0.0f, 0.0f, 0.5f, 0, orvix::kernel::GetTickMs());
+  tint.begin(nullptr, &entry, nullptr, nullptr, nullptr);
+  ASSERT_EQ(desc.GetNumberStages(), 2);
+  int op = 0, a1 = 0, a2 = 0, a3 = 0, scale = 0;
+  desc.GetColorOp(1, &op, &a1, &a2, &a3, &scale);
+  EXPECT_EQ(op, TEXTUREOP_ADD);
+  EXPECT_EQ(a1, TEXTUREARG_PREVIOUS);
+  EXPECT_EQ(a2, TEXTUREARG_CONSTANT);
+  desc.GetAlphaOp(1, &op, &a1, &a2, &a3, &scale);
+  EXPECT_EQ(op, TEXTUREOP_MODULATE);
+  const float* added = desc.GetConst(1);
+  EXPECT_FLOAT_EQ(added[0], 0.5f);
+  EXPECT_FLOAT_EQ(added[1], 0.0f);
+  EXPECT_FLOAT_EQ(added[3], 1.0f);
+  tint.end(nullptr, &entry, nullptr, nullptr, nullptr);
+  EXPECT_EQ(desc.GetNumberStages(), 1);
+
+  struct Case {
+    const char* what;
+    int stages;
+    uint32_t setAgoMs;
+  } const cases[] = {{"time up", 1, 500}, {"every stage taken", ShaderPassDesc::kMaxStages, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desc.SetNumberStages(c.stages);
+    tint.set(1.0f, 0.0f, 0.0f, 0.5f, 200, orvix::kernel::GetTickMs() - c.setAgoMs);
+    tint.begin(nullptr, &entry, nullptr, nullptr, nullptr);
+    EXPECT_EQ(desc.GetNumberStages(), c.stages);
+    tint.end(nullptr, &entry, nullptr, nullptr, nullptr);
+    EXPECT_EQ(desc.GetNumberStages(), c.stages);
+  }
 }
 
 // The polygon class stands in for the effects' own where this program does

@@ -191,7 +191,8 @@ TEST_F(CharHooksScriptTest, AnUnknownLookFallsBackToLookZeroOnce) {
 
 TEST_F(CharHooksScriptTest, RidingIsRefusedOnALookWithoutRideAndTheHintOnlyWhenAsked) {
   ASSERT_TRUE(client::characters::LoadCharModelConfigText(
-      "<root><look id=\"0\"/><look id=\"3\" canRide=\"1\"/><look id=\"4\"/></root>"));
+      "<root><look id=\"0\" canRide=\"1\"/><look id=\"3\" canRide=\"1\"/><look "
+      "id=\"4\"/></root>"));
   character_->_nCosplayLook = 4;
   character_->_pModelConfig = client::characters::GetModelConfig(4);
   EXPECT_FALSE(value<bool>("c:isCanRideNow(false)"));
@@ -202,8 +203,14 @@ TEST_F(CharHooksScriptTest, RidingIsRefusedOnALookWithoutRideAndTheHintOnlyWhenA
   character_->_pModelConfig = client::characters::GetModelConfig(3);
   EXPECT_TRUE(value<bool>("c:isCanRideNow(true)"));
   EXPECT_EQ(hints_.hints.size(), 1u);
-  character_->_pModelConfig = nullptr;
+  // The character's own look decides as a disguise's does; without a look
+  // look 0's entry does.
   character_->_nCosplayLook = 0;
+  character_->_pModelConfig = client::characters::GetModelConfig(4);
+  EXPECT_FALSE(value<bool>("c:isCanRideNow(false)"));
+  character_->_pModelConfig = nullptr;
+  EXPECT_TRUE(value<bool>("c:isCanRideNow(false)"));
+  EXPECT_EQ(hints_.hints.size(), 1u);
 }
 
 TEST_F(CharHooksScriptTest, TheServersOrderOfAFirstHalfPlaysTheSecond) {

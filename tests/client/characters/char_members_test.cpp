@@ -288,7 +288,7 @@ TEST_F(CharMemberPointsTest, ComaRidingAndTheLevel) {
           "c:setComaState() c:setUnMovable()\n"
           "assert(c:isInComa(), 'coma')\n"
           "assert(c:getMapID() == 1, 'level')\n"
-          "assert(c:isCanRideNow(true), 'no disguise')"));
+          "assert(not c:isCanRideNow(false), 'no look entry')"));
   EXPECT_EQ(c._bComa, 1);
   EXPECT_EQ(c._bUnMovable, 0);
   c._pModelConfig = &look;

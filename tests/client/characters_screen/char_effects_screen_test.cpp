@@ -2,7 +2,7 @@
 // on the sample world, with the stand-in's fight and the camera held: the
 // other role's name and guild lines over its figure, the damage number
 // rising red over the user's head and gone again, and the dodge's word in
-// the bouncing style. What the
+// the bouncing style, and the user's figure flashed red by the hit. What the
 // client shows is read back from its window; a failed check keeps its
 // picture and the client's log beside the test log.
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "held_camera_figures.h"
@@ -112,6 +114,60 @@ TEST_F(CharEffectsOnScreen, TheHitRisesRedOverTheUserAndTheDodgeShowsItsWord) {
                                       : std::string("the red number still shows\n");
                          }),
             "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+}
+
+// The blow's flash (hit_modeleffect.xml's func 16: full red, 200 ms) held
+// for the run, so that a picture can catch it however slowly the frames
+// come: its fading is the tint's own to keep.
+class HeldFlashOnScreen : public WorldScriptsOnScreen {
+ protected:
+  HeldFlashOnScreen()
+      : WorldScriptsOnScreen([](const std::filesystem::path& templates) {
+          std::ofstream(templates / "config" / "hit_modeleffect.xml", std::ios::trunc)
+              << "<effects>\n"
+                 "  <effect func=\"16\" r=\"1\" g=\"0\" b=\"0\" blend=\"1\" "
+                 "time=\"600000\"/>\n"
+                 "</effects>\n";
+        }) {}
+};
+
+// Rows of column x in the flash's colour: the figure's skin (0xC83C3C)
+// with the green and blue of its light gone.
+int FlashedRows(const PixelAt& pixel, int x, int height) {
+  int rows = 0;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t colour = pixel(x, y);
+    if (colour > 0xFFFFFF) continue;
+    const int r = static_cast<int>(colour >> 16 & 0xFF), g = static_cast<int>(colour >> 8 & 0xFF),
+              b = static_cast<int>(colour & 0xFF);
+    rows += r >= 120 && g <= 24 && b <= 24 ? 1 : 0;
+  }
+  return rows;
+}
+
+// The stand-in's blow of kind 16 flashes the user's figure red: its column
+// shows the flash's colour on the figure's rows and the skin's own on none.
+TEST_F(HeldFlashOnScreen, TheHitFlashesTheUsersFigureRed) {
+  // The fight may come before the entry's picture: the figure stands in
+  // the window's middle in its own colour or already flashed.
+  ASSERT_NO_FATAL_FAILURE(
+      enterWith({WorldScript::Battle}, [](const PixelAt& pixel, int, int height) {
+        const std::string own = login_road_figures::FigureColumnMismatch(pixel, 320, height);
+        return own.empty() || FlashedRows(pixel, 320, height) >= 10 ? std::string() : own;
+      }));
+  EXPECT_EQ(
+      awaitPicture("char_effects_flash", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int height) {
+                     const int flashed = FlashedRows(pixel, 320, height);
+                     if (flashed < 10)
+                       return "the flash's colour on " + std::to_string(flashed) +
+                              " rows of column 320\n";
+                     return login_road_figures::FigureColumnMismatch(pixel, 320, height).empty()
+                                ? std::string("the figure's own colour still shows\n")
+                                : std::string();
+                   }),
+      "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
 }
 

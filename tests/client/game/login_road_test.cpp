@@ -659,9 +659,10 @@ TEST(LoginRoadWorldScriptTest, TheOtherRolesMessagesArriveInOrderAndDecode) {
 }
 
 // The fight's skill effect (225) hits the user for 12 and then shows a
-// dodge (151), both from the other role; the world entry's option word
+// dodge (151) and the plain blow's flash (16), all from the other role;
+// the world entry's option word
 // shows the user's own name (bit 3) and the others' (bit 5).
-TEST(LoginRoadWorldScriptTest, TheFightHitsAndDodgesAndTheEntryShowsBothNames) {
+TEST(LoginRoadWorldScriptTest, TheFightHitsDodgesAndFlashesAndTheEntryShowsBothNames) {
   LoginRoadPeer peer(LoginRoadConfig{});
   msg::SkillEffect effect;
   bool found = false;
@@ -669,11 +670,13 @@ TEST(LoginRoadWorldScriptTest, TheFightHitsAndDodgesAndTheEntryShowsBothNames) {
     if (idsOf({message})[0] == msg::kSkillEffect)
       found = msg::decode(message.data(), static_cast<uint32_t>(message.size()), effect) >= 0;
   ASSERT_TRUE(found);
-  ASSERT_EQ(effect.records.size(), 2u);
+  ASSERT_EQ(effect.records.size(), 3u);
   EXPECT_EQ(effect.records[0].kind, 1);
   EXPECT_EQ(effect.records[0].first, 12u);
   EXPECT_EQ(effect.records[1].kind, 151);
   EXPECT_EQ(effect.records[1].first, 0u);
+  EXPECT_EQ(effect.records[2].kind, 16);
+  EXPECT_EQ(effect.records[2].first, 0u);
   for (const msg::SkillEffect::Record& record : effect.records) {
     EXPECT_EQ(record.sourceType, 1);
     EXPECT_EQ(record.source.words[0], orvix::testpeer::kOtherRole);

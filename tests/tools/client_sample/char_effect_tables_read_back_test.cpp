@@ -64,7 +64,7 @@ TEST_F(SampleCharEffectTablesTest, TheHitShowsARedNumberAndTheDodgeItsWord) {
   const auto flashes = records("/data/config/hit_modeleffect.xml", "effects", "effect");
   ASSERT_EQ(flashes.size(), 1u);
   for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
-           {"func", 1}, {"r", 1}, {"g", 0}, {"b", 0}, {"blend", 1}, {"time", 200}})
+           {"func", 16}, {"r", 1}, {"g", 0}, {"b", 0}, {"blend", 1}, {"time", 200}})
     EXPECT_EQ(number(flashes[0], name), value) << name;
 }
 

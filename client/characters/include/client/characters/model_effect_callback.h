@@ -4,11 +4,18 @@
 // saves the diffuse, ambient and emission colours of the draw's material
 // and blends the flash colour into them, fading from the blend at the tick
 // it was set to nothing when its time is up; after the draw it puts the
-// three colours back. Main thread only.
+// three colours back; an unlit pass is lit for the draw by a white ambient
+// light so that it shows them. A part drawn with an old-style shader gets a
+// combiner stage that adds the flash colour instead, taken away after the
+// draw. Main thread only.
 #include <cstdint>
 #include <string>
 
 #include "orvix/engine/render_callback.h"
+
+namespace orvix::glrender {
+class IShaderPass;
+}  // namespace orvix::glrender
 
 namespace client::characters {
 
@@ -37,6 +44,8 @@ class RenderCallbackModelEffect : public orvix::engine::RenderCallback {
   uint32_t setAtMs() const { return setAtMs_; }
 
  private:
+  void beginShaderPass(orvix::glrender::IShaderPass* pass, float strength);
+
   std::string name_;
   float colour_[3] = {0, 0, 0};
   float blend_ = 0.0f;
@@ -45,6 +54,12 @@ class RenderCallbackModelEffect : public orvix::engine::RenderCallback {
   // The colours begin changed, put back by end.
   bool active_ = false;
   float savedDiffuse_[4] = {}, savedAmbient_[4] = {}, savedEmission_[4] = {};
+  // Whether begin lit an unlit pass, and the device's ambient light then.
+  bool switchedLightOn_ = false;
+  uint32_t savedDeviceAmbient_ = 0;
+  // The old-style pass begin added a stage to, and its own stage count.
+  orvix::glrender::IShaderPass* shaderPass_ = nullptr;
+  int savedStageCount_ = 0;
 };
 
 // The tint render object of an effect function id (16, 178..181, 411, 412

@@ -66,7 +66,7 @@ struct Crowd {
         node = orvix::utils::AutoRef<orvix::engine::Node>(
             q5Kernel_CreateObject("Ntextsegment", nullptr));
         if (!node) {
-          std::fprintf(stderr, "char_head_layout_bench: no text line is made\n");
+          std::fprintf(stderr, "bench_char_head_layout: no text line is made\n");
           std::exit(1);
         }
       }
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (layoutRound() != static_cast<size_t>(kCharacters) ||
       plainRound() != static_cast<size_t>(kCharacters)) {
-    std::fprintf(stderr, "char_head_layout_bench: a character is behind the far plane\n");
+    std::fprintf(stderr, "bench_char_head_layout: a character is behind the far plane\n");
     return 1;
   }
   orvix::bench::TimingReporter reporter;
