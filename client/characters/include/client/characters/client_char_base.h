@@ -541,6 +541,10 @@ class CClientCharBase : public ActorLua {
   uint32_t getSkillUsing();
   // The actor's "playerSkillBarChangeTime"(a, b).
   void playerSkillBarChangeTime(int32_t a, int32_t b);
+  // ---- look and model helpers (char_look_helpers.cpp) ----
+
+  // ---- equipment display (char_equip_display.cpp) ----
+
   // ---- skill use (char_skill_use.cpp) ----
   // The attacker of a hit as its record names it.
   struct HitAttacker {
@@ -898,6 +902,8 @@ class CClientCharBase : public ActorLua {
   uint8_t _bGrayAttacking = 0;
   int32_t _nNameColorDef = -1;
   uint8_t _bComa = 0, _bUnMovable = 0, _bInvincibly = 0;
+  // The cosplay looks asked for, with their counts.
+
   uint32_t _nCosplayLook = 0;
   uint8_t _bCosplayActive = 1;
   CosplayDelay _aCosplayDelay[2];
