@@ -12,6 +12,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/data/effect_res.h"
 #include "client/data/item_db.h"
+#include "item_manager_calls.h"
 #include "script/script_call.h"
 
 namespace client::characters {
@@ -19,8 +20,6 @@ namespace client::characters {
 namespace {
 
 constexpr const char* kSkillEffectFunction = "SKILLEFFECT.playSkillEffectByClientEffectString";
-constexpr const char* kSetPlayerFunction = "ItemManager.setUpdateEquipPlayerDBID";
-constexpr const char* kQualityFunction = "ItemManager.getEquipQualityLevel";
 
 // The number on top as an integer; none for any other value.
 std::optional<int32_t> integerOnTop(lua_State* L) {
@@ -29,29 +28,12 @@ std::optional<int32_t> integerOnTop(lua_State* L) {
   return value;
 }
 
-void setUpdateEquipPlayer(uint32_t dbid) {
-  orvix::script::ScriptCall("g_setUpdateEquipPlayerDBID", [&](lua_State* L) {
-    if (!detail::pushCachedFunction(L, kSetPlayerFunction)) return;
-    lua_pushnumber(L, dbid);
-    detail::protectedCall(L, 1);
-  });
-}
-
-std::optional<int32_t> equipQualityLevel(int32_t position) {
-  return orvix::script::ScriptCallResult<std::optional<int32_t>>(
-      "g_getEquipQualityLevel", std::nullopt, [&](lua_State* L) -> std::optional<int32_t> {
-        if (!detail::pushCachedFunction(L, kQualityFunction)) return std::nullopt;
-        lua_pushnumber(L, position);
-        detail::protectedCall(L, 1);
-        return integerOnTop(L);
-      });
-}
-
 // The least quality level of the positions; 0 when none answers a number.
 int32_t leastQuality(const std::vector<int32_t>& positions) {
   std::optional<int32_t> least;
   for (int32_t position : positions)
-    if (const std::optional<int32_t> quality = equipQualityLevel(position))
+    if (const std::optional<int32_t> quality =
+            equipQualityLevel("g_getEquipQualityLevel", position))
       least = least ? std::min(*least, *quality) : *quality;
   return least.value_or(0);
 }
@@ -87,7 +69,7 @@ void replaySetEffects(CClientCharBase& character, const EmbedSetPositions& sets,
   for (const auto& [setId, positions] : sets) {
     const cvdata::ItemSetClient* set = cvdata::ItemDBClient::instance().getItemSet(setId);
     if (set == nullptr || !isComplete(*set, positions, records)) continue;
-    setUpdateEquipPlayer(character.getDBID());
+    setUpdateEquipPlayer("g_setUpdateEquipPlayerDBID", character.getDBID());
     const int32_t quality = leastQuality(positions);
     for (const std::string& effect : set->embedEffects) {
       if (effect.empty()) continue;

@@ -33,11 +33,7 @@ void noteUser(const char* name, const char* operation) {
 constexpr const char* kDisguises = "showing a disguise look";
 constexpr const char* kVisitTimes = "reading the log-in and log-out times";
 
-// Equipment, model and effects.
-bool refreshEquip(CClientCharBase&, uint8_t, bool, int) {
-  noteChar("RefreshEquip", "refreshing a shown equipment position");
-  return false;
-}
+// The model.
 void setModel(CClientCharBase&, orvix::engine::Node*) {
   noteChar("SetModel", "replacing the model node");
 }
@@ -97,7 +93,6 @@ constexpr NeutralMember<UserClass> userMember(const char* point, const char* fea
 }
 
 constexpr NeutralMember<CharClass> kCharMembers[] = {
-    charMember<&refreshEquip>("ClientChar.RefreshEquip", "the shown equipment"),
     charMember<&cosplay>("ClientChar.Cosplay", "disguises"),
     charMember<&pauseCosplay>("ClientChar.pauseCosplay", "disguises"),
     charMember<&continueCosplay>("ClientChar.continueCosplay", "disguises"),

@@ -14,13 +14,7 @@
 namespace client::characters {
 namespace {
 
-// The character's own look: the one kept aside while a disguise is shown,
-// else the look in force; 0 without either.
-int look(const CClientCharBase& c) {
-  const CharModelConfig* own =
-      c._pBaseModelConfig != nullptr ? c._pBaseModelConfig : c._pModelConfig;
-  return own != nullptr ? static_cast<int>(own->_nLookID) : 0;
-}
+int look(const CClientCharBase& c) { return static_cast<int>(c.getLook()); }
 
 // The look that the look in force names for a shoulder id; 0 when it names
 // none.
@@ -53,16 +47,6 @@ void addChatLine(const CClientCharBase& c, const char* text) {
   if (text != nullptr) cvdata::OutputChatLine(kBattleChannel, text, c.Name.c_str(), 0, 0, 2, -1);
 }
 
-// The look that the look's model shows at the weapon (7) or off-hand (8)
-// position: the number its element gives under "Weapon" or "Offhand"; 0
-// for other positions, without a look or without the number.
-int cosplayEquipLook(const CClientCharBase& c, int position) {
-  const char* part = position == 7 ? "Weapon" : position == 8 ? "Offhand" : nullptr;
-  if (part == nullptr || c._pModelConfig == nullptr) return 0;
-  int look = 0;
-  return c._pModelConfig->_xmlNode.QueryIntAttribute(part, &look) == TIXML_SUCCESS ? look : 0;
-}
-
 void changeReputationIcon(CClientCharBase& c, unsigned int icon) { c.changeReputationIcon(icon); }
 
 // The script's second value is not used.
@@ -87,7 +71,6 @@ void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& charac
       .def("isModelLoaded", &modelLoaded)
       .def("setShowAllHeadIcon", &showAllHeadIcons)
       .def("changeReputationIcon", &changeReputationIcon)
-      .def("getCosplayEquipLook", &cosplayEquipLook)
       .def("addBufferInfoToChatlog", &addChatLine)
       .def("getMapMountQuality", &mapMountQuality)
       .def("getMapAllowMercenary", &mapAllowMercenary);

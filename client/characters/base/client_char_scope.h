@@ -80,6 +80,9 @@ void storeProtected(lua_State* L, const luabind::object& table, int32_t key, int
 // Adds the members that read the look records, show the head slots
 // together and read the current map's values.
 void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character);
+// Adds the members of the shown equipment: a position shown again, the
+// item a position shows and the weapon looks of a cosplay look.
+void addClientCharEquipMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the members that the skill book answers.
 void addClientCharSkillMembers(luabind::class_<CClientCharBase, ActorLua>& character);
 // Adds the members that play sounds at the character.

@@ -290,10 +290,6 @@ void mountPetRide(CClientCharBase& c, bool ride) { c.MountPetRide(ride); }
 CClientCharBase* petShow(const CClientCharBase& c) { return c._pPetShow; }
 
 // Equipment ids by position.
-int attachEquipId(const CClientCharBase& c, int position) {
-  if (position < 0 || position >= static_cast<int>(std::size(c._anAttachEquip))) return 0;
-  return static_cast<int>(c._anAttachEquip[position]);
-}
 int equipId(CClientCharBase& c, int position) {
   const zephrin::Item* item = c.GetEquip(position);
   return item != nullptr ? static_cast<int>(item->nID) : 0;
@@ -531,7 +527,6 @@ luabind::scope clientCharScope() {
       .def("changePeerageIcon", &changePeerageIcon)
       .def("unMount", &unMount)
       .def("GetPetShow", &petShow)
-      .def("GetAttachEquipID", &attachEquipId)
       .def("getEquipID", &equipId)
       .def("useSkill", &useSkill)
       .def("useSkillAsAbility", &useSkillAsAbility)
@@ -548,6 +543,7 @@ luabind::scope clientCharScope() {
       .def("getMapCanAutoMove", &mapCanAutoMove)
       .def("setCharacterBoneRotation", &boneRotation);
   addClientCharLookMembers(character);
+  addClientCharEquipMembers(character);
   addClientCharSkillMembers(character);
   addClientCharSoundMembers(character);
   addClientCharAbsentMembers(character);

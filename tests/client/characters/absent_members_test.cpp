@@ -52,7 +52,6 @@ std::string answered(const std::string& call) {
 // the neutral value both times, one line per name.
 TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
   const AbsentCase cases[] = {
-      {"ClientChar", "RefreshEquip", "c:RefreshEquip(3, true, 1)", "false"},
       {"ClientChar", "SetModel", "c:SetModel(nil)", "nothing"},
       {"ClientChar", "Cosplay", "c:Cosplay(35000, true)", "false"},
       {"ClientChar", "pauseCosplay", "c:pauseCosplay()", "false"},
@@ -116,6 +115,7 @@ TEST_F(AbsentMembersTest, BuiltMembersAreNotListed) {
     EXPECT_STRNE(point.name, "ClientUser.resetSynchronizeState");
     EXPECT_STRNE(point.name, "ClientChar.useSkillAsAbility");
     EXPECT_STRNE(point.name, "ClientUser.luaExtDataOK");
+    EXPECT_STRNE(point.name, "ClientChar.RefreshEquip");
   }
 }
 

@@ -16,6 +16,7 @@
 namespace cvchars::test {
 namespace {
 
+using client::characters::CClientCharBase;
 using client::characters::CClientCharPlayer;
 using client::characters::CClientCharUser;
 

@@ -191,15 +191,22 @@ class CClientCharBase : public ActorLua {
   // position when that is below 28. Returns the bytes read.
   virtual uint32_t setEquipData(const uint8_t* bytes, uint32_t length);
   virtual zephrin::Item* getEquipArray() { return _aEquip; }
-  virtual void updateEquipState() {}
+  // The durability of the record at a position 0..27 (another position
+  // changes nothing, with an Info line); an item that breaks or is
+  // repaired in the shown set is shown again, the embed effects rebuilt.
+  virtual void updateEquipState(int32_t position, uint16_t durability, uint16_t durabilityMax,
+                                uint32_t playerDBID);
   // The equipment record at a position 0..27; null for any other.
   virtual zephrin::Item* getEquipSlot(int32_t position);
   virtual zephrin::Item* GetEquip(int32_t position);
   // The server put the record on from the inventory slot, or took the
   // position's record off into the slot (255: none); true when the
-  // character's records followed. Only the user's equipment follows.
-  virtual bool addEquip(const zephrin::Item&, uint8_t /*inventorySlot*/) { return false; }
-  virtual bool removeEquip(int32_t /*position*/, uint8_t /*inventorySlot*/) { return false; }
+  // character's records followed. A character keeps the record at its
+  // position (SetEquip, the slot is not used), then rebuilds the embed
+  // effects; false for a position outside 0..27. The local player's
+  // equipment dialog moves its own records.
+  virtual bool addEquip(const zephrin::Item& item, uint8_t inventorySlot);
+  virtual bool removeEquip(int32_t position, uint8_t inventorySlot);
   virtual bool canTurnToCamera() { return true; }
   virtual void StopMove();
   virtual void stopTurn();
@@ -544,6 +551,43 @@ class CClientCharBase : public ActorLua {
   // ---- look and model helpers (char_look_helpers.cpp) ----
 
   // ---- equipment display (char_equip_display.cpp) ----
+  // The record at a position 0..27 kept (a copy of item) or emptied (null,
+  // and the scripts' "ItemManager.delEquipItem"(position)), then the
+  // position shown again, the embed effects rebuilt when the model took
+  // it. A position outside 0..27 changes nothing: an Info line and false.
+  bool SetEquip(int32_t position, const zephrin::Item* item, uint32_t playerDBID);
+  // The set shown (0 the normal, 1 the fashion set; above 1 is kept as
+  // 1); with refresh the 14 positions are shown again and the embed
+  // effects rebuilt once when any reached the model.
+  void setEquipShowSet(uint8_t set, bool refresh, bool refreshLook, uint32_t playerDBID);
+  // The item mall's try-on: the id written into the record of the shown
+  // set at the position and its look (none for id 0) shown. A position
+  // outside 0..27, a record past the 28 or a shown set above 1 changes
+  // nothing, with an Info line; positions 14..27 of the normal set are
+  // written but not shown.
+  void tryOnItem(int32_t position, uint32_t itemId, int32_t unused);
+  // The id of the item that the visible position shows (0 none), by the
+  // shown set, the fashion rules and the display mask; the position may
+  // be rewritten to the record's own position. The weapon positions may
+  // clear or refresh the other weapon position on the model.
+  uint32_t GetAttachEquipID(int32_t& position);
+  // Shows the item of a position 0..27 on the model, its look by quality
+  // (the scripts' "ItemManager.getEquipQualityLevel" and
+  // "Global_Config.formulaForEquipLook"), or nothing (the hair style at
+  // position 0); true when the model took it. A position outside 0..27
+  // gives false with an Info line; a fashion position while the normal
+  // set is shown leaves the model as it is (false).
+  bool RefreshEquip(int32_t position, bool refresh, uint32_t playerDBID);
+  // One look at a visible position through the actor's equip, or at
+  // position 0 with the head equipment hidden the hair style of the look
+  // record; true without a change under a cosplay look that takes no
+  // equipment. refresh is not used.
+  bool applyEquipLook(uint8_t position, int32_t look, bool refresh);
+  // Whether equipment shows: no cosplay look, or one that allows it.
+  bool canAttachEquip() const;
+  // The character's own look id: the one kept aside while a cosplay look
+  // is shown, else the look in force; 0 without either.
+  uint32_t getLook() const;
 
   // ---- skill use (char_skill_use.cpp) ----
   // The attacker of a hit as its record names it.
