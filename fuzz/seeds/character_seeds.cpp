@@ -118,8 +118,13 @@ void charBufferSeeds() {
                 record(5, 7) + record(7, 1).substr(0, 9));
 }
 
-// fuzz_char_equipment: compact item forms one after another, with
-// positions inside and outside the 28 records and a cut last record.
+// fuzz_char_equipment: after an even first byte, compact item forms one
+// after another, with positions inside and outside the 28 records and a
+// cut last record; after an odd one, steps of six bytes (operation,
+// position + 4, then the operation's bytes) that wear weapons and hats in
+// both sets, show the fashion set with the mask's show-through and the
+// weapon switches, break and repair, try items on and refresh positions
+// outside the records, under the own look and cosplay looks.
 void charEquipmentSeeds() {
   auto compact = [](uint32_t id, uint8_t position, const char* name) {
     zephrin::test::CompactFields item;
@@ -129,10 +134,35 @@ void charEquipmentSeeds() {
     item.name = name;
     return item.bytes();
   };
+  const std::string block(1, '\0');
   WriteSeed("fuzz_char_equipment", "three",
-            compact(1001, 0, "Cap") + compact(1002, 13, "") + compact(1003, 27, "Ring"));
+            block + compact(1001, 0, "Cap") + compact(1002, 13, "") + compact(1003, 27, "Ring"));
   const std::string outside = compact(2001, 28, "Far") + compact(2002, 7, "Blade");
-  WriteSeed("fuzz_char_equipment", "outside_and_cut", outside + outside.substr(0, 5));
+  WriteSeed("fuzz_char_equipment", "outside_and_cut", block + outside + outside.substr(0, 5));
+  // Operations: 0 SetEquip (item index, record position, durability,
+  // player), 1 updateEquipState, 2 setEquipShowSet (the set, bit 1
+  // refresh, bit 4 a raw write), 3 tryOnItem, 4 RefreshEquip, 5 the look
+  // (hair style, head shown, look kind), 6 the mask (bits from 17) and
+  // switches. A position byte is the position + 4.
+  auto op = [](int operation, int first, int a = 0, int b = 0, int c = 0, int d = 0) {
+    return std::string{static_cast<char>(operation), static_cast<char>(first),
+                       static_cast<char>(a),         static_cast<char>(b),
+                       static_cast<char>(c),         static_cast<char>(d)};
+  };
+  auto at = [](int position) { return position + 4; };
+  const std::string steps(1, '\x01');
+  WriteSeed("fuzz_char_equipment", "fashion_weapons",
+            steps + op(5, 1, 1, 1) + op(0, at(0), 1, 0, 10) + op(0, at(7), 3, 7, 10) +
+                op(0, at(8), 8, 8, 10) + op(0, at(21), 2, 21, 10) + op(0, at(22), 8, 22, 10) +
+                op(6, 0x81, 0x01, 0, 0, 3) + op(2, 1, 3) + op(1, at(21), 0) + op(1, at(21), 5) +
+                op(4, at(7), 1, 0, 0, 9));
+  WriteSeed("fuzz_char_equipment", "try_on_and_outside",
+            steps + op(3, at(3), 1) + op(3, at(8), 4) + op(3, at(20), 6) + op(2, 1, 0) +
+                op(3, at(13), 2) + op(3, at(14), 2) + op(4, at(30), 1) + op(0, at(-1), 1) +
+                op(1, at(28), 5) + op(2, 200, 4) + op(3, at(2), 1));
+  WriteSeed("fuzz_char_equipment", "cosplay_refuses",
+            steps + op(0, at(0), 1, 0, 10) + op(5, 2, 0, 3) + op(2, 0, 3) + op(0, at(5), 6, 5, 10) +
+                op(5, 0, 0, 2) + op(2, 0, 3));
 }
 
 // fuzz_player_string_property: a message of string properties (count at

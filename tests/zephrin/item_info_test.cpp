@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <luabind/luabind.hpp>
 
 #include "codec_fixture.h"
@@ -46,6 +48,43 @@ TEST(ItemInfoTest, WeaponHolyAndQualityTypes) {
   EXPECT_EQ(getItemHolyType(weapon), 0x6000u);
   weapon.nType = 0x800;
   EXPECT_EQ(getUpgradeQualityType(weapon), 3);
+}
+
+// The grip value of a weapon: the Y value of the first of its eight
+// functions with id 1 and 0x2D as the upper half of its X value; 0 for
+// any item whose type is not exactly the weapon's.
+TEST(ItemInfoTest, TheGripValueIsTheFirstGripFunctionsY) {
+  struct Function {
+    int index;
+    uint16_t id;
+    uint32_t x, y;
+  };
+  struct Case {
+    const char* what;
+    uint32_t type;
+    std::vector<Function> functions;
+    uint32_t grip;
+  };
+  const Case cases[] = {
+      {"no function", 0x200, {}, 0},
+      {"the first function", 0x200, {{0, 1, 0x2D0000, 0x400}}, 0x400},
+      {"the last of the eight", 0x200, {{0, 1, 0x2C0000, 5}, {7, 1, 0x2DFFFF, 9}}, 9},
+      {"the first of two", 0x200, {{3, 1, 0x2D0001, 0x100}, {5, 1, 0x2D0000, 0x800}}, 0x100},
+      {"another function id", 0x200, {{0, 2, 0x2D0000, 0x400}}, 0},
+      {"more than 0x2D in the upper half", 0x200, {{0, 1, 0x12D0000, 0x400}}, 0},
+      {"a weapon with another bit", 0x201, {{0, 1, 0x2D0000, 0x400}}, 0},
+      {"another kind", 0x400, {{0, 1, 0x2D0000, 0x400}}, 0},
+  };
+  for (const Case& c : cases) {
+    ItemInfoBase info;
+    info.nType = c.type;
+    for (const Function& f : c.functions) {
+      info.functionId[f.index] = f.id;
+      info.valueX[f.index] = f.x;
+      info.valueY[f.index] = f.y;
+    }
+    EXPECT_EQ(getItemWeaponType(info), c.grip) << c.what;
+  }
 }
 
 class ItemInfoScriptTest : public CodecTest {
