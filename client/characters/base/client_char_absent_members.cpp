@@ -15,7 +15,6 @@
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/absent_part_notes.h"
-#include "orvix/engine/node.h"
 #include "orvix/kernel/points.h"
 
 namespace client::characters {
@@ -33,13 +32,10 @@ void noteUser(const char* name, const char* operation) {
 constexpr const char* kDisguises = "showing a disguise look";
 constexpr const char* kVisitTimes = "reading the log-in and log-out times";
 
-// Equipment, model and effects.
+// Equipment.
 bool refreshEquip(CClientCharBase&, uint8_t, bool, int) {
   noteChar("RefreshEquip", "refreshing a shown equipment position");
   return false;
-}
-void setModel(CClientCharBase&, orvix::engine::Node*) {
-  noteChar("SetModel", "replacing the model node");
 }
 
 // Disguises.
@@ -101,7 +97,6 @@ constexpr NeutralMember<CharClass> kCharMembers[] = {
     charMember<&cosplay>("ClientChar.Cosplay", "disguises"),
     charMember<&pauseCosplay>("ClientChar.pauseCosplay", "disguises"),
     charMember<&continueCosplay>("ClientChar.continueCosplay", "disguises"),
-    charMember<&setModel>("ClientChar.SetModel", "model replacement"),
     charMember<&addCosplay>("ClientChar.addCosplay", "disguises"),
     charMember<&removeCosplay>("ClientChar.removeCosplay", "disguises"),
 };

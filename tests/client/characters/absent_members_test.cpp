@@ -53,7 +53,6 @@ std::string answered(const std::string& call) {
 TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
   const AbsentCase cases[] = {
       {"ClientChar", "RefreshEquip", "c:RefreshEquip(3, true, 1)", "false"},
-      {"ClientChar", "SetModel", "c:SetModel(nil)", "nothing"},
       {"ClientChar", "Cosplay", "c:Cosplay(35000, true)", "false"},
       {"ClientChar", "pauseCosplay", "c:pauseCosplay()", "false"},
       {"ClientChar", "continueCosplay", "c:continueCosplay()", "false"},
