@@ -17,18 +17,6 @@ using orvix::math::Vector3f;
 constexpr int32_t kFirstWeaponPosition = 9;
 constexpr int32_t kLastWeaponPosition = 13;
 
-// A group named so among the player model's own nodes: the model itself or
-// a node carried on one of its bones.
-orvix::engine::Group* findPlayerGroup(orvix::engine::CharacterPlayer& player,
-                                      const std::string& name) {
-  if (auto* own = dynamic_cast<orvix::engine::Group*>(player.findByExInfo(name))) return own;
-  for (const auto& [bone, bind] : player.boneBinds().binds())
-    if (bind != nullptr)
-      if (auto* carried = dynamic_cast<orvix::engine::Group*>(bind->findByExInfo(name)))
-        return carried;
-  return nullptr;
-}
-
 }  // namespace
 
 Vector3f CClientCharBase::getBonePosition(const char* boneName) {
@@ -52,11 +40,11 @@ bool CClientCharBase::getEffectAttach(int32_t posIndex,
   if (getBone(posIndex, outNode, outBoneName)) return true;
   outNode = nullptr;
   if (outBoneName.empty()) return false;
-  auto* player = dynamic_cast<orvix::engine::CharacterPlayer*>(_model.get());
+  orvix::engine::CharacterPlayer* player = getPlayerModel();
   if (player == nullptr) return false;
   orvix::engine::Group* group = posIndex >= kFirstWeaponPosition && posIndex <= kLastWeaponPosition
                                     ? player->findInRightWeapon(outBoneName)
-                                    : findPlayerGroup(*player, outBoneName);
+                                    : getPlayerModelGroup(outBoneName);
   if (group == nullptr) return false;
   outGroup = orvix::utils::AutoRef<orvix::engine::Group>(group);
   outBoneName.clear();

@@ -45,16 +45,6 @@ void blendInto(float* target, const float* colour, float strength) {
   for (int i = 0; i < 3; ++i) target[i] = target[i] * (1.0f - strength) + colour[i] * strength;
 }
 
-// Every leaf below the node, groups descended into.
-template <class Visit>
-void visitParts(orvix::engine::Node* node, Visit& visit) {
-  if (auto* group = dynamic_cast<orvix::engine::Group*>(node)) {
-    for (const auto& child : group->children()) visitParts(child.get(), visit);
-    return;
-  }
-  if (node != nullptr) visit(*node);
-}
-
 // The first pass of an entry drawn with an old-style shader; null for
 // any other entry.
 orvix::glrender::IShaderPass* oldStyleShaderPass(orvix::engine::RenderQueueEntry* entry) {
@@ -62,16 +52,26 @@ orvix::glrender::IShaderPass* oldStyleShaderPass(orvix::engine::RenderQueueEntry
   return entry->shader->GetPass(0);
 }
 
-// The model parts: the leaves below the model node when it has children,
-// else those of the model; none without a model node.
-template <class Visit>
-void forEachModelPart(orvix::engine::Ntransform* modelNode, orvix::engine::Character* model,
-                      Visit visit) {
-  if (modelNode == nullptr) return;
-  if (!modelNode->children().empty())
-    visitParts(modelNode, visit);
-  else if (model != nullptr)
-    visitParts(model, visit);
+using NodeRef = orvix::utils::AutoRef<orvix::engine::Node>;
+
+// The model parts: the child list of the model node when it has children,
+// else the model; none without a model node.
+void visitOwnModelParts(const CClientCharBase& c, orvix::engine::RenderCallback* callback,
+                        bool attach) {
+  if (c._modelNode == nullptr) return;
+  if (!c._modelNode->children().empty())
+    CClientCharBase::visitModelParts(c._modelNode->children(), callback, attach);
+  else if (c._model != nullptr)
+    CClientCharBase::visitModelParts({NodeRef(c._model.get())}, callback, attach);
+}
+
+// The parts of the figure that the world shows for the character (none
+// when it shows its own model).
+void visitShownFigureParts(const CClientCharBase& c, orvix::engine::RenderCallback* callback,
+                           bool attach) {
+  orvix::engine::Node* shown = characterWorld().shownModelNode(c);
+  if (shown != nullptr && shown != c._modelNode.get())
+    CClientCharBase::visitModelParts({NodeRef(shown)}, callback, attach);
 }
 
 }  // namespace
@@ -203,28 +203,14 @@ void CClientCharBase::clearHitModelEffect() {
   _nModelEffectKind = 0;
 }
 
-// The parts of the figure that the world shows for the character (none
-// when it shows its own model).
-template <class Visit>
-void forEachShownFigurePart(const CClientCharBase& character, Visit visit) {
-  orvix::engine::Node* shown = characterWorld().shownModelNode(character);
-  if (shown != nullptr && shown != character._modelNode.get()) visitParts(shown, visit);
-}
-
 void CClientCharBase::applyToModelPartsA(orvix::engine::RenderCallback* callback) {
-  if (callback == nullptr) return;
-  const auto add = [callback](orvix::engine::Node& part) { part.addRenderCallback(callback); };
-  forEachModelPart(_modelNode.get(), _model.get(), add);
-  forEachShownFigurePart(*this, add);
+  visitOwnModelParts(*this, callback, true);
+  visitShownFigureParts(*this, callback, true);
 }
 
 void CClientCharBase::applyToModelPartsB(orvix::engine::RenderCallback* callback) {
-  if (callback == nullptr) return;
-  const auto remove = [callback](orvix::engine::Node& part) {
-    part.removeRenderCallback(callback);
-  };
-  forEachModelPart(_modelNode.get(), _model.get(), remove);
-  forEachShownFigurePart(*this, remove);
+  visitOwnModelParts(*this, callback, false);
+  visitShownFigureParts(*this, callback, false);
 }
 
 }  // namespace client::characters

@@ -38,7 +38,6 @@ void CharKindPoints::stopEffect(uint32_t, float) { noteUnansweredKindPoint("stop
 void CharKindPoints::setStallBoard(CClientCharBase&, const char*) {
   noteUnansweredKindPoint("setStallBoard");
 }
-void CharKindPoints::refreshStall(CClientCharBase&) { noteUnansweredKindPoint("refreshStall"); }
 void CharKindPoints::updateTeamMemberPro(const orvix::kernel::bxMPID&, uint8_t, uint8_t, int32_t) {
   noteUnansweredKindPoint("updateTeamMemberPro");
 }

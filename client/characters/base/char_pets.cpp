@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_pet.h"
 #include "zephrin/game_records.h"
@@ -64,7 +63,7 @@ void CClientCharBase::setPetShowVisible(bool modelShown, int32_t nameShown) {
     setVisible(modelShown);  // with the head text
   else
     refreshHeadText();
-  charKindPoints().refreshStall(*this);
+  refreshStallLook();
 }
 
 }  // namespace client::characters

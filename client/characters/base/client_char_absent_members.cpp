@@ -15,7 +15,6 @@
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/absent_part_notes.h"
-#include "orvix/engine/node.h"
 #include "orvix/kernel/points.h"
 
 namespace client::characters {
@@ -32,11 +31,6 @@ void noteUser(const char* name, const char* operation) {
 
 constexpr const char* kDisguises = "showing a disguise look";
 constexpr const char* kVisitTimes = "reading the log-in and log-out times";
-
-// The model.
-void setModel(CClientCharBase&, orvix::engine::Node*) {
-  noteChar("SetModel", "replacing the model node");
-}
 
 // Disguises.
 bool cosplay(CClientCharBase&, int, bool) {
@@ -96,7 +90,6 @@ constexpr NeutralMember<CharClass> kCharMembers[] = {
     charMember<&cosplay>("ClientChar.Cosplay", "disguises"),
     charMember<&pauseCosplay>("ClientChar.pauseCosplay", "disguises"),
     charMember<&continueCosplay>("ClientChar.continueCosplay", "disguises"),
-    charMember<&setModel>("ClientChar.SetModel", "model replacement"),
     charMember<&addCosplay>("ClientChar.addCosplay", "disguises"),
     charMember<&removeCosplay>("ClientChar.removeCosplay", "disguises"),
 };

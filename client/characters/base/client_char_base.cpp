@@ -143,12 +143,6 @@ void CClientCharBase::publishUnit(const char* label) {
 
 void CClientCharBase::luaInitialize() { ActorLua::luaInitialize(); }
 
-bool CClientCharBase::getBone(int32_t boneId,
-                              orvix::utils::AutoRef<orvix::engine::Character>& model,
-                              std::string& boneName) {
-  return ActorLua::getBone(boneId, model, boneName);
-}
-
 bool CClientCharBase::isMoving() {
   return _bMoving != 0 || (_pActorMove != nullptr && _pActorMove->isHaveState(MOVE_STATE_RUN));
 }
@@ -286,7 +280,9 @@ bool CClientCharBase::update(float dt, int32_t, int32_t) {
   if (second.lookId != -1) {
     second.seconds -= dt;
     if (second.seconds <= 0.0f) {
-      if (cosplayInUse(second.lookId)) Cosplay(static_cast<int32_t>(_nCosplayLook), true);
+      // The look taken off was worn on top: the most recent look still
+      // asked for (0: the own look) is worn instead.
+      if (cosplayInUse(second.lookId)) Cosplay(_cosplayIDMgr.checkLookCanUsed(), true);
       second.lookId = -1;
     }
   }

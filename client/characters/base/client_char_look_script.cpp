@@ -1,6 +1,7 @@
 // The members of "ClientChar" on what is shown of the character: its look
-// records and the mount it rides, its head slots all together, its lines
-// in the chat log, and the current map's riding and mercenary values.
+// records, its model and the mount it rides, its head slots all together,
+// its lines in the chat log, and the current map's riding and mercenary
+// values.
 #include <luabind/luabind.hpp>
 
 #include "base/client_char_scope.h"
@@ -9,7 +10,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/data/maps/map_info.h"
 #include "client/data/text_outputs.h"
-#include "orvix/engine/node.h"
+#include "orvix/engine/character/character.h"
 
 namespace client::characters {
 namespace {
@@ -47,6 +48,17 @@ void addChatLine(const CClientCharBase& c, const char* text) {
   if (text != nullptr) cvdata::OutputChatLine(kBattleChannel, text, c.Name.c_str(), 0, 0, 2, -1);
 }
 
+// The look record as the scripts pass it: bytes 0 to 3 in the first word,
+// bytes 4, 5 and 6 in the low three bytes of the second, each word lowest
+// byte first.
+void setLookInfo(CClientCharBase& c, uint32_t first, uint32_t second) {
+  const uint8_t record[7] = {static_cast<uint8_t>(first),       static_cast<uint8_t>(first >> 8),
+                             static_cast<uint8_t>(first >> 16), static_cast<uint8_t>(first >> 24),
+                             static_cast<uint8_t>(second),      static_cast<uint8_t>(second >> 8),
+                             static_cast<uint8_t>(second >> 16)};
+  c.setLookInfo(record);
+}
+
 void changeReputationIcon(CClientCharBase& c, unsigned int icon) { c.changeReputationIcon(icon); }
 
 // The script's second value is not used.
@@ -65,6 +77,9 @@ bool mapAllowMercenary(const CClientCharBase&) {
 
 void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
   character.def("getLook", &look)
+      .def("setLookInfo", &setLookInfo)
+      .def("getHairStyleIcon", &CClientCharBase::getHairStyleIcon)
+      .def("SetModel", &CClientCharBase::setModel)
       .def("getShoulderLook", &shoulderLook)
       .def("Mount", &CClientCharBase::ShowPetRide)
       .def("setHorse", &setHorse)

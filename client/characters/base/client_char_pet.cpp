@@ -34,16 +34,6 @@ bool CClientCharPet::updatePro(int32_t id, int32_t value) {
   return true;
 }
 
-void CClientCharPet::setParentNode(orvix::engine::Node* parent) {
-  if (parent == _parentNode.get()) return;
-  const orvix::utils::AutoRef<orvix::engine::Node> node(_transform.get());
-  if (_bVisible != 0 && node != nullptr) {
-    if (orvix::engine::Group* from = groupOf(_parentNode.get())) from->remove(node);
-    if (orvix::engine::Group* into = groupOf(parent)) into->append(node);
-  }
-  _parentNode = parent;
-}
-
 bool CClientCharPet::setPetLook(uint32_t lookId) {
   if (_figure == nullptr) {
     _figure = ClientCharFactory::make(ClientCharKind::Pet);

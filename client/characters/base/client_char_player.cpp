@@ -240,7 +240,7 @@ void CClientCharPlayer::setStallState(const char* name) {
     MountPetRide(true);
     setAction(0, 1);
   }
-  points.refreshStall(*this);
+  refreshStallLook();
 }
 
 void CClientCharPlayer::startGatherAction(int32_t value) {

@@ -321,11 +321,20 @@ void setUnMovable(CClientCharBase& c) {
 }
 
 // Disguise looks: one to put on after a delay, one to take off after one.
+// A look asked for the other way round than the record waiting for it
+// cancels both records; the look's count follows at once. Looks are
+// positive.
 void addCosplayDelay(CClientCharBase& c, int look, float seconds) {
+  if (look <= 0) return;
+  if (c._aCosplayDelay[1].lookId == look) c._aCosplayDelay[0] = c._aCosplayDelay[1] = {};
   c._aCosplayDelay[0] = CosplayDelay{look, seconds};
+  c._cosplayIDMgr.addLookID(look);
 }
 void removeCosplayDelay(CClientCharBase& c, int look, float seconds) {
+  if (look <= 0) return;
+  if (c._aCosplayDelay[0].lookId == look) c._aCosplayDelay[0] = c._aCosplayDelay[1] = {};
   c._aCosplayDelay[1] = CosplayDelay{look, seconds};
+  c._cosplayIDMgr.removeLookID(look);
 }
 // True when the entry of the look the character wears (look 0's without
 // one) allows riding; otherwise the flag shows the hint.

@@ -1,13 +1,10 @@
 // The display options that the settings and the main view apply to all
 // characters, and the per-frame label placement, in their visiting orders.
-#include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/head_text_rules.h"
 #include "client/game/world/game.h"
 
 namespace cvgame::world {
-
-using client::characters::charKindPoints;
 
 // The name options are read by each character itself (its display option
 // bits); the value the callers pass only says which option changed.
@@ -27,7 +24,7 @@ void CGame::updatePlayersNameShow(int32_t) {
     }
     player->refreshHeadText();
     if (pet != nullptr) pet->refreshHeadText();
-    charKindPoints().refreshStall(*player);
+    player->refreshStallLook();
   }
 }
 
@@ -58,7 +55,7 @@ void CGame::setShowOtherPlayer(bool show) {
     // The rule refreshes another player's stall sign and team title itself.
     updatePlayerVisibility(player);
     if (player == m_pUser) {
-      charKindPoints().refreshStall(*player);
+      player->refreshStallLook();
       player->updateTeamTitle();
       continue;
     }

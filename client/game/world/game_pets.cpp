@@ -180,7 +180,7 @@ void CGame::applyVisibility(CClientCharBase* player, bool playerForm) {
   for (CClientCharBase* pet : pets)
     if (pet != nullptr) pet->setPetShowVisible(shown, names);
   if (playerForm) {
-    charKindPoints().refreshStall(*player);
+    player->refreshStallLook();
     player->updateTeamTitle();
   }
 }

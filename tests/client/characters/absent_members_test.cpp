@@ -52,7 +52,6 @@ std::string answered(const std::string& call) {
 // the neutral value both times, one line per name.
 TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
   const AbsentCase cases[] = {
-      {"ClientChar", "SetModel", "c:SetModel(nil)", "nothing"},
       {"ClientChar", "Cosplay", "c:Cosplay(35000, true)", "false"},
       {"ClientChar", "pauseCosplay", "c:pauseCosplay()", "false"},
       {"ClientChar", "continueCosplay", "c:continueCosplay()", "false"},

@@ -1,12 +1,13 @@
 // Bone positions and effect attach points of a character: the actor's
-// bone answer first, the character's position when the model, the bone or
-// its skeleton is missing, and the player model's groups by name only for
-// a player model.
+// bone answer first (the player model's weapon on the weapon positions),
+// the character's position when the model, the bone or its skeleton is
+// missing, and the player model's groups by name only for a player model.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "char_embed_fixture.h"
 #include "client/characters/client_char_base.h"
 #include "kind_points_fixture.h"
 #include "orvix/engine/character/character.h"
@@ -87,6 +88,57 @@ TEST_F(CharHooksBonesTest, AttachPointsComeFromTheBoneAnswerOrAPlayerModelsGroup
     EXPECT_FALSE(group);
     EXPECT_EQ(bone, "fx_point");
   }
+}
+
+// The actor's answer stands outside the weapon positions 9 to 13; on them
+// the model is the player model's weapon, and without one there is none.
+TEST_F(CharHooksBonesTest, WeaponPositionsAskThePlayerModelForItsWeapon) {
+  ASSERT_TRUE(run("function A:getBone(id) return {probe, 'bone' .. id} end"));
+  struct Case {
+    int32_t bone;
+    bool avatar;  // the character's model is a player model
+    bool answered;
+  };
+  const Case cases[] = {
+      {3, false, true},  {8, true, true},    {14, false, true},
+      {9, false, false}, {10, false, false}, {13, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bone);
+    if (c.avatar)
+      EmbedScene::giveAvatar(*character_);
+    else
+      character_->_model = figure_;
+    AutoRef<Character> model(figure_);
+    std::string bone;
+    EXPECT_EQ(character_->getBone(c.bone, model, bone), c.answered);
+    EXPECT_EQ(model.get(), c.answered ? figure_.get() : nullptr);
+    EXPECT_EQ(bone, "bone" + std::to_string(c.bone));
+    character_->_transform = nullptr;
+  }
+  // The actor answering no model, or no answer at all: false, and the
+  // model given is let go.
+  for (const char* answer : {"{nil, 'fx_point'}", "'none'"}) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(run(std::string("function A:getBone(id) return ") + answer + " end"));
+    AutoRef<Character> model(figure_);
+    std::string bone;
+    EXPECT_FALSE(character_->getBone(3, model, bone));
+    EXPECT_FALSE(model);
+  }
+}
+
+TEST_F(CharHooksBonesTest, OnlyAPlayerModelIsOneAndHasGroups) {
+  EXPECT_EQ(character_->getPlayerModel(), nullptr);
+  EXPECT_EQ(character_->getPlayerModelGroup("fx_point"), nullptr);
+  character_->_model = figure_;
+  EXPECT_EQ(character_->getPlayerModel(), nullptr);
+  EXPECT_EQ(character_->getPlayerModelGroup("fx_point"), nullptr);
+  EmbedScene::giveAvatar(*character_);
+  EXPECT_EQ(character_->getPlayerModel(), EmbedScene::avatarOf(*character_));
+  EXPECT_NE(character_->getPlayerModel(), nullptr);
+  EXPECT_EQ(character_->getPlayerModelGroup("fx_point"), nullptr);
+  character_->_transform = nullptr;
 }
 
 TEST_F(CharHooksBonesTest, TurningABoneNeedsTheModelAndTheBone) {

@@ -123,6 +123,34 @@ TEST_F(CharHooksRideTest, TheRidersActionsAreRaisedBy100WhileItRides) {
   rider_->_pMountModelConfig = nullptr;
 }
 
+// The looping actions queued on a model, as "id" each, in queue order.
+std::vector<int32_t> queuedCycles(const Character& model) {
+  std::vector<int32_t> ids;
+  for (const auto& request : model.queuedRequests())
+    if (request.isCycle) ids.push_back(request.id);
+  return ids;
+}
+
+// Action 5 riding: the rider plays 105 and the mount 5; on foot again the
+// rider plays 5 and the mount nothing more.
+TEST_F(CharHooksRideTest, TheRiderPlaysTheRidingActionAndTheMountTheBaseOne) {
+  client::characters::CharModelConfig mountLook;
+  rider_->_model = AutoRef<Character>(q5Kernel_CreateObject("ActorTestFigure", nullptr));
+  rider_->_pMountModelConfig = &mountLook;
+  rider_->_bUseMountNode = 1;
+  rider_->_nCurAction = 5;
+  rider_->refreshRideAction();
+  EXPECT_EQ(queuedCycles(*rider_->_model), std::vector<int32_t>{105});
+  EXPECT_EQ(queuedCycles(*mount_), std::vector<int32_t>{5});
+  // Getting off: the riding cycle is cleared and the base one plays.
+  rider_->_bUseMountNode = 0;
+  rider_->refreshRideAction();
+  EXPECT_EQ(queuedCycles(*rider_->_model), std::vector<int32_t>{5});
+  EXPECT_EQ(queuedCycles(*mount_), std::vector<int32_t>{5});
+  EXPECT_EQ(rider_->_nCurAction, 5);
+  rider_->_pMountModelConfig = nullptr;
+}
+
 TEST_F(CharHooksRideTest, UnMountLetsTheMountGoAndKeepsTheFlag) {
   rider_->MountPetRide(true);
   ASSERT_EQ(shown(), std::vector<Node*>{mount_.get()});

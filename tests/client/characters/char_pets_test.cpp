@@ -228,21 +228,22 @@ TEST_F(CharPetTest, TheSlotsPetIsRefreshedAndTheSpareComesBack) {
 // (shown before, model, name) -> hanging in the node, the name flag and
 // the refreshes; the same model flag again only refreshes. The refresh
 // decides the name flag: with every name shown, a shown pet shows its name
-// and a hidden one none, whatever the name argument said.
+// and a hidden one none, whatever the name argument said. The stall look
+// refreshed after the head text hides a pet's stall line, which the head
+// text of a shown one had shown.
 TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
   struct Case {
     bool before, model;
     int32_t name;
     bool hangs;
     uint8_t nameShown;
-    Lines seen;
     size_t texts;  // hiding a shown pet clears the floating texts
   };
   const Case cases[] = {
-      {true, false, 0, false, 0, {"refreshStall"}, 0},
-      {false, true, 1, true, 1, {"refreshStall"}, 1},
-      {true, true, 5, true, 1, {"refreshStall"}, 1},
-      {false, false, 1, false, 0, {"refreshStall"}, 1},
+      {true, false, 0, false, 0, 0},
+      {false, true, 1, true, 1, 1},
+      {true, true, 5, true, 1, 1},
+      {false, false, 1, false, 0, 1},
   };
   mobs_.showAll = true;
   for (const Case& c : cases) {
@@ -259,7 +260,9 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     EXPECT_EQ(pet->_bVisible, c.model ? 1 : 0);
     EXPECT_TRUE(headTextRefreshed(*pet));
     EXPECT_EQ(pet->_bHeadNameShown, c.nameShown);
-    EXPECT_EQ(points_.take(), c.seen);
+    const auto& stallLine = pet->_aSceneNodes[2];
+    EXPECT_TRUE(stallLine == nullptr || stallLine->getShow() == 0);
+    EXPECT_EQ(points_.take(), Lines{});
     EXPECT_EQ(client::characters::effectTextCount(), c.texts);
   }
 }

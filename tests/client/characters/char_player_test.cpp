@@ -19,6 +19,7 @@
 #include "client/scripts/script_values.h"
 #include "fresh_data_tables.h"
 #include "kind_points_fixture.h"
+#include "orvix/engine/ntransform.h"
 #include "script/event_dispatcher.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
@@ -454,19 +455,27 @@ TEST_F(CharPlayerTest, StringPropertyWalkStopsAtAnEntryPastTheMessage) {
 
 TEST_F(CharPlayerTest, StallOpensAndCloses) {
   CClientCharPlayer p(0);
+  // A player in sight, with its stall line over the head.
+  p._transform =
+      orvix::utils::AutoRef<orvix::engine::Ntransform>(q5Kernel_CreateObject("Ntransform"));
+  p._aSceneNodes[2] =
+      orvix::utils::AutoRef<orvix::engine::Node>(q5Kernel_CreateObject("Ntransform"));
+  p._aSceneNodes[2]->setShow(0);
   // The stall takes the character off its mount and closing it seats it
-  // again: the ride flag follows.
+  // again: the ride flag follows, and the stall look with the state.
   ASSERT_EQ(p._bUseMountNode, 1);
   p.setStallState("My stall");
   EXPECT_EQ(p._eState, 10);
   EXPECT_EQ(p._strStallName, "My stall");
   EXPECT_EQ(p._bUseMountNode, 0);
-  EXPECT_EQ(points_.take(), (Lines{"stallBoard 'My stall'", "refreshStall"}));
+  EXPECT_EQ(p._aSceneNodes[2]->getShow(), 1);
+  EXPECT_EQ(points_.take(), (Lines{"stallBoard 'My stall'"}));
   p.setStallState(nullptr);
   EXPECT_EQ(p._eState, 2);
   EXPECT_EQ(p._strStallName, "");
   EXPECT_EQ(p._bUseMountNode, 1);
-  EXPECT_EQ(points_.take(), (Lines{"stallBoard ''", "refreshStall"}));
+  EXPECT_EQ(p._aSceneNodes[2]->getShow(), 0);
+  EXPECT_EQ(points_.take(), (Lines{"stallBoard ''"}));
 }
 
 TEST_F(CharPlayerTest, GatherActionsCallTheGatherScript) {

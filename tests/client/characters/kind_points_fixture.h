@@ -52,7 +52,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
   void setStallBoard(CClientCharBase&, const char* title) override {
     note("stallBoard '" + std::string(title) + "'");
   }
-  void refreshStall(CClientCharBase&) override { note("refreshStall"); }
   void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member, uint8_t property,
                            int32_t value) override {
     note("team " + std::to_string(team.key) + "/" + std::to_string(member) + " " +

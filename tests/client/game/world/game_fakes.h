@@ -116,8 +116,8 @@ class RecordingViewPort : public GameViewPort {
   CGame::NodeRef scene_, effects_;
 };
 
-// Where the noted characters tell the head text refreshes and magic
-// effects that the game asks of them; empty: nowhere.
+// Where the noted characters tell the head text and stall look refreshes
+// and magic effects that the game asks of them; empty: nowhere.
 inline std::function<void(const std::string& call)>& characterCallSink() {
   static std::function<void(const std::string& call)> sink;
   return sink;
@@ -134,8 +134,8 @@ inline CharacterLabelSink& characterLabelSink() {
 }
 
 // A character of the kind that tells the sinks what the game asks of it
-// (its head text, team title and shadow refreshes and magic effects)
-// before it does it.
+// (its head text, stall look, team title and shadow refreshes and magic
+// effects) before it does it.
 template <class Base>
 class SinkingCharacter : public Base {
  public:
@@ -143,6 +143,10 @@ class SinkingCharacter : public Base {
   void refreshHeadText() override {
     if (characterCallSink()) characterCallSink()("headText " + this->Name);
     Base::refreshHeadText();
+  }
+  void refreshStallLook() override {
+    if (characterCallSink()) characterCallSink()("stallSign " + this->Name);
+    Base::refreshStallLook();
   }
   void AddMagicEffect(int16_t func, int32_t value, int32_t func2,
                       const client::characters::AttackRecord* atk) override {

@@ -1,16 +1,14 @@
 #pragma once
-// The characters' kind points as the game's tests see them: the stall
-// refreshes that the characters hand on and the head text refreshes and
-// magic effects of the noted characters, noted as "<operation> <name>" (a
-// magic effect as "effect <name> <kind>"), also in a recorder when one is
-// given, and the user's display option bits. Installed for the life of the
-// object.
+// The characters' kind points as the game's tests see them: the head
+// text and stall look refreshes and magic effects of the noted characters,
+// noted as "<operation> <name>" (a magic effect as "effect <name> <kind>"),
+// also in a recorder when one is given, and the user's display option
+// bits. Installed for the life of the object.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "client/characters/char_kind_points.h"
-#include "client/characters/client_char_base.h"
 #include "game_fakes.h"
 
 namespace cvgame::world::test {
@@ -29,9 +27,6 @@ class LabelKindPoints : public client::characters::CharKindPoints {
   LabelKindPoints& operator=(const LabelKindPoints&) = delete;
 
   bool displayOption(int32_t bit) override { return ((bits >> bit) & 1u) != 0; }
-  void refreshStall(client::characters::CClientCharBase& character) override {
-    note("stallSign " + character.Name);
-  }
 
   uint64_t bits = 0;
   std::vector<std::string> noted;

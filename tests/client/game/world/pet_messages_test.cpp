@@ -30,13 +30,14 @@ namespace {
 using client::characters::CClientCharPet;
 namespace wire = cvgame::msg;
 
-// The user's display option bits, as the equipment dialog keeps them.
+// The user's display option bits, as the equipment dialog keeps them, and
+// the players' stall look refreshes, noted as "<name>:stallSign".
 class OptionBits : public client::characters::CharKindPoints {
  public:
   bool displayOption(int32_t bit) override { return ((bits >> bit) & 1u) != 0; }
-  // The game's own stall refreshes of a player, noted as "<name>:stallSign".
-  void refreshStall(CClientCharBase& character) override {
-    stalls.push_back(character.Name + ":stallSign");
+  void noteCall(const std::string& call) {
+    const std::string stall = "stallSign ";
+    if (call.rfind(stall, 0) == 0) stalls.push_back(call.substr(stall.size()) + ":stallSign");
   }
   uint64_t bits = 0;
   std::vector<std::string> stalls;
@@ -59,6 +60,7 @@ class PetMessagesTest : public WorldEntryTest {
     registerCharacterClasses();
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
     client::characters::setCharKindPoints(&options_);
+    characterCallSink() = [this](const std::string& call) { options_.noteCall(call); };
     points_.dialogs.set([this](std::string_view name, std::string_view operation, int64_t value) {
       recorder_.note(std::string(name) + ":" + std::string(operation) + " " +
                      std::to_string(value));
@@ -75,6 +77,7 @@ class PetMessagesTest : public WorldEntryTest {
   }
   void TearDown() override {
     client::characters::setCharTeamManager(nullptr);
+    characterCallSink() = nullptr;
     client::characters::setCharKindPoints(nullptr);
     WorldEntryTest::TearDown();
   }

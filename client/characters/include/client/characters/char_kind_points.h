@@ -41,9 +41,8 @@ class CharKindPoints {
   // Stops an effect with a fade-out of the seconds.
   virtual void stopEffect(uint32_t id, float fadeSeconds);
 
-  // The stall board with the title (empty: none), and the stall display.
+  // The stall board with the title (empty: none).
   virtual void setStallBoard(CClientCharBase& character, const char* title);
-  virtual void refreshStall(CClientCharBase& character);
 
   // A property of a team member record: 6 HP, 7 MP, 21 EP.
   virtual void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member,

@@ -19,6 +19,7 @@
 #include "client/characters/attack_record.h"
 #include "client/characters/char_body.h"
 #include "client/characters/char_buffers.h"
+#include "client/characters/cosplay_id_mgr.h"
 #include "client/characters/hit_info.h"
 #include "orvix/engine/gui/widget.h"
 #include "orvix/kernel/autoref.h"
@@ -28,7 +29,9 @@
 #include "zephrin/item.h"
 
 namespace orvix::engine {
+struct Action;
 class Character;
+class CharacterPlayer;
 class Group;
 class Node;
 class Ntransform;
@@ -159,6 +162,9 @@ class CClientCharBase : public ActorLua {
 
   // Own entry of the actor's initialiser.
   void luaInitialize() override;
+  // The actor's bone answer; for the effect positions 9 to 13 the model is
+  // the weapon model that the player model carries instead. False, with
+  // no model, when the actor answers none or there is no such weapon.
   bool getBone(int32_t boneId, orvix::utils::AutoRef<orvix::engine::Character>& model,
                std::string& boneName) override;
   // True while the character moves or its movement controller reports
@@ -549,6 +555,39 @@ class CClientCharBase : public ActorLua {
   // The actor's "playerSkillBarChangeTime"(a, b).
   void playerSkillBarChangeTime(int32_t a, int32_t b);
   // ---- look and model helpers (char_look_helpers.cpp) ----
+  // Stores the seven bytes of the look record and shows the first five
+  // with the look in force: head (byte 4), hair style (0), hair, skin and
+  // eye colours (1 to 3), each an index into the look's list; an index
+  // beyond its list shows nothing. Bytes 5 and 6 are only kept.
+  void setLookInfo(const uint8_t (&info)[7]);
+  // The icon of the hair style that the look record chooses; 0 without a
+  // look or for an index beyond the look's hair styles.
+  int32_t getHairStyleIcon() const;
+  // The stall look of a player keeping a stall: while it is in sight its
+  // stall line over the head shows and the stall board does not; out of
+  // sight the board shows in its place. Any other character or state
+  // shows neither.
+  virtual void refreshStallLook();
+  // The action that follows the current one while the current action's
+  // animation runs; -1 otherwise.
+  int32_t getNextAction() const;
+  // Keeps the node as the parent; a shown transform moves from the old
+  // parent to the new one, a hidden one only remembers it. The same node
+  // again does nothing.
+  void setParentNode(orvix::engine::Node* node);
+  // Holds the model in place of the one held (none: holds none).
+  void setModel(orvix::engine::Character* model);
+  // The model as an engine player model; null for any other model or
+  // none. The character owns it.
+  orvix::engine::CharacterPlayer* getPlayerModel() const;
+  // The group of that name among the player model's own nodes (the model
+  // itself or a node carried on one of its bones); null without a player
+  // model or such a group. The model owns it.
+  orvix::engine::Group* getPlayerModelGroup(const std::string& id) const;
+  // The render callback put on (attach) or taken off every leaf of the
+  // nodes, groups descended into. A null callback does nothing.
+  static void visitModelParts(const std::vector<orvix::utils::AutoRef<orvix::engine::Node>>& nodes,
+                              orvix::engine::RenderCallback* callback, bool attach);
 
   // ---- equipment display (char_equip_display.cpp) ----
   // The record at a position 0..27 kept (a copy of item) or emptied (null,
@@ -880,7 +919,9 @@ class CClientCharBase : public ActorLua {
   int32_t _nMountActionA = -1, _nMountActionB = -1;
   int32_t m_MoveMode = 1;
   uint8_t _bMoving = 0;
-  const void* _pActionAnim = nullptr;
+  // The animation of the current action (none: no action runs); the
+  // character does not own it.
+  const orvix::engine::Action* _pActionAnim = nullptr;
   int32_t _nCurAction = -1, _nNextAction = -1, _nActionParam = 0;
   float _fActionElapsed = 0;
   uint8_t _bActionTimed = 0;
@@ -947,7 +988,7 @@ class CClientCharBase : public ActorLua {
   int32_t _nNameColorDef = -1;
   uint8_t _bComa = 0, _bUnMovable = 0, _bInvincibly = 0;
   // The cosplay looks asked for, with their counts.
-
+  CosplayIDMgr _cosplayIDMgr;
   uint32_t _nCosplayLook = 0;
   uint8_t _bCosplayActive = 1;
   CosplayDelay _aCosplayDelay[2];
@@ -1008,7 +1049,8 @@ class CClientCharBase : public ActorLua {
   virtual void playIdleAction() {}
   virtual void startModelEffect() {}
   virtual void Cosplay(int32_t, bool) {}
-  virtual bool cosplayInUse(int32_t) { return false; }
+  // Whether the look is the cosplay look worn on top.
+  virtual bool cosplayInUse(int32_t lookId) { return _cosplayIDMgr.isTopLook(lookId); }
   virtual void checkWater(bool, const orvix::math::Vector3f&) {}
   virtual void removeAllHeadIcons();
   virtual bool modelLoaded();

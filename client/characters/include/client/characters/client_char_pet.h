@@ -24,9 +24,6 @@ class CClientCharPet : public CClientCharBase {
   // transform, kept under the parent node while the pet is shown. False
   // when no model stands for the look.
   bool setPetLook(uint32_t lookId);
-  // Hangs the pet under the node (a group), leaving the one it hung
-  // under; while hidden it only remembers the node.
-  void setParentNode(orvix::engine::Node* parent);
   ClientCharFigure* figure() const { return _figure.get(); }
   // Tells "ClientPet_ExtDataInLua.setPetStarLevelIcon"(pet, its second
   // show value, a, b) about the pet's star-level icon.
