@@ -278,6 +278,9 @@ constexpr const char* kLinePrefixes[] = {"[ActorLua::",
                                          "[DisplayFigure",
                                          "[SynchronizeManager::",
                                          "[action]:",
+                                         // A script table that the world has not got
+                                         // (the local player's jump asks "Actor").
+                                         "[Actor]: nObjType(",
                                          "[luaMakeItemIndexList]",
                                          "[luaMakeUseItemIndexList]",
                                          "[luaMakePetIndexList]",
