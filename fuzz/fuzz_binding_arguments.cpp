@@ -259,43 +259,21 @@ orvix::test::CaptureAppender& capture() {
   return appender;
 }
 
-constexpr const char* kLinePrefixes[] = {"[ActorLua::",
-                                         "[ActorMove::",
-                                         "[CClientCharBase::",
-                                         "[CClientCharPlayer::",
-                                         "[CClientCharUser::",
-                                         "[CClientCharMercenary::",
-                                         "[CharacterWorld] no game object answers ",
-                                         "[CharKindPoints] nothing answers ",
-                                         "[CharEffects] nothing plays ",
-                                         "[ItemScriptPoints]no feature yet: ",
-                                         "[ItemDBClient::loadItemInfo]",
-                                         "[ItemDBClient::loadItemSet]",
-                                         "[dallow-ActorLua-Attribute-]:",
-                                         "[EntityFSM::",
-                                         "[LuaEnum::getEnum]",
-                                         "[LuaManager::checkObjType]",
-                                         "[DisplayFigure",
-                                         "[SynchronizeManager::",
-                                         "[action]:",
-                                         // A script table that the world has not got
-                                         // (the local player's jump asks "Actor").
-                                         "[Actor]: nObjType(",
-                                         "[luaMakeItemIndexList]",
-                                         "[luaMakeUseItemIndexList]",
-                                         "[luaMakePetIndexList]",
-                                         "[luaCCheckProfession]",
-                                         "[GameDialogs] ",
-                                         "[ClientChar] ",
-                                         "[ClientUser] ",
-                                         "[luaGetLuaBufferBaseFunc",
-                                         "[CArrayForFlag<Size, MinValue>::checkFlag]",
-                                         "[TextOutputs]no chat log lines yet",
-                                         "[LoadXML]",
-                                         "[CMobDB::getBookPoint]",
-                                         "[LUA]error occurred when call ",
-                                         "LuaManager created.",
-                                         "[ODE] configuration: "};
+constexpr const char* kLinePrefixes[] = {
+    "[ActorLua::", "[ActorMove::", "[CClientCharBase::", "[CClientCharPlayer::",
+    "[CClientCharUser::", "[CClientCharMercenary::", "[CharacterWorld] no game object answers ",
+    "[CharKindPoints] nothing answers ", "[CharEffects] nothing plays ",
+    "[ItemScriptPoints]no feature yet: ", "[ItemDBClient::loadItemInfo]",
+    "[ItemDBClient::loadItemSet]",
+    "[dallow-ActorLua-Attribute-]:", "[EntityFSM::", "[LuaEnum::getEnum]",
+    "[LuaManager::checkObjType]", "[DisplayFigure", "[SynchronizeManager::", "[action]:",
+    // A script table that the world has not got
+    // (the local player's jump asks "Actor").
+    "[Actor]: nObjType(", "[luaMakeItemIndexList]", "[luaMakeUseItemIndexList]",
+    "[luaMakePetIndexList]", "[luaCCheckProfession]", "[GameDialogs] ", "[ClientChar] ",
+    "[ClientUser] ", "[luaGetLuaBufferBaseFunc", "[CArrayForFlag<Size, MinValue>::checkFlag]",
+    "[TextOutputs]no chat log lines yet", "[LoadXML]", "[CMobDB::getBookPoint]",
+    "[LUA]error occurred when call ", "LuaManager created.", "[ODE] configuration: "};
 constexpr const char* kLineTexts[] = {"_pUnit is NULL!", "User has not team!",
                                       "Team has not caption!", "Find team member("};
 constexpr const char* kFindings[] = {"nknown exception", "nknown C++ exception",
