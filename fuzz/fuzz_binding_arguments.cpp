@@ -250,30 +250,51 @@ struct World {
 // Every line a step writes must be one the members name: their own Error
 // lines, the actor protocol's, the neutral answers of the points nothing
 // fills yet, the item table's lines when a member reads it on first need
-// (the fuzz world has no item files), and the call scope's line for a
-// failed script call. A C++
-// exception that the scope could only call unknown, or a class that luabind
-// does not know, is a finding.
+// (the fuzz world has no item files), the script manager's line for a
+// script table the fuzz world has not got ("Actor", which the local
+// player's jump asks), and the call scope's line for a failed script call.
+// A C++ exception that the scope could only call unknown, or a class that
+// luabind does not know, is a finding.
 orvix::test::CaptureAppender& capture() {
   static orvix::test::CaptureAppender appender;
   return appender;
 }
 
-constexpr const char* kLinePrefixes[] = {
-    "[ActorLua::", "[ActorMove::", "[CClientCharBase::", "[CClientCharPlayer::",
-    "[CClientCharUser::", "[CClientCharMercenary::", "[CharacterWorld] no game object answers ",
-    "[CharKindPoints] nothing answers ", "[CharEffects] nothing plays ",
-    "[ItemScriptPoints]no feature yet: ", "[ItemDBClient::loadItemInfo]",
-    "[ItemDBClient::loadItemSet]",
-    "[dallow-ActorLua-Attribute-]:", "[EntityFSM::", "[LuaEnum::getEnum]",
-    "[LuaManager::checkObjType]", "[DisplayFigure", "[SynchronizeManager::", "[action]:",
-    // A script table that the world has not got
-    // (the local player's jump asks "Actor").
-    "[Actor]: nObjType(", "[luaMakeItemIndexList]", "[luaMakeUseItemIndexList]",
-    "[luaMakePetIndexList]", "[luaCCheckProfession]", "[GameDialogs] ", "[ClientChar] ",
-    "[ClientUser] ", "[luaGetLuaBufferBaseFunc", "[CArrayForFlag<Size, MinValue>::checkFlag]",
-    "[TextOutputs]no chat log lines yet", "[LoadXML]", "[CMobDB::getBookPoint]",
-    "[LUA]error occurred when call ", "LuaManager created.", "[ODE] configuration: "};
+constexpr const char* kLinePrefixes[] = {"[ActorLua::",
+                                         "[ActorMove::",
+                                         "[CClientCharBase::",
+                                         "[CClientCharPlayer::",
+                                         "[CClientCharUser::",
+                                         "[CClientCharMercenary::",
+                                         "[CharacterWorld] no game object answers ",
+                                         "[CharKindPoints] nothing answers ",
+                                         "[CharEffects] nothing plays ",
+                                         "[ItemScriptPoints]no feature yet: ",
+                                         "[ItemDBClient::loadItemInfo]",
+                                         "[ItemDBClient::loadItemSet]",
+                                         "[dallow-ActorLua-Attribute-]:",
+                                         "[EntityFSM::",
+                                         "[LuaEnum::getEnum]",
+                                         "[LuaManager::checkObjType]",
+                                         "[DisplayFigure",
+                                         "[SynchronizeManager::",
+                                         "[action]:",
+                                         "[Actor]: nObjType(",
+                                         "[luaMakeItemIndexList]",
+                                         "[luaMakeUseItemIndexList]",
+                                         "[luaMakePetIndexList]",
+                                         "[luaCCheckProfession]",
+                                         "[GameDialogs] ",
+                                         "[ClientChar] ",
+                                         "[ClientUser] ",
+                                         "[luaGetLuaBufferBaseFunc",
+                                         "[CArrayForFlag<Size, MinValue>::checkFlag]",
+                                         "[TextOutputs]no chat log lines yet",
+                                         "[LoadXML]",
+                                         "[CMobDB::getBookPoint]",
+                                         "[LUA]error occurred when call ",
+                                         "LuaManager created.",
+                                         "[ODE] configuration: "};
 constexpr const char* kLineTexts[] = {"_pUnit is NULL!", "User has not team!",
                                       "Team has not caption!", "Find team member("};
 constexpr const char* kFindings[] = {"nknown exception", "nknown C++ exception",
