@@ -1,7 +1,8 @@
 // The cached script function references and their names.
 #include "client/scripts/cached_functions.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "script/lua_manager.h"
 
@@ -120,11 +121,17 @@ std::array<luabind::object, kCachedFunctionCount>& references() {
 
 }  // namespace
 
+// The names are looked up by the character code on every refresh of a
+// shown item: a table made once answers them without a walk of the list.
 int cachedFunctionIndex(const char* name) {
   if (name == nullptr) return -1;
-  for (int i = 0; i < kCachedFunctionCount; ++i)
-    if (std::strcmp(kCachedFunctionNames[i], name) == 0) return i;
-  return -1;
+  static const std::unordered_map<std::string_view, int> indexes = [] {
+    std::unordered_map<std::string_view, int> made;
+    for (int i = 0; i < kCachedFunctionCount; ++i) made.emplace(kCachedFunctionNames[i], i);
+    return made;
+  }();
+  const auto found = indexes.find(name);
+  return found != indexes.end() ? found->second : -1;
 }
 
 luabind::object& cachedFunction(int index) {
