@@ -35,9 +35,6 @@ bool CharKindPoints::isEffectAutoStop(const char*) {
   return true;
 }
 void CharKindPoints::stopEffect(uint32_t, float) { noteUnansweredKindPoint("stopEffect"); }
-void CharKindPoints::setStallBoard(CClientCharBase&, const char*) {
-  noteUnansweredKindPoint("setStallBoard");
-}
 void CharKindPoints::updateTeamMemberPro(const orvix::kernel::bxMPID&, uint8_t, uint8_t, int32_t) {
   noteUnansweredKindPoint("updateTeamMemberPro");
 }

@@ -5,6 +5,7 @@
 // scripts do not know yet (vehicle seats) come back as nil. Each member's
 // row in the tables at the end gives both its census entry and its
 // definition.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -20,7 +21,7 @@
 namespace client::characters {
 namespace {
 
-void noteChar(const char* name, const char* operation) {
+[[maybe_unused]] void noteChar(const char* name, const char* operation) {
   static cvdata::AbsentPartNotes notes("ClientChar");
   notes.note(name, operation);
 }
@@ -29,26 +30,7 @@ void noteUser(const char* name, const char* operation) {
   notes.note(name, operation);
 }
 
-constexpr const char* kDisguises = "showing a disguise look";
 constexpr const char* kVisitTimes = "reading the log-in and log-out times";
-
-// Disguises.
-bool cosplay(CClientCharBase&, int, bool) {
-  noteChar("Cosplay", kDisguises);
-  return false;
-}
-bool pauseCosplay(CClientCharBase&) {
-  noteChar("pauseCosplay", kDisguises);
-  return false;
-}
-bool continueCosplay(CClientCharBase&) {
-  noteChar("continueCosplay", kDisguises);
-  return false;
-}
-void addCosplay(CClientCharBase&, int) { noteChar("addCosplay", kDisguises); }
-void removeCosplay(CClientCharBase&, int) { noteChar("removeCosplay", kDisguises); }
-
-// The mount.
 
 // The local player's data record.
 int lastLogoutTime(CClientCharUser&) {
@@ -86,13 +68,9 @@ constexpr NeutralMember<UserClass> userMember(const char* point, const char* fea
   return {{point, feature}, &defineAs<Function, UserClass>};
 }
 
-constexpr NeutralMember<CharClass> kCharMembers[] = {
-    charMember<&cosplay>("ClientChar.Cosplay", "disguises"),
-    charMember<&pauseCosplay>("ClientChar.pauseCosplay", "disguises"),
-    charMember<&continueCosplay>("ClientChar.continueCosplay", "disguises"),
-    charMember<&addCosplay>("ClientChar.addCosplay", "disguises"),
-    charMember<&removeCosplay>("ClientChar.removeCosplay", "disguises"),
-};
+// Every member of "ClientChar" is built; a new neutral one gets its row
+// here.
+constexpr std::array<NeutralMember<CharClass>, 0> kCharMembers{};
 
 constexpr NeutralMember<UserClass> kUserMembers[] = {
     userMember<&lastLogoutTime>("ClientUser.getUserLastLogoutTime",
@@ -107,8 +85,8 @@ const char* memberName(const char* point) {
   return dot != nullptr ? dot + 1 : point;
 }
 
-template <typename Class, size_t N>
-void defineAll(Class& scriptClass, const NeutralMember<Class> (&members)[N]) {
+template <typename Class, typename Members>
+void defineAll(Class& scriptClass, const Members& members) {
   for (const NeutralMember<Class>& member : members)
     member.define(scriptClass, memberName(member.point.name));
 }

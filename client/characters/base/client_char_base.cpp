@@ -123,6 +123,8 @@ CClientCharBase::~CClientCharBase() {
   }
   traceStep("destroy:pets");
   removeHeadTitleWidgets();
+  // A keeper leaving the world while its stall is open leaves no board.
+  removeStallBoard();
   traceStep("destroy:widgets");
   delete std::exchange(_pActorMove, nullptr);
   clearCollisionParams();

@@ -1,5 +1,5 @@
 // The members of "ClientChar" on what is shown of the character: its look
-// records, its model and the mount it rides, its head slots all together,
+// and cosplay looks, its look records, its model and the mount it rides, its head slots all together,
 // its lines in the chat log, and the current map's riding and mercenary
 // values.
 #include <luabind/luabind.hpp>
@@ -59,6 +59,13 @@ void setLookInfo(CClientCharBase& c, uint32_t first, uint32_t second) {
   c.setLookInfo(record);
 }
 
+// The scripts' look ids are numbers; one below 0 names no look and shows
+// look 0 like any other unknown id.
+void setLook(CClientCharBase& c, int lookId, int x) {
+  c.setLook(lookId >= 0 ? static_cast<uint32_t>(lookId) : 0xFFFFFFFFu, x);
+}
+void cosplay(CClientCharBase& c, int lookId, bool active) { c.Cosplay(lookId, active); }
+
 void changeReputationIcon(CClientCharBase& c, unsigned int icon) { c.changeReputationIcon(icon); }
 
 // The script's second value is not used.
@@ -77,6 +84,12 @@ bool mapAllowMercenary(const CClientCharBase&) {
 
 void addClientCharLookMembers(luabind::class_<CClientCharBase, ActorLua>& character) {
   character.def("getLook", &look)
+      .def("setLook", &setLook)
+      .def("Cosplay", &cosplay)
+      .def("pauseCosplay", &CClientCharBase::pauseCosplay)
+      .def("continueCosplay", &CClientCharBase::continueCosplay)
+      .def("addCosplay", &CClientCharBase::addCosplay)
+      .def("removeCosplay", &CClientCharBase::removeCosplay)
       .def("setLookInfo", &setLookInfo)
       .def("getHairStyleIcon", &CClientCharBase::getHairStyleIcon)
       .def("SetModel", &CClientCharBase::setModel)

@@ -226,17 +226,16 @@ void CClientCharPlayer::setPKMode(int32_t mode) {
 }
 
 void CClientCharPlayer::setStallState(const char* name) {
-  CharKindPoints& points = charKindPoints();
   if (name != nullptr) {
     setState(10);
     _strStallName = name;
-    points.setStallBoard(*this, name);
+    setStallBoard(name);
     StopMove();
     MountPetRide(false);
   } else {
     setState(2);
     _strStallName.clear();
-    points.setStallBoard(*this, "");
+    setStallBoard("");
     MountPetRide(true);
     setAction(0, 1);
   }

@@ -52,11 +52,6 @@ std::string answered(const std::string& call) {
 // the neutral value both times, one line per name.
 TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
   const AbsentCase cases[] = {
-      {"ClientChar", "Cosplay", "c:Cosplay(35000, true)", "false"},
-      {"ClientChar", "pauseCosplay", "c:pauseCosplay()", "false"},
-      {"ClientChar", "continueCosplay", "c:continueCosplay()", "false"},
-      {"ClientChar", "addCosplay", "c:addCosplay(35000)", "nothing"},
-      {"ClientChar", "removeCosplay", "c:removeCosplay(35000)", "nothing"},
       {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
       {"ClientUser", "getUserLastLogInTime", "u:getUserLastLogInTime()", "0"},
   };
@@ -115,6 +110,9 @@ TEST_F(AbsentMembersTest, BuiltMembersAreNotListed) {
     EXPECT_STRNE(point.name, "ClientChar.useSkillAsAbility");
     EXPECT_STRNE(point.name, "ClientUser.luaExtDataOK");
     EXPECT_STRNE(point.name, "ClientChar.RefreshEquip");
+    EXPECT_STRNE(point.name, "ClientChar.Cosplay");
+    EXPECT_STRNE(point.name, "ClientChar.addCosplay");
+    EXPECT_STRNE(point.name, "ClientChar.removeCosplay");
   }
 }
 

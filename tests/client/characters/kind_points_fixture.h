@@ -49,9 +49,6 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
     std::snprintf(text, sizeof text, "stopEffect %u %.1f", id, fade);
     note(text);
   }
-  void setStallBoard(CClientCharBase&, const char* title) override {
-    note("stallBoard '" + std::string(title) + "'");
-  }
   void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member, uint8_t property,
                            int32_t value) override {
     note("team " + std::to_string(team.key) + "/" + std::to_string(member) + " " +

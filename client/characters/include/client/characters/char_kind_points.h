@@ -2,7 +2,7 @@
 // What the character kinds ask of the parts around them that the
 // characters do not depend on: the clock in seconds, the effect table's
 // effects on a character, head tags and texts, the equipment's
-// embed effects, the stall board and the ridden mount, the team member
+// embed effects and the ridden mount, the team member
 // records, the equipment dialog's copy of the player options and the
 // string table. The parts that answer set the point; until then, and
 // whenever it is cleared, the silent point answers nothing and writes one
@@ -40,9 +40,6 @@ class CharKindPoints {
   virtual bool isEffectAutoStop(const char* name);
   // Stops an effect with a fade-out of the seconds.
   virtual void stopEffect(uint32_t id, float fadeSeconds);
-
-  // The stall board with the title (empty: none).
-  virtual void setStallBoard(CClientCharBase& character, const char* title);
 
   // A property of a team member record: 6 HP, 7 MP, 21 EP.
   virtual void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member,

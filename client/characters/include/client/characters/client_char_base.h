@@ -628,6 +628,37 @@ class CClientCharBase : public ActorLua {
   // is shown, else the look in force; 0 without either.
   uint32_t getLook() const;
 
+  // ---- look loading, cosplay and the stall board (char_look_loading.cpp) ----
+  // The look of a stall keeper.
+  static constexpr uint32_t kStallLookId = 35000;
+  // The custom events of a stall opened and closed, with the MPID's two
+  // words.
+  static constexpr uint32_t CUSTOMEVENT_STALL = 18;
+  static constexpr uint32_t CUSTOMEVENT_CANCEL_STALL = 19;
+  // Shows the look entry (an unknown id shows look 0; none without look 0):
+  // the scene nodes made on first use, the model built through the actor
+  // with the entry's element and scale, the name colour, head text and
+  // look record shown again. The look already in force does nothing.
+  void setLook(uint32_t lookId, int32_t x);
+  // Shows a cosplay look over the own look, or the own look again (0;
+  // false without one kept); a stall keeper goes back to the stall look.
+  // A mount is taken off, and a look that does not allow riding dismounts.
+  bool applyCosplayLook(uint32_t lookId, int32_t x);
+  // The cosplay in force (0: none); a cosplay over another ends that one
+  // first. A look above 0 shown is put on the cosplay stack.
+  bool setCosplay(uint32_t lookId, bool active);
+  // The own look shown while a cosplay is kept, and the cosplay again.
+  void pauseCosplay();
+  void continueCosplay();
+  // One request more or fewer of a cosplay look; the look on top of the
+  // requests is shown.
+  void addCosplay(int32_t lookId);
+  void removeCosplay(int32_t lookId);
+  // Opens (a name) or closes (null or empty) the stall board over the
+  // head: the board's button, the head text, the stall look and the
+  // stall's custom event.
+  void setStallBoard(const char* name);
+
   // ---- skill use (char_skill_use.cpp) ----
   // The attacker of a hit as its record names it.
   struct HitAttacker {
@@ -1048,9 +1079,14 @@ class CClientCharBase : public ActorLua {
   virtual void playRandSound();
   virtual void playIdleAction() {}
   virtual void startModelEffect() {}
-  virtual void Cosplay(int32_t, bool) {}
+ public:
+  // The cosplay look (0: the own look) shown for the change, the character
+  // taken off its vehicle seat meanwhile and seated again afterwards.
+  virtual void Cosplay(int32_t lookId, bool active);
   // Whether the look is the cosplay look worn on top.
   virtual bool cosplayInUse(int32_t lookId) { return _cosplayIDMgr.isTopLook(lookId); }
+
+ protected:
   virtual void checkWater(bool, const orvix::math::Vector3f&) {}
   virtual void removeAllHeadIcons();
   virtual bool modelLoaded();
@@ -1058,6 +1094,12 @@ class CClientCharBase : public ActorLua {
   void onLookComponentChanged() override {}
 
  private:
+  // The four scene nodes of the look, made once.
+  void makeLookNodes();
+  // The model that the actor answers for bone 0.
+  orvix::engine::Character* currentLookModel();
+  // Takes the stall board off the screen and releases it.
+  void removeStallBoard();
   void followCompanion(CClientCharBase* pet, const orvix::math::Vector3f& offset, bool place,
                        float dt);
   // The value with the regeneration since the last settlement added.
