@@ -37,8 +37,8 @@ bool isPlayerKind(const CClientCharBase& c) {
 }
 
 void postStallEvent(const CClientCharBase& c, uint32_t type) {
-  orvix::kernel::getScriptListenerRegistry().postCustomEvent(
-      type, static_cast<int32_t>(c.MPID.key), static_cast<int32_t>(c.MPID.index));
+  orvix::kernel::getScriptListenerRegistry().postCustomEvent(type, static_cast<int32_t>(c.MPID.key),
+                                                             static_cast<int32_t>(c.MPID.index));
 }
 
 }  // namespace
@@ -50,8 +50,9 @@ void CClientCharBase::makeLookNodes() {
   _headNode = makeTransform();
   _shadowNode = NodeRef(makeTransform().get());
   if (_transform == nullptr) return;
-  for (orvix::engine::Node* child : {static_cast<orvix::engine::Node*>(_modelNode.get()),
-                                     _shadowNode.get(), static_cast<orvix::engine::Node*>(_headNode.get())})
+  for (orvix::engine::Node* child :
+       {static_cast<orvix::engine::Node*>(_modelNode.get()), _shadowNode.get(),
+        static_cast<orvix::engine::Node*>(_headNode.get())})
     if (child != nullptr) _transform->append(NodeRef(child));
   if (auto* parent = dynamic_cast<orvix::engine::Group*>(_parentNode.get()))
     parent->append(NodeRef(_transform.get()));

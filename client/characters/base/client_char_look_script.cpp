@@ -1,7 +1,6 @@
 // The members of "ClientChar" on what is shown of the character: its look
-// and cosplay looks, its look records, its model and the mount it rides, its head slots all together,
-// its lines in the chat log, and the current map's riding and mercenary
-// values.
+// and cosplay looks, its look records, its model and the mount it rides, its head slots all
+// together, its lines in the chat log, and the current map's riding and mercenary values.
 #include <luabind/luabind.hpp>
 
 #include "base/client_char_scope.h"

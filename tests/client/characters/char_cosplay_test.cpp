@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "char_look_loading_fixture.h"
-#include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/gui_manager.h"
+#include "orvix/engine/gui/gui_window.h"
 #include "script/event_dispatcher.h"
 
 namespace cvchars::test {
@@ -134,7 +134,8 @@ class StallBoardTest : public LookTest {
     dispatcher().dispatchCustomEvents();
     static std::vector<std::string>* sink = nullptr;
     sink = &events_;
-    for (uint32_t type : {CClientCharBase::CUSTOMEVENT_STALL, CClientCharBase::CUSTOMEVENT_CANCEL_STALL})
+    for (uint32_t type :
+         {CClientCharBase::CUSTOMEVENT_STALL, CClientCharBase::CUSTOMEVENT_CANCEL_STALL})
       dispatcher().regCustomEventHandler(
           type, "stallBoardTest",
           [](const orvix::kernel::CustomEvent* e, uint32_t) {
@@ -144,7 +145,8 @@ class StallBoardTest : public LookTest {
           0);
   }
   void TearDown() override {
-    for (uint32_t type : {CClientCharBase::CUSTOMEVENT_STALL, CClientCharBase::CUSTOMEVENT_CANCEL_STALL})
+    for (uint32_t type :
+         {CClientCharBase::CUSTOMEVENT_STALL, CClientCharBase::CUSTOMEVENT_CANCEL_STALL})
       dispatcher().regCustomEventHandler(type, "stallBoardTest", nullptr, 0);
     dispatcher().dispatchCustomEvents();
     if (ownManager_) orvix::engine::GUIManager::destroyInstance();

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
 #include "kind_points_fixture.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/kernel/flat_objects.h"
-#include <tinyxml.h>
 
 namespace cvchars::test {
 

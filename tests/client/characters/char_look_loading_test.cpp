@@ -73,7 +73,8 @@ TEST_F(LookLoadingTest, SameLookBuildsOnceAndTheNodesAreMadeOnce) {
 }
 
 TEST_F(LookLoadingTest, TheTransformHangsUnderTheParentNode) {
-  auto parent = orvix::utils::AutoRef<orvix::engine::Ntransform>(q5Kernel_CreateObject("Ntransform"));
+  auto parent =
+      orvix::utils::AutoRef<orvix::engine::Ntransform>(q5Kernel_CreateObject("Ntransform"));
   LookChar c;
   c._parentNode = parent.get();
   c.setLook(2, 0);

@@ -1079,6 +1079,7 @@ class CClientCharBase : public ActorLua {
   virtual void playRandSound();
   virtual void playIdleAction() {}
   virtual void startModelEffect() {}
+
  public:
   // The cosplay look (0: the own look) shown for the change, the character
   // taken off its vehicle seat meanwhile and seated again afterwards.
