@@ -72,15 +72,16 @@ TEST_F(PointCensus, EveryPointIsDeclaredOnceWithItsFeature) {
                            "CharEffects",
                            "CharKindPoints",
                            "CharacterWorld",
-                           "ClientChar.Cosplay",
                            "ClientUser.getUserLastLogoutTime",
                            "GameDialogs",
                            "GameDialogs.CDlgWait",
                            "FreeBuilding",
                            "ActionBarWorld"})
     EXPECT_EQ(names.count(name), 1u) << name;
-  // The vehicles are reached directly.
+  // The vehicles are reached directly, and the disguises are the
+  // characters' own.
   EXPECT_EQ(names.count("Vehicles"), 0u);
+  EXPECT_EQ(names.count("ClientChar.Cosplay"), 0u);
 }
 
 // A concrete effects point for the setter.
