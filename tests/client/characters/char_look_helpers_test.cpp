@@ -82,6 +82,9 @@ class LookHelpersTest : public KindTest {
            "function A:setEyeColor(c) rec('eye', c.z) end");
     luabind::globals(L)["c"] = luabind::object(L, character_.get());
     EXPECT_TRUE(run("calls = {}"));
+    // What the making wrote (the collision world's first line in a
+    // process) is not the look's.
+    log_.clear();
     return *character_;
   }
   Record stored() const {
