@@ -386,6 +386,9 @@ TEST_F(LoginScreenTest, LoginErrorsShowTheirKeyTextAndDisconnect) {
 // bytes) in envelope 1019; an answer of more than 3 bytes sends nothing; a
 // wrong answer's 1014 keeps the following close silent.
 TEST_F(LoginScreenTest, GuardChallengeAnswerAndRejection) {
+  // An answer that no other line can hold by chance (a port number may
+  // hold any three digits).
+  constexpr const char* kWrongAnswer = "9#@";
   LoginRoadConfig config;
   config.script = LoginScript::Guard;
   config.guardAnswer = "123";
@@ -401,7 +404,7 @@ TEST_F(LoginScreenTest, GuardChallengeAnswerAndRejection) {
   EXPECT_FALSE(CLogin::SendGuardPwdResult("1234"));
   EXPECT_TRUE(logged("[SendGuardPwdResult] an answer of 4 bytes is refused."));
   EXPECT_EQ(login()->waitBox(), nullptr) << "a refused answer shows no wait";
-  ASSERT_TRUE(CLogin::SendGuardPwdResult("999"));
+  ASSERT_TRUE(CLogin::SendGuardPwdResult(kWrongAnswer));
   EXPECT_NE(login()->waitBox(), nullptr);
   ASSERT_TRUE(peer.step());
   const auto& got = peer.received();
@@ -409,14 +412,15 @@ TEST_F(LoginScreenTest, GuardChallengeAnswerAndRejection) {
   EXPECT_EQ(got[1].id, 1019);
   EXPECT_EQ(got[1].inner, cvgame::msg::kGuardAnswer);
   ASSERT_EQ(got[1].message.size(), 22u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[1].message[18])), "999");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&got[1].message[18])), kWrongAnswer);
   // The stand-in answers a wrong answer with 1014, then it closes.
   ASSERT_TRUE(pumpUntil([&] { return login()->guardRejected(); }));
   EXPECT_EQ(login()->waitBox(), nullptr);
   peer.closeGraceful();
   ASSERT_TRUE(pumpUntil([&] { return closes_ > 0; }));
   EXPECT_EQ(login()->errorBox(), nullptr) << "no error box after a rejected guard answer";
-  for (const std::string& line : log_.lines()) EXPECT_EQ(line.find("999"), std::string::npos);
+  for (const std::string& line : log_.lines())
+    EXPECT_EQ(line.find(kWrongAnswer), std::string::npos);
 }
 
 // While the wait state shows after the answer, the frames wait for the
