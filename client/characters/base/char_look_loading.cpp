@@ -81,9 +81,7 @@ void CClientCharBase::setLook(uint32_t lookId, int32_t) {
   createModel(&_pModelConfig->_xmlNode, &scale);
   SetNameColor();
   refreshHeadText();
-  const uint8_t record[7] = {_lookInfo[0], _lookInfo[1], _lookInfo[2], _lookInfo[3],
-                             _lookInfo[4], _lookInfo[5], _lookInfo[6]};
-  setLookInfo(record);
+  setLookInfo(_lookInfo);
   const CharacterRef after(currentLookModel());
   if (after.get() == before.get()) return;
   _modelPrev = before;
@@ -125,9 +123,7 @@ bool CClientCharBase::applyCosplayLook(uint32_t lookId, int32_t x) {
   }
   if (isPlayerKind(*this) && _pModelConfig != nullptr &&
       !_pModelConfig->_detail.hairStyles.empty()) {
-    const uint8_t record[7] = {_lookInfo[0], _lookInfo[1], _lookInfo[2], _lookInfo[3],
-                               _lookInfo[4], _lookInfo[5], _lookInfo[6]};
-    setLookInfo(record);
+    setLookInfo(_lookInfo);
     setEquipShowSet(_cShowEquipSet, true, false, getDBID());
   }
   return true;
