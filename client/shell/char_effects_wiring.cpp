@@ -134,6 +134,12 @@ class ClientKindPoints : public client::characters::CharKindPoints {
         character._pModelConfig != nullptr ? character._pModelConfig->_vScale3[0] : 1.0f;
     return placedId(effects().AddEffect(name, &offset, scale, shown, nullptr, nullptr));
   }
+  uint32_t addEffectAtOrigin(CClientCharBase& character, const char* name, float scale) override {
+    if (name == nullptr || name[0] == '\0') return 0;
+    const Vector3f origin(0.0f, 0.0f, 0.0f);
+    return placedId(
+        effects().AddEffect(name, &origin, scale, character._transform.get(), nullptr, nullptr));
+  }
   bool isEffectAutoStop(const char* name) override {
     return name == nullptr || effects().IsEffectAutoStop(name);
   }

@@ -30,6 +30,10 @@ uint32_t CharKindPoints::addEffect(CClientCharBase&, const char*, int32_t) {
   noteUnansweredKindPoint("addEffect");
   return 0;
 }
+uint32_t CharKindPoints::addEffectAtOrigin(CClientCharBase&, const char*, float) {
+  noteUnansweredKindPoint("addEffectAtOrigin");
+  return 0;
+}
 bool CharKindPoints::isEffectAutoStop(const char*) {
   noteUnansweredKindPoint("isEffectAutoStop");
   return true;

@@ -5,16 +5,25 @@
 #include <cstring>
 #include <string>
 
+#include "client/characters/char_kind_points.h"
+#include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_pet.h"
 #include "zephrin/game_records.h"
 
 namespace client::characters {
 
+namespace {
+
+// A pet's old quality glow fades out over half a second.
+constexpr float kQualityGlowFadeSeconds = 0.5f;
+
+}  // namespace
+
 CClientCharPet* CClientCharBase::showPet(const zephrin::MobBaseInfo* mob, uint16_t valueA,
                                          uint8_t valueB, uint32_t valueC, uint32_t ownerDBID,
-                                         const char* name, orvix::engine::Node* parent,
-                                         bool second) {
+                                         const char* name, orvix::engine::Node* parent, bool second,
+                                         uint8_t quality) {
   if (mob == nullptr) return nullptr;
   CClientCharBase*& shown = second ? _pLansquenetShow : _pPetShow;
   CClientCharBase*& spare = second ? _pLansquenetSpare : _pPetShowSpare;
@@ -50,7 +59,20 @@ CClientCharPet* CClientCharBase::showPet(const zephrin::MobBaseInfo* mob, uint16
   pet->_cPetShowByte = valueB;
   pet->_nPetShowValue2 = valueC;
   pet->_nMasterDBID = ownerDBID;
+  if (!second) pet->showQualityGlow(quality);
   return pet;
+}
+
+void CClientCharBase::showQualityGlow(uint8_t quality) {
+  CharKindPoints& points = charKindPoints();
+  if (_nPetQualityEffect > 0) {
+    points.stopEffect(_nPetQualityEffect, kQualityGlowFadeSeconds);
+    _nPetQualityEffect = 0;
+  }
+  if (quality < 4 || quality > 6) return;
+  const std::string effect = "petquality" + std::to_string(quality);
+  const float scale = _pModelConfig != nullptr ? _pModelConfig->_fEffectScale : 1.0f;
+  _nPetQualityEffect = points.addEffectAtOrigin(*this, effect.c_str(), scale);
 }
 
 CClientCharPet* CClientCharBase::getSecondPet() const {

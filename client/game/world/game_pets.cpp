@@ -65,7 +65,7 @@ int CGame::OnA2CPlayerPetShow(orvix::netio::NetInfo*, const uint8_t* message, ui
   const bool second = cvgame::msg::isSecondPetPosition(shown.position);
   const std::string name = shown.nameText();
   owner->showPet(&mob, shown.valueA, shown.valueB, shown.valueC, owner->getDBID(), name.c_str(),
-                 m_lpNodePet.get(), second);
+                 m_lpNodePet.get(), second, shown.valueD);
   if (CClientCharBase* pet = petOf(*owner, second)) {
     owner->setPetFollowOffset(vector(shown.offset), second);
     owner->placePetShow(second);

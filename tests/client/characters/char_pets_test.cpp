@@ -87,7 +87,8 @@ class CharPetTest : public KindTest {
     client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(client::characters::LoadCharModelConfigText(
         "<root><look id=\"1\" file=\"/data/char/wolf.charsimple\"/>"
-        "<look id=\"2\" file=\"/data/char/cat.charsimple\" scale=\"0.5\"/></root>"));
+        "<look id=\"2\" file=\"/data/char/cat.charsimple\" scale=\"0.5\" "
+        "effectscale=\"1.5\"/></root>"));
     owner().MPID = orvix::kernel::bxMPID{40, 1};
     owner()._vPosition = Vector3f(3.0f, 0.0f, 4.0f);
     owner()._afSpeed[0] = 0.7f;
@@ -223,6 +224,40 @@ TEST_F(CharPetTest, TheSlotsPetIsRefreshedAndTheSpareComesBack) {
   EXPECT_EQ(owner().showPet(nullptr, 1, 1, 1, 1, "x", nullptr, true), nullptr);
   EXPECT_EQ(owner().getSecondPet(), nullptr);
   EXPECT_EQ(owner()._pLansquenetSpare, nullptr);
+}
+
+// The pet slot's pet glows by its quality (4 to 6) at its look's effect
+// scale; a new quality fades the old glow out first, and a quality below 4
+// only ends it. The lansquenet slot shows no glow.
+TEST_F(CharPetTest, APetGlowsByItsQuality) {
+  struct Step {
+    uint32_t mob;
+    uint8_t quality;
+    bool second;
+    Lines effects;
+  };
+  const Step steps[] = {
+      {5, 6, false, {"addEffectAtOrigin petquality6 1.00 -> 100"}},
+      {6, 4, false, {"stopEffect 100 0.5", "addEffectAtOrigin petquality4 1.50 -> 101"}},
+      {6, 3, false, {"stopEffect 101 0.5"}},
+      {5, 3, false, {}},
+      {5, 5, true, {}},
+      {5, 7, false, {}},
+  };
+  points_.nextEffect = 100;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.mob) + "/" + std::to_string(step.quality));
+    points_.take();
+    ASSERT_NE(owner().showPet(&mob(step.mob), 1, 1, 1, 9001, "Rex", petGroup_.get(), step.second,
+                              step.quality),
+              nullptr);
+    Lines effects;
+    for (const std::string& line : points_.take())
+      if (line.rfind("addEffectAtOrigin", 0) == 0 || line.rfind("stopEffect", 0) == 0)
+        effects.push_back(line);
+    EXPECT_EQ(effects, step.effects);
+  }
+  EXPECT_EQ(owner().GetPetShow()->_nPetQualityEffect, 0u);
 }
 
 // (shown before, model, name) -> hanging in the node, the name flag and

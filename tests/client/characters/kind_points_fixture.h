@@ -40,6 +40,12 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
          std::to_string(nextEffect));
     return nextEffect++;
   }
+  uint32_t addEffectAtOrigin(CClientCharBase&, const char* name, float scale) override {
+    char text[96];
+    std::snprintf(text, sizeof text, "addEffectAtOrigin %s %.2f -> %u", name, scale, nextEffect);
+    note(text);
+    return nextEffect++;
+  }
   bool isEffectAutoStop(const char* name) override {
     auto found = autoStop.find(name);
     return found != autoStop.end() && found->second;

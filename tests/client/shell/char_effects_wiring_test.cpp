@@ -157,6 +157,12 @@ TEST_F(CharEffectsWiringTest, EffectsOnACharacterStandAtItsAnchorsUnderItsTransf
   EXPECT_EQ(translation(effects_.matrices[1]), "(0 1.8 0.1)");
   points.stopEffect(aura, 0.5f);
   EXPECT_EQ(effects_.calls.back(), "Remove 2 0.5");
+  // A pet's glow stands at the transform's origin with the scale given.
+  const uint32_t glow = points.addEffectAtOrigin(c, "aura", 1.5f);
+  EXPECT_EQ(glow, 3u);
+  EXPECT_EQ(translation(effects_.matrices.back()), "(0 0 0)");
+  EXPECT_FLOAT_EQ(effects_.matrices.back().get(0, 0), 1.5f);
+  EXPECT_EQ(points.addEffectAtOrigin(c, "", 1.0f), 0u);
   // An effect the table lacks is none, and none is not stopped.
   effects_.calls.clear();
   EXPECT_EQ(points.addEffect(c, "missing", 0), 0u);

@@ -36,6 +36,9 @@ class CharKindPoints {
   // An effect of the effect table attached to the character at the
   // attachment position code; its id, 0 when none was made.
   virtual uint32_t addEffect(CClientCharBase& character, const char* name, int32_t position);
+  // An effect of the effect table on the character's transform at its
+  // origin, at the scale given; its id, 0 when none was made.
+  virtual uint32_t addEffectAtOrigin(CClientCharBase& character, const char* name, float scale);
   // Whether the effect ends by itself.
   virtual bool isEffectAutoStop(const char* name);
   // Stops an effect with a fade-out of the seconds.

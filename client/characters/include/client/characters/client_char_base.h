@@ -468,10 +468,14 @@ class CClientCharBase : public ActorLua {
   // pet then hangs under the parent node (the owner's when null), its
   // actions reset, shows the record's look, takes the name (the record's
   // when none is given), the three values and the owner's database id.
+  // A pet of the pet slot shows the glow of its quality.
   // Null, with nothing changed, without a record.
   CClientCharPet* showPet(const zephrin::MobBaseInfo* mob, uint16_t valueA, uint8_t valueB,
                           uint32_t valueC, uint32_t ownerDBID, const char* name,
-                          orvix::engine::Node* parent, bool second);
+                          orvix::engine::Node* parent, bool second, uint8_t quality = 0);
+  // Stops the glow shown (with a fade) and, for quality 4, 5 or 6, shows
+  // "petquality<N>" at the transform's origin at the look's effect scale.
+  void showQualityGlow(uint8_t quality);
   // The shown pet, and the lansquenet slot's pet.
   CClientCharBase* GetPetShow() const { return _pPetShow; }
   CClientCharPet* getSecondPet() const;
