@@ -1,7 +1,8 @@
 // The game's pick of the character under the mouse against ODE's ray
 // tests, measured in the same run: CGame::pickCharUnderMouse on a headless
-// game with 300 NPCs standing on a level plane in display figures of two
-// looks (their pick boxes), the ground's distance along the ray answered
+// game with 300 NPCs standing on a level plane in bodies of two looks (the
+// box of the model transform each NPC's actor script answers as
+// "getTransform", the pick box), the ground's distance along the ray answered
 // by that plane, against a dRay collided with 300 dBox geoms of the same
 // sizes and places plus one dPlane, keeping the nearest hit in front of
 // the ground (aim: at most 2 times). Both give the same answer, checked
@@ -19,13 +20,20 @@
 #include <string>
 #include <vector>
 
+#include <lauxlib.h>
 #include "alternating_rounds.h"
+
+#include <luabind/luabind.hpp>
+
 #include "client/characters/char_model_config.h"
-#include "client/characters/client_char_factory.h"
 #include "client/characters/display_figure.h"
 #include "client/game/world/game_fakes.h"
 #include "orvix/engine/collision_library.h"
+#include "orvix/engine/node_script.h"
+#include "orvix/engine/ntransform.h"
 #include "quiet_log.h"
+#include "script/lua_manager.h"
+#include "script/object_script.h"
 #include "support/char_look_writer.h"
 #include "support/engine_simple_character.h"
 #include "timing_reporter.h"
@@ -33,26 +41,16 @@
 
 namespace {
 
-using client::characters::ClientCharFigure;
-using client::characters::ClientCharKind;
 using orvix::math::Vector3f;
 
 constexpr int kColumns = 20;
 constexpr int kRows = 15;
-constexpr int kFigures = kColumns * kRows;
+constexpr int kNpcs = kColumns * kRows;
 constexpr float kSpacing = 2.0f;
 constexpr int kPicksPerRound = 2000;
 
-// A display figure that builds its own model from the look's file: the
-// benchmark runs no actor scripts.
-class OwnModelFigure : public client::characters::DisplayFigure {
- public:
-  using DisplayFigure::DisplayFigure;
-  void setModelActor(client::characters::ActorLua*) override {}
-};
-
 // The pointer's ray: low over the crowd along its middle column, through
-// twelve figures' boxes (the first ones' tops pass under it) and on to the
+// twelve NPCs' boxes (the first ones' tops pass under it) and on to the
 // ground behind them.
 Vector3f rayOrigin() { return {20.1f, 2.45f, -6.0f}; }
 Vector3f rayDirection() {
@@ -80,9 +78,11 @@ struct Crowd {
             .look({{"id", "1"}, {"height", "2"}, {"file", "/data/char/one.charsimple"}})
             .look({{"id", "2"}, {"scale", "1.5"}, {"file", "/data/char/two.charsimple"}})
             .text());
-    client::characters::ClientCharFactory::setMaker(ClientCharKind::Npc, [](ClientCharKind kind) {
-      return std::unique_ptr<ClientCharFigure>(std::make_unique<OwnModelFigure>(kind));
-    });
+    // The actors' scripts answer their model transforms from a table.
+    lua_State* L = LuaManager::getInstance()->getCurrentState();
+    orvix::script::regObjectScript(L);
+    orvix::engine::registerNodeScripts(L);
+    LuaManager::getInstance()->DoString("pickModels = {}");
     cvgame::world::GameServices services;
     services.view = &view;
     services.points = &points;
@@ -94,27 +94,48 @@ struct Crowd {
     view.rayDirection_ = rayDirection();
     ray = dCreateRay(nullptr, 300);
     plane = dCreatePlane(nullptr, 0, 1, 0, 0);
-    for (int i = 0; i < kFigures; ++i) addFigure(i);
+    for (int i = 0; i < kNpcs; ++i) addNpc(i);
   }
-  void addFigure(int i) {
+  void addNpc(int i) {
     auto* npc = new cvgame::world::test::NotedChar(
         recorder, "npc " + std::to_string(i),
         orvix::kernel::bxMPID{static_cast<uint32_t>(1000 + i), 2});
     npc->_vPosition = Vector3f(static_cast<float>(i % kColumns) * kSpacing, 0.0f,
                                static_cast<float>(i / kColumns) * kSpacing);
     game->addNPC(npc);
-    game->showCharFigure(npc, ClientCharKind::Npc, 1 + i % 2, nullptr);
-    ClientCharFigure* figure = game->charFigure(npc);
-    if (figure == nullptr || figure->GetModelConfig() == nullptr) {
-      std::fprintf(stderr, "bench_char_picking: figure %d has no look\n", i);
+    game->showCharLook(npc, game->m_lpNodeNPC.get(), 1 + i % 2, nullptr);
+    if (npc->_pModelConfig == nullptr || npc->_transform == nullptr) {
+      std::fprintf(stderr, "bench_char_picking: NPC %d has no look\n", i);
       std::exit(1);
     }
-    // The box of the figure's look, as the display figure tests it.
-    const client::characters::CharModelConfig& look = *figure->GetModelConfig();
+    // The model's box: the look's height and the figure's width, scaled by
+    // the look, standing on the NPC's feet (the headless game runs no scene
+    // pass, so the model's world matrix stays the identity and the box
+    // carries the place).
+    const client::characters::CharModelConfig& look = *npc->_pModelConfig;
     const float height =
         (look._fHeight > 0.0f ? look._fHeight : client::characters::kFigureDefaultHeight) *
         look._vScale3[1];
     const float width = client::characters::kFigureWidth * std::fabs(look._vScale3[0]);
+    const float depth = client::characters::kFigureWidth * std::fabs(look._vScale3[2]);
+    orvix::utils::AutoRef<orvix::engine::Ntransform> model(q5Kernel_CreateObject("Ntransform"));
+    orvix::engine::Box& shape = model->box();
+    shape.center[0] = npc->_vPosition.x;
+    shape.center[1] = npc->_vPosition.y + height / 2;
+    shape.center[2] = npc->_vPosition.z;
+    shape.extent[0] = width / 2;
+    shape.extent[1] = height / 2;
+    shape.extent[2] = depth / 2;
+    model->setBoundsDirty(false);
+    npc->Append(model.get());
+    lua_State* L = LuaManager::getInstance()->getCurrentState();
+    luabind::globals(L)["pickModels"][i + 1] = model.get();
+    luaL_dostring(L, ("return {getTransform = function() return pickModels[" +
+                      std::to_string(i + 1) + "] end}")
+                         .c_str());
+    npc->_objActor = luabind::object(luabind::from_stack(L, -1));
+    lua_pop(L, 1);
+    models.push_back(model);
     dGeomID box = dCreateBox(nullptr, width, height,
                              client::characters::kFigureWidth * std::fabs(look._vScale3[2]));
     dGeomSetPosition(box, npc->_vPosition.x, npc->_vPosition.y + height / 2, npc->_vPosition.z);
@@ -131,6 +152,7 @@ struct Crowd {
   dGeomID plane = nullptr;
   std::vector<dGeomID> boxes;
   std::vector<cvgame::world::CClientCharBase*> characters;
+  std::vector<orvix::utils::AutoRef<orvix::engine::Ntransform>> models;
 };
 
 Crowd& crowd() {
@@ -218,7 +240,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nGoogle Benchmark, best times:\n");
   reporter.printRatio("pickCharUnderMouse / ODE", "GamePick", "OdeRayBoxes");
-  std::printf("\nTen alternating rounds of %d picks among %d figures:\n", kPicksPerRound, kFigures);
+  std::printf("\nTen alternating rounds of %d picks among %d NPCs:\n", kPicksPerRound, kNpcs);
   orvix::bench::AlternatingRounds("pickCharUnderMouse / ODE ray tests", gameRound, odeRound);
   benchmark::Shutdown();
   return 0;

@@ -10,7 +10,6 @@
 #include "client/characters/char_kind_points.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
-#include "client/characters/client_char_factory.h"
 #include "client/characters/display_figure.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/effect_res.h"
@@ -51,16 +50,8 @@ const std::string& caseValue(const std::string (&values)[client::characters::kEf
   return kind >= 0 && kind < client::characters::kEffectCaseKinds ? values[kind] : none;
 }
 
-// The transform that shows the character: in the world the game's figure
-// of it (the user's own figure for the local player), else its own.
-orvix::engine::Ntransform* shownTransform(CClientCharBase& c) {
-  if (cvgame::world::CGame* game = cvgame::world::currentGame()) {
-    client::characters::ClientCharFigure* figure =
-        &c == game->GetUser() ? game->getUserFigure() : game->charFigure(&c);
-    if (figure != nullptr && figure->node() != nullptr) return figure->node();
-  }
-  return c._transform.get();
-}
+// The transform that shows the character.
+orvix::engine::Ntransform* shownTransform(CClientCharBase& c) { return c._transform.get(); }
 
 // The world matrix of the transform that shows the character; without
 // one, the position.

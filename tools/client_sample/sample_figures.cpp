@@ -36,12 +36,15 @@ void addBone(CalCoreSkeleton* skeleton, const char* name, int parent, const CalV
   if (parent >= 0) skeleton->getCoreBone(parent)->addChildId(id);
 }
 
-// The root at the feet and its child "top" at the head: the character's
-// box spans its bones.
+// The root at the feet, its child "top" at the head and two bones at the
+// body's opposite corners halfway up: the character's box spans its bones,
+// so it is as wide and deep as the body (what the mouse picks it by).
 CalCoreSkeleton* figureSkeleton(float height) {
   auto* skeleton = new CalCoreSkeleton();
   addBone(skeleton, "root", -1, CalVector(0, 0, 0));
   addBone(skeleton, "top", 0, CalVector(0, 0, height));
+  addBone(skeleton, "left", 0, CalVector(-kHalfWidth, -kHalfDepth, height / 2));
+  addBone(skeleton, "right", 0, CalVector(kHalfWidth, kHalfDepth, height / 2));
   skeleton->calculateState();
   return skeleton;
 }

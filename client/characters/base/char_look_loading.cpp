@@ -9,7 +9,9 @@
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/glrender/render_device.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/res_loader.h"
 #include "script/event_dispatcher.h"
 
 namespace client::characters {
@@ -36,6 +38,20 @@ bool isPlayerKind(const CClientCharBase& c) {
   return c._nCharType == CHARTYPE_PLAYER || c._nCharType == CHARTYPE_USER;
 }
 
+// A new model loads now on the view's device, as the scene reader loads a
+// node: left to the frame pass, a model whose box is still empty may never
+// be met by it. Without a device the frame pass loads it.
+void loadOnDevice(orvix::engine::Character* model) {
+  if (model == nullptr || model->isLoaded()) return;
+  orvix::kernel::AutorefObject holder = q5Kernel_FindObject("$RenderDevice");
+  auto* device = dynamic_cast<orvix::glrender::IRenderDevice*>(holder.get());
+  if (device == nullptr) return;
+  orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+  const bool wasAsync = loader.setAsyncLoad(false);
+  model->load(device, nullptr);
+  loader.setAsyncLoad(wasAsync);
+}
+
 void postStallEvent(const CClientCharBase& c, uint32_t type) {
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(type, static_cast<int32_t>(c.MPID.key),
                                                              static_cast<int32_t>(c.MPID.index));
@@ -54,10 +70,13 @@ void CClientCharBase::makeLookNodes() {
        {static_cast<orvix::engine::Node*>(_modelNode.get()), _shadowNode.get(),
         static_cast<orvix::engine::Node*>(_headNode.get())})
     if (child != nullptr) _transform->append(NodeRef(child));
-  if (auto* parent = dynamic_cast<orvix::engine::Group*>(_parentNode.get()))
+  // A hidden character's transform waits for it to be shown.
+  if (auto* parent = dynamic_cast<orvix::engine::Group*>(_parentNode.get()); parent && _bVisible)
     parent->append(NodeRef(_transform.get()));
   // Picking finds the character from the model's node.
   if (_modelNode != nullptr) _modelNode->setUserData(this);
+  // The next update places the new transform.
+  _bTransformDirty = 1;
 }
 
 orvix::engine::Character* CClientCharBase::currentLookModel() {
@@ -84,6 +103,7 @@ void CClientCharBase::setLook(uint32_t lookId, int32_t) {
   setLookInfo(_lookInfo);
   const CharacterRef after(currentLookModel());
   if (after.get() == before.get()) return;
+  loadOnDevice(after.get());
   _modelPrev = before;
   _model = after;
   _bModelLoading = 1;

@@ -53,7 +53,6 @@ CClientCharPet* CClientCharBase::showPet(const zephrin::MobBaseInfo* mob, uint16
                                     ? std::string(name)
                                     : std::string(mob->name, strnlen(mob->name, sizeof mob->name));
   pet->setName(shownName.c_str());
-  if (pet->figure() != nullptr) pet->figure()->setName(shownName);
   pet->refreshHeadText();
   pet->_nPetShowValue = valueA;
   pet->_cPetShowByte = valueB;

@@ -12,21 +12,11 @@
 
 namespace client::characters {
 
-namespace {
-
-orvix::engine::Group* groupOf(orvix::engine::Node* node) {
-  return dynamic_cast<orvix::engine::Group*>(node);
-}
-
-}  // namespace
-
 CClientCharPet::CClientCharPet(int32_t createKind, bool lansquenet) : CClientCharBase(createKind) {
   // The scripts know a pet as a "ClientChar", the value the base published.
   _nCharType = lansquenet ? CHARTYPE_LANSQUENET : CHARTYPE_PET;
 }
 
-// The base takes the transform out of the parent node; the node outlives
-// the figure until then.
 CClientCharPet::~CClientCharPet() = default;
 
 bool CClientCharPet::updatePro(int32_t id, int32_t value) {
@@ -35,24 +25,14 @@ bool CClientCharPet::updatePro(int32_t id, int32_t value) {
 }
 
 bool CClientCharPet::setPetLook(uint32_t lookId) {
-  if (_figure == nullptr) {
-    _figure = ClientCharFactory::make(ClientCharKind::Pet);
-    if (_figure == nullptr) return false;
-    _figure->setPosition(_vPosition);
-    _transform = _figure->node();
-    if (_bVisible != 0 && _transform != nullptr)
-      if (orvix::engine::Group* into = groupOf(_parentNode.get()))
-        into->append(orvix::utils::AutoRef<orvix::engine::Node>(_transform.get()));
-  }
-  const bool shown = _figure->setLook(lookId, 1);
-  _pModelConfig = _figure->GetModelConfig();
+  setLook(lookId, 1);
   // The look's scale is the pet's own: its placement scales the model by
-  // it, as the figure scales the pick box.
-  if (_pModelConfig != nullptr) {
-    const float* scale = _pModelConfig->_vScale3;
-    _vScale = orvix::math::Vector3f(scale[0], scale[1], scale[2]);
-  }
-  return shown;
+  // it.
+  if (_pModelConfig == nullptr) return false;
+  const float* scale = _pModelConfig->_vScale3;
+  _vScale = orvix::math::Vector3f(scale[0], scale[1], scale[2]);
+  _bTransformDirty = 1;
+  return true;
 }
 
 void CClientCharPet::luaShowPetStarLevel(int32_t a, int32_t b) {

@@ -36,8 +36,11 @@ orvix::utils::AutoRef<orvix::engine::Character> engineModel(CClientCharBase& cha
 
 }  // namespace
 
+// Ready once its files have loaded: before, the model has no bones to
+// glue a passenger to.
 bool ClientSeat::modelReady(CClientCharBase& character) const {
-  return engineModel(character) != nullptr;
+  const orvix::utils::AutoRef<orvix::engine::Character> model = engineModel(character);
+  return model != nullptr && model->isLoaded();
 }
 
 bool ClientSeat::boneRotation(const std::string& bone, Vector3f& rotation) const {

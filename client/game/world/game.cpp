@@ -32,8 +32,6 @@ extern "C" {
 namespace cvgame::world {
 namespace {
 
-using client::characters::ClientCharFactory;
-using client::characters::ClientCharKind;
 using orvix::kernel::LogInfo;
 
 CGame* g_current = nullptr;
@@ -327,12 +325,8 @@ void CGame::setUser(CClientCharUser* user) {
 
 void CGame::deleteCharacter(CClientCharBase* character) {
   if (character == m_pHilightChar) m_pHilightChar = nullptr;
-  if (character == m_pUser) {
-    m_pUser = nullptr;
-    dropUserFigure();
-  }
+  if (character == m_pUser) m_pUser = nullptr;
   m_mapFadeIn.erase(character);
-  dropCharFigure(character);
   // The character leaves the world: its scripts let it go.
   character->luaCharRelease();
   delete character;
@@ -343,44 +337,6 @@ void CGame::deleteAll(Map& map) {
   Map taken;
   taken.swap(map);
   for (auto& entry : taken) deleteCharacter(entry.second);
-}
-
-void CGame::makeUserFigure(const uint8_t* lookRecord, uint8_t look) {
-  dropUserFigure();
-  m_pUserFigure = ClientCharFactory::make(ClientCharKind::User);
-  if (m_pUserFigure == nullptr) return;
-  // The figure's node is the user's transform, which "GetTransform" gives
-  // and "SetModelRenderAlpha" colours.
-  if (m_pUser != nullptr) m_pUser->_transform = m_pUserFigure->node();
-  // The user's actor scripts build its model ("Actor.modelInitialize").
-  m_pUserFigure->setModelActor(m_pUser);
-  m_pUserFigure->setModelVariant(0);
-  appendTo(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
-  m_pUserFigure->setLook(look, 1);
-  m_pUserFigure->setLookInfo(lookRecord);
-  if (m_pUser != nullptr) {
-    m_pUserFigure->setName(m_pUser->Name);
-    // The user's look is its figure's, and the new model's metrics are
-    // taken over the next frames.
-    m_pUser->_pModelConfig = m_pUserFigure->GetModelConfig();
-    m_pUser->_fModelRefreshTime = kModelRefreshSeconds;
-  }
-  placeUserFigure(0.0f);
-}
-
-void CGame::dropUserFigure() {
-  if (m_pUserFigure == nullptr) return;
-  if (m_pUser != nullptr && m_pUser->_transform.get() == m_pUserFigure->node())
-    m_pUser->_transform = nullptr;
-  removeFrom(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
-  m_pUserFigure = nullptr;
-}
-
-void CGame::placeUserFigure(float dt) {
-  if (m_pUserFigure == nullptr || m_pUser == nullptr) return;
-  m_pUserFigure->setPosition(m_pUser->_vPosition);
-  m_pUserFigure->setDirection(m_pUser->_vDirection);
-  m_pUserFigure->update(dt);
 }
 
 // ---- stage and world ----
@@ -404,7 +360,6 @@ void CGame::clearWorld(bool clearChat) {
   dialog("CDlgChatFilter", "reset");
   m_pHilightChar = nullptr;
   m_pUser = nullptr;
-  dropUserFigure();
   // 2. Every character in the maps (the user among the players).
   deleteAll(m_mapPlayer);
   deleteAll(m_mapNPC);
@@ -418,7 +373,6 @@ void CGame::clearWorld(bool clearChat) {
   std::list<std::pair<CClientCharBase*, float>> fading;
   fading.swap(m_listFadeOut);
   for (auto& [character, elapsed] : fading) {
-    dropCharFigure(character);
     character->luaCharRelease();
     delete character;
   }

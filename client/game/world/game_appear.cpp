@@ -149,7 +149,7 @@ int CGame::OnA2CPlayerOtherAppear(orvix::netio::NetInfo*, const uint8_t* message
   std::memcpy(&target.z, &record.moveTarget[2], sizeof(float));
   player->setDestPos(target);
   player->setDirection(orvix::math::Vector3f(record.facing[0], record.facing[1], record.facing[2]));
-  player->_parentNode = m_lpNodePlayer;
+  player->setParentNode(m_lpNodePlayer.get());
   // 5: shown and faded in, its ability, its points.
   player->refreshHeadText();
   removeFromFadeOut(player);
@@ -220,10 +220,8 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
   // finds none.
   const std::span<const uint8_t> head = entry->detail();
   if (head.size() >= PlayerAppearPackRead::kHeadSize) {
-    GamePoints* points = services_.points;
     player->setExtValue(u32At(head, 8));
-    if (points != nullptr) points->looks.call("CClientCharBase", "setLook", head[6]);
-    showCharFigure(player, client::characters::ClientCharKind::Player, head[6], head.data() + 17);
+    showCharLook(player, m_lpNodePlayer.get(), head[6], nullptr);
     player->setMaxHP(static_cast<int32_t>(u32At(head, 43)));
     player->setMaxMP(static_cast<int32_t>(u32At(head, 47)));
     player->setMaxEP(static_cast<int32_t>(u32At(head, 51)));
@@ -235,7 +233,9 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
     player->setClasses(head[7]);
     player->setLevel(static_cast<int16_t>(u16At(head, 24)));
     player->refreshHeadText();
-    if (points != nullptr) points->looks.call("CClientCharBase", "setLookInfo", u32At(head, 17));
+    uint8_t lookRecord[7];
+    std::copy_n(head.data() + 17, sizeof lookRecord, lookRecord);
+    player->setLookInfo(lookRecord);
     player->setPlayerSwitch(static_cast<uint64_t>(u32At(head, 35)) |
                             static_cast<uint64_t>(u32At(head, 39)) << 32);
     player->_cPoseValue = head[27];

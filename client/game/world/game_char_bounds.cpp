@@ -1,6 +1,5 @@
-// The world boxes of the characters' figures, which the free building
+// The world boxes of the characters' bodies, which the free building
 // tests a building's box against, and the box test itself.
-#include "client/characters/client_char_factory.h"
 #include "client/characters/client_char_user.h"
 #include "client/game/world/box_overlap.h"
 #include "client/game/world/game.h"
@@ -13,9 +12,10 @@ namespace {
 
 using Boxes = std::vector<std::array<float, 6>>;
 
-// The box of the figure's node, when it has one that is not empty.
-bool figureBox(client::characters::ClientCharFigure* figure, std::array<float, 6>& box) {
-  orvix::engine::Node* node = figure != nullptr ? figure->node() : nullptr;
+// The box of the character's transform, when it has one that is not
+// empty.
+bool bodyBox(const CClientCharBase* character, std::array<float, 6>& box) {
+  orvix::engine::Node* node = character != nullptr ? character->_transform.get() : nullptr;
   if (node == nullptr) return false;
   orvix::engine::Box world;
   node->getWorldBox(world, true);
@@ -26,10 +26,10 @@ bool figureBox(client::characters::ClientCharFigure* figure, std::array<float, 6
 }
 
 template <class Map>
-void collectBoxes(const CGame& game, const Map& characters, Boxes& boxes) {
+void collectBoxes(const Map& characters, Boxes& boxes) {
   for (const auto& [id, character] : characters) {
     std::array<float, 6> box;
-    if (character != nullptr && figureBox(game.charFigure(character), box)) boxes.push_back(box);
+    if (bodyBox(character, box)) boxes.push_back(box);
   }
 }
 
@@ -47,17 +47,10 @@ int32_t testBoxOverlap(const float centreA[3], const float halfA[3], const float
   return 2;
 }
 
-void CGame::collectPlayerBounds(Boxes& boxes) const {
-  for (const auto& [id, player] : m_mapPlayer) {
-    std::array<float, 6> box;
-    client::characters::ClientCharFigure* figure =
-        player == m_pUser ? m_pUserFigure.get() : charFigure(player);
-    if (player != nullptr && figureBox(figure, box)) boxes.push_back(box);
-  }
-}
+void CGame::collectPlayerBounds(Boxes& boxes) const { collectBoxes(m_mapPlayer, boxes); }
 
-void CGame::collectNPCBounds(Boxes& boxes) const { collectBoxes(*this, m_mapNPC, boxes); }
+void CGame::collectNPCBounds(Boxes& boxes) const { collectBoxes(m_mapNPC, boxes); }
 
-void CGame::collectVehicleBounds(Boxes& boxes) const { collectBoxes(*this, m_mapVehicle, boxes); }
+void CGame::collectVehicleBounds(Boxes& boxes) const { collectBoxes(m_mapVehicle, boxes); }
 
 }  // namespace cvgame::world

@@ -44,8 +44,7 @@ int CGame::OnA2CCorpseAppear(orvix::netio::NetInfo*, const uint8_t* message, uin
   std::memcpy(corpse->_corpseIdentity, record.identity, sizeof corpse->_corpseIdentity);
   corpse->setDBID(record.npcId);
   corpse->setName(info->second.sName.c_str());
-  if (services_.points != nullptr)
-    services_.points->looks.call("CClientCharNPC", "setLook", info->second.nBodyID);
+  showCharLook(corpse, m_lpNodeNPC.get(), static_cast<uint32_t>(info->second.nBodyID), nullptr);
   corpse->setLevel(info->second.nNPCLevel);
   const bxMPID bag = toMpid(record.lootBag);
   corpse->setMPIDLootBag(bag);

@@ -41,6 +41,12 @@ namespace {
 // there and not to where an earlier walk or none pointed.
 void standsWhereItEntered(CClientCharUser& user) { user._vDestination = user._vPosition; }
 
+// The body stands at the entry's place and facing before the first frame.
+void placeWhereItEntered(CClientCharUser& user) {
+  user._bTransformDirty = 1;
+  user.updateMove(0.0f);
+}
+
 }  // namespace
 
 uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft) {
@@ -128,7 +134,6 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   m_pHilightChar = nullptr;
   m_mapFadeIn.clear();
   for (auto& [character, elapsed] : m_listFadeOut) {
-    dropCharFigure(character);
     character->luaCharRelease();
     delete character;
   }
@@ -155,7 +160,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   user->setPosition(groundUnder(entry.position));
   standsWhereItEntered(*user);
   user->_vDirection = {std::cos(entry.angle), 0.0f, std::sin(entry.angle)};
-  placeUserFigure(0.0f);
+  placeWhereItEntered(*user);
   user->setFaction(login.faction);
   m_bCameraHold = 0;
   setCameraPreset(-1);
@@ -204,7 +209,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   user->setFaction(login.faction);
   user->setName(
       msg::fieldText(reinterpret_cast<const char*>(login.record) + (25 - 19), 31).c_str());
-  makeUserFigure(login.record + (219 - msg::PlayerLogin::kRecordOffset), login.look());
+  showUserLook(login.record + (219 - msg::PlayerLogin::kRecordOffset), login.look());
   m_mapPlayer[user->MPID] = user;
   if (services_.points != nullptr) {
     services_.points->dialogs.call("CDlgPet", "values",
@@ -220,7 +225,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   user->setPosition(groundUnder(entry.position));
   standsWhereItEntered(*user);
   user->_vDirection = {std::cos(entry.angle), 0.0f, std::sin(entry.angle)};
-  placeUserFigure(0.0f);
+  placeWhereItEntered(*user);
   m_bCameraHold = 0;
   setCameraPreset(-1);
   pointStartCamera(user->_vPosition);

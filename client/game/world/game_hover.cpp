@@ -11,13 +11,13 @@
 
 #include "client/characters/actor_move.h"
 #include "client/characters/char_kind_points.h"
-#include "client/characters/client_char_factory.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/head_text_rules.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_dialog_port.h"
 #include "client/game/world/game_view_port.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
 #include "script_calls.h"
@@ -118,9 +118,7 @@ void CGame::steerCameraByMouse(int32_t x, int32_t y, int32_t dx, int32_t dy, uin
 
 void CGame::hoverCharacter(CClientCharBase* character, bool force) {
   if (character == m_pHilightChar && !force) return;
-  const auto figureOf = [this](CClientCharBase* one) {
-    return one == m_pUser ? m_pUserFigure.get() : charFigure(one);
-  };
+  orvix::engine::RenderCallback* glow = &orvix::engine::DefaultHilightCallback::instance();
   const auto lift = [](CClientCharBase* one, float by) {
     if (one->GetCharType() != client::characters::CHARTYPE_LANSQUENET) return;
     Vector3f place = one->_vPosition;
@@ -128,16 +126,14 @@ void CGame::hoverCharacter(CClientCharBase* character, bool force) {
     one->setPosition(place);
   };
   if (m_pHilightChar != nullptr) {
-    if (client::characters::ClientCharFigure* figure = figureOf(m_pHilightChar))
-      figure->setHighlight(false);
+    m_pHilightChar->applyToModelPartsB(glow);
     m_pHilightChar->refreshHeadText();
     if (m_bHilightLifted) lift(m_pHilightChar, -kHoverLift);
     m_bHilightLifted = 0;
   }
   m_pHilightChar = character;
   if (character == nullptr || !canHighlight(character)) return;
-  if (client::characters::ClientCharFigure* figure = figureOf(character))
-    figure->setHighlight(true);
+  character->applyToModelPartsA(glow);
   character->refreshHeadText();
   lift(character, kHoverLift);
   m_bHilightLifted = character->GetCharType() == client::characters::CHARTYPE_LANSQUENET ? 1 : 0;

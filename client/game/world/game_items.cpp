@@ -74,9 +74,8 @@ int CGame::OnA2CEquipChange(orvix::netio::NetInfo*, const uint8_t* message, uint
   player->_cShowEquipSet = record.set;
   if (player == m_pUser) {
     dialogPort().showEquipSet(record.set, true);
-  } else if (services_.points != nullptr) {
-    // The looks show the character's stored set.
-    services_.points->looks.call("CClientCharBase", "setEquipShowSet", player->getDBID());
+  } else {
+    player->setEquipShowSet(record.set, true, true, player->getDBID());
   }
   if (dialogPort().showsPlayer(id)) dialogPort().UpdateChangeEquipSet(record.set);
   return 0;
@@ -103,8 +102,7 @@ int CGame::OnA2CItemEquip(orvix::netio::NetInfo*, const uint8_t* message, uint32
     dialogPort().OnA2CEquip(item.cSlot, record.inventorySlot);
   } else {
     player->getEquipArray()[item.cSlot] = item;
-    if (services_.points != nullptr)
-      services_.points->looks.call("CClientCharBase", "RefreshEquip", item.cSlot);
+    player->RefreshEquip(item.cSlot, true, player->getDBID());
   }
   refreshInfoCardEquip(id, *player, true);
   return 0;
@@ -125,8 +123,7 @@ int CGame::OnA2CItemUnequip(orvix::netio::NetInfo*, const uint8_t* message, uint
     dialogPort().OnA2CUnequip(record.position, record.inventorySlot);
   } else {
     player->getEquipArray()[record.position].clear();
-    if (services_.points != nullptr)
-      services_.points->looks.call("CClientCharBase", "RefreshEquip", record.position);
+    player->RefreshEquip(record.position, true, player->getDBID());
   }
   refreshInfoCardEquip(id, *player, true);
   return 0;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "client/characters/client_char_factory.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
@@ -101,11 +100,8 @@ CClientCharBase* CGame::pickCharUnderMouse() {
   const auto test = [&](CClientCharBase* character) {
     if (character == nullptr) return;
     if (character == m_pUser && !userPickable) return;
-    client::characters::ClientCharFigure* figure =
-        character == m_pUser && charFigure(character) == nullptr ? m_pUserFigure.get()
-                                                                 : charFigure(character);
     float distance = 0.0f;
-    if (figure == nullptr || !figure->checkPositionCollision(origin, direction, distance)) return;
+    if (!character->pickTest(origin, direction, length, distance, true)) return;
     if (distance < nearestDistance) {
       nearest = character;
       nearestDistance = distance;

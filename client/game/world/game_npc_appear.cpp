@@ -72,10 +72,7 @@ int CGame::OnA2CNPCAppear(orvix::netio::NetInfo*, const uint8_t* message, uint32
   npc->setDirImmediately(vector(record.facing), true);
   CClientCharNPC::AppearValues& values = npc->_appearValues;
   values.value = record.value54;
-  npc->_parentNode = m_lpNodeNPC;
-  if (points != nullptr) points->looks.call("CClientCharNPC", "setLook", npcInfo.nBodyID);
-  showCharFigure(npc, client::characters::ClientCharKind::Npc,
-                 static_cast<uint32_t>(npcInfo.nBodyID), nullptr);
+  showCharLook(npc, m_lpNodeNPC.get(), static_cast<uint32_t>(npcInfo.nBodyID), nullptr);
   for (int i = 0; i < 4; ++i) values.values[i] = record.values103[i];
   values.extra = record.value119;
   values.slot = record.slot123;

@@ -12,6 +12,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/mob_db.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/world/game.h"
 #include "script/lua_manager.h"
@@ -151,8 +152,8 @@ int CGame::OnA2CMercenaryAppear(orvix::netio::NetInfo*, const uint8_t* message, 
   mercenary->setMaxMP(static_cast<int32_t>(record.maxMP));
   mercenary->setMaxEP(static_cast<int32_t>(record.maxEP));
   mercenary->setMercData(record.record);
-  if (services_.points != nullptr)
-    services_.points->looks.call("CClientCharMercenary", "setLook", record.monsterId());
+  showCharLook(mercenary, m_lpNodeNPC.get(),
+               cvdata::CMobDB::instance().getMobInfo(record.monsterId()).lookId, nullptr);
   mercenary->setLevel(static_cast<int32_t>(record.level()));
   mercenary->setHP(static_cast<int32_t>(record.hp()));
   mercenary->setMP(static_cast<int32_t>(record.mp()));

@@ -134,14 +134,16 @@ void applyEquipment(AppearTarget& to, Section section) {
       callPushed(L, 3);
     });
   }
-  if (to.services.points != nullptr)
-    to.services.points->looks.call("CClientCharBase", "setEquipShowSet", owner);
+  to.character.setEquipShowSet(to.character._cShowEquipSet, true, true, owner);
 }
 
-// 7: its presence alone refreshes the mount's model.
+// 7: its presence alone refreshes the mount's model: the ridden look
+// again, when one is held, and the ride's actions.
 void applyMount(AppearTarget& to, Section section) {
-  if (!section.empty() && to.services.points != nullptr)
-    to.services.points->looks.call("CClientCharBase", "refreshMount", to.character.getDBID());
+  if (section.empty()) return;
+  CClientCharBase& rider = to.character;
+  if (rider._nHorseLook != -1) rider.ShowPetRide(rider._nHorseLook);
+  rider.refreshRideAction();
 }
 
 // 8: aboard a known vehicle, as a passenger (seat 255) or in a seat.

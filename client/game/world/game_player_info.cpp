@@ -127,7 +127,7 @@ int CGame::OnA2CPlayerSetSwitch(orvix::netio::NetInfo*, const uint8_t* message, 
   if (id.key != 0 || id.index != 0)
     points->dialogs.call("CDlgInfoCard", "refreshEntry", mpidValue(id));
   if ((changed & kEquipSetBits) != 0)
-    points->looks.call("CClientCharBase", "setEquipShowSet", player->getDBID());
+    player->setEquipShowSet(player->_cShowEquipSet, true, true, player->getDBID());
   if ((changed & kHelmetBit) != 0) {
     points->dialogs.call("CDlgInfoCard", "refreshIfShown", mpidValue(id));
     if (player == m_pUser) points->dialogs.call("CDlgEquip", "refreshCharView");

@@ -156,7 +156,6 @@ void declareGamePoints() {
   declareGamePoint<&GamePoints::effects>("GameEffects", "the game's scene effects");
   declareGamePoint<&GamePoints::freeBuilding>("FreeBuilding", "free building");
   declareGamePoint<&GamePoints::playModes>("PlayModes", "the cartoon play mode");
-  declareGamePoint<&GamePoints::looks>("CharLooks", "the characters' looks and mounts");
   for (const PartEntry& entry : kDialogParts)
     DeclarePoint((std::string("GameDialogs.") + entry.name).c_str(), entry.feature);
   for (const PartEntry& entry : kDialogPortGroups)

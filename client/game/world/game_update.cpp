@@ -167,8 +167,6 @@ void CGame::update(uint32_t tickMs, float dt) {
   updateCorpses(dt);
   updateFadeOut(dt);
   updateFadeIn(dt);
-  placeUserFigure(dt);
-  placeCharFigures(dt);
   // 10. The delayed node removal.
   step(10);
   if (m_bNodeDetachPending) {
@@ -237,7 +235,6 @@ void CGame::updateFadeOut(float dt) {
       if (m_pUser != nullptr && m_pUser->getTargetObj() == character)
         m_pUser->setTargetInfo(0, client::characters::kNoTargetIndex, bxMPID{});
       if (m_pHilightChar == character) m_pHilightChar = nullptr;
-      dropCharFigure(character);
       character->luaCharRelease();
       delete character;
       entry = m_listFadeOut.erase(entry);

@@ -85,9 +85,7 @@ int CGame::OnA2CVehicleAppear(orvix::netio::NetInfo*, const uint8_t* message, ui
       std::string(info->_szName, strnlen(info->_szName, sizeof info->_szName)).c_str());
   vehicle->setPosition(vector(record.position));
   vehicle->SetDir(vector(record.direction));
-  vehicle->_parentNode = m_lpNodeVehicle;
-  showCharFigure(vehicle, client::characters::ClientCharKind::Vehicle,
-                 static_cast<uint32_t>(info->_nLookID), nullptr);
+  showCharLook(vehicle, m_lpNodeVehicle.get(), static_cast<uint32_t>(info->_nLookID), nullptr);
   vehicle->setMoveSpeed(record.speed, 1);
   vehicle->setFaction(record.faction);
   vehicle->setMaxHP(record.maxHp);

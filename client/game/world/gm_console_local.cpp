@@ -104,8 +104,7 @@ bool GmConsole::runLocal(int32_t number, const char* arguments) {
     case 112:
     case 140: effect(number, args); return true;
     case 113: {
-      client::characters::ClientCharFigure* figure = game_.getUserFigure();
-      targets_.playCameraPath(firstWord(args), figure != nullptr ? figure->node() : nullptr);
+      targets_.playCameraPath(firstWord(args), user != nullptr ? user->_transform.get() : nullptr);
       return true;
     }
     case 115: {
@@ -123,8 +122,7 @@ bool GmConsole::runLocal(int32_t number, const char* arguments) {
     case 117: {
       int32_t look = 0;
       std::sscanf(args, "%d", &look);
-      if (client::characters::ClientCharFigure* figure = game_.getUserFigure())
-        figure->setLook(static_cast<uint32_t>(look), 1);
+      if (user != nullptr) user->setLook(static_cast<uint32_t>(look), 1);
       return true;
     }
     case 120: {

@@ -94,7 +94,27 @@ function Actor.modelInitialize(actor, config, scale)
   end
   actor._modelObject = object
   actor._model = model
+  SampleActor.hangModel(actor, model)
   return true
+end
+
+-- The character's body shows the model in a transform of its own (what
+-- the mouse picks), under the character's model node; a figure that shows
+-- the model itself has no model node, and nothing is hung.
+function SampleActor.hangModel(actor, model)
+  local holderObject = LoadObject('Ntransform', nil)
+  local holder = AutorefObject2Ntransform(holderObject)
+  local unit = actor._pUnit
+  if holder ~= nil and unit ~= nil and unit.Append ~= nil and unit:Append(holder) then
+    holder:Append(model)
+    actor._holderObject = holderObject
+    actor._holder = holder
+  end
+end
+
+-- The transform the mouse picks the character by.
+function SampleActor.getTransform(actor)
+  return actor._holder
 end
 
 -- Bone 0 is the whole model; the sample's figure names no bone.
@@ -106,6 +126,11 @@ function SampleActor.getBone(actor, bone)
 end
 
 function SampleActor.modelDestroy(actor)
+  if actor._holder ~= nil then
+    actor._pUnit:Remove(actor._holder)
+  end
+  actor._holder = nil
+  actor._holderObject = nil
   actor._model = nil
   actor._modelObject = nil
 end

@@ -42,6 +42,7 @@ function Actor.modelInitialize(actor, config, scale)
   actor._modelObject = object
   actor._model = model
   actor._avatar = true
+  SampleActor.hangModel(actor, model)
   model:setTou(0)
   model:setBody(0)
   model:setWaist(0)

@@ -1,6 +1,6 @@
 // An owner's shown companions over monster records of a written mob.xml:
 // the creation step of the pet and lansquenet slots (a new pet, the same
-// pet refreshed, the spare brought back), its figure of the record's look
+// pet refreshed, the spare brought back), its body of the record's look
 // under the parent node, the two-flag visibility setter; the character
 // classes the factory makes by kind; and the NPC's and the mercenary's
 // type and race from their monster records.
@@ -114,9 +114,11 @@ class CharPetTest : public KindTest {
         return true;
     return false;
   }
+  // The model file of the look the pet shows.
   static std::string modelFile(const CClientCharPet* pet) {
-    auto* figure = dynamic_cast<DisplayFigure*>(pet->figure());
-    return figure != nullptr && figure->model() != nullptr ? figure->model()->attribFile() : "";
+    const char* file =
+        pet->_pModelConfig != nullptr ? pet->_pModelConfig->_xmlNode.Attribute("file") : nullptr;
+    return file != nullptr ? file : "";
   }
 
   FreshDataTables tables_;
@@ -169,13 +171,10 @@ TEST_F(CharPetTest, TheCreationStepMakesThePetOfTheSlot) {
     EXPECT_FLOAT_EQ(pet->_fSpeedScale, 1.5f);
     EXPECT_FLOAT_EQ(pet->_afSpeed[2], 2.2f);
     EXPECT_EQ(pet->Name, c.shownName);
-    ASSERT_NE(pet->figure(), nullptr);
-    EXPECT_EQ(pet->figure()->name(), c.shownName);
-    EXPECT_EQ(pet->figure()->kind(), ClientCharKind::Pet);
-    EXPECT_EQ(pet->figure()->getLook(), 1u);
+    EXPECT_EQ(pet->getLook(), 1u);
     EXPECT_EQ(modelFile(pet), "/data/char/wolf.charsimple");
-    EXPECT_EQ(pet->_pModelConfig, pet->figure()->GetModelConfig());
-    EXPECT_EQ(pet->_transform.get(), pet->figure()->node());
+    ASSERT_NE(pet->_transform, nullptr);
+    EXPECT_EQ(pet->_modelNode->userData(), pet);
     EXPECT_TRUE(hangsIn(petGroup_.get(), pet));
     EXPECT_EQ(pet->_nPetShowValue, 600u);
     EXPECT_EQ(pet->_cPetShowByte, 7u);

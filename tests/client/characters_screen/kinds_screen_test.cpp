@@ -207,6 +207,13 @@ TEST_F(KindsScreen, PetBesideItsOwnerAndHiddenCharactersLeaveTheirColumns) {
   std::unique_ptr<DisplayFigure> ownerFigure = figureAt(0.0f);
   CClientCharPet* pet = owner.showPet(&wolf, 0, 0, 0, 1, nullptr, scene(), false);
   ASSERT_NE(pet, nullptr);
+  // The pet's body: the model of its look hangs under its model node, as
+  // the actor scripts hang the model they build (this world runs none).
+  DisplayFigure petFigure(ClientCharKind::Pet);
+  ASSERT_TRUE(petFigure.setLook(1, 1));
+  ASSERT_NE(petFigure.model(), nullptr);
+  petFigure.setPetShowVisible(false, 0);
+  ASSERT_TRUE(pet->Append(petFigure.model()));
   owner.setPetFollowOffset(Vector3f(kPetOffset, 0.0f, 0.0f), false);
   owner.placePetShow(false);
   pet->StopMove();
@@ -219,11 +226,8 @@ TEST_F(KindsScreen, PetBesideItsOwnerAndHiddenCharactersLeaveTheirColumns) {
   npc._parentNode = scene_.get();
   npc.setVisible(false);
   npc.setVisible(true);  // hung by the character itself
-  auto* petFigure = dynamic_cast<DisplayFigure*>(pet->figure());
-  ASSERT_NE(petFigure, nullptr);
-  ASSERT_NE(petFigure->model(), nullptr);
 
-  draw(petFigure->model());
+  draw(petFigure.model());
   const int ownerSkin = skinAt(0.0f);
   const int petSkin = skinAt(kPetOffset);
   EXPECT_GT(ownerSkin, 20) << "the owner's figure";

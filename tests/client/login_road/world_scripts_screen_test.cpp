@@ -567,8 +567,9 @@ TEST_F(SampleNoteInTheWorld, TheScriptFunctionsAnswerFromTheUsersRecord) {
       R"(\(type 0\), pets 1 and 2 true, loot nil, new roles male true)");
   EXPECT_TRUE(std::regex_search(log, note)) << log.substr(0, 4000);
   // The user's model once its box has a size: the look's height; the
-  // box is its skeleton's, whose two bones stand on one vertical line.
-  EXPECT_EQ(TimesIn(log, "[sample] the user's model: height 1.80, half widths 0.00 and 0.00"), 1u);
+  // box is its skeleton's, whose bones span the figure's body (0.5 wide
+  // and 0.3 deep).
+  EXPECT_EQ(TimesIn(log, "[sample] the user's model: height 1.80, half widths 0.25 and 0.15"), 1u);
   // Each note once, however many frames the user stood in the world.
   EXPECT_EQ(TimesIn(log, "[sample] Sample of account "), 1u);
   EXPECT_EQ(log.find("[LUA]error"), std::string::npos);

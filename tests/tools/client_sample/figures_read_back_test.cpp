@@ -45,11 +45,24 @@ class ClientSampleFigure : public ::testing::Test {
 };
 
 TEST_F(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
-  ASSERT_EQ(skeleton->getVectorCoreBone().size(), 2u);
+  // The root at the feet, the top at the head and two bones at the
+  // body's opposite corners halfway up, so that the bones span the body.
+  ASSERT_EQ(skeleton->getVectorCoreBone().size(), 4u);
   EXPECT_EQ(skeleton->getCoreBone(0)->getName(), "root");
   EXPECT_EQ(skeleton->getCoreBone(1)->getName(), "top");
-  EXPECT_EQ(skeleton->getCoreBone(1)->getParentId(), 0);
   EXPECT_FLOAT_EQ(skeleton->getCoreBone(1)->getTranslation().z, 1.8f);
+  const struct {
+    const char* name;
+    float x, y;
+  } sides[] = {{"left", -0.25f, -0.15f}, {"right", 0.25f, 0.15f}};
+  for (int i = 0; i < 2; ++i) {
+    CalCoreBone* side = skeleton->getCoreBone(2 + i);
+    EXPECT_EQ(side->getName(), sides[i].name);
+    EXPECT_FLOAT_EQ(side->getTranslation().x, sides[i].x);
+    EXPECT_FLOAT_EQ(side->getTranslation().y, sides[i].y);
+    EXPECT_FLOAT_EQ(side->getTranslation().z, 0.9f);
+  }
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(skeleton->getCoreBone(i)->getParentId(), 0);
 
   CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(folder + "/figure.cmf");
   ASSERT_TRUE(mesh);

@@ -94,35 +94,46 @@ constexpr const char* kEngineStandIns = R"(
 calls = {}
 local function text(value)
   if type(value) == 'number' then return string.format('%g', value) end
+  if value == avatarModel then return 'avatar' end
+  if value == simpleModel then return 'simple' end
+  if value == holderModel then return 'holder' end
   return tostring(value)
 end
-local function recorder(prefix)
+-- Notes each method call; the methods answer the value given.
+local function recorder(prefix, answer)
   return setmetatable({}, {__index = function(_, name)
     return function(_, ...)
       local words = {}
       for i = 1, select('#', ...) do words[#words + 1] = text(select(i, ...)) end
       calls[#calls + 1] = prefix .. name .. '(' .. table.concat(words, ',') .. ')'
+      return answer
     end
   end})
 end
 avatarModel = recorder('')
 simpleModel = {}
+holderModel = recorder('holder:')
 function LoadObject(class, file)
-  calls[#calls + 1] = 'LoadObject(' .. class .. ',' .. file .. ')'
+  calls[#calls + 1] = 'LoadObject(' .. class .. ',' .. tostring(file) .. ')'
   return class
 end
 function AutorefObject2CharacterPlayer(object)
   if object == 'CharacterPlayer' then return avatarModel end
 end
 function AutorefObject2Character(object) return simpleModel end
+function AutorefObject2Ntransform(object)
+  if object == 'Ntransform' then return holderModel end
+end
 function lookOf(class, file)
   return {GetAttribute = function(_, name)
     if name == 'class' then return class end
     if name == 'file' then return file end
   end}
 end
-function newActor()
-  local actor = {_pActorMove = recorder('move:')}
+-- A character's actor: its unit hangs nodes under its model node; one
+-- without a model node (a screen's figure) hangs none.
+function newActor(withoutModelNode)
+  local actor = {_pActorMove = recorder('move:'), _pUnit = recorder('unit:', not withoutModelNode)}
   Actor.initialize(actor)
   return actor
 end
@@ -276,8 +287,8 @@ TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycle
        "assert(Actor.modelInitialize(avatar, lookOf('CharacterPlayer', "
        "'/data/char/avatar/avatar.xml'), nil))\n"
        "assert(avatar._model == avatarModel)",
-       "LoadObject(CharacterPlayer,/data/char/avatar/avatar.xml) setTou(0) setBody(0) "
-       "setWaist(0) "
+       "LoadObject(CharacterPlayer,/data/char/avatar/avatar.xml) LoadObject(Ntransform,nil) "
+       "unit:Append(holder) holder:Append(avatar) setTou(0) setBody(0) setWaist(0) "
        "clearCycle(1,0.2) clearCycle(2,0.2) doCycle(0,1,0.2) move:setMovingDuration(0) "
        "move:setMovingCycleBegin(false)"},
       {"SampleActor.act_walk(avatar, 0)",
@@ -299,7 +310,13 @@ TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycle
        "assert(figure._model == simpleModel)\n"
        "figure:act_walk(0) figure:act_stand(0) figure:setSkinColor('tan')\n"
        "assert(simpleModel._vColor == 'tan')",
-       "LoadObject(Ncharsimple,/data/char/figure/FIGURE.charsimple)"},
+       "LoadObject(Ncharsimple,/data/char/figure/FIGURE.charsimple) LoadObject(Ntransform,nil) "
+       "unit:Append(holder) holder:Append(simple)"},
+      // A figure that shows the model itself: nothing is hung.
+      {"assert(Actor.modelInitialize(newActor(true), lookOf('CharacterPlayer', "
+       "'/data/char/figure/figure.charsimple'), nil))",
+       "LoadObject(Ncharsimple,/data/char/figure/figure.charsimple) LoadObject(Ntransform,nil) "
+       "unit:Append(holder)"},
       {"assert(not Actor.modelInitialize(newActor(), lookOf('CharacterPlayer', ''), nil))", ""},
   };
   for (const Step& step : steps) {

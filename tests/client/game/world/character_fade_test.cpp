@@ -1,8 +1,8 @@
 // Characters fading into view and out of it, seen on the nodes that draw
-// them: the alpha of a figure's colour over a set clock, a role's two pets
-// taking its opacity, a corpse's longer fade-out, a figure that has faded
+// them: the alpha of a body's colour over a set clock, a role's two pets
+// taking its opacity, a corpse's longer fade-out, a body that has faded
 // in drawn as an untouched node, and the scripts' render alpha reaching
-// another role's figure.
+// another role's body.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,14 +23,9 @@
 namespace cvgame::world::test::fades {
 namespace {
 
-using client::characters::ClientCharFactory;
-using client::characters::ClientCharFigure;
-using client::characters::ClientCharKind;
 using NodeRef = orvix::utils::AutoRef<orvix::engine::Node>;
 namespace wire = cvgame::msg;
 
-constexpr ClientCharKind kFigureKinds[] = {ClientCharKind::Player, ClientCharKind::Npc,
-                                           ClientCharKind::Pet};
 constexpr uint32_t kRoleKey = 20, kRoleDatabaseId = 500, kNpcId = 1001;
 
 wire::Mpid wireOf(const bxMPID& id) {
@@ -48,19 +43,10 @@ class CharacterFadeTest : public AppearingPlayerTest {
   void SetUp() override {
     AppearingPlayerTest::SetUp();
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
-    for (const ClientCharKind kind : kFigureKinds)
-      ClientCharFactory::setMaker(kind, [this](ClientCharKind made) {
-        return std::unique_ptr<ClientCharFigure>(
-            std::make_unique<LookRecordingFigure>(made, &looks_));
-      });
     zephrin::NPC_In_Map info;
     info.nNPCID = kNpcId;
     info.nBodyID = 5;
     game_->m_mapNPCInfo[kNpcId] = info;
-  }
-  void TearDown() override {
-    for (const ClientCharKind kind : kFigureKinds) ClientCharFactory::setMaker(kind, nullptr);
-    AppearingPlayerTest::TearDown();
   }
   template <typename Message>
   int receive(const Message& message) {
@@ -69,7 +55,7 @@ class CharacterFadeTest : public AppearingPlayerTest {
     return game_->handleMessage(Message::kId, nullptr, bytes.data(),
                                 static_cast<uint32_t>(bytes.size()));
   }
-  // Another role comes into view, its detail pack gives it its figure, it
+  // Another role comes into view, its detail pack gives it its body, it
   // shows both its pets, and its model has loaded; no frame has run yet.
   CClientCharPlayer* roleInView() {
     wire::PlayerOtherAppear appear;
@@ -95,7 +81,7 @@ class CharacterFadeTest : public AppearingPlayerTest {
     role->_bModelCreated = 1;
     return role;
   }
-  // The NPC of the table in view with its figure.
+  // The NPC of the table in view with its body.
   CClientCharBase* npcInView() {
     wire::NpcAppear appear;
     appear.npc = wireOf(bxMPID{77, 2});
@@ -105,10 +91,10 @@ class CharacterFadeTest : public AppearingPlayerTest {
     EXPECT_EQ(receive(appear), 0);
     return game_->LookupNPC(bxMPID{77, 2});
   }
-  // The nodes that draw the role: its figure's and its two pets'.
-  std::vector<NodeRef> nodesOf(CClientCharPlayer* role) const {
+  // The nodes that draw the role: its body's and its two pets'.
+  static std::vector<NodeRef> nodesOf(CClientCharPlayer* role) {
     std::vector<NodeRef> nodes;
-    if (ClientCharFigure* figure = game_->charFigure(role)) nodes.emplace_back(figure->node());
+    if (role->_transform != nullptr) nodes.emplace_back(role->_transform.get());
     for (CClientCharBase* pet :
          {role->GetPetShow(), static_cast<CClientCharBase*>(role->getSecondPet())})
       if (pet != nullptr) nodes.emplace_back(pet->_transform.get());
@@ -119,17 +105,15 @@ class CharacterFadeTest : public AppearingPlayerTest {
     game_->update(1000, 0.2f);
     ASSERT_EQ(game_->m_mapFadeIn.count(role), 0u);
   }
-
-  std::vector<uint32_t> looks_;
 };
 
-// Over a third of a second the figure and both pets go from clear to
+// Over a third of a second the body and both pets go from clear to
 // opaque; once in, their colour is untouched and nothing blends them.
 TEST_F(CharacterFadeTest, ARoleAndItsPetsFadeInOverAThirdOfASecond) {
   CClientCharPlayer* role = roleInView();
   ASSERT_NE(role, nullptr);
   const std::vector<NodeRef> nodes = nodesOf(role);
-  ASSERT_EQ(nodes.size(), 3u) << "the figure and two pets";
+  ASSERT_EQ(nodes.size(), 3u) << "the body and two pets";
   for (const NodeRef& node : nodes) ASSERT_NE(node, nullptr);
   ASSERT_EQ(nodes[0]->getParent(), game_->m_lpNodePlayer.get());
   struct Step {
@@ -144,7 +128,7 @@ TEST_F(CharacterFadeTest, ARoleAndItsPetsFadeInOverAThirdOfASecond) {
     SCOPED_TRACE("at " + std::to_string(clock) + " s");
     game_->update(1000, step.dt);
     for (size_t i = 0; i < nodes.size(); ++i) {
-      SCOPED_TRACE(i == 0 ? "the figure" : "pet " + std::to_string(i));
+      SCOPED_TRACE(i == 0 ? "the body" : "pet " + std::to_string(i));
       EXPECT_NEAR(alphaOf(nodes[i]), step.alpha, 1e-5f);
       EXPECT_NEAR(nodes[i]->getEffectiveColor().w, step.alpha, 1e-5f);
       EXPECT_EQ(blends(nodes[i]), step.alpha < 1.0f);
@@ -154,7 +138,7 @@ TEST_F(CharacterFadeTest, ARoleAndItsPetsFadeInOverAThirdOfASecond) {
   EXPECT_EQ(nodes[0]->getNodeColor(), (orvix::math::Vector4f{1, 1, 1, 1}));
 }
 
-// A leaving character's figure is half clear halfway through its fade-out
+// A leaving character's body is half clear halfway through its fade-out
 // and gone at its end: a role in the fade time (0.4 s, or the scripts'
 // longer one), a corpse in half as long again.
 TEST_F(CharacterFadeTest, LeavingCharactersFadeOutInTheirTimes) {
@@ -185,8 +169,8 @@ TEST_F(CharacterFadeTest, LeavingCharactersFadeOutInTheirTimes) {
       ASSERT_NO_FATAL_FAILURE(fadeIn(role));
       leaving = role;
     }
-    ASSERT_NE(game_->charFigure(leaving), nullptr);
-    const NodeRef node(game_->charFigure(leaving)->node());
+    ASSERT_NE(leaving->_transform, nullptr);
+    const NodeRef node(leaving->_transform.get());
     if (c.corpse)
       ASSERT_EQ(receive(wire::CorpseDisappear{.who = wireOf(bxMPID{90, 6})}), 0);
     else
@@ -200,13 +184,14 @@ TEST_F(CharacterFadeTest, LeavingCharactersFadeOutInTheirTimes) {
   }
 }
 
-// The scripts' render alpha on another role is the opacity its figure
+// The scripts' render alpha on another role is the opacity its body
 // takes; the next fade sets it again.
 TEST_F(CharacterFadeTest, TheScriptsRenderAlphaReachesAnotherRolesFigure) {
   CClientCharPlayer* role = roleInView();
   ASSERT_NE(role, nullptr);
   ASSERT_NO_FATAL_FAILURE(fadeIn(role));
-  const NodeRef node(game_->charFigure(role)->node());
+  ASSERT_NE(role->_transform, nullptr);
+  const NodeRef node(role->_transform.get());
   luabind::globals(lua_)["ROLE"] = role->_objUnit;
   ASSERT_EQ(evaluate("ROLE:SetModelRenderAlpha(0.25) return 'set'"), "set");
   game_->update(1000, 0.02f);

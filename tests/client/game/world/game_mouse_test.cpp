@@ -9,42 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "client/characters/client_char_factory.h"
-#include "client/characters/display_figure.h"
+#include "orvix/engine/ntransform.h"
 #include "player_appear_fixture.h"
 
 namespace cvgame::world::test {
 namespace {
-
-using client::characters::ClientCharFactory;
-using client::characters::ClientCharFigure;
-using client::characters::ClientCharKind;
-
-// A figure that the ray meets at its distance (none when negative).
-class RayFigure : public client::characters::DisplayFigure {
- public:
-  RayFigure(ClientCharKind kind, float distance) : DisplayFigure(kind), distance_(distance) {}
-  bool setLook(uint32_t, int32_t) override { return true; }
-  bool checkPositionCollision(const orvix::math::Vector3f&, const orvix::math::Vector3f&,
-                              float& distance) override {
-    if (distance_ < 0.0f) return false;
-    distance = distance_;
-    return true;
-  }
-
- private:
-  float distance_;
-};
 
 class GameMouseTest : public AppearingPlayerTest {
  protected:
   void SetUp() override {
     AppearingPlayerTest::SetUp();
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
-    for (ClientCharKind kind : {ClientCharKind::Player, ClientCharKind::User, ClientCharKind::Npc})
-      ClientCharFactory::setMaker(kind, [this](ClientCharKind made) {
-        return std::unique_ptr<ClientCharFigure>(std::make_unique<RayFigure>(made, distance_));
-      });
     view_.rayGiven_ = true;
     view_.rayOrigin_ = {0.0f, 10.0f, 0.0f};
     view_.rayDirection_ = {0.0f, -1.0f, 0.0f};
@@ -56,28 +31,49 @@ class GameMouseTest : public AppearingPlayerTest {
         << lua_tostring(lua_, -1);
     // The user nearest, then the wolf, ann, the keeper; the stone is
     // never met.
-    figured(user_ = new NotedUser(recorder_, "user", bxMPID{1, 1}), ClientCharKind::User, 1.0f);
+    figured(user_ = new NotedUser(recorder_, "user", bxMPID{1, 1}), 1.0f);
     game_->setUser(user_);
     game_->m_bLevelLoaded = 1;
-    figured(player_, ClientCharKind::Player, 4.0f);
+    figured(player_, 4.0f);
     const struct {
       const char* name;
       uint32_t key;
       float distance;
     } npcs[] = {{"keeper", 101, 5.0f}, {"wolf", 102, 3.0f}, {"stone", 103, -1.0f}};
-    for (const auto& npc : npcs)
-      figured(addChar(npc.name, npc.key, &CGame::addNPC), ClientCharKind::Npc, npc.distance);
+    for (const auto& npc : npcs) figured(addChar(npc.name, npc.key, &CGame::addNPC), npc.distance);
   }
   void TearDown() override {
-    for (ClientCharKind kind : {ClientCharKind::Player, ClientCharKind::User, ClientCharKind::Npc})
-      ClientCharFactory::setMaker(kind, nullptr);
-    EXPECT_EQ(luaL_dostring(lua_, "TARGETINFO_LUA_C = nil clicked = nil"), 0);
+    EXPECT_EQ(luaL_dostring(lua_, "TARGETINFO_LUA_C = nil clicked = nil mouseModels = nil"), 0);
+    for (CClientCharBase* character : figured_) character->_objActor = luabind::object();
     AppearingPlayerTest::TearDown();
   }
-  void figured(CClientCharBase* character, ClientCharKind kind, float distance) {
-    distance_ = distance;
-    game_->showCharFigure(character, kind, 1, nullptr);
-    ASSERT_NE(game_->charFigure(character), nullptr);
+  // The character's body: a model the vertical ray from 10 high meets at
+  // the distance (just past it, so that a ground at the same distance is
+  // in front), none when negative; its scripts answer it.
+  void figured(CClientCharBase* character, float distance) {
+    character->_transform =
+        orvix::utils::AutoRef<orvix::engine::Ntransform>(q5Kernel_CreateObject("Ntransform"));
+    if (distance < 0.0f) return;
+    orvix::utils::AutoRef<orvix::engine::Ntransform> model(q5Kernel_CreateObject("Ntransform"));
+    orvix::engine::Box& box = model->box();
+    box.center[1] = 10.0f - distance - 0.5f - 1e-4f;
+    box.extent[0] = box.extent[1] = box.extent[2] = 0.5f;
+    model->setBoundsDirty(false);
+    luabind::object models = luabind::globals(lua_)["mouseModels"];
+    if (luabind::type(models) != LUA_TTABLE) {
+      models = luabind::newtable(lua_);
+      luabind::globals(lua_)["mouseModels"] = models;
+    }
+    const int index = static_cast<int>(figured_.size()) + 1;
+    models[index] = model.get();
+    ASSERT_EQ(luaL_dostring(lua_, ("return {getTransform = function() return mouseModels[" +
+                                   std::to_string(index) + "] end}")
+                                      .c_str()),
+              0);
+    character->_objActor = luabind::object(luabind::from_stack(lua_, -1));
+    lua_pop(lua_, 1);
+    figured_.push_back(character);
+    models_.push_back(model);
   }
   // The names clicked since the last call.
   std::string clicked() {
@@ -87,7 +83,9 @@ class GameMouseTest : public AppearingPlayerTest {
   }
 
   NotedUser* user_ = nullptr;
-  float distance_ = -1.0f;
+  std::vector<CClientCharBase*> figured_;
+  // The scripts hold the models by pointer: the test keeps them.
+  std::vector<orvix::utils::AutoRef<orvix::engine::Ntransform>> models_;
 };
 
 TEST_F(GameMouseTest, AReleaseWithoutADragClicksTheNearestCharacterTheRayMeets) {

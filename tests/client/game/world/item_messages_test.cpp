@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/game/messages/item_messages.h"
+#include "equip_refresh_probe.h"
 #include "item_trade_fixture.h"
 #include "zephrin/item.h"
 
@@ -34,29 +36,38 @@ Bytes compactItem(uint32_t id, uint8_t position) {
   return Bytes(compact.begin(), compact.begin() + size);
 }
 
+// The user's set goes to the equipment dialog; another player shows the
+// set on its body: the worn hat of each set is refreshed for it.
 TEST_F(ItemTradeGameTest, TheUsersShownSetGoesToTheEquipmentDialogAndAnothersToItsLooks) {
   CClientCharUser* me = user(1);
   CClientCharPlayer* ann = player("ann", 7);
   ann->DBID = 4242;
+  for (CClientCharPlayer* wearer : {static_cast<CClientCharPlayer*>(me), ann})
+    for (const auto [position, item] : {std::pair{0, 5001u}, std::pair{14, 5002u}}) {
+      wearer->GetEquip(position)->nID = item;
+      wearer->GetEquip(position)->wCountOrEndure = 1;  // not broken
+    }
+  EquipRefreshProbe refreshes(lua_);
   struct Case {
     CClientCharPlayer* who;
     uint8_t set;
     bool cardShows;
     std::vector<std::string> port;
-    std::vector<std::string> looks;
+    std::vector<uint32_t> refreshedFor;
   } cases[] = {
       {me, 1, false, {"port:showEquipSet 1,1"}, {}},
       {me, 0, true, {"port:showEquipSet 0,1", "port:UpdateChangeEquipSet 0"}, {}},
-      {ann, 1, false, {}, {"CClientCharBase:setEquipShowSet 4242"}},
-      {ann, 0, true, {"port:UpdateChangeEquipSet 0"}, {"CClientCharBase:setEquipShowSet 4242"}},
+      {ann, 1, false, {}, {4242}},
+      {ann, 0, true, {"port:UpdateChangeEquipSet 0"}, {4242}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.who->Name + " set " + std::to_string(c.set));
     recorder_.calls.clear();
+    refreshes.take();
     port_.cardShows = c.cardShows ? c.who->MPID : bxMPID{0xFFFFFFFFu, 0xFFFFFFFFu};
     ASSERT_EQ(handle(msgs::EquipChange{.player = wire(c.who->MPID), .set = c.set}), 0);
     EXPECT_EQ(portCalls(), c.port);
-    EXPECT_EQ(noted("CClientCharBase:"), c.looks);
+    EXPECT_EQ(refreshes.take(), c.refreshedFor);
     EXPECT_EQ(c.who->_cShowEquipSet, c.set);
   }
 }
@@ -82,10 +93,13 @@ TEST_F(ItemTradeGameTest, EquippingTellsTheScriptsAndMovesTheUsersItemOrStoresAn
             0);
   EXPECT_EQ(portCalls(),
             (std::vector<std::string>{"port:OnA2CEquip 3,12", "port:OnA2CUnequip 5,9"}));
+  // Another's equip also refreshes its look of the item (for its id);
+  // the emptied position shows nothing to ask about.
   EXPECT_EQ(
       scriptsNoted("setUpdateEquipPlayerDBID"),
       (std::vector<std::string>{"setUpdateEquipPlayerDBID,11", "setUpdateEquipPlayerDBID,4242",
-                                "setUpdateEquipPlayerDBID,4242", "setUpdateEquipPlayerDBID,11"}));
+                                "setUpdateEquipPlayerDBID,4242", "setUpdateEquipPlayerDBID,4242",
+                                "setUpdateEquipPlayerDBID,11"}));
 }
 
 // A position beyond the 28 records, in an equip, an unequip and a list:

@@ -19,6 +19,7 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/world/npc_information.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/kernel/codepage.h"
 #include "player_appear_fixture.h"
 #include "script/event_dispatcher.h"
@@ -38,6 +39,25 @@ void noteEvent(const orvix::kernel::CustomEvent* event, uint32_t) {
 
 class NpcAppearTest : public AppearingPlayerTest {
  protected:
+  // A model's transform with a box 0.5 wide, 1.8 high and 0.4 deep at its
+  // origin, holding one part.
+  static orvix::utils::AutoRef<orvix::engine::Ntransform> boxedModel() {
+    orvix::utils::AutoRef<orvix::engine::Ntransform> node(q5Kernel_CreateObject("Ntransform"));
+    node->append(orvix::utils::AutoRef<orvix::engine::Node>(q5Kernel_CreateObject("Node")));
+    orvix::engine::Box& box = node->box();
+    const float centre[3] = {0.0f, 0.9f, 0.0f}, half[3] = {0.25f, 0.9f, 0.2f};
+    for (int axis = 0; axis < 3; ++axis) {
+      box.center[axis] = centre[axis];
+      box.extent[axis] = half[axis];
+    }
+    node->setBoundsDirty(false);
+    return node;
+  }
+  // Whether the model's part glows under the highlight.
+  static bool glows(const orvix::engine::Ntransform& model) {
+    const orvix::engine::Node& part = *model.children().at(0);
+    return part.renderCallbacks().count(&orvix::engine::DefaultHilightCallback::instance()) > 0;
+  }
   void SetUp() override {
     AppearingPlayerTest::SetUp();
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
@@ -149,9 +169,10 @@ TEST_F(NpcAppearTest, TheNpcIsMadeFromItsInformationAndTheMessagesFields) {
   EXPECT_EQ(values.lastFlag, 153);
   EXPECT_EQ(values.pose, 9);
   EXPECT_EQ(game_->m_mapFadeIn.count(npc), 1u);
-  for (const char* call : {"CClientCharNPC:setLook 5", "CGame:updateNPCDotVisible 77",
-                           "MoveEventTriggers:npcAppear 77"})
+  for (const char* call : {"CGame:updateNPCDotVisible 77", "MoveEventTriggers:npcAppear 77"})
     EXPECT_TRUE(noted(call)) << call;
+  ASSERT_NE(npc->_transform, nullptr) << "the look of its information";
+  EXPECT_EQ(npc->_transform->getParent(), game_->m_lpNodeNPC.get());
   EXPECT_EQ(npc->_nTagIndex, 5) << "the quest rules were asked for its tag";
   // No vehicle is known: nobody is seated.
   EXPECT_EQ(npc->_cSeatPos, client::characters::kNoSeat);
@@ -180,92 +201,74 @@ TEST_F(NpcAppearTest, AnNpcAgainIsTheSameObjectAndLeavesTheFadeOutList) {
 // (or the ground area selection, mode 25) ends it; a ray that meets it
 // again highlights it again.
 TEST_F(NpcAppearTest, TheNpcUnderTheMouseIsHoveredAndHighlightedUntilTheMouseLeavesIt) {
-  using client::characters::ClientCharFactory;
-  using client::characters::ClientCharKind;
-  std::vector<uint32_t> looks;
-  LookRecordingFigure* made = nullptr;
-  ClientCharFactory::setMaker(ClientCharKind::Npc, [&](ClientCharKind kind) {
-    auto figure = std::make_unique<LookRecordingFigure>(kind, &looks);
-    made = figure.get();
-    return std::unique_ptr<client::characters::ClientCharFigure>(std::move(figure));
-  });
-  struct Restore {
-    ~Restore() { ClientCharFactory::setMaker(ClientCharKind::Npc, nullptr); }
-  } restore;
   ASSERT_EQ(handle(guide()), 0);
   CClientCharNPC* npc = guideInMap();
   ASSERT_NE(npc, nullptr);
-  ASSERT_NE(made, nullptr);
-  game_->placeCharFigures(0.02f);
+  // The NPC's scripts answer its model's transform, a box 0.5 wide and
+  // 1.8 high at the world's origin, hung in its model node.
+  const orvix::utils::AutoRef<orvix::engine::Ntransform> model = boxedModel();
+  ASSERT_TRUE(npc->Append(model.get()));
+  ASSERT_EQ(luaL_dostring(lua_, "hoverActor = {getTransform = function(actor) return MODEL end}"),
+            0);
+  luabind::globals(lua_)["MODEL"] = model.get();
+  npc->_objActor = luabind::globals(lua_)["hoverActor"];
   view_.rayGiven_ = true;
+  view_.rayOrigin_ = {0.0f, 0.9f, -10.0f};
   struct Step {
-    float metAt;  // where the ray meets the figure; below 0: not at all
+    orvix::math::Vector3f direction;  // along +z the ray meets the box
     int32_t mouseOperation;
     bool hovered;
-  } steps[] = {{7.5f, 0, true}, {-1.0f, 0, false}, {7.5f, 25, false}, {7.5f, 0, true}};
+  } steps[] = {
+      {{0, 0, 1}, 0, true}, {{1, 0, 0}, 0, false}, {{0, 0, 1}, 25, false}, {{0, 0, 1}, 0, true}};
   int32_t x = 100;
   for (const Step& step : steps) {
-    made->metAt = step.metAt;
+    view_.rayDirection_ = step.direction;
     game_->m_nMouseOperation = step.mouseOperation;
     game_->onMouseMove(x++, 200, 1, 0, 0, 0);
-    EXPECT_EQ(game_->m_pHilightChar, step.hovered ? npc : nullptr) << step.metAt;
-    EXPECT_EQ(made->highlighted(), step.hovered) << step.metAt;
+    EXPECT_EQ(game_->m_pHilightChar, step.hovered ? npc : nullptr) << step.direction.x;
+    EXPECT_EQ(glows(*model), step.hovered) << step.direction.x;
   }
   EXPECT_EQ(game_->m_ptMouse[0], x - 1);
   EXPECT_EQ(game_->m_ptMouse[1], 200);
   game_->m_nMouseOperation = 0;
+  npc->_objActor = luabind::object();
+  luabind::globals(lua_)["MODEL"] = luabind::object();
+  luabind::globals(lua_)["hoverActor"] = luabind::object();
 }
 
-// The NPC's figure has the look of its information, which the NPC takes,
-// hangs under the NPCs' node, follows the NPC every frame, and goes when
-// the NPC has faded out.
-TEST_F(NpcAppearTest, TheNpcsFigureFollowsItUnderTheNpcNodeUntilItHasFadedOut) {
-  using client::characters::ClientCharFactory;
-  using client::characters::ClientCharKind;
-  std::vector<uint32_t> looks;
-  ClientCharFactory::setMaker(ClientCharKind::Npc, [&](ClientCharKind kind) {
-    return std::unique_ptr<client::characters::ClientCharFigure>(
-        std::make_unique<LookRecordingFigure>(kind, &looks));
-  });
-  struct Restore {
-    ~Restore() { ClientCharFactory::setMaker(ClientCharKind::Npc, nullptr); }
-  } restore;
+// The NPC shows the look of its information under the NPCs' node, its own
+// update places its body, hidden it leaves the node, and the body goes
+// when the NPC has faded out.
+TEST_F(NpcAppearTest, TheNpcsBodyFollowsItUnderTheNpcNodeUntilItHasFadedOut) {
   ASSERT_EQ(handle(guide()), 0);
   CClientCharNPC* npc = guideInMap();
   ASSERT_NE(npc, nullptr);
-  client::characters::ClientCharFigure* figure = game_->charFigure(npc);
-  ASSERT_NE(figure, nullptr);
-  EXPECT_EQ(figure->kind(), ClientCharKind::Npc);
-  EXPECT_EQ(looks, (std::vector<uint32_t>{5}));
-  // The NPC's look is its figure's, and its model's metrics are due.
-  EXPECT_EQ(npc->_pModelConfig, figure->GetModelConfig());
-  EXPECT_FLOAT_EQ(npc->_fModelRefreshTime, kModelRefreshSeconds);
-  EXPECT_EQ(figure->name(), "Guide");
-  ASSERT_NE(figure->node(), nullptr);
-  EXPECT_EQ(figure->node()->getParent(), game_->m_lpNodeNPC.get());
-  EXPECT_EQ(figure->position(), (orvix::math::Vector3f{4.0f, 0.0f, 6.0f}));
+  EXPECT_FLOAT_EQ(npc->_fModelRefreshTime, 0.4f) << "the new model's metrics are due";
+  const orvix::utils::AutoRef<orvix::engine::Ntransform> node(npc->_transform.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getParent(), game_->m_lpNodeNPC.get());
+  EXPECT_EQ(npc->_modelNode->userData(), npc) << "picking finds the NPC by its model node";
   npc->_vPosition = {5.0f, 0.0f, 6.5f};
-  game_->placeCharFigures(0.02f);
-  EXPECT_EQ(figure->position(), (orvix::math::Vector3f{5.0f, 0.0f, 6.5f}));
+  npc->_vDirection = {0.0f, 0.0f, 1.0f};
+  npc->_bTransformDirty = 1;
+  npc->updateMove(0.02f);
+  EXPECT_FLOAT_EQ(node->getMatrix()[3], 5.0f);
+  EXPECT_FLOAT_EQ(node->getMatrix()[11], 6.5f);
   // Hidden, it leaves the node; shown again, it hangs there again.
   npc->setVisible(false);
-  game_->placeCharFigures(0.02f);
-  EXPECT_EQ(figure->node()->getParent(), nullptr);
+  EXPECT_EQ(node->getParent(), nullptr);
   npc->setVisible(true);
-  game_->placeCharFigures(0.02f);
-  EXPECT_EQ(figure->node()->getParent(), game_->m_lpNodeNPC.get());
-  // The same NPC again keeps its figure.
+  EXPECT_EQ(node->getParent(), game_->m_lpNodeNPC.get());
+  // The same NPC again keeps its body.
   ASSERT_EQ(handle(guide()), 0);
-  EXPECT_EQ(game_->charFigure(npc), figure);
-  const orvix::utils::AutoRef<orvix::engine::Ntransform> node(figure->node());
+  EXPECT_EQ(npc->_transform.get(), node.get());
   cvgame::msg::Bytes leave;
   cvgame::msg::encode(cvgame::msg::NpcDisappear{.who = guide().npc}, leave);
   ASSERT_EQ(game_->handleMessage(cvgame::msg::kNpcDisappear, nullptr, leave.data(),
                                  static_cast<uint32_t>(leave.size())),
             0);
-  EXPECT_EQ(game_->charFigure(npc), figure) << "still fading out";
+  EXPECT_EQ(node->getParent(), game_->m_lpNodeNPC.get()) << "still fading out";
   game_->updateFadeOut(1.0f);
-  EXPECT_EQ(game_->charFigure(npc), nullptr);
   EXPECT_EQ(node->getParent(), nullptr);
 }
 
@@ -328,7 +331,6 @@ TEST_F(NpcAppearTest, RefusedMessagesLeaveTheWorldAsItWas) {
     EXPECT_EQ(logged(c.line), 1u) << c.what;
     EXPECT_TRUE(game_->m_mapNPC.empty()) << c.what;
     EXPECT_TRUE(game_->m_mapFadeIn.empty()) << c.what;
-    EXPECT_FALSE(noted("CClientCharNPC:setLook 5")) << c.what;
   }
   // Exactly 155 bytes is enough, and later bytes are not read.
   EXPECT_EQ(handle(guide()), 0);

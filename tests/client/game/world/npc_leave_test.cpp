@@ -15,6 +15,7 @@
 #include "client/characters/client_char_mercenary.h"
 #include "client/characters/client_char_npc.h"
 #include "client/game/messages/appear_messages.h"
+#include "orvix/engine/ntransform.h"
 #include "player_appear_fixture.h"
 #include "zephrin/buff_data.h"
 
@@ -148,7 +149,9 @@ TEST_F(NpcLeaveTest, ACorpseAppearsWithItsNpcsNameAndItsBagsLoot) {
   EXPECT_EQ(corpse->_mpidLootBag, (bxMPID{500, 9}));
   const uint8_t identity[8] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
   EXPECT_EQ(std::memcmp(corpse->_corpseIdentity, identity, sizeof identity), 0);
-  EXPECT_TRUE(noted("CClientCharNPC:setLook 44"));
+  // Its body of the information's look, under the NPCs' node.
+  ASSERT_NE(corpse->_transform, nullptr);
+  EXPECT_EQ(corpse->_transform->getParent(), game_->m_lpNodeNPC.get());
   EXPECT_EQ(game_->m_mapFadeIn.count(corpse), 1u);
   const auto& bag = game_->m_mapItemBySN[bxMPID{500, 9}];
   ASSERT_EQ(bag.size(), 2u);
@@ -214,7 +217,9 @@ TEST_F(NpcLeaveTest, AMercenaryAppearsForItsMasterAndLeavesIt) {
   EXPECT_EQ(mercenary->getHP(), 250);
   EXPECT_EQ(mercenary->getAIState(), 2);
   EXPECT_EQ(game_->m_mapFadeIn.count(mercenary), 1u);
-  EXPECT_TRUE(noted("CClientCharMercenary:setLook 0"));
+  // Its body of the monster's look, under the NPCs' node.
+  ASSERT_NE(mercenary->_transform, nullptr);
+  EXPECT_EQ(mercenary->_transform->getParent(), game_->m_lpNodeNPC.get());
   // Again: the same object is refreshed.
   appear.maxHP = 310;
   ASSERT_EQ(handle(appear), 0);

@@ -17,6 +17,7 @@
 #include "client/characters/character_script.h"
 #include "client/scripts/cached_functions.h"
 #include "game_fixture.h"
+#include "orvix/engine/node_script.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "zephrin/player_appear.h"
@@ -53,13 +54,15 @@ inline Bytes nameSection(const std::string& name) {
   return out;
 }
 
-// The character classes, so that each character gets its script value
-// (once per process).
+// The character classes, so that each character gets its script value,
+// and the scene nodes' classes that their scripts answer (once per
+// process).
 inline void registerCharacterClasses() {
   static const bool registered = [] {
     lua_State* state = LuaManager::getInstance()->getCurrentState();
     orvix::script::regObjectScript(state);
     orvix::script::regMathTypes(state);
+    orvix::engine::registerNodeScripts(state);
     client::characters::regActorLua();
     client::characters::regCharacterLua();
     return true;
@@ -72,12 +75,6 @@ class AppearingPlayerTest : public HeadlessGameTest {
   void SetUp() override {
     HeadlessGameTest::SetUp();
     registerCharacterClasses();
-    for (GamePoint* point : {&points_.looks})
-      point->set([this](std::string_view name, std::string_view operation, int64_t value) {
-        recorder_.note(std::string(name) + ":" + std::string(operation) + " " +
-                       std::to_string(value));
-        return int64_t{0};
-      });
     player_ = addPlayer("ann", 7);
     player_->setDBID(4242);
     // The scripts each section tells note their arguments in "calls".

@@ -12,6 +12,7 @@
 
 #include "client/game/team/team_manager_client.h"
 #include "client/game/vehicle/client_char_vehicle.h"
+#include "equip_refresh_probe.h"
 #include "player_appear_fixture.h"
 #include "zephrin/team.h"
 
@@ -78,8 +79,9 @@ TEST_F(PlayerAppearPackTest, AFailingNameScriptIsReportedUnderItsLabel) {
 }
 
 TEST_F(PlayerAppearPackTest, EquipmentEntriesFillTheirSlotsAndTheShownSetIsRefreshed) {
+  EquipRefreshProbe refreshes(lua_);
   decode(detailPack({{6, Bytes{0, 0}}}));
-  EXPECT_TRUE(noted("CClientCharBase:setEquipShowSet 4242"));
+  EXPECT_EQ(refreshes.take(), std::vector<uint32_t>{}) << "nothing worn to refresh";
   // The item record is packed: its fields are read by value.
   auto id = [this](int slot) { return uint32_t{player_->GetEquip(slot)->nID}; };
   EXPECT_EQ(id(3), 0u);
@@ -109,6 +111,9 @@ TEST_F(PlayerAppearPackTest, EquipmentEntriesFillTheirSlotsAndTheShownSetIsRefre
   EXPECT_EQ(uint32_t{head.nUID}, 1021u);
   EXPECT_EQ(id(27), 1002u);
   EXPECT_EQ(scriptCalls(), (std::vector<std::string>{"quality,4242,3,4", "quality,4242,27,1"}));
+  // The shown (normal) set is refreshed: the item at 3 shows; the fashion
+  // set's item at 27 stays out of sight.
+  EXPECT_EQ(refreshes.take(), std::vector<uint32_t>{4242});
 }
 
 TEST_F(PlayerAppearPackTest, MountAndVehicleSeats) {
@@ -117,8 +122,12 @@ TEST_F(PlayerAppearPackTest, MountAndVehicleSeats) {
   put32(aboard, 2);
   aboard.push_back(255);
   // An unknown vehicle: nothing happens.
+  // The mount section rides the held look again: a player whose own look
+  // may not ride is refused with its line.
+  player_->_nHorseLook = 12;
   decode(detailPack({{7, Bytes(8, 0)}, {8, aboard}}));
-  EXPECT_TRUE(noted("CClientCharBase:refreshMount 4242"));
+  EXPECT_TRUE(
+      log_.contains("[CClientCharBase::ShowPetRide] <qorwen> current model can't allow ride!"));
   EXPECT_EQ(player_->_cSeatPos, client::characters::kNoSeat);
   // A known vehicle takes the player aboard or on the seat itself; a
   // character that is no vehicle takes nobody.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/characters/client_char_user.h"
+#include "equip_refresh_probe.h"
 #include "player_notice_fixture.h"
 
 namespace cvgame::world::test {
@@ -138,6 +139,7 @@ TEST_F(PlayerInfoTest, ASwitchChangeRefreshesWhatShowsItsBits) {
     CClientCharPlayer* player;
     uint32_t before, after;
     std::vector<std::string> calls;
+    bool refreshed = false;  // the shown set again, its worn hat with it
   } cases[] = {
       {"only bit 11, another player",
        other,
@@ -150,26 +152,28 @@ TEST_F(PlayerInfoTest, ASwitchChangeRefreshesWhatShowsItsBits) {
        0x0,
        {"CDlgInfoCard:refreshEntry " + card1, "CDlgInfoCard:refreshIfShown " + card1,
         "CDlgEquip:refreshCharView 0"}},
-      {"bit 17",
-       other,
-       0x0,
-       0x20000,
-       {"CDlgInfoCard:refreshEntry " + card7, "CClientCharBase:setEquipShowSet 4242"}},
+      {"bit 17", other, 0x0, 0x20000, {"CDlgInfoCard:refreshEntry " + card7}, true},
       {"bit 30 and bit 11",
        other,
        0x40000000,
        0x800,
-       {"CDlgInfoCard:refreshEntry " + card7, "CClientCharBase:setEquipShowSet 4242",
-        "CDlgInfoCard:refreshIfShown " + card7}},
+       {"CDlgInfoCard:refreshEntry " + card7, "CDlgInfoCard:refreshIfShown " + card7},
+       true},
       {"bits 16 and 31 only", other, 0x80010000, 0x0, {"CDlgInfoCard:refreshEntry " + card7}},
   };
+  other->GetEquip(0)->nID = 5001;
+  other->GetEquip(0)->wCountOrEndure = 1;  // not broken
+  EquipRefreshProbe refreshes(lua_);
   for (const auto& c : cases) {
     c.player->_nPlayerSwitch = c.before;
     recorder_.calls.clear();
+    refreshes.take();
     msg::PlayerSwitch message{.player = wire(c.player->MPID), .words = {c.after, 5}};
     EXPECT_EQ(handle(message), 1) << c.what;
     EXPECT_EQ(c.player->_nPlayerSwitch, c.after | (uint64_t{5} << 32)) << c.what;
     EXPECT_EQ(recorder_.calls, c.calls) << c.what;
+    EXPECT_EQ(refreshes.take(), c.refreshed ? std::vector<uint32_t>{4242} : std::vector<uint32_t>{})
+        << c.what;
   }
   recorder_.calls.clear();
   EXPECT_EQ(handle(msg::PlayerSwitch{.player = wire(bxMPID{99, 1}), .words = {0x800, 0}}), 1);

@@ -83,7 +83,7 @@ class PlayerNoticeTest : public HeadlessGameTest {
                      std::to_string(value));
       return name == "CItemMall" && operation == "isShow" ? int64_t{mallShown} : int64_t{0};
     });
-    for (GamePoint* point : {&points_.looks, &points_.effects})
+    for (GamePoint* point : {&points_.effects})
       point->set([this](std::string_view name, std::string_view operation, int64_t value) {
         recorder_.note(std::string(name) + ":" + std::string(operation) + " " +
                        std::to_string(value));

@@ -319,57 +319,39 @@ TEST_F(WorldEntryTest, EveryEntryGivesTheConnectionItsRole) {
   }
 }
 
-TEST_F(WorldEntryTest, TheUserHasItsFigureUnderThePlayersNodeWhereverItGoes) {
-  using client::characters::ClientCharFactory;
-  using client::characters::ClientCharKind;
-  std::vector<uint32_t> looks;
-  int made = 0;
-  ClientCharFactory::setMaker(ClientCharKind::User, [&](ClientCharKind kind) {
-    ++made;
-    return std::unique_ptr<client::characters::ClientCharFigure>(
-        std::make_unique<LookRecordingFigure>(kind, &looks));
-  });
-  struct Restore {
-    ~Restore() { ClientCharFactory::setMaker(ClientCharKind::User, nullptr); }
-  } restore;
+TEST_F(WorldEntryTest, TheUserHasItsBodyUnderThePlayersNodeWhereverItGoes) {
   msg::PlayerLogin login = entry(0, 1);
   login.setRecordU8(75, 2);
   for (uint32_t i = 0; i < 7; ++i) login.setRecordU8(219 + i, static_cast<uint8_t>(10 + i));
   ASSERT_EQ(receive(bytesOf(login)), 0);
   CClientCharUser* user = game_->getUser();
   ASSERT_NE(user, nullptr);
-  client::characters::ClientCharFigure* figure = game_->getUserFigure();
-  ASSERT_NE(figure, nullptr);
-  EXPECT_EQ(figure->kind(), ClientCharKind::User);
-  EXPECT_EQ(looks, (std::vector<uint32_t>{2}));
   const uint8_t record[7] = {10, 11, 12, 13, 14, 15, 16};
-  EXPECT_EQ(std::memcmp(figure->getLookInfo(), record, 7), 0);
-  EXPECT_EQ(figure->name(), "Hero");
-  ASSERT_NE(figure->node(), nullptr);
-  EXPECT_EQ(figure->node()->getParent(), game_->m_lpNodePlayer.get());
-  EXPECT_EQ(figure->position(), user->_vPosition);
-  EXPECT_NEAR(figure->direction().x, user->_vDirection.x, 1e-5f);
-  EXPECT_NEAR(figure->direction().z, user->_vDirection.z, 1e-5f);
+  EXPECT_EQ(std::memcmp(user->_lookInfo, record, 7), 0);
+  const orvix::utils::AutoRef<orvix::engine::Ntransform> node(user->_transform.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getParent(), game_->m_lpNodePlayer.get());
+  // It stands where the user entered before the first frame.
+  EXPECT_FLOAT_EQ(node->getMatrix()[3], user->_vPosition.x);
+  EXPECT_FLOAT_EQ(node->getMatrix()[11], user->_vPosition.z);
 
-  // The frame keeps it where the user stands and as it faces.
-  user->_vPosition = {12.0f, 0.5f, 21.0f};
-  user->_vDirection = {0.0f, 0.0f, -1.0f};
+  // The frame keeps it where the user stands.
+  ASSERT_TRUE(user->setPosition({12.0f, 0.5f, 21.0f}));
   game_->update(1000, 0.02f);
-  EXPECT_EQ(figure->position(), (orvix::math::Vector3f{12.0f, 0.5f, 21.0f}));
-  EXPECT_NEAR(figure->direction().z, -1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(node->getMatrix()[3], 12.0f);
+  EXPECT_FLOAT_EQ(node->getMatrix()[11], 21.0f);
 
-  // A re-entry keeps the user and its figure; a full entry makes both
-  // anew, the old figure's node leaving the players' node.
+  // A re-entry keeps the user and its body; a full entry makes both anew,
+  // the old body leaving the players' node.
   receive(bytesOf(entry(msg::PlayerLogin::kReentry, 1)));
-  EXPECT_EQ(game_->getUserFigure(), figure);
-  EXPECT_EQ(made, 1);
-  orvix::utils::AutoRef<orvix::engine::Ntransform> oldNode(figure->node());
+  EXPECT_EQ(game_->getUser(), user);
+  EXPECT_EQ(user->_transform.get(), node.get());
   receive(bytesOf(entry(0, 1)));
-  EXPECT_EQ(made, 2);
-  ASSERT_NE(game_->getUserFigure(), nullptr);
-  EXPECT_EQ(oldNode->getParent(), nullptr);
-  EXPECT_EQ(game_->getUserFigure()->node()->getParent(), game_->m_lpNodePlayer.get());
-  EXPECT_EQ(looks, (std::vector<uint32_t>{2, 0}));
+  ASSERT_NE(game_->getUser(), nullptr);
+  EXPECT_EQ(node->getParent(), nullptr);
+  ASSERT_NE(game_->getUser()->_transform, nullptr);
+  EXPECT_NE(game_->getUser()->_transform.get(), node.get());
+  EXPECT_EQ(game_->getUser()->_transform->getParent(), game_->m_lpNodePlayer.get());
 }
 
 TEST_F(WorldEntryTest, AClassExtensionThatDoesNotDecodeIsLoggedAndTheEntryGoesOn) {

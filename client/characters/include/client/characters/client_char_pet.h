@@ -1,12 +1,10 @@
 #pragma once
 // CClientCharPet, a pet shown in the world or a hired lansquenet; its
-// properties go to the pet dialog. Its body is a figure of the character
-// factory's pet kind, whose node is the pet's transform. Main thread only.
+// properties go to the pet dialog. Its body is its own look, built by its
+// actor scripts. Main thread only.
 #include <cstdint>
-#include <memory>
 
 #include "client/characters/client_char_base.h"
-#include "client/characters/client_char_factory.h"
 
 namespace client::characters {
 
@@ -20,11 +18,10 @@ class CClientCharPet : public CClientCharBase {
   // Every property goes to the pet dialog.
   bool updatePro(int32_t id, int32_t value) override;
 
-  // The figure shows the look (made on first use); its node becomes the
-  // transform, kept under the parent node while the pet is shown. False
-  // when no model stands for the look.
+  // Shows the look (the transform made on first use, kept under the
+  // parent node while the pet is shown) and takes the look's scale as the
+  // pet's. False when no look entry stands for the id.
   bool setPetLook(uint32_t lookId);
-  ClientCharFigure* figure() const { return _figure.get(); }
   // Tells "ClientPet_ExtDataInLua.setPetStarLevelIcon"(pet, its second
   // show value, a, b) about the pet's star-level icon.
   void luaShowPetStarLevel(int32_t a, int32_t b);
@@ -35,9 +32,6 @@ class CClientCharPet : public CClientCharBase {
   // The owner.
   orvix::kernel::bxMPID MasterMPID;
   uint32_t _nMasterDBID = 0;
-
- private:
-  std::unique_ptr<ClientCharFigure> _figure;
 };
 
 }  // namespace client::characters

@@ -109,8 +109,8 @@ class ClientSeat : public client::characters::VehicleSeat {
 
  protected:
   // How the seat reaches the vehicle's engine model and the ground; each
-  // false when there is no model, bone or ground. Tests put their own
-  // model behind these.
+  // false when there is no model (or it has not loaded), bone or ground.
+  // Tests put their own model behind these.
   virtual bool modelReady(client::characters::CClientCharBase& character) const;
   virtual bool boneRotation(const std::string& bone, orvix::math::Vector3f& rotation) const;
   virtual bool setBoneRotation(const std::string& bone, const orvix::math::Vector3f& rotation);

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "client/characters/character_world.h"
-#include "client/characters/client_char_factory.h"
 #include "client/game/core/char_param_table.h"
 #include "client/game/world/answer_boxes.h"
 #include "client/game/world/game_dialog_port.h"
@@ -118,9 +117,6 @@ inline constexpr uint32_t POSITIVE_AXIS_OZ = 4;
 
 // The user property record: the character record of the world entry.
 inline constexpr size_t kUserPropertyBytes = 715;
-// How long a character takes its new model's metrics again after a look
-// change, as after an action that refreshes the model.
-inline constexpr float kModelRefreshSeconds = 0.4f;
 // Where the record keeps the id of the user's home, its figure byte and
 // its camera-zoom option.
 inline constexpr size_t kUserPropertyHomeId = 383;
@@ -340,9 +336,6 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   // ---- access ----
   CClientCharUser* getUser() const { return m_pUser; }
-  // The user's figure (the factory's kind CClientCharUser) under the
-  // players' node; null without a user.
-  client::characters::ClientCharFigure* getUserFigure() const { return m_pUserFigure.get(); }
   int32_t GetLevelID() const;
   void setLevelId(int32_t id) { m_nLevelId = id; }
   bool isAtHome() const;
@@ -1449,18 +1442,13 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The record of the current map; null without one.
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 
-  // ---- the figures of the other characters (game_figures.cpp) ----
-  // The character's figure of the kind, made when it has none, with the
-  // look (and the look record when given), under the character's parent
-  // node while the character is shown.
-  void showCharFigure(CClientCharBase* character, client::characters::ClientCharKind kind,
-                      uint32_t look, const uint8_t* lookRecord);
-  // Every figure at its character's place and facing, the frame's time on.
-  void placeCharFigures(float dt);
-  // The character's figure; null without one.
-  client::characters::ClientCharFigure* charFigure(const CClientCharBase* character) const;
-  // The figure's node of the character (the user's own figure for the
-  // user); null while the game shows no figure of it.
+  // ---- the characters' bodies (game_char_looks.cpp) ----
+  // The character hangs under the parent node and shows the look (and the
+  // look record when given): its own model, placed by its own update.
+  void showCharLook(CClientCharBase* character, orvix::engine::Node* parent, uint32_t look,
+                    const uint8_t* lookRecord);
+  // The node the character's model hangs under; null before its first
+  // look.
   orvix::engine::Node* shownModelNode(const CClientCharBase& character) override;
   bool isHostile(CClientCharBase& character) override { return isHostile(&character); }
   CClientCharBase* lookupCharByType(uint8_t type, const bxMPID& id) override {
@@ -1599,23 +1587,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   orvix::math::Vector3f groundUnder(const orvix::math::Vector3f& point) const;
   void reenterKeepingUser(const EntryFields& entry);
   void enterAsNewUser(const EntryFields& entry);
-  // The user's figure: made for a new user with the record's look and look
-  // record, hung under the players' node; taken off with the user; kept at
-  // the user's place and facing every frame.
-  void makeUserFigure(const uint8_t* lookRecord, uint8_t look);
-  void dropUserFigure();
-  void placeUserFigure(float dt);
-
-  std::unique_ptr<client::characters::ClientCharFigure> m_pUserFigure;
-  // The other characters' figures, and the node each hangs under.
-  struct CharFigure {
-    std::unique_ptr<client::characters::ClientCharFigure> figure;
-    orvix::engine::Node* parent = nullptr;
-    bool hung = false;
-  };
-  void placeCharFigure(CClientCharBase& character, CharFigure& held, float dt);
-  void dropCharFigure(CClientCharBase* character);
-  std::map<CClientCharBase*, CharFigure> m_charFigures;
+  // The new user's body: the record's look and look record under the
+  // players' node.
+  void showUserLook(const uint8_t* lookRecord, uint8_t look);
 
   GameServices services_;
   std::unique_ptr<GameViewPort> ownedView_;  // the port onView made

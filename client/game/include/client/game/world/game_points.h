@@ -50,8 +50,6 @@ struct GamePoints {
   GamePoint effects{"GameEffects"};
   GamePoint freeBuilding{"FreeBuilding"};
   GamePoint playModes{"PlayModes"};
-  // The characters' looks (the shown equipment set, the mount model).
-  GamePoint looks{"CharLooks"};
 };
 
 }  // namespace cvgame::world
