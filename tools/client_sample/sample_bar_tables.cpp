@@ -109,8 +109,7 @@ bool writeItems(bool binary, Bytes& bytes) {
            attribute("countorenduremax", std::to_string(item.stack)) +
            attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
            useAttributes(item.use) +
-           (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) +
-           "/>\n";
+           (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) + "/>\n";
   appendText(bytes, xml + "</root>\n");
   return true;
 }

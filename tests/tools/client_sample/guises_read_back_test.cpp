@@ -18,6 +18,7 @@
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/material/skin.h"
 #include "orvix/engine/material/skin_script.h"
+#include "orvix/glrender/tex_map.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/rwops.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
@@ -36,6 +37,8 @@ class ClientSampleGuises : public ::testing::Test {
     ASSERT_TRUE(tree_.ok()) << tree_.error();
     q5Kernel_GetKernelServer()->Initialize();
     orvix::basic::RegisterImageClasses();
+    // The skin's slots are texture-map groups made by class name.
+    glrender::RegisterTexMapClasses();
     client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(
         client::characters::LoadCharModelConfigText(tree_.served("/data/config/charlook.xml")));
@@ -70,9 +73,9 @@ TEST_F(ClientSampleGuises, TheGuiseAndTheStallLookAreTheFigureInColoursOfTheirOw
     const char* picture;
     uint32_t colour;
   };
-  for (const Case& c : {Case{4, "/data/char/figure/guise.charsimple", "guise.png", kGuiseColour},
-                        Case{35000, "/data/char/figure/stall.charsimple", "stall.png",
-                             kStallColour}}) {
+  for (const Case& c :
+       {Case{4, "/data/char/figure/guise.charsimple", "guise.png", kGuiseColour},
+        Case{35000, "/data/char/figure/stall.charsimple", "stall.png", kStallColour}}) {
     SCOPED_TRACE(c.look);
     const client::characters::CharModelConfig* look = client::characters::GetModelConfig(c.look);
     ASSERT_NE(look, nullptr);
@@ -97,10 +100,10 @@ TEST_F(ClientSampleGuises, TheGuiseAndTheStallLookAreTheFigureInColoursOfTheirOw
     EXPECT_EQ(flatColour(std::string("/data/char/figure/") + c.picture), c.colour);
   }
   EXPECT_EQ(flatColour("/data/char/figure/figure.png"), kFigureColour);
-  EXPECT_EQ(std::set<uint32_t>({kFigureColour, kGroundColour, kGuiseColour, kStallColour,
-                                kCapColour})
-                .size(),
-            5u);
+  EXPECT_EQ(
+      std::set<uint32_t>({kFigureColour, kGroundColour, kGuiseColour, kStallColour, kCapColour})
+          .size(),
+      5u);
 }
 
 // Look 1's model names the looks of its weapon and off-hand, which a
