@@ -42,6 +42,7 @@ zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
   record.sName = item.name;
   record.sDesc = item.desc;
   record.wIcon = item.icon;
+  record.wShow = item.show;
   record.needOccasion = item.use.needOccasion;
   record._nTargetSort = item.use.targetSort;
   record.useCondition[0] = item.use.condition;
@@ -91,6 +92,7 @@ std::string useAttributes(const SampleItemUse& use) {
 bool writeItems(bool binary, Bytes& bytes) {
   std::vector<SampleItem> all = SampleItems();
   all.insert(all.end(), SampleInventoryItems().begin(), SampleInventoryItems().end());
+  all.insert(all.end(), SampleWornItems().begin(), SampleWornItems().end());
   if (binary) {
     std::string out;
     for (const SampleItem& item : all)
@@ -106,7 +108,8 @@ bool writeItems(bool binary, Bytes& bytes) {
            attribute("type", std::to_string(item.type)) + attribute("level", "1") +
            attribute("countorenduremax", std::to_string(item.stack)) +
            attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
-           useAttributes(item.use) + "/>\n";
+           useAttributes(item.use) +
+           (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) + "/>\n";
   appendText(bytes, xml + "</root>\n");
   return true;
 }
@@ -166,6 +169,20 @@ const std::vector<SampleItem>& SampleInventoryItems() {
       of(kPotionType, 207, "Restores a little health.", kSamplePotionUse),
       of(kTimedType, 208, "Its sand runs out in a day."),
       of(kOldSwordType, 209, "A worn blade, still sharp."),
+  };
+  return items;
+}
+
+const std::vector<SampleItem>& SampleWornItems() {
+  using namespace orvix::testpeer;
+  static const std::vector<SampleItem> items = {
+      {.id = kHatType.id,
+       .name = kHatType.name,
+       .stack = kHatType.maximum,
+       .icon = 206,
+       .desc = "A hat with a bright cap.",
+       .type = kHatType.typeWord,
+       .show = kHatLook},
   };
   return items;
 }

@@ -43,6 +43,7 @@ struct SampleItem {
   const char* desc;
   uint32_t type = kSampleItemType;
   SampleItemUse use = {};
+  uint16_t show = 0;  // the look an equipment shows on a figure; 0 none
 };
 // The stand-in's potion heals the user alone, anywhere, from level 1.
 inline constexpr SampleItemUse kSamplePotionUse{0x20, 3, 1, 1};
@@ -56,6 +57,9 @@ const std::vector<SampleItem>& SampleItems();
 // its own kind and with its own icon (205-208, the sheet's third row, and
 // 209 on the fourth).
 const std::vector<SampleItem>& SampleInventoryItems();
+// The items the stand-in's other role wears: the stall keeper's hat, a
+// helm that shows its look (kHatLook) on the figure.
+const std::vector<SampleItem>& SampleWornItems();
 inline constexpr uint8_t kSampleSkillLevel = 1;
 inline constexpr uint8_t kSampleSkillSituation = 3;
 

@@ -442,6 +442,8 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         if (trades) askTrade();
         if (teams) askTeam();
         if (duels) askDuel();
+        if (runs(WorldScript::Stall))
+          for (const Bytes& message : stallScriptMessages()) sendAnswer(message);
       }
       return;
     }

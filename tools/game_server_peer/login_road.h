@@ -89,7 +89,15 @@ enum class WorldScript {
                   // ability messages for the user's own seat, and 1207 moving the cart 2
                   // along z (after the client's duel answer with Duel, else at once); the
                   // client's seat reports are recorded (vehicle_script.cpp)
+  Stall,          // the other role keeps a stall: its detail carries the stall's name
+                  // (kStallName) in state 10 and, with show-through bit 17 of its switch
+                  // word, its hat (kHatType) at the head position; after the detail 340
+                  // shows its fashion set (1), whose head position is empty; the stall's
+                  // end (502) is a test's to post (stall_script.cpp)
 };
+
+// The name of the Stall script's stall.
+inline constexpr const char* kStallName = "Sample stall";
 
 // The Skills script: the user's learned skills of the list (slot, skill,
 // level) and the two skills learned later, and how much later.
@@ -291,7 +299,8 @@ class LoginRoadPeer {
   // another map.
   Bytes worldEntry(uint8_t kind = 1, int16_t mapId = 0) const;
   // The other role's appearance (282), detail pack (1327, with a run
-  // speed of 3, and with the name section when a name is given), run from its position to a
+  // speed of 3, with the name section when a name is given, and with the
+  // stall and the hat when the Stall script runs), run from its position to a
   // destination with the ability of that id (1145) and disappearance (287), and the NPC's
   // appearance (243).
   Bytes otherAppear() const;
@@ -345,6 +354,10 @@ class LoginRoadPeer {
   // (vehicle_script.cpp).
   std::vector<Bytes> vehicleScriptMessages() const;
   Bytes cartMove() const;
+  // The Stall script's message after the role's detail (340, its set 1),
+  // and the stall's end (502) (stall_script.cpp).
+  std::vector<Bytes> stallScriptMessages() const;
+  Bytes stallCancel() const;
   std::vector<Bytes> chatBanMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();
@@ -375,6 +388,10 @@ class LoginRoadPeer {
   void askTeam();
   // The duel script's challenge (276), once (duel_script.cpp).
   void askDuel();
+  // The Stall script's part of the role's detail: its state, its switch
+  // word and the stall's and the equipment's sections, after the head of
+  // rest (the pack from byte 6) and any earlier section (stall_script.cpp).
+  void addStallDetail(Bytes& rest) const;
   // The showcase's others, once, and the start of their walk.
   void showShowcase();
   uint64_t nowMs() const;

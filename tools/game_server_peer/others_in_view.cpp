@@ -51,6 +51,7 @@ Bytes LoginRoadPeer::otherDetail(const std::string& name) const {
     detail.rest.push_back(static_cast<uint8_t>(name.size()));
     detail.rest.insert(detail.rest.end(), name.begin(), name.end());
   }
+  if (runs(WorldScript::Stall)) addStallDetail(detail.rest);
   detail.rest[6 - 6] = config_.look;
   detail.rest[24 - 6] = 2;    // level
   detail.rest[43 - 6] = 100;  // maximum HP

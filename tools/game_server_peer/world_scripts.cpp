@@ -173,6 +173,8 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Team: return {encoded(msg::TeamRequest{.requester = kOther})};
     case WorldScript::Duel: return duelScriptMessages();
     case WorldScript::Vehicle: return vehicleScriptMessages();
+    // The stall's shown set follows the role's detail, not the map.
+    case WorldScript::Stall: return {};
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;

@@ -133,6 +133,43 @@ function SampleActor.modelDestroy(actor)
   actor._holderObject = nil
   actor._model = nil
   actor._modelObject = nil
+  actor._cap = nil
+  actor._capObject = nil
+end
+
+-- What the figure wears: at the head (position 0) the look of the sample's
+-- hat (item.xml's "show") puts its cap, a small cube of its own colour, on
+-- the bone at the top of the head; any other look there takes the cap off
+-- (a hair style shows nothing). The other positions show nothing.
+SampleActor.headLooks = {[100] = '/data/char/figure/cap.kfm'}
+
+function SampleActor.equip(actor, position, look)
+  if position ~= 0 then
+    return true
+  end
+  local model = actor._model
+  if model == nil then
+    return false
+  end
+  if actor._cap ~= nil then
+    model:detach('top', actor._cap)
+    actor._cap = nil
+    actor._capObject = nil
+  end
+  local file = SampleActor.headLooks[look]
+  if file == nil then
+    return true
+  end
+  -- The counted object holds the cap; the node is its view.
+  local object = LoadObject('Nkeyframe', file)
+  local cap = AutorefObject2Node(object)
+  if cap == nil then
+    return false
+  end
+  model:attach('top', cap)
+  actor._capObject = object
+  actor._cap = cap
+  return true
 end
 
 -- The sample's figure is one body of skin: the skin colour tints it, and

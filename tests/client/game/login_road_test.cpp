@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/chat_messages.h"
+#include "client/game/messages/craft_messages.h"
 #include "client/game/messages/duel_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
+#include "client/game/messages/item_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/loot_messages.h"
 #include "client/game/messages/movement_messages.h"
@@ -42,6 +45,7 @@
 #include "client/game/messages/team_request_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
+#include "inventory_items.h"
 #include "login_road.h"
 #include "net_pump.h"
 #include "orvix/kernel/flat_objects.h"
@@ -50,6 +54,7 @@
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
+#include "zephrin/player_appear.h"
 #include "zephrin/team_member.h"
 
 namespace cvgame::road::test {
@@ -1753,6 +1758,64 @@ TEST(LoginRoadWorldScriptTest, TheSkillsScriptListsTheSkillsAndTeachesTwoMoreLat
             (std::vector<std::string>{
                 "an action-bar set request (241) of 11 bytes that its decoder refuses"}));
   EXPECT_FALSE(client.closed);
+}
+
+// The stall script: asked for the other role's detail, the stand-in sends
+// it (1327) in the stall state with the stall's name and the hat at the
+// head position, and the switch bit that lets the head item show through
+// an empty fashion one; then the role's fashion set (340, set 1). Its
+// stall's end (502) names the role. Without the script the detail holds
+// neither section, and the state and the switch word stay 0.
+TEST(LoginRoadWorldScriptTest, TheStallScriptsDetailKeepsAStallAndAHatAndShowsTheFashionSet) {
+  using orvix::testpeer::WorldScript;
+  // The detail's head: the state and the switch word's first half.
+  constexpr size_t kStateAt = 26, kSwitchAt = 35;
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {WorldScript::Stall};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  const std::vector<Bytes> after = questionAfterDetail(client, peer, msg::kEquipChange);
+  ASSERT_EQ(idsOf(after), (std::vector<uint16_t>{1327, 340}));
+  for (const Bytes& message : after) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+  EXPECT_EQ(after[0], peer.otherDetail());
+
+  PlayerAppearPackRead pack;
+  ASSERT_TRUE(pack.setBuffDetail(after[0].data(), static_cast<uint32_t>(after[0].size())));
+  const std::span<const uint8_t> head = pack.detail();
+  EXPECT_EQ(head[kStateAt], 10);
+  uint32_t switchWord = 0;
+  std::memcpy(&switchWord, &head[kSwitchAt], sizeof switchWord);
+  EXPECT_EQ(switchWord, 1u << 17);
+  for (uint32_t section = 0; section < PlayerAppearPackFlag::kSections; ++section)
+    EXPECT_EQ(pack.flags().isHaveFlag(section), section == 4 || section == 6) << section;
+  EXPECT_EQ(PlayerAppearPackRead::getStallNameText(pack.getData(4)), "Sample stall");
+  const PlayerAppearPackRead::EquipEntries worn =
+      PlayerAppearPackRead::getEquipEntries(pack.getData(6));
+  ASSERT_EQ(worn.count, 1u);
+  uint32_t itemId = 0;
+  uint16_t durability = 0;
+  std::memcpy(&itemId, &worn.entries[0], sizeof itemId);
+  std::memcpy(&durability, &worn.entries[5], sizeof durability);
+  EXPECT_EQ(itemId, orvix::testpeer::kHatType.id);
+  EXPECT_EQ(worn.entries[4], 0) << "the head position";
+  EXPECT_EQ(durability, orvix::testpeer::kHatType.maximum) << "shown: not broken";
+  EXPECT_EQ(pack.detailLength(), after[0].size()) << "the sections fill the pack";
+
+  const auto shown = decodedAs<msg::EquipChange>(after[1]);
+  EXPECT_EQ(shown.player, (msg::Mpid{{orvix::testpeer::kOtherRole, 1}}));
+  EXPECT_EQ(shown.set, 1);
+  const auto ended = decodedAs<msg::StallCancel>(peer.stallCancel());
+  EXPECT_EQ(ended.player, (msg::Mpid{{orvix::testpeer::kOtherRole, 1}}));
+
+  LoginRoadConfig plainConfig;
+  plainConfig.othersAppear = true;
+  const Bytes detail = LoginRoadPeer(plainConfig).otherDetail();
+  ASSERT_TRUE(pack.setBuffDetail(detail.data(), static_cast<uint32_t>(detail.size())));
+  EXPECT_EQ(pack.detail()[kStateAt], 0);
+  EXPECT_EQ(pack.detail()[kSwitchAt + 2], 0);
+  EXPECT_FALSE(pack.flags().isHaveFlag(4));
+  EXPECT_FALSE(pack.flags().isHaveFlag(6));
 }
 
 // A stand-in program started with the switches: --look gives the role

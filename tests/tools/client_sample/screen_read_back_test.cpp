@@ -4,8 +4,8 @@
 // at their middles, the picture's sky, lake and hills), the skill and item
 // tables in both their forms through their tables (the two forms agree,
 // and the icons they name the icon table finds on the sheet in their own
-// colours), and the loading picture's style, whose rect is the whole
-// picture.
+// colours), the worn hat's look in both forms of the item table, and the
+// loading picture's style, whose rect is the whole picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "client/data/icon_res.h"
 #include "client/data/item_db.h"
 #include "client/dialogs/character/skill_tables.h"
+#include "inventory_items.h"
 #include "orvix/basic/base_image.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/gui/gui_style.h"
@@ -288,6 +289,29 @@ TEST_F(ClientSampleScreenTables, TheXmlAndBinaryFormsOfTheTablesAgree) {
     EXPECT_EQ(a->sDesc, b->sDesc);
     EXPECT_EQ(a->wIcon, b->wIcon);
   }
+}
+
+// The stand-in's worn items in both forms of the item table: the stall
+// keeper's hat is a helm (a kind that shows on the figure) with the look
+// that the sample's figure shows as a cap.
+TEST_F(ClientSampleScreenTables, TheWornHatIsAHelmWithItsLookInBothForms) {
+  cvdata::ItemDBClient binItems, xmlItems;
+  ASSERT_TRUE(binItems.loadItemInfoBin());
+  ASSERT_TRUE(xmlItems.loadItemInfo());
+  ASSERT_EQ(SampleWornItems().size(), 1u);
+  const SampleItem& hat = SampleWornItems()[0];
+  EXPECT_EQ(hat.id, orvix::testpeer::kHatType.id);
+  for (cvdata::ItemDBClient* items : {&binItems, &xmlItems}) {
+    const zephrin::ItemInfoClient* item = items->getItemInfo(hat.id);
+    ASSERT_EQ(item->nID, hat.id);
+    EXPECT_EQ(item->sName, hat.name);
+    EXPECT_EQ(item->nType, orvix::testpeer::kHatType.typeWord);
+    EXPECT_NE(item->nType & cvdata::ItemDBClient::kEquipmentBits, 0u) << "equipment";
+    EXPECT_EQ(item->wShow, orvix::testpeer::kHatLook);
+    EXPECT_EQ(item->wCountOrEndureMax, orvix::testpeer::kHatType.maximum);
+  }
+  // No other item shows a look.
+  for (const SampleItem& item : SampleItems()) EXPECT_EQ(xmlItems.getItemInfo(item.id)->wShow, 0);
 }
 
 // The maps' loading style shows the whole picture.

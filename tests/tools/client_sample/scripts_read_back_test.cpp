@@ -7,8 +7,9 @@
 // script runs with "DoFile" are the tree's own, put in place of their
 // lines. The player avatar's script builds a player core's look as a
 // player avatar wearing its default parts, and plays the cycles of the
-// moves with their footstep counts, through stand-ins of the engine's
-// objects that note every call.
+// moves with their footstep counts, and the simple figure wears the hat's
+// cap on its head bone, through stand-ins of the engine's objects that
+// note every call.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -318,6 +319,45 @@ TEST_F(SampleScriptTest, ThePlayerCoreLookBuildsTheAvatarAndItsMovesPlayItsCycle
        "LoadObject(Ncharsimple,/data/char/figure/figure.charsimple) LoadObject(Ntransform,nil) "
        "unit:Append(holder)"},
       {"assert(not Actor.modelInitialize(newActor(), lookOf('CharacterPlayer', ''), nil))", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.chunk);
+    ASSERT_EQ(run(std::string(step.chunk) + "\nreturn taken()"), step.calls);
+  }
+}
+
+// What a figure wears: the hat's look at the head puts the cap (the keyframe
+// cube of the set) on the bone at the top of the head; another look there
+// takes it off again, and other positions change nothing. A model built
+// again wears nothing until it is told again; without a model nothing is
+// worn.
+TEST_F(SampleScriptTest, TheHatsLookPutsTheCapOnTheHeadAndAnyOtherLookTakesItOff) {
+  ASSERT_EQ(run(kEngineStandIns), "");
+  ASSERT_EQ(run("return SampleActor.headLooks[100]"), "/data/char/figure/cap.kfm");
+  EXPECT_FALSE(tree_.served("/data/char/figure/cap.kfm").empty());
+  struct Step {
+    const char* chunk;
+    const char* calls;
+  };
+  const Step steps[] = {
+      {"function AutorefObject2Node(object) return 'cap' end\n"
+       "function boneModel(name)\n"
+       "  local function note(call) return function(_, bone, node)\n"
+       "    calls[#calls + 1] = name .. ':' .. call .. '(' .. bone .. ',' .. node .. ')' end end\n"
+       "  return {attach = note('attach'), detach = note('detach')}\n"
+       "end\n"
+       "figure = newActor()\n"
+       "figure._model = boneModel('model')\n"
+       "assert(figure:equip(0, 100))",
+       "LoadObject(Nkeyframe,/data/char/figure/cap.kfm) model:attach(top,cap)"},
+      {"assert(figure:equip(7, 100)) assert(figure:equip(13, 0))", ""},
+      {"assert(figure:equip(0, 1))", "model:detach(top,cap)"},
+      {"assert(figure:equip(0, 2))", ""},
+      {"assert(figure:equip(0, 100)) figure:modelDestroy()\n"
+       "figure._model = boneModel('again')\n"
+       "assert(figure:equip(0, 1))",
+       "LoadObject(Nkeyframe,/data/char/figure/cap.kfm) model:attach(top,cap)"},
+      {"figure:modelDestroy() assert(not figure:equip(0, 100))", ""},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.chunk);
