@@ -31,6 +31,8 @@
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/glrender/frame_values.h"
+#include "orvix/math/matrix44f.h"
 #include "quiet_log.h"
 #include "script/lua_manager.h"
 #include "script/object_script.h"
@@ -78,6 +80,9 @@ struct Crowd {
             .look({{"id", "1"}, {"height", "2"}, {"file", "/data/char/one.charsimple"}})
             .look({{"id", "2"}, {"scale", "1.5"}, {"file", "/data/char/two.charsimple"}})
             .text());
+    // A frame's tick other than the nodes' first: their boxes are worked
+    // out once, as in the first frame of the running client.
+    orvix::glrender::g_FrameTick = 1;
     // The actors' scripts answer their model transforms from a table.
     lua_State* L = LuaManager::getInstance()->getCurrentState();
     orvix::script::regObjectScript(L);
@@ -109,9 +114,7 @@ struct Crowd {
       std::exit(1);
     }
     // The model's box: the look's height and the figure's width, scaled by
-    // the look, standing on the NPC's feet (the headless game runs no scene
-    // pass, so the model's world matrix stays the identity and the box
-    // carries the place).
+    // the look, standing on the NPC's feet.
     const client::characters::CharModelConfig& look = *npc->_pModelConfig;
     const float height =
         (look._fHeight > 0.0f ? look._fHeight : client::characters::kFigureDefaultHeight) *
@@ -120,14 +123,18 @@ struct Crowd {
     const float depth = client::characters::kFigureWidth * std::fabs(look._vScale3[2]);
     orvix::utils::AutoRef<orvix::engine::Ntransform> model(q5Kernel_CreateObject("Ntransform"));
     orvix::engine::Box& shape = model->box();
-    shape.center[0] = npc->_vPosition.x;
-    shape.center[1] = npc->_vPosition.y + height / 2;
-    shape.center[2] = npc->_vPosition.z;
+    shape.center[1] = height / 2;
     shape.extent[0] = width / 2;
     shape.extent[1] = height / 2;
     shape.extent[2] = depth / 2;
     model->setBoundsDirty(false);
     npc->Append(model.get());
+    // The NPC's place, and the world matrices the scene pass would hand
+    // down from it (the headless game runs none).
+    npc->_transform->setTranslation(npc->_vPosition);
+    npc->_transform->setMatrix(npc->_transform->getMatrix());
+    const orvix::math::Matrix44f identity;
+    npc->_transform->setMatrices(identity, identity, false);
     lua_State* L = LuaManager::getInstance()->getCurrentState();
     luabind::globals(L)["pickModels"][i + 1] = model.get();
     luaL_dostring(L, ("return {getTransform = function() return pickModels[" +

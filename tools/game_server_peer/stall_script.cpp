@@ -2,7 +2,8 @@
 // hat. Its detail pack carries the stall state (10), the stall's name
 // (section 4) and its equipment (section 6: the hat at the head
 // position), with bit 17 of its switch word, which lets its normal head
-// item show through an empty fashion one; after the detail the role shows
+// item show through an empty fashion one, and bit 11, which shows what it
+// wears on its head rather than its hair; after the detail the role shows
 // its fashion set (340 with set 1), whose head position (14) holds
 // nothing. The stall's end (502) is a message a test posts.
 #include <cstring>
@@ -29,8 +30,10 @@ constexpr size_t kRestAt = 6;
 constexpr size_t kStateAt = 26, kSwitchAt = 35, kSectionFlagsAt = 78;
 constexpr uint8_t kStallState = 10;
 constexpr uint8_t kStallSection = 1u << 4, kEquipmentSection = 1u << 6;
-// The switch bit that lets the normal head item (position 0) show through.
+// The switch bits that let the normal head item (position 0) show through
+// and show the head's item rather than the hair.
 constexpr uint32_t kHeadShowsThrough = 1u << 17;
+constexpr uint32_t kHeadItemShown = 1u << 11;
 // The fashion set: positions 14 to 27 shown over the normal ones.
 constexpr uint8_t kFashionSet = 1;
 
@@ -60,7 +63,7 @@ Bytes equipmentSection() {
 
 void LoginRoadPeer::addStallDetail(Bytes& rest) const {
   rest[kStateAt - kRestAt] = kStallState;
-  putU32(rest, kSwitchAt - kRestAt, kHeadShowsThrough);
+  putU32(rest, kSwitchAt - kRestAt, kHeadShowsThrough | kHeadItemShown);
   rest[kSectionFlagsAt - kRestAt] |= kStallSection | kEquipmentSection;
   const std::string name = kStallName;
   rest.push_back(static_cast<uint8_t>(name.size()));

@@ -1786,7 +1786,7 @@ TEST(LoginRoadWorldScriptTest, TheStallScriptsDetailKeepsAStallAndAHatAndShowsTh
   EXPECT_EQ(head[kStateAt], 10);
   uint32_t switchWord = 0;
   std::memcpy(&switchWord, &head[kSwitchAt], sizeof switchWord);
-  EXPECT_EQ(switchWord, 1u << 17);
+  EXPECT_EQ(switchWord, 1u << 17 | 1u << 11);
   for (uint32_t section = 0; section < PlayerAppearPackFlag::kSections; ++section)
     EXPECT_EQ(pack.flags().isHaveFlag(section), section == 4 || section == 6) << section;
   EXPECT_EQ(PlayerAppearPackRead::getStallNameText(pack.getData(4)), "Sample stall");
