@@ -128,6 +128,7 @@ struct Crowd {
     shape.extent[1] = height / 2;
     shape.extent[2] = depth / 2;
     model->setBoundsDirty(false);
+    model->setMatrix(model->getMatrix());  // its box in its parent's space too
     npc->Append(model.get());
     // The NPC's place, and the world matrices the scene pass would hand
     // down from it (the headless game runs none).

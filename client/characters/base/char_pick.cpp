@@ -47,8 +47,28 @@ orvix::math::CentredBox centredBox(const orvix::engine::Box& box, const float sc
           Vector3f(box.extent[0] * scale[0], box.extent[1] * scale[1], box.extent[2] * scale[2])};
 }
 
+// Whether the ray passes by the world box of everything the transform
+// holds (the model and the mount among it): such a ray meets neither of
+// their boxes, and the scripts need not be asked for the model. An empty
+// box (nothing loaded yet) rules nothing out.
+bool passesTheWholeBody(CClientCharBase& c, const Vector3f& origin, const Vector3f& direction) {
+  orvix::engine::Box world;
+  c._transform->getWorldBox(world, true);
+  const float* half = world.extent;
+  if (!(half[0] > 0.0f || half[1] > 0.0f || half[2] > 0.0f)) return false;
+  const orvix::math::CentredBox box{Vector3f(world.center[0], world.center[1], world.center[2]),
+                                    Vector3f(half[0], half[1], half[2])};
+  orvix::math::PickRay ray;
+  ray.origin = origin;
+  ray.direction = direction;
+  ray.length = kBoxRayLength;
+  float distance = 0.0f;
+  return !orvix::math::intersectRayWithShape(box, ray, distance);
+}
+
 bool pickModelBox(CClientCharBase& c, const Vector3f& origin, const Vector3f& direction,
                   float& outDistance) {
+  if (passesTheWholeBody(c, origin, direction)) return false;
   orvix::utils::AutoRef<orvix::engine::Ntransform> model;
   if (!c.getCharacter(model) || model == nullptr) return false;
   const orvix::engine::Box& box = model->getBoundingBox(true);

@@ -11,6 +11,7 @@
 #include "client/characters/client_char_base.h"
 #include "kind_points_fixture.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/glrender/frame_values.h"
 
 namespace cvchars::test {
 namespace {
@@ -120,6 +121,32 @@ TEST_F(CharHooksPickTest, TheModelBoxIsHitInTheModelsSpace) {
     EXPECT_EQ(pick(c.origin, c.direction, 100, true), c.hit);
     EXPECT_NEAR(distance_, c.distance, 1e-4);
   }
+}
+
+// A ray that passes by everything the transform holds meets none of its
+// boxes: the scripts are not asked for the model. One through it is, and
+// an empty transform (nothing loaded) rules nothing out.
+TEST_F(CharHooksPickTest, ARayPastTheWholeBodyDoesNotAskTheScriptsForTheModel) {
+  ASSERT_TRUE(run("asked = 0 function A:getTransform() asked = asked + 1 return probe end"));
+  const auto asked = [this] { return luabind::object_cast<int>(luabind::globals(L)["asked"]); };
+  // The model hangs at the transform's origin; the frame's tick is a new
+  // one, so that the boxes are worked out again.
+  const Matrix44f identity;
+  model_->setMatrix(identity.data());
+  character_->_transform->append(orvix::utils::AutoRef<orvix::engine::Node>(model_.get()));
+  placeAt(*character_->_transform, identity);
+  const uint32_t tick = orvix::glrender::g_FrameTick;
+  orvix::glrender::g_FrameTick = tick + 1;
+  EXPECT_FALSE(pick({3, 1, -10}, {0, 0, 1}, 100, true));
+  EXPECT_EQ(asked(), 0);
+  EXPECT_TRUE(pick({0, 1, -10}, {0, 0, 1}, 100, true));
+  EXPECT_NEAR(distance_, 9.5f, 1e-4);
+  EXPECT_EQ(asked(), 1);
+  orvix::glrender::g_FrameTick = tick;
+  character_->_transform->remove(orvix::utils::AutoRef<orvix::engine::Node>(model_.get()));
+  // Nothing under the transform: the scripts are asked.
+  EXPECT_FALSE(pick({3, 1, -10}, {0, 0, 1}, 100, true));
+  EXPECT_EQ(asked(), 2);
 }
 
 TEST_F(CharHooksPickTest, AHiddenCharacterIsNeverPicked) {
