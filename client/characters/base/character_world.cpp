@@ -181,9 +181,11 @@ class EmptyCharacterWorld : public CharacterWorld {
   std::set<std::string> noted_;
 };
 
+// Never destroyed: a character that outlives the program's other statics
+// (a static one of its own) still reaches it from its destructor.
 EmptyCharacterWorld& emptyWorld() {
-  static EmptyCharacterWorld world;
-  return world;
+  static EmptyCharacterWorld* const world = new EmptyCharacterWorld;
+  return *world;
 }
 CharacterWorld* g_world = nullptr;
 
