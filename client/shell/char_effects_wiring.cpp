@@ -50,13 +50,10 @@ const std::string& caseValue(const std::string (&values)[client::characters::kEf
   return kind >= 0 && kind < client::characters::kEffectCaseKinds ? values[kind] : none;
 }
 
-// The transform that shows the character.
-orvix::engine::Ntransform* shownTransform(CClientCharBase& c) { return c._transform.get(); }
-
-// The world matrix of the transform that shows the character; without
-// one, the position.
+// The world matrix of the character's transform; without one, the
+// position.
 Matrix44f placementOf(CClientCharBase& c, const Vector3f& position) {
-  if (orvix::engine::Ntransform* shown = shownTransform(c)) return shown->getWorldMatrix();
+  if (orvix::engine::Ntransform* shown = c._transform.get()) return shown->getWorldMatrix();
   Matrix44f at;
   at.set(0, 3, position.x);
   at.set(1, 3, position.y);
@@ -107,20 +104,19 @@ class ClientKindPoints : public client::characters::CharKindPoints {
       teams->updateTeamMemberPro(team, member, property, reinterpret_cast<const uint8_t*>(&value),
                                  sizeof value);
   }
-  // At the model's anchor of the position code, scaled by the look's
-  // model scale, under the transform that shows the character; code 4 at
-  // that transform's matrix instead.
+  // At the model node's anchor of the position code, scaled by the look's
+  // model scale, under the character's transform; code 4 at that
+  // transform's matrix instead.
   uint32_t addEffect(CClientCharBase& character, const char* name, int32_t position) override {
     if (name == nullptr || name[0] == '\0') return 0;
-    orvix::engine::Ntransform* shown = shownTransform(character);
+    orvix::engine::Ntransform* shown = character._transform.get();
     if (position == kAtTransformMatrix) {
       Matrix44f world;
       if (shown != nullptr) world = shown->getWorldMatrix();
       return placedId(effects().AddEffectAtMatrix(name, world));
     }
-    orvix::engine::Node* model =
-        shown == character._transform.get() ? character._modelNode.get() : shown;
-    const Vector3f offset = EffectAnchor(model, position, character._pModelConfig);
+    const Vector3f offset =
+        EffectAnchor(character._modelNode.get(), position, character._pModelConfig);
     const float scale =
         character._pModelConfig != nullptr ? character._pModelConfig->_vScale3[0] : 1.0f;
     return placedId(effects().AddEffect(name, &offset, scale, shown, nullptr, nullptr));
