@@ -90,6 +90,12 @@ const cvdata::MapInfo* CharacterWorld::currentMapInfo() {
   noteUnansweredWorld("currentMapInfo");
   return nullptr;
 }
+void CharacterWorld::switchRegionMusic(const std::vector<std::string>&) {
+  noteUnansweredWorld("switchRegionMusic");
+}
+void CharacterWorld::showSmallMapRegion(const char*, const char*, uint32_t) {
+  noteUnansweredWorld("showSmallMapRegion");
+}
 std::vector<orvix::math::Vector3f> CharacterWorld::findPath(const orvix::math::Vector3f&,
                                                             const orvix::math::Vector3f&) {
   noteUnansweredWorld("findPath");

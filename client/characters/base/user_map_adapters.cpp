@@ -9,7 +9,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/maps/map_info.h"
-#include "zephrin/server_region.h"
+#include "client/data/maps/client_region.h"
 
 namespace client::characters {
 namespace {
@@ -30,11 +30,7 @@ int clientMapFromServer(const CClientCharUser&, int entry) {
 
 // The client region of the index the server confirmed, in the current
 // map's region tree; null without a map or when the index is not one.
-CClientRegion* curRegion(const CClientCharUser& user) {
-  const cvdata::MapInfo* map = currentMap();
-  if (map == nullptr || user._nRegionIndex < 0) return nullptr;
-  return dynamic_cast<CClientRegion*>(map->regions.getRegion(user._nRegionIndex));
-}
+CClientRegion* curRegion(const CClientCharUser& user) { return user.confirmedRegion(); }
 
 // Walking up from the current region, the one at that depth of the tree.
 CClientRegion* curRegionByLevel(const CClientCharUser& user, int level) {
@@ -44,18 +40,9 @@ CClientRegion* curRegionByLevel(const CClientCharUser& user, int level) {
   return nullptr;
 }
 
-// The purpose of the current region; the map's own without such a region,
-// 0 without a map.
-int32_t curRegionPurpose(const CClientCharUser& user) {
-  if (const CClientRegion* region = curRegion(user))
-    return region->property().getProperty(zephrin::REGION_PRO_PURPOSE);
-  const cvdata::MapInfo* map = currentMap();
-  return map != nullptr ? map->purpose : 0;
-}
-
 template <int32_t Purpose>
 bool inRegionOf(const CClientCharUser& user) {
-  return curRegionPurpose(user) == Purpose;
+  return user.getCurRegionProperty2() == Purpose;
 }
 constexpr int32_t kSiegeWar = 1;
 constexpr int32_t kManorPlant = 2;

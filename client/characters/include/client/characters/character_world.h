@@ -7,6 +7,7 @@
 // nothing and writes one Info line per operation and run.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "orvix/kernel/bx_mpid.h"
@@ -98,6 +99,12 @@ class CharacterWorld {
   // mercenary flag, base map, purpose and region tree); null without a
   // level.
   virtual const cvdata::MapInfo* currentMapInfo();
+  // What the region tracking of the local player asks of the game: the
+  // background music switched to a region's play list, and the small
+  // map's region row (the region's name and the PK prompt in the colour
+  // 0xRRGGBB).
+  virtual void switchRegionMusic(const std::vector<std::string>& playlist);
+  virtual void showSmallMapRegion(const char* name, const char* prompt, uint32_t colour);
   // The path over the current level's navigation mesh from start to end,
   // beginning with the start; empty when there is none.
   virtual std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,

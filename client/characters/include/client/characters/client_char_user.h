@@ -13,6 +13,10 @@
 #include "zephrin/game_logic_records.h"
 #include "zephrin/sms_setup.h"
 
+namespace zephrin {
+class CClientRegion;
+}
+
 namespace client::characters {
 
 class CClientCharNPC;
@@ -254,6 +258,41 @@ class CClientCharUser : public CClientCharPlayer {
   // a negative level sends nothing and writes an Error line.
   void sendSkill(int32_t skill, int32_t level, int32_t targetType, int32_t key, int32_t extra,
                  CClientCharBase* target, const orvix::math::Vector3f* point);
+
+  // ---- regions (client_char_user_regions.cpp) ----
+  // The base's move, then the region check: a position more than 0.5
+  // squared away from the last check's looks up the deepest region of the
+  // level holding it (from the region found last) and records it; the
+  // check's position moves on even without a level or region. A position
+  // that is not finite is not checked.
+  bool setPosition(const orvix::math::Vector3f& position) override;
+  // A region found by position: a new one that differs from the one the
+  // server confirmed is reported (request 1191 with the index and the
+  // player's position).
+  void setRegionIndexByPos(int32_t index);
+  // The server's confirmed region (1192): a new index is kept, its effects
+  // shown and, while a path runs, the map path dots refreshed; 0.
+  int32_t onChangeRegion(int32_t index);
+  // The confirmed client region's music (its own list or its nearest
+  // ancestor's), the small map's row, the hint "REGION_NAME" with its name
+  // and PK kind, and the world map's script; nothing without a level or
+  // when the index names no client region.
+  void onRegionChanged();
+  // "WorldMap.onPlayerChangeRegion"(region) when the script has the
+  // function; nothing for null, no line when the script lacks it.
+  void notifyWorldMapRegion(const zephrin::CClientRegion* region);
+  // The client region of the confirmed index in the current map's region
+  // tree; null without a map or when the index names none.
+  zephrin::CClientRegion* confirmedRegion() const;
+  // Property 2 (the purpose) of the confirmed client region, and of the
+  // deepest region holding a position (searched from the one found last);
+  // without a level, such a region or a client region the current map's
+  // purpose, 0 without a map.
+  int32_t getCurRegionProperty2() const;
+  int32_t getRegionProperty2At(const orvix::math::Vector3f& position) const;
+  // Makes the next position check its region: the check's position goes
+  // back to its start, far above any level.
+  void resetRegionCheck() { _vRegionCheckPos.Set(0, 999999.0f, 0); }
 
   // ---- ability reports and turns (client_char_user_reports.cpp) ----
   // Reports the ability unless it is forced or skipped; then the report is

@@ -1384,6 +1384,16 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   bool canAutoMove() override;
   // The maps table's record of the current map.
   const cvdata::MapInfo* currentMapInfo() override { return m_pLevel; }
+  // ---- the local player's regions (game_regions.cpp) ----
+  // The main view's background music plays the region's list, kept
+  // across battle music (one Info line names its first file).
+  void switchRegionMusic(const std::vector<std::string>& playlist) override;
+  // The small map's region row, through the dialog port.
+  void showSmallMapRegion(const char* name, const char* prompt, uint32_t colour) override;
+  // The local player's server messages (the message table's rows of
+  // CClientCharUser): 1192 gives the confirmed region; -1 for a message
+  // that does not decode, without a local player or of another id.
+  int handleUserMessage(uint16_t id, const uint8_t* message, uint32_t length);
   std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,
                                               const orvix::math::Vector3f& end) override;
   bool isOnMesh(const orvix::math::Vector3f& point, float tolerance) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The world map's and the small map's operations on the dialog port: the
-// world map's dot map and the image of an NPC's dot on the small map.
+// world map's dot map, the image of an NPC's dot and the region row of
+// the small map.
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,13 @@ class MapsPort : public DialogPortGroup {
   virtual void setAutoMoveState(int32_t state, int32_t keepDots, int32_t forget) {
     (void)state, (void)keepDots, (void)forget;
     absent("CDlgMap", "setAutoMoveState");
+  }
+  // The small map's region row: the region's name and the PK prompt in
+  // the colour 0xRRGGBB.
+  virtual void smallMapRegion(const std::string& name, const std::string& prompt,
+                              uint32_t colour) {
+    (void)name, (void)prompt, (void)colour;
+    absent("CDlgSamllMap", "setRegionName");
   }
   // Removes the small map's dot of the character.
   virtual void removeSmallMapDot(const orvix::kernel::bxMPID& id) {
