@@ -13,19 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "chat_log_pane.h"
 #include "client/game/messages/chat_messages.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
 namespace {
 
-// The chat log of the sample (gui/chatlog.xml, 236 pixels above the
-// bottom of the 640 x 480 frame, at 8, 244): the main pane's rows and
-// columns, and where the pointer hovers it.
-constexpr int kPaneLeft = 8, kPaneRight = 428, kPaneTop = 302, kPaneBottom = 402;
-constexpr int kLogHoverX = 220, kLogHoverY = 350;
-// A point of the first tab button, which shows once the log has faded in.
-constexpr int kTabX = 20, kTabY = 414;
+using chat_log_pane::ColourFound;
+using chat_log_pane::FindInPane;
+using chat_log_pane::kLogHoverX;
+using chat_log_pane::kLogHoverY;
+using chat_log_pane::kTabX;
+using chat_log_pane::kTabY;
+using chat_log_pane::kTextPixels;
+using chat_log_pane::kTextTolerance;
+
 // The input's edit box (gui/chat.xml, 32 pixels above the bottom: at 80,
 // 450, 336 wide).
 constexpr int kInputLeft = 80, kInputRight = 416, kInputTop = 450, kInputBottom = 470;
@@ -35,24 +38,6 @@ constexpr int kSceneX = 480, kSceneY = 120;
 // link's (the sample's item colour 3).
 constexpr uint32_t kSystemColour = 0xFFFF60;
 constexpr uint32_t kRareLinkColour = 0x40C0FF;
-constexpr int kTextTolerance = 24;
-// Enough pixels of a colour for a line of text in it.
-constexpr int kTextPixels = 12;
-
-// The main pane's pixels near the colour, and the first of them.
-struct ColourFound {
-  int count = 0;
-  int x = -1, y = -1;
-};
-ColourFound FindInPane(const PixelAt& pixel, uint32_t colour) {
-  ColourFound found;
-  for (int y = kPaneTop; y < kPaneBottom; ++y)
-    for (int x = kPaneLeft; x < kPaneRight; ++x)
-      if (NearColour(pixel(x, y), colour, kTextTolerance)) {
-        if (found.count++ == 0) found.x = x, found.y = y;
-      }
-  return found;
-}
 
 class ChatInputRoadOnScreen : public WorldScriptsOnScreen {
  protected:
