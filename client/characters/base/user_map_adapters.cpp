@@ -7,9 +7,9 @@
 #include "base/client_char_scope.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/maps/client_region.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/maps/map_info.h"
-#include "client/data/maps/client_region.h"
 
 namespace client::characters {
 namespace {

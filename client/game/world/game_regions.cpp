@@ -17,7 +17,8 @@ namespace cvgame::world {
 void CGame::switchRegionMusic(const std::vector<std::string>& playlist) {
   if (playlist.empty()) return;
   orvix::kernel::LogInfo("[CGame::switchRegionMusic] %s\r\n", playlist.front().c_str());
-  if (client::view::MyView* view = client::view::GetMainView()) view->switchBgmMusic(&playlist, true);
+  if (client::view::MyView* view = client::view::GetMainView())
+    view->switchBgmMusic(&playlist, true);
 }
 
 void CGame::showSmallMapRegion(const char* name, const char* prompt, uint32_t colour) {

@@ -241,9 +241,9 @@ TEST_F(UserRegionsTest, AConfirmedRegionShowsItsMusicNameAndKind) {
   user_._vecPath.push_back(Vector3f(1, 0, 1));
   EXPECT_EQ(user_.onChangeRegion(2), 0);
   EXPECT_EQ(user_._nRegionIndex, 2);
-  EXPECT_EQ(shownSince(), (std::vector<std::string>{"music town.ogg",
-                                                    "smallMap Town|who knows|123456",
-                                                    "hint 123456ff:Town/123456ff:unknown"}));
+  EXPECT_EQ(shownSince(),
+            (std::vector<std::string>{"music town.ogg", "smallMap Town|who knows|123456",
+                                      "hint 123456ff:Town/123456ff:unknown"}));
   EXPECT_EQ(shown("table.concat(changed, ',')"), "1 Town");
   EXPECT_EQ(user_.refreshed, 1);
 
@@ -263,7 +263,7 @@ TEST_F(UserRegionsTest, ThePkKindsTexts) {
       "smallMap Kind6|punished|ffff00",  "smallMap Kind7|punished|ffff00",
       "smallMap Kind8|who knows|123456",
   };
-  const char* const hints[] = {"safe", "safe",   "free",   "free",   "unknown",
+  const char* const hints[] = {"safe",    "safe",   "free",   "free",   "unknown",
                                "unknown", "common", "common", "unknown"};
   for (int kind = 0; kind <= 8; ++kind) {
     user_.onChangeRegion(10 + kind);
@@ -308,8 +308,7 @@ TEST_F(UserRegionsTest, RegionPropertyTwoFallsBackToTheMapsPurpose) {
     int index;
     int current;
   };
-  const Case current[] = {{true, 1, 2}, {true, 2, 3}, {true, 99, 7},
-                          {true, -1, 7}, {false, 2, 0}};
+  const Case current[] = {{true, 1, 2}, {true, 2, 3}, {true, 99, 7}, {true, -1, 7}, {false, 2, 0}};
   for (const Case& c : current) {
     world_.map = c.map ? &map_ : nullptr;
     user_._nRegionIndex = c.index;

@@ -20,8 +20,7 @@ class UserRegionMessagesTest : public HeadlessGameTest {
     const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(msg::kChangeRegion);
     EXPECT_NE(row, nullptr);
     if (row == nullptr) return false;
-    return cvgame::handlers::processRow(*row, nullptr, bytes.data(),
-                                        static_cast<uint32_t>(length));
+    return cvgame::handlers::processRow(*row, nullptr, bytes.data(), static_cast<uint32_t>(length));
   }
 };
 

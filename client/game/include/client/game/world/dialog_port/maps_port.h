@@ -36,8 +36,7 @@ class MapsPort : public DialogPortGroup {
   }
   // The small map's region row: the region's name and the PK prompt in
   // the colour 0xRRGGBB.
-  virtual void smallMapRegion(const std::string& name, const std::string& prompt,
-                              uint32_t colour) {
+  virtual void smallMapRegion(const std::string& name, const std::string& prompt, uint32_t colour) {
     (void)name, (void)prompt, (void)colour;
     absent("CDlgSamllMap", "setRegionName");
   }
