@@ -4,7 +4,6 @@
 // and world-map script call, the PK kinds' texts, and region property 2.
 #include <gtest/gtest.h>
 #include <lua.h>
-#include <tinyxml.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,9 +19,9 @@
 #include "client/data/string_res.h"
 #include "client/data/text_outputs.h"
 #include "kind_points_fixture.h"
+#include "region_script_classes.h"
 #include "script/lua_manager.h"
 #include "suite_data_folder.h"
-#include "zephrin/region_script.h"
 
 namespace cvchars::test {
 namespace {
@@ -119,17 +118,8 @@ class UserRegionsTest : public KindTest {
   }
   void SetUp() override {
     KindTest::SetUp();
-    static const bool registered = [] {
-      lua_State* state = LuaManager::getInstance()->getMainState();
-      if (luabind::type(luabind::globals(state)["CServerRegion"]) == LUA_TNIL)
-        zephrin::registerRegionScript(state);
-      zephrin::regClientRegionLua();
-      return true;
-    }();
-    (void)registered;
-    TiXmlDocument document;
-    document.Parse(regionTree().c_str());
-    ASSERT_TRUE(map_.regions.initRegions(document.RootElement()));
+    RegisterRegionScriptClasses();
+    ASSERT_NO_FATAL_FAILURE(LoadRegions(map_, regionTree().c_str()));
     map_.purpose = 7;
     world_.map = &map_;
     world_.user = &user_;

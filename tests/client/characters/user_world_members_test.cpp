@@ -4,7 +4,6 @@
 // reputation manager lets it attack.
 #include <gtest/gtest.h>
 #include <lua.h>
-#include <tinyxml.h>
 
 #include <luabind/luabind.hpp>
 #include <string>
@@ -14,9 +13,9 @@
 #include "client/data/maps/client_region.h"
 #include "client/data/maps/map_info.h"
 #include "kind_points_fixture.h"
+#include "region_script_classes.h"
 #include "script/lua_manager.h"
 #include "suite_data_folder.h"
-#include "zephrin/region_script.h"
 
 namespace cvchars::test {
 namespace {
@@ -44,17 +43,8 @@ class UserWorldMembersTest : public KindTest {
   static void TearDownTestSuite() { data_.close(); }
   void SetUp() override {
     KindTest::SetUp();
-    static const bool registered = [] {
-      lua_State* state = LuaManager::getInstance()->getMainState();
-      if (luabind::type(luabind::globals(state)["CServerRegion"]) == LUA_TNIL)
-        zephrin::registerRegionScript(state);
-      zephrin::regClientRegionLua();
-      return true;
-    }();
-    (void)registered;
-    TiXmlDocument document;
-    document.Parse(kRegions);
-    ASSERT_TRUE(map_.regions.initRegions(document.RootElement()));
+    RegisterRegionScriptClasses();
+    ASSERT_NO_FATAL_FAILURE(LoadRegions(map_, kRegions));
     map_.base = 17;
     map_.purpose = 2;
     world_.user = &user_;
