@@ -1385,8 +1385,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The maps table's record of the current map.
   const cvdata::MapInfo* currentMapInfo() override { return m_pLevel; }
   // ---- the local player's regions (game_regions.cpp) ----
-  // The main view's background music plays the region's list, kept
-  // across battle music (one Info line names its first file).
+  // The main view's background music takes the region's list; battle
+  // music that plays goes on (one Info line names the list's first file).
   void switchRegionMusic(const std::vector<std::string>& playlist) override;
   // The small map's region row, through the dialog port.
   void showSmallMapRegion(const char* name, const char* prompt, uint32_t colour) override;
