@@ -24,6 +24,7 @@
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
 #include "client/shell/item_target_wiring.h"
+#include "client/shell/user_progress_wiring.h"
 #include "client/shell/keyboard_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
@@ -213,6 +214,7 @@ void WireGameObject(client::view::MyView& view) {
   WireSkillBookAnswers();
   WireInventoryAnswers();
   WireItemTargets();
+  WireUserProgress();
   WireSkillBookHooks();
   WireKeyboard(view);
   WireTeams();

@@ -11,6 +11,7 @@
 #include "client/game/level/level_env_link.h"
 #include "client/game/vehicle/vehicle_world.h"
 #include "game_team_world.h"
+#include "game_user_messages.h"
 #include "game_vehicle_world.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -119,11 +120,13 @@ CGame::CGame(GameServices services) : services_(std::move(services)) {
         return handleMessage(id, info, message, length);
       });
   attachTeamWorld(*this, services_);
+  attachUserMessages(*this);
   setScriptGlobal(true);
 }
 
 CGame::~CGame() {
   detachTeamWorld(*this);
+  detachUserMessages();
   // The question box's answers would reach a game that is gone.
   if (orvix::engine::CMsgBox* box = resurrectionQuestion())
     orvix::engine::CDlgMgr::instance().destroyDialog(box);

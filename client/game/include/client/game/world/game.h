@@ -1378,6 +1378,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   bool cameraDirection(orvix::math::Vector3f& direction) override;
   // m_fLevelFloor while a level is loaded.
   bool levelFloor(float& y) override;
+  // The maximum level of message 1386 (game_max_level.cpp).
+  int32_t maxPlayerLevel() override;
   // Through the connection, in a relay while in the world.
   void sendRequest(const uint8_t* bytes, uint32_t length) override;
   // The current map record's navigation mesh and "canautomove".
