@@ -4,6 +4,7 @@
 // decode is skipped, the name ends at its first 0 inside its 66 bytes, and
 // the chart is drawn again after the loop; the table good, missing and
 // raising.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,37 +65,43 @@ TEST_F(UserWeaponChartTest, ACountThatClaimsMoreIsCutToTheWholeEntries) {
   EXPECT_EQ(linesWith("[CClientCharUser::onSR2CWeaponRankChart] bad length 2"), 1);
 }
 
-// A name with no 0 in its 66 bytes ends there; a table whose length runs
-// past its entry is skipped and the next entry is still read.
-TEST_F(UserWeaponChartTest, TheNameAndTheTableStayInsideTheirEntry) {
-  std::vector<uint8_t> message =
-      weaponChartMessage(2, {entry(500, std::string(66, 'w'), 9), entry(501, "Axe", 8)});
-  EXPECT_EQ(receive(message), 0);
+// A name with no 0 in its 66 bytes ends there.
+TEST_F(UserWeaponChartTest, TheNameEndsInsideItsRoom) {
+  EXPECT_EQ(receive(weaponChartMessage(1, {entry(500, std::string(66, 'w'), 9)})), 0);
+  ASSERT_EQ(calls().size(), 3u);
   EXPECT_EQ(calls().at(1), "data " + std::string(66, 'w') + " 1 2 3 -4");
-  ASSERT_TRUE(run("calls = {}"));
-  // The first entry's table length reaches into the second entry.
+}
+
+// A table whose record runs past its entry does not decode, even when the
+// message's bytes after the entry would complete it: the entry is skipped.
+TEST_F(UserWeaponChartTest, TheTableDecodesWithinItsEntry) {
+  std::vector<uint8_t> message = weaponChartMessage(1, {entry(500, "Blade", 9)});
   zephrin::CompactItem compact{};
   const size_t tableAt =
       kChartFirstEntry + 86 + static_cast<size_t>(entry(500, "", 0).item.encode(compact, false));
-  putChartI32(message, tableAt, 1200);
+  // One string element of 1500 bytes: u16 count, the tag 4, u16 length.
+  const size_t text = 1500;
+  std::vector<uint8_t> table = {1, 0, 4, static_cast<uint8_t>(text & 0xFF),
+                                static_cast<uint8_t>(text >> 8)};
+  table.insert(table.end(), text, 's');
+  message.resize(tableAt + 4 + table.size());
+  putChartI32(message, tableAt, static_cast<int32_t>(table.size()));
+  std::copy(table.begin(), table.end(), message.begin() + static_cast<ptrdiff_t>(tableAt) + 4);
   EXPECT_EQ(receive(message), 0);
-  EXPECT_EQ(calls(),
-            (std::vector<std::string>{"item 501 7 8 2", "data Axe 1 2 3 -4", "update 3 1 true"}));
+  EXPECT_EQ(calls(), std::vector<std::string>{"update 3 1 true"});
 }
 
-// A bad item leaves the scratch record empty; its entry's table is then
-// read from the item's place and does not decode.
-TEST_F(UserWeaponChartTest, ABadItemDecodesToAnEmptyRecord) {
-  std::vector<uint8_t> message = weaponChartMessage(1, {entry(500, "Blade", 9)});
-  // A name length of 31 in the flags word runs the compact form past the
-  // entry's room only when the rest is long; here the flags claim every
-  // field, and the table bytes go with them.
+// An item whose flags claim every field takes more bytes than the one
+// written: its table is read from inside the old table and does not
+// decode, so the entry is skipped.
+TEST_F(UserWeaponChartTest, AnEntryWhoseTableDoesNotDecodeIsSkipped) {
+  std::vector<uint8_t> message =
+      weaponChartMessage(2, {entry(500, "Blade", 9), entry(501, "Axe", 8)});
   message[kChartFirstEntry + 86 + 9] = 0xFF;
   message[kChartFirstEntry + 86 + 10] = 0xFF;
   EXPECT_EQ(receive(message), 0);
-  const std::vector<std::string> seen = calls();
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back(), "update 3 1 true");
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"item 501 7 8 2", "data Axe 1 2 3 -4", "update 3 1 true"}));
 }
 
 TEST_F(UserWeaponChartTest, MissingOrRaisingTablesAreSkipped) {
