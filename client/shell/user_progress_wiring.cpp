@@ -18,7 +18,8 @@ bool askUser(Check check, uint32_t& amount) {
   cvgame::world::CGame* game = cvgame::world::currentGame();
   client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
   if (user == nullptr) return false;
-  int32_t gain = amount > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(amount);
+  int32_t gain =
+      amount > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(amount);
   const bool fits = (user->*check)(gain);
   amount = gain > 0 ? static_cast<uint32_t>(gain) : 0;
   return fits;

@@ -217,9 +217,9 @@ void CClientCharUser::setMercenary(CClientCharBase* mercenary) {
 bool CClientCharUser::tryPlayBattleBgm(bool value) {
   return orvix::script::ScriptCallResult(
       "[CClientCharUser::tryPlayBattleBgm]", false, [&](lua_State* L) {
-        if (!detail::pushGlobalFunction(L, "Actor", "onplayerchangebattle",
-                                        "[CClientCharUser::tryPlayBattleBgm] - Actor",
-                                        "[CClientCharUser::tryPlayBattleBgm] - onplayerchangebattle"))
+        if (!detail::pushGlobalFunction(
+                L, "Actor", "onplayerchangebattle", "[CClientCharUser::tryPlayBattleBgm] - Actor",
+                "[CClientCharUser::tryPlayBattleBgm] - onplayerchangebattle"))
           return false;
         lua_pushnumber(L, getType());
         lua_pushnumber(L, getDBID());

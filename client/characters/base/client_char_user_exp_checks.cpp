@@ -78,17 +78,16 @@ bool CClientCharUser::checkAddSoulExp(int32_t& gain) {
   int64_t left = gain;
   if (level < characterWorld().maxPlayerLevel()) {
     int64_t max = 0;
-    orvix::script::ScriptCall("[CClientCharUser::checkAddSoulExp] call calPlayerMaxSoulExp",
-                              [&](lua_State* L) {
-                                if (!detail::pushActorMethodLogged(
-                                        L, _objActor, "calPlayerMaxSoulExp",
-                                        "[CClientCharUser::checkAddSoulExp] call "
-                                        "calPlayerMaxSoulExp"))
-                                  return;
-                                detail::protectedCall(L, 1);
-                                int32_t value = 0;
-                                if (detail::topToInteger(L, value)) max = value;
-                              });
+    orvix::script::ScriptCall(
+        "[CClientCharUser::checkAddSoulExp] call calPlayerMaxSoulExp", [&](lua_State* L) {
+          if (!detail::pushActorMethodLogged(L, _objActor, "calPlayerMaxSoulExp",
+                                             "[CClientCharUser::checkAddSoulExp] call "
+                                             "calPlayerMaxSoulExp"))
+            return;
+          detail::protectedCall(L, 1);
+          int32_t value = 0;
+          if (detail::topToInteger(L, value)) max = value;
+        });
     left += extValue(_objActor, "SOUL_EXP") - max;
   } else {
     left += extValue(_objActor, "SOUL_EXP_BY_PRAY_OFFLINE") -

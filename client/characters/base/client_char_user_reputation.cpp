@@ -13,8 +13,7 @@ namespace {
 
 // The manager's method of the faction, its answer on top; false (nothing
 // pushed) without the manager or the method.
-bool callManager(lua_State* L, const luabind::object& actor, const char* method,
-                 int32_t faction) {
+bool callManager(lua_State* L, const luabind::object& actor, const char* method, int32_t faction) {
   if (!detail::isTable(L, actor)) return false;
   const luabind::object manager = actor["_tReputationManager"];
   if (!detail::pushActorMethod(L, manager, method)) return false;

@@ -144,8 +144,8 @@ bool CClientCharUser::smsSetStartTime(int32_t slot, int32_t start) {
 }
 
 bool CClientCharUser::smsSetEndTime(int32_t slot, int32_t end) {
-  return sendSlot(_personalRecord._smsInfoToFriend._smsPeriod.setEndTime(slot, end),
-                  kSetEndRequest, slot, static_cast<uint32_t>(end), true);
+  return sendSlot(_personalRecord._smsInfoToFriend._smsPeriod.setEndTime(slot, end), kSetEndRequest,
+                  slot, static_cast<uint32_t>(end), true);
 }
 
 bool CClientCharUser::smsSetTemplate(uint32_t id, bool shortText, const char* text) {

@@ -128,16 +128,15 @@ TEST_F(UserBridgesScriptTest, ClassExtensionDataReachTheActorTable) {
   };
   log_.clear();
   expectAll(cases);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"accept A 4", "pets A 5", "clean 1 A",
-                                               "clean 2 A 2"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"accept A 4", "pets A 5", "clean 1 A", "clean 2 A 2"}));
   EXPECT_EQ(linesWith("CClientCharUser::acceptClassExt -- funcChangeAccept2Data"), 1);
   EXPECT_EQ(linesWith("CClientCharUser::cleanPetClassExt_Trade -- funcCleanClassExtPetData_Trade"),
             1);
-  EXPECT_EQ(
-      linesWith(failureLine("CClientCharUser::acceptPetClassExtList -- "
-                            "funcChangeAcceptPetList2Data",
-                            "")),
-      1);
+  EXPECT_EQ(linesWith(failureLine("CClientCharUser::acceptPetClassExtList -- "
+                                  "funcChangeAcceptPetList2Data",
+                                  "")),
+            1);
 }
 
 TEST_F(UserBridgesScriptTest, GmExtensionDataAndRewardNews) {

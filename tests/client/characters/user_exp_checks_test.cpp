@@ -91,8 +91,12 @@ TEST_F(UserExpChecksTest, AtTheMaximumThePrayerStoresDecide) {
     int32_t left;
   };
   const Store cases[] = {
-      {10, false, 700, true, 0},  {10, false, 701, false, 1}, {5, true, 300, true, 0},
-      {5, true, 301, false, 1},   {10, true, 50, true, 0},    {10, true, 51, false, 1},
+      {10, false, 700, true, 0},
+      {10, false, 701, false, 1},
+      {5, true, 300, true, 0},
+      {5, true, 301, false, 1},
+      {10, true, 50, true, 0},
+      {10, true, 51, false, 1},
       {10, true, 0x7FFFFFF0, false, 0x7FFFFFF0 + 50 - 100},
   };
   for (const Store& c : cases) {

@@ -44,9 +44,9 @@ class UserWeaponChartTest : public UserBridgesTest {
 
 TEST_F(UserWeaponChartTest, EveryWholeEntryReachesTheScripts) {
   EXPECT_EQ(receive(weaponChartMessage(2, {entry(500, "Blade", 9), entry(501, "Axe", 8)})), 0);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"item 500 7 9 2", "data Blade 1 2 3 -4",
-                                               "item 501 7 8 2", "data Axe 1 2 3 -4",
-                                               "update 3 1 true"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"item 500 7 9 2", "data Blade 1 2 3 -4", "item 501 7 8 2",
+                                      "data Axe 1 2 3 -4", "update 3 1 true"}));
 }
 
 // The count claims three entries; the message holds one whole entry and

@@ -18,8 +18,7 @@ TEST_F(RankingsOnScreen, TheWeaponChartReachesTheSampleScript) {
   EXPECT_TRUE(awaitKeepAlives(2, "rankings_alive"));
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
-  EXPECT_EQ(TimesIn(log, "[sample] weapon chart item 500 with table value 91.5 and value 9100"),
-            1u)
+  EXPECT_EQ(TimesIn(log, "[sample] weapon chart item 500 with table value 91.5 and value 9100"), 1u)
       << log.substr(0, 4000);
   EXPECT_EQ(TimesIn(log, "[sample] weapon chart entry Sample blade: 1 9100 3 40"), 1u);
   EXPECT_EQ(TimesIn(log, "[sample] weapon chart item 501 with table value 87 and value 8700"), 1u);
