@@ -55,6 +55,15 @@ bool callActorFunction(const luabind::object& actor, const char* function, const
   });
 }
 
+// The actor table's function handed the extension data.
+bool acceptData(const luabind::object& actor, const char* function, const char* label,
+                const luabind::object& data) {
+  return callActorFunction(actor, function, label, [&](lua_State* L) {
+    detail::pushObject(L, data);
+    return 1;
+  });
+}
+
 // The horse's equipment position within a set of 14.
 constexpr int32_t kEquipSetSize = 14;
 constexpr int32_t kHorsePosition = 11;
@@ -105,21 +114,13 @@ int32_t CClientCharUser::getToken() {
 }
 
 bool CClientCharUser::acceptClassExt(const luabind::object& data) {
-  return callActorFunction(_objActor, "funcChangeAccept2Data",
-                           "CClientCharUser::acceptClassExt -- funcChangeAccept2Data",
-                           [&](lua_State* L) {
-                             detail::pushObject(L, data);
-                             return 1;
-                           });
+  return acceptData(_objActor, "funcChangeAccept2Data",
+                    "CClientCharUser::acceptClassExt -- funcChangeAccept2Data", data);
 }
 
 bool CClientCharUser::acceptPetClassExtList(const luabind::object& data) {
-  return callActorFunction(_objActor, "funcChangeAcceptPetList2Data",
-                           "CClientCharUser::acceptPetClassExtList -- funcChangeAcceptPetList2Data",
-                           [&](lua_State* L) {
-                             detail::pushObject(L, data);
-                             return 1;
-                           });
+  return acceptData(_objActor, "funcChangeAcceptPetList2Data",
+                    "CClientCharUser::acceptPetClassExtList -- funcChangeAcceptPetList2Data", data);
 }
 
 bool CClientCharUser::cleanPetClassExt_Trade(int32_t index) {

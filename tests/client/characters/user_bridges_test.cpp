@@ -163,6 +163,17 @@ TEST_F(UserBridgesScriptTest, GmExtensionDataAndRewardNews) {
   user().onSelectEncourage(7);
   EXPECT_EQ(calls(), std::vector<std::string>{});
   EXPECT_EQ(linesWith(failureLine("CClientCharUser::onEncourageDataChange", "")), 1);
+  ASSERT_TRUE(
+      run("Encourage = nil\n"
+          "PlayerExtData = {setExtDataGM = function() error('broken') end,\n"
+          "  clearAllExtDataGM = function() error('broken') end}"));
+  user().setExtDataGM(5, 10);
+  user().clearAllExtDataGM();
+  user().onSelectEncourage(7);
+  EXPECT_EQ(calls(), std::vector<std::string>{});
+  EXPECT_EQ(linesWith(failureLine("CClientCharUser::setExtDataGM", "")), 1);
+  EXPECT_EQ(linesWith(failureLine("CClientCharUser::clearAllExtDataGM", "")), 1);
+  EXPECT_EQ(linesWith(failureLine("CClientCharUser::onSelectEncourage", "")), 0);
 }
 
 TEST_F(UserBridgesScriptTest, HorseQualityAsksTheItemManagerInOrder) {
@@ -224,6 +235,9 @@ TEST_F(UserBridgesScriptTest, MercenaryAndBattleMusic) {
   EXPECT_FALSE(user().tryPlayBattleBgm(true));
   user().setMercenary(&mercenary);
   EXPECT_EQ(user()._mpidMercenary, mercenary.MPID);
+  ASSERT_TRUE(run("MERCENARY = nil"));
+  user().setMercenary(nullptr);
+  EXPECT_EQ(user()._mpidMercenary, orvix::kernel::bxMPID{});
   EXPECT_EQ(linesWith("[CClientCharUser::tryPlayBattleBgm] - Actor"), 1);
   EXPECT_EQ(linesWith(failureLine("CClientCharUser::setMercenary", "")), 1);
   EXPECT_TRUE(run("m = nil"));

@@ -125,6 +125,13 @@ TEST_F(UserExpChecksTest, AtTheMaximumThePrayerStoresDecide) {
   EXPECT_EQ(gain, 0);
   EXPECT_EQ(
       linesWith(failureLine("[CClientCharUser::checkAddSoulExp] call calPlayerMaxSoulExp", "")), 1);
+  // Without the function the maximum counts as 0, with the type check's
+  // line.
+  ASSERT_TRUE(run("A.calPlayerMaxSoulExp = nil"));
+  gain = -200;
+  EXPECT_TRUE(user().checkAddSoulExp(gain));
+  EXPECT_EQ(gain, 0);
+  EXPECT_GE(linesWith("[CClientCharUser::checkAddSoulExp] call calPlayerMaxSoulExp"), 2);
 }
 
 }  // namespace
