@@ -31,6 +31,7 @@
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "client/shell/team_wiring.h"
+#include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "client/shell/vehicle_wiring.h"
 #include "client/view/my_view.h"
@@ -213,6 +214,7 @@ void WireGameObject(client::view::MyView& view) {
   WireSkillBookAnswers();
   WireInventoryAnswers();
   WireItemTargets();
+  WireUserProgress();
   WireSkillBookHooks();
   WireKeyboard(view);
   WireTeams();

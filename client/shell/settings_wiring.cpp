@@ -70,8 +70,7 @@ void EngineSoundSinks::setSoundVolume(float volume) {
 }
 
 void EngineSoundSinks::tryPlayBattleBgm() {
-  if (game() != nullptr && game()->getUser() != nullptr)
-    emptyPoint("CClientCharUser::tryPlayBattleBgm");
+  if (game() != nullptr && game()->getUser() != nullptr) game()->getUser()->tryPlayBattleBgm(true);
 }
 
 void EngineSoundSinks::saveUserConfig() { client::config::UserConfig::instance().saveConfigXML(); }

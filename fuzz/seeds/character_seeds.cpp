@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/weapon_chart_bytes.h"
 #include "orvix/engine/character/skin_slots.h"
 #include "seed_output.h"
 #include "support/atlas_layout_writer.h"
@@ -272,9 +273,34 @@ void AtlasLayoutSeeds() {
         {true, "0,512", {{-1, 0.0f, 0.0f, 1.0f, 1.0f}}}});
 }
 
+// Weapon charts of the test tree's writer: two entries, a count that claims
+// more than the message holds, and a cut second entry.
+void WeaponChartSeeds() {
+  using cvchars::test::ChartEntryBytes;
+  ChartEntryBytes blade;
+  blade.first = 1;
+  blade.second = 2;
+  blade.third = 3;
+  blade.fourth = -4;
+  blade.name = "Blade";
+  blade.item.nID = 500;
+  blade.item.wCountOrEndure = 7;
+  blade.table = cvchars::test::chartNumberTable(9);
+  ChartEntryBytes axe = blade;
+  axe.name = std::string(66, 'a');
+  axe.item.nUID = 77;
+  axe.table = cvchars::test::chartNumberTable(-1);
+  WriteSeed("fuzz_weapon_chart", "two", cvchars::test::weaponChartMessage(2, {blade, axe}));
+  WriteSeed("fuzz_weapon_chart", "claims-more", cvchars::test::weaponChartMessage(5, {blade}));
+  std::vector<uint8_t> cut = cvchars::test::weaponChartMessage(2, {blade, axe});
+  cut.resize(cut.size() - 500);
+  WriteSeed("fuzz_weapon_chart", "cut", cut);
+}
+
 void CharacterSeeds() {
   AtlasLayoutSeeds();
   ModelFileSeeds();
+  WeaponChartSeeds();
   const orvix::test::TempDir folder;
   const std::string root = folder.root() + "/";
   for (int bones : {2, 5}) {

@@ -94,6 +94,7 @@ enum class WorldScript {
                   // word, its hat (kHatType) at the head position; after the detail 340
                   // shows its fashion set (1), whose head position is empty; the stall's
                   // end (502) is a test's to post (stall_script.cpp)
+  Rankings,       // 1232: a weapon ranking chart of two entries (ranking_script.cpp)
 };
 
 // The name of the Stall script's stall.
@@ -358,6 +359,8 @@ class LoginRoadPeer {
   // and the stall's end (502) (stall_script.cpp).
   std::vector<Bytes> stallScriptMessages() const;
   Bytes stallCancel() const;
+  // The Rankings script's weapon chart (ranking_script.cpp).
+  std::vector<Bytes> rankingScriptMessages() const;
   std::vector<Bytes> chatBanMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();

@@ -175,6 +175,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Vehicle: return vehicleScriptMessages();
     // The stall's shown set follows the role's detail, not the map.
     case WorldScript::Stall: return {};
+    case WorldScript::Rankings: return rankingScriptMessages();
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;

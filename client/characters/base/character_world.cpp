@@ -81,6 +81,10 @@ bool CharacterWorld::levelFloor(float&) {
   noteUnansweredWorld("levelFloor");
   return false;
 }
+int32_t CharacterWorld::maxPlayerLevel() {
+  noteUnansweredWorld("maxPlayerLevel");
+  return 100;
+}
 void CharacterWorld::sendRequest(const uint8_t*, uint32_t) { noteUnansweredWorld("sendRequest"); }
 bool CharacterWorld::canAutoMove() {
   noteUnansweredWorld("canAutoMove");

@@ -109,6 +109,10 @@ void addUserShopAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& us
 // Adds the local player's fatigue and online-time members, which read its
 // data record.
 void addUserRecordMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the local player's text-message setup members and its script
+// bridges (reputation, social values, extension data, rewards, the mount
+// and the battle music).
+void addUserBridgeMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's members whose operations are not built yet, in
 // the same neutral form.
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);

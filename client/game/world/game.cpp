@@ -11,6 +11,7 @@
 #include "client/game/level/level_env_link.h"
 #include "client/game/vehicle/vehicle_world.h"
 #include "game_team_world.h"
+#include "game_user_messages.h"
 #include "game_vehicle_world.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -118,17 +119,14 @@ CGame::CGame(GameServices services) : services_(std::move(services)) {
       [this](uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length) {
         return handleMessage(id, info, message, length);
       });
-  cvgame::handlers::setTargetHandler(
-      cvgame::handlers::Target::CClientCharUser,
-      [this](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
-        return handleUserMessage(id, message, length);
-      });
   attachTeamWorld(*this, services_);
+  attachUserMessages(*this);
   setScriptGlobal(true);
 }
 
 CGame::~CGame() {
   detachTeamWorld(*this);
+  detachUserMessages();
   // The question box's answers would reach a game that is gone.
   if (orvix::engine::CMsgBox* box = resurrectionQuestion())
     orvix::engine::CDlgMgr::instance().destroyDialog(box);
@@ -150,7 +148,6 @@ CGame::~CGame() {
   m_lpNodeVehicle = nullptr;
   setScriptGlobal(false);
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, {});
-  cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CClientCharUser, {});
   if (&client::characters::characterWorld() == this) client::characters::setCharacterWorld(nullptr);
   if (&cvgame::vehicle::vehicleWorld() == vehicleWorld_.get())
     cvgame::vehicle::setVehicleWorld(nullptr);

@@ -26,7 +26,6 @@
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
-#include "script_calls.h"
 
 namespace cvgame::world {
 
@@ -182,26 +181,21 @@ void GmConsole::extData(int32_t number, const char* arguments) {
     const char* text = cvdata::ItemID::getPropertyString(static_cast<uint16_t>(id), false);
     return std::string(text != nullptr ? text : "");
   };
-  auto scripts = [](const char* function, std::initializer_list<int32_t> values) {
-    orvix::script::ScriptCall("PlayerExtData", [&](lua_State* L) {
-      if (!pushTableFunction(L, "PlayerExtData", function)) return;
-      for (int32_t one : values) lua_pushinteger(L, one);
-      callPushed(L, static_cast<int>(values.size()));
-    });
-  };
+  // The user hands the change to its extension data scripts.
+  client::characters::CClientCharUser* user = game_.m_pUser;
   if (number == 138) {
     plain(55, index, static_cast<float>(value));
-    scripts("setExtDataGM", {index, value});
+    if (user != nullptr) user->setExtDataGM(index, value);
     game_.notices().hintWith("STRING_SET_EXTDATA", property(index), value);
-    if (index == kMoveSpeedProperty && game_.m_pUser != nullptr)
-      game_.m_pUser->setMoveSpeed(static_cast<float>(value), 1);
+    if (index == kMoveSpeedProperty && user != nullptr)
+      user->setMoveSpeed(static_cast<float>(value), 1);
   } else if (read >= 1) {
     plain(56, index);
-    scripts("setExtDataGM", {index});
+    if (user != nullptr) user->setExtDataGM(index);
     game_.notices().hintWith("STRING_CLEAR_EXTDATA", property(index));
   } else {
     plain(57);
-    scripts("clearAllExtDataGM", {});
+    if (user != nullptr) user->clearAllExtDataGM();
     game_.notices().hint("STRING_CLEAR_ALL_EXTDATA");
   }
   game_.dialogPort().refreshUserHPMP();

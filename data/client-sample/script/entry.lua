@@ -682,6 +682,8 @@ end})
 DoFile("/script/client/sample_others.lua")
 -- The player avatar of look 3: its model, cycles and footsteps.
 DoFile("/script/client/sample_avatar.lua")
+-- The ranking charts, which note their calls.
+DoFile("/script/client/sample_rankings.lua")
 -- Last: the tables and functions the program reads that the files above
 -- leave unset.
 DoFile("/script/client/sample_tables.lua")

@@ -10,7 +10,7 @@
 #include "client/characters/char_teams.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
-#include "kind_points_fixture.h"
+#include "request_points_fixture.h"
 #include "zephrin/team_manager.h"
 
 namespace cvchars::test {
@@ -19,21 +19,6 @@ namespace {
 using client::characters::CClientCharBase;
 using client::characters::CClientCharPlayer;
 using client::characters::CClientCharUser;
-
-// Requests as hexadecimal bytes, one entry each.
-class RequestPoints : public RecordingKindPoints {
- public:
-  std::vector<std::string> requests;
-  void sendRequest(const uint8_t* bytes, uint32_t length) override {
-    std::string text;
-    for (uint32_t i = 0; i < length; ++i) {
-      char byte[4];
-      std::snprintf(byte, sizeof byte, i == 0 ? "%02x" : " %02x", bytes[i]);
-      text += byte;
-    }
-    requests.push_back(text);
-  }
-};
 
 class UserMembersTest : public KindTest {
  protected:

@@ -224,11 +224,15 @@ TEST_F(ChatRequestTest, AWorldLineGoesOutConfirmedOrWithTheOptionBit) {
   EXPECT_TRUE(takeShown().empty());
 }
 
+// The local player's guild is the one its scripts' guild data names.
 TEST_F(ChatRequestTest, AGuildLineNeedsAGuild) {
-  user_->_nGuildID = 5;
+  script(
+      "Sociality = {getGuildData = function() "
+      "return {GetGroupDBID = function(data) return 5 end} end}");
   EXPECT_TRUE(game_->requestChat(2, "guild", nullptr, false));
   EXPECT_EQ(lastRequest().channel, 2);
   EXPECT_EQ(lastRequest().target[0], '\0');
+  script("Sociality = nil");
 }
 
 TEST_F(ChatRequestTest, ALongQuickPhraseGoesOutAsItsFirst255Bytes) {

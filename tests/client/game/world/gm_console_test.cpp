@@ -384,16 +384,16 @@ TEST_F(GmConsoleTest, ExtraDataIsSetLocallyAndShown) {
   setGmWord(0x80);
   run(R"(
     PlayerExtData = {
-      setExtDataGM = function(...) noteCall("setExtDataGM", ...) end,
-      clearAllExtDataGM = function(...) noteCall("clearAllExtDataGM", ...) end,
+      setExtDataGM = function(u, ...) noteCall("setExtDataGM", unitName(u), ...) end,
+      clearAllExtDataGM = function(u, ...) noteCall("clearAllExtDataGM", unitName(u), ...) end,
     }
   )");
   ASSERT_EQ(line("/setextdata 5 10"), 0);
   ASSERT_EQ(line("/clearextdata 5"), 0);
   ASSERT_EQ(line("/clearextdata"), 0);
   EXPECT_EQ(scriptsNoted("setExtDataGM"),
-            (std::vector<std::string>{"setExtDataGM,5,10", "setExtDataGM,5"}));
-  EXPECT_EQ(scriptsNoted("clearAllExtDataGM"), std::vector<std::string>{"clearAllExtDataGM"});
+            (std::vector<std::string>{"setExtDataGM,me,5,10", "setExtDataGM,me,5"}));
+  EXPECT_EQ(scriptsNoted("clearAllExtDataGM"), std::vector<std::string>{"clearAllExtDataGM,me"});
   ASSERT_EQ(notices_.shown.size(), 3u);
   EXPECT_EQ(notices_.shown[0].rfind("hintM STRING_SET_EXTDATA|", 0), 0u);
   EXPECT_EQ(notices_.shown[0].substr(notices_.shown[0].size() - 3), "|10");

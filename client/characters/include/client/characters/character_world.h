@@ -89,6 +89,9 @@ class CharacterWorld {
   virtual bool cameraDirection(orvix::math::Vector3f& direction);
   // The bottom of the level's bounding box; false without a level.
   virtual bool levelFloor(float& y);
+  // The highest level a player can reach (the game's start value, 100,
+  // until the game object answers).
+  virtual int32_t maxPlayerLevel();
   // Sends a client request of the local player, wrapped into a relay in
   // the world.
   virtual void sendRequest(const uint8_t* bytes, uint32_t length);

@@ -395,6 +395,77 @@ class CClientCharUser : public CClientCharPlayer {
   uint32_t _nFlyPointMask = 0;
   uint8_t _acNewEncourage[256] = {};
 
+  // ---- script bridges and SMS settings (client_char_user_sms.cpp,
+  // client_char_user_bridges.cpp, client_char_user_exp_checks.cpp,
+  // client_char_user_weapon_chart.cpp, client_char_user_team_flags.cpp) ----
+  // The text-message setup: each setter changes the record and, only when
+  // the record reports a change, sends its request (a 4-byte head of id and
+  // payload length, then the payload). Texts travel as min(length + 1,
+  // room) bytes whose last one is 0. Whether the record changed.
+  zephrin::CSmsSetup& getSmsSetup() { return _personalRecord; }
+  bool smsSetArea(uint32_t area);
+  bool smsSetPhoneNumber(const char* text);
+  bool smsSetSelfIntroduce(const char* text);
+  bool smsSetOpenSMS(bool open);
+  bool smsAddToBlacklist(uint32_t dbid);
+  bool smsDelFromBlacklist(uint32_t dbid);
+  bool smsSetAllowAllTime();
+  bool smsSetOpen(int32_t slot, bool open);
+  bool smsSetStartTime(int32_t slot, int32_t start);
+  bool smsSetEndTime(int32_t slot, int32_t end);
+  // A name (shortText) or a content of the template with the id.
+  bool smsSetTemplate(uint32_t id, bool shortText, const char* text);
+  // The server's whole copy of the setup (1264 bytes) replaces the record.
+  void setSmsSetup(const zephrin::CSmsSetup& setup) { _personalRecord = setup; }
+
+  // The reputation manager's "getReputation" and "getReputationRank" of
+  // the faction; 0 and 4 without the manager, its method or an answer.
+  int32_t getReputation(int32_t faction);
+  int32_t getReputationRank(int32_t faction);
+  // "Sociality.getGuildData"():"GetGroupDBID"(); 0 without one.
+  uint32_t getGuildID() override;
+  // "Sociality.getGuildMemberGlory" and "Sociality.getPlayerTeachValue" of
+  // the value; 0 without an answer.
+  int32_t getGuildMemberGlory(int32_t value);
+  int32_t getPlayerTeachValue(int32_t value);
+  // The class extension values "RACE" (0 with a line when missing) and
+  // "TOKEN" (0 when missing).
+  uint32_t getRace() override;
+  int32_t getToken();
+  // The class extension data handed to the actor table's functions; true
+  // when the function was there and ran. Index -1 cleans the traded pets'
+  // data without an index.
+  bool acceptClassExt(const luabind::object& data);
+  bool acceptPetClassExtList(const luabind::object& data);
+  bool cleanPetClassExt_Trade(int32_t index);
+  // The GM console's extension data changes, through "PlayerExtData".
+  void setExtDataGM(int32_t index);
+  void setExtDataGM(int32_t index, int32_t value);
+  void clearAllExtDataGM();
+  // The reward handlers' news for "Encourage".
+  void onEncourageDataChange(int32_t value);
+  void onSelectEncourage(int32_t index);
+  // The mount's quality through "ItemManager" (the horse position of the
+  // equipment set shown); 0 without an answer.
+  int32_t getHorseQuality();
+  // The player's mercenary, then "MERCENARY.setMercenary"(its script
+  // object or nil).
+  void setMercenary(CClientCharBase* mercenary) override;
+  // Whether an experience (soul experience) gain fits what the player can
+  // still take; the gain becomes what is left over (positive: too much).
+  // Sums run in 64 bits; below the maximum level the loop stops there or
+  // at a level without a row of the experience table.
+  bool checkAddExp(int32_t& gain);
+  bool checkAddSoulExp(int32_t& gain);
+  // "Actor.onplayerchangebattle"(kind, database id, battling, value).
+  bool tryPlayBattleBgm(bool value);
+  // Message 1232: the weapon ranking chart, entries of 1086 bytes from
+  // byte 7; only entries wholly inside the message are read.
+  int32_t onSR2CWeaponRankChart(const uint8_t* message, uint32_t length);
+  // The base's change; the players of the old team and of the new one
+  // learn whether they share the local player's team.
+  void setTeamMPID(const orvix::kernel::bxMPID& id) override;
+
  protected:
   bool teamMembersAgree(const char* label,
                         const std::function<bool(CClientCharBase&, CClientCharBase&)>& same);

@@ -1378,6 +1378,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   bool cameraDirection(orvix::math::Vector3f& direction) override;
   // m_fLevelFloor while a level is loaded.
   bool levelFloor(float& y) override;
+  // The maximum level of message 1386 (game_max_level.cpp).
+  int32_t maxPlayerLevel() override;
   // Through the connection, in a relay while in the world.
   void sendRequest(const uint8_t* bytes, uint32_t length) override;
   // The current map record's navigation mesh and "canautomove".
@@ -1390,10 +1392,6 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void switchRegionMusic(const std::vector<std::string>& playlist) override;
   // The small map's region row, through the dialog port.
   void showSmallMapRegion(const char* name, const char* prompt, uint32_t colour) override;
-  // The local player's server messages (the message table's rows of
-  // CClientCharUser): 1192 gives the confirmed region; -1 for a message
-  // that does not decode, without a local player or of another id.
-  int handleUserMessage(uint16_t id, const uint8_t* message, uint32_t length);
   std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,
                                               const orvix::math::Vector3f& end) override;
   bool isOnMesh(const orvix::math::Vector3f& point, float tolerance) override;
