@@ -109,6 +109,9 @@ void addUserShopAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& us
 // Adds the local player's fatigue and online-time members, which read its
 // data record.
 void addUserRecordMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the local player's members of its NPC contacts, stalls, gathering
+// and dismount.
+void addUserContactMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's members whose operations are not built yet, in
 // the same neutral form.
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
