@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/characters/client_char_npc.h"
@@ -156,7 +157,7 @@ class UserContactFixture : public KindTest {
     user_._eState = 2;
     user_.setLevel(20);
     allowActions("");
-    eventSink() = &recorder_.seen;
+    eventSink() = &events_;
     for (uint32_t event : kEvents)
       orvix::kernel::getScriptListenerRegistry().regCustomEventHandler(
           event, "contactTest",
@@ -212,10 +213,12 @@ class UserContactFixture : public KindTest {
     players_.push_back(std::move(made));
     return players_.back().get();
   }
-  // The lines so far, the posted events among them.
-  Lines take() {
+  // The lines so far.
+  Lines take() { return recorder_.take(); }
+  // The events posted so far.
+  Lines events() {
     orvix::kernel::getScriptListenerRegistry().dispatchCustomEvents();
-    return recorder_.take();
+    return std::exchange(events_, {});
   }
   // The events of the user's move (16) and of a contact's end and start.
   static constexpr uint32_t kEvents[] = {16, 52, 53};
@@ -225,6 +228,7 @@ class UserContactFixture : public KindTest {
   }
 
   UserContactPoints recorder_;
+  Lines events_;
   UserContactWorld game_;
   UserContactDialogs dialogs_;
   client::characters::CClientCharUser user_{0};

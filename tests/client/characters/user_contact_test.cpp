@@ -20,10 +20,12 @@ TEST_F(UserContactTest, TheNpcInContactPostsItsEventsAndDialogRows) {
   tom->_bFaceOnContact = 1;
   user_.setContactNPC(tom->MPID, tom->DBID);
   EXPECT_EQ(user_._nContactNPCDBID, tom->DBID);
-  EXPECT_EQ(take(), (Lines{"portrait Tom", "event 53 40 2"}));
+  EXPECT_EQ(take(), Lines{"portrait Tom"});
+  EXPECT_EQ(events(), Lines{"event 53 40 2"});
   EXPECT_EQ(tom->_bFacingContact, 1);
   user_.setContactNPC(bxMPID{}, 0);
-  EXPECT_EQ(take(), (Lines{"closeNpcServiceDialogs", "event 52 0 0"}));
+  EXPECT_EQ(take(), Lines{"closeNpcServiceDialogs"});
+  EXPECT_EQ(events(), Lines{"event 52 0 0"});
   EXPECT_EQ(user_.getCurrContactNPCMPID(), bxMPID{});
 }
 
@@ -54,8 +56,7 @@ TEST_F(UserContactTest, TheEndOfAContactSendsOnlyWithAnNpc) {
   user_.setContactNPC(tom->MPID, tom->DBID);
   take();
   user_.npcContactOver();
-  EXPECT_EQ(take(), (Lines{"send 254 0 40 0 0 0 2 0 0 0", "closeNpcServiceDialogs",
-                           "event 52 0 0"}));
+  EXPECT_EQ(take(), (Lines{"send 254 0 40 0 0 0 2 0 0 0", "closeNpcServiceDialogs"}));
   EXPECT_EQ(user_.getCurrContactNPCMPID(), bxMPID{});
 }
 
@@ -67,7 +68,7 @@ TEST_F(UserContactTest, AContactSendsTheRequestWithTheChoice) {
   EXPECT_TRUE(take().empty());
   EXPECT_TRUE(user_.contactNPC(tom->MPID, 5));
   EXPECT_EQ(user_._eState, STATE_DIALOGNPC);
-  EXPECT_EQ(take(), (Lines{"portrait Tom", "send 246 0 40 0 0 0 2 0 0 0 5 0", "event 53 40 2"}));
+  EXPECT_EQ(take(), (Lines{"portrait Tom", "send 246 0 40 0 0 0 2 0 0 0 5 0"}));
 }
 
 // The four refusals in their order, each with its hint; an allowed contact
