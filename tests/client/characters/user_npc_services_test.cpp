@@ -14,7 +14,7 @@ namespace {
 using client::characters::STATE_DIALOGNPC;
 using orvix::kernel::bxMPID;
 
-constexpr char kScripts[] = R"lua(
+constexpr char kServiceScripts[] = R"lua(
 calls = {}
 local function note(name) return function(...)
   local t = {name}
@@ -40,7 +40,7 @@ class UserNpcServicesTest : public UserContactFixture {
  protected:
   void SetUp() override {
     UserContactFixture::SetUp();
-    ASSERT_TRUE(run(kScripts));
+    ASSERT_TRUE(run(kServiceScripts));
     for (const char* key : {"ITEM_NPC_SELECTION", "PET_NPC_NOPET", "PET_NPC_SELECTION",
                             "HORSE_NPC_SELECTION", "FAMILY_NPC_SELECTION",
                             "BATTLEFIELD_NPC_SELECTION", "ALREADY_IN_HOME", "CHECK_SET_HOME"})
