@@ -50,19 +50,19 @@ void callWithMpid(const char* label, const char* table, const char* function,
 
 // "Sociality.guild.onContactNPC"(MPID), each table tested.
 void guildContact(const orvix::kernel::bxMPID& npc) {
-  orvix::script::ScriptCall(
-      "CClientCharUser::ChangeSendNPCCOnMSG:Sociality.guild.onContactNPC", [&](lua_State* L) {
-        lua_getfield(L, LUA_GLOBALSINDEX, "Sociality");
-        if (!lua_istable(L, -1)) return lua_pop(L, 1);
-        lua_getfield(L, -1, "guild");
-        lua_remove(L, -2);
-        if (!lua_istable(L, -1)) return lua_pop(L, 1);
-        lua_getfield(L, -1, "onContactNPC");
-        lua_remove(L, -2);
-        if (!lua_isfunction(L, -1)) return lua_pop(L, 1);
-        luabind::object(L, npc).push(L);
-        detail::protectedCall(L, 1);
-      });
+  orvix::script::ScriptCall("CClientCharUser::ChangeSendNPCCOnMSG:Sociality.guild.onContactNPC",
+                            [&](lua_State* L) {
+                              lua_getfield(L, LUA_GLOBALSINDEX, "Sociality");
+                              if (!lua_istable(L, -1)) return lua_pop(L, 1);
+                              lua_getfield(L, -1, "guild");
+                              lua_remove(L, -2);
+                              if (!lua_istable(L, -1)) return lua_pop(L, 1);
+                              lua_getfield(L, -1, "onContactNPC");
+                              lua_remove(L, -2);
+                              if (!lua_isfunction(L, -1)) return lua_pop(L, 1);
+                              luabind::object(L, npc).push(L);
+                              detail::protectedCall(L, 1);
+                            });
 }
 
 // "GuildBuilding.getBaseDoorLink"(): its string, empty for anything else.
@@ -97,18 +97,30 @@ void CClientCharUser::ChangeSendNPCCOnMSG(const orvix::kernel::bxMPID& id, uint8
   if (npc == nullptr) return;
   CharacterWorld& world = characterWorld();
   const uint32_t type = npc->getNPCType();
-  auto npcDialog = [&](const std::string& content) {
-    world.luaNpcDialog(npc->getDBID(), content);
-  };
+  auto npcDialog = [&](const std::string& content) { world.luaNpcDialog(npc->getDBID(), content); };
   switch (type) {
-    case 2: case 36: case 37: case 40: case 42:
-      world.clickNPCSelectDialog(id, false);
-      return;
-    case 3: case 5: case 6: case 7: case 9: case 10: case 11: case 12: case 13: case 14:
-    case 15: case 21: case 22: case 23: case 38:
-      contactNPC(id, choice);
-      return;
-    case 4: case 41:
+    case 2:
+    case 36:
+    case 37:
+    case 40:
+    case 42: world.clickNPCSelectDialog(id, false); return;
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 21:
+    case 22:
+    case 23:
+    case 38: contactNPC(id, choice); return;
+    case 4:
+    case 41:
       if (_nHorseLook != -1) unMount();
       if (canDoActionInState(ACTION_GATHER) == 1) return hint("FAILED_STATEERROR_CONTACT");
       sendContactRequest(id, choice);
@@ -247,8 +259,8 @@ bool CClientCharUser::gatherFrom(CClientCharBase* target) {
 void CClientCharUser::requestStartGather() {
   if (canDoActionInState(ACTION_GATHER) == 1) return;
   if (_mpidContactNPC == orvix::kernel::bxMPID{}) return hint("GATHER_ERROR_NOSUCCESSD");
-  auto* npc = dynamic_cast<CClientCharNPC*>(
-      characterWorld().lookupCharByType(kEntityNpc, _mpidContactNPC));
+  auto* npc =
+      dynamic_cast<CClientCharNPC*>(characterWorld().lookupCharByType(kEntityNpc, _mpidContactNPC));
   if (npc == nullptr) return;
   const int32_t found = userDialogs().gatherTool(static_cast<int32_t>(npc->getNPCType()));
   const uint8_t tool = found >= 0 && found < kNoTool ? static_cast<uint8_t>(found) : kNoTool;

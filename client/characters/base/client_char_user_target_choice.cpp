@@ -93,7 +93,8 @@ void CClientCharUser::onVehicleTouched(CClientCharBase* character) {
 void CClientCharUser::unMount() {
   if (_nHorseLook == -1) return;
   orvix::script::ScriptCall("CClientCharUser::unMount - HORSE.changeMountState", [](lua_State* L) {
-    if (!detail::pushGlobalFunction(L, "HORSE", "changeMountState", "CClientCharUser::unMount - HORSE",
+    if (!detail::pushGlobalFunction(L, "HORSE", "changeMountState",
+                                    "CClientCharUser::unMount - HORSE",
                                     "CClientCharUser::unMount - HORSE.changeMountState"))
       return;
     detail::protectedCall(L, 0);

@@ -38,9 +38,7 @@ bool CGame::tradeRequest(CClientCharBase* player) {
 
 bool CGame::pkRequest(CClientCharBase* player, int32_t mode) { return PKRequest(player, mode); }
 
-bool CGame::battleAudienceRequest(CClientCharBase* player) {
-  return requestBattleAudience(player);
-}
+bool CGame::battleAudienceRequest(CClientCharBase* player) { return requestBattleAudience(player); }
 
 void CGame::enterVehicleAboard(const bxMPID& vehicle) { requestEnterVehicleAboard(vehicle); }
 void CGame::leaveVehicleAboard() { requestLeaveVehicleAboard(); }

@@ -119,7 +119,9 @@ class UserContactDialogs : public client::characters::UserDialogs {
     auto found = tools.find(type);
     return found != tools.end() ? found->second : 255;
   }
-  int32_t findItemByFunc(int32_t function) override { return function == 418 ? homeItemIndex : 255; }
+  int32_t findItemByFunc(int32_t function) override {
+    return function == 418 ? homeItemIndex : 255;
+  }
   const zephrin::Item* inventoryItem(int32_t index) override {
     return index == homeItemIndex ? &homeItem : nullptr;
   }
@@ -179,20 +181,21 @@ class UserContactFixture : public KindTest {
     game_.user = nullptr;
     game_.chars.clear();
     game_.players.clear();
-    EXPECT_TRUE(run("HORSE = nil; FLY_POINT = nil; Sociality = nil; GuildBuilding = nil; "
-                    "Emote = nil; ClientPet_ExtDataInLua = nil; LOOT = nil; calls = nil"));
+    EXPECT_TRUE(
+        run("HORSE = nil; FLY_POINT = nil; Sociality = nil; GuildBuilding = nil; "
+            "Emote = nil; ClientPet_ExtDataInLua = nil; LOOT = nil; calls = nil"));
     KindTest::TearDown();
   }
   // Every action is allowed in every state but those of the extra rows.
   void allowActions(const std::string& extra) {
     ASSERT_TRUE(setStateRuleRows(
-        L, "local same = setmetatable({}, {__index = function(_, s) return s end})\n"
-           "for _, a in ipairs({2, 15, 20, 23}) do RULE[a] = setmetatable({}, getmetatable(same)) "
-           "end\n" +
-               extra));
+        L,
+        "local same = setmetatable({}, {__index = function(_, s) return s end})\n"
+        "for _, a in ipairs({2, 15, 20, 23}) do RULE[a] = setmetatable({}, getmetatable(same)) "
+        "end\n" +
+            extra));
   }
-  client::characters::CClientCharNPC* npc(const char* name, uint32_t key, uint32_t type,
-                                          float x) {
+  client::characters::CClientCharNPC* npc(const char* name, uint32_t key, uint32_t type, float x) {
     auto made = std::make_unique<client::characters::CClientCharNPC>();
     made->Name = name;
     made->MPID = orvix::kernel::bxMPID(key, 2);

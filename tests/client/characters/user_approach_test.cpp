@@ -72,8 +72,12 @@ TEST_F(UserApproachTest, ThePendingActionOfAPlayerInReach) {
     int32_t action;
     Lines lines;
   } cases[] = {
-      {1, {"team Ann"}},       {3, {"trade Ann"}},     {19, {"pk Ann 4"}},
-      {21, {"audience Ann"}},  {23, {"pk Ann 8"}},     {24, {"pk Ann 9"}},
+      {1, {"team Ann"}},
+      {3, {"trade Ann"}},
+      {19, {"pk Ann 4"}},
+      {21, {"audience Ann"}},
+      {23, {"pk Ann 8"}},
+      {24, {"pk Ann 9"}},
       {7, {}},
   };
   for (const Case& c : cases) {
@@ -200,8 +204,9 @@ TEST_F(UserApproachTest, TheAutomaticContactOfAVehicleAndACorpse) {
 // after the scripts' clearing; at 10.5 an idle player walks there (22),
 // a busy one is told it is out of range.
 TEST_F(UserApproachTest, OpeningAStallByItsDistance) {
-  ASSERT_TRUE(run("ClientPet_ExtDataInLua = {clearExtData4PromptData = function() "
-                  "asked = (asked or 0) + 1 end}"));
+  ASSERT_TRUE(
+      run("ClientPet_ExtDataInLua = {clearExtData4PromptData = function() "
+          "asked = (asked or 0) + 1 end}"));
   auto* ann = player("Ann", 5, 10);
   user_.OpenStall(ann);
   EXPECT_TRUE(take().empty());

@@ -117,9 +117,9 @@ TEST_F(UserContactTest, TheReachOfAContactByEntityType) {
     float x, y;
     bool reached;
   } cases[] = {
-      {tom, 2, 4.5f, 0, true},   {tom, 2, 4.6f, 0, false}, {tom, 2, 3, 3.5f, false},
+      {tom, 2, 4.5f, 0, true},   {tom, 2, 4.6f, 0, false},  {tom, 2, 3, 3.5f, false},
       {body, 6, 2.5f, 0, true},  {body, 6, 2.6f, 0, false}, {cart, 8, 3.5f, 0, true},
-      {cart, 8, 3.6f, 0, false}, {tom, 1, 0, 0, false},    {tom, 3, 0, 0, false},
+      {cart, 8, 3.6f, 0, false}, {tom, 1, 0, 0, false},     {tom, 3, 0, 0, false},
   };
   for (const Case& c : cases) {
     c.target->_vPosition = orvix::math::Vector3f(c.x, c.y, 0);

@@ -41,9 +41,9 @@ class UserNpcServicesTest : public UserContactFixture {
   void SetUp() override {
     UserContactFixture::SetUp();
     ASSERT_TRUE(run(kServiceScripts));
-    for (const char* key : {"ITEM_NPC_SELECTION", "PET_NPC_NOPET", "PET_NPC_SELECTION",
-                            "HORSE_NPC_SELECTION", "FAMILY_NPC_SELECTION",
-                            "BATTLEFIELD_NPC_SELECTION", "ALREADY_IN_HOME", "CHECK_SET_HOME"})
+    for (const char* key :
+         {"ITEM_NPC_SELECTION", "PET_NPC_NOPET", "PET_NPC_SELECTION", "HORSE_NPC_SELECTION",
+          "FAMILY_NPC_SELECTION", "BATTLEFIELD_NPC_SELECTION", "ALREADY_IN_HOME", "CHECK_SET_HOME"})
       recorder_.strings[key] = std::string("<") + key + ">";
   }
   Lines calls() {
@@ -179,8 +179,8 @@ TEST_F(UserNpcServicesTest, TheHomePointByItsItem) {
     EXPECT_EQ(take(), with(kContact, {"messageBox '<CHECK_SET_HOME>' asking"})) << e.map;
     ASSERT_TRUE(game_.confirm);
     game_.confirm();
-    EXPECT_EQ(take(), (Lines{"send 151 4 17", "send 254 0 40 0 0 0 2 0 0 0",
-                             "closeNpcServiceDialogs"}))
+    EXPECT_EQ(take(),
+              (Lines{"send 151 4 17", "send 254 0 40 0 0 0 2 0 0 0", "closeNpcServiceDialogs"}))
         << e.map;
   }
 }
@@ -191,8 +191,9 @@ TEST_F(UserNpcServicesTest, GatheringChecksInOrder) {
   auto* herb = npc("Herb", 40, 101, 0);
   herb->_nContactDis = 2;
   herb->setLevel(4);
-  EXPECT_TRUE(run("PROFESSION = {formula_isLevelEnough = function(l, n) return l >= n end,"
-                  " exp2Level = function(id, e) return e end}"));
+  EXPECT_TRUE(
+      run("PROFESSION = {formula_isLevelEnough = function(l, n) return l >= n end,"
+          " exp2Level = function(id, e) return e end}"));
   EXPECT_FALSE(user_.gatherFrom(nullptr));
   allowActions("RULE[23] = {}");
   EXPECT_FALSE(user_.gatherFrom(herb));

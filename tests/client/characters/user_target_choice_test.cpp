@@ -6,9 +6,9 @@
 #include <tinyxml.h>
 
 #include "client/characters/char_teams.h"
-#include "client/scripts/cached_functions.h"
 #include "client/data/maps/client_region.h"
 #include "client/data/maps/map_info.h"
+#include "client/scripts/cached_functions.h"
 #include "contact_fixture.h"
 #include "script/lua_manager.h"
 #include "zephrin/region_script.h"
