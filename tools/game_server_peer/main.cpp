@@ -92,7 +92,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"chat_ban", orvix::testpeer::WorldScript::ChatBan},
       {"duel", orvix::testpeer::WorldScript::Duel},
       {"vehicle", orvix::testpeer::WorldScript::Vehicle},
-      {"stall", orvix::testpeer::WorldScript::Stall}};
+      {"stall", orvix::testpeer::WorldScript::Stall},
+      {"contact", orvix::testpeer::WorldScript::Contact}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');
