@@ -7,12 +7,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client/characters/char_teams.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
@@ -20,6 +22,7 @@
 #include "script/event_dispatcher.h"
 #include "state_rule_rows.h"
 #include "zephrin/item.h"
+#include "zephrin/team_manager.h"
 
 namespace cvchars::test {
 
@@ -172,6 +175,7 @@ class UserContactFixture : public KindTest {
     recorder_.take();
   }
   void TearDown() override {
+    client::characters::setCharTeamManager(nullptr);
     for (uint32_t event : kEvents)
       orvix::kernel::getScriptListenerRegistry().regCustomEventHandler(event, "contactTest",
                                                                        nullptr, 0);
@@ -216,6 +220,20 @@ class UserContactFixture : public KindTest {
     players_.push_back(std::move(made));
     return players_.back().get();
   }
+  // The user joins the team (0x10, 0x20) whose members are the (slot,
+  // database id) pairs, at its own slot.
+  void joinTeam(std::initializer_list<std::pair<uint8_t, uint32_t>> members, uint8_t own) {
+    zephrin::TeamMember member;
+    member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
+    for (const auto& [slot, dbid] : members) {
+      member._cIndex = slot;
+      member._nDBID = dbid;
+      ASSERT_TRUE(teams_.addTeamMember(&member));
+    }
+    client::characters::setCharTeamManager(&teams_);
+    user_._mpidTeamLocal = teams_._mapTeamLocal.at(member._mpidTeam);
+    user_._cTeamMemberIndex = own;
+  }
   // The lines so far.
   Lines take() { return recorder_.take(); }
   // The events posted so far.
@@ -230,6 +248,7 @@ class UserContactFixture : public KindTest {
     return sink;
   }
 
+  zephrin::TeamManager_Local teams_;
   UserContactPoints recorder_;
   Lines events_;
   UserContactWorld game_;

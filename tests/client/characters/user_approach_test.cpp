@@ -4,9 +4,7 @@
 // stalls (503) and the rules of its own, and the walk to a character.
 #include <gtest/gtest.h>
 
-#include "client/characters/char_teams.h"
 #include "contact_fixture.h"
-#include "zephrin/team_manager.h"
 
 namespace cvchars::test {
 namespace {
@@ -20,23 +18,8 @@ class UserApproachTest : public UserContactFixture {
  protected:
   void TearDown() override {
     EXPECT_TRUE(run("asked = nil"));
-    client::characters::setCharTeamManager(nullptr);
     UserContactFixture::TearDown();
   }
-  // The user joins a team whose members are (slot, database id).
-  void joinTeam(std::initializer_list<std::pair<uint8_t, uint32_t>> members, uint8_t own) {
-    zephrin::TeamMember member;
-    member._mpidTeam = bxMPID{0x10, 0x20};
-    for (const auto& [slot, dbid] : members) {
-      member._cIndex = slot;
-      member._nDBID = dbid;
-      ASSERT_TRUE(teams_.addTeamMember(&member));
-    }
-    client::characters::setCharTeamManager(&teams_);
-    user_._mpidTeamLocal = teams_._mapTeamLocal.at(member._mpidTeam);
-    user_._cTeamMemberIndex = own;
-  }
-  zephrin::TeamManager_Local teams_;
 };
 
 // Out of a team or as its captain the state alone decides; a member needs

@@ -3,14 +3,9 @@
 // kinds that always hold.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "client/data/item_db.h"
 #include "client/data/item_writer.h"
 #include "contact_fixture.h"
-#include "fresh_data_tables.h"
-#include "support/data_config_mount.h"
-#include "support/temp_dir.h"
+#include "suite_item_table.h"
 
 namespace cvchars::test {
 namespace {
@@ -40,26 +35,12 @@ std::string conditionItems() {
 
 class UserItemConditionsTest : public UserContactFixture {
  protected:
-  static void SetUpTestSuite() {
-    tables_ = new FreshDataTables();
-    folder_ = new orvix::test::TempDir();
-    std::ofstream(folder_->path() / "item.bin", std::ios::binary) << conditionItems();
-    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
-    cvdata::ItemDBClient::instance().loadItemInfoBin();
-  }
-  static void TearDownTestSuite() {
-    delete mount_;
-    delete folder_;
-    delete tables_;
-  }
-  static FreshDataTables* tables_;
-  static orvix::test::TempDir* folder_;
-  static orvix::test::DataConfigMount* mount_;
+  static void SetUpTestSuite() { table_ = new SuiteItemTable(conditionItems()); }
+  static void TearDownTestSuite() { delete table_; }
+  static SuiteItemTable* table_;
 };
 
-FreshDataTables* UserItemConditionsTest::tables_ = nullptr;
-orvix::test::TempDir* UserItemConditionsTest::folder_ = nullptr;
-orvix::test::DataConfigMount* UserItemConditionsTest::mount_ = nullptr;
+SuiteItemTable* UserItemConditionsTest::table_ = nullptr;
 
 TEST_F(UserItemConditionsTest, EachConditionMustHold) {
   struct Case {

@@ -5,15 +5,14 @@
 
 #include <tinyxml.h>
 
-#include "client/characters/char_teams.h"
 #include "client/data/maps/client_region.h"
 #include "client/data/maps/map_info.h"
 #include "client/scripts/cached_functions.h"
 #include "contact_fixture.h"
+#include "region_scripts.h"
 #include "script/lua_manager.h"
 #include "zephrin/region_script.h"
 #include "zephrin/server_clock.h"
-#include "zephrin/team_manager.h"
 
 namespace cvchars::test {
 namespace {
@@ -31,7 +30,6 @@ end}
 class UserTargetChoiceTest : public UserContactFixture {
  protected:
   void TearDown() override {
-    client::characters::setCharTeamManager(nullptr);
     client::scripts::cachedFunction(kOnTarget) = luabind::object();
     EXPECT_TRUE(run("TARGETINFO_LUA_C = nil"));
     UserContactFixture::TearDown();
@@ -56,16 +54,7 @@ TEST_F(UserTargetChoiceTest, TargetsAndTheLastEnemyAndTeamTargets) {
   foe->_nNPCFaction = 9;
   auto* ann = player("Ann", 5, 1);
   ann->DBID = 71;
-  zephrin::TeamManager_Local teams;
-  zephrin::TeamMember member;
-  member._mpidTeam = bxMPID{0x10, 0x20};
-  for (uint32_t dbid : {70u, 71u}) {
-    member._cIndex = static_cast<uint8_t>(dbid - 70);
-    member._nDBID = dbid;
-    ASSERT_TRUE(teams.addTeamMember(&member));
-  }
-  client::characters::setCharTeamManager(&teams);
-  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  ASSERT_NO_FATAL_FAILURE(joinTeam({{0, 70}, {1, 71}}, 0));
 
   user_.setTargetInfo(false, 2, foe->MPID, 127);
   EXPECT_EQ(calls(), "2 40 127 false");
@@ -143,14 +132,7 @@ TEST_F(UserTargetChoiceTest, TheDismountOnlyWhenMounted) {
 // The stall rules, each with its hint: the state, a battle, a duel
 // opponent in view, the level (9 even in a stall region) and the region.
 TEST_F(UserTargetChoiceTest, TheRulesOfOwnStall) {
-  static const bool registered = [] {
-    lua_State* state = LuaManager::getInstance()->getMainState();
-    if (luabind::type(luabind::globals(state)["CServerRegion"]) == LUA_TNIL)
-      zephrin::registerRegionScript(state);
-    zephrin::regClientRegionLua();
-    return true;
-  }();
-  (void)registered;
+  registerRegionScriptsOnce();
   cvdata::MapInfo map;
   TiXmlDocument document;
   document.Parse(R"xml(<root>

@@ -14,6 +14,7 @@
 #include "client/data/maps/client_region.h"
 #include "client/data/maps/map_info.h"
 #include "kind_points_fixture.h"
+#include "region_scripts.h"
 #include "script/lua_manager.h"
 #include "suite_data_folder.h"
 #include "zephrin/region_script.h"
@@ -44,14 +45,7 @@ class UserWorldMembersTest : public KindTest {
   static void TearDownTestSuite() { data_.close(); }
   void SetUp() override {
     KindTest::SetUp();
-    static const bool registered = [] {
-      lua_State* state = LuaManager::getInstance()->getMainState();
-      if (luabind::type(luabind::globals(state)["CServerRegion"]) == LUA_TNIL)
-        zephrin::registerRegionScript(state);
-      zephrin::regClientRegionLua();
-      return true;
-    }();
-    (void)registered;
+    registerRegionScriptsOnce();
     TiXmlDocument document;
     document.Parse(kRegions);
     ASSERT_TRUE(map_.regions.initRegions(document.RootElement()));

@@ -40,8 +40,7 @@ TEST_F(ContactRoadOnScreen, ARightClickOnTheBankerSendsTheUsersContact) {
   input.button(3, true);
   input.button(3, false);
   parkPointer();
-  const bool contacted =
-      standIn->awaitCount(cvgame::msg::kNpcConversation, 1, kScreenWithinMs);
+  const bool contacted = standIn->awaitCount(cvgame::msg::kNpcConversation, 1, kScreenWithinMs);
   if (!contacted) keep("contact_road_no_request");
   ASSERT_TRUE(contacted) << "no contact request 246";
   // The user's own request: the banker's MPID (1004, 2), the choice 0 and
