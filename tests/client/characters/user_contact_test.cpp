@@ -3,6 +3,8 @@
 // contact request (246), the checks before a contact and the reach of one.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "contact_fixture.h"
 
 namespace cvchars::test {
@@ -127,9 +129,13 @@ TEST_F(UserContactTest, TheReachOfAContactByEntityType) {
         << c.target->Name << " " << c.type << " " << c.x;
   }
   EXPECT_FALSE(user_.canContactByDistance(bxMPID{99, 2}, 2));
-  game_.vehicleDisSq = 0.0f;
+  // A vehicle measure that is no positive finite number, or too small to
+  // leave a reach, reaches nothing, even at the player's own place.
   cart->_vPosition = orvix::math::Vector3f(0, 0, 0);
-  EXPECT_FALSE(user_.canContactByDistance(cart->MPID, 8));
+  for (float squared : {0.0f, -4.0f, 0.2f, std::nanf(""), INFINITY}) {
+    game_.vehicleDisSq = squared;
+    EXPECT_FALSE(user_.canContactByDistance(cart->MPID, 8)) << squared;
+  }
 }
 
 }  // namespace

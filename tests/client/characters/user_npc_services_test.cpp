@@ -202,6 +202,10 @@ TEST_F(UserNpcServicesTest, GatheringChecksInOrder) {
   herb->_vPosition = orvix::math::Vector3f(2.51f, 9, 0);
   EXPECT_FALSE(user_.gatherFrom(herb));
   EXPECT_TRUE(take().empty());
+  // A place that is no number is out of reach too.
+  herb->_vPosition = orvix::math::Vector3f(std::nanf(""), 0, 0);
+  EXPECT_FALSE(user_.gatherFrom(herb));
+  EXPECT_TRUE(take().empty());
   herb->_vPosition = orvix::math::Vector3f(2.5f, 9, 0);
   EXPECT_FALSE(user_.gatherFrom(herb));
   EXPECT_EQ(take(), Lines{"hint GATHER_ERROR_N0SKILL"});
