@@ -120,6 +120,29 @@ void ClientUserDialogs::refreshEquipDialog() {
 
 void ClientUserDialogs::refreshSkillBook() { RebuildSkillBookPage(); }
 
+int32_t ClientUserDialogs::gatherTool(int32_t professionType) {
+  const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::gatherTool(professionType);
+  const int32_t slot = items->getBestTool(0, professionType);
+  return slot >= 0 && slot < 255 ? slot : 255;
+}
+
+int32_t ClientUserDialogs::findItemByFunc(int32_t function) {
+  const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::findItemByFunc(function);
+  if (function < 0 || function > 0xFFFF) return 255;
+  return items->findItemByFunc(static_cast<uint16_t>(function), false);
+}
+
+const zephrin::Item* ClientUserDialogs::inventoryItem(int32_t index) {
+  const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();
+  if (items == nullptr) return UserDialogs::inventoryItem(index);
+  if (index < 0 || index >= 255) return nullptr;
+  return items->GetInvItem(static_cast<uint8_t>(index));
+}
+
+void ClientUserDialogs::closeWait() { ClientDialogPort().hideWait(); }
+
 void WireUserRecord() {
   static ClientUserDialogs dialogs;
   client::characters::setUserDialogs(&dialogs);

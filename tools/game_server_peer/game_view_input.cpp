@@ -65,6 +65,12 @@ std::vector<Bytes> LoginRoadPeer::gameViewInputAppear() const {
           npcAppearAs(kMonsterNpc, kMonsterNpcId, monster, 2)};
 }
 
+Bytes LoginRoadPeer::contactAppear() const {
+  float herb[3], monster[3];
+  GameViewInputPlaces(config_.position, herb, monster);
+  return npcAppearAs(kBankerNpc, kBankerNpcId, herb, 2);
+}
+
 std::vector<Bytes> LoginRoadPeer::monsterDeath() const {
   float herb[3], monster[3];
   GameViewInputPlaces(config_.position, herb, monster);

@@ -95,6 +95,10 @@ enum class WorldScript {
                   // shows its fashion set (1), whose head position is empty; the stall's
                   // end (502) is a test's to post (stall_script.cpp)
   Rankings,       // 1232: a weapon ranking chart of two entries (ranking_script.cpp)
+  Contact,        // 243 for the banker (kBankerNpc, at the herb node's place of
+                  // GameViewInput); the client's contact
+                  // requests (246, 254, 400, 503, 1175, 1199), battlefield reports (1355,
+                  // 1357) and SMS settings (779-791) are recorded, and 246 gets no answer
 };
 
 // The name of the Stall script's stall.
@@ -127,6 +131,9 @@ inline constexpr uint16_t kGatherMs = 1500;
 inline constexpr const char* kChatNearbyLine = "Hello from the road.";
 inline constexpr const char* kChatWorldLine = "Hello, world.";
 inline constexpr cvgame::msg::Mpid kChatNpc{{1001, 2}};
+// The contact script's banker (npc.xml's 1004, NPC type 3).
+inline constexpr cvgame::msg::Mpid kBankerNpc{{1004, 2}};
+inline constexpr uint32_t kBankerNpcId = 1004;
 inline constexpr uint32_t kChatNpcId = 1001, kChatTalkGroup = 1;
 inline constexpr uint32_t kChatRollerDatabaseId = 42;
 inline constexpr uint32_t kChatBanMinutes = 1;
@@ -395,6 +402,8 @@ class LoginRoadPeer {
   // word and the stall's and the equipment's sections, after the head of
   // rest (the pack from byte 6) and any earlier section (stall_script.cpp).
   void addStallDetail(Bytes& rest) const;
+  // The Contact script's banker where GameViewInput shows the herb node.
+  Bytes contactAppear() const;
   // The showcase's others, once, and the start of their walk.
   void showShowcase();
   uint64_t nowMs() const;

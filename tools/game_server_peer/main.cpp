@@ -93,7 +93,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"duel", orvix::testpeer::WorldScript::Duel},
       {"vehicle", orvix::testpeer::WorldScript::Vehicle},
       {"stall", orvix::testpeer::WorldScript::Stall},
-      {"rankings", orvix::testpeer::WorldScript::Rankings}};
+      {"rankings", orvix::testpeer::WorldScript::Rankings},
+      {"contact", orvix::testpeer::WorldScript::Contact}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

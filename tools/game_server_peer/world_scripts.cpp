@@ -9,6 +9,7 @@
 #include "client/game/messages/duel_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
@@ -183,6 +184,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       return {encoded(use)};
     }
     case WorldScript::GameViewInput: return gameViewInputAppear();
+    case WorldScript::Contact: return {contactAppear()};
     case WorldScript::Chat: return chatScriptMessages();
     case WorldScript::ChatBan: return chatBanMessages();
     case WorldScript::Skills: {
@@ -229,6 +231,8 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   // With the duel, the cart moves once the user has answered it.
   if (id == msg::kDuelAnswer && runs(WorldScript::Vehicle) && runs(WorldScript::Duel))
     return {cartMove()};
+  // The contact script records the user's contact and answers nothing.
+  if (id == msg::kNpcConversation && runs(WorldScript::Contact)) return {};
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;

@@ -16,10 +16,6 @@ void declareCharacterPoints() {
   DeclarePoint("SoundWorldHooks", "the sound table's listener and followed characters");
   DeclarePoint("UserStateHook", "the local player's state report");
   DeclarePoint("SkillBookHooks", "the skill book: its skill database and learned records");
-  for (const char* request :
-       {"CClientCharUser.moveToEntityAndContact", "CClientCharUser.npcContactOver",
-        "CClientCharUser.requestStartGather"})
-    DeclarePoint(request, "the local player's contact and gathering requests");
   declareAbsentMemberPoints();
 }
 

@@ -29,6 +29,59 @@ CClientCharBase* CharacterWorld::mercenaryById(const orvix::kernel::bxMPID&) {
   noteUnansweredWorld("mercenaryById");
   return nullptr;
 }
+bool CharacterWorld::moveToEntity(CClientCharBase*, int32_t, bool, int32_t, bool) {
+  noteUnansweredWorld("moveToEntity");
+  return false;
+}
+void CharacterWorld::contactNPC(CClientCharBase*, bool) { noteUnansweredWorld("contactNPC"); }
+bool CharacterWorld::clickNPCSelectDialog(const orvix::kernel::bxMPID&, bool) {
+  noteUnansweredWorld("clickNPCSelectDialog");
+  return false;
+}
+bool CharacterWorld::luaNpcDialog(uint32_t, const std::string&) {
+  noteUnansweredWorld("luaNpcDialog");
+  return false;
+}
+bool CharacterWorld::teamRequest(CClientCharBase*) {
+  noteUnansweredWorld("teamRequest");
+  return false;
+}
+bool CharacterWorld::tradeRequest(CClientCharBase*) {
+  noteUnansweredWorld("tradeRequest");
+  return false;
+}
+bool CharacterWorld::pkRequest(CClientCharBase*, int32_t) {
+  noteUnansweredWorld("pkRequest");
+  return false;
+}
+bool CharacterWorld::battleAudienceRequest(CClientCharBase*) {
+  noteUnansweredWorld("battleAudienceRequest");
+  return false;
+}
+void CharacterWorld::enterVehicleAboard(const orvix::kernel::bxMPID&) {
+  noteUnansweredWorld("enterVehicleAboard");
+}
+void CharacterWorld::leaveVehicleAboard() { noteUnansweredWorld("leaveVehicleAboard"); }
+bool CharacterWorld::canBoardVehicle(CClientCharBase&) {
+  noteUnansweredWorld("canBoardVehicle");
+  return false;
+}
+float CharacterWorld::vehicleContactDisSq(CClientCharBase&) {
+  noteUnansweredWorld("vehicleContactDisSq");
+  return 0.0f;
+}
+CClientCharBase* CharacterWorld::npcByDBID(uint32_t) {
+  noteUnansweredWorld("npcByDBID");
+  return nullptr;
+}
+void CharacterWorld::messageBox(const std::string&, std::function<void()>) {
+  noteUnansweredWorld("messageBox");
+}
+bool CharacterWorld::worldMapShown() {
+  noteUnansweredWorld("worldMapShown");
+  return false;
+}
+
 NpcWorldInfo MakeNpcWorldInfo(int32_t value1, int32_t value2, int32_t descriptionType,
                               float bodyWidth) {
   NpcWorldInfo info;

@@ -113,6 +113,9 @@ void addUserRecordMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& u
 // bridges (reputation, social values, extension data, rewards, the mount
 // and the battle music).
 void addUserBridgeMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// Adds the local player's members of its NPC contacts, stalls, gathering
+// and dismount.
+void addUserContactMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's members whose operations are not built yet, in
 // the same neutral form.
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);

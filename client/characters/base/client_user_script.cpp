@@ -60,8 +60,8 @@ void onChangePKMode(CClientCharUser& u) {
     characterWorld().forEachPlayer([](CClientCharBase& player) { player.refreshHeadText(); });
 }
 bool teamMemberGuildSame(const CClientCharUser&) { return true; }
-// The battle-field flag; its reports go with the world map.
-void setBattlefieldInBattle(CClientCharUser& u, bool on) { u._bBattlefieldInBattle = on; }
+// The battle-field flag, reported while the world map is shown.
+void setBattlefieldInBattle(CClientCharUser& u, bool on) { u.setBattlefieldInBattle(on); }
 CClientCharBase* duelTarget(CClientCharUser& u) { return u.getDuelTarget(); }
 // The state change of the action; the flag is not used.
 bool changeStateByActionSend(CClientCharUser& u, int action, bool) {
@@ -140,6 +140,7 @@ luabind::scope clientUserScope() {
   addUserRecordMembers(user);
   addUserBridgeMembers(user);
   addUserAbsentMembers(user);
+  addUserContactMembers(user);
   return std::move(user);
 }
 

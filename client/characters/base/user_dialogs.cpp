@@ -260,6 +260,36 @@ void UserDialogs::refreshEquipDialog() { noteUnansweredDialog(kEquip, "refreshEq
 void UserDialogs::refreshPetDialog() { noteUnansweredDialog(kPets, "refreshPetDialog"); }
 void UserDialogs::refreshSkillBook() { noteUnansweredDialog(kSkillBook, "refreshSkillBook"); }
 
+int32_t UserDialogs::gatherTool(int32_t) {
+  noteUnansweredDialog("CDlgItem", "getBestTool");
+  return 255;
+}
+int32_t UserDialogs::findItemByFunc(int32_t) {
+  noteUnansweredDialog("CDlgItem", "findItemByFunc");
+  return 255;
+}
+const zephrin::Item* UserDialogs::inventoryItem(int32_t) {
+  noteUnansweredDialog("CDlgItem", "getItem");
+  return nullptr;
+}
+std::string UserDialogs::professionName(int32_t) {
+  noteUnansweredDialog("ProfessionDB", "getProfessionName");
+  return {};
+}
+int32_t UserDialogs::petCount() {
+  noteUnansweredDialog(kPets, "getPetCount");
+  return 0;
+}
+void UserDialogs::stopMaking() { noteUnansweredDialog("CDlgManufacture", "stopMaking"); }
+void UserDialogs::closeWait() { noteUnansweredDialog("DlgWait", "hide"); }
+void UserDialogs::setNpcPortrait(CClientCharBase&) {
+  noteUnansweredDialog("CDlgNPC", "SetPortrait");
+}
+void UserDialogs::closeNpcServiceDialogs() {
+  noteUnansweredDialog("CGame", "closeNPCServiceDialogs");
+}
+void UserDialogs::showGambleDialog() { noteUnansweredDialog("DlgGamable", "Show"); }
+
 namespace {
 UserDialogs g_silentDialogs;
 UserDialogs* g_dialogs = nullptr;

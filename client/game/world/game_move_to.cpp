@@ -75,11 +75,7 @@ bool CGame::moveToEntity(CClientCharBase* target, int32_t arrivalAction, bool ch
   }
   const int32_t result = walkUser(point, distance, near);
   if (result == kNoWay && showErrors) showHint("ERROR_MOVETO_PATHERROR");
-  if (target != nullptr && arrivalAction != 0) {
-    m_pUser->_nPendingTargetKind = target->getType();
-    m_pUser->_mpidPendingTarget = target->MPID;
-    m_pUser->_nPendingAction = arrivalAction;
-  }
+  if (target != nullptr && arrivalAction != 0) m_pUser->setPendingAction(target, arrivalAction);
   return result != kNoWay;
 }
 

@@ -149,8 +149,8 @@ int CGame::onA2CCanMove(orvix::netio::NetInfo*, const uint8_t* message, uint32_t
   }
   if (m_pUser->_mpidFirstContactNPC != bxMPID{}) {
     CClientCharBase* npc = LookupNPC(m_pUser->_mpidFirstContactNPC);
-    if (npc != nullptr && points != nullptr)
-      points->dialogs.call("CGame", "NPCContact", npc->MPID.key);
+    if (auto* contact = dynamic_cast<client::characters::CClientCharNPC*>(npc))
+      NPCContact(contact, false);
     m_pUser->_mpidFirstContactNPC = bxMPID{};
   }
   if (m_pUser->_bFirstEntry)

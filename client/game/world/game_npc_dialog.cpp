@@ -68,11 +68,6 @@ void callFlyPointActive(int32_t id) {
   });
 }
 
-int64_t dialogCall(GamePoints* points, const char* dialog, const char* operation,
-                   int64_t value = 0) {
-  return points != nullptr ? points->dialogs.call(dialog, operation, value) : 0;
-}
-
 Vector3f vector(const float (&values)[3]) { return Vector3f(values[0], values[1], values[2]); }
 // A point sent as x, z, y.
 Vector3f fromXZY(const float (&values)[3]) { return Vector3f(values[0], values[2], values[1]); }
@@ -84,13 +79,13 @@ bool worldPoint(const float (&values)[3]) {
 
 }  // namespace
 
-int32_t CGame::NPCContact(CClientCharNPC* npc, bool) {
+int32_t CGame::NPCContact(CClientCharNPC* npc, bool argument) {
   if (npc == nullptr || m_pUser == nullptr) return 0;
   if (m_pUser->getCurrContactNPCMPID() == npc->MPID) return 1;
-  const float reach = static_cast<float>(npc->getContactDis()) + 0.5f;
-  const float dx = npc->_vPosition.x - m_pUser->_vPosition.x;
-  const float dz = npc->_vPosition.z - m_pUser->_vPosition.z;
-  if (dx * dx + dz * dz > reach * reach) return moveToEntity(npc, 0, true, 0, true) ? 1 : 0;
+  if (!m_pUser->canContactByDistance(npc->MPID, ENTITY_NPC)) {
+    m_pUser->moveToEntityAndContact(npc, ENTITY_NPC, argument ? 1 : 0);
+    return 1;
+  }
   clickNPCSelectDialog(npc->MPID, false);
   return 0;
 }
@@ -121,7 +116,6 @@ std::string CGame::npcDialogText(CClientCharNPC& npc) {
 bool CGame::clickNPCSelectDialog(const bxMPID& id, bool renew) {
   if (m_pUser == nullptr) return false;
   m_pUser->StopMove();
-  GamePoints* points = services_.points;
   if (dialogPort().stallShown()) dialogPort().hideStall();
   auto* npc = dynamic_cast<CClientCharNPC*>(LookupNPC(id));
   if (npc == nullptr) {
@@ -143,7 +137,7 @@ bool CGame::clickNPCSelectDialog(const bxMPID& id, bool renew) {
   const uint32_t type = npc->getNPCType();
   if (type != 0 && !scriptedType(type) &&
       !cvbind::luaIsNPCLuaContact(static_cast<int>(npc->getDBID()))) {
-    dialogCall(points, "CClientCharUser", "ChangeSendNPCCOnMSG", renew ? 1 : 0);
+    m_pUser->ChangeSendNPCCOnMSG(id, renew ? 1 : 0);
     return true;
   }
   const std::string text = npcDialogText(*npc);

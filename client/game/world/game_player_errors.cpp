@@ -157,7 +157,7 @@ int CGame::OnA2CPlayerError(orvix::netio::NetInfo* info, const uint8_t* message,
       break;
     case 165:
       shown.hint(key);
-      if (m_pUser != nullptr) dialog("CClientCharUser", "npcContactOver");
+      if (m_pUser != nullptr) m_pUser->npcContactOver();
       break;
     case 166:
     case 200:

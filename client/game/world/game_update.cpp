@@ -196,9 +196,9 @@ void CGame::update(uint32_t tickMs, float dt) {
   step(15);
   if ((_nOperateMode == 1 || _nOperateMode == 2) && points != nullptr)
     points->freeBuilding.call("CFreeBuildingMgr", "update");
-  // 16. The user's own countdown.
+  // 16. The user's automatic contact counts down.
   step(16);
-  if (m_pUser != nullptr && points != nullptr) points->dialogs.call("CClientCharUser", "countdown");
+  if (m_pUser != nullptr) m_pUser->updateAutoContact();
 }
 
 void CGame::updateVehicles(float dt) {

@@ -5,7 +5,6 @@
 #include <lua.h>
 
 #include <cstring>
-#include <fstream>
 #include <luabind/luabind.hpp>
 #include <memory>
 #include <string>
@@ -17,9 +16,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
-#include "fresh_data_tables.h"
-#include "support/data_config_mount.h"
-#include "support/temp_dir.h"
+#include "suite_item_table.h"
 #include "zephrin/buffer_funcs.h"
 #include "zephrin/item.h"
 #include "zephrin/item_script.h"
@@ -57,18 +54,8 @@ void setWord(zephrin::Item& item, size_t offset, uint16_t value) {
 
 class UserAdaptersTest : public CharClassTest {
  protected:
-  static void SetUpTestSuite() {
-    tables_ = new FreshDataTables();
-    folder_ = new orvix::test::TempDir();
-    std::ofstream(folder_->path() / "item.bin", std::ios::binary) << itemTable();
-    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
-    cvdata::ItemDBClient::instance().loadItemInfoBin();
-  }
-  static void TearDownTestSuite() {
-    delete mount_;
-    delete folder_;
-    delete tables_;
-  }
+  static void SetUpTestSuite() { table_ = new SuiteItemTable(itemTable()); }
+  static void TearDownTestSuite() { delete table_; }
   void SetUp() override {
     CharClassTest::SetUp();
     static const bool registered = [] {
@@ -132,14 +119,10 @@ class UserAdaptersTest : public CharClassTest {
   zephrin::Item slots_[150];
   std::vector<int> locked_;
   int32_t room_ = 40;
-  static FreshDataTables* tables_;
-  static orvix::test::TempDir* folder_;
-  static orvix::test::DataConfigMount* mount_;
+  static SuiteItemTable* table_;
 };
 
-FreshDataTables* UserAdaptersTest::tables_ = nullptr;
-orvix::test::TempDir* UserAdaptersTest::folder_ = nullptr;
-orvix::test::DataConfigMount* UserAdaptersTest::mount_ = nullptr;
+SuiteItemTable* UserAdaptersTest::table_ = nullptr;
 
 TEST_F(UserAdaptersTest, RoomSlotsAndTheFreeSlotSearch) {
   EXPECT_EQ(value<int>("u:getInvRoomCount()"), 40);

@@ -429,3 +429,26 @@ TEST_F(FrameUpdateTest, TheDelayedNodeRemoval) {
 
 }  // namespace
 }  // namespace cvgame::world::test
+
+namespace cvgame::world::test {
+namespace {
+
+// Step 16: the user's automatic contact counts down once a frame and is
+// disarmed when it runs.
+TEST_F(FrameUpdateTest, TheUsersAutomaticContactCountsDownOnceAFrame) {
+  setFacingUser();
+  CClientCharUser* user = game_->getUser();
+  user->_bAutoContactPending = 1;
+  user->_nAutoContactKind = 7;
+  user->_nAutoContactDelay = 2;
+  game_->update(1000, 0.02f);
+  EXPECT_EQ(user->_nAutoContactDelay, 1);
+  EXPECT_EQ(user->_bAutoContactPending, 1);
+  game_->update(1020, 0.02f);
+  EXPECT_EQ(user->_nAutoContactDelay, 0);
+  EXPECT_EQ(user->_bAutoContactPending, 0);
+  EXPECT_EQ(user->_nAutoContactKind, 255);
+}
+
+}  // namespace
+}  // namespace cvgame::world::test

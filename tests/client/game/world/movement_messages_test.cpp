@@ -398,10 +398,9 @@ TEST_F(MovementMessagesTest, TheMoveReleaseResumesTheUserAndContactsItsPendingNp
   user->_bFirstEntry = 1;
   recorder_.calls.clear();
   EXPECT_EQ(handle(msg::PlayerCanMove{}), 0);
-  EXPECT_EQ(recorder_.calls,
-            (std::vector<std::string>{"CClientCharUser:changeStateByAction 16",
-                                      "CClientCharUser:setMoveLock 0", "DlgWait:isShow 0",
-                                      "DlgWait:stop 0", "CGame:NPCContact 40"}));
+  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"CClientCharUser:changeStateByAction 16",
+                                                       "CClientCharUser:setMoveLock 0",
+                                                       "DlgWait:isShow 0", "DlgWait:stop 0"}));
   EXPECT_EQ(user->_mpidFirstContactNPC, bxMPID{});
   EXPECT_EQ(scriptCalls(), std::vector<std::string>{"first"});
   // A pending NPC not in view is cleared without a contact; no wait
@@ -612,7 +611,7 @@ TEST_F(MoveToEntityTest, EachKindOfTargetIsApproachedToItsOwnDistance) {
   // With an arrival action the user remembers the target and the action.
   EXPECT_TRUE(game_->moveToEntity(npc, 22, true, 0, false));
   EXPECT_EQ(user_->_nPendingAction, 22);
-  EXPECT_EQ(user_->_nPendingTargetKind, 2);
+  EXPECT_EQ(user_->_nPendingTargetKind, client::characters::CHARTYPE_NPC);
   EXPECT_EQ(user_->_mpidPendingTarget, npc->MPID);
 }
 

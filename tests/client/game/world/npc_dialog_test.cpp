@@ -232,13 +232,16 @@ TEST_F(NpcGameTest, EachDefaultNpcOperationAnswersNeutrallyWithOneLine) {
 }
 
 // A trader the scripts do not take is the user's own contact: no text,
-// no request.
+// the contact state and the user's request 246 (the NPC, the choice 0, 0).
 TEST_F(NpcGameTest, ATraderTheScriptsDoNotTakeGoesToTheUsersOwnContact) {
   CClientCharNPC* tom = shopNpc("Tom", 40, 12, 900);
   EXPECT_TRUE(game_->clickNPCSelectDialog(tom->MPID, false));
-  EXPECT_EQ(recorder_.count("CClientCharUser:ChangeSendNPCCOnMSG 0"), 1u);
   EXPECT_TRUE(portCalls().empty());
-  EXPECT_TRUE(connection_.requests.empty());
+  EXPECT_EQ(me_->getCurrContactNPCMPID(), tom->MPID);
+  EXPECT_EQ(me_->_eState, STATE_DIALOGNPC);
+  ASSERT_EQ(connection_.requests.size(), 1u);
+  const std::vector<uint8_t> contact{246, 0, 40, 0, 0, 0, 2, 0, 0, 0, 0, 0};
+  EXPECT_EQ(connection_.requests[0].bytes, contact);
 }
 
 // Choosing an NPC hides the user's stall dialog first, and only when it

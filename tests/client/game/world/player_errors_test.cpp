@@ -131,7 +131,7 @@ TEST_F(PlayerErrorTest, TheCodesWithActionsOfTheirOwn) {
        0,
        {"hint MALL_TRADE_FAILED_FOR_NUM"},
        {"CItemMall:isShow 0", "CItemMall:enableCartBuy 0"}},
-      {165, 0, 0, {"hint MAIL_CLOSED"}, {"CClientCharUser:npcContactOver 0"}},
+      {165, 0, 0, {"hint MAIL_CLOSED"}, {}},
       {166, 3, 4, {"hintM MALL_SHOPPING_OK|3|4"}, {}},
       {188, 250, 0, {"hint INCREASE_POINT_SUCCEED"}, {"CItemMall:addPoints 250"}},
       {279, 25, 0, {"hint INCREASE_BONUS_SUCCEED"}, {"CItemMall:addBonus 25"}},

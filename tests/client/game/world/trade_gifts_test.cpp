@@ -106,7 +106,7 @@ TEST_F(TradeTest, ANearTargetIsAskedAndAFarOneWalkedToWithTheTradeRemembered) {
   EXPECT_EQ(noted("walk "), std::vector<std::string>{"walk 12 5.000000"});
   EXPECT_EQ(me_->_nPendingAction, 3);
   EXPECT_EQ(me_->_mpidPendingTarget, ann_->MPID);
-  EXPECT_EQ(me_->_nPendingTargetKind, 1);
+  EXPECT_EQ(me_->_nPendingTargetKind, client::characters::CHARTYPE_PLAYER);
   // A failing script lets the request go on.
   connection_.requests.clear();
   ann_->_vPosition = Vector3f(5, 0, 0);

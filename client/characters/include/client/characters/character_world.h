@@ -148,6 +148,41 @@ class CharacterWorld {
   // and any other type the character with the id, with one Info line per
   // run.
   virtual CClientCharBase* lookupCharByType(uint8_t type, const orvix::kernel::bxMPID& id);
+
+  // What the local player's contacts and requests ask of the game. Each
+  // does nothing and answers false, null or 0, with one Info line per
+  // operation and run, until the game object overrides it.
+  // Walks the local player to the character (null: the ground under the
+  // mouse) and records the arrival action (0 none); false when the walk
+  // cannot start (showErrors shows why).
+  virtual bool moveToEntity(CClientCharBase* target, int32_t arrivalAction, bool checkMove,
+                            int32_t unused, bool showErrors);
+  // Contacts the NPC: out of reach the local player walks there first.
+  virtual void contactNPC(CClientCharBase* npc, bool flag);
+  // Opens (renew false) or renews the NPC's conversation.
+  virtual bool clickNPCSelectDialog(const orvix::kernel::bxMPID& npc, bool renew);
+  // The NPC dialog with the text for the NPC in contact of the database id.
+  virtual bool luaNpcDialog(uint32_t npcDBID, const std::string& text);
+  // The team, trade, duel (mode 4, 8 or 9) and battle-audience requests to
+  // the player, after their own checks; true when sent or walking there.
+  virtual bool teamRequest(CClientCharBase* player);
+  virtual bool tradeRequest(CClientCharBase* player);
+  virtual bool pkRequest(CClientCharBase* player, int32_t mode);
+  virtual bool battleAudienceRequest(CClientCharBase* player);
+  // Boarding a vehicle without a seat and leaving it.
+  virtual void enterVehicleAboard(const orvix::kernel::bxMPID& vehicle);
+  virtual void leaveVehicleAboard();
+  // Whether the vehicle takes characters aboard and has room; its squared
+  // contact distance (0 for none).
+  virtual bool canBoardVehicle(CClientCharBase& vehicle);
+  virtual float vehicleContactDisSq(CClientCharBase& vehicle);
+  // The NPC in view with the database id; null without one.
+  virtual CClientCharBase* npcByDBID(uint32_t dbid);
+  // A message box with the text; with a confirmation, a question whose
+  // confirming button runs it.
+  virtual void messageBox(const std::string& text, std::function<void()> confirmed);
+  // Whether the world map is shown.
+  virtual bool worldMapShown();
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

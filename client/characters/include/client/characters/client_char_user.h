@@ -40,8 +40,10 @@ void SetUserStateHook(UserStateHook hook);
 
 // The state of a conversation, shop or teaching list of an NPC.
 inline constexpr int32_t STATE_DIALOGNPC = 8;
-// The action whose state rule decides whether the player can contact.
+// The action whose state rule decides whether the player can contact a
+// character, contact a box or gather.
 inline constexpr int32_t ACTION_CONTACT_NPC = 23;
+inline constexpr int32_t ACTION_GATHER = 23;
 
 class CClientCharUser : public CClientCharPlayer {
  public:
@@ -176,24 +178,68 @@ class CClientCharUser : public CClientCharPlayer {
   void setDuelTarget(const orvix::kernel::bxMPID& id);
   bool isDuelTarget(const CClientCharBase* other) const;
 
-  // ---- the NPC in contact (client_char_user_contact.cpp) ----
+  // ---- the NPC in contact (client_char_user_contact.cpp,
+  // client_char_user_npc_services.cpp) ----
   // The NPC in contact and its database id; a zero MPID and id clear the
-  // contact.
+  // contact. A new NPC faces the player and the old one turns back; a new
+  // one posts event 53 with its MPID words and shows its portrait in the
+  // NPC dialog, none posts event 52 and closes the NPC service dialogs.
   void setContactNPC(const orvix::kernel::bxMPID& npc, uint32_t databaseId);
   orvix::kernel::bxMPID getCurrContactNPCMPID() const { return _mpidContactNPC; }
+  uint32_t getCurrContactNPCDBID() const { return _nContactNPCDBID; }
+  uint8_t getContactType() const { return _cContactType; }
+  uint8_t getTradeFlag() const { return _bTradeFlag; }
+  int32_t getRegionIndexByPos() const { return _nRegionIndexByPos; }
   // True when the NPC is the one in contact; the player then enters the
   // contact state (8) again.
   bool isContactNPC(const orvix::kernel::bxMPID& npc);
-  // The contact with an NPC in view, of type 0 (an NPC), with the state
-  // taken; false, nothing changed, when the world has no such NPC.
+  // "NPCContact": the contact with an NPC in view, of type 0 (an NPC),
+  // with the state taken; false, nothing changed, when the world has no
+  // such NPC.
   bool beginNPCContact(const orvix::kernel::bxMPID& npc, int32_t state);
-  // Whether the player may contact the NPC now: not in its stall, the
-  // state rule allowing the contact (action 23), the NPC's faction not
-  // attackable and the NPC not in battle. Each refusal shows its hint
+  // The NPC dialog of the NPC in contact: state 8 and the contact kept
+  // without its database id; false for any other NPC.
+  bool enterNPCDialog(const orvix::kernel::bxMPID& npc);
+  // "npcContactOver": with an NPC in contact, request 254 with its MPID,
+  // then the contact ends; nothing without one.
+  void npcContactOver();
+  // Request 246: the NPC, the choice and 0.
+  void sendContactRequest(const orvix::kernel::bxMPID& npc, uint8_t choice);
+  // Stops, takes the contact (state 8) and sends 246; false, nothing sent,
+  // when the world has no such NPC.
+  bool contactNPC(const orvix::kernel::bxMPID& npc, uint8_t choice);
+  // Whether the player may contact the character now: not in its stall, the
+  // state rule allowing the contact (action 23), the character's faction not
+  // attackable and the character not in battle. Each refusal shows its hint
   // ("FAILED_IN_STATE_STALL", "FAILED_STATEERROR_CONTACT",
-  // "FAILED_ENEMY_CONTACT", "FAILED_CONTACT_TARGETINBATTLE"); a null NPC
-  // is refused without one.
+  // "FAILED_ENEMY_CONTACT", "FAILED_CONTACT_TARGETINBATTLE"); a null
+  // character is refused without one.
   bool IsCanContactNPC(CClientCharBase* npc);
+  // Whether the character of the entity type is within reach: an NPC or a
+  // corpse within its contact distance + 0.5, a vehicle within the root of
+  // its squared contact distance less 0.5; any other type never.
+  bool canContactByDistance(const orvix::kernel::bxMPID& id, int32_t entityType);
+  // What contacting the NPC does, by its NPC type (a dialog, the contact,
+  // request 246 alone, a shop, a fly point, the home point, a script or
+  // gathering); nothing for an NPC not in view.
+  void ChangeSendNPCCOnMSG(const orvix::kernel::bxMPID& npc, uint8_t choice);
+  // The home item (function 418) sets the home point: request 1175 with
+  // its inventory index, then the contact ends; nothing without the item.
+  void useHomeItem();
+  // Gathering from the resource NPC: the state rule, the reach, the
+  // profession, its level and a tool; then request 396 and the player
+  // faces the NPC. False when refused.
+  bool gatherFrom(CClientCharBase* npc);
+  // The gathering key: request 400 with the tool's inventory position for
+  // the NPC in contact (255 for a box without one).
+  void requestStartGather();
+  // "OpenStall": the stall of a player that keeps one, from 10 units
+  // (request 503); farther an idle player walks there first, any other
+  // shows "OUT_OF_RANGE".
+  void OpenStall(CClientCharBase* owner);
+  // Whether the player may open its own stall; the first failing rule
+  // shows its hint.
+  bool canOpenStall();
   // The shop discount of the NPC in contact.
   void setShopDiscount(float discount) { _fShopDiscount = discount; }
 
@@ -231,15 +277,53 @@ class CClientCharUser : public CClientCharPlayer {
   // with an Error line.
   void luaExtDataOK();
 
-  // ---- contact and gathering requests still being written
-  // (client_char_user_pending.cpp): each writes one Info line the first
-  // time it is reached and does nothing ----
-  // Walks to the character and contacts it as the entity type on arrival.
-  void moveToEntityAndContact(CClientCharBase* target, int32_t entityType, int32_t extra);
-  // Ends the contact with the NPC in contact (request 254).
-  void npcContactOver();
-  // The gathering request 400 with the tool's inventory position.
-  void requestStartGather();
+  // ---- walking to a character and acting on arrival
+  // (client_char_user_approach.cpp, client_char_user_target_choice.cpp,
+  // client_char_user_battlefield.cpp) ----
+  // Whether the player may walk to the target to act on it: the state
+  // allows moving, and a team member's captain is in view within 10
+  // (players) or the NPC's contact distance (NPCs) of the target.
+  bool canActOnTarget(CClientCharBase* target);
+  // The action to run on reaching the target (none: a zero MPID).
+  void setPendingAction(CClientCharBase* target, int32_t action);
+  // Walks to the character with the action and arms the automatic contact
+  // with its entity type; no target writes an Error line.
+  void moveToEntityAndContact(CClientCharBase* target, int32_t entityType, int32_t action);
+  // The making or waiting state left by moving, the base step, the
+  // pending action, the contact left out of reach, event 16 and the move
+  // registry.
+  void updateExtra(bool flag, const orvix::math::Vector3f& position) override;
+  // Arms the automatic contact two frames on, tells the guide, then the
+  // base.
+  bool onArriveDest() override;
+  // Once a frame: the automatic contact's countdown.
+  void updateAutoContact();
+  // The automatic contact of its entity type, then it is disarmed (an NPC
+  // not in view keeps it armed).
+  void runAutoContact();
+  // The vehicle under the player's feet: boarding or leaving it.
+  void onVehicleTouched(CClientCharBase* character) override;
+  // The target, a vehicle's outermost selectable one; a new target
+  // remembers the old as the last enemy or team target, the same one
+  // without force does nothing; then "TARGETINFO_LUA_C.onUserGetTarget".
+  void setTargetInfo(uint8_t type, uint8_t index, const orvix::kernel::bxMPID& id) override;
+  void setTargetInfo(bool force, uint8_t type, const orvix::kernel::bxMPID& id, uint8_t index);
+  void restoreLastEnemyTarget();
+  void restoreLastTeamTarget();
+  // Clears the target when it is that one.
+  void clearTargetIf(uint8_t kind, const orvix::kernel::bxMPID& id);
+  // Dismounts through "HORSE.changeMountState" when mounted.
+  void unMount();
+  void onUnMount() override { unMount(); }
+  // Whether the item's three use conditions hold for the player.
+  bool checkItemConditions(uint32_t itemId);
+  // "setBattlefieldInBattle": the flag, reported (1355) or its report
+  // ended (1357) while the world map is shown.
+  void setBattlefieldInBattle(bool inBattle);
+  // Request 1355 once the server time passed the last report.
+  void battlefieldReport();
+  // The world map closed: 1357 when reported.
+  void onWorldMapClosed();
 
   // ---- skills (client_char_user_skills.cpp) ----
   // By the skill book's need of a target: sent at once, an area selection

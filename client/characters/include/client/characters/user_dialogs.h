@@ -11,6 +11,7 @@
 // line per dialog and run, as the game object's "GameDialogs" rows do.
 // Main thread only.
 #include <cstdint>
+#include <string>
 
 #include "zephrin/skill_info.h"
 
@@ -26,6 +27,7 @@ struct GuildMemberData;
 
 namespace client::characters {
 
+class CClientCharBase;
 struct ClientPetData;
 
 // A current task of the quest log: four conditions, each of a kind (3
@@ -191,6 +193,24 @@ class UserDialogs {
   virtual void refreshEquipDialog();
   virtual void refreshPetDialog();
   virtual void refreshSkillBook();
+
+  // What the local player's contacts ask of the dialogs: the inventory
+  // index of the best gathering tool of a profession type and of the first
+  // item with a function (255 for none) and the record at an index (null
+  // none); a profession type's name (empty without one); the pets in the
+  // pet dialog; the manufacture dialog stopping its making, the wait
+  // dialog closing; the NPC dialog's portrait of the NPC, the NPC service
+  // dialogs closing; the glass-ball gamble shop shown.
+  virtual int32_t gatherTool(int32_t professionType);
+  virtual int32_t findItemByFunc(int32_t function);
+  virtual const zephrin::Item* inventoryItem(int32_t index);
+  virtual std::string professionName(int32_t professionType);
+  virtual int32_t petCount();
+  virtual void stopMaking();
+  virtual void closeWait();
+  virtual void setNpcPortrait(CClientCharBase& npc);
+  virtual void closeNpcServiceDialogs();
+  virtual void showGambleDialog();
 };
 
 // Writes the Info line of a dialog row that nothing answers, once per

@@ -54,6 +54,14 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // made; the skill book's page list rebuilt and its page redrawn.
   void refreshEquipDialog() override;
   void refreshSkillBook() override;
+  // The inventory's best gathering tool of a profession and first item of
+  // a function (255 for none) and its record at an index, once the
+  // inventory dialog is made; the wait dialog closes through the client's
+  // dialog port.
+  int32_t gatherTool(int32_t professionType) override;
+  int32_t findItemByFunc(int32_t function) override;
+  const zephrin::Item* inventoryItem(int32_t index) override;
+  void closeWait() override;
 };
 
 // Sets the client's rows as the user dialogs, once.

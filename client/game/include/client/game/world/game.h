@@ -498,8 +498,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // mouse: 50 make the press a drag.
   int32_t m_nDragDistance = 0;
 
-  // ---- operations whose bodies come with their own messages
-  // (game_view_requests.cpp: one Info line each) ----
+  // ---- another player's stall, opened by the user (game_user_contact.cpp) ----
   void openPlayerStall(CClientCharBase* player);
 
   // ---- vehicles and seats (game_vehicles*.cpp) ----
@@ -851,7 +850,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // False when the user may not move or finds no ground or no way (the
   // show-errors flag shows why).
   bool moveToEntity(CClientCharBase* target, int32_t arrivalAction, bool checkMove, int32_t unused,
-                    bool showErrors);
+                    bool showErrors) override;
   // The user's walk (services' walk, else its own operations).
   int32_t walkUser(const orvix::math::Vector3f& point, float distance, bool near);
 
@@ -1151,7 +1150,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // the dialog text of its greeting, service line and extra text, the
   // contact (state 8) and request 246; NPCs the scripts do not take go to
   // the user's own contact. False when refused.
-  bool clickNPCSelectDialog(const bxMPID& npc, bool renew);
+  bool clickNPCSelectDialog(const bxMPID& npc, bool renew) override;
   // The text in the NPC dialog for the current contact, an NPC (whose
   // database id must be the id) or an item (the id); false, and a wrong
   // NPC contact cleared, otherwise.
@@ -1464,6 +1463,25 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   }
   CClientCharBase* mouseOverChar() override { return m_pHilightChar; }
   bool showAllNames() override { return m_bShowAllNames; }
+
+  // ---- the local player's contacts and requests (game_user_contact.cpp) ----
+  // The contact of an NPC (NPCContact); the NPC dialog text; the team,
+  // trade, duel and battle-audience requests; boarding and leaving a
+  // vehicle, its room and contact distance; the NPC of a database id; a
+  // message box or question; whether the world map is shown.
+  void contactNPC(CClientCharBase* npc, bool flag) override;
+  bool luaNpcDialog(uint32_t npcDBID, const std::string& text) override;
+  bool teamRequest(CClientCharBase* player) override;
+  bool tradeRequest(CClientCharBase* player) override;
+  bool pkRequest(CClientCharBase* player, int32_t mode) override;
+  bool battleAudienceRequest(CClientCharBase* player) override;
+  void enterVehicleAboard(const bxMPID& vehicle) override;
+  void leaveVehicleAboard() override;
+  bool canBoardVehicle(CClientCharBase& vehicle) override;
+  float vehicleContactDisSq(CClientCharBase& vehicle) override;
+  CClientCharBase* npcByDBID(uint32_t dbid) override;
+  void messageBox(const std::string& text, std::function<void()> confirmed) override;
+  bool worldMapShown() override;
 
   // ---- fields (declaration order of the field table) ----
   CClientCharUser* m_pUser = nullptr;
