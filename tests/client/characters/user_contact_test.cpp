@@ -92,7 +92,7 @@ TEST_F(UserContactTest, TheChecksBeforeAContactInOrder) {
       {2, 0, 0, false, nullptr},
   };
   for (const Case& c : cases) {
-    allowActions(c.forbidden ? "RULE[23] = {}" : "");
+    allowActions(c.forbidden ? "RULE[15] = {}" : "");
     user_._eState = c.state;
     tom->_nNPCFaction = c.faction;
     tom->_bBattling = c.battling;

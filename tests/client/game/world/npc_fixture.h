@@ -96,6 +96,7 @@ class NpcGameTest : public SkillGameTest {
     run(R"(
       STATE = STATE or {}
       STATE.EntityFSM = STATE.EntityFSM or {}
+      STATE.EntityFSM[15] = {[2] = 8, [8] = 8}
       STATE.EntityFSM[23] = {[2] = 8, [8] = 8}
       LUA_CONTACT = false
       Task = {
@@ -112,7 +113,8 @@ class NpcGameTest : public SkillGameTest {
     log_.clear();
   }
   void TearDown() override {
-    run("STATE.EntityFSM[23] = nil Task = nil FLY_POINT = nil EXTRA = nil LUA_CONTACT = nil");
+    run("STATE.EntityFSM[15] = nil STATE.EntityFSM[23] = nil Task = nil FLY_POINT = nil EXTRA = "
+        "nil LUA_CONTACT = nil");
     SkillGameTest::TearDown();
   }
   client::characters::CClientCharNPC* shopNpc(const std::string& name, uint32_t key, uint32_t type,

@@ -40,9 +40,9 @@ void SetUserStateHook(UserStateHook hook);
 
 // The state of a conversation, shop or teaching list of an NPC.
 inline constexpr int32_t STATE_DIALOGNPC = 8;
-// The action whose state rule decides whether the player can contact a
-// character, contact a box or gather.
-inline constexpr int32_t ACTION_CONTACT_NPC = 23;
+// The actions whose state rules decide whether the player can contact a
+// character, and whether it can gather or deal with an NPC's service.
+inline constexpr int32_t ACTION_CONTACT_NPC = 15;
 inline constexpr int32_t ACTION_GATHER = 23;
 
 class CClientCharUser : public CClientCharPlayer {
