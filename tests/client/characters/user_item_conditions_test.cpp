@@ -53,13 +53,17 @@ TEST_F(UserItemConditionsTest, EachConditionMustHold) {
       {12, 1, 0, 2, 8, true},  {12, 1, 0, 1, 8, false}, {12, 1, 0, 2, 4, false},
       {99, 1, 0, 0, 0, true},
   };
+  // The player's race is its class extension value "RACE".
+  define(user_,
+         "function A.funcGetClassExtValue(self, key) if key == 'RACE' then return RACE end end");
   for (const Case& c : cases) {
     user_.setLevel(c.level);
     user_.Classes = static_cast<uint8_t>(c.classes);
     user_.Sex = static_cast<int8_t>(c.sex);
-    user_.Race = c.race;
+    ASSERT_TRUE(run("RACE = " + std::to_string(c.race)));
     EXPECT_EQ(user_.checkItemConditions(c.item), c.holds) << c.item << " " << c.level;
   }
+  ASSERT_TRUE(run("RACE = nil"));
   EXPECT_FALSE(user_.checkItemConditions(13));
   dialogs_.professions[101] = {.exp = 49};
   EXPECT_FALSE(user_.checkItemConditions(13));
