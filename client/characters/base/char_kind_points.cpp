@@ -73,6 +73,9 @@ void CharKindPoints::setModelVariant(CClientCharBase&, int32_t) {
 void CharKindPoints::showStringHint(const char* key, const char* text) {
   cvdata::StringRes::instance().ShowHintM(key, text);
 }
+void CharKindPoints::showFormattedHint(const char* key, std::span<const cvdata::FormatArg> args) {
+  cvdata::StringRes::instance().showHintFormatted(key, args);
+}
 void CharKindPoints::setPetProperty(const orvix::kernel::bxMPID&, int32_t, int32_t) {
   noteUnansweredKindPoint("setPetProperty");
 }

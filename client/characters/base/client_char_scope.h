@@ -109,6 +109,8 @@ void addUserShopAdapters(luabind::class_<CClientCharUser, CClientCharPlayer>& us
 // Adds the local player's fatigue and online-time members, which read its
 // data record.
 void addUserRecordMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// The calendar seconds of the world entry and leave.
+void addUserPropertyMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's members whose operations are not built yet, in
 // the same neutral form.
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);

@@ -138,6 +138,7 @@ luabind::scope clientUserScope() {
   addUserPetAdapters(user);
   addUserShopAdapters(user);
   addUserRecordMembers(user);
+  addUserPropertyMembers(user);
   addUserAbsentMembers(user);
   return std::move(user);
 }
