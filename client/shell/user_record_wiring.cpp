@@ -3,6 +3,8 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/common/wait_dialog.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "orvix/kernel/logger.h"
@@ -119,6 +121,12 @@ void ClientUserDialogs::refreshEquipDialog() {
 }
 
 void ClientUserDialogs::refreshSkillBook() { RebuildSkillBookPage(); }
+
+void ClientUserDialogs::closeWaitDialog() {
+  if (client::hud::DlgWait* wait = client::hud::DlgWait::existing()) wait->stop();
+}
+
+void ClientUserDialogs::refreshStateDialogs() { client::hud::CDlgSpeedBar::updateAll(); }
 
 void WireUserRecord() {
   static ClientUserDialogs dialogs;

@@ -118,6 +118,11 @@ CGame::CGame(GameServices services) : services_(std::move(services)) {
       [this](uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length) {
         return handleMessage(id, info, message, length);
       });
+  cvgame::handlers::setTargetHandler(
+      cvgame::handlers::Target::CClientCharUser,
+      [this](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
+        return handleUserMessage(id, message, length);
+      });
   attachTeamWorld(*this, services_);
   setScriptGlobal(true);
 }
@@ -145,6 +150,7 @@ CGame::~CGame() {
   m_lpNodeVehicle = nullptr;
   setScriptGlobal(false);
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, {});
+  cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CClientCharUser, {});
   if (&client::characters::characterWorld() == this) client::characters::setCharacterWorld(nullptr);
   if (&cvgame::vehicle::vehicleWorld() == vehicleWorld_.get())
     cvgame::vehicle::setVehicleWorld(nullptr);

@@ -54,6 +54,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // made; the skill book's page list rebuilt and its page redrawn.
   void refreshEquipDialog() override;
   void refreshSkillBook() override;
+  // A state change ends the wait bar (once it is made) and refreshes the
+  // action bars.
+  void closeWaitDialog() override;
+  void refreshStateDialogs() override;
 };
 
 // Sets the client's rows as the user dialogs, once.

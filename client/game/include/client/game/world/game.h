@@ -1426,6 +1426,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The NPCs' names, whose colours follow the level difference to the
   // user, are drawn again.
   void onUserLevelChanged() override;
+  // The messages of the local player's rows (833 the buff list): handed
+  // to the user; -1 without one or for another id.
+  int handleUserMessage(uint16_t id, const uint8_t* message, uint32_t length);
   // ---- the NPC dot map and quest tags (game_npc_dots.cpp) ----
   // After each map load: the dot map (none: no dots) emptied and
   // "WorldMap.clearNpcDots" called; npc.xml read once into m_mapNPCInfo,
