@@ -94,6 +94,8 @@ enum class WorldScript {
                   // word, its hat (kHatType) at the head position; after the detail 340
                   // shows its fashion set (1), whose head position is empty; the stall's
                   // end (502) is a test's to post (stall_script.cpp)
+  LevelUp,        // 380 for the user: its level 2 (property 21), then its properties 16
+                  // and 17 (the scripts' "_wStr" and "_wVit")
 };
 
 // The name of the Stall script's stall.

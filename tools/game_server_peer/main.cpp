@@ -23,7 +23,7 @@
 // inventory_items.h), max_level
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
-// item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle and stall,
+// item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall and levelup,
 // comma-separated, sent in that order after the first map-loaded request) and death_trigger (with
 // game_view_input: a path; the monster dies once a file stands there).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
@@ -92,7 +92,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"chat_ban", orvix::testpeer::WorldScript::ChatBan},
       {"duel", orvix::testpeer::WorldScript::Duel},
       {"vehicle", orvix::testpeer::WorldScript::Vehicle},
-      {"stall", orvix::testpeer::WorldScript::Stall}};
+      {"stall", orvix::testpeer::WorldScript::Stall},
+      {"levelup", orvix::testpeer::WorldScript::LevelUp}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

@@ -10,6 +10,7 @@
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/pet_messages.h"
+#include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_request_messages.h"
@@ -175,6 +176,15 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Vehicle: return vehicleScriptMessages();
     // The stall's shown set follows the role's detail, not the map.
     case WorldScript::Stall: return {};
+    case WorldScript::LevelUp: {
+      msg::PlayerPropertyInteger level;
+      level.player = kUser;
+      level.entries = {{.id = 21, .value = 2}};
+      msg::PlayerPropertyInteger values;
+      values.player = kUser;
+      values.entries = {{.id = 16, .value = 12}, {.id = 17, .value = 14}};
+      return {encoded(level), encoded(values)};
+    }
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;

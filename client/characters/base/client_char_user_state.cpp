@@ -106,7 +106,8 @@ void CClientCharUser::setState(int32_t state) {
   // 8. As a soul, the battlefield's base NPC is told of the player again.
   if (state == STATE_SOUL) {
     const int32_t npc = battlefieldBaseNpc();
-    if (npc > 0) cvdata::PlayerMoveRegisterMgr::getInstance().executeMoved(static_cast<uint32_t>(npc));
+    if (npc > 0)
+      cvdata::PlayerMoveRegisterMgr::getInstance().executeMoved(static_cast<uint32_t>(npc));
   }
   // 9. The scripts hear of the change.
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(kStateChangedEvent, left, state);

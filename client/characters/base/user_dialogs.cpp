@@ -275,9 +275,7 @@ void UserDialogs::refreshPropertyValue(int32_t) {
 }
 void UserDialogs::refreshUserHPMP() { noteUnansweredDialog(kEquip, "refreshUserHPMP"); }
 void UserDialogs::storeLevel(int32_t) { noteUnansweredDialog(kEquip, "setLevel"); }
-void UserDialogs::setPortraitEPBar(int32_t, int32_t) {
-  noteUnansweredDialog(kPortrait, "setEP");
-}
+void UserDialogs::setPortraitEPBar(int32_t, int32_t) { noteUnansweredDialog(kPortrait, "setEP"); }
 void UserDialogs::setPortraitRageBar(int32_t, int32_t) {
   noteUnansweredDialog(kPortrait, "setRage");
 }

@@ -7,9 +7,9 @@
 #include <luabind/luabind.hpp>
 
 #include "base/client_char_scope.h"
+#include "client/characters/calendar_clock.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
-#include "client/characters/calendar_clock.h"
 #include "zephrin/fatigue_rules.h"
 #include "zephrin/game_records.h"
 #include "zephrin/server_clock.h"

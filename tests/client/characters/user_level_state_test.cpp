@@ -130,10 +130,10 @@ TEST_F(UserLevelTest, ALevelUpShowsItsHintsAndPostsEventTwo) {
   dialogs_.record.cJob = 2;
   user_.setLevel(6);
   const Lines seen = take();
-  EXPECT_EQ(hintsIn(seen), (Lines{"hint ROLE_STR_CHANGE 4", "hint ROLE_INT_CHANGE 2",
-                                  "hint ROLE_STA_CHANGE 6",
-                                  "hint ROLE_LEVEL_UP 6 'Str+4Int+2Sta+6'",
-                                  "hint ROLE_HPMAX_CHANGE 20", "hint ROLE_MPMAX_CHANGE 10"}));
+  EXPECT_EQ(hintsIn(seen),
+            (Lines{"hint ROLE_STR_CHANGE 4", "hint ROLE_INT_CHANGE 2", "hint ROLE_STA_CHANGE 6",
+                   "hint ROLE_LEVEL_UP 6 'Str+4Int+2Sta+6'", "hint ROLE_HPMAX_CHANGE 20",
+                   "hint ROLE_MPMAX_CHANGE 10"}));
   EXPECT_EQ(count(seen, "EVENT2 6 0"), 1);
   EXPECT_EQ(count(seen, "level 6"), 1);
   const int16_t level = dialogs_.record.Level;

@@ -149,9 +149,7 @@ class UserPropertiesTest : public KindTest {
     orvix::kernel::getScriptListenerRegistry().dispatchCustomEvents();
     return std::exchange(propertyLines(), {});
   }
-  double extra(const std::string& key) {
-    return value<double>("extra." + key + " or -12345");
-  }
+  double extra(const std::string& key) { return value<double>("extra." + key + " or -12345"); }
 
   PropertyDialogs dialogs_;
   HintPoints hints_;
