@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "buffer_list_oracle.h"
 #include "char_fuzz_world.h"
 #include "client/characters/char_buffers.h"
 #include "client/characters/client_char_user.h"
 
 using client::characters::CClientCharUser;
-using client::characters::kBuffEntryCount;
 using client::characters::kBuffRecordSize;
 
 namespace {
@@ -37,26 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result != 0) __builtin_trap();
   uint32_t count;
   std::memcpy(&count, data + 2, 4);
-  const uint8_t* records = data + kHead;
   const uint64_t whole = (size - kHead) / kBuffRecordSize;
   const uint64_t read = whole < count ? whole : count;
-  const uint8_t* last[kBuffEntryCount] = {};
-  for (uint64_t i = 0; i < read; ++i) {
-    const uint8_t* one = records + i * kBuffRecordSize;
-    int32_t id;
-    std::memcpy(&id, one + 1, 4);
-    if (id != 0 && one[0] < kBuffEntryCount) last[one[0]] = one;
-  }
-  uint32_t withId = 0;
-  for (int index = 0; index < kBuffEntryCount; ++index) {
-    const zephrin::LuaBufferData& entry = user->_buffers.entries[index];
-    if (entry._nID != 0) ++withId;
-    if (last[index] == nullptr) {
-      if (entry._nID != 0) __builtin_trap();
-    } else if (std::memcmp(&entry, last[index], kBuffRecordSize) != 0) {
-      __builtin_trap();
-    }
-  }
-  if (withId != user->_buffers.count || user->_buffers.count > kBuffEntryCount) __builtin_trap();
+  checkBufferEntries(user->_buffers, data + kHead, read);
   return 0;
 }

@@ -2,6 +2,7 @@
 // step with "EXTRA", its record and its portrait; its landing, fatigue and
 // online-time starts, the path on the maps, the account points, the buff
 // list message, and the calendar seconds of its world entry and leave.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
 #include "orvix/kernel/logger.h"
+#include "script/event_dispatcher.h"
 #include "zephrin/game_records.h"
 #include "zephrin/server_clock.h"
 
@@ -21,6 +23,9 @@ constexpr const char* kExtra = "EXTRA";
 // The buff list message: the id, the record count (u32) at 2 and the
 // records from 6.
 constexpr uint32_t kBufferListHead = 6;
+// The scripts' custom event of the local player's stop
+// (CUSTOMEVENT_USERSTOPMOVE).
+constexpr uint32_t kUserStopMoveEvent = 22;
 
 // The calendar seconds of the current world entry and of the last leave.
 struct VisitTimes {
@@ -34,6 +39,14 @@ VisitTimes& visitTimes() {
 
 bool barShown(int32_t current, int32_t max) { return current >= 0 && max > 0; }
 
+// A coordinate cut to a whole number; 0 for one that is not finite or
+// does not fit 32 bits.
+int32_t wholeCoordinate(float value) {
+  const double cut = std::trunc(static_cast<double>(value));
+  if (!std::isfinite(cut) || cut < INT32_MIN || cut > INT32_MAX) return 0;
+  return static_cast<int32_t>(cut);
+}
+
 }  // namespace
 
 CClientCharUser::WorldVisit::WorldVisit(bool inWorld) : world(inWorld) {
@@ -45,6 +58,35 @@ CClientCharUser::WorldVisit::~WorldVisit() {
 uint32_t CClientCharUser::lastLoginTime() { return visitTimes().login; }
 uint32_t CClientCharUser::lastLogoutTime() { return visitTimes().logout; }
 void CClientCharUser::resetVisitTimes() { visitTimes() = {}; }
+
+void CClientCharUser::setHP(int32_t value) {
+  CClientCharPlayer::setHP(value);
+  UserDialogs& dialogs = userDialogs();
+  if (zephrin::PlayerData* record = dialogs.playerData()) record->nHP = HP;
+  setAttributeByName(kExtra, "_nHP", HP);
+  if (barShown(HP, getMaxHP())) dialogs.setPortraitBar(false, HP, getMaxHP());
+}
+
+void CClientCharUser::setMP(int32_t value) {
+  CClientCharPlayer::setMP(value);
+  UserDialogs& dialogs = userDialogs();
+  if (zephrin::PlayerData* record = dialogs.playerData()) record->nMP = MP;
+  setAttributeByName(kExtra, "_nMP", MP);
+  if (barShown(MP, getMaxMP())) dialogs.setPortraitBar(true, MP, getMaxMP());
+}
+
+void CClientCharUser::setEP(int32_t value) {
+  CClientCharPlayer::setEP(value);
+  setAttributeByName(kExtra, "_nEP", EP);
+  if (barShown(EP, getMaxEP())) userDialogs().setPortraitEPBar(EP, getMaxEP());
+}
+
+void CClientCharUser::updateStopMove(float dt) {
+  CClientCharPlayer::updateStopMove(dt);
+  if (_nCreateKind != kCreateWorld) return;
+  orvix::kernel::getScriptListenerRegistry().postCustomEvent(
+      kUserStopMoveEvent, wholeCoordinate(_vPosition.x), wholeCoordinate(_vPosition.z));
+}
 
 void CClientCharUser::setMaxHP(int32_t value) {
   _nLastMaxHP = MaxHP;

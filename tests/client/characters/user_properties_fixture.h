@@ -3,8 +3,8 @@
 // row, formatted hint and world refresh the player asks for is one line of
 // `seen`; the attribute scripts keep "EXTRA" (type 4) and "EXTRAMODIFY"
 // (type 5) in the tables "extra" and "modify", where a function in
-// "formula" computes a key from "extra._nLevel"; the custom events 2 and
-// 46 are kept as "EVENT data1 data2".
+// "formula" computes a key from "extra._nLevel"; the custom events 2, 22
+// and 46 are kept as "EVENTtype data1 data2".
 #include <cstdint>
 #include <map>
 #include <span>
@@ -101,7 +101,7 @@ inline void noteEvent(const orvix::kernel::CustomEvent* event, uint32_t) {
 
 class UserPropertiesTest : public KindTest {
  protected:
-  static constexpr uint32_t kEvents[] = {2, 46};
+  static constexpr uint32_t kEvents[] = {2, 22, 46};
   static constexpr const char* kHandlerName = "userPropertiesTest";
 
   void SetUp() override {

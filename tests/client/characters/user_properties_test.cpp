@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,45 @@ TEST_F(UserPropertiesTest, MaximaKeepExtraAndThePortraitInStep) {
   EXPECT_EQ(extra("_nRageMax"), 100.0);
   EXPECT_EQ(user_.MaxRage, 100);
   EXPECT_EQ(take(), Lines{"portraitRage 0/100"});
+}
+
+// HP, MP and EP reach the record and "EXTRA", and the portrait while they
+// are not negative under a positive maximum.
+TEST_F(UserPropertiesTest, CurrentValuesKeepTheRecordExtraAndThePortraitInStep) {
+  user_.MaxHP = 100;
+  user_.setHP(120);
+  EXPECT_EQ(user_.HP, 100);
+  const int32_t hp = dialogs_.record.nHP;
+  EXPECT_EQ(hp, 100);
+  EXPECT_EQ(extra("_nHP"), 100.0);
+  EXPECT_EQ(take(), Lines{"portraitHP 100/100"});
+  user_.setHP(-1);
+  EXPECT_EQ(take(), Lines{});
+  user_.MaxMP = 0;
+  user_.setMP(0);
+  const int32_t mp = dialogs_.record.nMP;
+  EXPECT_EQ(mp, 0);
+  EXPECT_EQ(take(), Lines{});
+  user_.MaxEP = 8;
+  user_.setEP(3);
+  EXPECT_EQ(extra("_nEP"), 3.0);
+  EXPECT_EQ(take(), Lines{"portraitEP 3/8"});
+  dialogs_.hasRecord = false;
+  user_.setHP(50);
+  EXPECT_EQ(take(), Lines{"portraitHP 50/100"});
+}
+
+// A world character's stop tells the scripts where it stopped, its x and
+// z cut to whole numbers (a coordinate that is not finite as 0); a
+// figure's stop tells nothing.
+TEST_F(UserPropertiesTest, AStopOfTheWorldCharacterPostsEventTwentyTwo) {
+  user_._vPosition = {12.9f, 1.0f, -3.7f};
+  user_.updateStopMove(0);
+  user_._vPosition = {std::numeric_limits<float>::infinity(), 0.0f, 2.0f};
+  user_.updateStopMove(0);
+  CClientCharUser figure(1);
+  figure.updateStopMove(0);
+  EXPECT_EQ(take(), (Lines{"EVENT22 12 -3", "EVENT22 0 2"}));
 }
 
 // A faction change refreshes the names of all NPCs and players; the same

@@ -244,6 +244,15 @@ class CClientCharUser : public CClientCharPlayer {
   // "EXTRA" "_nRage" and the character's rage; the portrait shows it, and
   // "BeginnersGuide.onRageFull" hears of a full bar.
   void setRage(int32_t rage) override;
+  // HP, MP and EP go to the record (HP, MP) and "EXTRA" too, and the
+  // portrait shows them while they are not negative under a positive
+  // maximum.
+  void setHP(int32_t value) override;
+  void setMP(int32_t value) override;
+  void setEP(int32_t value) override;
+  // A world character that stops tells the scripts where (event 22, the
+  // position's x and z cut to whole numbers).
+  void updateStopMove(float dt) override;
   // The old maximum is remembered (HP, MP), "EXTRA" takes the new one, the
   // target portraits and the user's portrait bar follow (the bar only
   // while the current value is not negative and the maximum positive).
