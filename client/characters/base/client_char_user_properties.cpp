@@ -23,6 +23,8 @@ constexpr const char* kExtra = "EXTRA";
 // The buff list message: the id, the record count (u32) at 2 and the
 // records from 6.
 constexpr uint32_t kBufferListHead = 6;
+// The record's byte of the player flag.
+constexpr size_t kPlayerFlagAt = 57;
 // The scripts' custom event of the local player's stop
 // (CUSTOMEVENT_USERSTOPMOVE).
 constexpr uint32_t kUserStopMoveEvent = 22;
@@ -116,6 +118,12 @@ void CClientCharUser::setMaxRage(int32_t value) {
   setAttributeByName(kExtra, "_nRageMax", value);
   CClientCharPlayer::setMaxRage(value);
   if (barShown(Rage, MaxRage)) userDialogs().setPortraitRageBar(Rage, MaxRage);
+}
+
+void CClientCharUser::setPlayerFlag(uint8_t flag) {
+  CClientCharPlayer::setPlayerFlag(flag);
+  if (zephrin::PlayerData* record = userDialogs().playerData())
+    reinterpret_cast<uint8_t*>(record)[kPlayerFlagAt] = flag;
 }
 
 bool CClientCharUser::setFaction(uint32_t faction) {

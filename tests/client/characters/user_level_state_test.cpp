@@ -4,6 +4,7 @@
 // steps of a state change with event 46.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,17 @@ TEST_F(UserPropertiesTest, PropertyIdsWriteTheirTableRows) {
   EXPECT_EQ(extra("_nLuck"), 5.0);
   const int32_t honor = dialogs_.record._nUpperLimitHonor;
   EXPECT_EQ(honor, 500);
+}
+
+// A bonus difference that does not fit 32 bits moves "EXTRAMODIFY" by the
+// nearest number that does, never by a wrapped one.
+TEST_F(UserPropertiesTest, ABonusDifferenceIsHeldToThirtyTwoBits) {
+  dialogs_.stored[2] = std::numeric_limits<int32_t>::min();
+  EXPECT_TRUE(user_.updatePro(2, std::numeric_limits<int32_t>::max()));
+  EXPECT_EQ(value<double>("modify._nAbsAgi"), std::numeric_limits<int32_t>::max());
+  dialogs_.stored[3] = std::numeric_limits<int32_t>::max();
+  EXPECT_TRUE(user_.updatePro(3, -5));
+  EXPECT_EQ(value<double>("modify._nAbsInt"), std::numeric_limits<int32_t>::min());
 }
 
 // A timed value ends its seconds after the current millisecond tick; the
@@ -186,6 +198,19 @@ TEST_F(UserLevelTest, EmptySummaryManalessClassesAndTheSoulHint) {
     EXPECT_EQ(count(seen, "hint ROLE_SOU_CAN_LEVEL " + std::to_string(level)), level > soul)
         << level;
   }
+}
+
+// A script value that is no finite 32-bit number counts as 0: no change
+// of it is shown.
+TEST_F(UserLevelTest, ScriptValuesThatAreNoWholeNumbersCountAsZero) {
+  formulas(0, 1, 0, 0, 0, 0);
+  ASSERT_TRUE(
+      run("formula._nStr = function(l) if l == 2 then return 0/0 end return 0 end\n"
+          "formula._nHPMax = function(l) return l * 1e12 end"));
+  dialogs_.record.Level = 1;
+  dialogs_.record.cJob = 1;
+  user_.setLevel(2);
+  EXPECT_EQ(hintsIn(take()), (Lines{"hint ROLE_AGI_CHANGE 1", "hint ROLE_LEVEL_UP 2 'Agi+1'"}));
 }
 
 // Without a record the character's own level is the one before.

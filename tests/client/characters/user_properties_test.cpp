@@ -220,6 +220,17 @@ TEST_F(UserPropertiesTest, FatigueStartsAtTheServerClock) {
   EXPECT_EQ(shown("u:GetFatigueType()"), "2");
 }
 
+// The player flag (property 53) is the record's byte 57 too.
+TEST_F(UserPropertiesTest, ThePlayerFlagIsTheRecordsByteToo) {
+  EXPECT_TRUE(user_.updatePro(53, 6));
+  EXPECT_EQ(user_._cPlayerFlag, 6);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&dialogs_.record)[57], 6);
+  dialogs_.hasRecord = false;
+  user_.setPlayerFlag(9);
+  EXPECT_EQ(user_._cPlayerFlag, 9);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&dialogs_.record)[57], 6);
+}
+
 // Landing marks the character landed; the account points are copied.
 TEST_F(UserPropertiesTest, LandingAndAccountPoints) {
   user_._bLanded = 0;

@@ -260,6 +260,8 @@ class CClientCharUser : public CClientCharPlayer {
   void setMaxMP(int32_t value) override;
   void setMaxEP(int32_t value) override;
   void setMaxRage(int32_t value) override;
+  // The player flag, also the record's byte of it.
+  void setPlayerFlag(uint8_t flag) override;
   // The player's faction; a change refreshes the names of all NPCs and
   // players.
   bool setFaction(uint32_t faction) override;
