@@ -120,6 +120,15 @@ void CClientCharUser::setMaxRage(int32_t value) {
   if (barShown(Rage, MaxRage)) userDialogs().setPortraitRageBar(Rage, MaxRage);
 }
 
+void CClientCharUser::setClasses(int32_t classes) {
+  CClientCharPlayer::setClasses(classes);
+  UserDialogs& dialogs = userDialogs();
+  if (zephrin::PlayerData* record = dialogs.playerData())
+    record->cJob = static_cast<uint16_t>(classes);
+  if (classes == 1 || classes == 8) dialogs.showPortraitBars(false, true);
+  if (classes == 2 || classes == 4) dialogs.showPortraitBars(true, false);
+}
+
 void CClientCharUser::setPlayerFlag(uint8_t flag) {
   CClientCharPlayer::setPlayerFlag(flag);
   if (zephrin::PlayerData* record = userDialogs().playerData())

@@ -279,6 +279,7 @@ void UserDialogs::setPortraitEPBar(int32_t, int32_t) { noteUnansweredDialog(kPor
 void UserDialogs::setPortraitRageBar(int32_t, int32_t) {
   noteUnansweredDialog(kPortrait, "setRage");
 }
+void UserDialogs::showPortraitBars(bool, bool) { noteUnansweredDialog(kPortrait, "showBars"); }
 void UserDialogs::refreshShownPetDialog() { noteUnansweredDialog(kPets, "refreshShown"); }
 void UserDialogs::stopMaking() { noteUnansweredDialog("CDlgManufacture", "stopMaking"); }
 void UserDialogs::closeWaitDialog() { noteUnansweredDialog("DlgWait", "hide"); }

@@ -58,6 +58,9 @@ class PropertyDialogs : public client::characters::UserDialogs {
   void setPortraitRageBar(int32_t current, int32_t max) override {
     note("portraitRage " + pair(current, max));
   }
+  void showPortraitBars(bool first, bool second) override {
+    note(std::string("bars ") + (first ? "first" : "") + (second ? "second" : ""));
+  }
   void refreshShownPetDialog() override { note("petDialog"); }
   void stopMaking() override { note("stopMaking"); }
   void closeWaitDialog() override { note("closeWait"); }

@@ -220,6 +220,27 @@ TEST_F(UserPropertiesTest, FatigueStartsAtTheServerClock) {
   EXPECT_EQ(shown("u:GetFatigueType()"), "2");
 }
 
+// The class goes to the record; classes 1 and 8 show the portrait's
+// second bar, 2 and 4 its first, any other class leaves them.
+TEST_F(UserPropertiesTest, TheClassChoosesThePortraitsBar) {
+  struct Case {
+    int32_t classes;
+    Lines lines;
+  } cases[] = {{1, {"bars second"}},
+               {8, {"bars second"}},
+               {2, {"bars first"}},
+               {4, {"bars first"}},
+               {3, {}},
+               {16, {}}};
+  for (const Case& c : cases) {
+    user_.setClasses(c.classes);
+    EXPECT_EQ(user_.Classes, c.classes);
+    const uint16_t job = dialogs_.record.cJob;
+    EXPECT_EQ(job, c.classes);
+    EXPECT_EQ(take(), c.lines) << c.classes;
+  }
+}
+
 // The player flag (property 53) is the record's byte 57 too.
 TEST_F(UserPropertiesTest, ThePlayerFlagIsTheRecordsByteToo) {
   EXPECT_TRUE(user_.updatePro(53, 6));

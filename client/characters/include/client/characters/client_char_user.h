@@ -260,6 +260,9 @@ class CClientCharUser : public CClientCharPlayer {
   void setMaxMP(int32_t value) override;
   void setMaxEP(int32_t value) override;
   void setMaxRage(int32_t value) override;
+  // The class, also the record's; classes 1 and 8 show the portrait's
+  // second bar instead of its first, classes 2 and 4 the first.
+  void setClasses(int32_t classes) override;
   // The player flag, also the record's byte of it.
   void setPlayerFlag(uint8_t flag) override;
   // The player's faction; a change refreshes the names of all NPCs and

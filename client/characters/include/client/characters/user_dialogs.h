@@ -197,7 +197,8 @@ class UserDialogs {
   // table leaves to it, stores the record field of a property id (the
   // value it replaced answered; 0 while no dialog answers), shows a
   // property's value and the HP and MP maxima again and keeps the new
-  // level; the portrait's EP and rage bars; the pet dialog refreshed when
+  // level; the portrait's EP and rage bars and which of its two bars show;
+  // the pet dialog refreshed when
   // it is shown.
   virtual void showPropertyText(int32_t id, const char* text);
   virtual void updateEquipProperty(int32_t id, int32_t value);
@@ -207,6 +208,8 @@ class UserDialogs {
   virtual void storeLevel(int32_t level);
   virtual void setPortraitEPBar(int32_t current, int32_t max);
   virtual void setPortraitRageBar(int32_t current, int32_t max);
+  // Which of the portrait's two bars show.
+  virtual void showPortraitBars(bool first, bool second);
   virtual void refreshShownPetDialog();
   // What the player's state changes ask: the manufacture dialog stops
   // making, the wait dialog closes, the action bar, the skill book, the
