@@ -174,7 +174,7 @@ void CClientCharUser::setAccountPoints(uint32_t a, uint32_t b, uint32_t c, uint3
 
 int32_t CClientCharUser::onBufferList(const uint8_t* message, uint32_t length) {
   if (message == nullptr || length < kBufferListHead) {
-    orvix::kernel::LogError("[%s] bad length %d\r\n", "CClientCharUser::onBufferList",
+    orvix::kernel::LogError("[%s] bad length %d\r\n", "GMA2C_PLAYER_LUA_BUFFER_LIST",
                             static_cast<int32_t>(length));
     return -1;
   }

@@ -145,7 +145,7 @@ TEST_F(UserPropertiesTest, ABufferListShorterThanItsHeadIsRefused) {
   const std::vector<uint8_t> one = bufferList(1, 1);
   ASSERT_EQ(user_.onBufferList(one.data(), static_cast<uint32_t>(one.size())), 0);
   EXPECT_EQ(user_.onBufferList(one.data(), 5), -1);
-  EXPECT_EQ(linesWith("[CClientCharUser::onBufferList] bad length 5"), 1);
+  EXPECT_EQ(linesWith("[GMA2C_PLAYER_LUA_BUFFER_LIST] bad length 5"), 1);
   EXPECT_EQ(user_.onBufferList(nullptr, 40), -1);
   // The list before stays.
   EXPECT_EQ(user_._buffers.count, 1u);
