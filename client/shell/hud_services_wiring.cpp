@@ -16,6 +16,7 @@
 #include "client/hud/common/mission_text.h"
 #include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
+#include "client/hud/settings/display_config.h"
 #include "client/view/my_view.h"
 #include "script/script_call.h"
 
@@ -67,10 +68,20 @@ int DialogMessage(uint16_t id, const uint8_t* message, uint32_t length) {
   return -1;
 }
 
+// Whether the display settings show the soul effect.
+bool soulEffectShown() {
+  const client::hud::CDlgSystem_DisplayConfig* display =
+      client::hud::CDlgSystem_DisplayConfig::existing();
+  return display != nullptr &&
+         display->settingValue(client::hud::CDlgSystem_DisplayConfig::kDeadEffect) != 0;
+}
+
 void OnUserStateChange(int32_t left, int32_t entered) {
   if (left == entered) return;
   if (left == client::characters::STATE_DEAD && client::hud::DlgResurrentSelect::isShow())
     client::hud::DlgResurrentSelect::hide();
+  if (entered == client::characters::STATE_SOUL && soulEffectShown())
+    if (client::view::MyView* view = client::view::GetMainView()) view->addSoulEffect();
   if (left != client::characters::STATE_SOUL) return;
   if (client::view::MyView* view = client::view::GetMainView()) view->removeSoulEffect();
   if (client::hud::DlgReturnResurrentPoint::isShow()) client::hud::DlgReturnResurrentPoint::hide();

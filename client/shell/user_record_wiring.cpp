@@ -3,6 +3,8 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/common/wait_dialog.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "orvix/kernel/logger.h"
@@ -142,6 +144,8 @@ const zephrin::Item* ClientUserDialogs::inventoryItem(int32_t index) {
 }
 
 void ClientUserDialogs::closeWait() { ClientDialogPort().hideWait(); }
+
+void ClientUserDialogs::refreshStateDialogs() { client::hud::CDlgSpeedBar::updateAll(); }
 
 void WireUserRecord() {
   static ClientUserDialogs dialogs;

@@ -847,6 +847,28 @@ void buffSeeds() {
   seed("fuzz_buff_data", "bytes_only", std::string("\xC0\x07\xC8", 3));
 }
 
+// The local player's buff list (833): the id, the count, whole records of
+// 17 bytes (index byte, id, time and two values); one that claims more
+// records than it holds, and one with half a record after the last.
+void userBufferListSeeds() {
+  auto list = [](uint32_t count, int records, size_t cut) {
+    std::string message("\x41\x03", 2);
+    for (int k = 0; k < 4; ++k) message += static_cast<char>(count >> (8 * k));
+    for (int i = 0; i < records; ++i) {
+      std::string record(17, '\0');
+      record[0] = static_cast<char>(i);
+      record[1] = static_cast<char>(10 + i);
+      record[5] = '\x3C';
+      message += record;
+    }
+    return message.substr(0, message.size() - cut);
+  };
+  seed("fuzz_user_buffer_list", "two", list(2, 2, 0));
+  seed("fuzz_user_buffer_list", "claims_more", list(60, 3, 0));
+  seed("fuzz_user_buffer_list", "half_record", list(3, 3, 8));
+  seed("fuzz_user_buffer_list", "head_only", list(0, 0, 0));
+}
+
 // Game records: the kind byte, a 16-bit index, then the record from the
 // tests' offset tables; full name fields without a zero byte.
 void recordSeeds() {
@@ -1058,6 +1080,7 @@ int main(int argc, char** argv) {
   teamSeeds();
   serverRegionSeeds();
   buffSeeds();
+  userBufferListSeeds();
   recordSeeds();
   orvix::seeds::ImageSeeds();
   orvix::seeds::CharacterSeeds();

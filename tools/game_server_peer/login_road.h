@@ -99,6 +99,8 @@ enum class WorldScript {
                   // GameViewInput); the client's contact
                   // requests (246, 254, 400, 503, 1175, 1199), battlefield reports (1355,
                   // 1357) and SMS settings (779-791) are recorded, and 246 gets no answer
+  LevelUp,        // 380 for the user: its level 2 (property 21), then its properties 16
+                  // and 17 (the scripts' "_wStr" and "_wVit")
 };
 
 // The name of the Stall script's stall.

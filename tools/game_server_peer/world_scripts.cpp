@@ -11,6 +11,7 @@
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
+#include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_request_messages.h"
@@ -177,6 +178,15 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     // The stall's shown set follows the role's detail, not the map.
     case WorldScript::Stall: return {};
     case WorldScript::Rankings: return rankingScriptMessages();
+    case WorldScript::LevelUp: {
+      msg::PlayerPropertyInteger level;
+      level.player = kUser;
+      level.entries = {{.id = 21, .value = 2}};
+      msg::PlayerPropertyInteger values;
+      values.player = kUser;
+      values.entries = {{.id = 16, .value = 12}, {.id = 17, .value = 14}};
+      return {encoded(level), encoded(values)};
+    }
     case WorldScript::ItemUse: {
       msg::ItemUse use;
       use.user = kUser;

@@ -73,8 +73,8 @@ void CharKindPoints::setModelVariant(CClientCharBase&, int32_t) {
 void CharKindPoints::showStringHint(const char* key, const char* text) {
   cvdata::StringRes::instance().ShowHintM(key, text);
 }
-void CharKindPoints::showStringHintNumberText(const char* key, int32_t number, const char* text) {
-  cvdata::StringRes::instance().ShowHintM(key, number, text);
+void CharKindPoints::showFormattedHint(const char* key, std::span<const cvdata::FormatArg> args) {
+  cvdata::StringRes::instance().showHintFormatted(key, args);
 }
 void CharKindPoints::setPetProperty(const orvix::kernel::bxMPID&, int32_t, int32_t) {
   noteUnansweredKindPoint("setPetProperty");

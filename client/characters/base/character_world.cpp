@@ -125,6 +125,12 @@ void CharacterWorld::removeLootBag(const orvix::kernel::bxMPID&) {
 void CharacterWorld::onNpcFactionChanged(CClientCharNPC&) {
   noteUnansweredWorld("onNpcFactionChanged");
 }
+void CharacterWorld::checkNpcQuestState(CClientCharNPC*) {
+  noteUnansweredWorld("checkNpcQuestState");
+}
+void CharacterWorld::refreshNpcNames() { noteUnansweredWorld("refreshNpcNames"); }
+void CharacterWorld::refreshPlayerNames() { noteUnansweredWorld("refreshPlayerNames"); }
+void CharacterWorld::onUserLevelChanged() { noteUnansweredWorld("onUserLevelChanged"); }
 void CharacterWorld::rotateCamera(float) { noteUnansweredWorld("rotateCamera"); }
 bool CharacterWorld::cameraDirection(orvix::math::Vector3f&) {
   noteUnansweredWorld("cameraDirection");

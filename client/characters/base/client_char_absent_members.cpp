@@ -15,32 +15,10 @@
 #include "base/client_char_scope.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_user.h"
-#include "client/data/absent_part_notes.h"
 #include "orvix/kernel/points.h"
 
 namespace client::characters {
 namespace {
-
-[[maybe_unused]] void noteChar(const char* name, const char* operation) {
-  static cvdata::AbsentPartNotes notes("ClientChar");
-  notes.note(name, operation);
-}
-void noteUser(const char* name, const char* operation) {
-  static cvdata::AbsentPartNotes notes("ClientUser");
-  notes.note(name, operation);
-}
-
-constexpr const char* kVisitTimes = "reading the log-in and log-out times";
-
-// The local player's data record.
-int lastLogoutTime(CClientCharUser&) {
-  noteUser("getUserLastLogoutTime", kVisitTimes);
-  return 0;
-}
-int lastLoginTime(CClientCharUser&) {
-  noteUser("getUserLastLogInTime", kVisitTimes);
-  return 0;
-}
 
 using CharClass = luabind::class_<CClientCharBase, ActorLua>;
 using UserClass = luabind::class_<CClientCharUser, CClientCharPlayer>;
@@ -72,12 +50,9 @@ constexpr NeutralMember<UserClass> userMember(const char* point, const char* fea
 // here.
 constexpr std::array<NeutralMember<CharClass>, 0> kCharMembers{};
 
-constexpr NeutralMember<UserClass> kUserMembers[] = {
-    userMember<&lastLogoutTime>("ClientUser.getUserLastLogoutTime",
-                                "the local player's log-in and log-out times"),
-    userMember<&lastLoginTime>("ClientUser.getUserLastLogInTime",
-                               "the local player's log-in and log-out times"),
-};
+// Every member of "ClientUser" is built; a new neutral one gets its row
+// here.
+constexpr std::array<NeutralMember<UserClass>, 0> kUserMembers{};
 
 // The member's name in its class: what follows the class's dot.
 const char* memberName(const char* point) {

@@ -116,6 +116,8 @@ void addUserBridgeMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& u
 // Adds the local player's members of its NPC contacts, stalls, gathering
 // and dismount.
 void addUserContactMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
+// The calendar seconds of the world entry and leave.
+void addUserPropertyMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);
 // Adds the local player's members whose operations are not built yet, in
 // the same neutral form.
 void addUserAbsentMembers(luabind::class_<CClientCharUser, CClientCharPlayer>& user);

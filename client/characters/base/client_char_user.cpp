@@ -21,31 +21,13 @@ namespace {
 float g_pathRefreshElapsed = 0.0f;
 constexpr float kTiny = 1e-7f;
 
-UserStateHook& userStateHook() {
-  static UserStateHook hook;
-  return hook;
-}
 }  // namespace
-
-void SetUserStateHook(UserStateHook hook) {
-  orvix::kernel::MarkPointFilled("UserStateHook", static_cast<bool>(hook));
-  userStateHook() = std::move(hook);
-}
 
 CClientCharUser::CClientCharUser(int32_t createKind) : CClientCharPlayer(createKind) {
   _nCharType = CHARTYPE_USER;
   // Published again now that the object is a local player: scripts see it
   // as "ClientUser" once that class is registered.
   publishUnit("CClientCharUser::CClientCharUser");
-}
-
-void CClientCharUser::setState(int32_t state) {
-  const int32_t left = _eState;
-  CClientCharPlayer::setState(state);
-  if (left == state || _eState != state) return;
-  // A copy: the hook may set another one.
-  const UserStateHook hook = userStateHook();
-  if (hook) hook(left, state);
 }
 
 float CClientCharUser::clockSeconds() {

@@ -237,8 +237,8 @@ bool CClientCharUser::gatherFrom(CClientCharBase* target) {
   const std::string name = userDialogs().professionName(type);
   const zephrin::Profession profession{static_cast<uint16_t>(type), record->exp};
   if (!profession.isLevelEnough(static_cast<uint32_t>(npc->getLevel()))) {
-    charKindPoints().showStringHintNumberText("GATHER_ERROR_N0ENOUGH_EXP", npc->getLevel(),
-                                              name.c_str());
+    const cvdata::FormatArg args[] = {npc->getLevel(), name};
+    charKindPoints().showFormattedHint("GATHER_ERROR_N0ENOUGH_EXP", args);
     return false;
   }
   const int32_t tool = userDialogs().gatherTool(type);

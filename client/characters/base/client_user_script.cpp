@@ -139,6 +139,7 @@ luabind::scope clientUserScope() {
   addUserShopAdapters(user);
   addUserRecordMembers(user);
   addUserBridgeMembers(user);
+  addUserPropertyMembers(user);
   addUserAbsentMembers(user);
   addUserContactMembers(user);
   return std::move(user);

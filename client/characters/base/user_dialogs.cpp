@@ -289,6 +289,29 @@ void UserDialogs::closeNpcServiceDialogs() {
   noteUnansweredDialog("CGame", "closeNPCServiceDialogs");
 }
 void UserDialogs::showGambleDialog() { noteUnansweredDialog("DlgGamable", "Show"); }
+void UserDialogs::showPropertyText(int32_t, const char*) {
+  noteUnansweredDialog(kEquip, "showPropertyText");
+}
+void UserDialogs::updateEquipProperty(int32_t, int32_t) {
+  noteUnansweredDialog(kEquip, "updatePro");
+}
+int64_t UserDialogs::storeRecordProperty(int32_t, int64_t) {
+  noteUnansweredDialog(kEquip, "storeRecordProperty");
+  return 0;
+}
+void UserDialogs::refreshPropertyValue(int32_t) {
+  noteUnansweredDialog(kEquip, "refreshPropertyValue");
+}
+void UserDialogs::refreshUserHPMP() { noteUnansweredDialog(kEquip, "refreshUserHPMP"); }
+void UserDialogs::storeLevel(int32_t) { noteUnansweredDialog(kEquip, "setLevel"); }
+void UserDialogs::setPortraitEPBar(int32_t, int32_t) { noteUnansweredDialog(kPortrait, "setEP"); }
+void UserDialogs::setPortraitRageBar(int32_t, int32_t) {
+  noteUnansweredDialog(kPortrait, "setRage");
+}
+void UserDialogs::showPortraitBars(bool, bool) { noteUnansweredDialog(kPortrait, "showBars"); }
+void UserDialogs::refreshShownPetDialog() { noteUnansweredDialog(kPets, "refreshShown"); }
+void UserDialogs::refreshStateDialogs() { noteUnansweredDialog("CDlgSpeedBar", "updateAll"); }
+void UserDialogs::lockStateCells(bool) { noteUnansweredDialog(kEquip, "lockEquipCells"); }
 
 namespace {
 UserDialogs g_silentDialogs;

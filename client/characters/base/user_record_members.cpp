@@ -7,9 +7,9 @@
 #include <luabind/luabind.hpp>
 
 #include "base/client_char_scope.h"
+#include "client/characters/calendar_clock.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
-#include "orvix/kernel/clock.h"
 #include "zephrin/fatigue_rules.h"
 #include "zephrin/game_records.h"
 #include "zephrin/server_clock.h"
@@ -63,7 +63,7 @@ int fatigueType(CClientCharUser& user) {
 int onlineTime(CClientCharUser& user) {
   uint8_t* record = recordBytes();
   if (record == nullptr) return 0;
-  const uint32_t now = orvix::kernel::GetClockSeconds();
+  const uint32_t now = calendarSeconds();
   if (user._nOnlineTick == 0) user._nOnlineTick = now;
   const uint32_t total = u32At(record, kOnlineSecondsAt) + (now - user._nOnlineTick);
   putU32(record, kOnlineSecondsAt, total);

@@ -92,12 +92,9 @@ int CGame::OnA2CPlayerPropertyInteger(orvix::netio::NetInfo*, const uint8_t* mes
   CClientCharPlayer* player = LookupPlayer(toMpid(record.player));
   if (player == nullptr) return -1;
   if (player != m_pUser) return 0;
-  // The user's integer-property operation: the id above the value.
+  // The user's own properties, one entry after the other.
   for (const auto& entry : record.entries)
-    if (services_.points != nullptr)
-      services_.points->dialogs.call(
-          "CClientCharUser", "setPropertyInteger",
-          static_cast<int64_t>(static_cast<uint64_t>(entry.id) << 32 | entry.value));
+    m_pUser->updatePro(entry.id, static_cast<int32_t>(entry.value));
   return 0;
 }
 

@@ -24,6 +24,10 @@ int32_t changeRegion(CClientCharUser& user, const uint8_t* message, uint32_t len
   return user.onChangeRegion(change.regionIndex);
 }
 
+int32_t bufferList(CClientCharUser& user, const uint8_t* message, uint32_t length) {
+  return user.onBufferList(message, length);
+}
+
 int32_t weaponChart(CClientCharUser& user, const uint8_t* message, uint32_t length) {
   return user.onSR2CWeaponRankChart(message, length);
 }
@@ -33,7 +37,11 @@ struct UserMessage {
   Handler handler;
 };
 
+// GMA2C_PLAYER_LUA_BUFFER_LIST
+constexpr uint16_t kBufferList = 833;
+
 constexpr UserMessage kUserMessages[] = {
+    {kBufferList, &bufferList},
     {cvgame::msg::kChangeRegion, &changeRegion},
     {1232, &weaponChart},
 };

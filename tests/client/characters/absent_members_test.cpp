@@ -48,20 +48,15 @@ std::string answered(const std::string& call) {
          call + ")";
 }
 
-// Every member is called twice, with the argument types its class takes:
-// the neutral value both times, one line per name.
-TEST_F(AbsentMembersTest, NeutralResultsAndOneLinePerName) {
-  const AbsentCase cases[] = {
-      {"ClientUser", "getUserLastLogoutTime", "u:getUserLastLogoutTime()", "0"},
-      {"ClientUser", "getUserLastLogInTime", "u:getUserLastLogInTime()", "0"},
-  };
+// The members that were the last neutral ones answer for real now: the
+// world entry's and the last leave's calendar seconds, with no "not there
+// yet" line, and no neutral member is left in the census.
+TEST_F(AbsentMembersTest, TheLastNeutralMembersAnswerWithoutTheirLine) {
   for (int round = 0; round < 2; ++round)
-    for (const AbsentCase& c : cases)
-      EXPECT_EQ(value<std::string>(answered(c.call)), c.neutral) << c.call;
-  for (const AbsentCase& c : cases) {
-    const std::string line = std::string("[") + c.point + "] " + c.name + " is not there yet: ";
-    EXPECT_EQ(linesWith(line), 1) << c.name;
-  }
+    for (const char* call : {"u:getUserLastLogoutTime()", "u:getUserLastLogInTime()"})
+      EXPECT_EQ(value<std::string>(answered(call)).find("nothing"), std::string::npos) << call;
+  EXPECT_EQ(linesWith(" is not there yet: "), 0);
+  EXPECT_TRUE(client::characters::neutralMemberPoints().empty());
   // Nothing else was asked of the character kinds' points.
   EXPECT_EQ(points_.take(), std::vector<std::string>{});
 }
@@ -85,7 +80,6 @@ int definitionsOf(const std::string& refusal) {
 TEST_F(AbsentMembersTest, EachNeutralRowIsTheOnlyDefinitionOfItsMember) {
   const std::vector<client::characters::NeutralMemberPoint> points =
       client::characters::neutralMemberPoints();
-  ASSERT_FALSE(points.empty());
   for (const client::characters::NeutralMemberPoint& point : points) {
     // The member read from an object of its class ("c" a character, "u"
     // the local player), called with no object at all.
@@ -113,6 +107,8 @@ TEST_F(AbsentMembersTest, BuiltMembersAreNotListed) {
     EXPECT_STRNE(point.name, "ClientChar.Cosplay");
     EXPECT_STRNE(point.name, "ClientChar.addCosplay");
     EXPECT_STRNE(point.name, "ClientChar.removeCosplay");
+    EXPECT_STRNE(point.name, "ClientUser.getUserLastLogInTime");
+    EXPECT_STRNE(point.name, "ClientUser.getUserLastLogoutTime");
   }
 }
 

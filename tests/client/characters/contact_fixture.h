@@ -33,8 +33,12 @@ class UserContactPoints : public RecordingKindPoints {
   void showStringHint(const char* key, const char* text) override {
     seen.push_back(std::string("hint ") + key + (*text != 0 ? std::string(" ") + text : ""));
   }
-  void showStringHintNumberText(const char* key, int32_t number, const char* text) override {
-    seen.push_back(std::string("hint ") + key + " " + std::to_string(number) + " " + text);
+  void showFormattedHint(const char* key, std::span<const cvdata::FormatArg> args) override {
+    std::string line = std::string("hint ") + key;
+    for (const cvdata::FormatArg& arg : args)
+      line += " " + (arg.kind == cvdata::FormatArg::Kind::Text ? std::string(arg.text)
+                                                               : std::to_string(arg.signedValue));
+    seen.push_back(line);
   }
   void sendRequest(const uint8_t* bytes, uint32_t length) override {
     std::string line = "send";

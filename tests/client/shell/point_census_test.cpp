@@ -72,7 +72,6 @@ TEST_F(PointCensus, EveryPointIsDeclaredOnceWithItsFeature) {
                            "CharEffects",
                            "CharKindPoints",
                            "CharacterWorld",
-                           "ClientUser.getUserLastLogoutTime",
                            "GameDialogs",
                            "GameDialogs.CDlgWait",
                            "FreeBuilding",

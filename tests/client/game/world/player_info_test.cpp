@@ -90,7 +90,7 @@ TEST_F(PlayerInfoTest, TheCardsTextsEndAtTheirFirstZeroInsideTheirFields) {
   EXPECT_EQ(box(), "box " + std::string(31, 'n') + "\nLv 1 no.0 job1 0-0\nok|0|0|0");
 }
 
-TEST_F(PlayerInfoTest, IntegerPropertiesReachOnlyTheUsersOwnOperation) {
+TEST_F(PlayerInfoTest, IntegerPropertiesReachOnlyTheUsersOwnProperties) {
   NotedUser* user = addUser(1);
   NotedPlayer* other = addPlayer("ann", 7);
   msg::PlayerPropertyInteger message;
@@ -100,12 +100,14 @@ TEST_F(PlayerInfoTest, IntegerPropertiesReachOnlyTheUsersOwnOperation) {
   EXPECT_EQ(recorder_.calls, std::vector<std::string>{});
   message.player = wire(bxMPID{99, 1});
   EXPECT_EQ(handle(message), -1);
+  // The user's entries are its own properties, in order: the extended
+  // value (43) and the player flag (53), the later one of an id winning.
+  message.entries = {{43, 40}, {53, 7}, {43, 41}};
   message.player = wire(user->MPID);
   EXPECT_EQ(handle(message), 0);
-  EXPECT_EQ(recorder_.calls,
-            (std::vector<std::string>{
-                "CClientCharUser:setPropertyInteger " + std::to_string((3ll << 32) | 40),
-                "CClientCharUser:setPropertyInteger " + std::to_string((20ll << 32) | 7)}));
+  EXPECT_EQ(user->_nExtValue, 41u);
+  EXPECT_EQ(user->_cPlayerFlag, 7);
+  EXPECT_EQ(recorder_.calls, std::vector<std::string>{});
 }
 
 TEST_F(PlayerInfoTest, StringPropertiesGoToTheEquipmentDialogOrToThePlayer) {
@@ -255,7 +257,8 @@ TEST_F(PlayerInfoTest, TheRenameAnswerShowsABoxOrAHintByItsLowBits) {
 // line and -1 before anything changes; at that length it is taken.
 TEST_F(PlayerInfoTest, MessagesShortOfTheirLeastLengthAreRefusedUnchanged) {
   NotedUser* user = addUser(1);
-  msg::PlayerPropertyInteger integers{.player = wire(user->MPID), .entries = {{1, 2}, {3, 4}}};
+  // The user's extended value (43) and player flag (53).
+  msg::PlayerPropertyInteger integers{.player = wire(user->MPID), .entries = {{43, 2}, {53, 4}}};
   const struct {
     const char* name;
     msg::Bytes bytes;
@@ -281,15 +284,17 @@ TEST_F(PlayerInfoTest, MessagesShortOfTheirLeastLengthAreRefusedUnchanged) {
     notices_.shown.clear();
     dialogBodies_.clear();
     user->_nPlayerSwitch = 0;
+    user->_nExtValue = 0;
     EXPECT_EQ(handleBytes(c.bytes, c.least - 1), -1) << c.name;
     EXPECT_EQ(logged(line), 1u) << c.name;
     EXPECT_TRUE(recorder_.calls.empty() && notices_.shown.empty() && dialogBodies_.empty())
         << c.name;
     EXPECT_EQ(user->_nPlayerSwitch, 0u) << c.name;
+    EXPECT_EQ(user->_nExtValue, 0u) << c.name;
     EXPECT_EQ(connection_.mode, 0) << c.name;
     EXPECT_GE(handleBytes(c.bytes, c.least), 0) << c.name;
     EXPECT_FALSE(recorder_.calls.empty() && notices_.shown.empty() && dialogBodies_.empty() &&
-                 connection_.mode == 0)
+                 connection_.mode == 0 && user->_nExtValue == 0)
         << c.name;
   }
 }

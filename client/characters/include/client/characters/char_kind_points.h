@@ -10,7 +10,9 @@
 // from the kernel's tick count and the string table). Main thread only.
 #include <cstdint>
 #include <functional>
+#include <span>
 
+#include "client/data/text_format.h"
 #include "orvix/kernel/bx_mpid.h"
 
 namespace cvdata {
@@ -69,8 +71,8 @@ class CharKindPoints {
   // A hint of the string table formatted with the text (the string
   // table's own hint unless a part answers).
   virtual void showStringHint(const char* key, const char* text);
-  // A hint of the string table formatted with a number and a text.
-  virtual void showStringHintNumberText(const char* key, int32_t number, const char* text);
+  // A hint of the string table formatted with the arguments.
+  virtual void showFormattedHint(const char* key, std::span<const cvdata::FormatArg> args);
   // A property of a pet for the pet dialog, which applies it to the local
   // player's pet.
   virtual void setPetProperty(const orvix::kernel::bxMPID& pet, int32_t id, int32_t value);

@@ -80,6 +80,13 @@ class CharacterWorld {
   virtual void removeLootBag(const orvix::kernel::bxMPID& bag);
   // An NPC's faction changed: its quest marks and map entry follow.
   virtual void onNpcFactionChanged(CClientCharNPC& npc);
+  // What the local player's properties ask: the quest signs of the NPC
+  // (all NPCs for null), the head names of all NPCs and of all players,
+  // and what shows by the player's level, refreshed.
+  virtual void checkNpcQuestState(CClientCharNPC* npc);
+  virtual void refreshNpcNames();
+  virtual void refreshPlayerNames();
+  virtual void onUserLevelChanged();
 
   // What movement asks of the game. Each answers nothing, with one Info
   // line per operation and run, until the game object overrides it.

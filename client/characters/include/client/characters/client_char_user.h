@@ -67,7 +67,9 @@ class CClientCharUser : public CClientCharPlayer {
   bool removeEquip(int32_t position, uint8_t inventorySlot) override;
   bool isAutoMove() override { return hasPath(); }
   bool canEndBattleStance() override { return canLeaveBattleStance(); }
-  // The base's change, then the state hook when the state changed.
+  // A change of state: the base's change, the dialogs that follow the
+  // state and the state hook, a death's and a soul's steps, event 46
+  // (client_char_user_state.cpp). The same state does nothing.
   void setState(int32_t state) override;
   bool isUserControlled() override { return true; }
 
@@ -324,6 +326,79 @@ class CClientCharUser : public CClientCharPlayer {
   void battlefieldReport();
   // The world map closed: 1357 when reported.
   void onWorldMapClosed();
+
+  // ---- properties, level and state (client_char_user_properties.cpp,
+  // client_char_user_level.cpp, client_char_user_state.cpp) ----
+  // A server property: ids below 16 show their value in the equipment
+  // dialog ("%d"; ids 12..14 as the percentage value / 2.55), the player
+  // takes the ids it knows, and the rest follow the user's table: the
+  // record's fields, "EXTRA", "EXTRAMODIFY" and "SetExtDataValue"; an id
+  // outside the table goes to the equipment dialog. True when handled.
+  bool updatePro(int32_t id, int32_t value) override;
+  // The record's level; a rise shows the level-up hints and posts event 2.
+  // The player's level change, then the NPC quest signs, the pet dialog
+  // and what depends on the level are refreshed.
+  void setLevel(int32_t level) override;
+  // "EXTRA" "_nRage" and the character's rage; the portrait shows it, and
+  // "BeginnersGuide.onRageFull" hears of a full bar.
+  void setRage(int32_t rage) override;
+  // HP, MP and EP go to the record (HP, MP) and "EXTRA" too, and the
+  // portrait shows them while they are not negative under a positive
+  // maximum.
+  void setHP(int32_t value) override;
+  void setMP(int32_t value) override;
+  void setEP(int32_t value) override;
+  // A world character that stops tells the scripts where (event 22, the
+  // position's x and z cut to whole numbers).
+  void updateStopMove(float dt) override;
+  // The old maximum is remembered (HP, MP), "EXTRA" takes the new one, the
+  // target portraits and the user's portrait bar follow (the bar only
+  // while the current value is not negative and the maximum positive).
+  void setMaxHP(int32_t value) override;
+  void setMaxMP(int32_t value) override;
+  void setMaxEP(int32_t value) override;
+  void setMaxRage(int32_t value) override;
+  // The class, also the record's; classes 1 and 8 show the portrait's
+  // second bar instead of its first, classes 2 and 4 the first.
+  void setClasses(int32_t classes) override;
+  // The player flag, also the record's byte of it.
+  void setPlayerFlag(uint8_t flag) override;
+  // The player's faction; a change refreshes the names of all NPCs and
+  // players.
+  bool setFaction(uint32_t faction) override;
+  // The player's reputation, the equipment dialog's copy, then the quest
+  // signs of all NPCs.
+  void setReputation(int32_t reputation) override;
+  // The running jump ends and the character has landed.
+  void onLanded();
+  // The fatigue count starts again from the server clock.
+  void resetFatigue();
+  // The online time counts from now (on entering a map).
+  void resetOnlineTick();
+  float getShopDiscount() const { return _fShopDiscount; }
+  // While the user walks a path, the shown world and small maps draw it.
+  void showPathOnMaps();
+  void setAccountPoints(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+  // GMA2C_PLAYER_LUA_BUFFER_LIST: the count at byte 2 and the records from
+  // byte 6, whole records only; shorter than 6 bytes is refused. 0 when
+  // handled, -1 refused.
+  int32_t onBufferList(const uint8_t* message, uint32_t length);
+  // The calendar seconds of the current world entry and of the previous
+  // leave of the world in this process (0 before one).
+  static uint32_t lastLoginTime();
+  static uint32_t lastLogoutTime();
+  // The process's record of them is cleared (tests).
+  static void resetVisitTimes();
+  // A world character (create kind 0) notes the calendar second of its
+  // making as the world entry and that of its end as the leave.
+  struct WorldVisit {
+    explicit WorldVisit(bool world);
+    ~WorldVisit();
+    WorldVisit(const WorldVisit&) = delete;
+    WorldVisit& operator=(const WorldVisit&) = delete;
+    bool world;
+  };
+  WorldVisit _worldVisit{_nCreateKind == 0};
 
   // ---- skills (client_char_user_skills.cpp) ----
   // By the skill book's need of a target: sent at once, an area selection

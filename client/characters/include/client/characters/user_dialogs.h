@@ -211,6 +211,31 @@ class UserDialogs {
   virtual void setNpcPortrait(CClientCharBase& npc);
   virtual void closeNpcServiceDialogs();
   virtual void showGambleDialog();
+  // What the player's property and level changes ask: the equipment
+  // dialog shows a property id's text, takes a property the player's
+  // table leaves to it, stores the record field of a property id (the
+  // value it replaced answered; 0 while no dialog answers), shows a
+  // property's value and the HP and MP maxima again and keeps the new
+  // level; the portrait's EP and rage bars and which of its two bars show;
+  // the pet dialog refreshed when
+  // it is shown.
+  virtual void showPropertyText(int32_t id, const char* text);
+  virtual void updateEquipProperty(int32_t id, int32_t value);
+  virtual int64_t storeRecordProperty(int32_t id, int64_t value);
+  virtual void refreshPropertyValue(int32_t id);
+  virtual void refreshUserHPMP();
+  virtual void storeLevel(int32_t level);
+  virtual void setPortraitEPBar(int32_t current, int32_t max);
+  virtual void setPortraitRageBar(int32_t current, int32_t max);
+  // Which of the portrait's two bars show.
+  virtual void showPortraitBars(bool first, bool second);
+  virtual void refreshShownPetDialog();
+  // What the player's state changes ask besides stopMaking and closeWait:
+  // the action bar, the skill book, the pet skill dialog and the pet
+  // dialog refresh their state, and the equipment cells and pet buttons
+  // lock or unlock.
+  virtual void refreshStateDialogs();
+  virtual void lockStateCells(bool locked);
 };
 
 // Writes the Info line of a dialog row that nothing answers, once per

@@ -62,6 +62,8 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   int32_t findItemByFunc(int32_t function) override;
   const zephrin::Item* inventoryItem(int32_t index) override;
   void closeWait() override;
+  // A state change refreshes the action bars.
+  void refreshStateDialogs() override;
 };
 
 // Sets the client's rows as the user dialogs, once.

@@ -1424,6 +1424,15 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // CheckNPCQuestState for the map's own NPC of the NPC's MPID (nothing
   // for one the map does not hold), or for null.
   void refreshNpcQuestMarks(const client::characters::CClientCharNPC* npc);
+  // ---- what the local player's properties ask (game_user_properties.cpp) ----
+  // CheckNPCQuestState for the map's own NPC (all NPCs for null).
+  void checkNpcQuestState(client::characters::CClientCharNPC* npc) override;
+  // The NPC and player name refreshes of the display options.
+  void refreshNpcNames() override;
+  void refreshPlayerNames() override;
+  // The NPCs' names, whose colours follow the level difference to the
+  // user, are drawn again.
+  void onUserLevelChanged() override;
   // ---- the NPC dot map and quest tags (game_npc_dots.cpp) ----
   // After each map load: the dot map (none: no dots) emptied and
   // "WorldMap.clearNpcDots" called; npc.xml read once into m_mapNPCInfo,
