@@ -78,8 +78,11 @@ using orvix::test::UseEngineSimpleCharacter;
 
 class ActorTest : public orvix::test::ManagerTest {
  protected:
-  void SetUp() override {
-    ManagerTest::SetUp();
+  // The classes are registered before the fixtures' members are made, so
+  // that characters made as members get their actor tables even in the
+  // first test of a run.
+  ActorTest() { registerActorClasses(); }
+  static void registerActorClasses() {
     static bool registered = [] {
       orvix::test::registerSceneTestClasses();
       // A concrete engine character for the bones that scripts answer.
@@ -109,6 +112,9 @@ class ActorTest : public orvix::test::ManagerTest {
       return true;
     }();
     (void)registered;
+  }
+  void SetUp() override {
+    ManagerTest::SetUp();
     // rec(...) appends its arguments, the actor table shown as "A", as one
     // entry.
     ASSERT_TRUE(

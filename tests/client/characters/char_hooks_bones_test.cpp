@@ -151,6 +151,7 @@ TEST_F(CharHooksBonesTest, TurningABoneNeedsTheModelAndTheBone) {
   EXPECT_EQ(Vector3f(x2, y2, z2), Vector3f(x, y, z));
   // Without the actor's bone: nothing is asked of any model.
   ASSERT_TRUE(run("function A:getBone() return 'none' end"));
+  log_.clear();  // the engine's first use may note its set-up
   character_->setBoneRotateDir("Bip01 Head", Vector3f(0, 0, 1));
   EXPECT_EQ(lineCount(), 0);
 }

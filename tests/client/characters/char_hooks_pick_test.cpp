@@ -84,7 +84,7 @@ class CharHooksPickTest : public KindTest {
     character_->_transform = nullptr;
     character_->_mountNode = nullptr;
     character_->_pMountModelConfig = nullptr;
-    EXPECT_TRUE(run("probe = nil"));
+    EXPECT_TRUE(run("probe = nil; asked = nil"));
     model_ = nullptr;
     character_.reset();
     KindTest::TearDown();

@@ -153,8 +153,9 @@ class KindWorld : public client::characters::CharacterWorld {
 
 class KindTest : public ActorTest {
  protected:
-  void SetUp() override {
-    ActorTest::SetUp();
+  // As the actor classes, before the fixtures' members are made.
+  KindTest() { registerKindClasses(); }
+  static void registerKindClasses() {
     static const bool registered = [] {
       orvix::script::regKernelFunctions(LuaManager::getInstance()->getMainState());
       client::characters::regCharacterLua();
@@ -162,6 +163,9 @@ class KindTest : public ActorTest {
       return true;
     }();
     (void)registered;
+  }
+  void SetUp() override {
+    ActorTest::SetUp();
     client::characters::setCharKindPoints(&points_);
     client::characters::setCharacterWorld(&world_);
   }

@@ -97,7 +97,7 @@ TEST_F(UserExpChecksTest, AtTheMaximumThePrayerStoresDecide) {
       {5, true, 301, false, 1},
       {10, true, 50, true, 0},
       {10, true, 51, false, 1},
-      {10, true, 0x7FFFFFF0, false, 0x7FFFFFF0 + 50 - 100},
+      {10, true, 0x7FFFFFF0, false, 0x7FFFFFF0 - 50},
   };
   for (const Store& c : cases) {
     at(c.level, 0);

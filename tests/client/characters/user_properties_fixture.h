@@ -127,6 +127,8 @@ class UserPropertiesTest : public KindTest {
             "  luaAddEntityAttribute = function(u, t, k, v)\n"
             "    tab(t)[k] = (tab(t)[k] or 0) + v end }"));
     orvix::kernel::EventDispatcher& dispatcher = orvix::kernel::getScriptListenerRegistry();
+    // Events that earlier tests posted and left queued are not this test's.
+    dispatcher.dispatchCustomEvents();
     for (uint32_t event : kEvents)
       dispatcher.regCustomEventHandler(event, kHandlerName, &noteEvent, 0);
     propertyLines().clear();

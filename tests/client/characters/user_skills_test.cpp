@@ -5,6 +5,8 @@
 // read back through the one skill-use decoder.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdio>
 #include <set>
 #include <string>
@@ -98,18 +100,20 @@ class UserSkillsTest : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
+    user_ = std::make_unique<CClientCharUser>(0);
+    foe_ = std::make_unique<CClientCharPlayer>(0);
     client::characters::setCharKindPoints(&points_);
     client::characters::setUserDialogs(&book_);
     book_.kinds = {{7, 2}, {8, 7}};
-    user_.MPID = bxMPID(1, 0);
-    user_._vPosition = Vector3f(4.0f, 0.0f, 0.0f);
-    foe_.MPID = bxMPID(2, 0);
-    foe_._vPosition = Vector3f(9.0f, 0.0f, 0.0f);
-    world_.chars[foe_.MPID.value()] = &foe_;
-    world_.user = &user_;
-    user_.setTargetInfo(1, 0, foe_.MPID);
-    luabind::globals(L)["U"] = user_._objUnit;
-    luabind::globals(L)["F"] = foe_._objUnit;
+    user_->MPID = bxMPID(1, 0);
+    user_->_vPosition = Vector3f(4.0f, 0.0f, 0.0f);
+    foe_->MPID = bxMPID(2, 0);
+    foe_->_vPosition = Vector3f(9.0f, 0.0f, 0.0f);
+    world_.chars[foe_->MPID.value()] = foe_.get();
+    world_.user = user_.get();
+    user_->setTargetInfo(1, 0, foe_->MPID);
+    luabind::globals(L)["U"] = user_->_objUnit;
+    luabind::globals(L)["F"] = foe_->_objUnit;
     ASSERT_TRUE(run(kScripts));
     points_.take();
   }
@@ -120,10 +124,12 @@ class UserSkillsTest : public KindTest {
     world_.user = nullptr;
     world_.chars.clear();
     client::characters::setUserDialogs(nullptr);
+    user_.reset();
+    foe_.reset();
     KindTest::TearDown();
   }
   bool useAsAbility(int32_t skill, int32_t level, bool quiet, const Vector3f* point = nullptr) {
-    return user_.useSkillAsAbility(5, 9, skill, level, 3, &foe_, point, quiet);
+    return user_->useSkillAsAbility(5, 9, skill, level, 3, foe_.get(), point, quiet);
   }
   std::vector<std::string> takeCalls() {
     std::vector<std::string> out = calls();
@@ -136,8 +142,10 @@ class UserSkillsTest : public KindTest {
 
   SkillPoints points_;
   SkillBook book_;
-  CClientCharUser user_{0};
-  CClientCharPlayer foe_{0};
+  // Made once the script classes are registered, so that they get their
+  // actor tables whatever test runs first.
+  std::unique_ptr<CClientCharUser> user_;
+  std::unique_ptr<CClientCharPlayer> foe_;
 };
 
 // Need 1 sends at once when the test passes and selects an area when it
@@ -172,7 +180,7 @@ TEST_F(UserSkillsTest, TheNeedOfATargetDecidesWhatTheCommandDoes) {
     points_.condition = c.passes;
     points_.mouse = c.mouse;
     ASSERT_TRUE(run(std::string("condition = ") + (c.passes ? "0" : "1")));
-    EXPECT_EQ(user_.useSkill(7, 2, 4, 5, 9, 3), c.answer) << c.need << " " << c.passes;
+    EXPECT_EQ(user_->useSkill(7, 2, 4, 5, 9, 3), c.answer) << c.need << " " << c.passes;
     EXPECT_EQ(points_.take(), c.seen) << c.need << " " << c.passes;
   }
 }
@@ -181,12 +189,12 @@ TEST_F(UserSkillsTest, TheNeedOfATargetDecidesWhatTheCommandDoes) {
 // true; the self test gets the local player twice and the held keys.
 TEST_F(UserSkillsTest, NeedOneAsksTheScriptsWithTheirArguments) {
   points_.need = 1;
-  EXPECT_FALSE(user_.useSkill(7, 2, 4, 5, 9, 3));
+  EXPECT_FALSE(user_->useSkill(7, 2, 4, 5, 9, 3));
   EXPECT_EQ(takeCalls(), (Lines{"self 7 2 U U false", "test 5 9 7 2 3 U F 0 true"}));
   // A self-cast goes at the local player and takes the skill.
   ASSERT_TRUE(run("selfCast = true"));
   points_.take();
-  EXPECT_TRUE(user_.useSkill(7, 2, 4, 5, 9, 3));
+  EXPECT_TRUE(user_->useSkill(7, 2, 4, 5, 9, 3));
   EXPECT_EQ(points_.take(), Lines{"useSkill 7 2 5 9 3 target 1:1 caster 0 at 4"});
   EXPECT_EQ(takeCalls(), Lines{"self 7 2 U U false"});
 }
@@ -201,7 +209,7 @@ TEST_F(UserSkillsTest, OnlyF9OrF8HoldTheSelfCast) {
   } cases[] = {{{105}, "true"}, {{104}, "true"}, {{120}, "false"}, {{119}, "false"}, {{}, "false"}};
   for (const Case& c : cases) {
     points_.held = c.keys;
-    user_.useSkill(7, 2, 4, 5, 9, 3);
+    user_->useSkill(7, 2, 4, 5, 9, 3);
     const Lines seen = takeCalls();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0], std::string("self 7 2 U U ") + c.held);
@@ -221,7 +229,7 @@ TEST_F(UserSkillsTest, ThePackedKeyKeepsItsHalves) {
       {24, 9, 0x1234, "region 3 180009 1234 4 127 type 2"},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(user_.useSkill(7, 2, 4, c.type, c.key, c.extra));
+    EXPECT_TRUE(user_->useSkill(7, 2, 4, c.type, c.key, c.extra));
     EXPECT_EQ(points_.take(), Lines{c.line}) << c.type << " " << c.key;
   }
 }
@@ -252,7 +260,7 @@ TEST_F(UserSkillsTest, ASelfCastTurnsTheTargetToTheLocalPlayer) {
 }
 
 TEST_F(UserSkillsTest, RunningAlongAWallRefusesWithItsHint) {
-  define(user_, "function A:isRunWalling() return true end");
+  define(*user_, "function A:isRunWalling() return true end");
   EXPECT_FALSE(useAsAbility(7, 2, false));
   EXPECT_EQ(points_.take(), Lines{"hint CAN_NOT_USESKILL_WHEN_RUNWALL ''"});
   EXPECT_TRUE(takeCalls().empty());
@@ -267,7 +275,7 @@ TEST_F(UserSkillsTest, AComaLetsOnlyKindSevenThrough) {
     bool sent;
   } cases[] = {{7, 0, true}, {7, 1, false}, {8, 1, true}, {8, 0, true}, {99, 0, false}};
   for (const Case& c : cases) {
-    user_._bComa = c.coma;
+    user_->_bComa = c.coma;
     EXPECT_EQ(useAsAbility(c.skill, 2, false), c.sent) << c.skill << " " << int(c.coma);
     EXPECT_EQ(points_.take().size(), c.sent ? 1u : 0u) << c.skill << " " << int(c.coma);
     if (!c.sent) EXPECT_TRUE(takeCalls().empty()) << c.skill;
@@ -310,9 +318,9 @@ TEST_F(UserSkillsTest, ANegativeLevelSendsNothing) {
   EXPECT_EQ(seen.back(), "failed F 7 -1 5 9 0");
   // The command's own sends keep to the rule too.
   points_.need = 1;
-  EXPECT_FALSE(user_.useSkill(7, -1, 4, 5, 9, 3));
+  EXPECT_FALSE(user_->useSkill(7, -1, 4, 5, 9, 3));
   ASSERT_TRUE(run("selfCast = true"));
-  EXPECT_TRUE(user_.useSkill(7, -1, 4, 5, 9, 3));
+  EXPECT_TRUE(user_->useSkill(7, -1, 4, 5, 9, 3));
   EXPECT_TRUE(points_.take().empty());
   EXPECT_EQ(linesWith("[CClientCharUser::useSkill]: skill 7 has the level -1, not sent"), 2);
 }
@@ -374,7 +382,7 @@ TEST_F(UserSkillsTest, NeedOnesTestFailingSelectsAnArea) {
         "SKILLEFFECT.testSkillCondition = nil", "SKILLEFFECT = nil"}) {
     ASSERT_TRUE(run(kScripts));
     ASSERT_TRUE(run(setup));
-    EXPECT_TRUE(user_.useSkill(7, 2, 4, 5, 9, 3)) << setup;
+    EXPECT_TRUE(user_->useSkill(7, 2, 4, 5, 9, 3)) << setup;
     EXPECT_EQ(points_.take(), Lines{"region 3 50009 70002 4 127 type 1"}) << setup;
   }
 }

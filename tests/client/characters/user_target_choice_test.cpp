@@ -160,6 +160,7 @@ TEST_F(UserTargetChoiceTest, TheRulesOfOwnStall) {
     user_._mpidDuelTarget = c.duel ? rival->MPID : bxMPID{};
     user_.setLevel(c.level);
     user_._nRegionIndex = c.region;
+    take();  // a rise in level shows its own hints
     EXPECT_EQ(user_.canOpenStall(), c.hint == nullptr) << c.level << " " << c.region;
     EXPECT_EQ(take(), c.hint != nullptr ? Lines{c.hint} : Lines{}) << c.level;
   }

@@ -66,7 +66,9 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
       orvix::engine::CDlgMgr::instance().destroyDialog(client::hud::CDlgSpeedBar::bar(number));
     EXPECT_EQ(client::hud::CDlgSpeedBar::existing(), nullptr);
     CDlgSkill::destroy();
-    // The chat's dialogs, which the game's entry and world reset made.
+    // The chat's dialogs, which the game's entry and world reset made (the
+    // game's end resets the chat filter: it goes first).
+    game_.reset();
     client::dialogs::CDlgChat::destroy();
     client::dialogs::CDlgChatLog::destroy();
     client::dialogs::CDlgChatFilter::destroy();
