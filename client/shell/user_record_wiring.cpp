@@ -4,6 +4,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/skill_book_hooks.h"
@@ -146,6 +147,15 @@ const zephrin::Item* ClientUserDialogs::inventoryItem(int32_t index) {
 void ClientUserDialogs::closeWait() { ClientDialogPort().hideWait(); }
 
 void ClientUserDialogs::refreshStateDialogs() { client::hud::CDlgSpeedBar::updateAll(); }
+
+void ClientUserDialogs::refreshActionBar() { client::hud::CDlgSpeedBar::updateAll(); }
+
+void ClientUserDialogs::hideMessageOnUser() { client::hud::DlgMessageOnUser::hide(); }
+
+void ClientUserDialogs::sendPlayerFlags() {
+  if (client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing())
+    equip->sendPlayerFlags(0);
+}
 
 void WireUserRecord() {
   static ClientUserDialogs dialogs;

@@ -1,12 +1,17 @@
 // The user's equipment records: the equipment dialog's, through the user
-// dialogs, which also move them on the server's equip and take-off.
+// dialogs, which also move them on the server's equip and take-off; and
+// the cooldown of the weapon worn.
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
+#include "client/data/item_db.h"
 
 namespace client::characters {
 
 namespace {
 constexpr int32_t kEquipRecordCount = 28;
+constexpr int32_t kWeaponPosition = 7;
+// The cooldown id of a weapon that is not there or not in the item table.
+constexpr uint32_t kNoWeaponCooldown = 1;
 }  // namespace
 
 zephrin::Item* CClientCharUser::getEquipArray() {
@@ -28,6 +33,15 @@ bool CClientCharUser::addEquip(const zephrin::Item& item, uint8_t inventorySlot)
 
 bool CClientCharUser::removeEquip(int32_t position, uint8_t inventorySlot) {
   return userDialogs().unequipToInventory(position, inventorySlot);
+}
+
+uint32_t CClientCharUser::getWeaponCDID() {
+  const zephrin::Item* weapon = GetEquip(kWeaponPosition);
+  if (weapon == nullptr || weapon->nID == 0) return kNoWeaponCooldown;
+  // The table answers an unknown id with its default record.
+  const zephrin::ItemInfoClient* info = cvdata::ItemDBClient::instance().getItemInfo(weapon->nID);
+  if (info == nullptr || info->nID != weapon->nID) return kNoWeaponCooldown;
+  return info->cooldownId;
 }
 
 }  // namespace client::characters

@@ -11,6 +11,7 @@
 #include "client/characters/char_kind_points.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 
 namespace client::characters {
 namespace {
@@ -45,10 +46,20 @@ constexpr int kAutoLootBit = 36;
 constexpr int kAutoShowGuideBit = 32 + 19;
 bool autoLootOn(CClientCharUser& u) { return switchBit(u, kAutoLootBit); }
 bool autoShowGuideDlg(CClientCharUser& u) { return switchBit(u, kAutoShowGuideBit); }
+// The switch goes to the server with the other option flags; switched off,
+// the guide's hint row closes.
 void setAutoShowGuideDlg(CClientCharUser& u, bool on) {
   uint64_t word = *u.getPlayerInfo();
   const uint64_t mask = uint64_t{1} << kAutoShowGuideBit;
   u.setPlayerSwitch(on ? word | mask : word & ~mask);
+  userDialogs().sendPlayerFlags();
+  if (!on) userDialogs().closeBeginnerGuideHint();
+}
+int autoSkillID(const CClientCharUser& u) { return u.nAutoSkillID; }
+// A new automatic skill shows on the action bar.
+void setAutoSkillID(CClientCharUser& u, int id) {
+  u.nAutoSkillID = id;
+  userDialogs().refreshActionBar();
 }
 // The player-killer display switches: bit 3 the local player's own name,
 // bit 5 the other players' names.
@@ -106,7 +117,7 @@ luabind::scope clientUserScope() {
       .def("setDuelTarget", &CClientCharUser::setDuelTarget)
       .def("isDuelTarget", &CClientCharUser::isDuelTarget)
       .def("getRegionIndex", &regionIndex)
-      .def_readwrite("nAutoSkillID", &CClientCharUser::nAutoSkillID)
+      .property("nAutoSkillID", &autoSkillID, &setAutoSkillID)
       .def("isAutoLootOn", &autoLootOn)
       .def("markBeginnersGuide", &CClientCharUser::markBeginnersGuide)
       .def("haveBeginnersGuide", &CClientCharUser::haveBeginnersGuide)

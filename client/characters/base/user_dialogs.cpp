@@ -312,6 +312,13 @@ void UserDialogs::showPortraitBars(bool, bool) { noteUnansweredDialog(kPortrait,
 void UserDialogs::refreshShownPetDialog() { noteUnansweredDialog(kPets, "refreshShown"); }
 void UserDialogs::refreshStateDialogs() { noteUnansweredDialog("CDlgSpeedBar", "updateAll"); }
 void UserDialogs::lockStateCells(bool) { noteUnansweredDialog(kEquip, "lockEquipCells"); }
+void UserDialogs::refreshActionBar() { noteUnansweredDialog("CDlgSpeedBar", "updateAll"); }
+void UserDialogs::sendPlayerFlags() { noteUnansweredDialog(kEquip, "sendPlayerFlags"); }
+void UserDialogs::hideMessageOnUser() { noteUnansweredDialog("DlgMessageOnUser", "hide"); }
+void UserDialogs::removeMapPathDots() { noteUnansweredDialog("CDlgMap", "clearPathDots"); }
+void UserDialogs::closeBeginnerGuideHint() {
+  noteUnansweredDialog("CDlgBeginnerGuideHint", "close");
+}
 
 namespace {
 UserDialogs g_silentDialogs;

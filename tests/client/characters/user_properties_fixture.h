@@ -66,6 +66,15 @@ class PropertyDialogs : public client::characters::UserDialogs {
   void closeWait() override { note("closeWait"); }
   void refreshStateDialogs() override { note("stateDialogs"); }
   void lockStateCells(bool locked) override { note(locked ? "lockCells" : "unlockCells"); }
+  void refreshActionBar() override { note("actionBar"); }
+  void sendPlayerFlags() override { note("playerFlags"); }
+  void closeBeginnerGuideHint() override { note("guideHintClosed"); }
+  void hideMessageOnUser() override { note("messageOnUserHidden"); }
+  void removeMapPathDots() override { note("pathDotsRemoved"); }
+  // The 28 equipment records, while `hasEquipment`.
+  zephrin::Item* equipArray() override { return hasEquipment ? equipment : nullptr; }
+  zephrin::Item equipment[28] = {};
+  bool hasEquipment = false;
 
  private:
   static std::string pair(int32_t a, int32_t b) {

@@ -72,6 +72,14 @@ class CClientCharUser : public CClientCharPlayer {
   // (client_char_user_state.cpp). The same state does nothing.
   void setState(int32_t state) override;
   bool isUserControlled() override { return true; }
+  // ---- stops and jumps (client_char_user_stops.cpp) ----
+  // On a driving seat the vehicle answers. Otherwise a stop while moving
+  // stops, ends the path and an automatic walk (its message over the
+  // player hidden); a stop while standing does nothing.
+  bool isJumping() override;
+  void StopMove() override;
+  // The path ends, and the world and small maps drop its dots.
+  void clearPath() override;
 
   // ---- ability use (client_char_user_abilities.cpp) ----
   // Whether the player's state and condition allow the ability: where the
@@ -92,7 +100,9 @@ class CClientCharUser : public CClientCharPlayer {
   // the move direction over the ground (normalised; the last one kept
   // while the facing has no length over the ground).
   void recordSynchronizeReport();
-  virtual uint32_t getWeaponCDID() { return 0; }
+  // The cooldown id of the weapon worn (equipment position 7); 1 without
+  // one or when the item table does not know it.
+  virtual uint32_t getWeaponCDID();
 
   bool hasPath() const { return !_vecPath.empty(); }
   // Not battling, no automatic skill, not spelling, no countdown running.

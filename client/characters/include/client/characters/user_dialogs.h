@@ -236,6 +236,16 @@ class UserDialogs {
   // lock or unlock.
   virtual void refreshStateDialogs();
   virtual void lockStateCells(bool locked);
+  // The action bar's entries refreshed (an automatic skill changed); the
+  // equipment dialog sending the player's option flags; the beginner-guide
+  // hint closed.
+  virtual void refreshActionBar();
+  virtual void sendPlayerFlags();
+  virtual void closeBeginnerGuideHint();
+  // The message over the player hidden (an automatic walk ended); the
+  // world and small maps dropping the walked path's dots.
+  virtual void hideMessageOnUser();
+  virtual void removeMapPathDots();
 };
 
 // Writes the Info line of a dialog row that nothing answers, once per

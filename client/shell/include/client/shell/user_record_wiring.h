@@ -64,6 +64,12 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void closeWait() override;
   // A state change refreshes the action bars.
   void refreshStateDialogs() override;
+  // An automatic skill's change refreshes the action bars; the equipment
+  // dialog, once made, sends the player's option flags.
+  void refreshActionBar() override;
+  void sendPlayerFlags() override;
+  // The message over the player hides, once made.
+  void hideMessageOnUser() override;
 };
 
 // Sets the client's rows as the user dialogs, once.
