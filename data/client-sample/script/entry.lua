@@ -69,6 +69,13 @@ Actor = {}
 SampleActor = {}
 local SampleActorMeta = { __index = SampleActor }
 
+-- The values of the characters' class extension: every sample character
+-- is of race 1; the other keys (tokens, experience stores) have none.
+local classExtValues = { RACE = 1 }
+function SampleActor.funcGetClassExtValue(actor, key)
+  return classExtValues[key]
+end
+
 -- A character is made: its script table is the argument.
 function Actor.initialize(actor)
   if actor ~= nil then
