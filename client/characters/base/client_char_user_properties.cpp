@@ -129,6 +129,21 @@ void CClientCharUser::setClasses(int32_t classes) {
   if (classes == 2 || classes == 4) dialogs.showPortraitBars(true, false);
 }
 
+int32_t CClientCharUser::getLevel() {
+  const zephrin::PlayerData* record = userDialogs().playerData();
+  return record != nullptr ? record->Level : CClientCharPlayer::getLevel();
+}
+
+int32_t CClientCharUser::getSex() {
+  const zephrin::PlayerData* record = userDialogs().playerData();
+  return record != nullptr ? record->cSex : CClientCharPlayer::getSex();
+}
+
+int32_t CClientCharUser::getClasses() {
+  const zephrin::PlayerData* record = userDialogs().playerData();
+  return record != nullptr ? record->cJob : CClientCharPlayer::getClasses();
+}
+
 void CClientCharUser::setPlayerFlag(uint8_t flag) {
   CClientCharPlayer::setPlayerFlag(flag);
   if (zephrin::PlayerData* record = userDialogs().playerData())

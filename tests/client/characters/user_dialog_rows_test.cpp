@@ -224,7 +224,9 @@ class UserDialogRowsTest : public CharClassTest {
     }();
     (void)registered;
     user_ = std::make_unique<CClientCharUser>(0);
+    // The user's level is its record's once the dialogs give one.
     user_->Level = kUserLevel;
+    dialogs_.record.Level = kUserLevel;
     luabind::globals(L)["u"] = user_.get();
   }
   void TearDown() override {

@@ -1,7 +1,8 @@
-// The local player's stops and its small dialog-facing members: a stop
-// while moving ends the path and an automatic walk, one while standing
-// does nothing; the weapon's cooldown id; a new automatic skill and the
-// guide switch reach their dialogs.
+// The local player's stops and its small record- and dialog-facing
+// members: a stop while moving ends the path and an automatic walk, one
+// while standing does nothing; the weapon's cooldown id; a new automatic
+// skill and the guide switch reach their dialogs; level, sex and class
+// come from the record.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -87,6 +88,25 @@ TEST_F(UserStopsTest, TheAutomaticSkillAndTheGuideSwitchReachTheirDialogs) {
   ASSERT_TRUE(run("u:setAutoShowGuideDlg(false)"));
   EXPECT_EQ(take(), (std::vector<std::string>{"playerFlags", "guideHintClosed"}));
   EXPECT_EQ(value<bool>("u:isAutoShowGuideDlg()"), false);
+}
+
+// Level, sex and class are the record's; without a record the
+// character's own fields answer.
+TEST_F(UserStopsTest, LevelSexAndClassAreTheRecords) {
+  user_.Level = 3;
+  user_.Sex = 1;
+  user_.Classes = 2;
+  dialogs_.record.Level = 40;
+  dialogs_.record.cSex = 2;
+  dialogs_.record.cJob = 8;
+  EXPECT_EQ(user_.getLevel(), 40);
+  EXPECT_EQ(user_.getSex(), 2);
+  EXPECT_EQ(user_.getClasses(), 8);
+  dialogs_.hasRecord = false;
+  EXPECT_EQ(user_.getLevel(), 3);
+  EXPECT_EQ(user_.getSex(), 1);
+  EXPECT_EQ(user_.getClasses(), 2);
+  dialogs_.hasRecord = true;
 }
 
 }  // namespace

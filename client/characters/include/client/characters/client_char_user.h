@@ -371,6 +371,11 @@ class CClientCharUser : public CClientCharPlayer {
   // The class, also the record's; classes 1 and 8 show the portrait's
   // second bar instead of its first, classes 2 and 4 the first.
   void setClasses(int32_t classes) override;
+  // Level, sex and class are the user record's (the character's own
+  // fields while there is no record).
+  int32_t getLevel() override;
+  int32_t getSex() override;
+  int32_t getClasses() override;
   // The player flag, also the record's byte of it.
   void setPlayerFlag(uint8_t flag) override;
   // The player's faction; a change refreshes the names of all NPCs and
