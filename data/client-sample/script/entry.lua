@@ -495,8 +495,9 @@ end
 -- The characters' attribute groups, which the program reads and writes
 -- by name through "Attribute" with the types of gCEnumAttributeType: the
 -- sample keeps one, "EXTRA" (type 4), a table per character; a value
--- never set reads as the program's default; the program knows the type
--- once the sample has filled the user's group. The role's entry data end
+-- never set reads as the program's default. The program knows the type
+-- from the start: the user's run speed, which the server gives once the
+-- map is loaded, is kept there ("_nRunSpeed"). The role's entry data end
 -- with its skill list (220): after it the sample fills the user's "EXTRA"
 -- with the maxima and EP the user holds and reports them once
 -- (luaExtDataOK), as a game's scripts do once they have loaded them; the
@@ -514,6 +515,11 @@ local function extraGroup(unit, kind)
     SampleExtra.groups[unit] = group
   end
   return group
+end
+
+-- (Tests that read these scripts without the game logic have no types.)
+if gCEnumAttributeType ~= nil then
+  gCEnumAttributeType:push('EXTRA', SampleExtra.type)
 end
 
 Attribute = Attribute or {}
@@ -557,8 +563,6 @@ function SampleExtra.reportOnce()
     return
   end
   SampleExtra.reported = true
-  -- The group's type is the program's to know from now on.
-  gCEnumAttributeType:push('EXTRA', SampleExtra.type)
   local extra = {_nHPMax = user.MaxHP, _nMPMax = user.MaxMP, _nEPMax = user.MaxEP,
                  _nRageMax = user.MaxRage, _nEP = user.EP}
   for key, value in pairs(extra) do

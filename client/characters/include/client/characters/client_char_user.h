@@ -361,6 +361,12 @@ class CClientCharUser : public CClientCharPlayer {
   // A world character that stops tells the scripts where (event 22, the
   // position's x and z cut to whole numbers).
   void updateStopMove(float dt) override;
+  // The run speed lives in the scripts, "EXTRA" "_nRunSpeed": kind 1 sets
+  // it (the other kinds change nothing), and a kind's speed is it times
+  // the kind's factor (client_char_user_speed.cpp). A run speed the
+  // scripts answer that is no finite number is 0.
+  void setMoveSpeed(float speed, int32_t kind) override;
+  float getSpeed(int32_t kind) override;
   // The old maximum is remembered (HP, MP), "EXTRA" takes the new one, the
   // target portraits and the user's portrait bar follow (the bar only
   // while the current value is not negative and the maximum positive).
