@@ -181,6 +181,17 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {275, &CGame::onA2CDuelResult},
       {279, &CGame::onA2CDuelBattleValue},
       {733, &CGame::onA2CPKBufRefresh},
+      // script buffs, reward and account notices
+      {1323, &CGame::onEntityLuaBuffGain},
+      {1324, &CGame::onEntityLuaBuffUpdate},
+      {1325, &CGame::onEntityLuaBuffLost},
+      {1341, &CGame::onA2CEncourageRecord},
+      {1342, &CGame::onA2CResetEncourageDailyRecord},
+      {1343, &CGame::onA2CResetEncourageWeeklyRecord},
+      {1345, &CGame::onA2CSelectEncourageRet},
+      {1259, &CGame::onA2CRestNewEncourage},
+      {1362, &CGame::onA2CNormalDailyBaseReset},
+      {1413, &CGame::onA2CAccountPoints},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

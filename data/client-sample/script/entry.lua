@@ -698,3 +698,18 @@ DoFile("/script/client/sample_rankings.lua")
 -- Last: the tables and functions the program reads that the files above
 -- leave unset.
 DoFile("/script/client/sample_tables.lua")
+
+-- The script buffs: one accept table that every buff message fills, and a
+-- line for each buff gained. Set after the tables above, so that these
+-- functions are the ones the program keeps when the scripts have run.
+lua_buffer = lua_buffer or {}
+local acceptBuffData = {}
+function lua_buffer.getAcceptBuffData()
+  return acceptBuffData
+end
+function lua_buffer.onA2CLuaBuffGain(entityType, entity)
+  LogInfo(string.format('[sample] script buff %d gained, stack %d',
+                        acceptBuffData._nID or 0, acceptBuffData._nStack or 0))
+end
+function lua_buffer.onA2CLuaBuffUpdate(entityType, entity, buffNumber) end
+function lua_buffer.onA2CLuaBuffLost(entityType, entity, buffNumber) end

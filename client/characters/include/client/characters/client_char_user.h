@@ -574,6 +574,10 @@ class CClientCharUser : public CClientCharPlayer {
   uint8_t _abBeginnersGuide[32] = {};
   uint32_t _nFlyPointMask = 0;
   uint8_t _acNewEncourage[256] = {};
+  // The daily reset's day base and the weekly value that the week's reset
+  // sets to 0 (the reward notices).
+  int16_t _wDayBase = 0;
+  uint32_t _nWeeklyValue = 0;
 
   // ---- script bridges and SMS settings (client_char_user_sms.cpp,
   // client_char_user_bridges.cpp, client_char_user_exp_checks.cpp,

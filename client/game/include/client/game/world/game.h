@@ -1593,6 +1593,43 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   AnswerBoxes m_answerBoxes;
   uint8_t m_bCoinHintSuppressed = 0;
 
+  // ---- script buffs (game_script_buffs.cpp) and reward and account
+  // notices (game_rewards.cpp) ----
+  // 1323, 1324: the buff record read into the table that
+  // "lua_buffer.getAcceptBuffData" answers (the full record for a gain, the
+  // masked fields for an update), then "lua_buffer.onA2CLuaBuffGain" or
+  // "onA2CLuaBuffUpdate" with the entity (type and MPID object; the gain's
+  // source too). -1 for a short message, no table or a record that does not
+  // decode, with its line; nothing is called then.
+  int onEntityLuaBuffGain(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onEntityLuaBuffUpdate(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1325 (exactly 12 bytes): "lua_buffer.onA2CLuaBuffLost"(type, MPID,
+  // buff number).
+  int onEntityLuaBuffLost(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // Each of the reward handlers does nothing and answers 0 without a user.
+  // 1341, 1342, 1343: the user's reward record decoded, or its daily or
+  // weekly part reset; then "Encourage.onEncourageDataChange"(-1).
+  int onA2CEncourageRecord(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CResetEncourageDailyRecord(orvix::netio::NetInfo* info, const uint8_t* message,
+                                     uint32_t length);
+  int onA2CResetEncourageWeeklyRecord(orvix::netio::NetInfo* info, const uint8_t* message,
+                                      uint32_t length);
+  // 1345 (at least 4 bytes): the reward's flag set, or the hint
+  // "GIVE_ENCOURAGE_FAILED"; then "Encourage.onSelectEncourage"(index).
+  int onA2CSelectEncourageRet(orvix::netio::NetInfo* info, const uint8_t* message,
+                              uint32_t length);
+  // 1259 (exactly 6 bytes): the new rewards' marks from the first to the
+  // last index cleared.
+  int onA2CRestNewEncourage(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1362 (exactly 14 bytes): the week's and the day's resets when the
+  // user's day base is below the week and day numbers, then
+  // "Encourage.onEncourageDataChange"(-1). The day base stays.
+  int onA2CNormalDailyBaseReset(orvix::netio::NetInfo* info, const uint8_t* message,
+                                uint32_t length);
+  // 1413 (at least 18 bytes): the four account values, then
+  // "Encourage.onRechargeDataChange"() when the scripts have it.
+  int onA2CAccountPoints(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+
  private:
   // The level's navigation: the old record's mesh goes, the new map's
   // record is taken and its mesh loaded. The characters then collide with
