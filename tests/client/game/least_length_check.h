@@ -34,7 +34,16 @@ struct LeastLengthSample {
   bool toTheEnd = false;  // the message's records run to its end
 };
 
-inline void checkLeastLengths(const std::vector<LeastLengthSample>& samples) {
+// A family's reencode (reencodeBuff and the like); none: the road's reencode.
+using FamilyReencode = bool (*)(uint16_t, const uint8_t*, uint32_t, Bytes&, int&, bool&);
+
+inline void checkLeastLengths(const std::vector<LeastLengthSample>& samples,
+                              FamilyReencode family = nullptr) {
+  const auto reencode = [family](const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                                 bool& known) {
+    if (family == nullptr) return cvgame::msg::reencode(data, length, out, read, known);
+    return family(static_cast<uint16_t>(data[0] | data[1] << 8), data, length, out, read, known);
+  };
   for (const LeastLengthSample& sample : samples) {
     SCOPED_TRACE(sample.name);
     ASSERT_EQ(sample.bytes.size(), sample.least);
