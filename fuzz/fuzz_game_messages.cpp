@@ -2,16 +2,18 @@
 // The world's message families (appearance, player notices, movement and
 // abilities, skills and combat, pets, resurrection, NPC shops, teachers and
 // conversations, equipment and items, crafting and stalls, trades and
-// gifts) through the dispatch of a headless game object that has a user,
-// two players (one with a stored appearance record), an NPC, a weapon
-// trader in contact, a skill teacher, a corpse and a mercenary in view, one
-// of them fading in and one fading out, and the user targeting the NPC.
+// gifts, script buffs, reward and account notices) through the dispatch
+// of a headless game object that has a user, two players (one with a
+// stored appearance record), an NPC, a weapon trader in contact, a skill
+// teacher, a corpse and a mercenary in view, one of them fading in and one
+// fading out, and the user targeting the NPC.
 // The input is a whole message: its first two bytes pick the id (an id
 // outside the families picks one of them by its value) and the rest is the
 // body.
 // Oracle: ASan finds no read past the length; a message the game object
 // refuses (-1) leaves the character maps, the fade lists, the appearance
-// records, the goods lists and the user's target and contact as they were;
+// records, the goods lists, the user's target and contact and the user's
+// reward record and account values as they were;
 // no hit that a skill effect (225) holds back is still pending after the
 // world's characters ran 5 s, and none outlives its owner (the world
 // cleared, ASan finds no held hit read after its character went).
@@ -39,13 +41,15 @@ using client::characters::CClientCharUser;
 using orvix::kernel::bxMPID;
 
 // The ids of the families, as the game object dispatches them.
-constexpr std::array<uint16_t, 86> kFamilyIds = {
+constexpr std::array<uint16_t, 96> kFamilyIds = {
     282,  287,  1327, 243,  244,  1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765,  380,
     381,  376,  775,  1386, 1033, 1315, 41,   822,  30,   285,  286,  1177, 264,  1120, 1144,
     1145, 1146, 1283, 1179, 224,  772,  225,  1121, 1123, 1124, 1126, 1150, 1151, 1152, 1160,
     260,  1157, 207,  206,  215,  210,  209,  211,  252,  1396, 1314, 256,  258,  255,  628,
     1292, 340,  341,  342,  1264, 308,  349,  350,  355,  1266, 410,  407,  1313, 404,  414,
-    415,  418,  420,  421,  500,  502,  499,  507,  172,  174,  352};
+    415,  418,  420,  421,  500,  502,  499,  507,  172,  174,  352,
+    // script buffs, reward and account notices
+    1323, 1324, 1325, 1341, 1342, 1343, 1345, 1259, 1362, 1413};
 
 uint16_t familyId(uint16_t wanted) {
   for (const uint16_t id : kFamilyIds)
@@ -110,7 +114,30 @@ struct Snapshot {
       targetType = user->TargetType;
       targetId = user->TargetID;
       targetIndex = user->TargetIndex;
+      rewards = rewardBytes(*user);
     }
+  }
+  // The user's reward record, new rewards' marks, day base, weekly value
+  // and account values, as bytes.
+  std::vector<uint8_t> rewards;
+
+  static std::vector<uint8_t> rewardBytes(const CClientCharUser& user) {
+    std::vector<uint8_t> out;
+    const auto add = [&out](const auto& value) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+      out.insert(out.end(), bytes, bytes + sizeof value);
+    };
+    const zephrin::EncourageRecord& record = user._encourageRecord;
+    add(record._nWeeklyLoginDays);
+    add(record._nWeeklyOnlineTime);
+    add(record._nCurrentOnlineTime);
+    add(record._nLastSampleTime);
+    add(record.flags._flags);
+    add(user._acNewEncourage);
+    add(user._wDayBase);
+    add(user._nWeeklyValue);
+    add(user._accountPoints);
+    return out;
   }
   bool operator==(const Snapshot&) const = default;
 };

@@ -5,8 +5,9 @@
 // with their requests, loot and gathering, the game object's team
 // messages, marriage and weddings, the GM console's requests, the team
 // manager's messages with the team requests, the chat lines and requests;
-// and, in blocks of their own, the duels' messages and requests and the
-// vehicle and seat messages with the vehicle requests): a message that a
+// and, in blocks of their own, the duels' messages and requests, the
+// vehicle and seat messages with the vehicle requests, and the script
+// buffs' and the reward notices' messages): a message that a
 // decoder takes must encode again to exactly the bytes it
 // read, and a message it refuses must leave nothing behind.
 // Reads stay within the given length under ASan.
@@ -15,8 +16,10 @@
 #include <cstring>
 #include <vector>
 
+#include "client/game/messages/buff_messages.h"
 #include "client/game/messages/duel_messages.h"
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/reward_messages.h"
 #include "client/game/messages/vehicle_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
 #include "quiet_log.h"
@@ -71,6 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken =
         cvgame::msg::reencodeVehicle(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                      static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The script buffs' messages and the reward and account notices.
+  for (const auto family : {cvgame::msg::reencodeBuff, cvgame::msg::reencodeReward})
+    if (!known && size >= 2)
+      taken = family(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                     static_cast<uint32_t>(bytes.size()), again, read, known);
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;

@@ -365,5 +365,21 @@ TEST_F(SampleScriptTest, TheHatsLookPutsTheCapOnTheHeadAndAnyOtherLookTakesItOff
   }
 }
 
+// The script buffs: one accept table for every call, and a gain logs the
+// buff and its stack from that table.
+TEST_F(SampleScriptTest, TheScriptBuffsAcceptTableIsOneAndAGainIsLogged) {
+  EXPECT_EQ(run("lines = {}\n"
+                "function LogInfo(line) lines[#lines + 1] = line end\n"
+                "return tostring(lua_buffer.getAcceptBuffData() == lua_buffer.getAcceptBuffData())"),
+            "true");
+  EXPECT_EQ(run("local accept = lua_buffer.getAcceptBuffData()\n"
+                "accept._nID, accept._nStack = 41, 3\n"
+                "lua_buffer.onA2CLuaBuffGain(1, nil)\n"
+                "lua_buffer.onA2CLuaBuffUpdate(1, nil, 2)\n"
+                "lua_buffer.onA2CLuaBuffLost(1, nil, 2)\n"
+                "return table.concat(lines, '|')"),
+            "[sample] script buff 41 gained, stack 3");
+}
+
 }  // namespace
 }  // namespace orvix::sample
