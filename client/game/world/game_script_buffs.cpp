@@ -89,17 +89,17 @@ void callBuffCallback(const char* label, const char* dotted, Push push) {
 
 int CGame::onEntityLuaBuffGain(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
   cvgame::msg::LuaBuffGain gain;
-  if (length <= cvgame::msg::LuaBuffGain::kRecordAt || cvgame::msg::decode(message, length, gain) < 0) {
+  if (length <= cvgame::msg::LuaBuffGain::kRecordAt ||
+      cvgame::msg::decode(message, length, gain) < 0) {
     orvix::kernel::LogError("%s <qorwen> msg size error\r\n", kGainLabel);
     return -1;
   }
   // A cut source leaves no byte of the record: the full record's read fails.
   const auto recordSize = static_cast<int32_t>(gain.sourceCut ? 0 : gain.record.size());
-  if (!readIntoAcceptTable(kGainLabel, "decode full lua buff data",
-                           [&](const luabind::object& table) {
-                             return zephrin::decodeLuaBuffDataFull(table, gain.record.data(),
-                                                                   recordSize);
-                           }))
+  if (!readIntoAcceptTable(
+          kGainLabel, "decode full lua buff data", [&](const luabind::object& table) {
+            return zephrin::decodeLuaBuffDataFull(table, gain.record.data(), recordSize);
+          }))
     return -1;
   callBuffCallback(kGainLabel, "lua_buffer.onA2CLuaBuffGain", [&](lua_State* L) {
     pushEntity(L, gain.entityType, gain.entity);

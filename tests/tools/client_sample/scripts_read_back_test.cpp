@@ -368,10 +368,11 @@ TEST_F(SampleScriptTest, TheHatsLookPutsTheCapOnTheHeadAndAnyOtherLookTakesItOff
 // The script buffs: one accept table for every call, and a gain logs the
 // buff and its stack from that table.
 TEST_F(SampleScriptTest, TheScriptBuffsAcceptTableIsOneAndAGainIsLogged) {
-  EXPECT_EQ(run("lines = {}\n"
-                "function LogInfo(line) lines[#lines + 1] = line end\n"
-                "return tostring(lua_buffer.getAcceptBuffData() == lua_buffer.getAcceptBuffData())"),
-            "true");
+  EXPECT_EQ(
+      run("lines = {}\n"
+          "function LogInfo(line) lines[#lines + 1] = line end\n"
+          "return tostring(lua_buffer.getAcceptBuffData() == lua_buffer.getAcceptBuffData())"),
+      "true");
   EXPECT_EQ(run("local accept = lua_buffer.getAcceptBuffData()\n"
                 "accept._nID, accept._nStack = 41, 3\n"
                 "lua_buffer.onA2CLuaBuffGain(1, nil)\n"

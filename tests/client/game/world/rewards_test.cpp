@@ -68,12 +68,12 @@ struct DayCase {
 
 TEST_F(RewardTest, DailyBaseResetsTheDayAndTheWeekBelowTheirNumbers) {
   const DayCase cases[] = {
-      {kBase, kBase, 4, false, false},         // nothing reset, still told
-      {kBase + 1, kBase, 5, true, false},      // the next day counts on
-      {kBase + 3, kBase, 1, true, false},      // a gap starts again at 1
-      {kBase - 5, kBase - 1, 4, false, false}, // numbers below the base
-      {kBase, kBase + 1, 0, false, true},      // the week alone
-      {kBase + 1, kBase + 1, 1, true, true},   // the week, then the next day
+      {kBase, kBase, 4, false, false},          // nothing reset, still told
+      {kBase + 1, kBase, 5, true, false},       // the next day counts on
+      {kBase + 3, kBase, 1, true, false},       // a gap starts again at 1
+      {kBase - 5, kBase - 1, 4, false, false},  // numbers below the base
+      {kBase, kBase + 1, 0, false, true},       // the week alone
+      {kBase + 1, kBase + 1, 1, true, true},    // the week, then the next day
       {kBase + 3, kBase + 2, 1, true, true},
   };
   for (const DayCase& one : cases) {

@@ -36,8 +36,9 @@ class ScriptNoticeTest : public PlayerNoticeTest {
   void TearDown() override {
     for (const auto& [dotted, table, function] : kCached)
       client::scripts::cachedFunction(dotted) = luabind::object();
-    EXPECT_TRUE(run("lua_buffer, Encourage, Battlefield = nil, nil, nil\n"
-                    "calls, modes, accept, acceptText = nil, nil, nil, nil"));
+    EXPECT_TRUE(
+        run("lua_buffer, Encourage, Battlefield = nil, nil, nil\n"
+            "calls, modes, accept, acceptText = nil, nil, nil, nil"));
     PlayerNoticeTest::TearDown();
   }
   bool run(const std::string& chunk) {

@@ -1616,8 +1616,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
                                       uint32_t length);
   // 1345 (at least 4 bytes): the reward's flag set, or the hint
   // "GIVE_ENCOURAGE_FAILED"; then "Encourage.onSelectEncourage"(index).
-  int onA2CSelectEncourageRet(orvix::netio::NetInfo* info, const uint8_t* message,
-                              uint32_t length);
+  int onA2CSelectEncourageRet(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // 1259 (exactly 6 bytes): the new rewards' marks from the first to the
   // last index cleared.
   int onA2CRestNewEncourage(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
