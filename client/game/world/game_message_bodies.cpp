@@ -181,6 +181,13 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {275, &CGame::onA2CDuelResult},
       {279, &CGame::onA2CDuelBattleValue},
       {733, &CGame::onA2CPKBufRefresh},
+      // guild logs, manor records and faction positions
+      {1217, &CGame::guildItemLogBody},
+      {1218, &CGame::guildGoldLogBody},
+      {1405, &CGame::onLog2CManorRecord},
+      {1356, &CGame::onA2CFactionMemberPos},
+      {1358, &CGame::onA2CFactionPlayerPos},
+      {1159, &CGame::OnA2CTempFaction},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);
