@@ -5,10 +5,11 @@
 // with their requests, loot and gathering, the game object's team
 // messages, marriage and weddings, the GM console's requests, the team
 // manager's messages with the team requests, the chat lines and requests;
-// and, in blocks of their own, the duels' messages and requests and the
-// vehicle and seat messages with the vehicle requests): a message that a
-// decoder takes must encode again to exactly the bytes it
-// read, and a message it refuses must leave nothing behind.
+// and, in blocks of their own, the duels' messages and requests, the
+// vehicle and seat messages with the vehicle requests, and the guild logs,
+// manor records, battlefield positions and temporary faction): a message
+// that a decoder takes must encode again to exactly the bytes it read, and
+// a message it refuses must leave nothing behind.
 // Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "client/game/messages/duel_messages.h"
+#include "client/game/messages/guild_log_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/vehicle_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
@@ -71,6 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken =
         cvgame::msg::reencodeVehicle(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                      static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The guild storage's logs, the manor's records, the battlefield
+  // positions and the temporary faction.
+  if (!known && size >= 2)
+    taken =
+        cvgame::msg::reencodeGuildLog(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                                      static_cast<uint32_t>(bytes.size()), again, read, known);
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;

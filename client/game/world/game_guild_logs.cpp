@@ -116,8 +116,8 @@ void fillManorEntry(luabind::object& entry, const cvgame::msg::ManorRecord& reco
 // The log's records to the storage function, then the closing call.
 template <typename Message, typename Fill>
 int handOnGuildLog(const uint8_t* message, uint32_t length, const char* errorLine,
-                   uint32_t recordSize, const char* label, const char* function,
-                   const char* dotted, Fill fill) {
+                   uint32_t recordSize, const char* label, const char* function, const char* dotted,
+                   Fill fill) {
   Message log;
   if (!holdsCountedRecords(message, length, recordSize) ||
       cvgame::msg::decode(message, length, log) < 0) {
@@ -181,8 +181,7 @@ int CGame::onLog2CManorRecord(orvix::netio::NetInfo*, const uint8_t* message, ui
   return 1;
 }
 
-int CGame::onA2CFactionMemberPos(orvix::netio::NetInfo*, const uint8_t* message,
-                                 uint32_t length) {
+int CGame::onA2CFactionMemberPos(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
   if (length < 3) {
     LogError("[CGame::onA2CFactionMemberPos] Message size error\r\n");
     return -1;
@@ -200,8 +199,7 @@ int CGame::onA2CFactionMemberPos(orvix::netio::NetInfo*, const uint8_t* message,
   return 0;
 }
 
-int CGame::onA2CFactionPlayerPos(orvix::netio::NetInfo*, const uint8_t* message,
-                                 uint32_t length) {
+int CGame::onA2CFactionPlayerPos(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
   cvgame::msg::FactionPlayerPos received;
   if (length != kFactionPlayerPosBytes || cvgame::msg::decode(message, length, received) < 0) {
     LogError("[CGame::onA2CFactionPlayerPos] message size error\r\n");

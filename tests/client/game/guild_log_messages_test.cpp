@@ -73,10 +73,9 @@ TEST(GuildLogMessagesTest, EachDecoderAtItsLengthAndOneByteEitherSide) {
       EXPECT_FALSE(reencodeBytes(sample.bytes, sample.length - 1, again, read));
       EXPECT_EQ(read, -1);
       EXPECT_TRUE(again.empty());
-      EXPECT_EQ(log.messages(), std::vector<std::string>{std::string("[") + sample.name +
-                                                         "] bad length " +
-                                                         std::to_string(sample.length - 1) +
-                                                         "\r\n"});
+      EXPECT_EQ(log.messages(),
+                std::vector<std::string>{std::string("[") + sample.name + "] bad length " +
+                                         std::to_string(sample.length - 1) + "\r\n"});
     }
     Bytes longer = sample.bytes;
     longer.push_back(0x5A);

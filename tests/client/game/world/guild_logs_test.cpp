@@ -53,7 +53,8 @@ constexpr const char* kScriptTables = R"(
   Battlefield = {updateMemberDotPos = noting("dot")}
 )";
 
-constexpr const char* kMemberPosMissingLine = "[CGame::onA2CFactionMemberPos] Message size error\r\n";
+constexpr const char* kMemberPosMissingLine =
+    "[CGame::onA2CFactionMemberPos] Message size error\r\n";
 constexpr const char* kMemberPosCheck2Line =
     "[CGame::onA2CFactionMemberPos] Message size error! check2\r\n";
 
@@ -65,8 +66,13 @@ msgs::Bytes encoded(const Message& message) {
 }
 
 msgs::GuildItemLogRecord itemRecord(int32_t itemId, bool added, const char* name) {
-  msgs::GuildItemLogRecord record{.itemId = itemId, .added = static_cast<uint8_t>(added ? 1 : 0),
-                                  .count = 3, .year = 2026, .month = 12, .day = 31, .hour = 23,
+  msgs::GuildItemLogRecord record{.itemId = itemId,
+                                  .added = static_cast<uint8_t>(added ? 1 : 0),
+                                  .count = 3,
+                                  .year = 2026,
+                                  .month = 12,
+                                  .day = 31,
+                                  .hour = 23,
                                   .minute = 59};
   msgs::setFieldText(record.name, sizeof record.name, name);
   return record;
@@ -106,7 +112,8 @@ class GuildLogsTest : public HeadlessGameTest {
     characterCallSink() = nullptr;
     client::scripts::cachedFunction("Manor.addManorRecord") = luabind::object();
     client::scripts::cachedFunction("Battlefield.updateMemberDotPos") = luabind::object();
-    ASSERT_EQ(luaL_dostring(lua_, "calls, TABLES, FAIL, GuildStorage, Manor, Battlefield = nil"), 0);
+    ASSERT_EQ(luaL_dostring(lua_, "calls, TABLES, FAIL, GuildStorage, Manor, Battlefield = nil"),
+              0);
     HeadlessGameTest::TearDown();
   }
   int handle(const msgs::Bytes& bytes) {
@@ -121,8 +128,9 @@ class GuildLogsTest : public HeadlessGameTest {
     return out;
   }
   void failNext(const char* name, int times) {
-    ASSERT_EQ(luaL_dostring(lua_, ("FAIL." + std::string(name) + " = " + std::to_string(times)).c_str()),
-              0);
+    ASSERT_EQ(
+        luaL_dostring(lua_, ("FAIL." + std::string(name) + " = " + std::to_string(times)).c_str()),
+        0);
   }
   static std::string scriptError(const char* label) {
     return std::string("[LUA]error occurred when call ") + label + ". bug: ";
@@ -156,8 +164,8 @@ TEST_F(GuildLogsTest, ItemLogGivesEachRecordInOneTableThenClosesWithoutArguments
 }
 
 TEST_F(GuildLogsTest, GoldLogGivesEachRecordThenClosesWithoutArguments) {
-  msgs::GuildGoldLogRecord record{.gold = -250, .year = 2027, .month = 1, .day = 2, .hour = 3,
-                                  .minute = 4};
+  msgs::GuildGoldLogRecord record{
+      .gold = -250, .year = 2027, .month = 1, .day = 2, .hour = 3, .minute = 4};
   msgs::setFieldText(record.name, sizeof record.name, "cid");
   EXPECT_EQ(handle(encoded(msgs::GuildGoldLog{.records = {record, record}})), 1);
   const std::string entry =
@@ -214,12 +222,13 @@ TEST_F(GuildLogsTest, ManorStartsANewListThenGivesEachRecord) {
   EXPECT_EQ(handle(encoded(msgs::ManorRecords{})), 1);
   EXPECT_EQ(calls(), std::vector<std::string>{"manor"});
   ASSERT_EQ(luaL_dostring(lua_, "calls, TABLES = {}, {}"), 0);
-  EXPECT_EQ(handle(encoded(msgs::ManorRecords{.records = {manorRecord(2, "eve"), manorRecord(3, "fay")}})),
+  EXPECT_EQ(handle(encoded(
+                msgs::ManorRecords{.records = {manorRecord(2, "eve"), manorRecord(3, "fay")}})),
             1);
-  EXPECT_EQ(calls(), (std::vector<std::string>{
-                         "manor",
-                         "manor,{_nTime=1234 _nType=2 _nValue1=-5 _nValue2=70 _sPlayerName=eve}",
-                         "manor,{_nTime=1234 _nType=3 _nValue1=-5 _nValue2=70 _sPlayerName=fay}"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{
+                "manor", "manor,{_nTime=1234 _nType=2 _nValue1=-5 _nValue2=70 _sPlayerName=eve}",
+                "manor,{_nTime=1234 _nType=3 _nValue1=-5 _nValue2=70 _sPlayerName=fay}"}));
   EXPECT_EQ(evaluate("return tostring(rawequal(TABLES[1], TABLES[2]))"), "true");
   // A manor hook the scripts do not define is skipped.
   client::scripts::cachedFunction("Manor.addManorRecord") = luabind::object();
@@ -273,10 +282,12 @@ TEST_F(GuildLogsTest, AFailingScriptIsLoggedAndTheOtherCallsStillRun) {
   EXPECT_EQ(noted[1], "item");
   EXPECT_EQ(noted[3], "gold");
   EXPECT_EQ(noted[4], "manor");
-  EXPECT_EQ(linesWith(scriptError("[CGame::OnLog2CGuildItemLog] GuildStorage.addStorageItemLogInfo")),
-            1u);
-  EXPECT_EQ(linesWith(scriptError("[CGame::OnLog2CGuildItemLog] GuildStorage.addStorageGoldLogInfo")),
-            2u);
+  EXPECT_EQ(
+      linesWith(scriptError("[CGame::OnLog2CGuildItemLog] GuildStorage.addStorageItemLogInfo")),
+      1u);
+  EXPECT_EQ(
+      linesWith(scriptError("[CGame::OnLog2CGuildItemLog] GuildStorage.addStorageGoldLogInfo")),
+      2u);
   EXPECT_EQ(linesWith(scriptError("[CGame::onLog2CManorRecord] Manor.addManorRecord")), 1u);
 }
 
@@ -347,8 +358,8 @@ TEST_F(GuildLogsTest, ThePlayerPositionNeedsFourteenBytesAndTheBattlefield) {
 TEST_F(GuildLogsTest, AFailingDotScriptIsLoggedAndTheNextPositionStillGoes) {
   user_->_bBattlefieldInBattle = 1;
   failNext("dot", 1);
-  EXPECT_EQ(handle(encoded(msgs::FactionMemberPos{.positions = {{.memberId = 7}, {.memberId = 8}}})),
-            0);
+  EXPECT_EQ(
+      handle(encoded(msgs::FactionMemberPos{.positions = {{.memberId = 7}, {.memberId = 8}}})), 0);
   EXPECT_EQ(calls(), (std::vector<std::string>{"dot,7,0,0", "dot,8,0,0"}));
   EXPECT_EQ(linesWith(scriptError("[CGame::onA2CFactionMemberPos] Battlefield.updateMemberDotPos")),
             1u);
