@@ -28,35 +28,33 @@ void writeCounted(MessageWriter& w, const std::vector<Record>& records, WriteOne
   for (const Record& record : records) writeOne(w, record);
 }
 
+bool readStamp(MessageReader& r, GuildLogStamp& stamp) {
+  return r.u16(stamp.year) && r.u8(stamp.month) && r.u8(stamp.day) && r.u8(stamp.hour) &&
+         r.u8(stamp.minute) && readField(r, stamp.name);
+}
+void writeStamp(MessageWriter& w, const GuildLogStamp& stamp) {
+  w.u16(stamp.year);
+  for (uint8_t part : {stamp.month, stamp.day, stamp.hour, stamp.minute}) w.u8(part);
+  w.bytes(stamp.name, sizeof stamp.name);
+}
+
 bool readItemRecord(MessageReader& r, GuildItemLogRecord& record) {
-  return r.i32(record.itemId) && r.u8(record.added) && r.u8(record.count) && r.u16(record.year) &&
-         r.u8(record.month) && r.u8(record.day) && r.u8(record.hour) && r.u8(record.minute) &&
-         readField(r, record.name);
+  return r.i32(record.itemId) && r.u8(record.added) && r.u8(record.count) &&
+         readStamp(r, record.stamp);
 }
 void writeItemRecord(MessageWriter& w, const GuildItemLogRecord& record) {
   w.u32(static_cast<uint32_t>(record.itemId));
   w.u8(record.added);
   w.u8(record.count);
-  w.u16(record.year);
-  w.u8(record.month);
-  w.u8(record.day);
-  w.u8(record.hour);
-  w.u8(record.minute);
-  w.bytes(record.name, sizeof record.name);
+  writeStamp(w, record.stamp);
 }
 
 bool readGoldRecord(MessageReader& r, GuildGoldLogRecord& record) {
-  return r.i32(record.gold) && r.u16(record.year) && r.u8(record.month) && r.u8(record.day) &&
-         r.u8(record.hour) && r.u8(record.minute) && readField(r, record.name);
+  return r.i32(record.gold) && readStamp(r, record.stamp);
 }
 void writeGoldRecord(MessageWriter& w, const GuildGoldLogRecord& record) {
   w.u32(static_cast<uint32_t>(record.gold));
-  w.u16(record.year);
-  w.u8(record.month);
-  w.u8(record.day);
-  w.u8(record.hour);
-  w.u8(record.minute);
-  w.bytes(record.name, sizeof record.name);
+  writeStamp(w, record.stamp);
 }
 
 bool readManorRecord(MessageReader& r, ManorRecord& record) {

@@ -83,26 +83,25 @@ void callWithoutArguments(const char* label, luabind::object function) {
   orvix::script::ScriptCall(label, [&](lua_State*) { function(); });
 }
 
+void fillStamp(luabind::object& entry, const cvgame::msg::GuildLogStamp& stamp) {
+  entry["_nYear"] = static_cast<int>(stamp.year);
+  entry["_nMonth"] = static_cast<int>(stamp.month);
+  entry["_nDay"] = static_cast<int>(stamp.day);
+  entry["_nHour"] = static_cast<int>(stamp.hour);
+  entry["_nMin"] = static_cast<int>(stamp.minute);
+  entry["_sName"] = stamp.nameText();
+}
+
 void fillItemEntry(luabind::object& entry, const cvgame::msg::GuildItemLogRecord& record) {
   entry["_nItemID"] = record.itemId;
   entry["_bAdd"] = record.added != 0;
   entry["_nItemCount"] = static_cast<int>(record.count);
-  entry["_nYear"] = static_cast<int>(record.year);
-  entry["_nMonth"] = static_cast<int>(record.month);
-  entry["_nDay"] = static_cast<int>(record.day);
-  entry["_nHour"] = static_cast<int>(record.hour);
-  entry["_nMin"] = static_cast<int>(record.minute);
-  entry["_sName"] = record.nameText();
+  fillStamp(entry, record.stamp);
 }
 
 void fillGoldEntry(luabind::object& entry, const cvgame::msg::GuildGoldLogRecord& record) {
   entry["_nGold"] = record.gold;
-  entry["_nYear"] = static_cast<int>(record.year);
-  entry["_nMonth"] = static_cast<int>(record.month);
-  entry["_nDay"] = static_cast<int>(record.day);
-  entry["_nHour"] = static_cast<int>(record.hour);
-  entry["_nMin"] = static_cast<int>(record.minute);
-  entry["_sName"] = record.nameText();
+  fillStamp(entry, record.stamp);
 }
 
 void fillManorEntry(luabind::object& entry, const cvgame::msg::ManorRecord& record) {

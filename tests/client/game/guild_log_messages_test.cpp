@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "client/game/messages/guild_log_messages.h"
+#include "least_length_check.h"
 #include "support/capture_appender.h"
 
 namespace cvgame::msg::guild_log_test {
 namespace {
 
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  encode(message, bytes);
-  return bytes;
-}
+using test::encoded;
 
 struct Sample {
   const char* name;
@@ -33,9 +29,9 @@ struct Sample {
 };
 
 std::vector<Sample> samples() {
-  GuildItemLogRecord item{.itemId = -7, .added = 1, .count = 2, .year = 2026};
-  setFieldText(item.name, sizeof item.name, "ann");
-  GuildGoldLogRecord gold{.gold = 900, .minute = 59};
+  GuildItemLogRecord item{.itemId = -7, .added = 1, .count = 2, .stamp = {.year = 2026}};
+  setFieldText(item.stamp.name, sizeof item.stamp.name, "ann");
+  GuildGoldLogRecord gold{.gold = 900, .stamp = {.minute = 59}};
   ManorRecord manor{.type = 4, .value1 = 1, .value2 = -1, .time = 77};
   const FactionPosition position{.memberId = 12, .first = 1.5f, .second = -3.0f};
   return {
@@ -74,8 +70,7 @@ TEST(GuildLogMessagesTest, EachDecoderAtItsLengthAndOneByteEitherSide) {
       EXPECT_EQ(read, -1);
       EXPECT_TRUE(again.empty());
       EXPECT_EQ(log.messages(),
-                std::vector<std::string>{std::string("[") + sample.name + "] bad length " +
-                                         std::to_string(sample.length - 1) + "\r\n"});
+                std::vector<std::string>{test::badLength(sample.name, sample.length - 1)});
     }
     Bytes longer = sample.bytes;
     longer.push_back(0x5A);
@@ -100,7 +95,7 @@ TEST(GuildLogMessagesTest, ACountBeyondTheRecordsIsRefused) {
 
 TEST(GuildLogMessagesTest, NamesEndAtTheirZeroOrAtTheirField) {
   GuildItemLogRecord full;
-  std::fill(std::begin(full.name), std::end(full.name), 'n');
+  std::fill(std::begin(full.stamp.name), std::end(full.stamp.name), 'n');
   ManorRecord cut;
   setFieldText(cut.playerName, sizeof cut.playerName, "eve");
   cut.playerName[5] = 'z';
@@ -110,7 +105,7 @@ TEST(GuildLogMessagesTest, NamesEndAtTheirZeroOrAtTheirField) {
   ManorRecords manorLog;
   ASSERT_EQ(decode(items.data(), static_cast<uint32_t>(items.size()), itemLog), 46);
   ASSERT_EQ(decode(manors.data(), static_cast<uint32_t>(manors.size()), manorLog), 47);
-  EXPECT_EQ(itemLog.records[0].nameText(), std::string(31, 'n'));
+  EXPECT_EQ(itemLog.records[0].stamp.nameText(), std::string(31, 'n'));
   EXPECT_EQ(manorLog.records[0].playerNameText(), "eve");
 }
 

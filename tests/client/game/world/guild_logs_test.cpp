@@ -66,15 +66,12 @@ msgs::Bytes encoded(const Message& message) {
 }
 
 msgs::GuildItemLogRecord itemRecord(int32_t itemId, bool added, const char* name) {
-  msgs::GuildItemLogRecord record{.itemId = itemId,
-                                  .added = static_cast<uint8_t>(added ? 1 : 0),
-                                  .count = 3,
-                                  .year = 2026,
-                                  .month = 12,
-                                  .day = 31,
-                                  .hour = 23,
-                                  .minute = 59};
-  msgs::setFieldText(record.name, sizeof record.name, name);
+  msgs::GuildItemLogRecord record{
+      .itemId = itemId,
+      .added = static_cast<uint8_t>(added ? 1 : 0),
+      .count = 3,
+      .stamp = {.year = 2026, .month = 12, .day = 31, .hour = 23, .minute = 59}};
+  msgs::setFieldText(record.stamp.name, sizeof record.stamp.name, name);
   return record;
 }
 
@@ -132,6 +129,26 @@ class GuildLogsTest : public HeadlessGameTest {
         luaL_dostring(lua_, ("FAIL." + std::string(name) + " = " + std::to_string(times)).c_str()),
         0);
   }
+  // A position message with the user in battle or not: its answer, log
+  // lines and dot calls.
+  struct PositionCase {
+    bool inBattle;
+    msgs::Bytes bytes;
+    int answer;
+    std::vector<std::string> lines;
+    std::vector<std::string> calls;
+  };
+  void checkPositions(const std::vector<PositionCase>& cases) {
+    for (const PositionCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.inBattle << " " << c.bytes.size());
+      ASSERT_EQ(luaL_dostring(lua_, "calls = {}"), 0);
+      log_.clear();
+      user_->_bBattlefieldInBattle = c.inBattle ? 1 : 0;
+      EXPECT_EQ(handle(c.bytes), c.answer);
+      EXPECT_EQ(log_.messages(), c.lines);
+      EXPECT_EQ(calls(), c.calls);
+    }
+  }
   static std::string scriptError(const char* label) {
     return std::string("[LUA]error occurred when call ") + label + ". bug: ";
   }
@@ -165,8 +182,8 @@ TEST_F(GuildLogsTest, ItemLogGivesEachRecordInOneTableThenClosesWithoutArguments
 
 TEST_F(GuildLogsTest, GoldLogGivesEachRecordThenClosesWithoutArguments) {
   msgs::GuildGoldLogRecord record{
-      .gold = -250, .year = 2027, .month = 1, .day = 2, .hour = 3, .minute = 4};
-  msgs::setFieldText(record.name, sizeof record.name, "cid");
+      .gold = -250, .stamp = {.year = 2027, .month = 1, .day = 2, .hour = 3, .minute = 4}};
+  msgs::setFieldText(record.stamp.name, sizeof record.stamp.name, "cid");
   EXPECT_EQ(handle(encoded(msgs::GuildGoldLog{.records = {record, record}})), 1);
   const std::string entry =
       "gold,{_nDay=2 _nGold=-250 _nHour=3 _nMin=4 _nMonth=1 _nYear=2027 _sName=cid}";
@@ -175,9 +192,9 @@ TEST_F(GuildLogsTest, GoldLogGivesEachRecordThenClosesWithoutArguments) {
 
 TEST_F(GuildLogsTest, NamesEndAtTheirFirstZeroOrAtTheirThirtyFirstByte) {
   msgs::GuildItemLogRecord full = itemRecord(1, true, "");
-  std::fill(std::begin(full.name), std::end(full.name), 'x');
+  std::fill(std::begin(full.stamp.name), std::end(full.stamp.name), 'x');
   msgs::GuildItemLogRecord cut = itemRecord(2, true, "");
-  std::memcpy(cut.name, "dee\0zzz", 7);
+  std::memcpy(cut.stamp.name, "dee\0zzz", 7);
   EXPECT_EQ(handle(encoded(msgs::GuildItemLog{.records = {full, cut}})), 1);
   msgs::ManorRecord manor = manorRecord(1, "");
   std::fill(std::begin(manor.playerName), std::end(manor.playerName), 'y');
@@ -297,14 +314,7 @@ TEST_F(GuildLogsTest, MemberPositionsAreAppliedOnlyOnTheBattlefield) {
   ASSERT_EQ(two.size(), 27u);
   msgs::Bytes fifteen = {two[0], two[1], 2};
   fifteen.resize(15, 0);
-  struct Case {
-    bool inBattle;
-    msgs::Bytes bytes;
-    int answer;
-    std::vector<std::string> lines;
-    std::vector<std::string> calls;
-  };
-  const Case cases[] = {
+  const std::vector<PositionCase> cases = {
       {false, fifteen, 0, {}, {}},
       {true, fifteen, -1, {kMemberPosCheck2Line}, {}},
       {false, two, 0, {}, {}},
@@ -313,15 +323,7 @@ TEST_F(GuildLogsTest, MemberPositionsAreAppliedOnlyOnTheBattlefield) {
       {false, msgs::Bytes(two.begin(), two.begin() + 2), -1, {kMemberPosMissingLine}, {}},
       {true, encoded(msgs::FactionMemberPos{}), 0, {}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.inBattle << " " << c.bytes.size());
-    ASSERT_EQ(luaL_dostring(lua_, "calls = {}"), 0);
-    log_.clear();
-    user_->_bBattlefieldInBattle = c.inBattle ? 1 : 0;
-    EXPECT_EQ(handle(c.bytes), c.answer);
-    EXPECT_EQ(log_.messages(), c.lines);
-    EXPECT_EQ(calls(), c.calls);
-  }
+  checkPositions(cases);
 }
 
 TEST_F(GuildLogsTest, ThePlayerPositionNeedsFourteenBytesAndTheBattlefield) {
@@ -331,28 +333,13 @@ TEST_F(GuildLogsTest, ThePlayerPositionNeedsFourteenBytesAndTheBattlefield) {
   msgs::Bytes longer = one;
   longer.push_back(0);
   const std::string line = "[CGame::onA2CFactionPlayerPos] message size error\r\n";
-  struct Case {
-    bool inBattle;
-    msgs::Bytes bytes;
-    int answer;
-    std::vector<std::string> lines;
-    std::vector<std::string> calls;
-  };
-  const Case cases[] = {
+  const std::vector<PositionCase> cases = {
       {true, one, 0, {}, {"dot,9,4,5.25"}},
       {false, one, 0, {}, {}},
       {true, msgs::Bytes(one.begin(), one.end() - 1), -1, {line}, {}},
       {false, longer, -1, {line}, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.inBattle << " " << c.bytes.size());
-    ASSERT_EQ(luaL_dostring(lua_, "calls = {}"), 0);
-    log_.clear();
-    user_->_bBattlefieldInBattle = c.inBattle ? 1 : 0;
-    EXPECT_EQ(handle(c.bytes), c.answer);
-    EXPECT_EQ(log_.messages(), c.lines);
-    EXPECT_EQ(calls(), c.calls);
-  }
+  checkPositions(cases);
 }
 
 TEST_F(GuildLogsTest, AFailingDotScriptIsLoggedAndTheNextPositionStillGoes) {

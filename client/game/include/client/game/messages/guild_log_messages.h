@@ -26,12 +26,8 @@ enum GuildLogMessageId : uint16_t {
 // The room of a member's or player's name in the log records.
 inline constexpr size_t kLogNameBytes = 31;
 
-// An item put into (added 1) or taken out of (0) the guild storage.
-struct GuildItemLogRecord {
-  static constexpr uint32_t kSize = 43;
-  int32_t itemId = 0;
-  uint8_t added = 0;
-  uint8_t count = 0;
+// When a guild storage's log entry happened and which member made it.
+struct GuildLogStamp {
   uint16_t year = 0;
   uint8_t month = 0;
   uint8_t day = 0;
@@ -41,17 +37,20 @@ struct GuildItemLogRecord {
   std::string nameText() const { return fieldText(name, sizeof name); }
 };
 
+// An item put into (added 1) or taken out of (0) the guild storage.
+struct GuildItemLogRecord {
+  static constexpr uint32_t kSize = 43;
+  int32_t itemId = 0;
+  uint8_t added = 0;
+  uint8_t count = 0;
+  GuildLogStamp stamp;
+};
+
 // Gold moved in or out of the guild storage.
 struct GuildGoldLogRecord {
   static constexpr uint32_t kSize = 41;
   int32_t gold = 0;
-  uint16_t year = 0;
-  uint8_t month = 0;
-  uint8_t day = 0;
-  uint8_t hour = 0;
-  uint8_t minute = 0;
-  char name[kLogNameBytes] = {};
-  std::string nameText() const { return fieldText(name, sizeof name); }
+  GuildLogStamp stamp;
 };
 
 // One entry of a manor's record.
