@@ -40,15 +40,17 @@ using client::characters::CClientCharPlayer;
 using client::characters::CClientCharUser;
 using orvix::kernel::bxMPID;
 
-// The ids of the families, as the game object dispatches them (the last
-// ten: the script buffs and the reward and account notices).
-constexpr std::array<uint16_t, 96> kFamilyIds = {
-    282,  287,  1327, 243,  244,  1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765,  380,  381,
-    376,  775,  1386, 1033, 1315, 41,   822,  30,   285,  286,  1177, 264,  1120, 1144, 1145, 1146,
-    1283, 1179, 224,  772,  225,  1121, 1123, 1124, 1126, 1150, 1151, 1152, 1160, 260,  1157, 207,
-    206,  215,  210,  209,  211,  252,  1396, 1314, 256,  258,  255,  628,  1292, 340,  341,  342,
-    1264, 308,  349,  350,  355,  1266, 410,  407,  1313, 404,  414,  415,  418,  420,  421,  500,
-    502,  499,  507,  172,  174,  352,  1323, 1324, 1325, 1341, 1342, 1343, 1345, 1259, 1362, 1413};
+// The ids of the families, as the game object dispatches them.
+constexpr std::array<uint16_t, 102> kFamilyIds = {
+    282, 287, 1327, 243, 244, 1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765, 380, 381, 376,
+    775, 1386, 1033, 1315, 41, 822, 30, 285, 286, 1177, 264, 1120, 1144, 1145, 1146, 1283, 1179,
+    224, 772, 225, 1121, 1123, 1124, 1126, 1150, 1151, 1152, 1160, 260, 1157, 207, 206, 215, 210,
+    209, 211, 252, 1396, 1314, 256, 258, 255, 628, 1292, 340, 341, 342, 1264, 308, 349, 350, 355,
+    1266, 410, 407, 1313, 404, 414, 415, 418, 420, 421, 500, 502, 499, 507, 172, 174, 352,
+    // script buffs, reward and account notices
+    1323, 1324, 1325, 1341, 1342, 1343, 1345, 1259, 1362, 1413,
+    // guild logs, manor records, battlefield positions, temporary faction
+    1217, 1218, 1405, 1356, 1358, 1159};
 
 uint16_t familyId(uint16_t wanted) {
   for (const uint16_t id : kFamilyIds)

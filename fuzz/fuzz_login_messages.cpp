@@ -6,10 +6,11 @@
 // messages, marriage and weddings, the GM console's requests, the team
 // manager's messages with the team requests, the chat lines and requests;
 // and, in blocks of their own, the duels' messages and requests, the
-// vehicle and seat messages with the vehicle requests, and the script
-// buffs' and the reward notices' messages): a message that a
-// decoder takes must encode again to exactly the bytes it
-// read, and a message it refuses must leave nothing behind.
+// vehicle and seat messages with the vehicle requests, the script buffs'
+// and the reward notices' messages, and the guild logs, manor records,
+// battlefield positions and temporary faction): a message that a decoder
+// takes must encode again to exactly the bytes it read, and a message it
+// refuses must leave nothing behind.
 // Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "client/game/messages/buff_messages.h"
 #include "client/game/messages/duel_messages.h"
+#include "client/game/messages/guild_log_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/reward_messages.h"
 #include "client/game/messages/vehicle_messages.h"
@@ -74,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken =
         cvgame::msg::reencodeVehicle(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                      static_cast<uint32_t>(bytes.size()), again, read, known);
-  // The script buffs' messages and the reward and account notices.
-  for (const auto family : {cvgame::msg::reencodeBuff, cvgame::msg::reencodeReward})
+  // The script buffs' messages, the reward and account notices, the guild
+  // storage's logs, the manor's records, the battlefield positions and the
+  // temporary faction.
+  for (const auto family :
+       {cvgame::msg::reencodeBuff, cvgame::msg::reencodeReward, cvgame::msg::reencodeGuildLog})
     if (!known && size >= 2)
       taken = family(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                      static_cast<uint32_t>(bytes.size()), again, read, known);

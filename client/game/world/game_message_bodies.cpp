@@ -192,6 +192,13 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {1259, &CGame::onA2CRestNewEncourage},
       {1362, &CGame::onA2CNormalDailyBaseReset},
       {1413, &CGame::onA2CAccountPoints},
+      // guild logs, manor records and faction positions
+      {1217, &CGame::guildItemLogBody},
+      {1218, &CGame::guildGoldLogBody},
+      {1405, &CGame::onLog2CManorRecord},
+      {1356, &CGame::onA2CFactionMemberPos},
+      {1358, &CGame::onA2CFactionPlayerPos},
+      {1159, &CGame::OnA2CTempFaction},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

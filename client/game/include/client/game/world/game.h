@@ -1492,6 +1492,25 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void messageBox(const std::string& text, std::function<void()> confirmed) override;
   bool worldMapShown() override;
 
+  // ---- guild logs, manor records and faction positions (game_guild_logs.cpp) ----
+  // The body rows of the guild storage's logs: the plain functions of
+  // game_guild_logs.h, which need no game object.
+  int guildItemLogBody(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int guildGoldLogBody(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // "Manor.addManorRecord" once without arguments, then once per record
+  // with one table filled anew; 1 (not handled) after its work, -1 unless
+  // the message is exactly 3 + 44 n bytes.
+  int onLog2CManorRecord(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The positions of the user's side, each to
+  // "Battlefield.updateMemberDotPos" while the user is in battle (else
+  // dropped, 0); -1 on a bad length.
+  int onA2CFactionMemberPos(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CFactionPlayerPos(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The temporary faction of a character in view (none in view: nothing,
+  // 0); -1 below 13 bytes.
+  int OnA2CTempFaction(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // ---- end of guild logs, manor records and faction positions ----
+
   // ---- fields (declaration order of the field table) ----
   CClientCharUser* m_pUser = nullptr;
   uint32_t m_nBookTeleportCrystals = 1;
