@@ -181,6 +181,10 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {275, &CGame::onA2CDuelResult},
       {279, &CGame::onA2CDuelBattleValue},
       {733, &CGame::onA2CPKBufRefresh},
+      // script messages of the three server routes
+      {795, &CGame::onA2CLuaMessage},
+      {1229, &CGame::onSR2CLuaMessage},
+      {1364, &CGame::onM2CLuaMessage},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

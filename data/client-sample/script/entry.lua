@@ -698,3 +698,12 @@ DoFile("/script/client/sample_rankings.lua")
 -- Last: the tables and functions the program reads that the files above
 -- leave unset.
 DoFile("/script/client/sample_tables.lua")
+
+-- Script messages of the server routes: the received table's type and the
+-- length of its first element when that is a text.
+function NMSG_Accept()
+  local first = AcceptMsg[1]
+  LogInfo(string.format('AcceptMsg %d %d\r\n', AcceptMsg.wMsgType,
+      type(first) == 'string' and #first or 0))
+  return true
+end
