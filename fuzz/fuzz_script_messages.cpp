@@ -193,8 +193,8 @@ class Run {
 };
 
 Bytes fragment(uint16_t id, uint32_t p, const Bytes& carried, bool more) {
-  Bytes message = cvgame::msg::encodeScriptFragment(
-      id, carried.data(), static_cast<uint32_t>(carried.size()), more);
+  Bytes message = cvgame::msg::encodeScriptFragment(id, carried.data(),
+                                                    static_cast<uint32_t>(carried.size()), more);
   std::memcpy(message.data() + 2, &p, 4);
   return message;
 }
@@ -223,8 +223,8 @@ void runOperations(Run& run, Reader& in, lua_State* L) {
           parts.push_back(part);
           left -= part;
         }
-        for (Bytes& one : cvgame::msg::cutScriptPayload(
-                 id, whole.data(), static_cast<uint32_t>(whole.size()), parts))
+        for (Bytes& one : cvgame::msg::cutScriptPayload(id, whole.data(),
+                                                        static_cast<uint32_t>(whole.size()), parts))
           run.queue(route).push_back(std::move(one));
         break;
       }

@@ -91,17 +91,19 @@ void BindingSeeds() {
   auto runHead = [](char answer, uint16_t limit) {
     return std::string{answer, static_cast<char>(limit & 0xFF), static_cast<char>(limit >> 8)};
   };
-  auto runPayload = [](int route, uint16_t type, uint16_t text, char filler, const std::string& parts) {
-    return std::string{static_cast<char>(route + 3),     static_cast<char>(type & 0xFF),
-                       static_cast<char>(type >> 8),     static_cast<char>(text & 0xFF),
-                       static_cast<char>(text >> 8),     filler} +
+  auto runPayload = [](int route, uint16_t type, uint16_t text, char filler,
+                       const std::string& parts) {
+    return std::string{static_cast<char>(route + 3), static_cast<char>(type & 0xFF),
+                       static_cast<char>(type >> 8), static_cast<char>(text & 0xFF),
+                       static_cast<char>(text >> 8), filler} +
            parts;
   };
   auto runNext = [](int route, int times = 1) {
     return std::string(static_cast<size_t>(times), static_cast<char>(route + 6));
   };
   const char* const target = "fuzz_script_messages";
-  WriteSeed(target, "two_parts", runHead(0, 30000) + runPayload(0, 7, 100, 'a', "\x01\x01") + runNext(0, 2));
+  WriteSeed(target, "two_parts",
+            runHead(0, 30000) + runPayload(0, 7, 100, 'a', "\x01\x01") + runNext(0, 2));
   WriteSeed(target, "refused_between",
             runHead(0, 30000) + runPayload(1, 7, 100, 'a', "\x01\x01") + runNext(1) +
                 std::string("\x10\x03\x01\x02\x03\x04\x01\x01", 8) + runNext(1) +
@@ -110,15 +112,17 @@ void BindingSeeds() {
             runHead(0, 10) + runPayload(2, 7, 100, 'a', "\x01\x01") + runNext(2, 2) +
                 runPayload(2, 9, 1, 'a', "\x09") + runNext(2));
   WriteSeed(target, "interleaved",
-            runHead(1, 30000) + runPayload(0, 1, 300, 'a', "\x02\xC8") + runPayload(1, 2, 300, 'b', "\x03\xC8") +
-                runPayload(2, 3, 300, 'c', "\x04\xC8") + runNext(0) + runNext(1) + runNext(2) + runNext(1) + runNext(0) +
-                runNext(2) + runNext(0) + runNext(1) + runNext(2));
+            runHead(1, 30000) + runPayload(0, 1, 300, 'a', "\x02\xC8") +
+                runPayload(1, 2, 300, 'b', "\x03\xC8") + runPayload(2, 3, 300, 'c', "\x04\xC8") +
+                runNext(0) + runNext(1) + runNext(2) + runNext(1) + runNext(0) + runNext(2) +
+                runNext(0) + runNext(1) + runNext(2));
   WriteSeed(target, "raising",
-            runHead(2, 30000) + runPayload(0, 7, 10, 'a', "\xC8") + runNext(0) + runPayload(1, 7, 10, 'a', "\xC8") +
-                runNext(1));
+            runHead(2, 30000) + runPayload(0, 7, 10, 'a', "\xC8") + runNext(0) +
+                runPayload(1, 7, 10, 'a', "\xC8") + runNext(1));
   WriteSeed(target, "no_global",
-            runHead(3, 30000) + runPayload(0, 7, 10, 'a', "\xC8") + runNext(0) + runPayload(2, 7, 10, 'a', "\xC8") +
-                runNext(2) + std::string("\x0C\x03\x0D\x04\x0E\x01", 6));
+            runHead(3, 30000) + runPayload(0, 7, 10, 'a', "\xC8") + runNext(0) +
+                runPayload(2, 7, 10, 'a', "\xC8") + runNext(2) +
+                std::string("\x0C\x03\x0D\x04\x0E\x01", 6));
   WriteSeed(target, "long_payload",
             runHead(0, 65535) + runPayload(0, 7, 30000, 'a', "\xFA\xFA\xFA") + runNext(0, 3) +
                 std::string("\x00\x10\x27\x00", 4) + std::string(10000, 'A'));

@@ -54,14 +54,10 @@ void deliverPayload(ScriptMessageJoiner& joiner, AcceptLookup lookup) {
 int takeFragment(ScriptMessageJoiner& joiner, AcceptLookup lookup, const uint8_t* message,
                  uint32_t length) {
   switch (joiner.take(message, length)) {
-    case ScriptMessageJoiner::Step::Refused:
-      return -1;
-    case ScriptMessageJoiner::Step::Complete:
-      deliverPayload(joiner, lookup);
-      return 0;
+    case ScriptMessageJoiner::Step::Refused: return -1;
+    case ScriptMessageJoiner::Step::Complete: deliverPayload(joiner, lookup); return 0;
     case ScriptMessageJoiner::Step::Joined:
-    case ScriptMessageJoiner::Step::Dropped:
-      return 0;
+    case ScriptMessageJoiner::Step::Dropped: return 0;
   }
   return 0;
 }

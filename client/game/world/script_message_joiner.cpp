@@ -31,8 +31,7 @@ ScriptMessageJoiner::Step ScriptMessageJoiner::take(const uint8_t* message, uint
       orvix::kernel::LogInfo("%s: pack length check error! \r\r", label_);
       dropJoined();
       return Step::Refused;
-    case cvgame::msg::FragmentCheck::Accepted:
-      break;
+    case cvgame::msg::FragmentCheck::Accepted: break;
   }
   // The buffer logs the refusal itself, once for the payload.
   if (!buffer_->append(fragment.payload, fragment.payloadLength)) {

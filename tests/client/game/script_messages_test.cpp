@@ -19,8 +19,8 @@ TEST(ScriptFragments, APayloadIsCutIntoTheChosenPartsWithTheFlagOnAllButTheLast)
   Bytes joined;
   for (size_t i = 0; i < fragments.size(); ++i) {
     ScriptFragment fragment;
-    ASSERT_EQ(decodeScriptFragment(fragments[i].data(),
-                                   static_cast<uint32_t>(fragments[i].size()), fragment),
+    ASSERT_EQ(decodeScriptFragment(fragments[i].data(), static_cast<uint32_t>(fragments[i].size()),
+                                   fragment),
               FragmentCheck::Accepted);
     EXPECT_EQ(fragment.id, 1229);
     EXPECT_EQ(fragment.more, i == 0 ? 1 : 0);
@@ -45,9 +45,9 @@ TEST(ScriptFragments, TheHeadIsCheckedAgainstTheLength) {
   const std::vector<uint8_t> big(kScriptFragmentBytes + 1);
   for (uint32_t size : {kScriptFragmentBytes, kScriptFragmentBytes + 1}) {
     message = encodeScriptFragment(1364, big.data(), size, true);
-    EXPECT_EQ(decodeScriptFragment(message.data(), static_cast<uint32_t>(message.size()), fragment),
-              size == kScriptFragmentBytes ? FragmentCheck::Accepted
-                                           : FragmentCheck::BadPayloadLength);
+    EXPECT_EQ(
+        decodeScriptFragment(message.data(), static_cast<uint32_t>(message.size()), fragment),
+        size == kScriptFragmentBytes ? FragmentCheck::Accepted : FragmentCheck::BadPayloadLength);
   }
 }
 

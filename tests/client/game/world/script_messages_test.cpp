@@ -180,8 +180,7 @@ TEST_F(ScriptMessagesTest, AFailingCallIsLoggedAndPrintAcceptMsgFollows) {
     log_.clear();
     EXPECT_EQ(send(cut(id, whole, {5, 5})[0]), 0);
     EXPECT_EQ(send(cut(id, whole, {5, 5})[1]), 0);
-    EXPECT_EQ(linesWith("[LUA]error occurred when call " + labelOf(id) +
-                        ": NMSG_Accept(). bug: "),
+    EXPECT_EQ(linesWith("[LUA]error occurred when call " + labelOf(id) + ": NMSG_Accept(). bug: "),
               1u);
     EXPECT_EQ(linesWith("accept failed"), 1u);
     EXPECT_EQ(linesWith("return false"), 0u);

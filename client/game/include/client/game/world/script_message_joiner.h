@@ -26,8 +26,7 @@ class ScriptMessageJoiner {
   };
 
   // label: the handler's name in brackets, "[CGame::onA2CLuaMessage]".
-  explicit ScriptMessageJoiner(const char* label,
-                               uint32_t limit = LuaMsgBuffer::kDefaultLimit);
+  explicit ScriptMessageJoiner(const char* label, uint32_t limit = LuaMsgBuffer::kDefaultLimit);
 
   // Takes one fragment message of that length (its id counted).
   Step take(const uint8_t* message, uint32_t length);
