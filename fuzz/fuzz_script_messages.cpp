@@ -33,7 +33,6 @@
 #include "client/scripts/cached_functions.h"
 #include "game_fuzz_world.h"
 #include "lua_fuzz_state.h"
-#include "script/lua_buffer_script.h"
 #include "zephrin/table_codec_state.h"
 
 namespace {
@@ -74,12 +73,11 @@ int printFunction(lua_State*) {
   return 0;
 }
 
+// The standard libraries and luabind, and the two recording functions.
 bool prepare(lua_State* L) {
-  lua_pushcfunction(L, luaopen_base);
-  if (lua_pcall(L, 0, 0, 0) != 0) return false;
+  luaL_openlibs(L);
   try {
     luabind::open(L);
-    orvix::kernel::regLuaBuffer(L);
   } catch (...) {
     return false;
   }
