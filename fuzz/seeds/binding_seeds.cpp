@@ -1,7 +1,7 @@
 // Seeds of the binding targets, written with the programs' own codes: a
 // sender table with every kind of element, one of 40000 encoded bytes over
 // three fragments, a refused one and a deep one; call-out answers of every
-// kind.
+// kind; runs of script message fragments over the three routes.
 #include <cstdint>
 #include <string>
 
@@ -82,6 +82,50 @@ void BindingSeeds() {
   int index = 0;
   for (const std::string& seed : seeds)
     WriteSeed("fuzz_binding_arguments", "calls_" + std::to_string(index++), seed);
+
+  // Script message runs (fuzz_script_messages.cpp): the answer, the u16
+  // limit value, then operations of route + 3 * kind: kind 1 an encoded
+  // payload (u16 type, u16 text length, filler, one byte per part), kind 2
+  // the route's next part, kind 0 raw bytes, kind 3 too short, kind 4 above
+  // a fragment, kind 5 a length that differs.
+  auto runHead = [](char answer, uint16_t limit) {
+    return std::string{answer, static_cast<char>(limit & 0xFF), static_cast<char>(limit >> 8)};
+  };
+  auto runPayload = [](int route, uint16_t type, uint16_t text, char filler,
+                       const std::string& parts) {
+    return std::string{static_cast<char>(route + 3), static_cast<char>(type & 0xFF),
+                       static_cast<char>(type >> 8), static_cast<char>(text & 0xFF),
+                       static_cast<char>(text >> 8), filler} +
+           parts;
+  };
+  auto runNext = [](int route, int times = 1) {
+    return std::string(static_cast<size_t>(times), static_cast<char>(route + 6));
+  };
+  const char* const target = "fuzz_script_messages";
+  WriteSeed(target, "two_parts",
+            runHead(0, 30000) + runPayload(0, 7, 100, 'a', "\x01\x01") + runNext(0, 2));
+  WriteSeed(target, "refused_between",
+            runHead(0, 30000) + runPayload(1, 7, 100, 'a', "\x01\x01") + runNext(1) +
+                std::string("\x10\x03\x01\x02\x03\x04\x01\x01", 8) + runNext(1) +
+                runPayload(1, 8, 10, 'b', "\x09") + runNext(1));
+  WriteSeed(target, "over_limit",
+            runHead(0, 10) + runPayload(2, 7, 100, 'a', "\x01\x01") + runNext(2, 2) +
+                runPayload(2, 9, 1, 'a', "\x09") + runNext(2));
+  WriteSeed(target, "interleaved",
+            runHead(1, 30000) + runPayload(0, 1, 300, 'a', "\x02\xC8") +
+                runPayload(1, 2, 300, 'b', "\x03\xC8") + runPayload(2, 3, 300, 'c', "\x04\xC8") +
+                runNext(0) + runNext(1) + runNext(2) + runNext(1) + runNext(0) + runNext(2) +
+                runNext(0) + runNext(1) + runNext(2));
+  WriteSeed(target, "raising",
+            runHead(2, 30000) + runPayload(0, 7, 10, 'a', "\xC8") + runNext(0) +
+                runPayload(1, 7, 10, 'a', "\xC8") + runNext(1));
+  WriteSeed(target, "no_global",
+            runHead(3, 30000) + runPayload(0, 7, 10, 'a', "\xC8") + runNext(0) +
+                runPayload(2, 7, 10, 'a', "\xC8") + runNext(2) +
+                std::string("\x0C\x03\x0D\x04\x0E\x01", 6));
+  WriteSeed(target, "long_payload",
+            runHead(0, 65535) + runPayload(0, 7, 30000, 'a', "\xFA\xFA\xFA") + runNext(0, 3) +
+                std::string("\x00\x10\x27\x00", 4) + std::string(10000, 'A'));
 }
 
 }  // namespace orvix::seeds

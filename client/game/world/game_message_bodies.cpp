@@ -199,6 +199,10 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {1356, &CGame::onA2CFactionMemberPos},
       {1358, &CGame::onA2CFactionPlayerPos},
       {1159, &CGame::OnA2CTempFaction},
+      // script messages of the three server routes
+      {795, &CGame::onA2CLuaMessage},
+      {1229, &CGame::onSR2CLuaMessage},
+      {1364, &CGame::onM2CLuaMessage},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

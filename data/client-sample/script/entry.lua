@@ -713,3 +713,12 @@ function lua_buffer.onA2CLuaBuffGain(entityType, entity)
 end
 function lua_buffer.onA2CLuaBuffUpdate(entityType, entity, buffNumber) end
 function lua_buffer.onA2CLuaBuffLost(entityType, entity, buffNumber) end
+
+-- Script messages of the server routes: the received table's type and the
+-- length of its first element when that is a text.
+function NMSG_Accept()
+  local first = AcceptMsg[1]
+  LogInfo(string.format('AcceptMsg %d %d\r\n', AcceptMsg.wMsgType,
+      type(first) == 'string' and #first or 0))
+  return true
+end

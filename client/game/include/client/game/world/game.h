@@ -26,6 +26,7 @@
 #include "client/game/world/game_dialog_port.h"
 #include "client/game/world/game_points.h"
 #include "client/game/world/game_view_port.h"
+#include "client/game/world/script_message_joiner.h"
 #include "client/view/view_services.h"
 #include "orvix/engine/camera.h"
 #include "orvix/kernel/autoref.h"
@@ -1647,6 +1648,18 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // 1413 (at least 18 bytes): the four account values, then
   // "Encourage.onRechargeDataChange"() when the scripts have it.
   int onA2CAccountPoints(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+
+  // ---- script messages ----
+  // A fragment of a script message of the game server (795), the scene
+  // server (1229) or the third route (1364), joined in that route's
+  // joiner. A complete payload becomes the global table "AcceptMsg" and
+  // "NMSG_Accept" is called; -1 for a refused fragment, else 0.
+  int onA2CLuaMessage(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onSR2CLuaMessage(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onM2CLuaMessage(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  ScriptMessageJoiner m_luaMsgGameServer{"[CGame::onA2CLuaMessage]"};
+  ScriptMessageJoiner m_luaMsgSceneServer{"[CGame::onSR2CLuaMessage]"};
+  ScriptMessageJoiner m_luaMsgThirdRoute{"[CGame::onM2CLuaMessage]"};
 
  private:
   // The level's navigation: the old record's mesh goes, the new map's
