@@ -181,6 +181,17 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {275, &CGame::onA2CDuelResult},
       {279, &CGame::onA2CDuelBattleValue},
       {733, &CGame::onA2CPKBufRefresh},
+      // state notices
+      {399, &CGame::onA2CPlayerFailedGain},
+      {699, &CGame::onA2CMailNewMailSign},
+      {777, &CGame::onA2CSmsSetup},
+      {1236, &CGame::onA2CResetAllMapImplsSucceed},
+      {1309, &CGame::onM2CResetMapImpl},
+      {1310, &CGame::onPlayerEnterImplHaveRecord},
+      {1312, &CGame::onPlayerImplRecordSaved},
+      {1176, &CGame::onA2CSetHome},
+      {1190, &CGame::onA2CActivityTools},
+      {819, &CGame::onVipSummonRequest},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);
