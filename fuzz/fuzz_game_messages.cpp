@@ -2,7 +2,7 @@
 // The world's message families (appearance, player notices, movement and
 // abilities, skills and combat, pets, resurrection, NPC shops, teachers and
 // conversations, equipment and items, crafting and stalls, trades and
-// gifts) through the dispatch of a headless game object that has a user,
+// gifts, the state notices) through the dispatch of a headless game object that has a user,
 // two players (one with a stored appearance record), an NPC, a weapon
 // trader in contact, a skill teacher, a corpse and a mercenary in view, one
 // of them fading in and one fading out, and the user targeting the NPC.
@@ -39,13 +39,15 @@ using client::characters::CClientCharUser;
 using orvix::kernel::bxMPID;
 
 // The ids of the families, as the game object dispatches them.
-constexpr std::array<uint16_t, 86> kFamilyIds = {
+constexpr std::array<uint16_t, 96> kFamilyIds = {
     282,  287,  1327, 243,  244,  1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765,  380,
     381,  376,  775,  1386, 1033, 1315, 41,   822,  30,   285,  286,  1177, 264,  1120, 1144,
     1145, 1146, 1283, 1179, 224,  772,  225,  1121, 1123, 1124, 1126, 1150, 1151, 1152, 1160,
     260,  1157, 207,  206,  215,  210,  209,  211,  252,  1396, 1314, 256,  258,  255,  628,
     1292, 340,  341,  342,  1264, 308,  349,  350,  355,  1266, 410,  407,  1313, 404,  414,
-    415,  418,  420,  421,  500,  502,  499,  507,  172,  174,  352};
+    415,  418,  420,  421,  500,  502,  499,  507,  172,  174,  352,
+    // the state notices
+    399,  699,  777,  819,  1176, 1190, 1236, 1309, 1310, 1312};
 
 uint16_t familyId(uint16_t wanted) {
   for (const uint16_t id : kFamilyIds)

@@ -5,8 +5,9 @@
 // with their requests, loot and gathering, the game object's team
 // messages, marriage and weddings, the GM console's requests, the team
 // manager's messages with the team requests, the chat lines and requests;
-// and, in blocks of their own, the duels' messages and requests and the
-// vehicle and seat messages with the vehicle requests): a message that a
+// and, in blocks of their own, the duels' messages and requests, the
+// vehicle and seat messages with the vehicle requests, and the state
+// notices with their requests): a message that a
 // decoder takes must encode again to exactly the bytes it
 // read, and a message it refuses must leave nothing behind.
 // Reads stay within the given length under ASan.
@@ -17,6 +18,7 @@
 
 #include "client/game/messages/duel_messages.h"
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/notice_messages.h"
 #include "client/game/messages/vehicle_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
 #include "quiet_log.h"
@@ -71,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken =
         cvgame::msg::reencodeVehicle(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                      static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The state notices and their requests.
+  if (!known && size >= 2)
+    taken =
+        cvgame::msg::reencodeNotice(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                                    static_cast<uint32_t>(bytes.size()), again, read, known);
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;
