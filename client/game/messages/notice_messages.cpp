@@ -12,7 +12,9 @@ using namespace codec;
 
 namespace {
 
-bool readWords(MessageReader& r, uint32_t (&words)[2]) { return r.u32(words[0]) && r.u32(words[1]); }
+bool readWords(MessageReader& r, uint32_t (&words)[2]) {
+  return r.u32(words[0]) && r.u32(words[1]);
+}
 void writeWords(MessageWriter& w, const uint32_t (&words)[2]) {
   w.u32(words[0]);
   w.u32(words[1]);

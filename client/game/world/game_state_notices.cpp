@@ -166,7 +166,8 @@ int CGame::onA2CSetHome(orvix::netio::NetInfo*, const uint8_t* message, uint32_t
   if (level == nullptr) return 0;
   const auto* region =
       dynamic_cast<const zephrin::CClientRegion*>(level->regions.findRegion(at, -1));
-  if (region != nullptr) notices().hintWith("SET_HOME_SUCCESS", std::string(region->getRegionName()));
+  if (region != nullptr)
+    notices().hintWith("SET_HOME_SUCCESS", std::string(region->getRegionName()));
   return 0;
 }
 

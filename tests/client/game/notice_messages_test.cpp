@@ -65,9 +65,9 @@ TEST(NoticeMessagesTest, EachIsReadAtItsLengthAndRefusedOneByteShortOrLongWhenEx
     {
       orvix::test::CaptureAppender log;
       EXPECT_EQ(reencoded(c.bytes, c.length - 1, again), -1);
-      EXPECT_EQ(log.messages(), std::vector<std::string>{std::string("[") + c.name +
-                                                         "] bad length " +
-                                                         std::to_string(c.length - 1) + "\r\n"});
+      EXPECT_EQ(log.messages(),
+                std::vector<std::string>{std::string("[") + c.name + "] bad length " +
+                                         std::to_string(c.length - 1) + "\r\n"});
     }
     EXPECT_EQ(reencoded(c.bytes, c.length, again), static_cast<int>(c.length));
     EXPECT_EQ(again, c.bytes);

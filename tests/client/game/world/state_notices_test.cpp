@@ -126,9 +126,9 @@ TEST_F(StateNoticeTest, TheGainMapResetAndSavedRecordNoticesHint) {
   EXPECT_EQ(receive(encoded(msg::ResetAllMapImpls{})), 1);
   EXPECT_EQ(receive(encoded(msg::ResetMapImpl{7})), 0);
   EXPECT_EQ(receive(encoded(msg::ImplRecordSaved{1})), 0);
-  EXPECT_EQ(notices_.shown, (Lines{"hint STRING_GAIN_FAIL", "hint RESET_ALL_MAPIMPLS_SUCCEED",
-                                   "hintM MAPIMPL_RESET|Crypt",
-                                   "hintM PLAYER_IMPLRECORD_SAVED|Valley"}));
+  EXPECT_EQ(notices_.shown,
+            (Lines{"hint STRING_GAIN_FAIL", "hint RESET_ALL_MAPIMPLS_SUCCEED",
+                   "hintM MAPIMPL_RESET|Crypt", "hintM PLAYER_IMPLRECORD_SAVED|Valley"}));
 }
 
 // The settings record goes to the user whole; without a user it is taken
@@ -194,9 +194,19 @@ TEST_F(StateNoticeTest, TheHomePointIsStoredOnTheItemAndNamesItsRegion) {
   };
   const float kNan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {"in the mill", 1, {50, 0, 50}, true, 0, {"port:itemPlace 4 1 50,0,50"},
+      {"in the mill",
+       1,
+       {50, 0, 50},
+       true,
+       0,
+       {"port:itemPlace 4 1 50,0,50"},
        {"hintM SET_HOME_SUCCESS|Mill"}},
-      {"in the meadow", 1, {10, 0, 10}, true, 0, {"port:itemPlace 4 1 10,0,10"},
+      {"in the meadow",
+       1,
+       {10, 0, 10},
+       true,
+       0,
+       {"port:itemPlace 4 1 10,0,10"},
        {"hintM SET_HOME_SUCCESS|Meadow"}},
       {"outside", 1, {500, 0, 500}, true, 0, {"port:itemPlace 4 1 500,0,500"}, {}},
       {"no level", 3, {50, 0, 50}, true, 0, {"port:itemPlace 4 3 50,0,50"}, {}},

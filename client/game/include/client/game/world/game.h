@@ -1609,8 +1609,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   int onM2CResetMapImpl(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int onPlayerEnterImplHaveRecord(orvix::netio::NetInfo* info, const uint8_t* message,
                                   uint32_t length);
-  int onPlayerImplRecordSaved(orvix::netio::NetInfo* info, const uint8_t* message,
-                              uint32_t length);
+  int onPlayerImplRecordSaved(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int onA2CSetHome(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int onA2CActivityTools(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int onVipSummonRequest(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);

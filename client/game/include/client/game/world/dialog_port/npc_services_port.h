@@ -13,9 +13,9 @@ namespace cvgame::world {
 // The roles in the order the game closes them: the thirteen service
 // dialogs are hidden, the two mail dialogs closed when they are shown.
 inline constexpr std::array<std::string_view, 15> kNpcServiceRoles = {
-    "sale",    "bank",     "npcService", "quest",       "bank2",       "sale2",     "bank3",
-    "bank4",   "wedding",  "wedding2",   "buffTimer",   "npcService2", "npcService3",
-    "mailInbox", "mailWrite"};
+    "sale",      "bank",        "npcService",  "quest",     "bank2",
+    "sale2",     "bank3",       "bank4",       "wedding",   "wedding2",
+    "buffTimer", "npcService2", "npcService3", "mailInbox", "mailWrite"};
 
 // Whether the role's dialog is closed (the mail dialogs) rather than hidden.
 inline bool npcServiceCloses(std::string_view role) {
