@@ -34,10 +34,24 @@ constexpr uint32_t kSummonStyle = 4;
 // Where the summons' answer keeps its answer byte.
 constexpr size_t kSummonAnswerAt = 2;
 
-bool shortOf(const char* handler, uint32_t length, uint32_t least) {
-  if (length >= least) return false;
-  LogInfo("[%s] bad length %u\r\n", handler, length);
-  return true;
+// A notice of a least length: a shorter one is refused with the handler's
+// "bad length" line.
+template <typename Message>
+bool readLeast(const char* handler, const uint8_t* message, uint32_t length, Message& out) {
+  if (length < Message::kLeast) {
+    LogInfo("[%s] bad length %u\r\n", handler, length);
+    return false;
+  }
+  return msg::decode(message, length, out) >= 0;
+}
+
+// A notice of an exact length: any other is refused with the handler's
+// own line.
+template <typename Message>
+bool readExact(const char* refusal, const uint8_t* message, uint32_t length, Message& out) {
+  if (length == Message::kLength && msg::decode(message, length, out) >= 0) return true;
+  LogInfo("%s", refusal);
+  return false;
 }
 
 template <typename Message>
@@ -55,9 +69,8 @@ int CGame::onA2CPlayerFailedGain(orvix::netio::NetInfo*, const uint8_t*, uint32_
 }
 
 int CGame::onA2CMailNewMailSign(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
-  if (shortOf("CGame::onA2CMailNewMailSign", length, msg::NewMailSign::kLeast)) return -1;
   msg::NewMailSign sign;
-  if (msg::decode(message, length, sign) < 0) return -1;
+  if (!readLeast("CGame::onA2CMailNewMailSign", message, length, sign)) return -1;
   dialogPort().smallMapMailState(sign.count);
   if (sign.full != 0) notices().hint("MAILBOX_IS_FULL");
   return 0;
@@ -65,10 +78,9 @@ int CGame::onA2CMailNewMailSign(orvix::netio::NetInfo*, const uint8_t* message, 
 
 int CGame::onA2CSmsSetup(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
   msg::SmsSetupNotice notice;
-  if (length != msg::SmsSetupNotice::kLength || msg::decode(message, length, notice) < 0) {
-    LogInfo("[CGame::onA2CSmsSetup]:length of GMA2C_Player_SMS_Setup is wrong\r\n");
+  if (!readExact("[CGame::onA2CSmsSetup]:length of GMA2C_Player_SMS_Setup is wrong\r\n", message,
+                 length, notice))
     return -1;
-  }
   if (m_pUser == nullptr) return 0;
   zephrin::CSmsSetup setup;
   static_assert(sizeof setup == sizeof notice.record);
@@ -95,10 +107,8 @@ int CGame::onA2CResetAllMapImplsSucceed(orvix::netio::NetInfo*, const uint8_t*, 
 
 int CGame::onM2CResetMapImpl(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
   msg::ResetMapImpl reset;
-  if (length != msg::ResetMapImpl::kLength || msg::decode(message, length, reset) < 0) {
-    LogInfo("[CGame::onM2CResetMapImpl] Msg Size Error!\r\n");
+  if (!readExact("[CGame::onM2CResetMapImpl] Msg Size Error!\r\n", message, length, reset))
     return -1;
-  }
   notices().hintWith("MAPIMPL_RESET", notices().levelName(reset.mapId));
   return 0;
 }
@@ -106,10 +116,9 @@ int CGame::onM2CResetMapImpl(orvix::netio::NetInfo*, const uint8_t* message, uin
 int CGame::onPlayerEnterImplHaveRecord(orvix::netio::NetInfo*, const uint8_t* message,
                                        uint32_t length) {
   msg::EnterImplHaveRecord record;
-  if (length != msg::EnterImplHaveRecord::kLength || msg::decode(message, length, record) < 0) {
-    LogInfo("[CGame::onPlayerEnterImplHaveRecord] Msg Size Error!\r\n");
+  if (!readExact("[CGame::onPlayerEnterImplHaveRecord] Msg Size Error!\r\n", message, length,
+                 record))
     return -1;
-  }
   std::string text = notices().text("PLAYER_ENTER_IMPL_HAVERECORD");
   if (text.size() > kBoxTextBytes) text.resize(kBoxTextBytes);
   // The first button keeps the record, the second (and the box's time
@@ -142,18 +151,15 @@ void CGame::onDropImplRecord() { sendKeepImplRecord(0); }
 int CGame::onPlayerImplRecordSaved(orvix::netio::NetInfo*, const uint8_t* message,
                                    uint32_t length) {
   msg::ImplRecordSaved saved;
-  if (length != msg::ImplRecordSaved::kLength || msg::decode(message, length, saved) < 0) {
-    LogInfo("[CGame::onPlayerImplRecordSaved] Msg Size Error!\r\n");
+  if (!readExact("[CGame::onPlayerImplRecordSaved] Msg Size Error!\r\n", message, length, saved))
     return -1;
-  }
   notices().hintWith("PLAYER_IMPLRECORD_SAVED", notices().levelName(saved.mapId));
   return 0;
 }
 
 int CGame::onA2CSetHome(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
-  if (shortOf("CGame::onA2CSetHome", length, msg::SetHome::kLeast)) return -1;
   msg::SetHome home;
-  if (msg::decode(message, length, home) < 0) return -1;
+  if (!readLeast("CGame::onA2CSetHome", message, length, home)) return -1;
   const float* at = home.position;
   if (!isWorldCoordinate(at[0]) || !isWorldCoordinate(at[1]) || !isWorldCoordinate(at[2])) {
     LogInfo("[CGame::onA2CSetHome] the home point is no world coordinate\r\n");
@@ -172,9 +178,8 @@ int CGame::onA2CSetHome(orvix::netio::NetInfo*, const uint8_t* message, uint32_t
 }
 
 int CGame::onA2CActivityTools(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
-  if (shortOf("CGame::onA2CActivityTools", length, msg::ActivityTools::kLeast)) return -1;
   msg::ActivityTools tools;
-  if (msg::decode(message, length, tools) < 0) return -1;
+  if (!readLeast("CGame::onA2CActivityTools", message, length, tools)) return -1;
   auto* npc = dynamic_cast<client::characters::CClientCharNPC*>(LookupNPC(toMpid(tools.npc)));
   if (npc == nullptr) return -1;
   npc->_nActivityTool = tools.value;
