@@ -2,11 +2,12 @@
 // The world's message families (appearance, player notices, movement and
 // abilities, skills and combat, pets, resurrection, NPC shops, teachers and
 // conversations, equipment and items, crafting and stalls, trades and
-// gifts, script buffs, reward and account notices) through the dispatch
-// of a headless game object that has a user, two players (one with a
-// stored appearance record), an NPC, a weapon trader in contact, a skill
-// teacher, a corpse and a mercenary in view, one of them fading in and one
-// fading out, and the user targeting the NPC.
+// gifts, script buffs, reward and account notices, guild logs and faction
+// positions, the state notices) through the dispatch of a headless game
+// object that has a user, two players (one with a stored appearance
+// record), an NPC, a weapon trader in contact, a skill teacher, a corpse
+// and a mercenary in view, one of them fading in and one fading out, and
+// the user targeting the NPC.
 // The input is a whole message: its first two bytes pick the id (an id
 // outside the families picks one of them by its value) and the rest is the
 // body.
@@ -41,7 +42,7 @@ using client::characters::CClientCharUser;
 using orvix::kernel::bxMPID;
 
 // The ids of the families, as the game object dispatches them.
-constexpr std::array<uint16_t, 102> kFamilyIds = {
+constexpr std::array<uint16_t, 112> kFamilyIds = {
     282, 287, 1327, 243, 244, 1119, 1128, 1129, 1147, 1148, 1149, 1183, 1262, 765, 380, 381, 376,
     775, 1386, 1033, 1315, 41, 822, 30, 285, 286, 1177, 264, 1120, 1144, 1145, 1146, 1283, 1179,
     224, 772, 225, 1121, 1123, 1124, 1126, 1150, 1151, 1152, 1160, 260, 1157, 207, 206, 215, 210,
@@ -50,7 +51,9 @@ constexpr std::array<uint16_t, 102> kFamilyIds = {
     // script buffs, reward and account notices
     1323, 1324, 1325, 1341, 1342, 1343, 1345, 1259, 1362, 1413,
     // guild logs, manor records, battlefield positions, temporary faction
-    1217, 1218, 1405, 1356, 1358, 1159};
+    1217, 1218, 1405, 1356, 1358, 1159,
+    // state notices
+    399, 699, 777, 819, 1176, 1190, 1236, 1309, 1310, 1312};
 
 uint16_t familyId(uint16_t wanted) {
   for (const uint16_t id : kFamilyIds)

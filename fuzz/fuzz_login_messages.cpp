@@ -7,10 +7,11 @@
 // manager's messages with the team requests, the chat lines and requests;
 // and, in blocks of their own, the duels' messages and requests, the
 // vehicle and seat messages with the vehicle requests, the script buffs'
-// and the reward notices' messages, and the guild logs, manor records,
-// battlefield positions and temporary faction): a message that a decoder
-// takes must encode again to exactly the bytes it read, and a message it
-// refuses must leave nothing behind.
+// and the reward notices' messages, the guild logs, manor records,
+// battlefield positions and temporary faction, and the state notices with
+// their requests): a message that a decoder takes must encode again to
+// exactly the bytes it read, and a message it refuses must leave nothing
+// behind.
 // Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "client/game/messages/duel_messages.h"
 #include "client/game/messages/guild_log_messages.h"
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/notice_messages.h"
 #include "client/game/messages/reward_messages.h"
 #include "client/game/messages/vehicle_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
@@ -77,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         cvgame::msg::reencodeVehicle(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                      static_cast<uint32_t>(bytes.size()), again, read, known);
   // The script buffs' messages, the reward and account notices, the guild
-  // storage's logs, the manor's records, the battlefield positions and the
-  // temporary faction.
-  for (const auto family :
-       {cvgame::msg::reencodeBuff, cvgame::msg::reencodeReward, cvgame::msg::reencodeGuildLog})
+  // storage's logs, the manor's records, the battlefield positions, the
+  // temporary faction, and the state notices with their requests.
+  for (const auto family : {cvgame::msg::reencodeBuff, cvgame::msg::reencodeReward,
+                            cvgame::msg::reencodeGuildLog, cvgame::msg::reencodeNotice})
     if (!known && size >= 2)
       taken = family(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                      static_cast<uint32_t>(bytes.size()), again, read, known);

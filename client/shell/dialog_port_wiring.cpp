@@ -64,6 +64,16 @@ class ClientPort : public cvgame::world::GameDialogPort {
     const zephrin::Item* item = items != nullptr ? items->GetInvItem(slot) : nullptr;
     return item != nullptr && item->nID != 0 ? item : nullptr;
   }
+  bool setItemPlace(uint8_t slot, uint16_t mapId, float x, float y, float z) override {
+    CDlgItem* items = CDlgItem::existing();
+    zephrin::Item* item = items != nullptr ? items->GetInvItem(slot) : nullptr;
+    if (item == nullptr || item->nID == 0) return false;
+    item->setMapId(mapId);
+    item->setX(x);
+    item->setY(y);
+    item->setZ(z);
+    return true;
+  }
   bool isSlotLocked(uint8_t slot) override {
     const CDlgItem* items = CDlgItem::existing();
     return items != nullptr && items->isInvItemLocked(slot);

@@ -3,6 +3,7 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/game/world/game.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
@@ -145,6 +146,13 @@ const zephrin::Item* ClientUserDialogs::inventoryItem(int32_t index) {
 }
 
 void ClientUserDialogs::closeWait() { ClientDialogPort().hideWait(); }
+
+void ClientUserDialogs::closeNpcServiceDialogs() {
+  if (cvgame::world::CGame* game = cvgame::world::currentGame())
+    game->closeNpcServiceDialogs();
+  else
+    UserDialogs::closeNpcServiceDialogs();
+}
 
 void ClientUserDialogs::refreshStateDialogs() { client::hud::CDlgSpeedBar::updateAll(); }
 

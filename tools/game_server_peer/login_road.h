@@ -101,7 +101,13 @@ enum class WorldScript {
                   // 1357) and SMS settings (779-791) are recorded, and 246 gets no answer
   LevelUp,        // 380 for the user: its level 2 (property 21), then its properties 16
                   // and 17 (the scripts' "_wStr" and "_wVit")
+  Notices,        // 699 with kNewMails new mails, then 1310 asking whether to keep the
+                  // saved instance; the client's answer (1311) is recorded
+                  // (notices_script.cpp)
 };
+
+// The Notices script's number of new mails.
+inline constexpr int32_t kNewMails = 3;
 
 // The name of the Stall script's stall.
 inline constexpr const char* kStallName = "Sample stall";
@@ -371,6 +377,8 @@ class LoginRoadPeer {
   // The Rankings script's weapon chart (ranking_script.cpp).
   std::vector<Bytes> rankingScriptMessages() const;
   std::vector<Bytes> chatBanMessages() const;
+  // The Notices script's messages, in order.
+  std::vector<Bytes> noticesScriptMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();
   // The world scripts' answers to a client message: the game view's input

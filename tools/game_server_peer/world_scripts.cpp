@@ -178,6 +178,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     // The stall's shown set follows the role's detail, not the map.
     case WorldScript::Stall: return {};
     case WorldScript::Rankings: return rankingScriptMessages();
+    case WorldScript::Notices: return noticesScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;

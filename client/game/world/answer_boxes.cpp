@@ -33,13 +33,13 @@ AnswerBoxes::~AnswerBoxes() {
 }
 
 CMsgBox* AnswerBoxes::ask(const std::string& text, const orvix::kernel::bxMPID& other, Reply reply,
-                          uint32_t style, bool flag) {
+                          uint32_t style, bool flag, uint32_t seconds) {
   auto answer = std::make_unique<Answer>();
   answer->owner = this;
   answer->other = other;
   answer->reply = std::move(reply);
   CMsgBox* box = CMsgBox::Show(text.c_str(), nullptr, style, &onAccept, answer.get(), &onRefuse,
-                               answer.get(), flag, 0);
+                               answer.get(), flag, seconds);
   if (box == nullptr) return nullptr;
   answer->box = box;
   waiting().insert(answer.get());

@@ -203,6 +203,17 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
       {795, &CGame::onA2CLuaMessage},
       {1229, &CGame::onSR2CLuaMessage},
       {1364, &CGame::onM2CLuaMessage},
+      // state notices
+      {399, &CGame::onA2CPlayerFailedGain},
+      {699, &CGame::onA2CMailNewMailSign},
+      {777, &CGame::onA2CSmsSetup},
+      {1236, &CGame::onA2CResetAllMapImplsSucceed},
+      {1309, &CGame::onM2CResetMapImpl},
+      {1310, &CGame::onPlayerEnterImplHaveRecord},
+      {1312, &CGame::onPlayerImplRecordSaved},
+      {1176, &CGame::onA2CSetHome},
+      {1190, &CGame::onA2CActivityTools},
+      {819, &CGame::onVipSummonRequest},
   };
   for (const BodyRow& entry : kBodies)
     if (entry.id == id) return (this->*entry.body)(info, message, length);

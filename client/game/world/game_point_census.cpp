@@ -144,6 +144,7 @@ constexpr PartEntry kDialogPortGroups[] = {
     {"DlgPlayerPopMenu", "the player popup menu"},
     {"DlgTeamHeadIcon", "team portraits and head icons"},
     {"DlgWait", "the cast and wait bar"},
+    {"NpcServiceDialogs", "the NPC service dialogs"},
 };
 
 // A point of the game is filled while it holds a handler.

@@ -35,5 +35,22 @@ TEST_F(DialogPortWiringTest, TheEnchantStartIsTheInventorysWait) {
   EXPECT_TRUE(wait->running());
 }
 
+// The home point: the inventory's item of the slot takes the map and the
+// position as its stored place; without an inventory or an item, nothing.
+TEST_F(DialogPortWiringTest, TheHomePointIsStoredOnTheInventorysItem) {
+  EXPECT_FALSE(ClientDialogPort().setItemPlace(3, 7, 10.5f, 2.0f, -3.0f)) << "no inventory";
+  CDlgItem* items = CDlgItem::Instance();
+  ASSERT_NE(items, nullptr);
+  EXPECT_FALSE(ClientDialogPort().setItemPlace(3, 7, 10.5f, 2.0f, -3.0f)) << "an empty slot";
+  zephrin::Item* item = items->GetInvItem(3);
+  ASSERT_NE(item, nullptr);
+  item->nID = 500;
+  EXPECT_TRUE(ClientDialogPort().setItemPlace(3, 7, 10.5f, 2.0f, -3.0f));
+  EXPECT_EQ(item->mapId(), 7);
+  EXPECT_FLOAT_EQ(item->x(), 10.5f);
+  EXPECT_FLOAT_EQ(item->y(), 2.0f);
+  EXPECT_FLOAT_EQ(item->z(), -3.0f);
+}
+
 }  // namespace
 }  // namespace client::shell

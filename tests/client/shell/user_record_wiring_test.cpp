@@ -101,5 +101,14 @@ TEST_F(UserRecordWiringTest, TheUseSlotAndTheUseAreTheInventoryDialogs) {
   EXPECT_EQ(items->useSlot(), 12);
 }
 
+// The user's contact NPC changed: the rows pass it on to the game object,
+// whose port closes the NPC service dialogs by role.
+TEST_F(UserRecordWiringTest, TheNpcServiceDialogsCloseThroughTheGameObject) {
+  WireUserRecord();
+  client::characters::userDialogs().closeNpcServiceDialogs();
+  EXPECT_EQ(linesWith("NpcServiceDialogs.sale.hide is not there yet"), 1u);
+  EXPECT_EQ(linesWith("NpcServiceDialogs.mailWrite.close is not there yet"), 1u);
+}
+
 }  // namespace
 }  // namespace client::shell

@@ -62,6 +62,9 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   int32_t findItemByFunc(int32_t function) override;
   const zephrin::Item* inventoryItem(int32_t index) override;
   void closeWait() override;
+  // The user's contact NPC changed: the game object closes the NPC
+  // service dialogs.
+  void closeNpcServiceDialogs() override;
   // A state change refreshes the action bars.
   void refreshStateDialogs() override;
   // An automatic skill's change refreshes the action bars; the equipment

@@ -30,10 +30,11 @@ class AnswerBoxes {
   ~AnswerBoxes();
 
   // Opens a two-button box (style 4 unless given, no caption) with the
-  // text and the box's extra flag; null when the toolkit made none (then
-  // nothing is kept).
+  // text, the box's extra flag and its count-down in seconds (0: none);
+  // null when the toolkit made none (then nothing is kept).
   orvix::engine::CMsgBox* ask(const std::string& text, const orvix::kernel::bxMPID& other,
-                              Reply reply, uint32_t style = 4, bool flag = false);
+                              Reply reply, uint32_t style = 4, bool flag = false,
+                              uint32_t seconds = 0);
   // The questions not answered yet.
   size_t pending() const { return answers_.size(); }
 

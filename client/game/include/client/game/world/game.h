@@ -73,6 +73,7 @@ namespace orvix::netio {
 struct NetInfo;
 }
 namespace zephrin {
+struct CSmsSetup;
 class FormulaManager;
 class Team;
 struct ItemInfoClient;
@@ -1660,6 +1661,45 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   ScriptMessageJoiner m_luaMsgGameServer{"[CGame::onA2CLuaMessage]"};
   ScriptMessageJoiner m_luaMsgSceneServer{"[CGame::onSR2CLuaMessage]"};
   ScriptMessageJoiner m_luaMsgThirdRoute{"[CGame::onM2CLuaMessage]"};
+
+  // ---- state notices (game_state_notices.cpp) ----
+  // A failed gain, the new-mail sign (at least 9 bytes), the text-message
+  // settings (exactly 1266), the resets of instanced maps (1309 exactly 4;
+  // 1236 answers 1), the question whether to keep an instance record
+  // (exactly 6) and its saving (exactly 4), the home point bound to an
+  // item (at least 19, at a world coordinate), an NPC's activity tools (at
+  // least 14) and a summons (exactly 106); -1 for what they refuse.
+  int onA2CPlayerFailedGain(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CMailNewMailSign(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CSmsSetup(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CResetAllMapImplsSucceed(orvix::netio::NetInfo* info, const uint8_t* message,
+                                   uint32_t length);
+  int onM2CResetMapImpl(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onPlayerEnterImplHaveRecord(orvix::netio::NetInfo* info, const uint8_t* message,
+                                  uint32_t length);
+  int onPlayerImplRecordSaved(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CSetHome(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onA2CActivityTools(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int onVipSummonRequest(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // The instance question's answers: keep (1311 with 1, then the saved
+  // hint with the user's map) or drop (1311 with 0).
+  void onKeepImplRecord();
+  void onDropImplRecord();
+  // A summons box's answers with the box's own 76-byte answer: accepting
+  // in battle refuses with "SITUATION_NO_BATTLE".
+  void onAcceptSummon(const std::vector<uint8_t>& reply);
+  void onRefuseSummon(const std::vector<uint8_t>& reply);
+  // A text message to the recipient (792); nothing for a null or empty
+  // text.
+  void requestSendSms(uint32_t recipient, const char* text);
+  // The user's text-message settings; null without a user.
+  zephrin::CSmsSetup* smsSetup();
+  // The NPC service dialogs hidden and the mail dialogs closed, by role;
+  // the manufacture dialog closes once its making ends.
+  void closeNpcServiceDialogs();
+  void sendKeepImplRecord(uint8_t keep);
+  void sendSummonAnswer(uint8_t answer, std::vector<uint8_t> reply);
+  // ---- end of state notices ----
 
  private:
   // The level's navigation: the old record's mesh goes, the new map's

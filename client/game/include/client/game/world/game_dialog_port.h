@@ -30,6 +30,8 @@
 #include "client/game/world/dialog_port/home_port.h"
 #include "client/game/world/dialog_port/mail_port.h"
 #include "client/game/world/dialog_port/mall_port.h"
+// The NPC service dialogs by role.
+#include "client/game/world/dialog_port/npc_services_port.h"
 
 namespace cvgame::world {
 
@@ -56,6 +58,8 @@ class GameDialogPort : public NpcShopPort,
                        // The GM console's targets.
                        public MallPort,
                        public MailPort,
-                       public HomePort {};
+                       public HomePort,
+                       // The NPC service dialogs by role.
+                       public NpcServicesPort {};
 
 }  // namespace cvgame::world

@@ -26,6 +26,9 @@ class CraftPort : public DialogPortGroup {
     (void)profession, (void)subType;
     absent("CDlgManufacture", "setProfession");
   }
+  // When the manufacture dialog is shown, it closes once its making ends
+  // (its close-pending flag).
+  virtual void closeManufactureWhenDone() { absent("CDlgManufacture", "setClosePending"); }
 };
 
 }  // namespace cvgame::world

@@ -23,6 +23,13 @@ class InventoryPort : public DialogPortGroup {
     absent("CDlgItem", "getSlotItem");
     return nullptr;
   }
+  // The slot's item takes the map and the position as its stored place;
+  // false for an empty slot (and while no inventory answers).
+  virtual bool setItemPlace(uint8_t slot, uint16_t mapId, float x, float y, float z) {
+    (void)slot, (void)mapId, (void)x, (void)y, (void)z;
+    absent("CDlgItem", "setItemPlace");
+    return false;
+  }
   // Whether the slot's item is locked.
   virtual bool isSlotLocked(uint8_t slot) {
     (void)slot;

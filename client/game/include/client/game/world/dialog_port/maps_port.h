@@ -45,6 +45,12 @@ class MapsPort : public DialogPortGroup {
     (void)id;
     absent("CDlgSamllMap", "removeDot");
   }
+  // The small map's mail button: the no-new-mail state below 1, else the
+  // new-mail state with the count.
+  virtual void smallMapMailState(int32_t newMails) {
+    (void)newMails;
+    absent("CDlgSamllMap", "setMailState");
+  }
 };
 
 }  // namespace cvgame::world

@@ -1,0 +1,72 @@
+// The stand-in's notices script through the real cv_clients on the sample
+// world: after the map is loaded it sends the new mails (699, three) and
+// the question whether to keep the saved instance (1310). The question's
+// box shows the sample's text, read back from the window as the width of
+// its message line; its first button keeps the record, and the stand-in
+// records the client's answer (1311 with 1).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/game/messages/notice_messages.h"
+#include "world_scripts_on_screen.h"
+
+namespace world_scripts_screen {
+namespace {
+
+// The sample's "You have a saved instance. Keep it?" is about 195 columns
+// wide; the string table's missing text or an empty box is far narrower.
+constexpr int kQuestionLeastColumns = 180;
+constexpr int kQuestionMostColumns = 215;
+
+class NoticesRoadOnScreen : public WorldScriptsOnScreen {};
+
+TEST_F(NoticesRoadOnScreen, TheInstanceQuestionShowsItsTextAndItsFirstButtonKeepsTheRecord) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Notices}));
+  int buttonsRow = -1, span = 0;
+  ASSERT_EQ(awaitPicture("notices_road_question", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int height) {
+                           buttonsRow = AnswerButtonsRow(pixel, height);
+                           if (buttonsRow < 0) return std::string("no question box\n");
+                           span = MessageSpan(pixel, buttonsRow);
+                           if (span >= kQuestionLeastColumns && span <= kQuestionMostColumns)
+                             return std::string();
+                           return "the question is " + std::to_string(span) +
+                                  " columns wide, not the sample's text\n";
+                         }),
+            "");
+  ASSERT_TRUE(click(kAcceptX + kAnswerWidth / 2, buttonsRow + kAnswerHeight / 2));
+  const bool answered = standIn->awaitCount(cvgame::msg::kKeepImplRecord, 1, kScreenWithinMs);
+  if (!answered) keep("notices_road_answer");
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(awaitPicture("notices_road_answered", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int height) {
+                           return AnswerButtonsRow(pixel, height) >= 0
+                                      ? std::string("the question box still shows\n")
+                                      : std::string();
+                         }),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  std::vector<std::string> answers;
+  for (const std::string& record : standIn->records())
+    if (record.find("\"inner\":1311,") != std::string::npos) answers.push_back(record);
+  // 1311 (1f 05), keep 1.
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_NE(answers[0].find("\"hex\":\"1f0501\""), std::string::npos) << answers[0];
+  const std::string log = runLog();
+  // The mails reached the small map's mail state (not built yet).
+  EXPECT_NE(log.find("[GameDialogPort] CDlgSamllMap.setMailState is not there yet"),
+            std::string::npos);
+  for (const char* unhandled : {"[CGame] message 699 ", "[CGame] message 1310 "})
+    EXPECT_EQ(log.find(unhandled), std::string::npos) << unhandled;
+  EXPECT_EQ(HandlerErrors(log), "");
+  EXPECT_EQ(log.find("bad length"), std::string::npos);
+  if (!HasFailure()) return;
+  keep("notices_road_end");
+  for (const std::string& record : standIn->records())
+    std::fprintf(stderr, "the stand-in recorded %s\n", record.c_str());
+}
+
+}  // namespace
+}  // namespace world_scripts_screen
