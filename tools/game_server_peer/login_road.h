@@ -101,13 +101,22 @@ enum class WorldScript {
                   // 1357) and SMS settings (779-791) are recorded, and 246 gets no answer
   LevelUp,        // 380 for the user: its level 2 (property 21), then its properties 16
                   // and 17 (the scripts' "_wStr" and "_wVit")
-  Notices,        // 699 with kNewMails new mails, then 1310 asking whether to keep the
-                  // saved instance; the client's answer (1311) is recorded
-                  // (notices_script.cpp)
+  Notices,        // 795 in two fragments (15,384 and 100 payload bytes) of a table of
+                  // type kNoticeScriptType whose first text has kNoticeScriptText bytes,
+                  // 1323 of the user's script buff kNoticeBuffId, 699 with kNewMails
+                  // new mails, then 1310 asking whether to keep the saved instance; the
+                  // client's answer (1311) is recorded (notices_script.cpp)
 };
 
 // The Notices script's number of new mails.
 inline constexpr int32_t kNewMails = 3;
+// The Notices script's script message: its type, the whole payload's
+// bytes and its first text's length; and the user's script buff.
+inline constexpr uint16_t kNoticeScriptType = 7;
+inline constexpr uint32_t kNoticeScriptBytes = 15484;
+inline constexpr uint16_t kNoticeScriptText = 15000;
+inline constexpr int32_t kNoticeBuffId = 501;
+inline constexpr uint8_t kNoticeBuffStack = 2;
 
 // The name of the Stall script's stall.
 inline constexpr const char* kStallName = "Sample stall";

@@ -1,6 +1,9 @@
 // The stand-in's notices script through the real cv_clients on the sample
-// world: after the map is loaded it sends the new mails (699, three) and
-// the question whether to keep the saved instance (1310). The question's
+// world: after the map is loaded it sends a script message in two
+// fragments (795), which the sample's "NMSG_Accept" logs once whole, a
+// script buff of the user (1323), which the sample's "lua_buffer" logs,
+// the new mails (699, three) and the question whether to keep the saved
+// instance (1310). The question's
 // box shows the sample's text, read back from the window as the width of
 // its message line; its first button keeps the record, and the stand-in
 // records the client's answer (1311 with 1).
@@ -58,7 +61,19 @@ TEST_F(NoticesRoadOnScreen, TheInstanceQuestionShowsItsTextAndItsFirstButtonKeep
   // The mails reached the small map's mail state (not built yet).
   EXPECT_NE(log.find("[GameDialogPort] CDlgSamllMap.setMailState is not there yet"),
             std::string::npos);
-  for (const char* unhandled : {"[CGame] message 699 ", "[CGame] message 1310 "})
+  // The two fragments made one table: its type and its first text's length.
+  const std::string accepted = "AcceptMsg " + std::to_string(orvix::testpeer::kNoticeScriptType) +
+                               " " + std::to_string(orvix::testpeer::kNoticeScriptText);
+  const size_t acceptedAt = log.find(accepted);
+  EXPECT_NE(acceptedAt, std::string::npos) << accepted;
+  if (acceptedAt != std::string::npos)
+    EXPECT_EQ(log.find("AcceptMsg ", acceptedAt + 1), std::string::npos) << "more than one payload";
+  const std::string buff = "[sample] script buff " +
+                           std::to_string(orvix::testpeer::kNoticeBuffId) + " gained, stack " +
+                           std::to_string(orvix::testpeer::kNoticeBuffStack);
+  EXPECT_NE(log.find(buff), std::string::npos) << buff;
+  for (const char* unhandled : {"[CGame] message 795 ", "[CGame] message 1323 ",
+                                "[CGame] message 699 ", "[CGame] message 1310 "})
     EXPECT_EQ(log.find(unhandled), std::string::npos) << unhandled;
   EXPECT_EQ(HandlerErrors(log), "");
   EXPECT_EQ(log.find("bad length"), std::string::npos);
