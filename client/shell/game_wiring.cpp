@@ -10,6 +10,7 @@
 #include "client/data/maps/map_info.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/skill_book.h"
+#include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
@@ -30,6 +31,7 @@
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
+#include "client/shell/task_script_wiring.h"
 #include "client/shell/team_wiring.h"
 #include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -186,6 +188,8 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   };
   // The skill book is the game's one table of skill records.
   services.hasSkillRecord = &BookHasSkillRecord;
+  // The quest log runs the server's script effects.
+  services.questScriptEffect = &client::dialogs::onA2CDoLua;
   // The ground under the mouse: a click walks the user there, and the hover
   // picks nothing behind it.
   services.groundPick = [&view](uint32_t, orvix::math::Vector3f& hit) {
@@ -214,6 +218,7 @@ void WireGameObject(client::view::MyView& view) {
   WireSkillBookAnswers();
   WireInventoryAnswers();
   WireItemTargets();
+  WireTaskScripts();
   WireUserProgress();
   WireSkillBookHooks();
   WireKeyboard(view);

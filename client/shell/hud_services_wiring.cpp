@@ -11,6 +11,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/sound_db.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/task_scripts.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_world.h"
 #include "client/hud/common/mission_text.h"
@@ -122,6 +123,7 @@ void WireHudServices() {
     player.job = user->getClasses();
     return true;
   };
+  texts.costGold = &client::dialogs::calcCostGold;
   client::hud::SetMissionTextServices(std::move(texts));
 
   client::characters::SetUserStateHook(&OnUserStateChange);

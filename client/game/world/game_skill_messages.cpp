@@ -5,7 +5,9 @@
 // the dialogs point, a skill named by its key (id << 8 | level).
 #include <lua.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <luabind/luabind.hpp>
@@ -41,6 +43,9 @@ constexpr int32_t kStateCasting = 5;
 // The effect kind that runs the server's quest script first, and the one
 // that a vehicle hands on to the vehicles in its seats.
 constexpr uint16_t kQuestScriptEffect = 100;
+// The skill effect's entries follow the id, the count, the target kind and
+// the target MPID.
+constexpr size_t kSkillEffectEntriesAt = 12;
 constexpr uint16_t kSeatVehicleEffect = 150;
 // The type flag of a skill that is used again as soon as its cast ends.
 constexpr int64_t kRepeatAfterCast = 0x200;
@@ -148,9 +153,16 @@ int CGame::OnA2CSkillEffect(orvix::netio::NetInfo*, const uint8_t* message, uint
       if (seat == nullptr) break;
       seats.push_back(seat->getPassenger());
     }
-  for (const cvgame::msg::SkillEffect::Record& effect : record.records) {
-    if (effect.kind == kQuestScriptEffect && services_.points != nullptr)
-      services_.points->dialogs.call("CQuestManage", "onA2CDoLua", record.targetType);
+  for (size_t index = 0; index < record.records.size(); ++index) {
+    const cvgame::msg::SkillEffect::Record& effect = record.records[index];
+    if (effect.kind == kQuestScriptEffect && services_.questScriptEffect) {
+      // The decoder has read every entry, so the message holds this one.
+      std::array<uint8_t, cvgame::msg::SkillEffect::kRecordSize> entry;
+      std::memcpy(entry.data(),
+                  message + kSkillEffectEntriesAt + index * cvgame::msg::SkillEffect::kRecordSize,
+                  entry.size());
+      services_.questScriptEffect(record.targetType, toMpid(record.target), entry);
+    }
     show(target, effect);
     if (effect.kind == kSeatVehicleEffect) {
       // Seat i takes record i, and only a record the message holds.

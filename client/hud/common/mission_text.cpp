@@ -112,25 +112,6 @@ std::u16string scriptText(int32_t id) {
 
 void SetMissionTextServices(MissionTextServices s) { services() = std::move(s); }
 
-int32_t CalcCostGold(int32_t task, int32_t widget) {
-  return orvix::script::ScriptCallResult<int32_t>("CQuestManage::calcCostGold", 0,
-                                                  [task, widget](lua_State* L) -> int32_t {
-                                                    lua_getfield(L, LUA_GLOBALSINDEX, "Task");
-                                                    if (!lua_istable(L, -1)) return 0;
-                                                    lua_getfield(L, -1, "calcWidgetCostGold");
-                                                    if (!lua_isfunction(L, -1)) return 0;
-                                                    lua_pushnumber(L, task);
-                                                    lua_pushnumber(L, widget);
-                                                    if (lua_pcall(L, 2, 1, 0) != 0)
-                                                      throw std::runtime_error(lua_tostring(L, -1));
-                                                    if (lua_type(L, -1) != LUA_TNUMBER) return 0;
-                                                    const double value = lua_tonumber(L, -1);
-                                                    if (!(value > INT32_MIN && value < INT32_MAX))
-                                                      return 0;
-                                                    return static_cast<int32_t>(value);
-                                                  });
-}
-
 std::map<int32_t, std::u16string> MissionStringsOf(const TiXmlDocument& document) {
   std::map<int32_t, std::u16string> strings;
   const TiXmlElement* root = document.FirstChildElement("misres");
@@ -255,8 +236,7 @@ void CStringTransform::expand(Run& run, std::u16string_view text, bool inner) {
         } else {
           break;
         }
-        const int32_t gold =
-            services().costGold ? services().costGold(task, widget) : CalcCostGold(task, widget);
+        const uint32_t gold = services().costGold ? services().costGold(task, widget) : 0;
         run.put(asciiWide(std::to_string(gold)));
         break;
       }

@@ -220,22 +220,21 @@ TEST_F(MissionTextTest, TheScriptsGiveTextsAndColoursAndTheirErrorsAreLogged) {
   EXPECT_EQ(transform("|c3|x"), "\\c0000ffx");
 }
 
-TEST_F(MissionTextTest, TheCostOfATaskWidgetComesFromTheScriptOrIsZero) {
-  ASSERT_NE(orvix::test::GuiScriptState(), nullptr);
-  const struct {
-    const char* script;
-    int32_t cost;
-  } cases[] = {
-      {"Task = nil", 0},
-      {"Task = {calcWidgetCostGold = function(t, w) return t * 10 + w end}", 123},
-      {"Task = {calcWidgetCostGold = function(t, w) return '55' end}", 0},
-      {"Task = {calcWidgetCostGold = function(t, w) error('no') end}", 0},
-      {"Task = {calcWidgetCostGold = function(t, w) return 1e300 end}", 0},
+TEST_F(MissionTextTest, TheCostOfATaskWidgetComesFromTheQuestLogOrIsZero) {
+  int32_t asked[2] = {};
+  client::hud::MissionTextServices services;
+  services.costGold = [&](int32_t task, int32_t widget) {
+    asked[0] = task;
+    asked[1] = widget;
+    return uint32_t{3000000000u};
   };
-  for (const auto& c : cases) {
-    orvix::test::RunGuiScript(c.script);
-    EXPECT_EQ(client::hud::CalcCostGold(12, 3), c.cost) << c.script;
-  }
+  ASSERT_TRUE(client::hud::MissionTextServices().costGold == nullptr);
+  EXPECT_EQ(transform("|g1203|"), "0");
+  client::hud::SetMissionTextServices(std::move(services));
+  EXPECT_EQ(transform("|g1203|"), "3000000000");
+  EXPECT_EQ(asked[0], 12);
+  EXPECT_EQ(asked[1], 3);
+  client::hud::SetMissionTextServices({});
 }
 
 TEST_F(MissionTextTest, AMissingMissionFileIsTriedAgainAtTheNextLookup) {

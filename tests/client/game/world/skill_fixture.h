@@ -8,6 +8,7 @@
 
 #include <lauxlib.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,12 @@ class SkillGameTest : public AppearingPlayerTest {
       recorder_.note("deleteEffect " + std::to_string(id) + " " + std::to_string(fade));
     };
     made.showHint = [this](const char* key) { recorder_.note(std::string("hint ") + key); };
+    made.questScriptEffect = [this](uint8_t kind, const bxMPID& target,
+                                    const std::array<uint8_t, 32>& entry) {
+      recorder_.note("questScriptEffect " + std::to_string(kind) + " " +
+                     std::to_string(target.key) + "-" + std::to_string(target.index));
+      questEntries_.push_back(entry);
+    };
     game_ = std::make_unique<CGame>(made);
     points_.dialogs.set([this](std::string_view name, std::string_view operation, int64_t value) {
       const std::string call = std::string(name) + ":" + std::string(operation);
@@ -181,6 +188,8 @@ class SkillGameTest : public AppearingPlayerTest {
 
   RecordingConnection connection_{recorder_};
   std::map<std::string, int64_t> answers_;
+  // The entries handed to the quest scripts, in order.
+  std::vector<std::array<uint8_t, 32>> questEntries_;
   // The characters' kind points: their magic effects noted as
   // "effect <name> <kind>".
   LabelKindPoints kinds_{&recorder_};

@@ -5,6 +5,7 @@
 // target kind, and the lengths and values the decoders refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -170,9 +171,21 @@ TEST_F(SkillGameTest, SkillEffectsShowOnTheTargetAndTellTheCombatScriptOfKnownSo
     EXPECT_EQ(noted("effect "), (std::vector<std::string>{"effect wolf 100", "effect wolf 7",
                                                           "effect wolf 8", "effect wolf 9"}))
         << c.name;
-    // The quest log runs the server's script before the effect shows.
-    EXPECT_LT(recorder_.indexOf("CQuestManage:onA2CDoLua 2"), recorder_.indexOf("effect wolf 100"))
+    // The quest scripts get the target's kind and MPID and the whole entry
+    // before the effect shows.
+    const std::string quest = "questScriptEffect " + std::to_string(ENTITY_NPC) + " " +
+                              std::to_string(wolf->MPID.key) + "-" +
+                              std::to_string(wolf->MPID.index);
+    EXPECT_EQ(noted("questScriptEffect"), std::vector<std::string>{quest}) << c.name;
+    EXPECT_LT(recorder_.indexOf(quest), recorder_.indexOf("effect wolf 100")) << c.name;
+    Bytes bytes;
+    cvgame::msg::encode(message, bytes);
+    ASSERT_EQ(questEntries_.size(), 1u) << c.name;
+    EXPECT_TRUE(std::equal(questEntries_[0].begin(), questEntries_[0].end(), bytes.begin() + 12))
         << c.name;
+    EXPECT_EQ(questEntries_[0][2], 5) << c.name;
+    EXPECT_EQ(questEntries_[0][6], 6) << c.name;
+    questEntries_.clear();
     EXPECT_EQ(scriptsNoted("combat"), c.combat) << c.name;
     EXPECT_EQ(loggedStartingWith("[LUA]error occurred when call SKILLEFFECT.useSkillInfoByCombat"),
               c.errors)

@@ -307,6 +307,11 @@ struct GameServices {
   // What the GM console does in the client alone (the client's own when
   // null).
   GmConsoleTargets* console = nullptr;
+  // Task script calls: a skill effect entry of type 100 for the server's
+  // quest script, with the message's target kind and MPID and the whole
+  // 32-byte entry. Empty: the entry runs no script.
+  std::function<void(uint8_t kind, const bxMPID& target, const std::array<uint8_t, 32>& entry)>
+      questScriptEffect;
 };
 
 // The mouse operations that may aim at the user itself: a skill's target,

@@ -54,16 +54,11 @@ struct MissionTextServices {
   std::function<bool(MissionTextPlayer& player)> player;
   // The task and widget of the current NPC conversation; false for none.
   std::function<bool(int32_t& task, int32_t& widget)> conversationWidget;
-  // The quest log's cost of a task widget; the script's
-  // "Task.calcWidgetCostGold" when empty (0 on any failure).
-  std::function<int32_t(int32_t task, int32_t widget)> costGold;
+  // The quest log's cost of a task widget; 0 when empty.
+  std::function<uint32_t(int32_t task, int32_t widget)> costGold;
 };
 
 void SetMissionTextServices(MissionTextServices services);
-
-// The quest log's cost: "Task.calcWidgetCostGold"(task, widget) as a
-// number, 0 when missing, not a number or failing.
-int32_t CalcCostGold(int32_t task, int32_t widget);
 
 // The mission strings of a parsed "missionstr.xml".
 std::map<int32_t, std::u16string> MissionStringsOf(const TiXmlDocument& document);
