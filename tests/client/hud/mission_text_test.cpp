@@ -228,7 +228,7 @@ TEST_F(MissionTextTest, TheCostOfATaskWidgetComesFromTheQuestLogOrIsZero) {
     asked[1] = widget;
     return uint32_t{3000000000u};
   };
-  ASSERT_TRUE(client::hud::MissionTextServices().costGold == nullptr);
+  client::hud::SetMissionTextServices({});
   EXPECT_EQ(transform("|g1203|"), "0");
   client::hud::SetMissionTextServices(std::move(services));
   EXPECT_EQ(transform("|g1203|"), "3000000000");
