@@ -12,13 +12,15 @@ namespace client::shell {
 namespace {
 // A kind outside the byte is no kind the calls know.
 uint8_t kindByte(int32_t kind) {
-  return kind < 0 || kind > std::numeric_limits<uint8_t>::max() ? std::numeric_limits<uint8_t>::max()
-                                                                : static_cast<uint8_t>(kind);
+  return kind < 0 || kind > std::numeric_limits<uint8_t>::max()
+             ? std::numeric_limits<uint8_t>::max()
+             : static_cast<uint8_t>(kind);
 }
 }  // namespace
 
 void WireTaskScripts() {
-  client::dialogs::DialogNeighbours::QuestChecks& checks = client::dialogs::Neighbours().questChecks;
+  client::dialogs::DialogNeighbours::QuestChecks& checks =
+      client::dialogs::Neighbours().questChecks;
   checks.doCheck = [](uint32_t value, uint8_t show, uint8_t phase, uint8_t userKind,
                       uint8_t targetKind, client::characters::CClientCharBase* target,
                       const zephrin::ItemInfoBase*) {

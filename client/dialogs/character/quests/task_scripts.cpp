@@ -216,7 +216,9 @@ std::string greeting(const char* function, const char* label,
   });
 }
 
-void appendHello(std::string& text) { text += cvdata::StringRes::instance().getString("NPC_HELLO"); }
+void appendHello(std::string& text) {
+  text += cvdata::StringRes::instance().getString("NPC_HELLO");
+}
 
 // The markup line break after a greeting.
 constexpr const char* kLineBreak = " \\n";
@@ -231,8 +233,8 @@ bool functionCLuaDoExe(uint32_t a0, uint32_t a1, uint32_t a2, uint8_t kind,
   else if (kind == kKindPlayer || kind == kKindPet)
     pushed = present(characterAs<CClientCharPlayer>(target));
   if (!pushed) return false;
-  std::vector<Argument> arguments{number(kItemActionMode), number(a0), number(a1), number(a2),
-                                  number(kind), object(*pushed)};
+  std::vector<Argument> arguments{
+      number(kItemActionMode), number(a0), number(a1), number(a2), number(kind), object(*pushed)};
   if (kind == kKindPet) arguments.push_back(number(a5));
   return callDoExe(kDoExeCaller, arguments);
 }
@@ -269,8 +271,9 @@ void onA2CDoLua(uint8_t kind, const orvix::kernel::bxMPID& target,
     character = running->LookupNPC(target);
   }
   if (character == nullptr) return;
-  callDoExe(kEffectCaller, {number(kScriptEffectMode), number(entryWord(entry, 2)),
-                            number(entryWord(entry, 6)), number(code), object(objectOf(character))});
+  callDoExe(kEffectCaller,
+            {number(kScriptEffectMode), number(entryWord(entry, 2)), number(entryWord(entry, 6)),
+             number(code), object(objectOf(character))});
 }
 
 void getNPCHello(int32_t npcId, int32_t value, std::string& text) {
@@ -292,8 +295,7 @@ void getNPCHello(int32_t npcId, int32_t value, std::string& text) {
 
 void getNPCHelloS(int32_t npcId, int32_t value, std::string& text, int32_t index) {
   if (npcId <= 0) {
-    orvix::kernel::LogError("[CQuestManage::getNPCHelloS]: nNPCDBID(%d) <= 0, error! \r\n",
-                            npcId);
+    orvix::kernel::LogError("[CQuestManage::getNPCHelloS]: nNPCDBID(%d) <= 0, error! \r\n", npcId);
   } else {
     const std::string hello =
         greeting("getHelloByIndex", "CQuestManage::getNPCHelloS", [&](const luabind::object& fn) {
@@ -328,8 +330,7 @@ uint32_t calcCostGold(int32_t task, int32_t widget) {
     const double amount = std::trunc(luabind::object_cast<double>(answer));
     if (!(amount >= 0 && amount <= 4294967295.0)) {
       orvix::kernel::LogError(
-          "[CQuestManage::calcCostGold]: Task.calcWidgetCostGold() return %g, no amount!",
-          amount);
+          "[CQuestManage::calcCostGold]: Task.calcWidgetCostGold() return %g, no amount!", amount);
       return 0;
     }
     return static_cast<uint32_t>(amount);

@@ -239,15 +239,15 @@ TEST_F(TaskScriptTest, AMissingWrongOrRaisingDispatcherIsLoggedUnderItsCaller) {
   for (const auto& c : callers) {
     log_.clear();
     EXPECT_EQ(calledBy([&] { EXPECT_FALSE(callAs(c.caller, 0, {})); }), "");
-    EXPECT_EQ(logLines(std::string("[LUA]error occurred when call ") + c.label + "Func.doExe(). bug:"),
-              1)
+    EXPECT_EQ(
+        logLines(std::string("[LUA]error occurred when call ") + c.label + "Func.doExe(). bug:"), 1)
         << c.label;
     EXPECT_EQ(logLines("boom"), 1);
   }
   log_.clear();
   calledBy([&] { onA2CDoLua(0, user->MPID, entry); });
-  EXPECT_EQ(logLines("[LUA]error occurred when call [CQuestManage::onA2CDoLua]: Func.doExe(). bug:"),
-            1);
+  EXPECT_EQ(
+      logLines("[LUA]error occurred when call [CQuestManage::onA2CDoLua]: Func.doExe(). bug:"), 1);
 }
 
 TEST_F(TaskScriptTest, AScriptEffectReachesTheCharacterOfItsKindAndMpid) {
@@ -335,8 +335,7 @@ TEST_F(TaskScriptTest, TheWidgetCostIsTheScriptsNumberForTheUserOrZero) {
     uint32_t cost;
     const char* line;
   } cases[] = {
-      {"Task = {calcWidgetCostGold = function(u, t, w) return t * 10 + w + 0.5 end}", 123,
-       nullptr},
+      {"Task = {calcWidgetCostGold = function(u, t, w) return t * 10 + w + 0.5 end}", 123, nullptr},
       {"Task = {calcWidgetCostGold = function(u, t, w) return u.Name == 'me' and 7 or 0 end}", 7,
        nullptr},
       {"Task = {calcWidgetCostGold = function() return '55' end}", 0, kNotNumber},
