@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,17 +86,28 @@ CClientCharUser* gameUser() {
 }
 
 // The script object of the call's last place: a class object, the
-// number 0 or nil.
+// number 0 or nil. A character goes as its own script value, as every
+// other call into the scripts hands it, while it has one.
 using ScriptObject = std::function<void(lua_State* L)>;
 
 template <class T>
+void pushObject(lua_State* L, T* object) {
+  if (object == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  if constexpr (std::is_base_of_v<CClientCharBase, T>) {
+    if (object->_objUnit.is_valid() && luabind::type(object->_objUnit) != LUA_TNIL) {
+      object->_objUnit.push(L);
+      return;
+    }
+  }
+  luabind::object(L, object).push(L);
+}
+
+template <class T>
 ScriptObject objectOf(T* object) {
-  return [object](lua_State* L) {
-    if (object == nullptr)
-      lua_pushnil(L);
-    else
-      luabind::object(L, object).push(L);
-  };
+  return [object](lua_State* L) { pushObject(L, object); };
 }
 ScriptObject numberZero() {
   return [](lua_State* L) { lua_pushnumber(L, 0); };
@@ -317,8 +329,9 @@ uint32_t calcCostGold(int32_t task, int32_t widget) {
     if (!manager->checkObjType(table, LUA_TTABLE, true, kLabel)) return 0;
     const luabind::object fn = table["calcWidgetCostGold"];
     if (!manager->checkObjType(fn, LUA_TFUNCTION, true, kLabel)) return 0;
-    CClientCharUser* user = gameUser();
-    const luabind::object owner = user != nullptr ? luabind::object(L, user) : luabind::object();
+    pushObject(L, gameUser());
+    const luabind::object owner(luabind::from_stack(L, -1));
+    lua_pop(L, 1);
     const luabind::object answer = luabind::call_function<luabind::object>(fn, owner, task, widget);
     if (luabind::type(answer) != LUA_TNUMBER) {
       orvix::kernel::LogError(

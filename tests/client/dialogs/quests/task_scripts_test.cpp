@@ -327,6 +327,20 @@ TEST_F(TaskScriptTest, GreetingsComeFromTheTaskScriptOrAreTheDefaultHello) {
   EXPECT_EQ(logLines("[CQuestManage::getNPCHelloS]: nNPCDBID(0) <= 0, error! \r\n"), 1);
 }
 
+// A character with a script value of its own reaches the scripts as that
+// value, as it does everywhere else, not as a second object of its class.
+TEST_F(TaskScriptTest, ACharacterWithItsOwnScriptValueGoesAsThatValue) {
+  runScript("unitValue = {Name = 'my unit'}");
+  user->_objUnit = luabind::globals(lua_)["unitValue"];
+  const std::array<uint8_t, 32> entry{};
+  EXPECT_EQ(calledBy([&] { onA2CDoLua(0, user->MPID, entry); }),
+            "number 6 number 0 number 0 number 0 table");
+  runScript("Task = {calcWidgetCostGold = function(u) return u == unitValue and 9 or 1 end}");
+  EXPECT_EQ(calcCostGold(1, 1), 9u);
+  user->_objUnit = luabind::object();
+  runScript("unitValue = nil Task = nil");
+}
+
 TEST_F(TaskScriptTest, TheWidgetCostIsTheScriptsNumberForTheUserOrZero) {
   constexpr const char* kNotNumber =
       "[CQuestManage::calcCostGold]: Task.calcWidgetCostGold()  return not number!";
