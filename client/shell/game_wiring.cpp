@@ -26,6 +26,7 @@
 #include "client/shell/item_target_wiring.h"
 #include "client/shell/keyboard_wiring.h"
 #include "client/shell/loading_wiring.h"
+#include "client/shell/quest_log_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
@@ -230,6 +231,8 @@ void WireGameObject(client::view::MyView& view) {
   client::dialogs::LinkEquipMessages(true);
   client::dialogs::LinkInventoryMessages(true);
   client::dialogs::LinkSkillMessages(true);
+  // The quest log: its messages and the item texts' quest answers.
+  WireQuestLog();
 }
 
 }  // namespace client::shell
