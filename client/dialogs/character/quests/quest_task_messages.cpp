@@ -97,6 +97,16 @@ bool CQuestManage::OnA2CGetTaskListMsg(const uint8_t* message, uint32_t length) 
   std::vector<TaskRecord> records;
   records.reserve(list.records.size());
   for (const cvgame::msg::TaskRecordBytes& bytes : list.records) records.push_back(recordOf(bytes));
+  // The lookups are binary searches: a list out of order or with id 0
+  // would hide tasks, so it is refused.
+  for (size_t index = 0; index < records.size(); ++index) {
+    const uint16_t id = records[index].id;
+    if (id == 0 || (index > 0 && id <= uint16_t{records[index - 1].id})) {
+      orvix::kernel::LogInfo(
+          "[CQuestManage::OnA2CGetTaskListMsg]: task %d out of ascending order! \r\n", id);
+      return false;
+    }
+  }
   _Tasks.initArray(records.data(), static_cast<int32_t>(records.size()));
   for (int32_t index = 0; index < _Tasks.count(); ++index) onA2CChangeTaskTick(index);
   services().refreshNpcQuestMarks();
@@ -107,6 +117,10 @@ bool CQuestManage::OnA2CGetTaskUpdateMsg(const uint8_t* message, uint32_t length
   cvgame::msg::QuestTaskUpdate update;
   if (!read(message, length, update)) return false;
   const TaskRecord record = recordOf(update.record);
+  if (record.id == 0) {
+    orvix::kernel::LogInfo("[CQuestManage::OnA2CGetTaskUpdateMsg]: task id 0! \r\n");
+    return false;
+  }
   const TaskRecord* held = getTask(record.id);
   const bool known = held != nullptr;
   const TaskRecord old = known ? *held : TaskRecord{};

@@ -144,6 +144,19 @@ TEST_F(QuestTaskMessagesTest, EachMessageChangesTheModelAndTellsAsItShould) {
   }
 }
 
+TEST_F(QuestTaskMessagesTest, TasksOutOfOrderOrWithIdZeroAreRefused) {
+  holdTasks({Task(1), Task(2)});
+  const std::string before = snapshot();
+  EXPECT_FALSE(deliver(&CQuestManage::OnA2CGetTaskListMsg, TaskList({Task(5), Task(3)})));
+  EXPECT_FALSE(deliver(&CQuestManage::OnA2CGetTaskListMsg, TaskList({Task(4), Task(4)})));
+  EXPECT_FALSE(deliver(&CQuestManage::OnA2CGetTaskListMsg, TaskList({Task(0), Task(3)})));
+  EXPECT_EQ(logLines("out of ascending order!"), 3);
+  EXPECT_FALSE(deliver(&CQuestManage::OnA2CGetTaskUpdateMsg, TaskUpdate(Task(0))));
+  EXPECT_EQ(logLines("[CQuestManage::OnA2CGetTaskUpdateMsg]: task id 0!"), 1);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(hints.empty() && events.empty());
+}
+
 TEST_F(QuestTaskMessagesTest, AKnownTasksUpdateNeverPostsItsArrival) {
   holdTasks({Task(2, {Kill(7, 3, 9)})});
   autoTrack = true;
