@@ -131,7 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string before = snapshot(*log);
     const auto finished = log->finishedTasks().words();
     const bool taken = deliver(*log, id, message.data(), static_cast<uint32_t>(message.size()));
-    log->updateTaskTimeouts();
     checkTasks(*log);
     if (!changesFinished(id) && log->finishedTasks().words() != finished)
       fail("the finished set changed by another message");
@@ -149,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // A batch stopped by an id out of range keeps the ids before it.
       fail("a refused message changed the log");
     }
+    log->updateTaskTimeouts();
   }
   CQuestManage::destroy();
   orvix::engine::CDlgMgr::instance().destroyAll();
