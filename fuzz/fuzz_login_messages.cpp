@@ -90,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      static_cast<uint32_t>(bytes.size()), again, read, known);
   // The quest log's task messages and the delete-task request.
   if (!known && size >= 2)
-    taken = cvgame::msg::reencodeQuest(static_cast<uint16_t>(bytes[0] | bytes[1] << 8),
-                                       bytes.data(), static_cast<uint32_t>(bytes.size()), again,
-                                       read, known);
+    taken =
+        cvgame::msg::reencodeQuest(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                                   static_cast<uint32_t>(bytes.size()), again, read, known);
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;

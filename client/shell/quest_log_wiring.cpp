@@ -18,7 +18,9 @@ bool isTaskId(int64_t task) { return task > 0 && task <= 0xFFFF; }
 void WireQuestLog() {
   client::dialogs::LinkQuestMessages(true);
   cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
-  texts.isTaskFinished = [](uint32_t task) { return CQuestManage::Instance()->isTaskFinished(task); };
+  texts.isTaskFinished = [](uint32_t task) {
+    return CQuestManage::Instance()->isTaskFinished(task);
+  };
   texts.hasTask = [](uint32_t task) {
     return isTaskId(task) && CQuestManage::Instance()->findTask(static_cast<uint16_t>(task)) >= 0;
   };

@@ -51,8 +51,8 @@ int handleQuestMessage(uint16_t id, const uint8_t* message, uint32_t length) {
   }
   CQuestManage* log = CQuestManage::Instance();
   if (log == nullptr) return -1;
-  const bool taken =
-      handler != nullptr ? (log->*handler)(message, length) : clearAllMessage(*log, message, length);
+  const bool taken = handler != nullptr ? (log->*handler)(message, length)
+                                        : clearAllMessage(*log, message, length);
   return taken ? 0 : -1;
 }
 
@@ -65,8 +65,10 @@ void LinkQuestMessages(bool link) {
     return;
   }
   cvgame::handlers::setTargetHandler(
-      Target::CQuestManage, [](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message,
-                               uint32_t length) { return handleQuestMessage(id, message, length); });
+      Target::CQuestManage,
+      [](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
+        return handleQuestMessage(id, message, length);
+      });
 }
 
 bool QuestLogDialogCall(std::string_view operation, int64_t& answer) {

@@ -69,7 +69,8 @@ QuestServices withDefaults(QuestServices s) {
     s.taskName = [](int32_t task, std::string& name) {
       return zephrin::LuaTaskCommon::getTaskName(task, name);
     };
-  if (!s.checkComplete) s.checkComplete = [](int32_t task) { return cvbind::luaTaskCheckComplete_c(task); };
+  if (!s.checkComplete)
+    s.checkComplete = [](int32_t task) { return cvbind::luaTaskCheckComplete_c(task); };
   if (!s.widgetDoExe)
     s.widgetDoExe = [](int32_t task, int32_t widget, bool flag, bool again) {
       return cvbind::luaTaskWidgetDoExe_c(task, widget, flag, again);

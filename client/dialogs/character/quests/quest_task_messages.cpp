@@ -141,8 +141,7 @@ bool CQuestManage::OnA2CGetTaskUpdateMsg(const uint8_t* message, uint32_t length
   for (int32_t slot = 0; slot < kTaskConditions; ++slot) {
     const TaskCondition& now = record.conditions[slot];
     const TaskCondition& before = old.conditions[slot];
-    if (now.kind >= 3 && now.kind <= 5 && now.target == before.target &&
-        before.count < now.count) {
+    if (now.kind >= 3 && now.kind <= 5 && now.target == before.target && before.count < now.count) {
       services().updateTrackTask(record.id);
       if (named) {
         services().showHint(progressKey(now.kind), progressText(name, now, now.count));
@@ -243,8 +242,8 @@ bool CQuestManage::OnA2CTaskExecute(const uint8_t* message, uint32_t length) {
     services().npcDialogText(text != nullptr ? text : "");
     return true;
   }
-  orvix::kernel::LogInfo(
-      "[CQuestManage::OnA2CTaskExecute]: Return not Succeed! ReturnID:%d \r\n", result);
+  orvix::kernel::LogInfo("[CQuestManage::OnA2CTaskExecute]: Return not Succeed! ReturnID:%d \r\n",
+                         result);
   services().showQuestDialog(true);
   return true;
 }

@@ -52,11 +52,11 @@ std::string CQuestManage::getConditionTargetName(uint8_t kind, uint32_t target) 
   }
 }
 
-std::string CQuestManage::progressText(const std::string& taskName,
-                                       const TaskCondition& condition, int32_t progress) {
+std::string CQuestManage::progressText(const std::string& taskName, const TaskCondition& condition,
+                                       int32_t progress) {
   return "[ " + taskName + "] " + getConditionTypeText(condition.kind, false) +
-         getConditionTargetName(condition.kind, condition.target) + " " +
-         std::to_string(progress) + "/" + std::to_string(condition.need);
+         getConditionTargetName(condition.kind, condition.target) + " " + std::to_string(progress) +
+         "/" + std::to_string(condition.need);
 }
 
 void CQuestManage::checkTaskAndLog(int32_t index) {
@@ -81,16 +81,19 @@ int32_t QuestNeedCount(uint8_t kind, uint32_t target, uint16_t task) {
   const char* line = nullptr;
   if (kind == 3) {
     count = log->getMonsterKillCount(task, target);
-    line = "[CDlgQuest::getNeedCount]: getMonsterKillCount() return < 0! Player have not the "
-           "Task(%d) or no Kill the Monster(%d) \r\n";
+    line =
+        "[CDlgQuest::getNeedCount]: getMonsterKillCount() return < 0! Player have not the "
+        "Task(%d) or no Kill the Monster(%d) \r\n";
   } else if (kind == 4) {
     count = log->getEventDoneCount(task, target);
-    line = "[CDlgQuest::getNeedCount]: getEventDoneCount() return < 0! Player have not the "
-           "Task(%d) or no done (%d) \r\n";
+    line =
+        "[CDlgQuest::getNeedCount]: getEventDoneCount() return < 0! Player have not the "
+        "Task(%d) or no done (%d) \r\n";
   } else {
     count = log->getEventExDoneCount(task, target);
-    line = "[CDlgQuest::getNeedCount]: getEventExDoneCount() return < 0! Player have not the "
-           "Task(%d) or no done (%d) \r\n";
+    line =
+        "[CDlgQuest::getNeedCount]: getEventExDoneCount() return < 0! Player have not the "
+        "Task(%d) or no done (%d) \r\n";
   }
   if (count >= 0) return count;
   orvix::kernel::LogInfo(line, task, target);
