@@ -186,21 +186,23 @@ bool CQuestManage::OnA2CGetCompleteTaskListMsg(const uint8_t* message, uint32_t 
   return true;
 }
 
+void CQuestManage::afterFinishedChange(uint16_t task, int32_t code) {
+  services().refreshNpcQuestMarks();
+  if (isShow()) refreshCountLabel();
+  services().postCustomEvent(kTaskEvent, task, code);
+}
+
 bool CQuestManage::OnA2CAddCompleteTaskMsg(const uint8_t* message, uint32_t length) {
   cvgame::msg::QuestFinishedAdd add;
   if (!read(message, length, add) || !_CompleteTasks.set(add.task)) return false;
-  services().refreshNpcQuestMarks();
-  if (isShow()) refreshCountLabel();
-  services().postCustomEvent(kTaskEvent, add.task, 1);
+  afterFinishedChange(add.task, 1);
   return true;
 }
 
 bool CQuestManage::OnA2CDelCompleteTaskMsg(const uint8_t* message, uint32_t length) {
   cvgame::msg::QuestFinishedDelete del;
   if (!read(message, length, del) || !_CompleteTasks.clear(del.task)) return false;
-  services().refreshNpcQuestMarks();
-  if (isShow()) refreshCountLabel();
-  services().postCustomEvent(kTaskEvent, del.task, 2);
+  afterFinishedChange(del.task, 2);
   return true;
 }
 

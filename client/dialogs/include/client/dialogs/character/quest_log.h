@@ -98,6 +98,9 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   CQuestManage() = default;
 
   void onA2CChangeTaskTick(int32_t index);
+  // After 107 or 618: the quest marks, the count label and event 1 with
+  // (task, code).
+  void afterFinishedChange(uint16_t task, int32_t code);
   // What the window shows of the model; the window's parts fill these.
   void refreshCountLabel() {}
   void afterTaskDeleted() {}
