@@ -94,7 +94,13 @@ QuestServices withDefaults(QuestServices s) {
     s.itemName = [](uint32_t itemId) {
       return cvdata::ItemDBClient::instance().getItemInfo(itemId)->sName;
     };
+  if (!s.itemIcon)
+    s.itemIcon = [](uint32_t itemId) {
+      return int32_t{cvdata::ItemDBClient::instance().getItemInfo(itemId)->wIcon};
+    };
+  // No monster table answers names and icons yet.
   if (!s.monsterName) s.monsterName = [](uint32_t) { return std::string(); };
+  if (!s.monsterIcon) s.monsterIcon = [](uint32_t) { return 0; };
   if (!s.npcName)
     s.npcName = [](uint32_t npcId) {
       const cvgame::world::CGame* current = game();

@@ -5,6 +5,7 @@
 #include "client/data/string_res.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/quest_services.h"
+#include "client/dialogs/social/link_manager.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
@@ -50,6 +51,21 @@ std::string CQuestManage::getConditionTargetName(uint8_t kind, uint32_t target) 
     case 5: return services.activityName(target);
     default: return {};
   }
+}
+
+std::string CQuestManage::getConditionTargetLink(uint8_t kind, uint32_t target) {
+  const char* link = nullptr;
+  if (kind == 1) link = LinkManager::getMoveToItemLinkText(static_cast<int32_t>(target));
+  if (kind == 3) link = LinkManager::getMoveToMobLinkText(static_cast<int32_t>(target));
+  if (kind == 1 || kind == 3) return link != nullptr ? link : "";
+  return getConditionTargetName(kind, target);
+}
+
+int32_t CQuestManage::getConditionIconId(uint8_t kind, uint32_t target) {
+  const QuestServices& services = InstalledQuestServices();
+  if (kind == 1) return services.itemIcon(target);
+  if (kind == 2 || kind == 3) return services.monsterIcon(target);
+  return 0;
 }
 
 std::string CQuestManage::progressText(const std::string& taskName, const TaskCondition& condition,

@@ -22,7 +22,7 @@ class QuestGuideCallTest : public QuestLogTest {
     ASSERT_TRUE(RunChunk(lua_, "calls = {}"));
   }
   void TearDown() override {
-    ASSERT_TRUE(RunChunk(lua_, "BeginnersGuide = nil calls = nil"));
+    ASSERT_TRUE(RunChunk(lua_, "BeginnersGuide = nil LINK = nil calls = nil"));
     QuestLogTest::TearDown();
   }
   bool update() {
@@ -48,6 +48,15 @@ TEST_F(QuestGuideCallTest, TheGuideHearsTheTaskOrTheLogSaysWhy) {
   ASSERT_TRUE(RunChunk(lua_, "BeginnersGuide.onTaskNeedComplete = function() error('boom') end"));
   EXPECT_TRUE(update());
   EXPECT_EQ(logLines("[LUA]error occurred when call [CQuestManage::OnA2CGetTaskUpdateMsg]"), 1);
+}
+
+TEST_F(QuestGuideCallTest, TheLinkTextsOfItemsAndMonstersComeFromTheLinkScripts) {
+  ASSERT_TRUE(RunChunk(lua_,
+                       "LINK = {getMoveToItemLinkText = function(id) return 'to item ' .. id end,"
+                       " getMoveToMobLinkText = function(id) return 'to mob ' .. id end}"));
+  EXPECT_EQ(CQuestManage::getConditionTargetLink(1, 5), "to item 5");
+  EXPECT_EQ(CQuestManage::getConditionTargetLink(3, 6), "to mob 6");
+  EXPECT_EQ(CQuestManage::getConditionTargetLink(2, 6), "monster6");
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ class QuestLogTest : public DialogsTest {
     s.monsterName = [](uint32_t id) { return "monster" + std::to_string(id); };
     s.npcName = [](uint32_t id) { return "npc" + std::to_string(id); };
     s.activityName = [](uint32_t id) { return "activity" + std::to_string(id); };
+    s.itemIcon = [](uint32_t id) { return static_cast<int32_t>(100 + id); };
+    s.monsterIcon = [](uint32_t id) { return static_cast<int32_t>(200 + id); };
     s.autoTrack = [this] { return autoTrack; };
     s.trackNewTask = [this](uint16_t task) { calls.push_back("track " + std::to_string(task)); };
     s.untrackTask = [this](uint16_t task, bool request) {

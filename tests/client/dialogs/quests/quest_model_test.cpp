@@ -154,6 +154,11 @@ TEST_F(QuestModelTest, TaskNamesAndConditionTargets) {
   EXPECT_EQ(CQuestManage::getConditionTargetName(5, 5), "activity5");
   EXPECT_EQ(CQuestManage::getConditionTargetName(0, 5), "");
   EXPECT_EQ(CQuestManage::getConditionTargetName(6, 5), "");
+  EXPECT_EQ(CQuestManage::getConditionTargetLink(4, 5), "npc5");
+  EXPECT_EQ(CQuestManage::getConditionTargetLink(5, 5), "activity5");
+  EXPECT_EQ(CQuestManage::getConditionIconId(1, 5), 105);
+  EXPECT_EQ(CQuestManage::getConditionIconId(3, 5), 205);
+  EXPECT_EQ(CQuestManage::getConditionIconId(4, 5), 0);
 }
 
 TEST_F(QuestModelTest, ACompletedTaskIsReportedOnce) {

@@ -70,6 +70,12 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   static bool getTaskName(int32_t id, std::string& name);
   static std::string getConditionTypeText(uint8_t kind, bool colour);
   static std::string getConditionTargetName(uint8_t kind, uint32_t target);
+  // The clickable text of a target: the link manager's move-to texts of an
+  // item (1) and a monster (3), else the name.
+  static std::string getConditionTargetLink(uint8_t kind, uint32_t target);
+  // The icon id of a target for the icon table: an item's icon (1), a
+  // monster's (2, 3), else 0.
+  static int32_t getConditionIconId(uint8_t kind, uint32_t target);
   // The progress hint's text of a condition.
   static std::string progressText(const std::string& taskName, const TaskCondition& condition,
                                   int32_t progress);

@@ -38,6 +38,9 @@ struct QuestServices {
   std::function<std::string(uint32_t monsterId)> monsterName;
   std::function<std::string(uint32_t npcId)> npcName;
   std::function<std::string(uint32_t activityId)> activityName;
+  // The icon ids of an item and a monster.
+  std::function<int32_t(uint32_t itemId)> itemIcon;
+  std::function<int32_t(uint32_t monsterId)> monsterIcon;
   // The equipment's option bit 45: new tasks are tracked at once.
   std::function<bool()> autoTrack;
   // The tracked tasks: a new task tracked with a request, a task
