@@ -9,7 +9,8 @@
 // vehicle and seat messages with the vehicle requests, the script buffs'
 // and the reward notices' messages, the guild logs, manor records,
 // battlefield positions and temporary faction, and the state notices with
-// their requests): a message that a decoder takes must encode again to
+// their requests, and the quest log's task messages with the delete-task
+// request): a message that a decoder takes must encode again to
 // exactly the bytes it read, and a message it refuses must leave nothing
 // behind.
 // Reads stay within the given length under ASan.
@@ -23,6 +24,7 @@
 #include "client/game/messages/guild_log_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/notice_messages.h"
+#include "client/game/messages/quest_messages.h"
 #include "client/game/messages/reward_messages.h"
 #include "client/game/messages/vehicle_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
@@ -86,6 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!known && size >= 2)
       taken = family(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                      static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The quest log's task messages and the delete-task request.
+  if (!known && size >= 2)
+    taken =
+        cvgame::msg::reencodeQuest(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                                   static_cast<uint32_t>(bytes.size()), again, read, known);
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;

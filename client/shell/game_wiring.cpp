@@ -29,6 +29,7 @@
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
+#include "client/shell/quest_log_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "client/shell/task_script_wiring.h"
@@ -235,6 +236,8 @@ void WireGameObject(client::view::MyView& view) {
   client::dialogs::LinkEquipMessages(true);
   client::dialogs::LinkInventoryMessages(true);
   client::dialogs::LinkSkillMessages(true);
+  // The quest log: its messages and the item texts' quest answers.
+  WireQuestLog();
 }
 
 }  // namespace client::shell

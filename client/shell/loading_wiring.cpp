@@ -6,6 +6,7 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/hud/actionbar/speed_bar.h"
@@ -138,6 +139,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (name == "CDlgItem") {
     int64_t answer = 0;
     if (client::dialogs::InventoryDialogCall(operation, value, answer)) return answer;
+  }
+  if (name == "CQuestManage") {
+    int64_t answer = 0;
+    if (client::dialogs::QuestLogDialogCall(operation, answer)) return answer;
   }
   if (int64_t answer = 0; ChatDialogCall(name, operation, value, answer)) return answer;
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;

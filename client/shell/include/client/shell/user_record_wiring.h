@@ -73,6 +73,15 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void sendPlayerFlags() override;
   // The message over the player hides, once made.
   void hideMessageOnUser() override;
+  // The quest log's tasks (quest_log_wiring.cpp): a task's entry, the
+  // finished set, a current task's conditions, the count of tasks and a
+  // task's time left and time check.
+  int32_t findTaskEntry(int32_t task) override;
+  bool isTaskFinished(int32_t task) override;
+  const client::characters::QuestTaskConditions* currentTask(int32_t task) override;
+  int32_t currentTaskCount() override;
+  int32_t taskTimeSpare(int32_t task) override;
+  bool checkTaskTime(int32_t task) override;
 };
 
 // Sets the client's rows as the user dialogs, once.

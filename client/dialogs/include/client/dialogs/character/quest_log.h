@@ -1,0 +1,129 @@
+#pragma once
+// CQuestManage, the quest log ("questmanage.xml"): the client's copy of
+// the player's quest state (the current tasks, the finished-task set and
+// the deadlines of timed tasks), its queries for the dialogs, the items,
+// the skills and the scripts, and the task messages with their hints,
+// script events and calls. The object exists from the first message on,
+// whether or not the window was ever shown. Main thread only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "client/dialogs/character/quest_model.h"
+#include "client/dialogs/single_dialog.h"
+#include "client/hud/settings/group_dialog.h"
+
+namespace client::dialogs {
+
+// Makes the quest log the message table's handler of its messages, or
+// removes it.
+void LinkQuestMessages(bool link);
+
+// The game's calls of the quest log through its dialogs point: "reset"
+// (clearAllTask) and "update" (updateTaskTimeouts). False for any other
+// operation; answer is what the point hands back.
+bool QuestLogDialogCall(std::string_view operation, int64_t& answer);
+
+class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog> {
+ public:
+  static constexpr std::string_view kFamilyClass = "CQuestManage";
+  static constexpr std::string_view kLayout = "questmanage.xml";
+  // The script event of a task got (0), finished (1) or lost (2).
+  static constexpr uint32_t kTaskEvent = 1;
+  static constexpr int32_t kTaskLostSound = 12;
+  // The tasks that unlock the log book and the monster book.
+  static constexpr uint16_t kLogBookTask = 73;
+  static constexpr uint16_t kMobBookTask = 128;
+
+  ~CQuestManage() override;
+  bool OnCreate(bool show, bool topMost) override;
+
+  // ---- queries ----
+  int32_t findTask(uint16_t id) const { return _Tasks.findMember(id); }
+  bool isTaskFinished(uint32_t id) const { return _CompleteTasks.has(id); }
+  bool delCompleteTask(uint32_t id) { return _CompleteTasks.clear(id); }
+  bool isTaskFull() const { return _Tasks.count() >= kMaxTasks; }
+  int32_t getTaskCount() const { return _Tasks.count(); }
+  uint16_t getTaskIDByIndex(int32_t index) const;
+  const TaskRecord* getTaskByIndex(int32_t index) const { return _Tasks.getMemberPtr(index); }
+  const TaskRecord* getTask(uint16_t id) const { return _Tasks.getMemberPtr(findTask(id)); }
+  // Seconds left: kind 255 and 0 for a task not held, kind 0 and 0 for an
+  // untimed one; negative for online time left.
+  int32_t getTaskTimeSpare(uint16_t id, uint8_t& kind) const;
+  bool checkTaskTime(uint16_t id) const;
+  bool checkTaskTimeEnd(uint16_t id) const;
+  bool calcTaskState(int32_t index, uint8_t& state) const;
+  uint8_t getTaskStateByIndex(int32_t index) const;
+  uint8_t getTaskState(uint16_t id) const { return getTaskStateByIndex(findTask(id)); }
+  uint8_t isTaskDefeat(uint16_t id) const;
+  int32_t getMonsterKillCount(uint16_t task, uint32_t target) const;
+  int32_t getEventDoneCount(uint16_t task, uint32_t target) const;
+  int32_t getEventExDoneCount(uint16_t task, uint32_t target) const;
+  bool hasLogBookTask() const;
+  bool hasMobBookTask() const;
+  bool isTaskNeedItem(uint32_t itemId) const;
+  const CompositorArray& tasks() const { return _Tasks; }
+  const FinishedTasks& finishedTasks() const { return _CompleteTasks; }
+  const TaskTimeouts& taskTimeouts() const { return _TaskTimeouts; }
+
+  // ---- texts ----
+  static bool getTaskName(int32_t id, std::string& name);
+  static std::string getConditionTypeText(uint8_t kind, bool colour);
+  static std::string getConditionTargetName(uint8_t kind, uint32_t target);
+  // The clickable text of a target: the link manager's move-to texts of an
+  // item (1) and a monster (3), else the name.
+  static std::string getConditionTargetLink(uint8_t kind, uint32_t target);
+  // The icon id of a target for the icon table: an item's icon (1), a
+  // monster's (2, 3), else 0.
+  static int32_t getConditionIconId(uint8_t kind, uint32_t target);
+  // The progress hint's text of a condition.
+  static std::string progressText(const std::string& taskName, const TaskCondition& condition,
+                                  int32_t progress);
+  // Reports a task of the index that has just become complete.
+  void checkTaskAndLog(int32_t index);
+
+  // ---- messages (length counts the whole message) ----
+  bool OnA2CGetTaskListMsg(const uint8_t* message, uint32_t length);
+  bool OnA2CGetTaskUpdateMsg(const uint8_t* message, uint32_t length);
+  bool OnA2CDeleteTaskMsg(const uint8_t* message, uint32_t length);
+  bool OnA2CGetCompleteTaskListMsg(const uint8_t* message, uint32_t length);
+  bool OnA2CAddCompleteTaskMsg(const uint8_t* message, uint32_t length);
+  bool OnA2CDelCompleteTaskMsg(const uint8_t* message, uint32_t length);
+  bool OnA2CDelCompleteTaskBatchMsg(const uint8_t* message, uint32_t length);
+  bool OnA2CTaskExecute(const uint8_t* message, uint32_t length);
+  bool OnA2CTaskDefeatMsg(const uint8_t* message, uint32_t length);
+  // 827 and the game's reset: tasks, set, deadlines and tracks emptied.
+  void clearAllTask();
+  // The frame's check of the deadlines (once a second).
+  void updateTaskTimeouts();
+  // Request 104 for a current task the player abandons.
+  void SentDelMsg(uint16_t task);
+
+ private:
+  friend class orvix::engine::CDlgSingleton;
+  CQuestManage() = default;
+
+  void onA2CChangeTaskTick(int32_t index);
+  // After 107 or 618: the quest marks, the count label and event 1 with
+  // (task, code).
+  void afterFinishedChange(uint16_t task, int32_t code);
+  // What the window shows of the model; the window's parts fill these.
+  void refreshCountLabel() {}
+  void afterTaskDeleted() {}
+  void refreshAfterDefeat() {}
+  void clearWindowState() {}
+
+  CompositorArray _Tasks;
+  FinishedTasks _CompleteTasks;
+  TaskTimeouts _TaskTimeouts;
+  // The server clock of the last deadline check.
+  uint32_t m_nLastTimeoutCheck = 0;
+};
+
+// The progress of a condition, for the quest dialog's getNeedCount and
+// the hints: the inventory's count of an item, the pet list's count of a
+// pet kind, the count reached of a kill or event condition of the task;
+// 0 when unknown (with a line for a missing task or condition).
+int32_t QuestNeedCount(uint8_t kind, uint32_t target, uint16_t task);
+
+}  // namespace client::dialogs
