@@ -24,6 +24,8 @@ void LinkQuestMessages(bool link);
 // operation; answer is what the point hands back.
 bool QuestLogDialogCall(std::string_view operation, int64_t& answer);
 
+// The log's gateway to the task scripts (Func.doExe, the NPC greetings, a
+// widget's cost) holds no state and stands beside it in task_scripts.h.
 class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog> {
  public:
   static constexpr std::string_view kFamilyClass = "CQuestManage";
