@@ -99,12 +99,27 @@ void QuestTaskDefeat::write(MessageWriter& w) const {
   w.u8(defeated);
 }
 
+bool QuestTrackedTasks::read(MessageReader& r) {
+  for (uint16_t& task : tasks)
+    if (!r.u16(task)) return false;
+  return true;
+}
+void QuestTrackedTasks::write(MessageWriter& w) const {
+  for (uint16_t task : tasks) w.u16(task);
+}
+
+bool QuestTrackRequest::read(MessageReader& r) { return r.u16(task); }
+void QuestTrackRequest::write(MessageWriter& w) const { w.u16(task); }
+bool QuestUntrackRequest::read(MessageReader& r) { return r.u16(task); }
+void QuestUntrackRequest::write(MessageWriter& w) const { w.u16(task); }
+
 namespace {
 
 using QuestMessages =
     MessageList<QuestTaskList, QuestTaskUpdate, QuestTaskDelete, QuestTaskDeleteRequest,
                 QuestFinishedList, QuestFinishedAdd, QuestFinishedDelete, QuestTaskExecute,
-                QuestClearAll, QuestFinishedBatch, QuestTaskDefeat>;
+                QuestClearAll, QuestFinishedBatch, QuestTaskDefeat, QuestTrackedTasks,
+                QuestTrackRequest, QuestUntrackRequest>;
 
 }  // namespace
 
@@ -127,6 +142,9 @@ CVGAME_MESSAGE(QuestTaskExecute)
 CVGAME_MESSAGE(QuestClearAll)
 CVGAME_MESSAGE(QuestFinishedBatch)
 CVGAME_MESSAGE(QuestTaskDefeat)
+CVGAME_MESSAGE(QuestTrackedTasks)
+CVGAME_MESSAGE(QuestTrackRequest)
+CVGAME_MESSAGE(QuestUntrackRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

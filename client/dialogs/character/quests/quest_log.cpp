@@ -1,15 +1,12 @@
-// The quest log's messages from the game's message table (1242, the
-// tracked tasks, is not handled yet and is logged once), and the game's
+// The quest log's messages from the game's message table, and the game's
 // calls of the quest log through its dialogs point.
 #include "client/dialogs/character/quest_log.h"
 
 #include <cstdint>
-#include <set>
 
 #include "client/dialogs/character/quest_services.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/quest_messages.h"
-#include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
@@ -29,6 +26,7 @@ Handler handlerOf(uint16_t id) {
     case msg::kQuestFinishedBatch: return &CQuestManage::OnA2CDelCompleteTaskBatchMsg;
     case msg::kQuestTaskExecute: return &CQuestManage::OnA2CTaskExecute;
     case msg::kQuestTaskDefeat: return &CQuestManage::OnA2CTaskDefeatMsg;
+    case msg::kQuestTrackedTasks: return &CQuestManage::OnA2CTrackTasksMsg;
     default: return nullptr;
   }
 }
@@ -43,12 +41,7 @@ bool clearAllMessage(CQuestManage& log, const uint8_t* message, uint32_t length)
 
 int handleQuestMessage(uint16_t id, const uint8_t* message, uint32_t length) {
   const Handler handler = handlerOf(id);
-  if (handler == nullptr && id != cvgame::msg::kQuestClearAll) {
-    static std::set<uint16_t> reported;
-    if (reported.insert(id).second)
-      orvix::kernel::LogInfo("[CQuestManage] message %d has no handler yet, not handled.\r\n", id);
-    return -1;
-  }
+  if (handler == nullptr && id != cvgame::msg::kQuestClearAll) return -1;
   CQuestManage* log = CQuestManage::Instance();
   if (log == nullptr) return -1;
   const bool taken = handler != nullptr ? (log->*handler)(message, length)

@@ -127,10 +127,6 @@ QuestServices withDefaults(QuestServices s) {
       const CDlgEquip* equip = CDlgEquip::existing();
       return equip != nullptr && equip->optionBit(kAutoTrackBit);
     };
-  if (!s.trackNewTask) s.trackNewTask = [](uint16_t) {};
-  if (!s.untrackTask) s.untrackTask = [](uint16_t, bool) {};
-  if (!s.updateTrackTask) s.updateTrackTask = [](uint16_t) {};
-  if (!s.untrackAll) s.untrackAll = [] {};
   auto dialogs = [](const char* dialog, const char* operation, int64_t value = 0) {
     return cvgame::world::gamePoints().dialogs.call(dialog, operation, value);
   };

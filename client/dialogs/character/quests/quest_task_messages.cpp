@@ -134,7 +134,7 @@ bool CQuestManage::OnA2CGetTaskUpdateMsg(const uint8_t* message, uint32_t length
     if (isShow()) refreshCountLabel();
     services().showHint("STRING_QUEST_GET", name);
     services().postCustomEvent(kTaskEvent, record.id, 0);
-    if (services().autoTrack()) services().trackNewTask(record.id);
+    if (services().autoTrack()) addTrack(record.id, true);
     return true;
   }
   bool done = true;
@@ -142,7 +142,7 @@ bool CQuestManage::OnA2CGetTaskUpdateMsg(const uint8_t* message, uint32_t length
     const TaskCondition& now = record.conditions[slot];
     const TaskCondition& before = old.conditions[slot];
     if (now.kind >= 3 && now.kind <= 5 && now.target == before.target && before.count < now.count) {
-      services().updateTrackTask(record.id);
+      luaUpdateTrackTask(record.id);
       if (named) {
         services().showHint(progressKey(now.kind), progressText(name, now, now.count));
         checkTaskAndLog(index);
@@ -157,7 +157,7 @@ bool CQuestManage::OnA2CGetTaskUpdateMsg(const uint8_t* message, uint32_t length
 bool CQuestManage::OnA2CDeleteTaskMsg(const uint8_t* message, uint32_t length) {
   cvgame::msg::QuestTaskDelete removed;
   if (!read(message, length, removed)) return false;
-  services().untrackTask(removed.task, false);
+  unTrackTask(removed.task, false);
   if (findTask(removed.task) < 0) return true;
   _Tasks.delMember(removed.task);
   if (isShow()) afterTaskDeleted();
@@ -256,14 +256,14 @@ bool CQuestManage::OnA2CTaskDefeatMsg(const uint8_t* message, uint32_t length) {
   if (TaskRecord* task = _Tasks.getMemberPtr(findTask(defeat.task))) {
     task->defeated = defeat.defeated;
     refreshAfterDefeat();
-    services().updateTrackTask(defeat.task);
+    luaUpdateTrackTask(defeat.task);
   }
   services().refreshNpcQuestMarks();
   return true;
 }
 
 void CQuestManage::clearAllTask() {
-  services().untrackAll();
+  untrackAll();
   _Tasks.clear();
   _CompleteTasks.clearAll();
   // No deadline of a cleared task may refresh the NPCs later.

@@ -109,14 +109,6 @@ class QuestLogTest : public DialogsTest {
     s.itemIcon = [](uint32_t id) { return static_cast<int32_t>(100 + id); };
     s.monsterIcon = [](uint32_t id) { return static_cast<int32_t>(200 + id); };
     s.autoTrack = [this] { return autoTrack; };
-    s.trackNewTask = [this](uint16_t task) { calls.push_back("track " + std::to_string(task)); };
-    s.untrackTask = [this](uint16_t task, bool request) {
-      calls.push_back("untrack " + std::to_string(task) + " " + std::to_string(request));
-    };
-    s.updateTrackTask = [this](uint16_t task) {
-      calls.push_back("updateTrack " + std::to_string(task));
-    };
-    s.untrackAll = [this] { calls.push_back("untrackAll"); };
     s.npcDialogShown = [this] { return npcShown; };
     s.closeNpcDialog = [this] {
       npcShown = false;

@@ -1,6 +1,6 @@
 // The quest log's messages from the game's message table: linked, the
-// list (100), the clear (827) and the others reach the log, the tracked
-// tasks (1242) are logged once as not handled; the game's dialogs point
+// list (100), the clear (827), the tracked tasks (1242) and the others
+// reach the log; the game's dialogs point
 // rows reset and tick the log.
 #include <gtest/gtest.h>
 
@@ -42,13 +42,14 @@ TEST_F(QuestMessageLinkTest, TheTableHandsTheMessagesToTheLog) {
   EXPECT_EQ(log().getTaskCount(), 0);
   EXPECT_FALSE(log().isTaskFinished(3));
   EXPECT_EQ(refreshes, 1);
-  const Bytes tracks = {0xda, 0x04, 1, 0};
-  // One line per run: a second message adds none.
-  EXPECT_FALSE(process(1242, tracks));
-  const int lines = logLines("[CQuestManage] message 1242 has no handler yet");
-  EXPECT_LE(lines, 1);
-  EXPECT_FALSE(process(1242, tracks));
-  EXPECT_EQ(logLines("[CQuestManage] message 1242 has no handler yet"), lines);
+  // The tracked tasks: a short message is refused, a whole one stored.
+  EXPECT_FALSE(process(1242, {0xda, 0x04, 1, 0}));
+  Bytes tracks(22, 0);
+  tracks[0] = 0xda;
+  tracks[1] = 0x04;
+  tracks[2] = 4;
+  EXPECT_TRUE(process(1242, tracks));
+  EXPECT_EQ(log().trackedTasks()[0], 4);
 }
 
 TEST_F(QuestMessageLinkTest, TheDialogsPointResetsAndTicksTheLog) {

@@ -102,8 +102,7 @@ TEST_F(QuestTaskMessagesTest, EachMessageChangesTheModelAndTellsAsItShould) {
        {2},
        {"TASK_UPDATE_MONSTER|[ Wolves] Kill monster7 5/5"},
        {},
-       {"updateTrack 2", "checkComplete 2",
-        "[CQuestManage::OnA2CGetTaskUpdateMsg] onTaskNeedComplete 2"},
+       {"checkComplete 2", "[CQuestManage::OnA2CGetTaskUpdateMsg] onTaskNeedComplete 2"},
        nullptr},
       {"a count that stays gives no hint",
        {wolves},
@@ -159,7 +158,7 @@ TEST_F(QuestTaskMessagesTest, EachMessageChangesTheModelAndTellsAsItShould) {
        {2},
        {"STRING_QUEST_COMPLETE_HINT|Sword"},
        {"1 1 1"},
-       {"untrack 1 0"},
+       {},
        nullptr},
       {"a lost task goes with sound 12",
        {Task(1), Task(2)},
@@ -171,9 +170,9 @@ TEST_F(QuestTaskMessagesTest, EachMessageChangesTheModelAndTellsAsItShould) {
        {1},
        {},
        {"1 2 2"},
-       {"untrack 2 0", "sound 12"},
+       {"sound 12"},
        nullptr},
-      {"a task not held is only untracked",
+      {"a task not held changes nothing",
        {Task(1)},
        [] {
          return Bytes{103, 0, 9, 0, 1};
@@ -183,7 +182,7 @@ TEST_F(QuestTaskMessagesTest, EachMessageChangesTheModelAndTellsAsItShould) {
        {1},
        {},
        {},
-       {"untrack 9 0"},
+       {},
        nullptr},
       {"a delete of 4 bytes",
        {Task(1)},
@@ -207,7 +206,7 @@ TEST_F(QuestTaskMessagesTest, EachMessageChangesTheModelAndTellsAsItShould) {
        {1},
        {},
        {},
-       {"updateTrack 1"},
+       {},
        nullptr},
       {"a defeat of 4 bytes",
        {Task(1)},
@@ -263,7 +262,8 @@ TEST_F(QuestTaskMessagesTest, AKnownTasksUpdateNeverPostsItsArrival) {
   // A new one with auto-track on is tracked at once.
   EXPECT_TRUE(deliver(&CQuestManage::OnA2CGetTaskUpdateMsg, TaskUpdate(Task(3))));
   EXPECT_EQ(events, std::vector<std::string>{"1 3 0"});
-  EXPECT_EQ(calls.back(), "track 3");
+  EXPECT_EQ(log().trackedTasks()[0], 3);
+  EXPECT_EQ(requests.back(), (Bytes{0xdb, 0x04, 3, 0}));
 }
 
 TEST_F(QuestTaskMessagesTest, TheFinishedSetCoversIdsBelow2560) {
@@ -378,12 +378,14 @@ TEST_F(QuestTaskMessagesTest, ClearingAllLeavesNoStaleDeadline) {
   holdTasks({Task(1, {}, 1, 1000)});
   ASSERT_TRUE(deliver(&CQuestManage::OnA2CAddCompleteTaskMsg, {107, 0, 8, 0}));
   ASSERT_EQ(log().taskTimeouts().size(), 1u);
+  ASSERT_TRUE(log().addTrack(1, false));
   clearRecords();
   log().clearAllTask();
   EXPECT_EQ(log().getTaskCount(), 0);
   EXPECT_FALSE(log().isTaskFinished(8));
   EXPECT_TRUE(log().taskTimeouts().empty());
-  EXPECT_EQ(calls, std::vector<std::string>{"untrackAll"});
+  EXPECT_FALSE(log().isTracked(1));
+  EXPECT_TRUE(requests.empty());
   // The deadline passing later refreshes no NPC.
   now = 2000;
   log().updateTaskTimeouts();

@@ -5,6 +5,7 @@
 // the skills and the scripts, and the task messages with their hints,
 // script events and calls. The object exists from the first message on,
 // whether or not the window was ever shown. Main thread only.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -120,6 +121,40 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   TaskTimeouts _TaskTimeouts;
   // The server clock of the last deadline check.
   uint32_t m_nLastTimeoutCheck = 0;
+
+  // ---- tracked tasks (quest_tracking.cpp) ----
+ public:
+  static constexpr int32_t kTrackSlots = 10;
+  // The first free slot takes the id (a tracked id takes a second one);
+  // request 1243 when send, then the script. False with a hint when full.
+  bool addTrack(uint16_t task, bool send);
+  // The id's slot freed and the gap closed; request 1244 when send, then
+  // the script. False when not tracked.
+  bool unTrackTask(uint16_t task, bool send);
+  bool isTracked(uint16_t task) const;
+  const std::array<uint16_t, kTrackSlots>& trackedTasks() const { return _TrackTasks; }
+  // The task scripts' Task.trackTask, unTrackTask, updateTrackTask and
+  // updatAllTrackTask; false unless the script answers true.
+  bool luaTrackTask(uint16_t task);
+  bool luaUnTrackTask(uint16_t task);
+  bool luaUpdateTrackTask(uint16_t task);
+  bool luaUpdateAllTrackTask();
+  // Every tracked task tracked again in the scripts; those refused are
+  // untracked with a request.
+  void updateAllTrack();
+  // The progress hint of the first task needing the item (the pet kind);
+  // its index, or -1.
+  int32_t onItemCountChange(uint32_t itemId, int32_t arriving);
+  int32_t onPetAdd(uint32_t monsterId);
+  // 1242: the server's ten slots as they stand.
+  bool OnA2CTrackTasksMsg(const uint8_t* message, uint32_t length);
+
+ private:
+  // Every tracked task untracked without a request.
+  void untrackAll();
+  int32_t progressHint(uint8_t kind, uint32_t target, int32_t arriving, const char* key);
+
+  std::array<uint16_t, kTrackSlots> _TrackTasks{};
 };
 
 // The progress of a condition, for the quest dialog's getNeedCount and

@@ -1,8 +1,8 @@
 #pragma once
 // The quest log's way to the game: the installed functions, each falling
 // back to the running game object, the string table, the sound table, the
-// task scripts, the inventory and the script event queue. The tracking
-// hooks are empty until the tracked tasks are built. Main thread only.
+// task scripts, the inventory and the script event queue. Main thread
+// only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,13 +43,6 @@ struct QuestServices {
   std::function<int32_t(uint32_t monsterId)> monsterIcon;
   // The equipment's option bit 45: new tasks are tracked at once.
   std::function<bool()> autoTrack;
-  // The tracked tasks: a new task tracked with a request, a task
-  // untracked (request), a tracked task's progress, every task untracked
-  // without a request.
-  std::function<void(uint16_t task)> trackNewTask;
-  std::function<void(uint16_t task, bool request)> untrackTask;
-  std::function<void(uint16_t task)> updateTrackTask;
-  std::function<void()> untrackAll;
   // The NPC dialog and the quest dialog around the execute answer: shown,
   // closed or hidden, the quest dialog shown again, the NPC in contact
   // contacted again, and the NPC in contact's dialog with a text.

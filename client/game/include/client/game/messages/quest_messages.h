@@ -1,7 +1,8 @@
 #pragma once
 // The quest log's messages: the current tasks (100, 102, 103, 1265), the
 // finished-task set (106, 107, 618, 964, 827), the execute-task answer
-// (424) and the delete-task request (104). A task travels as its 36-byte
+// (424), the tracked tasks (1242) and the delete, track and untrack
+// requests (104, 1243, 1244). A task travels as its 36-byte
 // record, kept here as bytes; the quest log reads the fields. Shared by
 // the client and the game-server stand-in, like the login road's
 // (login_messages.h).
@@ -25,6 +26,9 @@ enum QuestMessageId : uint16_t {
   kQuestClearAll = 827,
   kQuestFinishedBatch = 964,
   kQuestTaskDefeat = 1265,
+  kQuestTrackedTasks = 1242,
+  kQuestTrackRequest = 1243,
+  kQuestUntrackRequest = 1244,
 };
 
 inline constexpr uint32_t kTaskRecordBytes = 36;
@@ -102,6 +106,23 @@ struct QuestTaskDefeat {
   CVGAME_MESSAGE_HEAD(kQuestTaskDefeat, "GMA2C_TASK_DEFEAT", false)
   uint16_t task = 0;
   uint8_t defeated = 0;
+};
+
+// The server's ten tracked-task slots, gaps kept (exactly 22 bytes).
+inline constexpr uint32_t kTrackSlots = 10;
+struct QuestTrackedTasks {
+  CVGAME_MESSAGE_HEAD(kQuestTrackedTasks, "GMA2C_PLAYER_TRACK_TASKS", true)
+  std::array<uint16_t, kTrackSlots> tasks{};
+};
+
+// The player tracks (1243) or untracks (1244) a task (exactly 4 bytes).
+struct QuestTrackRequest {
+  CVGAME_MESSAGE_HEAD(kQuestTrackRequest, "GMC2A_PLAYER_TRACK_TASK", true)
+  uint16_t task = 0;
+};
+struct QuestUntrackRequest {
+  CVGAME_MESSAGE_HEAD(kQuestUntrackRequest, "GMC2A_PLAYER_UNTRACK_TASK", true)
+  uint16_t task = 0;
 };
 
 // reencode's part for the messages above (see login_messages.h).
