@@ -37,6 +37,7 @@ std::string snapshot(const CQuestManage& log) {
   }
   for (const auto& [id, deadline] : log.taskTimeouts())
     out += std::to_string(id) + ":" + std::to_string(deadline) + ";";
+  for (uint16_t task : log.trackedTasks()) out += std::to_string(task) + ",";
   return out;
 }
 
@@ -51,11 +52,11 @@ void checkTasks(const CQuestManage& log) {
   }
 }
 
-constexpr uint16_t kIds[] = {msg::kQuestTaskList,      msg::kQuestTaskUpdate,
-                             msg::kQuestTaskDelete,    msg::kQuestFinishedList,
-                             msg::kQuestFinishedAdd,   msg::kQuestFinishedDelete,
-                             msg::kQuestFinishedBatch, msg::kQuestTaskExecute,
-                             msg::kQuestClearAll,      msg::kQuestTaskDefeat};
+constexpr uint16_t kIds[] = {
+    msg::kQuestTaskList,      msg::kQuestTaskUpdate,  msg::kQuestTaskDelete,
+    msg::kQuestFinishedList,  msg::kQuestFinishedAdd, msg::kQuestFinishedDelete,
+    msg::kQuestFinishedBatch, msg::kQuestTaskExecute, msg::kQuestClearAll,
+    msg::kQuestTaskDefeat,    msg::kQuestTrackedTasks};
 
 bool changesFinished(uint16_t id) {
   return id == msg::kQuestFinishedList || id == msg::kQuestFinishedAdd ||
@@ -74,6 +75,7 @@ bool deliver(CQuestManage& log, uint16_t id, const uint8_t* bytes, uint32_t leng
     case msg::kQuestFinishedBatch: return log.OnA2CDelCompleteTaskBatchMsg(bytes, length);
     case msg::kQuestTaskExecute: return log.OnA2CTaskExecute(bytes, length);
     case msg::kQuestTaskDefeat: return log.OnA2CTaskDefeatMsg(bytes, length);
+    case msg::kQuestTrackedTasks: return log.OnA2CTrackTasksMsg(bytes, length);
     default: {
       msg::QuestClearAll clear;
       if (msg::decode(bytes, length, clear) < 0) return false;

@@ -169,8 +169,7 @@ TEST_F(QuestModelTest, ACompletedTaskIsReportedOnce) {
   EXPECT_EQ(hints, (std::vector<std::string>{"TASK_UPDATE_MONSTER|[ Wolves] Kill monster7 5/5",
                                              "STRING_QUEST_COMPLETE|Wolves"}));
   EXPECT_EQ(calls, (std::vector<std::string>{
-                       "checkComplete 2",
-                       "[CQuestManage::checkTaskAndLog] onTaskNeedComplete 2",
+                       "checkComplete 2", "[CQuestManage::checkTaskAndLog] onTaskNeedComplete 2",
                        "[CQuestManage::OnA2CGetTaskUpdateMsg] onTaskNeedComplete 2"}));
 }
 

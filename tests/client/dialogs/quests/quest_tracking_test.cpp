@@ -206,8 +206,9 @@ TEST_F(QuestTrackingTest, OnlyABooleanTrueCountsAndFailuresAreContained) {
 TEST_F(QuestTrackingTest, TasksTheScriptsRefuseAreUntrackedWithARequest) {
   hold({Task(1), Task(3)});
   // Task 2 is not held; the scripts refuse task 3.
-  ASSERT_TRUE(RunChunk(lua_, "Task.trackTask = function(id) calls[#calls + 1] = 'track ' .. id "
-                             "return id ~= 3 end"));
+  ASSERT_TRUE(RunChunk(lua_,
+                       "Task.trackTask = function(id) calls[#calls + 1] = 'track ' .. id "
+                       "return id ~= 3 end"));
   for (int id : {1, 2, 3}) log().addTrack(static_cast<uint16_t>(id), false);
   scriptCalls();
   log().updateAllTrack();
@@ -217,7 +218,8 @@ TEST_F(QuestTrackingTest, TasksTheScriptsRefuseAreUntrackedWithARequest) {
 }
 
 TEST_F(QuestTrackingTest, AnItemGainHintsTheFirstTaskNeedingIt) {
-  hold({Task(1, {{3, 7, 0, 2}, {1, 50, 0, 5}}), Task(2, {{1, 50, 0, 5}}), Task(6, {{1, 60, 0, 3}})});
+  hold(
+      {Task(1, {{3, 7, 0, 2}, {1, 50, 0, 5}}), Task(2, {{1, 50, 0, 5}}), Task(6, {{1, 60, 0, 3}})});
   log().addTrack(1, false);
   log().addTrack(6, false);
   scriptCalls();
