@@ -67,6 +67,8 @@ bool CQuestManage::addTrack(uint16_t task, bool send) {
 }
 
 bool CQuestManage::unTrackTask(uint16_t task, bool send) {
+  // Id 0 marks a free slot, never a tracked task.
+  if (task == 0) return false;
   const auto slot = std::find(_TrackTasks.begin(), _TrackTasks.end(), task);
   if (slot == _TrackTasks.end()) return false;
   std::move(slot + 1, _TrackTasks.end(), slot);

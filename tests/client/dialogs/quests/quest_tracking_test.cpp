@@ -107,6 +107,11 @@ TEST_F(QuestTrackingTest, UntrackingSlot3MovesTheLaterSlotsDown) {
   EXPECT_EQ(log().trackedTasks(), (Slots{1, 2, 3, 5, 6, 7, 8, 9, 0, 0}));
   EXPECT_EQ(requests.size(), 1u);
   EXPECT_EQ(scriptCalls(), "unTrackTask 10");
+  // A free slot holds no task: id 0 is never tracked.
+  EXPECT_FALSE(log().unTrackTask(0, true));
+  EXPECT_EQ(log().trackedTasks(), (Slots{1, 2, 3, 5, 6, 7, 8, 9, 0, 0}));
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_EQ(scriptCalls(), "");
 }
 
 TEST_F(QuestTrackingTest, TheTrackRequestGoesBeforeTheScriptWithTheTasksTime) {
