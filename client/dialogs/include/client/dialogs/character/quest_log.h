@@ -9,10 +9,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/dialogs/character/quest_model.h"
 #include "client/dialogs/single_dialog.h"
 #include "client/hud/settings/group_dialog.h"
+#include "orvix/kernel/autoref.h"
+
+namespace orvix::engine {
+class Widget;
+}  // namespace orvix::engine
 
 namespace client::dialogs {
 
@@ -24,6 +30,22 @@ void LinkQuestMessages(bool link);
 // (clearAllTask) and "update" (updateTaskTimeouts). False for any other
 // operation; answer is what the point hands back.
 bool QuestLogDialogCall(std::string_view operation, int64_t& answer);
+
+// One line of the log's list, as the task scripts' listAdd makes it.
+struct QuestListRow {
+  // 0: a task of the player (current or finished); 1: a task not taken,
+  // shown for browsing.
+  uint8_t kind = 0;
+  // Kind 0 in a state below 3: the index into the current tasks; else a
+  // task id.
+  uint16_t id = 0;
+  // 0 in progress, 1 complete, 2 failed, 3 finished (id is the task), 4
+  // and above: a line that exists only in the list.
+  uint8_t state = 0;
+  std::string text;
+  // Red, green, blue as the script gave them; alpha 255.
+  std::array<uint32_t, 4> colour{0, 0, 0, 255};
+};
 
 // The log's gateway to the task scripts (Func.doExe, the NPC greetings, a
 // widget's cost) holds no state and stands beside it in task_scripts.h.
@@ -155,6 +177,26 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   int32_t progressHint(uint8_t kind, uint32_t target, int32_t arriving, const char* key);
 
   std::array<uint16_t, kTrackSlots> _TrackTasks{};
+
+  // ---- the list's rows (quest_list_rows.cpp) ----
+ public:
+  static constexpr const char* kShowCurRegionBox = "questmanage.checkbox.showcurregion";
+  // The scripts' listClear and listAdd (Task.sortQuestList fills the list
+  // through them); the values are cut to the row's widths.
+  void listClear() { m_rows.clear(); }
+  void listAdd(int32_t kind, int32_t id, int32_t state, const std::string& text, int32_t red,
+               int32_t green, int32_t blue);
+  const std::vector<QuestListRow>& rows() const { return m_rows; }
+  // The task a row names: kind 0 below state 3, the current task at its
+  // index (0 when the index holds none); kind 0 in state 3 and kind 1, the
+  // row's id; above state 3, 0. 0 for an index outside the rows.
+  uint16_t getRowTaskID(int32_t row) const;
+  // Whether the region box is checked (false before the window is made).
+  bool isShowCurRegion() const;
+
+ private:
+  std::vector<QuestListRow> m_rows;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pShowCurRegion;
 };
 
 // The progress of a condition, for the quest dialog's getNeedCount and
