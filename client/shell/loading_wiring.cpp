@@ -175,7 +175,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   for (const char* part : {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect",
                            "DlgReturnResurrentPoint", "DlgMessageOnUser", "CDlgCount", "CDlgSystem",
                            "DialogLayers", "CDlgSpeedBar", "CDlgItem", "DlgWait", "CDlgWait",
-                           "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu", "MessageBoxes"})
+                           "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu", "MessageBoxes",
+                           "CQuestManage"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 
