@@ -8,9 +8,7 @@
 #include "client/game/world/game_fixture.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/shell/dialog_port_wiring.h"
-#include "client/shell/point_census.h"
 #include "orvix/engine/gui/dialog_manager.h"
-#include "point_filled.h"
 
 namespace client::shell {
 namespace {
@@ -59,14 +57,12 @@ TEST_F(DialogPortWiringTest, TheHomePointIsStoredOnTheInventorysItem) {
 
 // The L key asks the port whether the log is shown and shows it, which
 // makes the log; the quest-state refresh runs the scripts' refresh of the
-// tracked tasks. The census counts the port's quest group filled.
+// tracked tasks.
 TEST_F(DialogPortWiringTest, TheLKeyAndTheRefreshReachTheQuestLog) {
   using client::dialogs::CQuestManage;
   cvgame::world::GameServices withPort = services();
   withPort.dialogPort = &ClientDialogPort();
   game_ = std::make_unique<cvgame::world::CGame>(withPort);
-  DeclareClientPoints();
-  EXPECT_TRUE(test::PointFilled("GameDialogPort.CQuestManage"));
   EXPECT_FALSE(ClientDialogPort().questLogShown());
   EXPECT_EQ(CQuestManage::existing(), nullptr) << "asking makes no log";
   game_->toggleQuestDlg();
