@@ -96,7 +96,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"rankings", orvix::testpeer::WorldScript::Rankings},
       {"contact", orvix::testpeer::WorldScript::Contact},
       {"levelup", orvix::testpeer::WorldScript::LevelUp},
-      {"notices", orvix::testpeer::WorldScript::Notices}};
+      {"notices", orvix::testpeer::WorldScript::Notices},
+      {"quests", orvix::testpeer::WorldScript::Quests}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');
