@@ -727,7 +727,8 @@ end
 -- the log shows (the current tasks, then the finished task 3), and the
 -- completion and tracking answers. Each call logs its arguments under
 -- '[sample] Task.<name>', the player's script value by its class and
--- record id ('nil' when none came).
+-- record id ('nil' when none came), and the ids of the log's current
+-- tasks as it stands then.
 Task = Task or {}
 local SampleTasks = {
   [1] = {_sName = 'The Lost Sword'},
@@ -744,7 +745,14 @@ end
 local function LogTaskCall(name, ...)
   local parts = {}
   for i = 1, select('#', ...) do parts[#parts + 1] = TaskArgumentText((select(i, ...))) end
-  LogInfo('[sample] Task.' .. name .. '(' .. table.concat(parts, ', ') .. ')\r\n')
+  local held = {}
+  if DLG_QUESTMANAGE ~= nil then
+    for index = 0, DLG_QUESTMANAGE:getTaskCount() - 1 do
+      held[#held + 1] = tostring(DLG_QUESTMANAGE:getTaskIDByIndex(index))
+    end
+  end
+  LogInfo('[sample] Task.' .. name .. '(' .. table.concat(parts, ', ') .. ') tasks [' ..
+    table.concat(held, ' ') .. ']\r\n')
 end
 
 function Task.findByID(id, label)
