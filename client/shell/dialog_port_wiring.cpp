@@ -151,14 +151,13 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
   // The inventory's group is this port's, and so are the equipment's, the
   // wait bar's, the chat's and the quest log's.
-  static const bool marked =
-      (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"), true);
+  static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"), true);
   (void)marked;
   return port;
 }

@@ -39,8 +39,8 @@
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
-#include "client/game/messages/quest_messages.h"
 #include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/quest_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_messages.h"
@@ -192,10 +192,10 @@ class RoadClient {
   ~RoadClient() {
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, nullptr);
     handlers::setScriptListeners(nullptr);
-    for (Target t : {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame,
-                     Target::CClientCharUser, Target::CDlgSpeedBar, Target::CDlgItem,
-                     Target::CDlgEquip, Target::CDlgSkill, Target::TeamManager_Client,
-                     Target::CQuestManage})
+    for (Target t :
+         {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame, Target::CClientCharUser,
+          Target::CDlgSpeedBar, Target::CDlgItem, Target::CDlgEquip, Target::CDlgSkill,
+          Target::TeamManager_Client, Target::CQuestManage})
       handlers::setTargetHandler(t, nullptr);
     net.reset();
   }
@@ -1999,8 +1999,9 @@ TEST(LoginRoadWorldScriptTest, TheQuestsScriptGivesTwoTasksThenTheirProgressAndE
   ASSERT_TRUE(client.net->Send(cutTrack.data(), static_cast<uint32_t>(cutTrack.size()), true));
   ASSERT_TRUE(peer.step());
   EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
-  EXPECT_EQ(peer.problems(), (std::vector<std::string>{
-                                 "a task request (1243) of 3 bytes that its decoder refuses"}));
+  EXPECT_EQ(
+      peer.problems(),
+      (std::vector<std::string>{"a task request (1243) of 3 bytes that its decoder refuses"}));
   EXPECT_FALSE(client.closed);
 }
 

@@ -43,11 +43,10 @@ class QuestLogRoadOnScreen : public WorldScriptsOnScreen {
 
 TEST_F(QuestLogRoadOnScreen, TheTaskScriptsFollowTheStandInsTasksWithThePlayer) {
   ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Quests}));
-  EXPECT_EQ(awaitLogLines("quest_log_road_tasks",
-                          {"[sample] Task.updatAllTrackTask() tasks [1 2]",
-                           "[sample] Task.checkComplete(",
-                           "[sample] Task.unTrackTask(1) tasks [1 2]",
-                           "[sample] Task.updatAllTrackTask() tasks [2]"}),
+  EXPECT_EQ(awaitLogLines("quest_log_road_tasks", {"[sample] Task.updatAllTrackTask() tasks [1 2]",
+                                                   "[sample] Task.checkComplete(",
+                                                   "[sample] Task.unTrackTask(1) tasks [1 2]",
+                                                   "[sample] Task.updatAllTrackTask() tasks [2]"}),
             "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
@@ -64,8 +63,9 @@ TEST_F(QuestLogRoadOnScreen, TheTaskScriptsFollowTheStandInsTasksWithThePlayer) 
 // its showing are there.
 TEST_F(QuestLogRoadOnScreen, LShowsTheQuestLogWindowOnScreen) {
   ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Quests}));
-  EXPECT_EQ(awaitLogLines("quest_log_window_tasks", {"[sample] Task.updatAllTrackTask() tasks [1 2]"}),
-            "");
+  EXPECT_EQ(
+      awaitLogLines("quest_log_window_tasks", {"[sample] Task.updatAllTrackTask() tasks [1 2]"}),
+      "");
   ASSERT_TRUE(pressL());
   EXPECT_EQ(awaitLogLines("quest_log_window_shown",
                           {"/gui/questmanage.xml\"", "[sample] Task.sortQuestList(0, 0)"}),
