@@ -40,6 +40,12 @@ Bytes TaskList(const std::vector<uint16_t>& ids) {
   return out;
 }
 
+// A script chunk and the text of the value it returns.
+struct Case {
+  const char* chunk;
+  const char* expected;
+};
+
 class DialogBindingsTest : public cvgame::world::test::HeadlessGameTest {
  protected:
   void SetUp() override {
@@ -75,10 +81,6 @@ TEST_F(DialogBindingsTest, TheDialogStepHasTheListAsItsFiller) {
 }
 
 TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
-  struct Case {
-    const char* chunk;
-    const char* expected;
-  };
   const Case cases[] = {
       {"return type(getDlgSpeedBar)", "function"},
       {"return tostring(CDlgSpeedBar ~= nil)", "true"},
@@ -97,10 +99,6 @@ TEST_F(DialogBindingsTest, AScriptReadsTheTasksAndFillsTheList) {
   const Bytes list = TaskList({1, 2});
   ASSERT_TRUE(CQuestManage::Instance()->OnA2CGetTaskListMsg(list.data(),
                                                             static_cast<uint32_t>(list.size())));
-  struct Case {
-    const char* chunk;
-    const char* expected;
-  };
   const Case cases[] = {
       {"return DLG_QUESTMANAGE:getTaskCount()", "2"},
       {"return DLG_QUESTMANAGE:getTaskIDByIndex(1)", "2"},
