@@ -1,7 +1,8 @@
 // The client's dialog port: the equipment dialog's operations (the
 // records' moves on the server's equip and take-off, the shown set, the
 // lock while making), the inventory's, the wait bar's of a gathering, and
-// the chat input's, the chat log's and the world-speech question's.
+// the chat input's, the chat log's and the world-speech question's, and the
+// quest log's.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
@@ -131,6 +133,16 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void showWorldSpeechConfirm() override {
     client::dialogs::CWorldSpeakHint::Instance()->Show(true, true);
   }
+
+  // ---- the quest log: the L key's showing, the refresh after quest
+  // states changed ----
+  bool questLogShown() override { return client::dialogs::CQuestManage::isShow(); }
+  void showQuestLog(bool shown) override {
+    client::dialogs::CQuestManage::Instance()->Show(shown, true);
+  }
+  void refreshQuestLog() override {
+    client::dialogs::CQuestManage::Instance()->luaUpdateAllTrackTask();
+  }
 };
 
 }  // namespace
@@ -138,14 +150,14 @@ class ClientPort : public cvgame::world::GameDialogPort {
 cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
   // The inventory's group is this port's, and so are the equipment's, the
-  // wait bar's and the chat's.
-  static const bool marked =
-      (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
-       orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"), true);
+  // wait bar's, the chat's and the quest log's.
+  static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"), true);
   (void)marked;
   return port;
 }

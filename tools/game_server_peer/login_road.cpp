@@ -421,6 +421,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
               !(script == WorldScript::ItemUse && runs(WorldScript::Trade)))
             for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
         startSkills();
+        startQuests();
       }
       if (config_.deathMs != 0 && !died_) {
         died_ = true;

@@ -106,6 +106,10 @@ enum class WorldScript {
                   // 1323 of the user's script buff kNoticeBuffId, 699 with kNewMails
                   // new mails, then 1310 asking whether to keep the saved instance; the
                   // client's answer (1311) is recorded (notices_script.cpp)
+  Quests,         // 106 with task 3 finished, 100 with tasks 1 and 2, 1242 tracking task 1;
+                  // kQuestUpdateDelayMs later 102 (task 2 at count 4), kQuestDeleteDelayMs
+                  // later 103 (task 1 completed); the client's 104, 1243 and 1244 are
+                  // checked and recorded by field (quest_script.cpp)
 };
 
 // The Notices script's number of new mails.
@@ -131,6 +135,17 @@ struct ScriptSkill {
 inline constexpr ScriptSkill kListedSkills[] = {{0, 1, 1}, {1, 2, 2}, {5, 3, 1}};
 inline constexpr ScriptSkill kLearnedLater[] = {{1, 2, 3}, {2, 4, 1}};
 inline constexpr uint64_t kSkillLearnDelayMs = 3000;
+
+// The Quests script: task 1 needs one of the sample's swords; task 2 needs
+// kQuestKills kills of monster kQuestMonster (kQuestKillsFirst done, then
+// kQuestKillsLater), with a time limit kQuestTimeLimitS after the role
+// list's server time; task 3 is finished. The update and the deletion
+// come by the stand-in's clock after the first messages.
+inline constexpr uint16_t kQuestSword = 1, kQuestWolves = 2, kQuestFinished = 3;
+inline constexpr uint32_t kQuestMonster = 7;
+inline constexpr uint8_t kQuestKills = 5, kQuestKillsFirst = 3, kQuestKillsLater = 4;
+inline constexpr int32_t kQuestTimeLimitS = 600;
+inline constexpr uint64_t kQuestUpdateDelayMs = 3000, kQuestDeleteDelayMs = 6000;
 
 // The game view's input script: the herb node (NPC id 1002, a herb of
 // type 104 in the sample's npc.xml) and the monster (1003, type 211, rank
@@ -398,6 +413,11 @@ class LoginRoadPeer {
   // The Skills script's two learned skills (386), sent by tick() once
   // kSkillLearnDelayMs have passed since the list.
   std::vector<Bytes> skillLearnMessages() const;
+  // The Quests script's first messages (106, 100, 1242) and its later
+  // ones: the update (102) and the deletion (103) (quest_script.cpp).
+  std::vector<Bytes> questScriptMessages() const;
+  Bytes questUpdate() const;
+  Bytes questDelete() const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
@@ -440,6 +460,11 @@ class LoginRoadPeer {
   void startSkills();
   void sendDueSkills();
   void checkSpeedBarSet(uint16_t inner, const Bytes& message);
+  // The Quests script's timer, its due messages, and the check of the
+  // client's task requests (104, 1243, 1244) against their decoders.
+  void startQuests();
+  void sendDueQuests();
+  void checkQuestRequest(uint16_t inner, const Bytes& message);
 
   LoginRoadConfig config_;
   GameServerPeer peer_;
@@ -469,6 +494,8 @@ class LoginRoadPeer {
   bool duelAsked_ = false;
   bool skillsPending_ = false;
   uint64_t skillsDueMs_ = 0;
+  uint64_t questsStartMs_ = 0;
+  int questsSent_ = 0;  // 0 none yet, 1 the first, 2 the update, 3 the deletion
   bool deathSent_ = false;
   bool unreadable_ = false;
 };

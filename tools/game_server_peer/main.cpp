@@ -24,8 +24,9 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup and notices, comma-separated, sent in that order after the first map-loaded request) and
-// death_trigger (with game_view_input: a path; the monster dies once a file stands there).
+// levelup, notices and quests, comma-separated, sent in that order after the first map-loaded
+// request) and death_trigger (with game_view_input: a path; the monster dies once a file stands
+// there).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -96,7 +97,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"rankings", orvix::testpeer::WorldScript::Rankings},
       {"contact", orvix::testpeer::WorldScript::Contact},
       {"levelup", orvix::testpeer::WorldScript::LevelUp},
-      {"notices", orvix::testpeer::WorldScript::Notices}};
+      {"notices", orvix::testpeer::WorldScript::Notices},
+      {"quests", orvix::testpeer::WorldScript::Quests}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

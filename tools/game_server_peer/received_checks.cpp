@@ -27,6 +27,7 @@ void LoginRoadPeer::checkReceived(uint16_t inner, const Bytes& message) {
   if (inner == kMoveEvent) checkMoveEvent(message);
   checkInventoryRequest(inner, message);
   checkSpeedBarSet(inner, message);
+  checkQuestRequest(inner, message);
 }
 
 // A fragment carries its head and exactly the data its head gives; the

@@ -75,6 +75,7 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   }
   if (std::string chat = ChatRequestFields(inner, message); !chat.empty()) return chat;
   if (std::string duel = DuelAnswerFields(inner, message); !duel.empty()) return duel;
+  if (std::string quest = QuestRequestFields(inner, message); !quest.empty()) return quest;
   return AbilityReportFields(inner, message);
 }
 

@@ -16,5 +16,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message);
 // The duel answer's fields (277: challenger and answer); empty for any
 // other message or one that does not decode whole (duel_script.cpp).
 std::string DuelAnswerFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The task requests' field (104, 1243, 1244: the task); empty for any
+// other message or one that does not decode whole (quest_script.cpp).
+std::string QuestRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

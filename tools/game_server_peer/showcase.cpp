@@ -170,6 +170,7 @@ void LoginRoadPeer::tick() {
   if (const std::optional<size_t> leg = walk_.due(nowMs()))
     for (const Bytes& message : showcaseLeg(*leg)) sendAnswer(message);
   sendDueSkills();
+  sendDueQuests();
   sendDeathOnTrigger();
 }
 

@@ -179,6 +179,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Stall: return {};
     case WorldScript::Rankings: return rankingScriptMessages();
     case WorldScript::Notices: return noticesScriptMessages();
+    case WorldScript::Quests: return questScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;

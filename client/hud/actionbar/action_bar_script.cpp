@@ -96,13 +96,18 @@ void updateSpeedBar() { CDlgSpeedBar::Instance()->refreshAll(); }
 void updateSpeedbarShine() { CDlgSpeedBar::refreshAutoSkillHighlight(); }
 }  // namespace
 
+luabind::scope speedBarDialogClass() {
+  return luabind::class_<CDlgSpeedBar>("CDlgSpeedBar")
+      .def("updateCD", &updateCD)
+      .def("updateAll", &updateAllBars);
+}
+
+luabind::scope speedBarDialogFunction() { return luabind::def("getDlgSpeedBar", &speedBar); }
+
 void regSpeedBarDialogLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regSpeedBarDialogLua")) return;
-  luabind::module(L)[luabind::class_<CDlgSpeedBar>("CDlgSpeedBar")
-                         .def("updateCD", &updateCD)
-                         .def("updateAll", &updateAllBars),
-                     luabind::def("getDlgSpeedBar", &speedBar)];
+  luabind::module(L)[speedBarDialogClass(), speedBarDialogFunction()];
 }
 
 void regSpeedBarFunctionsLua() {
@@ -116,7 +121,6 @@ void regSpeedBarFunctionsLua() {
 void installActionBarLuaBinding() {
   static const bool installed =
       cvbind::setBindingStep(kActionBarBindingStep, &regActionBarLua) &&
-      cvbind::setBindingStep(kSpeedBarDialogStep, &regSpeedBarDialogLua) &&
       cvbind::setBindingStep(kSpeedBarFunctionStep, &regSpeedBarFunctionsLua);
   (void)installed;
 }

@@ -25,6 +25,7 @@
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/cursor_wiring.h"
+#include "client/shell/dialog_bindings.h"
 #include "client/shell/effects_wiring.h"
 #include "client/shell/escaped_exception.h"
 #include "client/shell/game_wiring.h"
@@ -82,6 +83,7 @@ void installScriptRegistrations() {
   client::shell::InstallScriptObjectBindings();
   client::shell::InstallSmsSettingsBindings();
   client::hud::installActionBarLuaBinding();
+  client::shell::InstallDialogBindings();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
   cvgame::world::installGameCharFunctions();

@@ -722,3 +722,71 @@ function NMSG_Accept()
       type(first) == 'string' and #first or 0))
   return true
 end
+
+-- The quest log's rules ("Task"): the sample's three tasks by id, the list
+-- the log shows (the current tasks, then the finished task 3), and the
+-- completion and tracking answers. Each call logs its arguments under
+-- '[sample] Task.<name>', the player's script value by its class and
+-- record id ('nil' when none came), and the ids of the log's current
+-- tasks as it stands then.
+Task = Task or {}
+local SampleTasks = {
+  [1] = {_sName = 'The Lost Sword'},
+  [2] = {_sName = 'Wolves at the Gate'},
+  [3] = {_sName = 'First Steps'},
+}
+local function TaskArgumentText(value)
+  if type(value) == 'userdata' then
+    local ok, id = pcall(function() return value.DBID end)
+    return SampleClassOf(value) .. ' ' .. tostring(ok and id or '?')
+  end
+  return tostring(value)
+end
+local function LogTaskCall(name, ...)
+  local parts = {}
+  for i = 1, select('#', ...) do parts[#parts + 1] = TaskArgumentText((select(i, ...))) end
+  local held = {}
+  if DLG_QUESTMANAGE ~= nil then
+    for index = 0, DLG_QUESTMANAGE:getTaskCount() - 1 do
+      held[#held + 1] = tostring(DLG_QUESTMANAGE:getTaskIDByIndex(index))
+    end
+  end
+  LogInfo('[sample] Task.' .. name .. '(' .. table.concat(parts, ', ') .. ') tasks [' ..
+    table.concat(held, ' ') .. ']\r\n')
+end
+
+function Task.findByID(id, label)
+  return SampleTasks[id]
+end
+
+function Task.sortQuestList(showTab, acceptTab)
+  LogTaskCall('sortQuestList', showTab, acceptTab)
+  local log = DLG_QUESTMANAGE
+  log:listClear()
+  if acceptTab ~= 0 then
+    return
+  end
+  for index = 0, log:getTaskCount() - 1 do
+    local id = log:getTaskIDByIndex(index)
+    local task = SampleTasks[id]
+    local name = task and task._sName or ('Task ' .. id)
+    log:listAdd(0, index, log:getTaskState(id), name, 255, 255, 128)
+  end
+  log:listAdd(0, 3, 3, SampleTasks[3]._sName, 160, 160, 160)
+end
+
+function Task.checkComplete(user, taskId)
+  LogTaskCall('checkComplete', user, taskId)
+  return false
+end
+
+for _, name in ipairs({'trackTask', 'unTrackTask', 'updateTrackTask', 'updatAllTrackTask'}) do
+  Task[name] = function(...)
+    LogTaskCall(name, ...)
+    return true
+  end
+end
+
+function Task.checkShareBtn(taskId)
+  LogTaskCall('checkShareBtn', taskId)
+end

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -39,6 +40,7 @@
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
+#include "client/game/messages/quest_messages.h"
 #include "client/game/messages/resurrection_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_messages.h"
@@ -169,13 +171,15 @@ class RoadClient {
       lastOf[id] = Bytes(m, m + size);
       return 0;
     });
-    // The skill book's messages are the game's messages to the test.
-    handlers::setTargetHandler(Target::CDlgSkill, [this](uint16_t id, orvix::netio::NetInfo*,
-                                                         const uint8_t* m, uint32_t size) {
-      seen.push_back(id);
-      game.emplace_back(m, m + size);
-      return 0;
-    });
+    // The skill book's and the quest log's messages are the game's
+    // messages to the test.
+    for (Target t : {Target::CDlgSkill, Target::CQuestManage})
+      handlers::setTargetHandler(
+          t, [this](uint16_t id, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+            seen.push_back(id);
+            game.emplace_back(m, m + size);
+            return 0;
+          });
     for (Target t : {Target::CDlgItem, Target::CDlgEquip})
       handlers::setTargetHandler(
           t, [this](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
@@ -188,9 +192,10 @@ class RoadClient {
   ~RoadClient() {
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, nullptr);
     handlers::setScriptListeners(nullptr);
-    for (Target t : {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame,
-                     Target::CClientCharUser, Target::CDlgSpeedBar, Target::CDlgItem,
-                     Target::CDlgEquip, Target::CDlgSkill, Target::TeamManager_Client})
+    for (Target t :
+         {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame, Target::CClientCharUser,
+          Target::CDlgSpeedBar, Target::CDlgItem, Target::CDlgEquip, Target::CDlgSkill,
+          Target::TeamManager_Client, Target::CQuestManage})
       handlers::setTargetHandler(t, nullptr);
     net.reset();
   }
@@ -1897,6 +1902,107 @@ TEST(LoginRoadScriptTest, TheGmWordGoesIntoTheEntryAndGmCommandsAreRecordedByFie
     found += record.find("\"inner\":422,") != std::string::npos &&
              record.find(fields) != std::string::npos;
   EXPECT_EQ(found, 1u);
+}
+
+// Whether a task message decodes with the quest log's decoders, whole,
+// and encodes again to the same bytes.
+bool questDecodesWhole(const Bytes& message) {
+  Bytes again;
+  int read = 0;
+  bool known = false;
+  return msg::reencodeQuest(static_cast<uint16_t>(message[0] | message[1] << 8), message.data(),
+                            static_cast<uint32_t>(message.size()), again, read, known) &&
+         known && read == static_cast<int>(message.size()) && again == message;
+}
+
+// The Quests script: the finished task 3 (106), the two tasks (100: task 1
+// needs one sword; task 2 five kills of monster 7 with three done, under a
+// time limit 600 s after the role list's server time) and task 1 tracked
+// (1242) follow the first map-loaded request; by the injected clock, at 3
+// s and not before, task 2 at four kills (102), at 6 s task 1 completed
+// (103), each once. The client's task requests are recorded with their
+// task, and a cut one is a problem line.
+TEST(LoginRoadWorldScriptTest, TheQuestsScriptGivesTwoTasksThenTheirProgressAndEnd) {
+  using orvix::testpeer::WorldScript;
+  uint64_t now = 50000;
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {WorldScript::Quests};
+  LoginRoadPeer peer(config);
+  peer.setClock([&now] { return now; });
+  RoadClient client(peer.port(), false);
+  const std::vector<Bytes> got = scriptedWorld(client, peer, 3);
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{106, 100, 1242}));
+  for (const Bytes& message : got) EXPECT_TRUE(questDecodesWhole(message)) << idsOf({message})[0];
+  EXPECT_EQ(decodedAs<msg::QuestFinishedList>(got[0]).words, (std::vector<uint32_t>{1u << 3}));
+  // Id, time kind, time, then the first condition: kind, target, count, need.
+  using Task = std::vector<int64_t>;
+  auto taskOf = [](const msg::TaskRecordBytes& r) {
+    int32_t time = 0;
+    uint32_t target = 0;
+    std::memcpy(&time, &r[3], 4);
+    std::memcpy(&target, &r[9], 4);
+    return Task{r[0] | r[1] << 8, r[2], time, r[8], target, r[13], r[14]};
+  };
+  const auto list = decodedAs<msg::QuestTaskList>(got[1]);
+  ASSERT_EQ(list.records.size(), 2u);
+  EXPECT_EQ(taskOf(list.records[0]), (Task{1, 0, 0, 1, orvix::testpeer::kSwordType.id, 0, 1}));
+  const int64_t deadline = orvix::testpeer::kRoleListServerTime + 600;
+  EXPECT_EQ(taskOf(list.records[1]), (Task{2, 1, deadline, 3, 7, 3, 5}));
+  EXPECT_EQ(decodedAs<msg::QuestTrackedTasks>(got[2]).tasks,
+            (std::array<uint16_t, 10>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  struct Tick {
+    uint64_t afterMs;
+    std::vector<uint16_t> ids;
+  };
+  for (const Tick& t : {Tick{0, {}}, Tick{2999, {}}, Tick{3000, {102}}, Tick{5999, {}},
+                        Tick{6000, {103}}, Tick{20000, {}}}) {
+    SCOPED_TRACE(t.afterMs);
+    now = 50000 + t.afterMs;
+    peer.tick();
+    const std::vector<Bytes> later = gameUntilProbe(client, peer);
+    ASSERT_EQ(idsOf(later), t.ids);
+    if (t.ids.empty()) continue;
+    EXPECT_TRUE(questDecodesWhole(later[0]));
+    if (t.ids[0] == 102) {
+      EXPECT_EQ(taskOf(decodedAs<msg::QuestTaskUpdate>(later[0]).record),
+                (Task{2, 1, deadline, 3, 7, 4, 5}));
+    } else {
+      const auto gone = decodedAs<msg::QuestTaskDelete>(later[0]);
+      EXPECT_EQ(gone.task, 1);
+      EXPECT_EQ(gone.completed, 1);
+    }
+  }
+
+  struct Request {
+    Bytes bytes;
+    const char* recorded;
+  };
+  const Request requests[] = {
+      {encoded(msg::QuestTaskDeleteRequest{.task = 2}), "\"inner\":104,"},
+      {encoded(msg::QuestTrackRequest{.task = 2}), "\"inner\":1243,"},
+      {encoded(msg::QuestUntrackRequest{.task = 1}), "\"inner\":1244,"},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.recorded);
+    ASSERT_EQ(r.bytes.size(), 4u);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& line = peer.records().back();
+    EXPECT_NE(line.find(r.recorded), std::string::npos) << line;
+    const std::string task = std::to_string(r.bytes[2]);
+    EXPECT_NE(line.find("\"fields\":{\"task\":" + task + "}"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(peer.problems().empty());
+  const Bytes cutTrack(requests[1].bytes.begin(), requests[1].bytes.end() - 1);
+  ASSERT_TRUE(client.net->Send(cutTrack.data(), static_cast<uint32_t>(cutTrack.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
+  EXPECT_EQ(
+      peer.problems(),
+      (std::vector<std::string>{"a task request (1243) of 3 bytes that its decoder refuses"}));
+  EXPECT_FALSE(client.closed);
 }
 
 }  // namespace

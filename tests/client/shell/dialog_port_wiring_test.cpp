@@ -1,7 +1,9 @@
 // The client's dialog port: the server's start of the user's enchanting
-// reaches the inventory, which starts the enchanting wait.
+// reaches the inventory, which starts the enchanting wait; the L key and
+// the quest refresh reach the quest log.
 #include <gtest/gtest.h>
 
+#include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/common/wait_dialog.h"
@@ -19,6 +21,7 @@ class DialogPortWiringTest : public cvgame::world::test::HeadlessGameTest {
   void TearDown() override {
     DlgWait::destroy();
     CDlgItem::destroy();
+    client::dialogs::CQuestManage::destroy();
     HeadlessGameTest::TearDown();
     orvix::engine::CDlgMgr::instance().destroyAll();
   }
@@ -50,6 +53,29 @@ TEST_F(DialogPortWiringTest, TheHomePointIsStoredOnTheInventorysItem) {
   EXPECT_FLOAT_EQ(item->x(), 10.5f);
   EXPECT_FLOAT_EQ(item->y(), 2.0f);
   EXPECT_FLOAT_EQ(item->z(), -3.0f);
+}
+
+// The L key asks the port whether the log is shown and shows it, which
+// makes the log; the quest-state refresh runs the scripts' refresh of the
+// tracked tasks.
+TEST_F(DialogPortWiringTest, TheLKeyAndTheRefreshReachTheQuestLog) {
+  using client::dialogs::CQuestManage;
+  cvgame::world::GameServices withPort = services();
+  withPort.dialogPort = &ClientDialogPort();
+  game_ = std::make_unique<cvgame::world::CGame>(withPort);
+  EXPECT_FALSE(ClientDialogPort().questLogShown());
+  EXPECT_EQ(CQuestManage::existing(), nullptr) << "asking makes no log";
+  game_->toggleQuestDlg();
+  EXPECT_NE(CQuestManage::existing(), nullptr);
+  ASSERT_EQ(luaL_dostring(lua_, R"(
+    refreshed = 0
+    Task = {updatAllTrackTask = function() refreshed = refreshed + 1 return true end})"),
+            0);
+  ClientDialogPort().refreshQuestLog();
+  EXPECT_EQ(evaluate("return refreshed"), "1");
+  EXPECT_EQ(evaluate("Task = nil refreshed = nil return 'gone'"), "gone");
+  for (const std::string& line : log_.messages())
+    EXPECT_EQ(line.find("not there yet"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The quest log through the real cv_clients on the sample world, against
+// the stand-in's Quests script: the finished task 3 (106), tasks 1 and 2
+// (100), task 1 tracked (1242), three seconds later task 2 at four kills
+// (102) and three more later task 1 completed (103). Every task message
+// refreshes the log's tracked tasks through the sample's
+// Task.updatAllTrackTask, whose line names the log's tasks as they stand;
+// task 2's next kill asks Task.checkComplete with the player's script
+// value; task 1's end untracks it. L, the keyboard's quest-log key, shows
+// the window, whose first showing asks Task.sortQuestList for tabs 0, 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "world_scripts_on_screen.h"
+
+namespace world_scripts_screen {
+namespace {
+
+class QuestLogRoadOnScreen : public WorldScriptsOnScreen {
+ protected:
+  // Waits, bounded, until the client's log holds every line, in this
+  // order; what it lacks once waiting ended (the picture and the log kept
+  // under the name).
+  std::string awaitLogLines(const std::string& name, const std::vector<std::string>& lines) {
+    return awaitPicture(name, kScreenWithinMs, [this, &lines](const PixelAt&, int, int) {
+      const std::string log = runLog();
+      size_t at = 0;
+      for (const std::string& line : lines) {
+        at = log.find(line, at);
+        if (at == std::string::npos) return "the log lacks " + line + "\n";
+        at += line.size();
+      }
+      return std::string();
+    });
+  }
+  bool pressL() {
+    if (!pointAt(320, 240) || !input.press(XK_l)) return false;
+    parkPointer();
+    return true;
+  }
+};
+
+TEST_F(QuestLogRoadOnScreen, TheTaskScriptsFollowTheStandInsTasksWithThePlayer) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Quests}));
+  EXPECT_EQ(awaitLogLines("quest_log_road_tasks", {"[sample] Task.updatAllTrackTask() tasks [1 2]",
+                                                   "[sample] Task.checkComplete(",
+                                                   "[sample] Task.unTrackTask(1) tasks [1 2]",
+                                                   "[sample] Task.updatAllTrackTask() tasks [2]"}),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(HandlerErrors(log), "");
+  // The completion check names task 2, with the player: never nil.
+  EXPECT_NE(log.find(", 2) tasks [1 2]"), std::string::npos);
+  EXPECT_EQ(log.find("[sample] Task.checkComplete(nil"), std::string::npos);
+  EXPECT_EQ(log.find("CQuestManage is not there yet"), std::string::npos);
+  EXPECT_EQ(log.find("[CQuestManage::luaTrackTask]"), std::string::npos) << "no script failed";
+  if (HasFailure()) keep("quest_log_road_end");
+}
+
+// The window is the quest log dialog's: this passes once its layout and
+// its showing are there.
+TEST_F(QuestLogRoadOnScreen, LShowsTheQuestLogWindowOnScreen) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Quests}));
+  EXPECT_EQ(
+      awaitLogLines("quest_log_window_tasks", {"[sample] Task.updatAllTrackTask() tasks [1 2]"}),
+      "");
+  ASSERT_TRUE(pressL());
+  EXPECT_EQ(awaitLogLines("quest_log_window_shown",
+                          {"/gui/questmanage.xml\"", "[sample] Task.sortQuestList(0, 0)"}),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("quest_log_window_end");
+}
+
+}  // namespace
+}  // namespace world_scripts_screen

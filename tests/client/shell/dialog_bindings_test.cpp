@@ -1,0 +1,152 @@
+// The dialog step's one list: the action bar's function and class and the
+// quest log's class "CDlgQuestManage" over the engine's "CDlgSingleton",
+// the global "DLG_QUESTMANAGE" on the quest log, and a script reading and
+// filling the log through it.
+#include "client/shell/dialog_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <luabind/luabind.hpp>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/bindings/binding_steps.h"
+#include "client/dialogs/character/quest_log.h"
+#include "client/dialogs/character/quest_services.h"
+#include "client/game/messages/quest_messages.h"
+#include "client/game/world/game_fixture.h"
+#include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_script.h"
+
+namespace client::shell {
+namespace {
+
+using client::dialogs::CQuestManage;
+using Bytes = std::vector<uint8_t>;
+
+Bytes TaskList(const std::vector<uint16_t>& ids) {
+  cvgame::msg::QuestTaskList list;
+  for (uint16_t id : ids) {
+    client::dialogs::TaskRecord record{};
+    record.id = id;
+    cvgame::msg::TaskRecordBytes bytes{};
+    std::memcpy(bytes.data(), &record, sizeof(record));
+    list.records.push_back(bytes);
+  }
+  Bytes out;
+  cvgame::msg::encode(list, out);
+  return out;
+}
+
+// A script chunk and the text of the value it returns.
+struct Case {
+  const char* chunk;
+  const char* expected;
+};
+
+class DialogBindingsTest : public cvgame::world::test::HeadlessGameTest {
+ protected:
+  void SetUp() override {
+    HeadlessGameTest::SetUp();
+    client::dialogs::QuestServices services;
+    services.serverTime = [] { return 1000u; };
+    services.send = [this](const uint8_t* bytes, uint32_t length) {
+      requests_.emplace_back(bytes, bytes + length);
+    };
+    services.checkComplete = [](int32_t task) { return task == 2; };
+    client::dialogs::SetQuestServices(std::move(services));
+    orvix::engine::registerGUIDialogScripts(lua_);
+    regDialogLua();
+    // The state keeps its registration from the first test on; the global
+    // is this test's quest log.
+    luabind::globals(lua_)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
+  }
+  void TearDown() override {
+    luabind::globals(lua_)["DLG_QUESTMANAGE"] = luabind::object();
+    CQuestManage::destroy();
+    client::dialogs::SetQuestServices({});
+    orvix::engine::CDlgMgr::instance().destroyAll();
+    HeadlessGameTest::TearDown();
+  }
+
+  std::vector<Bytes> requests_;
+};
+
+TEST_F(DialogBindingsTest, TheDialogStepHasTheListAsItsFiller) {
+  InstallDialogBindings();
+  EXPECT_FALSE(cvbind::masterBindingTable().empty(kDialogBindingStep));
+  EXPECT_FALSE(cvbind::setBindingStep(kDialogBindingStep, &regDialogLua)) << "added once";
+}
+
+TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
+  const Case cases[] = {
+      {"return type(getDlgSpeedBar)", "function"},
+      {"return tostring(CDlgSpeedBar ~= nil)", "true"},
+      {"return tostring(CDlgQuestManage ~= nil)", "true"},
+      // The engine's dialog members come with the base class.
+      {"return type(DLG_QUESTMANAGE.GetWindow)", "function"},
+      {"return type(DLG_QUESTMANAGE.Show)", "function"},
+      {"return type(DLG_QUESTMANAGE.isShowCurRegion)", "function"},
+      {"return type(DLG_QUESTMANAGE.luaGetConditionString)", "nil"},
+      {"return tostring(DLG_QUESTMANAGE:isShowCurRegion())", "false"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
+}
+
+TEST_F(DialogBindingsTest, AScriptReadsTheTasksAndFillsTheList) {
+  const Bytes list = TaskList({1, 2});
+  ASSERT_TRUE(CQuestManage::Instance()->OnA2CGetTaskListMsg(list.data(),
+                                                            static_cast<uint32_t>(list.size())));
+  const Case cases[] = {
+      {"return DLG_QUESTMANAGE:getTaskCount()", "2"},
+      {"return DLG_QUESTMANAGE:getTaskIDByIndex(1)", "2"},
+      {"return DLG_QUESTMANAGE:getTaskIDByIndex(2)", "0"},
+      {"return DLG_QUESTMANAGE:getTaskIDByIndex(-1)", "0"},
+      {"return DLG_QUESTMANAGE:getTaskState(1)", "0"},
+      {"return DLG_QUESTMANAGE:getTaskState(2)", "1"},
+      {"return DLG_QUESTMANAGE:getTaskState(9)", "255"},
+      {"return DLG_QUESTMANAGE:getTaskStateByIndex(1)", "1"},
+      {"return DLG_QUESTMANAGE:getTaskStateByIndex(2)", "255"},
+      {"return tostring(DLG_QUESTMANAGE:checkTaskTimeEnd(9))", "true"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
+
+  EXPECT_EQ(evaluate(R"(
+    local log = DLG_QUESTMANAGE
+    log:listAdd(1, 77, 0, 'stale', 0, 0, 0)
+    log:listClear()
+    for index = 0, log:getTaskCount() - 1 do
+      local id = log:getTaskIDByIndex(index)
+      log:listAdd(0, index, log:getTaskState(id), 'task ' .. id, 10 * id, 20, 30)
+    end
+    return 'done')"),
+            "done");
+  const std::vector<client::dialogs::QuestListRow>& rows = CQuestManage::Instance()->rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].text, "task 1");
+  EXPECT_EQ(rows[1].id, 1);
+  EXPECT_EQ(rows[1].state, 1);
+  EXPECT_EQ(rows[1].colour[0], 20u);
+  EXPECT_EQ(CQuestManage::Instance()->getRowTaskID(1), 2);
+}
+
+// Untracking from a script: the request goes first, and a task that is not
+// tracked sends nothing.
+TEST_F(DialogBindingsTest, AScriptUntracksATrackedTask) {
+  const Bytes list = TaskList({1, 2});
+  CQuestManage* log = CQuestManage::Instance();
+  ASSERT_TRUE(log->OnA2CGetTaskListMsg(list.data(), static_cast<uint32_t>(list.size())));
+  ASSERT_TRUE(log->addTrack(2, false));
+  EXPECT_EQ(evaluate("return tostring(DLG_QUESTMANAGE:unTrackTask(1, true))"), "false");
+  EXPECT_TRUE(requests_.empty());
+  EXPECT_EQ(evaluate("return tostring(DLG_QUESTMANAGE:unTrackTask(2, true))"), "true");
+  EXPECT_EQ(requests_, (std::vector<Bytes>{{0xDC, 0x04, 0x02, 0x00}}));
+  EXPECT_FALSE(log->isTracked(2));
+  EXPECT_EQ(evaluate("return tostring(DLG_QUESTMANAGE:unTrackTask(2, false))"), "false");
+  EXPECT_EQ(requests_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace client::shell
