@@ -124,7 +124,9 @@ bool CQuestManage::SentDelMsg(int32_t index) {
     selectList(index, true);
     return true;
   }
-  if (row.id >= getTaskCount()) {
+  // Only a task of the player's own rows is an index into the current
+  // tasks; a task not taken has nothing to abandon.
+  if (row.kind != 0 || row.id >= getTaskCount()) {
     orvix::kernel::LogInfo("[CQuestManage::SentDelMsg]:QuestIndex(%d) out Tasks list! \r\n",
                            row.id);
     return false;

@@ -44,7 +44,12 @@ void CQuestManage::showTaskList(uint16_t task) {
     orvix::kernel::LogInfo("[CQuestManage::showTaskList]: nTaskID(%d) not find!\r\n", task);
   selectList(found, true);
   refreshCountLabel();
-  if (!input_steps::shiftHeld()) Show(true, true);
+  if (input_steps::shiftHeld()) return;
+  // A shown window has just been refreshed: brought forward only.
+  if (isShow())
+    bringToFront();
+  else
+    Show(true, true);
 }
 
 int32_t CQuestManage::getSelectedTaskID() const {
