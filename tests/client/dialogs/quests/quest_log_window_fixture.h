@@ -107,6 +107,8 @@ class QuestLogWindowTest : public QuestLogTest {
     requests.clear();
   }
   void TearDown() override {
+    CDlgEquip::destroy();
+    SetEquipServices({});
     orvix::engine::GUIManager::instance().setRenderWindow(nullptr);
     ASSERT_TRUE(RunChunk(lua_,
                          "calls = nil rows = nil Task = nil BeginnersGuide = nil "

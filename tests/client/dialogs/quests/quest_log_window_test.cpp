@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../equip_fixture.h"
 #include "client/scripts/script_values.h"
 #include "orvix/engine/gui/msgbox.h"
 #include "quest_log_window_fixture.h"
@@ -358,6 +359,54 @@ TEST_F(QuestLogWindowTest, ATaskShownFromOutsideIsSelectedAndShownUnlessShiftIsH
   EXPECT_EQ(log().showTab(), 0);
   EXPECT_EQ(log().acceptTab(), 0);
   EXPECT_EQ(log().getSelectedTaskID(), 1);
+}
+
+TEST_F(QuestLogWindowTest, ATaskShownFromOutsideMatchesTheTaskEachRowNames) {
+  // A task not taken (its id 0 is no index) and a line of the list alone
+  // come before the player's row of task 1.
+  setRows("{{1, 0, 0, 'offer'}, {0, 0, 6, 'line'}, {0, 0, 0, 'Sword'}}");
+  log().showTaskList(1);
+  EXPECT_EQ(log().selectedRow(), 2);
+  log().showTaskList(0);
+  EXPECT_EQ(logLines("[CQuestManage::showTaskList]: nTaskID(0) not find!"), 1);
+}
+
+TEST_F(QuestLogWindowTest, TheAutoTrackBoxFlipsBit45AndSendsTheFlags) {
+  std::vector<Bytes> sent;
+  EquipServices services;
+  services.send = [&sent](const uint8_t* bytes, uint32_t length) {
+    sent.emplace_back(bytes, bytes + length);
+  };
+  SetEquipServices(std::move(services));
+  writeLayout("equip.xml", EquipLayout());
+  CDlgEquip* equip = CDlgEquip::Instance();
+  ASSERT_NE(equip, nullptr);
+  equip->setOptionFlags(0x11);
+  showWindow();
+  auto* box = control<orvix::engine::GUI_checkbox>("questmanage.btn.autotrack");
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(event(kEventClick, "questmanage.btn.autotrack"), 2);
+  const uint64_t set = 0x11 | uint64_t{1} << 45;
+  EXPECT_EQ(equip->optionFlags(), set);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(event(kEventClick, "questmanage.btn.autotrack"), 2);
+  EXPECT_EQ(equip->optionFlags(), 0x11u);
+  EXPECT_FALSE(box->isChecked());
+  ASSERT_EQ(sent.size(), 2u);
+  for (const Bytes& request : sent) {
+    ASSERT_EQ(request.size(), 11u);
+    EXPECT_EQ(request[0], 0x51);
+    EXPECT_EQ(request[1], 0x02);
+    EXPECT_EQ(request[10], 0);
+  }
+  EXPECT_EQ(sent[0][7], 0x20);
+  EXPECT_EQ(sent[1][7], 0x00);
+  // Shown again: the box reads the option (the fixture's stands for the
+  // bit).
+  autoTrack = true;
+  log().Show(false, false);
+  log().Show(true, false);
+  EXPECT_TRUE(box->isChecked());
 }
 
 TEST_F(QuestLogWindowTest, TheTaskMessagesKeepTheWindowInStep) {
