@@ -31,7 +31,8 @@ void tellGuide(const char* function, const char* tag, uint16_t task) {
   orvix::script::ScriptCall("[CQuestManage::selectList]", [&](lua_State*) {
     LuaManager* manager = LuaManager::getInstance();
     const luabind::object guide = manager->getGlobals()["BeginnersGuide"];
-    if (!manager->checkObjType(guide, LUA_TTABLE, true, "[CQuestManage::selectList] - BeginnersGuide"))
+    if (!manager->checkObjType(guide, LUA_TTABLE, true,
+                               "[CQuestManage::selectList] - BeginnersGuide"))
       return;
     const luabind::object callee = guide[function];
     if (!manager->checkObjType(callee, LUA_TFUNCTION, true, tag)) return;

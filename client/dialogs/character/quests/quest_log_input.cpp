@@ -52,11 +52,12 @@ int32_t CQuestManage::ProcessMsg(orvix::engine::GUIEvent* event) {
   } else if (widget == m_pDelete.get()) {
     const char* question = cvdata::StringRes::instance().getString("STRING_QUEST_DEL");
     CMsgBox::Show(question, nullptr, kDeleteButtons, &CQuestManage::onDelConfirm,
-                  reinterpret_cast<void*>(static_cast<intptr_t>(m_nSelectedRow)), nullptr,
-                  nullptr, false, 0);
+                  reinterpret_cast<void*>(static_cast<intptr_t>(m_nSelectedRow)), nullptr, nullptr,
+                  false, 0);
   } else if (widget == m_pList.get()) {
     selectList(listSelection(widget), false);
-  } else if (m_showTabs.processMsg(event) == kHandled || m_acceptTabs.processMsg(event) == kHandled) {
+  } else if (m_showTabs.processMsg(event) == kHandled ||
+             m_acceptTabs.processMsg(event) == kHandled) {
   } else if (widget == m_pTrack.get()) {
     trackSelected();
   } else if (widget == m_pAutoTrack.get()) {

@@ -17,13 +17,14 @@ namespace client::dialogs {
 namespace {
 
 constexpr const char* kShowTabBoxes[] = {
-    "questmanage.checkbox.all",   "questmanage.checkbox.plotmain", "questmanage.checkbox.plotline",
-    "questmanage.checkbox.classes", "questmanage.checkbox.guide",  "questmanage.checkbox.everyday"};
+    "questmanage.checkbox.all",      "questmanage.checkbox.plotmain",
+    "questmanage.checkbox.plotline", "questmanage.checkbox.classes",
+    "questmanage.checkbox.guide",    "questmanage.checkbox.everyday"};
 constexpr const char* kAcceptTabBoxes[] = {"questmanage.checkbox.alreadyaccept",
                                            "questmanage.checkbox.canaccept"};
-constexpr const char* kRewardWindows[] = {
-    "questmanager.window.choose", "questmanager.window.get", "questmanager.window.pet",
-    "questmanager.window.encourage"};
+constexpr const char* kRewardWindows[] = {"questmanager.window.choose", "questmanager.window.get",
+                                          "questmanager.window.pet",
+                                          "questmanager.window.encourage"};
 constexpr const char* kRewardCells[] = {"questmanage.cell.choose", "questmanage.cell.get",
                                         "questmanage.cell.pet"};
 constexpr int32_t kListLineHeight = 16;
@@ -40,7 +41,8 @@ void CQuestManage::onInitDlg() {
   m_pDocWindow = bind("questmanage.window.doc");
   m_pDoc = bind("questmanage.editlog.doc");
   m_pEncourageInfo = bind("questmanager.editlog.encourageinfo");
-  for (size_t i = 0; i < m_pRewardWindows.size(); ++i) m_pRewardWindows[i] = bind(kRewardWindows[i]);
+  for (size_t i = 0; i < m_pRewardWindows.size(); ++i)
+    m_pRewardWindows[i] = bind(kRewardWindows[i]);
   for (size_t i = 0; i < m_pRewardCells.size(); ++i) m_pRewardCells[i] = bind(kRewardCells[i]);
   m_pCount = bind("questmange.statictext.count");
   m_pDelete = bind("questmange.btn.deletequest");

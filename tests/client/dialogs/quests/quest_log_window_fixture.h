@@ -33,12 +33,11 @@ inline int TestListClear(lua_State*) {
 inline int TestListAdd(lua_State* L) {
   if (CQuestManage* log = CQuestManage::existing()) {
     const char* text = lua_tostring(L, 4);
-    log->listAdd(static_cast<int32_t>(lua_tointeger(L, 1)),
-                 static_cast<int32_t>(lua_tointeger(L, 2)),
-                 static_cast<int32_t>(lua_tointeger(L, 3)), text != nullptr ? text : "",
-                 static_cast<int32_t>(lua_tointeger(L, 5)),
-                 static_cast<int32_t>(lua_tointeger(L, 6)),
-                 static_cast<int32_t>(lua_tointeger(L, 7)));
+    log->listAdd(
+        static_cast<int32_t>(lua_tointeger(L, 1)), static_cast<int32_t>(lua_tointeger(L, 2)),
+        static_cast<int32_t>(lua_tointeger(L, 3)), text != nullptr ? text : "",
+        static_cast<int32_t>(lua_tointeger(L, 5)), static_cast<int32_t>(lua_tointeger(L, 6)),
+        static_cast<int32_t>(lua_tointeger(L, 7)));
   }
   return 0;
 }
@@ -56,12 +55,11 @@ class QuestLogWindowTest : public QuestLogTest {
       x += 20;
       return LayoutControl{"checkbox", id, {x, 4, 16, 16}};
     };
-    for (const char* id :
-         {"questmanage.checkbox.all", "questmanage.checkbox.plotmain",
-          "questmanage.checkbox.plotline", "questmanage.checkbox.classes",
-          "questmanage.checkbox.guide", "questmanage.checkbox.everyday",
-          "questmanage.checkbox.alreadyaccept", "questmanage.checkbox.canaccept",
-          "questmanage.btn.autotrack", "questmanage.checkbox.showcurregion"})
+    for (const char* id : {"questmanage.checkbox.all", "questmanage.checkbox.plotmain",
+                           "questmanage.checkbox.plotline", "questmanage.checkbox.classes",
+                           "questmanage.checkbox.guide", "questmanage.checkbox.everyday",
+                           "questmanage.checkbox.alreadyaccept", "questmanage.checkbox.canaccept",
+                           "questmanage.btn.autotrack", "questmanage.checkbox.showcurregion"})
       window.children.push_back(box(id));
     window.children.push_back({"listbox", "questmanage.listbox.quest", {10, 30, 200, 200}});
     window.children.push_back({"label", "questmange.statictext.count", {10, 240, 80, 16}});
@@ -71,7 +69,8 @@ class QuestLogWindowTest : public QuestLogTest {
     doc.children.push_back({"editlog", "questmanage.editlog.doc", {0, 0, 200, 100}});
     window.children.push_back(doc);
     LayoutControl encourage{"window", "questmanager.window.encourage", {220, 140, 200, 44}};
-    encourage.children.push_back({"editlog", "questmanager.editlog.encourageinfo", {0, 0, 200, 40}});
+    encourage.children.push_back(
+        {"editlog", "questmanager.editlog.encourageinfo", {0, 0, 200, 40}});
     window.children.push_back(encourage);
     window.children.push_back({"window", "questmanager.window.choose", {220, 190, 100, 40}});
     writeLayout("questmanage.xml", orvix::test::WriteAttributeLayout({window}));

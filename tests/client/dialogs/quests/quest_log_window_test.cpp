@@ -59,9 +59,8 @@ TEST_F(QuestLogWindowTest, TheTabStateAsksTheScriptOnlyWhenItChangesOrIsForced) 
     bool regionShown;
   };
   const Case cases[] = {
-      {0, 0, false, 0, 0, 0, false},  {0, 0, true, 1, 0, 0, false},
-      {2, 0, false, 1, 2, 0, false},  {0, 1, false, 1, 0, 1, true},
-      {-1, 0, false, 1, 0, 0, false}, {0, -1, false, 1, 0, 0, false},
+      {0, 0, false, 0, 0, 0, false}, {0, 0, true, 1, 0, 0, false},   {2, 0, false, 1, 2, 0, false},
+      {0, 1, false, 1, 0, 1, true},  {-1, 0, false, 1, 0, 0, false}, {0, -1, false, 1, 0, 0, false},
       {5, 1, false, 1, 5, 1, true},
   };
   for (const Case& c : cases) {
@@ -124,8 +123,8 @@ TEST_F(QuestLogWindowTest, TheLinesNameTheStateAndTheTrackedTasks) {
   showWindow();
   // Kind 1 has no state words; a line of the list alone is never tracked,
   // though free slots hold 0.
-  EXPECT_EQ(lines(), (std::vector<std::string>{"Sword (done)", "Wolves (failed) *", "Escort",
-                                               "Old", "Offer *", "Header"}));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Sword (done)", "Wolves (failed) *", "Escort", "Old",
+                                               "Offer *", "Header"}));
 }
 
 TEST_F(QuestLogWindowTest, TheRowsNameOnlyTasksTheyHold) {
@@ -164,8 +163,7 @@ TEST_F(QuestLogWindowTest, TheSelectionTellsTheGuideAndTheShareButton) {
       {"same again", 0, 1, 1, "share 2", 2},
       {"accept tab 1", 1, -1, 0, "show 1, share -1", -1},
   };
-  setRows(
-      "{{0, 0, 0, 'a'}, {0, 1, 1, 'b'}, {0, 2, 2, 'c'}, {0, 9, 3, 'd'}, {0, 0, 5, 'e'}}");
+  setRows("{{0, 0, 0, 'a'}, {0, 1, 1, 'b'}, {0, 2, 2, 'c'}, {0, 9, 3, 'd'}, {0, 0, 5, 'e'}}");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log().setTab(0, c.accept, true);
@@ -279,17 +277,42 @@ TEST_F(QuestLogWindowTest, DeletingARowDependsOnWhatTheRowHolds) {
   const Case cases[] = {
       {"in progress", "{{0, 1, 0, 'a'}}", 0, true, Bytes{104, 0, 2, 0}, 1, nullptr},
       {"failed", "{{0, 2, 2, 'a'}}", 0, true, Bytes{104, 0, 3, 0}, 1, nullptr},
-      {"finished", "{{0, 9, 3, 'a'}}", 0, false, {}, 1,
+      {"finished",
+       "{{0, 9, 3, 'a'}}",
+       0,
+       false,
+       {},
+       1,
        "[CQuestManage::SentDelMsg]: this quest already complete!cannot delete!"},
       {"line only", "{{0, 0, 0, 'a'}, {0, 0, 5, 'b'}}", 1, true, {}, 1, nullptr},
-      {"out of the list", "{{0, 0, 0, 'a'}}", 1, false, {}, 1,
+      {"out of the list",
+       "{{0, 0, 0, 'a'}}",
+       1,
+       false,
+       {},
+       1,
        "[CQuestManage::SentDelMsg]: nIndex(1) out List!"},
-      {"below the list", "{{0, 0, 0, 'a'}}", -1, false, {}, 1,
+      {"below the list",
+       "{{0, 0, 0, 'a'}}",
+       -1,
+       false,
+       {},
+       1,
        "[CQuestManage::SentDelMsg]: nIndex(-1) out List!"},
-      {"beyond the tasks", "{{0, 3, 1, 'a'}}", 0, false, {}, 1,
+      {"beyond the tasks",
+       "{{0, 3, 1, 'a'}}",
+       0,
+       false,
+       {},
+       1,
        "[CQuestManage::SentDelMsg]:QuestIndex(3) out Tasks list!"},
       // A task not taken names a task, not an index into the current ones.
-      {"not taken", "{{1, 0, 0, 'a'}}", 0, false, {}, 1,
+      {"not taken",
+       "{{1, 0, 0, 'a'}}",
+       0,
+       false,
+       {},
+       1,
        "[CQuestManage::SentDelMsg]:QuestIndex(0) out Tasks list!"},
   };
   for (const Case& c : cases) {
