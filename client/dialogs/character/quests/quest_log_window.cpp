@@ -70,6 +70,9 @@ void CQuestManage::onInitDlg() {
 
   if (auto* list = dynamic_cast<orvix::engine::GUI_listbox*>(m_pList.get())) {
     list->setItemSize(list->getItemWidth(), kListLineHeight);
+    // The selection shows by its image, never by recolouring the lines,
+    // which keep the colours the scripts gave them.
+    list->setAutoChangeSelColor(false);
     list->setSelect(-1, false);
     list->showScrollBar(true);
     list->setSelectStyle("selected_title");

@@ -44,6 +44,9 @@ TEST_F(QuestLogWindowTest, TheFirstShowChoosesTabZeroAndAsksForItsList) {
   int32_t r = 0, g = 0, b = 0, a = 0;
   list()->getItemColor(1, &r, &g, &b, &a);
   EXPECT_EQ((std::vector<int32_t>{r, g, b, a}), (std::vector<int32_t>{0, 255, 0, 255}));
+  // The selected line keeps its colour too.
+  list()->getItemColor(0, &r, &g, &b, &a);
+  EXPECT_EQ((std::vector<int32_t>{r, g, b, a}), (std::vector<int32_t>{255, 0, 0, 255}));
   // Hidden and shown again: rows, tabs and selection kept.
   log().Show(false, false);
   EXPECT_EQ(log().selectedRow(), 0);
