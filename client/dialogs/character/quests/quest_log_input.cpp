@@ -43,7 +43,7 @@ int32_t CQuestManage::ProcessMsg(orvix::engine::GUIEvent* event) {
   }
   if (type == kEventHyperLink) {
     if (widget != m_pDoc.get()) return 0;
-    LinkManager::processLinkText(widget->getCaption().c_str(), *event, false);
+    LinkManager::processLinkText(widget->getHyperText().c_str(), *event, false);
     return kHandled;
   }
   if (type != kEventClick) return 0;
