@@ -94,6 +94,9 @@ TEST_F(QuestLogWindowTest, TheTabBoxesChooseTheTabsAndTheirList) {
   takeCalls();
   EXPECT_EQ(event(kEventClick, kRegion), 2);
   EXPECT_EQ(sorts(), 0);
+  // A link in the description goes to the link manager; elsewhere not.
+  EXPECT_EQ(event(orvix::engine::kEventHyperLink, "questmanage.editlog.doc"), 2);
+  EXPECT_EQ(event(orvix::engine::kEventHyperLink, kList), 0);
   // Events the window does not look at.
   EXPECT_EQ(event(orvix::engine::kEventMouseEnter, kList), 0);
   EXPECT_EQ(event(orvix::engine::kEventScroll, kList), 0);
