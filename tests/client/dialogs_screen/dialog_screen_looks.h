@@ -37,6 +37,21 @@ inline std::vector<orvix::test::StyleGroupPlan> WindowAndCellStyles(const std::s
           {"cell", {{"default", "", image, cell}}}};
 }
 
+// The window and cell styles, and the button style "default" drawn in the
+// picture's block 2 in every state.
+inline std::vector<orvix::test::StyleGroupPlan> WindowCellAndButtonStyles(
+    const std::string& folder) {
+  using orvix::test::StylePart;
+  std::vector<orvix::test::StyleGroupPlan> groups = WindowAndCellStyles(folder);
+  groups.push_back({"button",
+                    {{"default",
+                      "normal",
+                      folder + "/blocks.png",
+                      {StylePart("enable", "36,4,4,4"), StylePart("mouseon", "36,4,4,4"),
+                       StylePart("mousedown", "36,4,4,4"), StylePart("disable", "36,4,4,4")}}}});
+  return groups;
+}
+
 // A PNG of side x side pixels of one colour.
 inline std::vector<uint8_t> SolidIconPng(const Rgba& colour, int side) {
   std::vector<uint8_t> rows;

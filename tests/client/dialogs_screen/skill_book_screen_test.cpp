@@ -104,15 +104,7 @@ class SkillBookOnScreen : public orvix::test::ScreenGuiTest {
   }
   // The window and the cells, and yellow buttons.
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    using orvix::test::StylePart;
-    std::vector<orvix::test::StyleGroupPlan> groups = dialog_screen::WindowAndCellStyles(kFolder);
-    groups.push_back({"button",
-                      {{"default",
-                        "normal",
-                        std::string(kFolder) + "/blocks.png",
-                        {StylePart("enable", "36,4,4,4"), StylePart("mouseon", "36,4,4,4"),
-                         StylePart("mousedown", "36,4,4,4"), StylePart("disable", "36,4,4,4")}}}});
-    return groups;
+    return dialog_screen::WindowCellAndButtonStyles(kFolder);
   }
 
   void SetUp() override {

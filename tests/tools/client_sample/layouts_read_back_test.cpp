@@ -212,5 +212,43 @@ TEST(ClientSampleLayouts, TheSkillBookLayoutNamesTheTwelveRowsAndThePageControls
             std::string::npos);
 }
 
+// The quest log's layout names every control the log binds, as the kind
+// of control it binds it as, the reward cells inside their windows.
+TEST(ClientSampleLayouts, TheQuestLogLayoutNamesTheListTabsButtonsAndRewards) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const auto controls = layoutControls(tree, "questmanage.xml");
+  const std::map<std::string, std::string> bound = {
+      {"questmanage", "window"},
+      {"questmanage.listbox.quest", "listbox"},
+      {"questmanage.window.doc", "window"},
+      {"questmanage.editlog.doc", "editlog"},
+      {"questmanager.editlog.encourageinfo", "editlog"},
+      {"questmanager.window.choose", "window"},
+      {"questmanager.window.get", "window"},
+      {"questmanager.window.pet", "window"},
+      {"questmanager.window.encourage", "window"},
+      {"questmanage.cell.choose", "cell"},
+      {"questmanage.cell.get", "cell"},
+      {"questmanage.cell.pet", "cell"},
+      {"questmange.statictext.count", "label"},
+      {"questmange.btn.deletequest", "button"},
+      {"questmanage.btn.tracktask", "button"},
+      {"questmanage.btn.autotrack", "checkbox"},
+      {"questmanage.checkbox.showcurregion", "checkbox"},
+      {"questmanage.checkbox.all", "checkbox"},
+      {"questmanage.checkbox.plotmain", "checkbox"},
+      {"questmanage.checkbox.plotline", "checkbox"},
+      {"questmanage.checkbox.classes", "checkbox"},
+      {"questmanage.checkbox.guide", "checkbox"},
+      {"questmanage.checkbox.everyday", "checkbox"},
+      {"questmanage.checkbox.alreadyaccept", "checkbox"},
+      {"questmanage.checkbox.canaccept", "checkbox"},
+  };
+  EXPECT_EQ(controls, bound);
+  EXPECT_NE(tree.served("/data/gui/questmanage.xml").find("style=\"closable\" closebutton=\"1\""),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvix::sample

@@ -13,6 +13,7 @@
 #include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
@@ -25,9 +26,6 @@
 namespace client::dialogs {
 
 namespace {
-
-// The equipment's option bit that tracks every new task at once.
-constexpr uint32_t kAutoTrackBit = 45;
 
 cvgame::world::CGame* game() { return cvgame::world::currentGame(); }
 
@@ -125,7 +123,7 @@ QuestServices withDefaults(QuestServices s) {
   if (!s.autoTrack)
     s.autoTrack = [] {
       const CDlgEquip* equip = CDlgEquip::existing();
-      return equip != nullptr && equip->optionBit(kAutoTrackBit);
+      return equip != nullptr && equip->optionBit(CQuestManage::kAutoTrackBit);
     };
   auto dialogs = [](const char* dialog, const char* operation, int64_t value = 0) {
     return cvgame::world::gamePoints().dialogs.call(dialog, operation, value);

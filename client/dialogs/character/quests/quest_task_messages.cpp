@@ -271,7 +271,7 @@ void CQuestManage::clearAllTask() {
   clearWindowState();
 }
 
-void CQuestManage::SentDelMsg(uint16_t task) {
+void CQuestManage::sendDeleteRequest(uint16_t task) {
   cvgame::msg::QuestTaskDeleteRequest request;
   request.task = task;
   cvgame::msg::Bytes bytes;

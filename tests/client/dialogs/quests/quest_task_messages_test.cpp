@@ -410,7 +410,11 @@ TEST_F(QuestTaskMessagesTest, DeadlinesRunOutOnceASecond) {
 }
 
 TEST_F(QuestTaskMessagesTest, TheDeleteRequestIsFourBytes) {
-  log().SentDelMsg(0x1234);
+  const Bytes list = TaskList({Task(0x1234)});
+  ASSERT_TRUE(log().OnA2CGetTaskListMsg(list.data(), static_cast<uint32_t>(list.size())));
+  log().listAdd(0, 0, 0, "row", 0, 0, 0);
+  requests.clear();
+  EXPECT_TRUE(log().SentDelMsg(0));
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0], (Bytes{104, 0, 0x34, 0x12}));
 }

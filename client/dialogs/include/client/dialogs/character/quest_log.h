@@ -13,11 +13,13 @@
 
 #include "client/dialogs/character/quest_model.h"
 #include "client/dialogs/single_dialog.h"
+#include "client/hud/common/tab_control.h"
 #include "client/hud/settings/group_dialog.h"
 #include "orvix/kernel/autoref.h"
 
 namespace orvix::engine {
 class Widget;
+struct GUIEvent;
 }  // namespace orvix::engine
 
 namespace client::dialogs {
@@ -121,8 +123,6 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   void clearAllTask();
   // The frame's check of the deadlines (once a second).
   void updateTaskTimeouts();
-  // Request 104 for a current task the player abandons.
-  void SentDelMsg(uint16_t task);
 
  private:
   friend class orvix::engine::CDlgSingleton;
@@ -132,11 +132,16 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   // After 107 or 618: the quest marks, the count label and event 1 with
   // (task, code).
   void afterFinishedChange(uint16_t task, int32_t code);
-  // What the window shows of the model; the window's parts fill these.
-  void refreshCountLabel() {}
-  void afterTaskDeleted() {}
-  void refreshAfterDefeat() {}
-  void clearWindowState() {}
+  // What the window shows of the model: the count label; after 103 the
+  // selection on the last row moved up, the list and the label renewed;
+  // after 1265 the script's list again; after 827 no rows, no selection,
+  // both buttons off and both tab groups back to nothing chosen.
+  void refreshCountLabel();
+  void afterTaskDeleted();
+  void refreshAfterDefeat();
+  void clearWindowState();
+  // Request 104 for a current task the player abandons.
+  void sendDeleteRequest(uint16_t task);
 
   CompositorArray _Tasks;
   FinishedTasks _CompleteTasks;
@@ -147,6 +152,8 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   // ---- tracked tasks (quest_tracking.cpp) ----
  public:
   static constexpr int32_t kTrackSlots = 10;
+  // The option bit of the user record that tracks every new task.
+  static constexpr uint32_t kAutoTrackBit = 45;
   // The first free slot takes the id (a tracked id takes a second one);
   // request 1243 when send, then the script. False with a hint when full.
   bool addTrack(uint16_t task, bool send);
@@ -197,6 +204,83 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
  private:
   std::vector<QuestListRow> m_rows;
   orvix::utils::AutoRef<orvix::engine::Widget> m_pShowCurRegion;
+
+  // ---- the window: quest_log_window.cpp (controls, Show, tabs),
+  // quest_list_view.cpp (list, selection), quest_log_input.cpp (clicks,
+  // delete), quest_task_list.cpp (a task shown from outside, the label),
+  // quest_log_doc.cpp (the description panel until it is built) ----
+ public:
+  static constexpr int32_t kNoTab = -1;
+  void onInitDlg() override;
+  void Show(bool show, bool withSound) override;
+  void OnResize(bool applyPosition) override;
+  int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
+
+  // The tab groups' choices: a show tab counts once an accept tab is set,
+  // an accept tab once a show tab is set.
+  void onShowTab(int32_t tab);
+  void setAcceptTab(int32_t tab);
+  // The tab state changed and the list asked again; unchanged tabs
+  // without force change nothing.
+  void setTab(int32_t show, int32_t accept, bool force);
+  // Task.sortQuestList(show tab, accept tab), then showList.
+  void refreshTabSelect();
+  // The list widget rebuilt from the rows; the selection stays on the
+  // task it was on.
+  void showList();
+  // The row selected (-1 for none) with the buttons, the guide's calls,
+  // the description and the share button's call.
+  void selectList(int32_t index, bool force);
+  // The window shown (unless Shift is held) with that task's row chosen.
+  void showTaskList(uint16_t task);
+  // The selected row's task, -1 for none or on accept tab 1.
+  int32_t getSelectedTaskID() const;
+  // The region box from "Global_Config.bShowCurrentRegionTask".
+  void setShowCurRegion();
+  // Delete of the row: request 104 for a task of the player, the row
+  // removed for a line of the list alone; false (logged) otherwise.
+  bool SentDelMsg(int32_t row);
+  // The line's text: the row's, its state's word, the tracked tail.
+  std::string lineText(int32_t row) const;
+
+  int32_t showTab() const { return m_nShowTab; }
+  int32_t acceptTab() const { return m_nAcceptTab; }
+  int32_t selectedRow() const { return m_nSelectedRow; }
+  uint16_t shownTask() const { return m_nShownTask; }
+  client::hud::DlgTabControl& showTabs() { return m_showTabs; }
+  client::hud::DlgTabControl& acceptTabs() { return m_acceptTabs; }
+
+ private:
+  static void showTabChosen(int32_t tab);
+  static void acceptTabChosen(int32_t tab);
+  static void onDelConfirm(void* data);
+  void trackSelected();
+  void autoTrackClicked();
+  void refreshTrackCaption();
+  void refreshRegionBox();
+  void tellShareButton();
+  // The description panel (filled by the quest description's code).
+  void resetDoc();
+  void checkLayout();
+  void layoutDoc();
+
+  client::hud::DlgTabControl m_showTabs{"DLG_QUESTMANAGE-Show"};
+  client::hud::DlgTabControl m_acceptTabs{"DLG_QUESTMANAGE-Accept"};
+  int32_t m_nShowTab = kNoTab;
+  int32_t m_nAcceptTab = kNoTab;
+  int32_t m_nSelectedRow = -1;
+  uint16_t m_nShownTask = 0;
+  int32_t m_nEncourageBaseHeight = 0;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pList;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pDocWindow;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pDoc;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pEncourageInfo;
+  std::array<orvix::utils::AutoRef<orvix::engine::Widget>, 4> m_pRewardWindows;
+  std::array<orvix::utils::AutoRef<orvix::engine::Widget>, 3> m_pRewardCells;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pCount;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pDelete;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pTrack;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_pAutoTrack;
 };
 
 // The progress of a condition, for the quest dialog's getNeedCount and
