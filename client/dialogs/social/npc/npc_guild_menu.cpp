@@ -71,7 +71,9 @@ bool CDlgNPC::guildNpcMenu(int32_t value) {
     case 361: sendGuildLeave(2); return true;
     case 362: sendGuildLeave(0); return true;
     case 381: {
+      // The typed text reaches the caption only when asked for.
       orvix::engine::GUI_edit* input = guildNameInput();
+      if (input != nullptr) input->prepareCaption();
       Neighbours().createGuild(input != nullptr ? input->getCaption() : std::string());
       return true;
     }
