@@ -98,9 +98,10 @@ bool openService(const ServiceRow& row) {
 
 // "GuildBuilding.processBaseDoorLink" with the value as an unsigned number.
 void processBaseDoorLink(int32_t value) {
-  const luabind::object& function =
-      client::scripts::cachedFunction("GuildBuilding.processBaseDoorLink");
-  if (luabind::type(function) != LUA_TFUNCTION) return;
+  static const int index = client::scripts::cachedFunctionIndex("GuildBuilding.processBaseDoorLink");
+  // An empty reference has no state to ask its type of.
+  if (!client::scripts::isCachedFunctionDefined(index)) return;
+  const luabind::object& function = client::scripts::cachedFunction(index);
   orvix::script::ScriptCall(kMenuTag, [&](lua_State*) {
     luabind::call_function<void>(function, static_cast<double>(static_cast<uint32_t>(value)));
   });

@@ -85,6 +85,17 @@ TEST_F(NpcMenuTest, EachChoiceOpensItsWindowThenHidesOrCloses) {
   }
 }
 
+TEST_F(NpcMenuTest, ABaseDoorWithoutItsScriptOnlyHides) {
+  baseDoor() = luabind::object();
+  contactNpc(31);
+  shown();
+  takeSeen();
+  click("5");
+  EXPECT_TRUE(takeSeen().empty());
+  EXPECT_FALSE(CDlgNPC::isShow());
+  EXPECT_NE(user_->getCurrContactNPCMPID(), orvix::kernel::bxMPID{});
+}
+
 TEST_F(NpcMenuTest, ATypeWithoutMenusIsNotHandled) {
   contactNpc(13);
   shown();
