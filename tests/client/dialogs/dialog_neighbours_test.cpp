@@ -241,12 +241,29 @@ TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
-  for (const char* part :
-       {"skill",       "emote",       "mobBook",     "profession",   "userRelation",
-        "pet",         "questChecks", "mailReading", "salePacket",   "gamble",
-        "glassBall",   "home",        "chat",        "vipRename",    "bugleChat",
-        "vipTeleport", "appearance",  "clientHome",  "userProgress", "characterPanel",
-        "compositeBoxModes", "gemRemovalWindow", "guildData"})
+  for (const char* part : {"skill",
+                           "emote",
+                           "mobBook",
+                           "profession",
+                           "userRelation",
+                           "pet",
+                           "questChecks",
+                           "mailReading",
+                           "salePacket",
+                           "gamble",
+                           "glassBall",
+                           "home",
+                           "chat",
+                           "vipRename",
+                           "bugleChat",
+                           "vipTeleport",
+                           "appearance",
+                           "clientHome",
+                           "userProgress",
+                           "characterPanel",
+                           "compositeBoxModes",
+                           "gemRemovalWindow",
+                           "guildData"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();

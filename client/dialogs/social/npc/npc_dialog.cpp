@@ -21,9 +21,8 @@ void CDlgNPC::onInitDlg() {
   auto bind = [this](const char* name, auto* typed) {
     orvix::engine::Widget* found = findCtrl(name);
     using Type = std::remove_pointer_t<decltype(typed)>;
-    return orvix::utils::AutoRef<orvix::engine::Widget>(dynamic_cast<Type*>(found) != nullptr
-                                                            ? found
-                                                            : nullptr);
+    return orvix::utils::AutoRef<orvix::engine::Widget>(
+        dynamic_cast<Type*>(found) != nullptr ? found : nullptr);
   };
   content_ = bind("npcdialog.edit.content", static_cast<orvix::engine::GUI_editlog*>(nullptr));
   title_ = bind("npcdialog.label.title", static_cast<orvix::engine::Widget*>(nullptr));
@@ -81,8 +80,8 @@ void CDlgNPC::closeDialog() {
 
 void CDlgNPC::setNpcName(const char* name) {
   if (!title_) return;
-  title_->setCaptionString(
-      cvdata::FormatText(npc_world::text("NPC_DIALOG_NAME").c_str(), {name != nullptr ? name : ""}));
+  title_->setCaptionString(cvdata::FormatText(npc_world::text("NPC_DIALOG_NAME").c_str(),
+                                              {name != nullptr ? name : ""}));
 }
 
 }  // namespace client::dialogs

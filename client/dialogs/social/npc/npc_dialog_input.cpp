@@ -46,8 +46,7 @@ int32_t CDlgNPC::ProcessMsg(orvix::engine::GUIEvent* event) {
       closeDialog();
       return kHandled;
     case orvix::engine::kEventRightClick:
-      if (widget->getOwnerDialog() != this &&
-          (window == nullptr || widget->getParent() != window))
+      if (widget->getOwnerDialog() != this && (window == nullptr || widget->getParent() != window))
         return 0;
       closeDialog();
       return kHandled;
@@ -71,13 +70,13 @@ void CDlgNPC::onLinkValue(int32_t value) {
     if (high == 0)
       OnDlgNPCClickMenu(value);
     else
-      cvbind::luaTaskWidgetDoExe_c(static_cast<int>(low), static_cast<int16_t>(high), false,
-                                   false);
+      cvbind::luaTaskWidgetDoExe_c(static_cast<int>(low), static_cast<int16_t>(high), false, false);
     return;
   }
   client::characters::CClientCharUser* user = npc_world::user();
   if (high == 0) {
-    if (user != nullptr) npc_world::game()->clickNPCSelectDialog(user->getCurrContactNPCMPID(), true);
+    if (user != nullptr)
+      npc_world::game()->clickNPCSelectDialog(user->getCurrContactNPCMPID(), true);
     return;
   }
   if (high == kAllOnes) {

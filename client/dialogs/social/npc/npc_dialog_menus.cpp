@@ -98,7 +98,8 @@ bool openService(const ServiceRow& row) {
 
 // "GuildBuilding.processBaseDoorLink" with the value as an unsigned number.
 void processBaseDoorLink(int32_t value) {
-  static const int index = client::scripts::cachedFunctionIndex("GuildBuilding.processBaseDoorLink");
+  static const int index =
+      client::scripts::cachedFunctionIndex("GuildBuilding.processBaseDoorLink");
   // An empty reference has no state to ask its type of.
   if (!client::scripts::isCachedFunctionDefined(index)) return;
   const luabind::object& function = client::scripts::cachedFunction(index);
@@ -111,7 +112,8 @@ void taskCall(int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
   if (!cvbind::luaTaskWidgetDoExe_c(static_cast<int>(bits & 0xFFFF), static_cast<int>(bits >> 16),
                                     false, false))
-    orvix::kernel::LogError("[CDlgNPC::OnDlgNPCClickMenu]: luaTaskWidgetDoExe_c return false! \r\n");
+    orvix::kernel::LogError(
+        "[CDlgNPC::OnDlgNPCClickMenu]: luaTaskWidgetDoExe_c return false! \r\n");
 }
 
 }  // namespace
@@ -178,11 +180,12 @@ bool CDlgNPC::socialNpcMenu(int32_t value) {
   client::characters::CClientCharUser* user = npc_world::user();
   const int32_t arguments[2] = {
       user != nullptr ? static_cast<int32_t>(user->getCurrContactNPCDBID()) : 0, value - 10};
-  npc_world::callScript(kMenuTag, kMenuTag, {"Sociality", "ContactWithNPC", "init"},
-                        [](const luabind::adl::object& function, const int32_t* given) {
-                          luabind::call_function<void>(function, given[0], given[1]);
-                        },
-                        arguments);
+  npc_world::callScript(
+      kMenuTag, kMenuTag, {"Sociality", "ContactWithNPC", "init"},
+      [](const luabind::adl::object& function, const int32_t* given) {
+        luabind::call_function<void>(function, given[0], given[1]);
+      },
+      arguments);
   hide();
   return true;
 }

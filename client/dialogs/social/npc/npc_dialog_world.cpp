@@ -64,10 +64,9 @@ void callScript(const char* tag, const char* label, std::initializer_list<const 
 }
 
 void callScript(const char* tag, const char* label, std::initializer_list<const char*> path) {
-  callScript(tag, label, path,
-             [](const luabind::adl::object& function, const int32_t*) {
-               luabind::call_function<void>(function);
-             });
+  callScript(tag, label, path, [](const luabind::adl::object& function, const int32_t*) {
+    luabind::call_function<void>(function);
+  });
 }
 
 }  // namespace client::dialogs::npc_world

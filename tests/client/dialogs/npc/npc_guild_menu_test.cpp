@@ -54,8 +54,8 @@ TEST_F(NpcGuildTest, TheStartPageNeedsLevelAndBalanceUnlessTheUserIsMaster) {
 
 TEST_F(NpcGuildTest, TheUnavailablePageIsFormattedWhole) {
   const std::string longText(300, 'x');
-  writeData("stringres.xml", "<root><string id=\"GUILD_NPC_NOT_AVAILABLE\" str=\"" + longText +
-                                 " %d %d\"/></root>");
+  writeData("stringres.xml",
+            "<root><string id=\"GUILD_NPC_NOT_AVAILABLE\" str=\"" + longText + " %d %d\"/></root>");
   cvdata::StringRes::instance().load();
   setUser(1, 0);
   EXPECT_EQ(dialog().buildGuildNpcStartText(), longText + " 100000 20");
@@ -128,7 +128,8 @@ TEST_F(NpcGuildTest, HidingEmptiesTheInputOnlyInTheGameOutsideADialogReset) {
     EXPECT_FALSE(CDlgNPC::isShow());
     EXPECT_EQ(inputShown(), !c.emptied);
     EXPECT_EQ(inputText(), c.emptied ? "" : "Lanterns");
-    EXPECT_NE(user_->getCurrContactNPCMPID(), orvix::kernel::bxMPID{}) << "hiding keeps the contact";
+    EXPECT_NE(user_->getCurrContactNPCMPID(), orvix::kernel::bxMPID{})
+        << "hiding keeps the contact";
     client::view::SetGameStage(client::characters::kGameStageInGame);
   }
 }

@@ -118,8 +118,7 @@ class CDlgNPC : public SingleDialog<CDlgNPC> {
   // Request 452 with the kind, then the dialog closes.
   void sendGuildLeave(uint8_t kind);
   // Shows the portrait picture of a look record; the form names the log.
-  void showPortraitPicture(const std::string& picture, const int32_t (&rect)[4],
-                           const char* form);
+  void showPortraitPicture(const std::string& picture, const int32_t (&rect)[4], const char* form);
   // Only hides (the contact stays).
   void hide();
 
