@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "client/characters/char_model_config.h"
+#include "client/dialogs/character/quest_log.h"
 #include "npc_dialog_fixture.h"
 
 namespace client::dialogs::test {
@@ -15,6 +16,17 @@ TEST_F(NpcWindowTest, TheTitleNamesTheNpcAsWritten) {
   EXPECT_EQ(dialog().title()->getCaption(), "Talk with keeper");
   dialog().setNpcName("%n%s");
   EXPECT_EQ(dialog().title()->getCaption(), "Talk with %n%s");
+}
+
+TEST_F(NpcWindowTest, ShowingHidesTheQuestLogFirst) {
+  orvix::test::LayoutControl window{"window", "questmanage", {0, 0, 300, 300}};
+  writeLayout("questmanage.xml", orvix::test::WriteAttributeLayout({window}));
+  CQuestManage::Instance()->Show(true, false);
+  ASSERT_TRUE(CQuestManage::isShow());
+  shown();
+  EXPECT_FALSE(CQuestManage::isShow());
+  EXPECT_TRUE(CDlgNPC::isShow());
+  CQuestManage::destroy();
 }
 
 TEST_F(NpcWindowTest, TheContentIsTheFirstPageKeptAndToldToTheGuide) {
