@@ -369,6 +369,13 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.petInfo.show); }},
       {"friends", "the friends' temporary list",
        [](const DialogNeighbours& t) { return bool(t.friends.addTempFriend); }},
+      // The NPC dialog's service windows and guild data.
+      {"compositeBoxModes", "the composite box's modes",
+       [](const DialogNeighbours& t) { return bool(t.compositeBoxModes.switchMode); }},
+      {"gemRemovalWindow", "the gem removal window",
+       [](const DialogNeighbours& t) { return bool(t.gemRemovalWindow.show); }},
+      {"guildData", "the guild data",
+       [](const DialogNeighbours& t) { return bool(t.guildData.guildId); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

@@ -329,6 +329,7 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/gui/item.xml", {"fuzz_gui_layout"}},
       {"data/gui/equip.xml", {"fuzz_gui_layout"}},
       {"data/gui/skill.xml", {"fuzz_gui_layout"}},
+      {"data/gui/npcdialog.xml", {"fuzz_gui_layout"}},
       {"data/gui/resurrentselect.xml", {"fuzz_gui_layout"}},
       {"data/gui/returnresurrentpoint.xml", {"fuzz_gui_layout"}},
       {"data/gui/speedbarh.xml", {"fuzz_gui_layout"}},

@@ -387,6 +387,7 @@ void CGame::clearWorld(bool clearChat) {
   m_bWorldFlag = 1;
   m_nWorldWordA = 0;
   m_nWorldWordB = 1;
+  m_bLayoutSaved = 0;
   if (services_.view != nullptr) services_.view->showGuiRoot(true);
   // 5. The in-game dialogs.
   for (const char* name : kResetDialogs) dialog(name, "reset");

@@ -504,6 +504,35 @@ class DialogNeighbours {
   // Empties every part and forgets which were noted.
   void clear();
 
+  // The NPC dialog's service windows and the guild data: the composite box
+  // switched to a mode (1..10) and shown, the gem removal shown, the guild's
+  // database id (0: no guild) with the user's rank in it and whether its
+  // dismissal is pending, and a guild founded with the typed name. Nothing,
+  // no guild, rank 0 and not pending while empty.
+  struct CompositeBoxModes {
+    std::function<void(int32_t mode)> switchMode;
+    std::function<void()> show;
+  };
+  struct GemRemovalWindow {
+    std::function<void()> show;
+  };
+  struct GuildData {
+    std::function<uint32_t()> guildId;
+    std::function<int32_t()> selfRank;
+    std::function<bool()> isDismissPending;
+    std::function<void(const std::string& name)> createGuild;
+  };
+  CompositeBoxModes compositeBoxModes;
+  GemRemovalWindow gemRemovalWindow;
+  GuildData guildData;
+  void switchCompositeBoxMode(int32_t mode);
+  void showCompositeBox();
+  void showGemRemoval();
+  uint32_t guildId();
+  int32_t guildSelfRank();
+  bool guildDismissPending();
+  void createGuild(const std::string& name);
+
  private:
   // Notes an empty part once (the first operation reaching it); true when
   // the operation is filled.

@@ -1518,6 +1518,13 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   int OnA2CTempFaction(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // ---- end of guild logs, manor records and faction positions ----
 
+  // ---- the dialog reset (game_dialog_reset.cpp) ----
+  // Whether the game hid its dialogs at a battle's start and the world has
+  // not been reset since: the NPC dialogs then hide without ending the
+  // contact. clearWorld clears it.
+  bool isDialogReset() const;
+  // ---- end of the dialog reset ----
+
   // ---- fields (declaration order of the field table) ----
   CClientCharUser* m_pUser = nullptr;
   uint32_t m_nBookTeleportCrystals = 1;
