@@ -16,6 +16,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_pet.h"
 #include "client/characters/client_pet_data.h"
+#include "client/data/string_res.h"
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/inventory_fixture.h"
 #include "client/hud/actionbar/action_bar_info.h"
