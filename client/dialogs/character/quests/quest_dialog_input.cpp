@@ -1,9 +1,12 @@
 // The quest dialog's clicks (return, cancel, OK and the choice grid) and
 // its tooltips over the reward grids.
 #include "client/data/item_db.h"
+#include "client/data/item_texts.h"
+#include "client/data/su_prompt_lines.h"
 #include "client/dialogs/character/quest_dialog.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/logger.h"
 
@@ -49,9 +52,34 @@ int32_t CDlgQuest::ProcessMsg(orvix::engine::GUIEvent* event) {
 }
 
 bool CDlgQuest::OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) {
+  const int32_t index = promptData1();
+  if (index < 0) return false;
   if (CDlgSingleton::OnPrompt(control, content)) return true;
-  // The reward tooltips come with the item tooltip builder's quest form;
-  // until then the grids show none.
+  if (control == nullptr || content == nullptr) return false;
+  auto* grid = dynamic_cast<orvix::engine::GUI_cell*>(control);
+  if (grid == nullptr) return false;
+  auto anchor = [&] {
+    if (orvix::engine::GUI_cell_data* item = grid->getItemAt(index))
+      item->getScreenRect(content->rect);
+  };
+  if (control == m_pGet.get() || control == m_pSelect.get()) {
+    const auto& ids = control == m_pGet.get() ? prizeItemIds : selectItemIds;
+    if (index >= grid->getItemCount() || index >= kGrids || ids[static_cast<size_t>(index)] == 0)
+      return false;
+    const uint32_t id = ids[static_cast<size_t>(index)];
+    anchor();
+    cvdata::SuPromptLines lines(*content);
+    cvdata::ItemDBClient& table = cvdata::ItemDBClient::instance();
+    table.createReciptPrompt(table.getItemInfo(id), &lines, -1);
+    cvdata::AddEquipComparePrompt(id, -1, lines);
+    return true;
+  }
+  if (control == m_pPet.get() && index == 0 && prizePetId != 0) {
+    anchor();
+    // The name is shown as written, never read as a format.
+    content->AddLine("%s", InstalledQuestDialogServices().monsterName(prizePetId).c_str());
+    return true;
+  }
   return false;
 }
 

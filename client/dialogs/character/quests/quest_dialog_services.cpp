@@ -5,6 +5,7 @@
 
 #include "client/bindings/task_callouts.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/mob_db.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
@@ -64,6 +65,10 @@ QuestDialogServices withDefaults(QuestDialogServices s) {
       return 0;
     };
   if (!s.needCount) s.needCount = QuestNeedCount;
+  if (!s.monsterName)
+    s.monsterName = [](uint32_t id) {
+      return std::string(cvdata::CMobDB::instance().getMobInfo(id).name);
+    };
   return s;
 }
 

@@ -9,6 +9,7 @@
 
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "quest_dialog_fixture.h"
 
 namespace client::dialogs::test {
@@ -213,6 +214,28 @@ TEST_F(QuestDialogTest, HidingEndsTheContactOutsideADialogReset) {
   dialogReset = true;
   CDlgQuest::hideDialog();
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(QuestDialogTest, PetTooltipShowsTheMonsterNameAsWritten) {
+  inventory();
+  QuestDialogServices s = InstalledQuestDialogServices();
+  s.monsterName = [](uint32_t id) { return id == 900 ? std::string("Wolf %n%s%d") : ""; };
+  SetQuestDialogServices(std::move(s));
+  dialog().show(6, 10, 1, 2, 0);
+  auto linesOf = [&](const char* grid, int32_t index) {
+    orvix::engine::SuPrompt content;
+    dialog().setPromptTarget(control(grid), index, 0);
+    std::vector<std::u16string> lines;
+    if (!dialog().OnPrompt(control(grid), &content)) return lines;
+    for (const auto& line : content.lines) lines.push_back(line.text);
+    return lines;
+  };
+  EXPECT_EQ(linesOf("quest.cell.pet", 0), std::vector<std::u16string>{u"Wolf %n%s%d"});
+  EXPECT_TRUE(linesOf("quest.cell.pet", 1).empty());
+  EXPECT_TRUE(linesOf("quest.cell.pet", -1).empty());
+  // A fixed reward's tooltip has lines; a slot past the items has none.
+  EXPECT_FALSE(linesOf("quest.cell.get", 0).empty());
+  EXPECT_TRUE(linesOf("quest.cell.get", 2).empty());
 }
 
 // ---- request 423 ----

@@ -49,6 +49,8 @@ struct QuestDialogServices {
   // The remaining time and time kind of a current task.
   std::function<int32_t(uint16_t task, uint8_t& kind)> timeSpare;
   std::function<int32_t(uint8_t kind, uint32_t id, uint16_t task)> needCount;
+  // The monster table's name of a pet kind.
+  std::function<std::string(uint32_t monsterId)> monsterName;
 };
 void SetQuestDialogServices(QuestDialogServices services);
 const QuestDialogServices& InstalledQuestDialogServices();
