@@ -4,6 +4,9 @@
 // its pet slot and its limit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,26 @@ TEST_F(QuestDialogTest, PetTooltipShowsTheMonsterNameAsWritten) {
   // A fixed reward's tooltip has lines; a slot past the items has none.
   EXPECT_FALSE(linesOf("quest.cell.get", 0).empty());
   EXPECT_TRUE(linesOf("quest.cell.get", 2).empty());
+}
+
+TEST_F(QuestDialogTest, TheSampleLayoutHoldsEveryControl) {
+  const auto sample = std::filesystem::path(__FILE__).parent_path() /
+                      "../../../../data/client-sample/gui/quest.xml";
+  std::ifstream in(sample);
+  ASSERT_TRUE(in.good()) << sample;
+  writeLayout("quest.xml", std::string(std::istreambuf_iterator<char>(in), {}));
+  inventory();
+  for (const char* name :
+       {"quest.statictext.name", "quest.window.desc", "quest.editlog.desc",
+        "quest.editlog.encourageinfo", "quest.cell.select", "quest.cell.get", "quest.cell.pet",
+        "quest.button.return", "quest.button.ok", "quest.button.cancel", "quest.label.cover.1",
+        "quest.label.cover.4", "quest.window.choose", "quest.window.get", "quest.window.pet",
+        "quest.window.encourage"})
+    EXPECT_NE(control(name), nullptr) << name;
+  dialog().show(6, 10, 1, 2, 0);
+  EXPECT_TRUE(CDlgQuest::isShow());
+  EXPECT_EQ(control("quest.statictext.name")->getCaption(), "Sword");
+  EXPECT_EQ(cell("quest.cell.select")->getItemCount(), 2);
 }
 
 // ---- request 423 ----
