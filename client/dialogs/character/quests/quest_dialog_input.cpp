@@ -25,7 +25,8 @@ int32_t CDlgQuest::ProcessMsg(orvix::engine::GUIEvent* event) {
     return 2;
   }
   const orvix::engine::GUI_window* window = getWindow();
-  if (widget == m_pCancel.get() || (window != nullptr && window->getCloseButton().get() == widget)) {
+  if (widget == m_pCancel.get() ||
+      (window != nullptr && window->getCloseButton().get() == widget)) {
     Show(false, true);
     return 2;
   }

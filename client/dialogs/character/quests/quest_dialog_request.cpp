@@ -39,8 +39,8 @@ bool matchToward(const zephrin::Item& item, uint32_t needed, bool neededStacks, 
 // inventory holds too few or the request has no room left.
 bool collectItem(const zephrin::TaskNeedEntry& need, std::vector<uint8_t>& slots) {
   if (need.cNeed < 1) {
-    orvix::kernel::LogError(
-        "[CDlgQuest::sendExecuteTaskMsg()]: Item(%d) need num(%d) < 1! \r\n", need.nID, need.cNeed);
+    orvix::kernel::LogError("[CDlgQuest::sendExecuteTaskMsg()]: Item(%d) need num(%d) < 1! \r\n",
+                            need.nID, need.cNeed);
     return false;
   }
   const bool neededStacks = (cvdata::ItemDBClient::instance().getItemInfo(need.nID)->nType &

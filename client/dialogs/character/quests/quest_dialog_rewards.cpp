@@ -42,17 +42,16 @@ uint8_t CDlgQuest::fillItemGrid(orvix::engine::GUI_cell* cell, const int32_t ids
     const uint32_t kind = info->nType;
     int32_t count = counts[i];
     if ((kind & zephrin::ItemInfoBase::kStackable) == 0) count &= 0xF;
-    const bool stacks = (kind & zephrin::ItemInfoBase::kStackable) != 0 ||
-                        ((kind & zephrin::ItemInfoBase::kStacksByUses) != 0 &&
-                         info->wCountOrEndureMax > 1);
+    const bool stacks =
+        (kind & zephrin::ItemInfoBase::kStackable) != 0 ||
+        ((kind & zephrin::ItemInfoBase::kStacksByUses) != 0 && info->wCountOrEndureMax > 1);
     if (cell != nullptr) {
       putIcon(*cell, CQuestManage::getConditionIconId(1, id), i, count, stacks);
       cell->setItemTextRT(
           i, (kind & kStarBits) != 0 ? cvdata::StringRes::instance().getStarString(kind) : "");
     }
     if (covers && m_covers[static_cast<size_t>(i)])
-      m_covers[static_cast<size_t>(i)]->setVisible(
-          !InstalledQuestDialogServices().canUseItem(id));
+      m_covers[static_cast<size_t>(i)]->setVisible(!InstalledQuestDialogServices().canUseItem(id));
     filled = i + 1;
   }
   if (filled > 0 && cell != nullptr) cell->setItemCount(filled);

@@ -27,7 +27,8 @@ QuestDialogServices withDefaults(QuestDialogServices s) {
     s.send = [](const uint8_t* bytes, uint32_t length) {
       if (cvgame::world::CGame* current = game()) current->sendRequest(bytes, length);
     };
-  if (!s.showHint) s.showHint = [](const char* key) { cvdata::StringRes::instance().ShowHint(key); };
+  if (!s.showHint)
+    s.showHint = [](const char* key) { cvdata::StringRes::instance().ShowHint(key); };
   // The local player's item use conditions are not answered yet: every
   // item counts as usable, so no cover shows.
   if (!s.canUseItem) s.canUseItem = [](uint32_t) { return true; };

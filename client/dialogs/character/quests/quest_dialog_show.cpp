@@ -80,8 +80,8 @@ void CDlgQuest::decoratorDoc_NeedTime(uint16_t task, std::string& out) {
   if (!zephrin::LuaTaskCommon::getTaskTimeLimit(task, kind, time)) return;
   if (kind == zephrin::TASK_TIME_TYPE_NULL) return;
   if (kind != zephrin::TASK_TIME_TYPE_LIMIT && kind != zephrin::TASK_TIME_TYPE_OVER) {
-    orvix::kernel::LogError(
-        "[CDlgQuest::decoratorDoc_NeedTime]: time limit type(%d) error! \r\n", kind);
+    orvix::kernel::LogError("[CDlgQuest::decoratorDoc_NeedTime]: time limit type(%d) error! \r\n",
+                            kind);
     return;
   }
   if (time == 0) {
@@ -89,9 +89,9 @@ void CDlgQuest::decoratorDoc_NeedTime(uint16_t task, std::string& out) {
     return;
   }
   const bool limit = kind == zephrin::TASK_TIME_TYPE_LIMIT;
-  const char* key = time > 0 ? (limit ? "STRING_QUEST_NEED_TIME_FACT"
-                                      : "STRING_QUEST_NEED_TIME_OVER_FACT")
-                             : (limit ? "STRING_QUEST_NEED_TIME" : "STRING_QUEST_NEED_TIME_OVER");
+  const char* key =
+      time > 0 ? (limit ? "STRING_QUEST_NEED_TIME_FACT" : "STRING_QUEST_NEED_TIME_OVER_FACT")
+               : (limit ? "STRING_QUEST_NEED_TIME" : "STRING_QUEST_NEED_TIME_OVER");
   out += QuestFormatOne(text(key), cvdata::StringRes::instance().getTimeString(time));
   out += "\n\n";
 }
@@ -207,15 +207,15 @@ void CDlgQuest::show(int32_t mode_, uint16_t taskId_, uint16_t conditionWidgetId
   } else if (condition.getDesc(body)) {
     desc += body;
   } else {
-    orvix::kernel::LogError("[CDlgQuest::show]: getDesc() return false! TaskID:%d widgetid: %d.\r\n",
-                            taskId, conditionWidgetId);
+    orvix::kernel::LogError(
+        "[CDlgQuest::show]: getDesc() return false! TaskID:%d widgetid: %d.\r\n", taskId,
+        conditionWidgetId);
   }
   m_descText = desc;
   if (m_pDesc) m_pDesc->setCaption(transformed(desc).c_str());
   std::string reward;
   const bool hasReward = task.getDescReward(reward) && !reward.empty();
-  if (m_pEncourageInfo)
-    m_pEncourageInfo->setCaption(hasReward ? transformed(reward).c_str() : u"");
+  if (m_pEncourageInfo) m_pEncourageInfo->setCaption(hasReward ? transformed(reward).c_str() : u"");
 
   if (!fillRewards(task, execute)) return;
   layoutSections();

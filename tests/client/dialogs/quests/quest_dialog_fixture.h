@@ -100,10 +100,10 @@ class QuestDialogTest : public InventoryTest {
     writeLayout("quest.xml", QuestLayout());
     runScript(kQuestTasks);
     std::string strings = "<root>";
-    for (const char* key :
-         {"STRING_QUEST_NEEDINFO_TITLE", "STRING_TYPE_COLOR", "STRING_TYPE_ITEM", "STRING_TYPE_MONSTER",
-          "QUEST_NAME_NULL", "STRING_QUEST_GET_OK", "STRING_QUEST_GET_CANCEL",
-          "STRING_QUEST_COMPLETE_OK", "STRING_QUEST_COMPLETE_CANCEL", "STRING_QUEST_TIME_OUT"})
+    for (const char* key : {"STRING_QUEST_NEEDINFO_TITLE", "STRING_TYPE_COLOR", "STRING_TYPE_ITEM",
+                            "STRING_TYPE_MONSTER", "QUEST_NAME_NULL", "STRING_QUEST_GET_OK",
+                            "STRING_QUEST_GET_CANCEL", "STRING_QUEST_COMPLETE_OK",
+                            "STRING_QUEST_COMPLETE_CANCEL", "STRING_QUEST_TIME_OUT"})
       strings += std::string("<string id=\"") + key + "\" str=\"[" + key + "]\"/>";
     strings += "<string id=\"STRING_QUEST_NEED_TIME_FACT\" str=\"" + longTimeFormat + "\"/>";
     writeData("stringres.xml", strings + "</root>");

@@ -21,9 +21,16 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes Request423(uint8_t mode, uint16_t task, uint16_t widget, uint8_t select, uint8_t pet,
-             const Bytes& slots) {
-  Bytes out{0xA7, 0x01, mode, static_cast<uint8_t>(task), static_cast<uint8_t>(task >> 8),
-            static_cast<uint8_t>(widget), static_cast<uint8_t>(widget >> 8), select, pet,
+                 const Bytes& slots) {
+  Bytes out{0xA7,
+            0x01,
+            mode,
+            static_cast<uint8_t>(task),
+            static_cast<uint8_t>(task >> 8),
+            static_cast<uint8_t>(widget),
+            static_cast<uint8_t>(widget >> 8),
+            select,
+            pet,
             static_cast<uint8_t>(slots.size())};
   out.insert(out.end(), slots.begin(), slots.end());
   return out;
@@ -38,7 +45,8 @@ struct QuestModeCase {
   bool choose, get, pet;
 };
 
-class QuestDialogModes : public QuestDialogTest, public ::testing::WithParamInterface<QuestModeCase> {};
+class QuestDialogModes : public QuestDialogTest,
+                         public ::testing::WithParamInterface<QuestModeCase> {};
 
 TEST_P(QuestDialogModes, ButtonsAndGridsFollowTheModeAndThePrizeFlags) {
   const QuestModeCase& c = GetParam();
@@ -94,8 +102,9 @@ TEST_F(QuestDialogTest, RequirementLinesShowProgressAndHideHiddenEntries) {
   have[1001] = 7;  // more than the three needed
   dialog().show(6, 10, 1, 2, 0);
   const std::string& text = dialog().descriptionText();
-  EXPECT_NE(text.find("[STRING_QUEST_NEEDINFO_TITLE]\\cfff580  [STRING_TYPE_COLOR][STRING_TYPE_ITEM]"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("[STRING_QUEST_NEEDINFO_TITLE]\\cfff580  [STRING_TYPE_COLOR][STRING_TYPE_ITEM]"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find(" 3/3\n"), std::string::npos) << text;
   // The hidden kill requirement gives no line.
@@ -105,11 +114,13 @@ TEST_F(QuestDialogTest, RequirementLinesShowProgressAndHideHiddenEntries) {
 
   have[1001] = 1;
   dialog().show(6, 10, 1, 2, 0);
-  EXPECT_NE(dialog().descriptionText().find("\\ce4a373  [STRING_TYPE_COLOR][STRING_TYPE_ITEM]"), std::string::npos);
+  EXPECT_NE(dialog().descriptionText().find("\\ce4a373  [STRING_TYPE_COLOR][STRING_TYPE_ITEM]"),
+            std::string::npos);
   EXPECT_NE(dialog().descriptionText().find(" 1/3\n"), std::string::npos);
 
   dialog().show(5, 10, 1, 2, 0);
-  EXPECT_NE(dialog().descriptionText().find("\\ce4a373  [STRING_TYPE_COLOR][STRING_TYPE_ITEM]"), std::string::npos);
+  EXPECT_NE(dialog().descriptionText().find("\\ce4a373  [STRING_TYPE_COLOR][STRING_TYPE_ITEM]"),
+            std::string::npos);
   EXPECT_NE(dialog().descriptionText().find(" 3\n"), std::string::npos);
 }
 
@@ -269,12 +280,13 @@ struct QuestHandInCase {
   // Inventory: (slot, item, count) records; a pouch is (slot, kPouch, kept
   // count) keeping potions, a charged item's count its uses.
   std::vector<std::tuple<uint8_t, uint32_t, uint16_t>> items;
-  Bytes slots;         // expected slot bytes; empty with refusal set
-  uint8_t pet;         // expected pet slot
+  Bytes slots;          // expected slot bytes; empty with refusal set
+  uint8_t pet;          // expected pet slot
   const char* refusal;  // the Error line, or null
 };
 
-class QuestHandIn : public QuestDialogTest, public ::testing::WithParamInterface<QuestHandInCase> {};
+class QuestHandIn : public QuestDialogTest,
+                    public ::testing::WithParamInterface<QuestHandInCase> {};
 
 TEST_P(QuestHandIn, SlotsAndPetsOrTheRefusal) {
   const QuestHandInCase& c = GetParam();
@@ -304,27 +316,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuestHandInCase{"NoNeeds", "{}", {}, {}, 0, nullptr},
         // Stacks add their counts and the scan stops once enough is found.
-        QuestHandInCase{"Stacks", "{{1, 1001, 6}}", {{2, kPotion, 4}, {5, kPotion, 4}, {9, kPotion, 4}},
-                   {2, 5}, 0, nullptr},
+        QuestHandInCase{"Stacks",
+                        "{{1, 1001, 6}}",
+                        {{2, kPotion, 4}, {5, kPotion, 4}, {9, kPotion, 4}},
+                        {2, 5},
+                        0,
+                        nullptr},
         // A pouch stands for the potions it keeps; a charged item adds its
         // uses.
-        QuestHandInCase{"PouchAndCharges", "{{1, 1001, 5}, {1, 1002, 3}}",
-                   {{1, kPouch, 5}, {3, kCharges, 3}},
-                   {1, 3}, 0, nullptr},
+        QuestHandInCase{"PouchAndCharges",
+                        "{{1, 1001, 5}, {1, 1002, 3}}",
+                        {{1, kPouch, 5}, {3, kCharges, 3}},
+                        {1, 3},
+                        0,
+                        nullptr},
         // A hidden requirement is still collected.
         QuestHandInCase{"Hidden", "{{1, 1004, 1, false}}", {{4, kSword, 1}}, {4}, 0, nullptr},
         // The same item twice lists the same slots twice (kept as written).
-        QuestHandInCase{"Twice", "{{1, 1004, 1}, {1, 1004, 1}}", {{4, kSword, 1}}, {4, 4}, 0, nullptr},
+        QuestHandInCase{
+            "Twice", "{{1, 1004, 1}, {1, 1004, 1}}", {{4, kSword, 1}}, {4, 4}, 0, nullptr},
         // An id-0 entry ends the walk: the sword after it is not wanted.
-        QuestHandInCase{"IdZeroEnds", "{{1, 1001, 1}, {1, 0, 1}, {1, 1004, 1}}", {{0, kPotion, 1}},
-                   {0}, 0, nullptr},
+        QuestHandInCase{"IdZeroEnds",
+                        "{{1, 1001, 1}, {1, 0, 1}, {1, 1004, 1}}",
+                        {{0, kPotion, 1}},
+                        {0},
+                        0,
+                        nullptr},
         QuestHandInCase{"Pet", "{{2, 900, 1}}", {}, {}, 7, nullptr},
-        QuestHandInCase{"NoSuchPet", "{{2, 901, 1}}", {}, {}, 0,
-                   "[CDlgQuest::sendExecuteTaskMsg()]: need Pet(901) not find!"},
-        QuestHandInCase{"TooFew", "{{1, 1001, 9}}", {{2, kPotion, 4}}, {}, 0,
-                   "need Item(ID:1001, Num:9) not enough! only have 4!"},
-        QuestHandInCase{"NeedBelowOne", "{{1, 1001, 0}}", {}, {}, 0,
-                   "[CDlgQuest::sendExecuteTaskMsg()]: Item(1001) need num(0) < 1!"}),
+        QuestHandInCase{"NoSuchPet",
+                        "{{2, 901, 1}}",
+                        {},
+                        {},
+                        0,
+                        "[CDlgQuest::sendExecuteTaskMsg()]: need Pet(901) not find!"},
+        QuestHandInCase{"TooFew",
+                        "{{1, 1001, 9}}",
+                        {{2, kPotion, 4}},
+                        {},
+                        0,
+                        "need Item(ID:1001, Num:9) not enough! only have 4!"},
+        QuestHandInCase{"NeedBelowOne",
+                        "{{1, 1001, 0}}",
+                        {},
+                        {},
+                        0,
+                        "[CDlgQuest::sendExecuteTaskMsg()]: Item(1001) need num(0) < 1!"}),
     [](const ::testing::TestParamInfo<QuestHandInCase>& info) { return info.param.name; });
 
 TEST_F(QuestDialogTest, TheSlotListStopsAt154) {
