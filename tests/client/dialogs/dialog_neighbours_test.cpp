@@ -234,10 +234,10 @@ TEST_F(NeighboursTest, TheChatLogsNeighboursAnswerNeutrallyWhileEmpty) {
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 41u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 42u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 40u);
+  EXPECT_EQ(empty.size(), 41u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
@@ -245,7 +245,7 @@ TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
        {"skill",       "emote",       "mobBook",     "profession",   "userRelation",
         "pet",         "questChecks", "mailReading", "salePacket",   "gamble",
         "glassBall",   "home",        "chat",        "vipRename",    "bugleChat",
-        "vipTeleport", "appearance",  "clientHome",  "userProgress", "characterPanel"})
+        "vipTeleport", "appearance",  "clientHome",  "userProgress", "characterPanel", "questPet"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();
