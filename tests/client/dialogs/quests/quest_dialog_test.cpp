@@ -252,6 +252,23 @@ TEST_F(QuestDialogTest, PetTooltipShowsTheMonsterNameAsWritten) {
   EXPECT_TRUE(linesOf("quest.cell.get", 2).empty());
 }
 
+TEST_F(QuestDialogTest, TheRewardSectionsStackUnderTheRewardText) {
+  inventory();
+  dialog().show(6, 10, 1, 2, 0);
+  orvix::engine::DlgCtrlDetail* encourage = dialog().findCtrlEntry("quest.window.encourage");
+  orvix::engine::DlgCtrlDetail* choose = dialog().findCtrlEntry("quest.window.choose");
+  orvix::engine::DlgCtrlDetail* get = dialog().findCtrlEntry("quest.window.get");
+  orvix::engine::DlgCtrlDetail* pet = dialog().findCtrlEntry("quest.window.pet");
+  ASSERT_TRUE(encourage && choose && get && pet);
+  const int32_t text = choose->rect[1];
+  EXPECT_EQ(get->rect[1], text + 40);
+  EXPECT_EQ(pet->rect[1], text + 80);
+  EXPECT_EQ(encourage->rect[3], text + 120);
+  // Without rewards the window shrinks to the reward text.
+  dialog().show(6, 12, 1, 2, 0);
+  EXPECT_EQ(encourage->rect[3], text);
+}
+
 TEST_F(QuestDialogTest, TheSampleLayoutHoldsEveryControl) {
   const auto sample = std::filesystem::path(__FILE__).parent_path() /
                       "../../../../data/client-sample/gui/quest.xml";
