@@ -242,10 +242,10 @@ TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
   for (const char* part :
-       {"skill",       "emote",       "mobBook",     "profession",   "userRelation",
-        "pet",         "questChecks", "mailReading", "salePacket",   "gamble",
-        "glassBall",   "home",        "chat",        "vipRename",    "bugleChat",
-        "vipTeleport", "appearance",  "clientHome",  "userProgress", "characterPanel", "questPet"})
+       {"skill",        "emote",          "mobBook",    "profession",  "userRelation", "pet",
+        "questChecks",  "mailReading",    "salePacket", "gamble",      "glassBall",    "home",
+        "chat",         "vipRename",      "bugleChat",  "vipTeleport", "appearance",   "clientHome",
+        "userProgress", "characterPanel", "questPet"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();
