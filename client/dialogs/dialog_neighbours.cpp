@@ -279,6 +279,11 @@ bool DialogNeighbours::checkAddSoulExp(uint32_t& amount) {
          userProgress.checkAddSoulExp(amount);
 }
 
+// Quest dialog: the pet slot handed in.
+int32_t DialogNeighbours::questPetSlot(uint32_t petId) {
+  return answerOr<int32_t>(-1, questPet.slotOf, "questPet", "the pet slot of a task", petId);
+}
+
 void DialogNeighbours::clear() { *this = DialogNeighbours(); }
 
 DialogNeighbours& Neighbours() {
@@ -376,6 +381,9 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.gemRemovalWindow.show); }},
       {"guildData", "the guild data",
        [](const DialogNeighbours& t) { return bool(t.guildData.guildId); }},
+      // Quest dialog: the pet slot handed in.
+      {"questPet", "the pet dialog's slot of a task's pet",
+       [](const DialogNeighbours& t) { return bool(t.questPet.slotOf); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

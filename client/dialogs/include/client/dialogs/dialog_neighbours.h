@@ -494,6 +494,14 @@ class DialogNeighbours {
   CharacterPanel characterPanel;
   void refreshHpMp();
 
+  // Quest dialog: the pet dialog's first pet slot (0 to 19) holding a pet
+  // of the kind, the slots it keeps out excluded; -1 while empty.
+  struct QuestPet {
+    std::function<int32_t(uint32_t petId)> slotOf;
+  };
+  QuestPet questPet;
+  int32_t questPetSlot(uint32_t petId);
+
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing and reading, sale
   // packet, gamble, glass ball, home). A dialog not built
