@@ -143,6 +143,9 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void refreshQuestLog() override {
     client::dialogs::CQuestManage::Instance()->luaUpdateAllTrackTask();
   }
+  void questLogEntersMap() override {
+    client::dialogs::CQuestManage::Instance()->setShowCurRegion();
+  }
 };
 
 }  // namespace

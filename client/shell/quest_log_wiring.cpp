@@ -1,5 +1,6 @@
 // The quest log in the running client: the message link, the item texts'
-// quest answers and the user dialogs' quest rows.
+// quest answers and the user dialogs' quest rows (the window shown on a
+// task, the selected task).
 #include "client/shell/quest_log_wiring.h"
 
 #include "client/data/item_texts.h"
@@ -65,6 +66,15 @@ int32_t ClientUserDialogs::taskTimeSpare(int32_t task) {
 
 bool ClientUserDialogs::checkTaskTime(int32_t task) {
   return isTaskId(task) && CQuestManage::Instance()->checkTaskTime(static_cast<uint16_t>(task));
+}
+
+// An id outside 16 bits names no task: the log shows with nothing selected.
+void ClientUserDialogs::showTaskList(int32_t task) {
+  CQuestManage::Instance()->showTaskList(isTaskId(task) ? static_cast<uint16_t>(task) : 0);
+}
+
+int32_t ClientUserDialogs::selectedTaskId() {
+  return CQuestManage::Instance()->getSelectedTaskID();
 }
 
 }  // namespace client::shell

@@ -344,6 +344,8 @@ void CGame::onEnterMapLoaded() {
   if (m_pUser != nullptr && m_pUser->_bFirstEntryIntro)
     orvix::kernel::getScriptListenerRegistry().postCustomEvent(0, 0, 0);
   if (services_.connection != nullptr) services_.connection->ProcessMessages();
+  dialogPort().refreshQuestLog();
+  dialogPort().questLogEntersMap();
   advanceLoading(100);
   loadEnd();
   lua_State* L = LuaManager::getInstance()->getCurrentState();

@@ -8,6 +8,7 @@
 #include "client/game/world/game_fixture.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/shell/dialog_port_wiring.h"
+#include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 
 namespace client::shell {
@@ -57,7 +58,7 @@ TEST_F(DialogPortWiringTest, TheHomePointIsStoredOnTheInventorysItem) {
 
 // The L key asks the port whether the log is shown and shows it, which
 // makes the log; the quest-state refresh runs the scripts' refresh of the
-// tracked tasks.
+// tracked tasks; a task id beyond 16 bits is no task to select.
 TEST_F(DialogPortWiringTest, TheLKeyAndTheRefreshReachTheQuestLog) {
   using client::dialogs::CQuestManage;
   cvgame::world::GameServices withPort = services();
@@ -74,6 +75,17 @@ TEST_F(DialogPortWiringTest, TheLKeyAndTheRefreshReachTheQuestLog) {
   ClientDialogPort().refreshQuestLog();
   EXPECT_EQ(evaluate("return refreshed"), "1");
   EXPECT_EQ(evaluate("Task = nil refreshed = nil return 'gone'"), "gone");
+  // The map entry's region box and the player's rows that show the log on
+  // a task and read its selection: the log answers them all.
+  ClientDialogPort().questLogEntersMap();
+  ClientUserDialogs user;
+  EXPECT_EQ(user.selectedTaskId(), -1) << "nothing selected";
+  user.showTaskList(70000);
+  size_t notFound = 0;
+  for (const std::string& line : log_.messages())
+    notFound +=
+        line.find("[CQuestManage::showTaskList]: nTaskID(0) not find!") != std::string::npos;
+  EXPECT_EQ(notFound, 1u);
   for (const std::string& line : log_.messages())
     EXPECT_EQ(line.find("not there yet"), std::string::npos) << line;
 }

@@ -1,6 +1,6 @@
 // The quest dialog's services: the installed functions, else the running
-// game, the string table, the quest log, the pet dialog's neighbour part
-// and the task scripts.
+// game, the string table, the quest log, the NPC dialog, the pet dialog's
+// neighbour part and the task scripts.
 #include <utility>
 
 #include "client/bindings/task_callouts.h"
@@ -10,6 +10,7 @@
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/social/npc_dialog.h"
 #include "client/game/world/game.h"
 
 namespace client::dialogs {
@@ -32,8 +33,11 @@ QuestDialogServices withDefaults(QuestDialogServices s) {
   // The local player's item use conditions are not answered yet: every
   // item counts as usable, so no cover shows.
   if (!s.canUseItem) s.canUseItem = [](uint32_t) { return true; };
-  // The game keeps its dialog-reset flag to itself yet: never set.
-  if (!s.dialogReset) s.dialogReset = [] { return false; };
+  if (!s.dialogReset)
+    s.dialogReset = [] {
+      const cvgame::world::CGame* current = game();
+      return current != nullptr && current->isDialogReset();
+    };
   if (!s.endContact)
     s.endContact = [] {
       if (cvgame::world::CClientCharUser* local = user()) local->npcContactOver();
@@ -43,11 +47,8 @@ QuestDialogServices withDefaults(QuestDialogServices s) {
       cvgame::world::CClientCharUser* local = user();
       if (local != nullptr) game()->clickNPCSelectDialog(local->getCurrContactNPCMPID(), true);
     };
-  auto dialogs = [](const char* dialog, const char* operation) {
-    return cvgame::world::gamePoints().dialogs.call(dialog, operation, 0);
-  };
-  if (!s.npcDialogShown) s.npcDialogShown = [dialogs] { return dialogs("CDlgNPC", "isShow") != 0; };
-  if (!s.hideNpcDialog) s.hideNpcDialog = [dialogs] { dialogs("CDlgNPC", "hide"); };
+  if (!s.npcDialogShown) s.npcDialogShown = [] { return CDlgNPC::isShow(); };
+  if (!s.hideNpcDialog) s.hideNpcDialog = [] { CDlgNPC::hideDialog(); };
   if (!s.questLogShown) s.questLogShown = [] { return CQuestManage::isShow(); };
   if (!s.hideQuestLog)
     s.hideQuestLog = [] {

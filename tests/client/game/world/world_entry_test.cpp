@@ -517,6 +517,29 @@ class HandedRecordTest : public WorldEntryTest {
   RecordingPort port_;
 };
 
+// The quest log hears of a finished map entry: its tracking refreshed,
+// then its region box set from the scripts' setting; a late completion
+// outside the game stage tells it nothing.
+class QuestLogEntryTest : public WorldEntryTest {
+ protected:
+  struct RecordingPort : GameDialogPort {
+    void refreshQuestLog() override { calls.push_back("refresh"); }
+    void questLogEntersMap() override { calls.push_back("region"); }
+    std::vector<std::string> calls;
+  };
+  void addServices(GameServices& services) override { services.dialogPort = &port_; }
+  RecordingPort port_;
+};
+
+TEST_F(QuestLogEntryTest, AFinishedEntryRefreshesTheLogThenItsRegionBox) {
+  ASSERT_EQ(receive(bytesOf(entry(0, 1))), 0);
+  const std::vector<std::string> once{"refresh", "region"};
+  EXPECT_EQ(port_.calls, once);
+  client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
+  game_->onEnterMapLoaded();
+  EXPECT_EQ(port_.calls, once);
+}
+
 // Both entries copy the 715 bytes from offset 19 into the handed record
 // and enable the equipment; the game keeps no copy of its own.
 TEST_F(HandedRecordTest, TheEntryCopiesIntoTheHandedRecordAndEnablesTheEquipment) {

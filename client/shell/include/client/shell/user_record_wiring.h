@@ -82,6 +82,8 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   int32_t currentTaskCount() override;
   int32_t taskTimeSpare(int32_t task) override;
   bool checkTaskTime(int32_t task) override;
+  void showTaskList(int32_t task) override;
+  int32_t selectedTaskId() override;
 };
 
 // Sets the client's rows as the user dialogs, once.

@@ -16,6 +16,8 @@ class QuestLogPort : public DialogPortGroup {
   }
   virtual void showQuestLog(bool /*shown*/) { absent("CQuestManage", "Show"); }
   virtual void refreshQuestLog() { absent("CQuestManage", "refreshContent"); }
+  // The player entered a map: the region box from the scripts' setting.
+  virtual void questLogEntersMap() { absent("CQuestManage", "setShowCurRegion"); }
 };
 
 }  // namespace cvgame::world
