@@ -92,8 +92,7 @@ void CQuestManage::onInitDlg() {
 
 void CQuestManage::Show(bool show, bool withSound) {
   if (show) {
-    if (m_nShowTab == kNoTab) m_nShowTab = 0;
-    if (m_nAcceptTab == kNoTab) m_nAcceptTab = 0;
+    chooseUnsetTabs();
     refreshRegionBox();
     refreshTabSelect();
     refreshCountLabel();
@@ -110,6 +109,19 @@ void CQuestManage::Show(bool show, bool withSound) {
 void CQuestManage::OnResize(bool applyPosition) {
   CGroupDialog::OnResize(applyPosition);
   layoutDoc();
+}
+
+void CQuestManage::chooseUnsetTabs() {
+  // The index first: the groups' callbacks then find nothing changed and
+  // ask the scripts nothing.
+  if (m_nShowTab == kNoTab) {
+    m_nShowTab = 0;
+    m_showTabs.select(0);
+  }
+  if (m_nAcceptTab == kNoTab) {
+    m_nAcceptTab = 0;
+    m_acceptTabs.select(0);
+  }
 }
 
 void CQuestManage::refreshRegionBox() {

@@ -78,8 +78,7 @@ void CQuestManage::afterTaskDeleted() {
 }
 
 void CQuestManage::refreshAfterDefeat() {
-  if (m_nShowTab == kNoTab) m_nShowTab = 0;
-  if (m_nAcceptTab == kNoTab) m_nAcceptTab = 0;
+  chooseUnsetTabs();
   refreshRegionBox();
   refreshTabSelect();
 }

@@ -464,6 +464,16 @@ TEST_F(QuestLogWindowTest, TheTaskMessagesKeepTheWindowInStep) {
   EXPECT_FALSE(enabled(kDelete));
   EXPECT_FALSE(enabled(kTrack));
   EXPECT_FALSE(control<orvix::engine::GUI_checkbox>("questmanage.checkbox.all")->isChecked());
+  // Shown again, the tabs are 0 and their boxes say so; choosing them
+  // asks the scripts for the list once.
+  takeCalls();
+  log().Show(true, false);
+  EXPECT_EQ(log().showTab(), 0);
+  EXPECT_EQ(log().acceptTab(), 0);
+  EXPECT_TRUE(control<orvix::engine::GUI_checkbox>("questmanage.checkbox.all")->isChecked());
+  EXPECT_TRUE(
+      control<orvix::engine::GUI_checkbox>("questmanage.checkbox.alreadyaccept")->isChecked());
+  EXPECT_EQ(sorts(), 1);
 }
 
 TEST_F(QuestLogWindowTest, TheRegionBoxFollowsTheScriptsConfiguration) {

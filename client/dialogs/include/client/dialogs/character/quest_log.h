@@ -258,6 +258,9 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   void autoTrackClicked();
   void refreshTrackCaption();
   void refreshRegionBox();
+  // Unset tabs become 0, their boxes checked to match the list they show
+  // (the clear-all left every box unchecked).
+  void chooseUnsetTabs();
   void tellShareButton();
   // The description panel (filled by the quest description's code).
   void resetDoc();
