@@ -92,6 +92,8 @@ void CQuestManage::onInitDlg() {
 
 void CQuestManage::Show(bool show, bool withSound) {
   if (show) {
+    const QuestServices& services = InstalledQuestServices();
+    if (services.questDialogShown()) services.showQuestDialog(false);
     chooseUnsetTabs();
     refreshRegionBox();
     refreshTabSelect();

@@ -1,6 +1,6 @@
 // The quest log's services: the installed functions, else the running
-// game object, the string and sound tables, the task scripts and the
-// inventory.
+// game object, the string and sound tables, the task scripts, the
+// inventory and the NPC and quest dialogs.
 #include "client/dialogs/character/quest_services.h"
 
 #include <luabind/luabind.hpp>
@@ -13,8 +13,10 @@
 #include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/social/npc_dialog.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
 #include "script/event_dispatcher.h"
@@ -125,18 +127,19 @@ QuestServices withDefaults(QuestServices s) {
       const CDlgEquip* equip = CDlgEquip::existing();
       return equip != nullptr && equip->optionBit(CQuestManage::kAutoTrackBit);
     };
-  auto dialogs = [](const char* dialog, const char* operation, int64_t value = 0) {
-    return cvgame::world::gamePoints().dialogs.call(dialog, operation, value);
-  };
-  if (!s.npcDialogShown) s.npcDialogShown = [dialogs] { return dialogs("CDlgNPC", "shown") != 0; };
+  if (!s.npcDialogShown) s.npcDialogShown = [] { return CDlgNPC::isShow(); };
   if (!s.closeNpcDialog)
     s.closeNpcDialog = [] {
-      if (cvgame::world::CGame* current = game()) current->dialogPort().closeNpcDialog();
+      if (CDlgNPC* npc = CDlgNPC::existing()) npc->closeDialog();
     };
-  if (!s.questDialogShown)
-    s.questDialogShown = [dialogs] { return dialogs("CDlgQuest", "shown") != 0; };
+  if (!s.questDialogShown) s.questDialogShown = [] { return CDlgQuest::isShow(); };
   if (!s.showQuestDialog)
-    s.showQuestDialog = [dialogs](bool shown) { dialogs("CDlgQuest", shown ? "show" : "hide"); };
+    s.showQuestDialog = [](bool shown) {
+      if (!shown)
+        CDlgQuest::hideDialog();
+      else if (CDlgQuest* dialog = CDlgQuest::Instance())
+        dialog->Show(true, true);
+    };
   // The user's contact request again is the local player's, not built yet.
   if (!s.contactNpcAgain)
     s.contactNpcAgain = [] {

@@ -6,8 +6,10 @@
 // the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../equip_fixture.h"
@@ -51,6 +53,22 @@ TEST_F(QuestLogWindowTest, TheFirstShowChoosesTabZeroAndAsksForItsList) {
   log().Show(false, false);
   EXPECT_EQ(log().selectedRow(), 0);
   EXPECT_EQ(log().showTab(), 0);
+}
+
+// Showing the log hides the quest dialog when that is shown; never when
+// it is not.
+TEST_F(QuestLogWindowTest, ShowingHidesAShownQuestDialog) {
+  for (const bool questShown : {false, true}) {
+    SCOPED_TRACE(questShown ? "quest dialog shown" : "quest dialog hidden");
+    QuestServices services = InstalledQuestServices();
+    services.questDialogShown = [questShown] { return questShown; };
+    SetQuestServices(std::move(services));
+    calls.clear();
+    log().Show(true, false);
+    const size_t hides = std::count(calls.begin(), calls.end(), "questDialog hide");
+    EXPECT_EQ(hides, questShown ? 1u : 0u);
+    log().Show(false, false);
+  }
 }
 
 TEST_F(QuestLogWindowTest, TheTabStateAsksTheScriptOnlyWhenItChangesOrIsForced) {
