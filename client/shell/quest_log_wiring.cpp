@@ -1,10 +1,12 @@
-// The quest log in the running client: the message link, the item texts'
-// quest answers and the user dialogs' quest rows (the window shown on a
-// task, the selected task).
+// The quest log in the running client: the message link, the inventory's
+// quest parts (the counting of items gained and lost, the gather check),
+// the item texts' quest answers and the user dialogs' quest rows (the
+// window shown on a task, the selected task among them).
 #include "client/shell/quest_log_wiring.h"
 
 #include "client/data/item_texts.h"
 #include "client/dialogs/character/quest_log.h"
+#include "client/dialogs/dialog_neighbours.h"
 #include "client/shell/user_record_wiring.h"
 
 namespace client::shell {
@@ -18,6 +20,18 @@ bool isTaskId(int64_t task) { return task > 0 && task <= 0xFFFF; }
 
 void WireQuestLog() {
   client::dialogs::LinkQuestMessages(true);
+  client::dialogs::DialogNeighbours& neighbours = client::dialogs::Neighbours();
+  neighbours.questCounting.count = [](uint32_t item, int32_t amount) {
+    return CQuestManage::Instance()->onItemCountChange(item, amount);
+  };
+  neighbours.questCounting.checkTask = [](int32_t index) {
+    CQuestManage::Instance()->checkTaskAndLog(index);
+  };
+  // The log counts the inventory's items itself: the held count is the
+  // same number.
+  neighbours.questChecks.gathers = [](uint32_t item, int32_t) {
+    return CQuestManage::Instance()->isTaskNeedItem(item);
+  };
   cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
   texts.isTaskFinished = [](uint32_t task) {
     return CQuestManage::Instance()->isTaskFinished(task);

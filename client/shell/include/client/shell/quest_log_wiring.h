@@ -1,10 +1,12 @@
 #pragma once
 // The quest log in the running client: its messages from the game's
-// message table and the item texts' quest answers. Main thread only.
+// message table, the inventory's quest parts and the item texts' quest
+// answers. Main thread only.
 
 namespace client::shell {
 
-// Links the quest log's messages and fills the item texts' answers, once.
+// Links the quest log's messages and fills the inventory's quest parts
+// and the item texts' answers.
 void WireQuestLog();
 
 }  // namespace client::shell
