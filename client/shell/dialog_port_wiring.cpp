@@ -1,8 +1,8 @@
 // The client's dialog port: the equipment dialog's operations (the
 // records' moves on the server's equip and take-off, the shown set, the
 // lock while making), the inventory's, the wait bar's of a gathering, and
-// the chat input's, the chat log's and the world-speech question's, and the
-// quest log's.
+// the chat input's, the chat log's and the world-speech question's, the
+// quest log's, the NPC dialog's and the quest dialog's.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
@@ -11,10 +11,13 @@
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
+#include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
+#include "client/dialogs/social/npc_dialog.h"
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
 #include "orvix/kernel/points.h"
@@ -27,6 +30,7 @@ using client::dialogs::CDlgChat;
 using client::dialogs::CDlgChatLog;
 using client::dialogs::CDlgEquip;
 using client::dialogs::CDlgItem;
+using client::dialogs::CDlgNPC;
 using client::hud::DlgWait;
 
 class ClientPort : public cvgame::world::GameDialogPort {
@@ -146,6 +150,39 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void questLogEntersMap() override {
     client::dialogs::CQuestManage::Instance()->setShowCurRegion();
   }
+
+  // ---- the NPC dialog: its showing and closing, the title the game
+  // formatted, the content, an item's portrait; the quest log's greetings
+  // of an NPC; the quest dialog ----
+  void showNpcDialog() override {
+    if (CDlgNPC* npc = CDlgNPC::Instance()) npc->Show(true, true);
+  }
+  void closeNpcDialog() override {
+    if (CDlgNPC* npc = CDlgNPC::existing()) npc->closeDialog();
+  }
+  void SetName(const std::string& name) override {
+    CDlgNPC* npc = CDlgNPC::Instance();
+    if (npc != nullptr && npc->title() != nullptr) npc->title()->setCaption(name.c_str());
+  }
+  void SetDlgContent(const std::string& content) override {
+    if (CDlgNPC* npc = CDlgNPC::Instance()) npc->SetDlgContent(content.c_str());
+  }
+  void SetPortraitByLookID(uint32_t lookId) override {
+    if (CDlgNPC* npc = CDlgNPC::Instance()) npc->SetPortraitByLookID(lookId);
+  }
+  std::string getNPCHello(uint32_t databaseId) override {
+    std::string text;
+    client::dialogs::getNPCHello(static_cast<int32_t>(databaseId), 1, text);
+    return text;
+  }
+  std::string getNPCHelloS(uint32_t databaseId, uint32_t first, uint32_t second) override {
+    std::string text;
+    client::dialogs::getNPCHelloS(static_cast<int32_t>(databaseId), static_cast<int32_t>(first),
+                                  text, static_cast<int32_t>(second));
+    return text;
+  }
+  bool questDialogShown() override { return client::dialogs::CDlgQuest::isShow(); }
+  void hideQuestDialog() override { client::dialogs::CDlgQuest::hideDialog(); }
 };
 
 }  // namespace
@@ -153,14 +190,15 @@ class ClientPort : public cvgame::world::GameDialogPort {
 cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
   // The inventory's group is this port's, and so are the equipment's, the
-  // wait bar's, the chat's and the quest log's.
+  // wait bar's, the chat's, the quest log's and the NPC dialog's.
   static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
                               orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
                               orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
                               orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
                               orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
                               orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"), true);
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"),
+                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgNPC"), true);
   (void)marked;
   return port;
 }

@@ -19,6 +19,7 @@
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/chat_wiring.h"
 #include "client/shell/move_event_wiring.h"
+#include "client/shell/npc_quest_dialogs_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
@@ -144,6 +145,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::QuestLogDialogCall(operation, answer)) return answer;
   }
+  if (name == "CDlgNPC") {
+    int64_t answer = 0;
+    if (NpcDialogCall(operation, answer)) return answer;
+  }
   if (int64_t answer = 0; ChatDialogCall(name, operation, value, answer)) return answer;
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
@@ -172,11 +177,27 @@ void WireLoadingScreen(client::view::MyView& view) {
   };
   cvgame::world::gamePoints().dialogs.set(&AnswerGameDialog);
   // The parts whose every call from the game the row above answers.
-  for (const char* part :
-       {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
-        "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar", "CDlgItem",
-        "DlgWait", "CDlgWait", "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu",
-        "MessageBoxes", "CQuestManage"})
+  for (const char* part : {"CLoading",
+                           "Msgbox_Cancel",
+                           "DlgTimer",
+                           "DlgResurrentSelect",
+                           "DlgReturnResurrentPoint",
+                           "DlgMessageOnUser",
+                           "CDlgCount",
+                           "CDlgSystem",
+                           "DialogLayers",
+                           "CDlgSpeedBar",
+                           "CDlgItem",
+                           "DlgWait",
+                           "CDlgWait",
+                           "MoveEventTriggers",
+                           "Cursor",
+                           "Tooltip",
+                           "PopupMenu",
+                           "MessageBoxes",
+                           "CQuestManage",
+                           "CDlgNPC",
+                           "CDlgQuest"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 

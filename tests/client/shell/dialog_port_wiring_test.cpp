@@ -3,11 +3,14 @@
 // the quest refresh reach the quest log.
 #include <gtest/gtest.h>
 
+#include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/social/npc_dialog.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/shell/dialog_port_wiring.h"
+#include "client/shell/npc_quest_dialogs_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 
@@ -23,6 +26,8 @@ class DialogPortWiringTest : public cvgame::world::test::HeadlessGameTest {
     DlgWait::destroy();
     CDlgItem::destroy();
     client::dialogs::CQuestManage::destroy();
+    client::dialogs::CDlgNPC::destroy();
+    client::dialogs::CDlgQuest::destroy();
     HeadlessGameTest::TearDown();
     orvix::engine::CDlgMgr::instance().destroyAll();
   }
@@ -86,6 +91,35 @@ TEST_F(DialogPortWiringTest, TheLKeyAndTheRefreshReachTheQuestLog) {
     notFound +=
         line.find("[CQuestManage::showTaskList]: nTaskID(0) not find!") != std::string::npos;
   EXPECT_EQ(notFound, 1u);
+  for (const std::string& line : log_.messages())
+    EXPECT_EQ(line.find("not there yet"), std::string::npos) << line;
+}
+
+// The NPC dialog's group of the port and the dialogs point's "isShow" and
+// "hide" answer with the NPC dialog; the greetings come from the task
+// scripts; the quest dialog's showing is the quest dialog's.
+TEST_F(DialogPortWiringTest, TheNpcAndQuestDialogsAnswerThePortAndTheDialogsPoint) {
+  cvgame::world::GameDialogPort& port = ClientDialogPort();
+  ASSERT_EQ(luaL_dostring(lua_, R"(
+    Task = {getNPCHello = function(id, value) return 'Hello ' .. id .. ' ' .. value end,
+            getHelloByIndex = function(id, value, index)
+              return 'Again ' .. id .. ' ' .. value .. ' ' .. index
+            end})"),
+            0);
+  EXPECT_EQ(port.getNPCHello(7), "Hello 7 1 \\n") << "the markup line break";
+  EXPECT_EQ(port.getNPCHelloS(7, 3, 4), "Again 7 3 4");
+  EXPECT_EQ(evaluate("Task = nil return 'gone'"), "gone");
+  int64_t answer = -1;
+  EXPECT_TRUE(NpcDialogCall("isShow", answer));
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(NpcDialogCall("hide", answer));
+  EXPECT_FALSE(NpcDialogCall("show", answer)) << "not a call of the game";
+  EXPECT_EQ(client::dialogs::CDlgNPC::existing(), nullptr) << "asking makes no dialog";
+  port.SetDlgContent("Welcome");
+  EXPECT_NE(client::dialogs::CDlgNPC::existing(), nullptr);
+  port.closeNpcDialog();
+  EXPECT_FALSE(port.questDialogShown());
+  port.hideQuestDialog();
   for (const std::string& line : log_.messages())
     EXPECT_EQ(line.find("not there yet"), std::string::npos) << line;
 }

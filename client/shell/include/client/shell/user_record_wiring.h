@@ -84,6 +84,15 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   bool checkTaskTime(int32_t task) override;
   void showTaskList(int32_t task) override;
   int32_t selectedTaskId() override;
+  // The quest dialog the scripts show and its execute request, the NPC
+  // dialog a script opens and the portrait of the NPC in contact
+  // (npc_quest_dialogs_wiring.cpp).
+  void showQuest(int32_t mode, int32_t task, int32_t conditionWidget, int32_t executeWidget,
+                 bool okDisabled) override;
+  void sendExecuteTask(int32_t mode, int32_t task, int32_t conditionWidget, int32_t executeWidget,
+                       int32_t selected) override;
+  bool npcDialog(int32_t id, const char* text) override;
+  void setNpcPortrait(client::characters::CClientCharBase& npc) override;
 };
 
 // Sets the client's rows as the user dialogs, once.
