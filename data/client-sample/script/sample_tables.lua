@@ -188,6 +188,9 @@ local quiet = {
   'gather.clientDoBoxEffect',
   'BeginnersGuide.onHaveLoot',
   'CORPSE_EFFECT.changeLootEffect',
+  -- Told of the quest log's shown task changing: the sample has no guide.
+  'BeginnersGuide.onDlgQuestManageShowTask',
+  'BeginnersGuide.onDlgQuestMangerUnshowTask',
 }
 for _, dotted in ipairs(quiet) do
   local parent, name = string.match(dotted, '^(.*)%.([^.]+)$')

@@ -1,7 +1,7 @@
 // The dialog step's one list: the action bar's function and class and the
 // quest log's class "CDlgQuestManage" over the engine's "CDlgSingleton",
-// the global "DLG_QUESTMANAGE" on the quest log, and a script reading and
-// filling the log through it.
+// the NPC and quest dialogs' classes, the globals on their dialogs, and a
+// script reading and filling the log through it.
 #include "client/shell/dialog_bindings.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "client/bindings/binding_steps.h"
+#include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/quest_services.h"
+#include "client/dialogs/social/npc_dialog.h"
 #include "client/game/messages/quest_messages.h"
 #include "client/game/world/game_fixture.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -62,10 +64,16 @@ class DialogBindingsTest : public cvgame::world::test::HeadlessGameTest {
     // The state keeps its registration from the first test on; the global
     // is this test's quest log.
     luabind::globals(lua_)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
+    luabind::globals(lua_)["DLG_NPC"] = client::dialogs::CDlgNPC::Instance();
+    luabind::globals(lua_)["DLG_QUEST"] = client::dialogs::CDlgQuest::Instance();
   }
   void TearDown() override {
     luabind::globals(lua_)["DLG_QUESTMANAGE"] = luabind::object();
+    luabind::globals(lua_)["DLG_NPC"] = luabind::object();
+    luabind::globals(lua_)["DLG_QUEST"] = luabind::object();
     CQuestManage::destroy();
+    client::dialogs::CDlgNPC::destroy();
+    client::dialogs::CDlgQuest::destroy();
     client::dialogs::SetQuestServices({});
     orvix::engine::CDlgMgr::instance().destroyAll();
     HeadlessGameTest::TearDown();
@@ -91,6 +99,18 @@ TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
       {"return type(DLG_QUESTMANAGE.isShowCurRegion)", "function"},
       {"return type(DLG_QUESTMANAGE.luaGetConditionString)", "nil"},
       {"return tostring(DLG_QUESTMANAGE:isShowCurRegion())", "false"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
+}
+
+// The NPC and quest dialogs are typed globals without members of their
+// own: the engine's dialog members come with the base.
+TEST_F(DialogBindingsTest, TheNpcAndQuestDialogsAreTypedGlobals) {
+  const Case cases[] = {
+      {"return tostring(CDlgNPC ~= nil and CDlgQuest ~= nil)", "true"},
+      {"return type(DLG_NPC.Show)", "function"},
+      {"return type(DLG_QUEST.Show)", "function"},
+      {"return tostring(DLG_NPC ~= DLG_QUEST)", "true"},
   };
   for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
 }
