@@ -9,6 +9,7 @@
 
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/hud/common/mission_text.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/kernel/codepage.h"
 #include "quest_log_window_fixture.h"
@@ -243,6 +244,37 @@ TEST_F(QuestDocTest, RewardIdsAreKeptForTheTooltips) {
   EXPECT_EQ(log().chooseItemIds(), (std::array<uint32_t, 4>{1001, 1004, 0, 0}));
   EXPECT_EQ(log().givenItemIds(), (std::array<uint32_t, 4>{1002, 0, 0, 0}));
   EXPECT_EQ(log().rewardPetId(), 900u);
+}
+
+// The cells' tooltips by cell and slot: a kept item or the pet is
+// answered, any other slot is not.
+TEST_F(QuestDocTest, TheRewardCellsAnswerTheirKeptSlotsOnly) {
+  prizes(1,
+         "_tGetSelectItem = {_tArg = {1001, 2, 1004, 3}}, _tGetPrizeItem = {_tArg = {1002, 1}},"
+         " _tGetPrizePet = {_tArg = {900, 1}}");
+  showWindow();
+  struct Slot {
+    const char* cell;
+    int32_t index;
+    bool answered;
+  };
+  const Slot slots[] = {
+      {"questmanage.cell.choose", 0, true}, {"questmanage.cell.choose", 1, true},
+      {"questmanage.cell.choose", 2, false}, {"questmanage.cell.choose", -1, false},
+      {"questmanage.cell.get", 0, true},     {"questmanage.cell.get", 1, false},
+      {"questmanage.cell.pet", 0, true},     {"questmanage.cell.pet", 1, false},
+  };
+  for (const Slot& slot : slots) {
+    orvix::engine::SuPrompt content;
+    log().setPromptTarget(control(slot.cell), slot.index, 0);
+    EXPECT_EQ(log().OnPrompt(control(slot.cell), &content), slot.answered)
+        << slot.cell << " " << slot.index;
+  }
+  orvix::engine::SuPrompt content;
+  log().setPromptTarget(control("questmanage.cell.pet"), 0, 0);
+  ASSERT_TRUE(log().OnPrompt(control("questmanage.cell.pet"), &content));
+  ASSERT_EQ(content.lines.size(), 1u);
+  EXPECT_EQ(content.lines[0].text, u"monster900");
 }
 
 // luaGetConditionString with its arguments missing (a script value that
