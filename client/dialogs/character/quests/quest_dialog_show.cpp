@@ -213,7 +213,8 @@ void CDlgQuest::show(int32_t mode_, uint16_t taskId_, uint16_t conditionWidgetId
   if (m_pDesc) m_pDesc->setCaption(QuestTransformed(desc).c_str());
   std::string reward;
   const bool hasReward = task.getDescReward(reward) && !reward.empty();
-  if (m_pEncourageInfo) m_pEncourageInfo->setCaption(hasReward ? QuestTransformed(reward).c_str() : u"");
+  if (m_pEncourageInfo)
+    m_pEncourageInfo->setCaption(hasReward ? QuestTransformed(reward).c_str() : u"");
 
   if (!fillRewards(task, execute)) return;
   layoutSections();

@@ -52,9 +52,9 @@ struct TimeTexts {
 constexpr TimeTexts kLimitTexts{"STRING_BUFFERDESC_QUEST_TIME_FACT",
                                 "STRING_BUFFERDESC_QUEST_TIME_ONLINE", "STRING_QUEST_TIME_OUT",
                                 "STRING_QUEST_MANAGE_DEFEATED", 2};
-constexpr TimeTexts kWaitTexts{
-    "STRING_BUFFERDESC_QUEST_TIME_FACT_OVER", "STRING_BUFFERDESC_QUEST_TIME_ONLINE_OVER",
-    "STRING_QUEST_TIME_OVER", "STRING_QUEST_MANAGE_COMPLETE", 1};
+constexpr TimeTexts kWaitTexts{"STRING_BUFFERDESC_QUEST_TIME_FACT_OVER",
+                               "STRING_BUFFERDESC_QUEST_TIME_ONLINE_OVER", "STRING_QUEST_TIME_OVER",
+                               "STRING_QUEST_MANAGE_COMPLETE", 1};
 
 // The count format with its first two "%d" replaced by the progress and the
 // need; the format comes from the scripts and is never handed to printf,
@@ -132,8 +132,8 @@ bool CQuestManage::getConditionString(uint16_t task, std::string& out, const cha
   }
   zephrin::TaskNeedInfo info{};
   if (!definition.getTaskInfo(info, true)) {
-    orvix::kernel::LogError(
-        "[CQuestManage::resetDoc]: getTaskInfo() return false! TaskID:%d. \r\n", task);
+    orvix::kernel::LogError("[CQuestManage::resetDoc]: getTaskInfo() return false! TaskID:%d. \r\n",
+                            task);
     return false;
   }
   bool listed = false;
@@ -160,14 +160,15 @@ bool CQuestManage::getConditionString(uint16_t task, std::string& out, const cha
     }
     out += met ? kMetColour : kUnmetColour;
     out += line;
-    out += browse == 1 || state == 3 ? std::string(count) : countText(format, progress, condition.cNeed);
+    out += browse == 1 || state == 3 ? std::string(count)
+                                     : countText(format, progress, condition.cNeed);
   }
   std::string needText;
   if (definition.getDescNeed(needText)) {
     if (!needText.empty()) out += (listed ? next : first) + needText;
   } else {
-    orvix::kernel::LogError(
-        "[CQuestManage::resetDoc]: getDescNeed() return false! TaskID:%d.\r\n", task);
+    orvix::kernel::LogError("[CQuestManage::resetDoc]: getDescNeed() return false! TaskID:%d.\r\n",
+                            task);
   }
   return true;
 }
@@ -179,8 +180,8 @@ bool CQuestManage::luaGetLinkTaskNPC(uint16_t task, std::string& out, uint8_t ki
     // An empty reference (the scripts define no such function) is skipped.
     if (!client::scripts::isCachedFunctionDefined(index)) return;
     const luabind::object& function = client::scripts::cachedFunction(index);
-    const luabind::object answer = luabind::call_function<luabind::object>(
-        function, static_cast<int32_t>(task), kind == 0);
+    const luabind::object answer =
+        luabind::call_function<luabind::object>(function, static_cast<int32_t>(task), kind == 0);
     if (luabind::type(answer) != LUA_TSTRING) return;
     out += luabind::object_cast<std::string>(answer);
     given = true;
@@ -223,8 +224,8 @@ void CQuestManage::resetDoc() {
   if (definition.getBrowseDesc(body))
     doc += body;
   else
-    orvix::kernel::LogError("[CQuestManage::resetDoc]: getBrowseDesc() return false! TaskID:%d.\r\n",
-                            task);
+    orvix::kernel::LogError(
+        "[CQuestManage::resetDoc]: getBrowseDesc() return false! TaskID:%d.\r\n", task);
   if (m_pDoc) m_pDoc->setCaption(QuestTransformed(doc).c_str());
 
   std::string reward;

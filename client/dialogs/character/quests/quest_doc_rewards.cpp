@@ -21,8 +21,8 @@ namespace client::dialogs {
 
 namespace {
 
-constexpr const char* kSectionWindows[3] = {"questmanager.window.choose",
-                                            "questmanager.window.get", "questmanager.window.pet"};
+constexpr const char* kSectionWindows[3] = {"questmanager.window.choose", "questmanager.window.get",
+                                            "questmanager.window.pet"};
 constexpr const char* kEncourageWindow = "questmanager.window.encourage";
 
 orvix::engine::GUI_cell* asCell(const orvix::utils::AutoRef<orvix::engine::Widget>& widget) {
@@ -85,16 +85,16 @@ void CQuestManage::checkLayout() {
     m_rewardCounts.fill(0);
     if (orvix::engine::GUI_cell* cell = asCell(m_pRewardCells[0])) cell->clearItems();
     widget.getSelectItem(ids, counts);
-    m_sectionShown[0] = fillPrizeCell(asCell(m_pRewardCells[0]), ids, counts, m_chooseIds,
-                                      m_rewardCounts);
+    m_sectionShown[0] =
+        fillPrizeCell(asCell(m_pRewardCells[0]), ids, counts, m_chooseIds, m_rewardCounts);
 
     int32_t givenIds[4] = {};
     int32_t givenCounts[4] = {};
     m_givenIds.fill(0);
     if (orvix::engine::GUI_cell* cell = asCell(m_pRewardCells[1])) cell->clearItems();
     widget.getPrizeItem(givenIds, givenCounts);
-    m_sectionShown[1] = fillPrizeCell(asCell(m_pRewardCells[1]), givenIds, givenCounts,
-                                      m_givenIds, m_rewardCounts);
+    m_sectionShown[1] =
+        fillPrizeCell(asCell(m_pRewardCells[1]), givenIds, givenCounts, m_givenIds, m_rewardCounts);
 
     m_nPetId = 0;
     orvix::engine::GUI_cell* pets = asCell(m_pRewardCells[2]);

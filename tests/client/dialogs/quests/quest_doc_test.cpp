@@ -89,8 +89,8 @@ class QuestDocTest : public QuestLogWindowTest {
     return static_cast<int32_t>(std::ceil(static_cast<float>(node->linesHeight())));
   }
   void prizes(int task, const std::string& fields) {
-    ASSERT_TRUE(RunChunk(lua_, "docTasks[" + std::to_string(task) + "]._widgets[2] = {" +
-                                   fields + "}"));
+    ASSERT_TRUE(
+        RunChunk(lua_, "docTasks[" + std::to_string(task) + "]._widgets[2] = {" + fields + "}"));
   }
 
   int32_t progress = 0;
@@ -124,15 +124,22 @@ const std::string kEvent = "[STRING_TYPE_COLOR][STRING_TYPE_EVENTEXT]activity80"
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConditionLines,
-    testing::Values(
-        ConditionCase{"BrowseListsNeedsUnmet", "{1, 1, 0, 'Browse'}", 9,
-                      {"\\ce4a373" + kKill, "2\n\\ce4a373" + kEvent + "4\n"}},
-        ConditionCase{"FinishedListsNeedsMet", "{0, 1, 3, 'Done'}", 0,
-                      {"\\cfff580" + kKill, "2\n\\cfff580" + kEvent + "4\n"}},
-        ConditionCase{"ProgressBelowNeed", "{0, 0, 0, 'Run'}", 1,
-                      {"\\ce4a373" + kKill, " 1/2\n\\ce4a373" + kEvent + " 1/4\n"}},
-        ConditionCase{"ProgressBeyondNeedIsCut", "{0, 0, 0, 'Run'}", 3,
-                      {"\\cfff580" + kKill, " 2/2\n\\ce4a373" + kEvent + " 3/4\n"}}),
+    testing::Values(ConditionCase{"BrowseListsNeedsUnmet",
+                                  "{1, 1, 0, 'Browse'}",
+                                  9,
+                                  {"\\ce4a373" + kKill, "2\n\\ce4a373" + kEvent + "4\n"}},
+                    ConditionCase{"FinishedListsNeedsMet",
+                                  "{0, 1, 3, 'Done'}",
+                                  0,
+                                  {"\\cfff580" + kKill, "2\n\\cfff580" + kEvent + "4\n"}},
+                    ConditionCase{"ProgressBelowNeed",
+                                  "{0, 0, 0, 'Run'}",
+                                  1,
+                                  {"\\ce4a373" + kKill, " 1/2\n\\ce4a373" + kEvent + " 1/4\n"}},
+                    ConditionCase{"ProgressBeyondNeedIsCut",
+                                  "{0, 0, 0, 'Run'}",
+                                  3,
+                                  {"\\cfff580" + kKill, " 2/2\n\\ce4a373" + kEvent + " 3/4\n"}}),
     [](const testing::TestParamInfo<ConditionCase>& info) { return info.param.name; });
 
 // A current task's time state by its time kind and seconds left (the
@@ -162,14 +169,13 @@ TEST_P(TimeStates, LineSuffixAndState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TimeStates,
-    testing::Values(TimeCase{"LimitRunOut", 1, 400, "[STRING_QUEST_TIME_OUT]\n\n",
-                             "Task2[STRING_QUEST_MANAGE_DEFEATED]", 2},
-                    TimeCase{"WaitRunOut", 2, 400, "[STRING_QUEST_TIME_OVER]\n\n",
-                             "Task2[STRING_QUEST_MANAGE_COMPLETE]", 1},
-                    TimeCase{"LimitRunning", 1, 460, "[STRING_BUFFERDESC_QUEST_TIME_FACT ",
-                             "Second", 0},
-                    TimeCase{"WaitOnline", 2, -500, "[STRING_BUFFERDESC_QUEST_TIME_ONLINE_OVER ",
-                             "Second", 0}),
+    testing::Values(
+        TimeCase{"LimitRunOut", 1, 400, "[STRING_QUEST_TIME_OUT]\n\n",
+                 "Task2[STRING_QUEST_MANAGE_DEFEATED]", 2},
+        TimeCase{"WaitRunOut", 2, 400, "[STRING_QUEST_TIME_OVER]\n\n",
+                 "Task2[STRING_QUEST_MANAGE_COMPLETE]", 1},
+        TimeCase{"LimitRunning", 1, 460, "[STRING_BUFFERDESC_QUEST_TIME_FACT ", "Second", 0},
+        TimeCase{"WaitOnline", 2, -500, "[STRING_BUFFERDESC_QUEST_TIME_ONLINE_OVER ", "Second", 0}),
     [](const testing::TestParamInfo<TimeCase>& info) { return info.param.name; });
 
 TEST_F(QuestDocTest, NoSelectionEmptiesTheTextsAndHidesTheSections) {
@@ -222,18 +228,21 @@ INSTANTIATE_TEST_SUITE_P(
     Sections, RewardLayout,
     testing::Values(
         LayoutCase{"NoRewards", "_sDesc_Reward = 'Gold and glory'", {}, {}},
-        LayoutCase{"ChooseOnly", "_tGetSelectItem = {_tArg = {1001, 2, 1004, 3}}",
-                   {"questmanager.window.choose"}, {40}},
+        LayoutCase{"ChooseOnly",
+                   "_tGetSelectItem = {_tArg = {1001, 2, 1004, 3}}",
+                   {"questmanager.window.choose"},
+                   {40}},
         LayoutCase{"GetAndPet",
                    "_sDesc_Reward = 'Gold', _tGetPrizeItem = {_tArg = {1001, 2}},"
                    " _tGetPrizePet = {_tArg = {900, 1}}",
-                   {"questmanager.window.get", "questmanager.window.pet"}, {30, 20}},
-        LayoutCase{"AllThree",
-                   "_tGetSelectItem = {_tArg = {1001, 2}}, _tGetPrizeItem = {_tArg = {1004, 1}},"
-                   " _tGetPrizePet = {_tArg = {900, 1}}",
-                   {"questmanager.window.choose", "questmanager.window.get",
-                    "questmanager.window.pet"},
-                   {40, 30, 20}}),
+                   {"questmanager.window.get", "questmanager.window.pet"},
+                   {30, 20}},
+        LayoutCase{
+            "AllThree",
+            "_tGetSelectItem = {_tArg = {1001, 2}}, _tGetPrizeItem = {_tArg = {1004, 1}},"
+            " _tGetPrizePet = {_tArg = {900, 1}}",
+            {"questmanager.window.choose", "questmanager.window.get", "questmanager.window.pet"},
+            {40, 30, 20}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 TEST_F(QuestDocTest, RewardIdsAreKeptForTheTooltips) {
@@ -259,7 +268,7 @@ TEST_F(QuestDocTest, TheRewardCellsAnswerTheirKeptSlotsOnly) {
     bool answered;
   };
   const Slot slots[] = {
-      {"questmanage.cell.choose", 0, true}, {"questmanage.cell.choose", 1, true},
+      {"questmanage.cell.choose", 0, true},  {"questmanage.cell.choose", 1, true},
       {"questmanage.cell.choose", 2, false}, {"questmanage.cell.choose", -1, false},
       {"questmanage.cell.get", 0, true},     {"questmanage.cell.get", 1, false},
       {"questmanage.cell.pet", 0, true},     {"questmanage.cell.pet", 1, false},

@@ -239,8 +239,8 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   // remaining time (at 0 the state becomes 2 or 1 and the selected line
   // renamed), state 2 timed out; row kind 1 the definition's time rule.
   // False without a prefix or for an unknown task.
-  bool decoratorDoc_TimeLimit(uint16_t task, std::string& text, const char* prefix,
-                              uint8_t kind, uint8_t& state);
+  bool decoratorDoc_TimeLimit(uint16_t task, std::string& text, const char* prefix, uint8_t kind,
+                              uint8_t& state);
   // The condition lines of a task: each shown condition in the met or
   // unmet colour with its count (browse: the need), then the requirement
   // description. False for a missing prefix or format or an unknown task.
