@@ -43,9 +43,17 @@ void QuestPutRewardItem(orvix::engine::GUI_cell& cell, int32_t slot, uint32_t id
       slot, (kind & kStarBits) != 0 ? cvdata::StringRes::instance().getStarString(kind) : "");
 }
 
-void QuestPutRewardPet(orvix::engine::GUI_cell& cell, uint32_t petId) {
-  putIcon(cell, CQuestManage::getConditionIconId(2, petId), 0, 0, false);
-  cell.setItemCount(1);
+uint32_t QuestFillRewardPet(orvix::engine::GUI_cell* cell, const zephrin::LuaWidgetCommon& widget) {
+  if (cell != nullptr) cell->clearItems();
+  int32_t petId = 0;
+  int32_t second = 0;
+  widget.getPrizePet(petId, second);
+  if (petId == 0) return 0;
+  if (cell != nullptr) {
+    putIcon(*cell, CQuestManage::getConditionIconId(2, static_cast<uint32_t>(petId)), 0, 0, false);
+    cell->setItemCount(1);
+  }
+  return static_cast<uint32_t>(petId);
 }
 
 uint8_t CDlgQuest::fillItemGrid(orvix::engine::GUI_cell* cell, const int32_t ids[4],
@@ -98,17 +106,8 @@ bool CDlgQuest::fillRewards(const zephrin::LuaTaskCommon& task,
   widget.getPrizeItem(prizeIds, prizeCounts);
   showGet = fillItemGrid(grid(m_pGet), prizeIds, prizeCounts, prizeItemIds, false);
 
-  prizePetId = 0;
-  orvix::engine::GUI_cell* pets = grid(m_pPet);
-  if (pets != nullptr) pets->clearItems();
-  int32_t petId = 0;
-  int32_t second = 0;
-  widget.getPrizePet(petId, second);
-  if (petId != 0) {
-    prizePetId = static_cast<uint32_t>(petId);
-    if (pets != nullptr) QuestPutRewardPet(*pets, prizePetId);
-    showPet = 1;
-  }
+  prizePetId = QuestFillRewardPet(grid(m_pPet), widget);
+  if (prizePetId != 0) showPet = 1;
   return true;
 }
 

@@ -8,6 +8,9 @@ namespace orvix::engine {
 class GUI_cell;
 class Widget;
 }  // namespace orvix::engine
+namespace zephrin {
+class LuaWidgetCommon;
+}
 
 namespace client::dialogs {
 
@@ -29,7 +32,8 @@ int32_t QuestTextHeight(orvix::engine::Widget* log);
 // the star label for starred kinds.
 void QuestPutRewardItem(orvix::engine::GUI_cell& cell, int32_t slot, uint32_t itemId,
                         int32_t count);
-// A pet's icon in the first slot of a cell, the cell holding one item.
-void QuestPutRewardPet(orvix::engine::GUI_cell& cell, uint32_t petId);
+// The widget's prize pet: the cell (when there is one) emptied, then the
+// pet's icon in its first slot. The pet's id, 0 for none.
+uint32_t QuestFillRewardPet(orvix::engine::GUI_cell* cell, const zephrin::LuaWidgetCommon& widget);
 
 }  // namespace client::dialogs

@@ -96,17 +96,8 @@ void CQuestManage::checkLayout() {
     m_sectionShown[1] =
         fillPrizeCell(asCell(m_pRewardCells[1]), givenIds, givenCounts, m_givenIds, m_rewardCounts);
 
-    m_nPetId = 0;
-    orvix::engine::GUI_cell* pets = asCell(m_pRewardCells[2]);
-    if (pets != nullptr) pets->clearItems();
-    int32_t pet = 0;
-    int32_t second = 0;
-    widget.getPrizePet(pet, second);
-    if (pet != 0) {
-      m_nPetId = static_cast<uint32_t>(pet);
-      if (pets != nullptr) QuestPutRewardPet(*pets, m_nPetId);
-      m_sectionShown[2] = true;
-    }
+    m_nPetId = QuestFillRewardPet(asCell(m_pRewardCells[2]), widget);
+    m_sectionShown[2] = m_nPetId != 0;
     for (bool section : m_sectionShown)
       if (section) ++m_nSections;
   }
