@@ -10,6 +10,8 @@
 
 #include <luabind/luabind.hpp>
 
+#include <string>
+
 #include "client/bindings/binding_steps.h"
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
@@ -27,12 +29,32 @@ using client::dialogs::CDlgNPC;
 using client::dialogs::CDlgQuest;
 using client::dialogs::CQuestManage;
 
+// The script's value as text when it is a string; empty otherwise.
+std::string stringOrEmpty(const luabind::object& value) {
+  return luabind::type(value) == LUA_TSTRING ? luabind::object_cast<std::string>(value)
+                                             : std::string();
+}
+
+// luaGetConditionString(task, first, next, format): each prefix and the
+// count format counts only when the script gave a string; else it is
+// missing.
+const char* conditionString(CQuestManage& log, int32_t task, const luabind::object& first,
+                            const luabind::object& next, const luabind::object& format) {
+  const std::string texts[3] = {stringOrEmpty(first), stringOrEmpty(next), stringOrEmpty(format)};
+  auto given = [&](const luabind::object& value, const std::string& text) {
+    return luabind::type(value) == LUA_TSTRING ? text.c_str() : nullptr;
+  };
+  return log.luaGetConditionString(task, given(first, texts[0]), given(next, texts[1]),
+                                   given(format, texts[2]));
+}
+
 // The quest log's members for the scripts; the class's base is the
 // engine's "CDlgSingleton".
 luabind::scope questLogClass() {
   return luabind::class_<CQuestManage, orvix::engine::CDlgSingleton>("CDlgQuestManage")
       .def("getTaskState", &CQuestManage::getTaskState)
       .def("getTaskStateByIndex", &CQuestManage::getTaskStateByIndex)
+      .def("luaGetConditionString", &conditionString)
       .def("checkTaskTimeEnd", &CQuestManage::checkTaskTimeEnd)
       .def("listClear", &CQuestManage::listClear)
       .def("listAdd", &CQuestManage::listAdd)

@@ -97,7 +97,7 @@ TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
       {"return type(DLG_QUESTMANAGE.GetWindow)", "function"},
       {"return type(DLG_QUESTMANAGE.Show)", "function"},
       {"return type(DLG_QUESTMANAGE.isShowCurRegion)", "function"},
-      {"return type(DLG_QUESTMANAGE.luaGetConditionString)", "nil"},
+      {"return type(DLG_QUESTMANAGE.luaGetConditionString)", "function"},
       {"return tostring(DLG_QUESTMANAGE:isShowCurRegion())", "false"},
   };
   for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
@@ -166,6 +166,39 @@ TEST_F(DialogBindingsTest, AScriptUntracksATrackedTask) {
   EXPECT_FALSE(log->isTracked(2));
   EXPECT_EQ(evaluate("return tostring(DLG_QUESTMANAGE:unTrackTask(2, false))"), "false");
   EXPECT_EQ(requests_.size(), 1u);
+}
+
+// The condition text for a script: the prefixes and the format count only
+// when they are strings.
+TEST_F(DialogBindingsTest, AScriptReadsTheConditionTextWithTextArguments) {
+  const Bytes list = TaskList({1});
+  ASSERT_TRUE(CQuestManage::Instance()->OnA2CGetTaskListMsg(list.data(),
+                                                            static_cast<uint32_t>(list.size())));
+  ASSERT_EQ(evaluate(R"(
+    local widget = {_sDesc_Need = 'Hurry', _nTimeType = 0, _tDBList = {
+      {_nType = 4, _nID = 5, _nNeed = 3, _bShow = true}}}
+    local task = {_nID = 1, _sName = 'One'}
+    task.getCompleteConWidget = function() return widget end
+    task.getCompleteExeWidget = function() return widget end
+    Task = {findByID = function(id) if id == 1 then return task end end}
+    return 'set')"),
+            "set");
+  const Case cases[] = {
+      {"return DLG_QUESTMANAGE:luaGetConditionString(1, '<', '|', ' %d/%d')", "0/3|Hurry"},
+      {"return DLG_QUESTMANAGE:luaGetConditionString(1, 7, '|', ' %d/%d')", ""},
+      {"return DLG_QUESTMANAGE:luaGetConditionString(1, nil, '|', ' %d/%d')", ""},
+      {"return DLG_QUESTMANAGE:luaGetConditionString(1, '<', {}, ' %d/%d')", ""},
+      {"return DLG_QUESTMANAGE:luaGetConditionString(1, '<', '|', 2)", ""},
+      {"return DLG_QUESTMANAGE:luaGetConditionString(9, '<', '|', ' %d/%d')", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = evaluate(c.chunk);
+    if (std::string(c.expected).empty())
+      EXPECT_EQ(text, "") << c.chunk;
+    else
+      EXPECT_NE(text.find(c.expected), std::string::npos) << c.chunk << " gave " << text;
+  }
+  evaluate("Task = nil return 'done'");
 }
 
 }  // namespace

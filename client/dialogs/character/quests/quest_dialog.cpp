@@ -11,6 +11,7 @@
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/widget.h"
+#include "quest_dialog_texts.h"
 
 namespace client::dialogs {
 
@@ -20,16 +21,15 @@ constexpr const char* kEntryNames[4] = {"quest.window.choose", "quest.window.get
                                         "quest.window.pet", "quest.window.encourage"};
 constexpr int32_t kRightTopColour[4] = {255, 255, 0, 255};
 
-// The laid-out text height of an edit log, rounded up.
-int32_t textHeight(orvix::engine::Widget* log) {
+}  // namespace
+
+int32_t QuestTextHeight(orvix::engine::Widget* log) {
   if (log == nullptr) return 0;
   auto* node = dynamic_cast<orvix::engine::GUIVNode_editlog*>(log->getNode());
   if (node == nullptr) return 0;
   node->layoutLines();
   return static_cast<int32_t>(std::ceil(static_cast<float>(node->linesHeight())));
 }
-
-}  // namespace
 
 CDlgQuest::~CDlgQuest() = default;
 
@@ -107,8 +107,8 @@ void CDlgQuest::selectSlot(int32_t slot) {
 
 void CDlgQuest::layoutSections() {
   if (m_pDescWindow) m_pDescWindow->scrollTo(0, false);
-  const int32_t d = textHeight(m_pDesc.get());
-  int32_t y = textHeight(m_pEncourageInfo.get());
+  const int32_t d = QuestTextHeight(m_pDesc.get());
+  int32_t y = QuestTextHeight(m_pEncourageInfo.get());
   const uint8_t shown[3] = {showChoose, showGet, showPet};
   for (size_t i = 0; i < 3; ++i) {
     orvix::engine::DlgCtrlDetail* entry = m_entries[i];

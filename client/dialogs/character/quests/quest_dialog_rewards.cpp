@@ -31,6 +31,31 @@ void putIcon(orvix::engine::GUI_cell& cell, int32_t icon, int32_t slot, int32_t 
 
 }  // namespace
 
+void QuestPutRewardItem(orvix::engine::GUI_cell& cell, int32_t slot, uint32_t id, int32_t count) {
+  const zephrin::ItemInfoClient* info = cvdata::ItemDBClient::instance().getItemInfo(id);
+  const uint32_t kind = info->nType;
+  if ((kind & zephrin::ItemInfoBase::kStackable) == 0) count &= 0xF;
+  const bool stacks =
+      (kind & zephrin::ItemInfoBase::kStackable) != 0 ||
+      ((kind & zephrin::ItemInfoBase::kStacksByUses) != 0 && info->wCountOrEndureMax > 1);
+  putIcon(cell, CQuestManage::getConditionIconId(1, id), slot, count, stacks);
+  cell.setItemTextRT(
+      slot, (kind & kStarBits) != 0 ? cvdata::StringRes::instance().getStarString(kind) : "");
+}
+
+uint32_t QuestFillRewardPet(orvix::engine::GUI_cell* cell, const zephrin::LuaWidgetCommon& widget) {
+  if (cell != nullptr) cell->clearItems();
+  int32_t petId = 0;
+  int32_t second = 0;
+  widget.getPrizePet(petId, second);
+  if (petId == 0) return 0;
+  if (cell != nullptr) {
+    putIcon(*cell, CQuestManage::getConditionIconId(2, static_cast<uint32_t>(petId)), 0, 0, false);
+    cell->setItemCount(1);
+  }
+  return static_cast<uint32_t>(petId);
+}
+
 uint8_t CDlgQuest::fillItemGrid(orvix::engine::GUI_cell* cell, const int32_t ids[4],
                                 const int32_t counts[4], std::array<uint32_t, kGrids>& kept,
                                 bool covers) {
@@ -38,18 +63,7 @@ uint8_t CDlgQuest::fillItemGrid(orvix::engine::GUI_cell* cell, const int32_t ids
   for (int32_t i = 0; i < kGrids && ids[i] != 0; ++i) {
     const uint32_t id = static_cast<uint32_t>(ids[i]);
     kept[static_cast<size_t>(i)] = id;
-    const zephrin::ItemInfoClient* info = cvdata::ItemDBClient::instance().getItemInfo(id);
-    const uint32_t kind = info->nType;
-    int32_t count = counts[i];
-    if ((kind & zephrin::ItemInfoBase::kStackable) == 0) count &= 0xF;
-    const bool stacks =
-        (kind & zephrin::ItemInfoBase::kStackable) != 0 ||
-        ((kind & zephrin::ItemInfoBase::kStacksByUses) != 0 && info->wCountOrEndureMax > 1);
-    if (cell != nullptr) {
-      putIcon(*cell, CQuestManage::getConditionIconId(1, id), i, count, stacks);
-      cell->setItemTextRT(
-          i, (kind & kStarBits) != 0 ? cvdata::StringRes::instance().getStarString(kind) : "");
-    }
+    if (cell != nullptr) QuestPutRewardItem(*cell, i, id, counts[i]);
     if (covers && m_covers[static_cast<size_t>(i)])
       m_covers[static_cast<size_t>(i)]->setVisible(!InstalledQuestDialogServices().canUseItem(id));
     filled = i + 1;
@@ -92,20 +106,8 @@ bool CDlgQuest::fillRewards(const zephrin::LuaTaskCommon& task,
   widget.getPrizeItem(prizeIds, prizeCounts);
   showGet = fillItemGrid(grid(m_pGet), prizeIds, prizeCounts, prizeItemIds, false);
 
-  prizePetId = 0;
-  orvix::engine::GUI_cell* pets = grid(m_pPet);
-  if (pets != nullptr) pets->clearItems();
-  int32_t petId = 0;
-  int32_t second = 0;
-  widget.getPrizePet(petId, second);
-  if (petId != 0) {
-    prizePetId = static_cast<uint32_t>(petId);
-    if (pets != nullptr) {
-      putIcon(*pets, CQuestManage::getConditionIconId(2, prizePetId), 0, 0, false);
-      pets->setItemCount(1);
-    }
-    showPet = 1;
-  }
+  prizePetId = QuestFillRewardPet(grid(m_pPet), widget);
+  if (prizePetId != 0) showPet = 1;
   return true;
 }
 

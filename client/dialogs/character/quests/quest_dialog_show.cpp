@@ -27,25 +27,23 @@ constexpr const char* kDefaultDescColour = "\\c7dc0dc";
 
 const char* text(const char* key) { return cvdata::StringRes::instance().getString(key); }
 
-// "Task.QUEST_DESC_COLOR_C0" when it is a string, else the default.
-std::string descColour() {
-  std::string colour = kDefaultDescColour;
-  orvix::script::ScriptCall("[CDlgQuest::show]", [&](lua_State*) {
+}  // namespace
+
+std::string QuestScriptColour(const char* field, const char* fallback, const char* label) {
+  std::string colour = fallback;
+  orvix::script::ScriptCall(label, [&](lua_State*) {
     const luabind::object task = LuaManager::getInstance()->getGlobals()["Task"];
     if (luabind::type(task) != LUA_TTABLE) return;
-    const luabind::object value = task["QUEST_DESC_COLOR_C0"];
+    const luabind::object value = task[field];
     if (luabind::type(value) == LUA_TSTRING) colour = luabind::object_cast<std::string>(value);
   });
   return colour;
 }
 
-// The transformed wide text of a narrow text.
-std::u16string transformed(const std::string& narrow) {
+std::u16string QuestTransformed(const std::string& narrow) {
   const char16_t* wide = client::hud::CStringTransform::instance().TransformStr(narrow.c_str());
   return wide != nullptr ? std::u16string(wide) : std::u16string();
 }
-
-}  // namespace
 
 std::string QuestFormatOne(const char* format, const std::string& argument) {
   std::string out = format != nullptr ? format : "";
@@ -196,7 +194,7 @@ void CDlgQuest::show(int32_t mode_, uint16_t taskId_, uint16_t conditionWidgetId
   appendTimeLine(desc);
   appendNeeds(condition, desc);
   desc += "\n";
-  desc += descColour();
+  desc += QuestScriptColour("QUEST_DESC_COLOR_C0", kDefaultDescColour, "[CDlgQuest::show]");
   std::string body;
   if (mode == 9) {
     if (task.getBrowseDesc(body))
@@ -212,10 +210,11 @@ void CDlgQuest::show(int32_t mode_, uint16_t taskId_, uint16_t conditionWidgetId
         conditionWidgetId);
   }
   m_descText = desc;
-  if (m_pDesc) m_pDesc->setCaption(transformed(desc).c_str());
+  if (m_pDesc) m_pDesc->setCaption(QuestTransformed(desc).c_str());
   std::string reward;
   const bool hasReward = task.getDescReward(reward) && !reward.empty();
-  if (m_pEncourageInfo) m_pEncourageInfo->setCaption(hasReward ? transformed(reward).c_str() : u"");
+  if (m_pEncourageInfo)
+    m_pEncourageInfo->setCaption(hasReward ? QuestTransformed(reward).c_str() : u"");
 
   if (!fillRewards(task, execute)) return;
   layoutSections();

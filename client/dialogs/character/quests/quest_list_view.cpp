@@ -139,6 +139,7 @@ void CQuestManage::selectList(int32_t index, bool force) {
     if (m_nAcceptTab == 0 && input_steps::shiftHeld()) trackSelected();
     refreshTrackCaption();
     resetDoc();
+    checkLayout();
   } else {
     m_nSelectedRow = -1;
     if (list != nullptr) list->setSelect(-1, false);

@@ -73,6 +73,11 @@ class QuestLogWindowTest : public QuestLogTest {
         {"editlog", "questmanager.editlog.encourageinfo", {0, 0, 200, 40}});
     window.children.push_back(encourage);
     window.children.push_back({"window", "questmanager.window.choose", {220, 190, 100, 40}});
+    window.children.push_back({"window", "questmanager.window.get", {220, 230, 100, 30}});
+    window.children.push_back({"window", "questmanager.window.pet", {220, 260, 100, 20}});
+    window.children.push_back({"cell", "questmanage.cell.choose", {220, 190, 160, 40}});
+    window.children.push_back({"cell", "questmanage.cell.get", {220, 230, 160, 40}});
+    window.children.push_back({"cell", "questmanage.cell.pet", {220, 260, 40, 40}});
     writeLayout("questmanage.xml", orvix::test::WriteAttributeLayout({window}));
 
     writeData("stringres.xml",

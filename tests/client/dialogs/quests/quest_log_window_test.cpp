@@ -506,13 +506,5 @@ TEST_F(QuestLogWindowTest, TheRegionBoxFollowsTheScriptsConfiguration) {
   values.showCurrentRegionTask = kept;
 }
 
-TEST_F(QuestLogWindowTest, TheDescriptionIsEmptiedUntilItIsBuilt) {
-  control("questmanage.editlog.doc")->setCaption("old");
-  showWindow();
-  EXPECT_EQ(control("questmanage.editlog.doc")->getCaption(), "");
-  EXPECT_FALSE(control("questmanager.window.encourage")->isShown());
-  EXPECT_FALSE(control("questmanager.window.choose")->isShown());
-}
-
 }  // namespace
 }  // namespace client::dialogs::test

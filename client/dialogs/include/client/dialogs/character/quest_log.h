@@ -20,6 +20,7 @@
 namespace orvix::engine {
 class Widget;
 struct GUIEvent;
+struct SuPrompt;
 }  // namespace orvix::engine
 
 namespace client::dialogs {
@@ -208,7 +209,7 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   // ---- the window: quest_log_window.cpp (controls, Show, tabs),
   // quest_list_view.cpp (list, selection), quest_log_input.cpp (clicks,
   // delete), quest_task_list.cpp (a task shown from outside, the label),
-  // quest_log_doc.cpp (the description panel until it is built) ----
+  // quest_doc.cpp and quest_doc_rewards.cpp (the description panel) ----
  public:
   static constexpr int32_t kNoTab = -1;
   void onInitDlg() override;
@@ -233,6 +234,31 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   void selectList(int32_t index, bool force);
   // The window shown (unless Shift is held) with that task's row chosen.
   void showTaskList(uint16_t task);
+  bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
+  // The time-state lines of a task after the prefix: row kind 0 with its
+  // remaining time (at 0 the state becomes 2 or 1 and the selected line
+  // renamed), state 2 timed out; row kind 1 the definition's time rule.
+  // False without a prefix or for an unknown task.
+  bool decoratorDoc_TimeLimit(uint16_t task, std::string& text, const char* prefix, uint8_t kind,
+                              uint8_t& state);
+  // The condition lines of a task: each shown condition in the met or
+  // unmet colour with its count (browse: the need), then the requirement
+  // description. False for a missing prefix or format or an unknown task.
+  bool getConditionString(uint16_t task, std::string& text, const char* first, const char* next,
+                          const char* format, uint8_t browse, uint8_t state);
+  // The scripts' luaGetConditionString: the time-state and condition text
+  // of a current task, transformed, at most 1023 bytes in the internal code
+  // page; a null argument is missing. Valid until the next call.
+  const char* luaGetConditionString(int32_t task, const char* first, const char* next,
+                                    const char* format);
+  // Task.getLinkTaskNPC(task, kind is 0) appended; true when it gave a text.
+  bool luaGetLinkTaskNPC(uint16_t task, std::string& text, uint8_t kind);
+  // The reward lists of the shown quest and the visible sections.
+  const std::array<uint32_t, 4>& chooseItemIds() const { return m_chooseIds; }
+  const std::array<uint32_t, 4>& givenItemIds() const { return m_givenIds; }
+  uint32_t rewardPetId() const { return m_nPetId; }
+  int32_t rewardSections() const { return m_nSections; }
+
   // The selected row's task, -1 for none or on accept tab 1.
   int32_t getSelectedTaskID() const;
   // The region box from "Global_Config.bShowCurrentRegionTask".
@@ -262,7 +288,9 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   // (the clear-all left every box unchecked).
   void chooseUnsetTabs();
   void tellShareButton();
-  // The description panel (filled by the quest description's code).
+  // The description panel (quest_doc.cpp, quest_doc_rewards.cpp): the
+  // selected row's texts; its reward cells filled, then the layout; the
+  // reward sections stacked under the reward text.
   void resetDoc();
   void checkLayout();
   void layoutDoc();
@@ -274,6 +302,13 @@ class CQuestManage : public SingleDialog<CQuestManage, client::hud::CGroupDialog
   int32_t m_nSelectedRow = -1;
   uint16_t m_nShownTask = 0;
   int32_t m_nEncourageBaseHeight = 0;
+  std::array<uint32_t, 4> m_chooseIds{};
+  std::array<uint32_t, 4> m_givenIds{};
+  std::array<uint32_t, 4> m_rewardCounts{};
+  uint32_t m_nPetId = 0;
+  // choose, get, pet.
+  std::array<bool, 3> m_sectionShown{};
+  int32_t m_nSections = 0;
   orvix::utils::AutoRef<orvix::engine::Widget> m_pList;
   orvix::utils::AutoRef<orvix::engine::Widget> m_pDocWindow;
   orvix::utils::AutoRef<orvix::engine::Widget> m_pDoc;
