@@ -28,6 +28,7 @@ void LoginRoadPeer::checkReceived(uint16_t inner, const Bytes& message) {
   checkInventoryRequest(inner, message);
   checkSpeedBarSet(inner, message);
   checkQuestRequest(inner, message);
+  checkNpcRequest(inner, message);
 }
 
 // A fragment carries its head and exactly the data its head gives; the
