@@ -794,8 +794,8 @@ end
 -- The NPC conversation: NPC 1001 greets the player with a link to task
 -- 10's widget 1 (link value task + widget * 65536). Widget 1 states the
 -- task's need, one sword (item 1001); widget 2 executes it for two prize
--- items. The link opens the quest dialog in accept mode; the key K (54)
--- contacts the NPC.
+-- items. The link, at the greeting's start, opens the quest dialog in
+-- accept mode; the key K (54) contacts the NPC.
 local NpcTaskWidgets = {
   [1] = {
     _sDesc = 'Bring me a sword and I will pay you well.',
@@ -823,9 +823,18 @@ end
 
 function Task.getNPCHello(npcId, value)
   if npcId == 1001 then
-    return 'Well met, traveller. |s' .. (10 + 1 * 65536) .. '|A Sword for the Smith|'
+    return '|s' .. (10 + 1 * 65536) .. '|A Sword for the Smith| - well met, traveller.'
   end
   return 'Well met.'
+end
+
+-- NPC 1001's conversation is the scripts' own: the client opens it.
+function Task.isNPCLuaContact(user, npcId)
+  return npcId == 1001
+end
+
+function Task.onNPCClick(user, npcId)
+  return false
 end
 
 function Task.widgetDoExe(user, taskId, widgetId, flag, again)
@@ -840,6 +849,12 @@ end
 function Task.checkBeforeSend(user, taskId, widgetId)
   LogTaskCall('checkBeforeSend', taskId, widgetId)
   return true
+end
+
+-- The NPC dialog tells the guide of each greeting it shows.
+BeginnersGuide = BeginnersGuide or {}
+function BeginnersGuide.onDlgNPCContentChange(...)
+  LogInfo('[sample] BeginnersGuide.onDlgNPCContentChange\r\n')
 end
 
 local kKeyK = 54
