@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/game/messages/login_messages.h"
+#include "client/game/messages/quest_messages.h"
 #include "game_server_peer.h"
 #include "inventory_answers.h"
 #include "orvix/kernel/random.h"
@@ -110,6 +111,9 @@ enum class WorldScript {
                   // kQuestUpdateDelayMs later 102 (task 2 at count 4), kQuestDeleteDelayMs
                   // later 103 (task 1 completed); the client's 104, 1243 and 1244 are
                   // checked and recorded by field (quest_script.cpp)
+  Npc,            // 243 for the sample's NPC 1001 beside the user; the client's execute-task
+                  // request (423) gets 424 (result 1) and 102 with its task; 423, 246 and
+                  // 254 are recorded by field (npc_script.cpp)
 };
 
 // The Notices script's number of new mails.
@@ -146,6 +150,15 @@ inline constexpr uint32_t kQuestMonster = 7;
 inline constexpr uint8_t kQuestKills = 5, kQuestKillsFirst = 3, kQuestKillsLater = 4;
 inline constexpr int32_t kQuestTimeLimitS = 600;
 inline constexpr uint64_t kQuestUpdateDelayMs = 3000, kQuestDeleteDelayMs = 6000;
+// A task record whose first condition needs one of the sample's swords,
+// none held yet (quest_script.cpp).
+cvgame::msg::TaskRecordBytes SwordTaskRecord(uint16_t task);
+
+// The Npc script's NPC: the sample's 1001 (NPC type 13), this far along x
+// from the user's spawn point.
+inline constexpr cvgame::msg::Mpid kDialogNpc{{1001, 2}};
+inline constexpr uint32_t kDialogNpcId = 1001;
+inline constexpr float kDialogNpcOffset = 1.5f;
 
 // The game view's input script: the herb node (NPC id 1002, a herb of
 // type 104 in the sample's npc.xml) and the monster (1003, type 211, rank
@@ -276,6 +289,8 @@ inline constexpr cvgame::msg::Mpid kShownNpc{{900, 2}};
 // message's head (id, send type, data length, fragment number) and most
 // data bytes per fragment, the move event's length.
 inline constexpr uint16_t kScriptMessage = 796, kMoveEvent = 1359;
+// The quest dialog's execute-task request and the contact's end.
+inline constexpr uint16_t kExecuteTaskRequest = 423, kContactOverRequest = 254;
 inline constexpr size_t kScriptHeadBytes = 9, kScriptFragmentBytes = 15384;
 inline constexpr size_t kMoveEventBytes = 12;
 
@@ -418,6 +433,12 @@ class LoginRoadPeer {
   std::vector<Bytes> questScriptMessages() const;
   Bytes questUpdate() const;
   Bytes questDelete() const;
+  // The Npc script's NPC (243) and its answers to a whole execute-task
+  // request (424, 102; none to any other); the check of that request
+  // (npc_script.cpp).
+  Bytes npcScriptAppear() const;
+  std::vector<Bytes> npcExecuteAnswers(const Bytes& message) const;
+  void checkNpcRequest(uint16_t inner, const Bytes& message);
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034

@@ -98,7 +98,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"contact", orvix::testpeer::WorldScript::Contact},
       {"levelup", orvix::testpeer::WorldScript::LevelUp},
       {"notices", orvix::testpeer::WorldScript::Notices},
-      {"quests", orvix::testpeer::WorldScript::Quests}};
+      {"quests", orvix::testpeer::WorldScript::Quests},
+      {"npc", orvix::testpeer::WorldScript::Npc}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

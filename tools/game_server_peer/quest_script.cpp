@@ -92,13 +92,17 @@ bool isTaskRequest(uint16_t inner) {
 
 }  // namespace
 
+msg::TaskRecordBytes SwordTaskRecord(uint16_t task) {
+  return taskRecord(task, {kItemCondition, kSwordType.id, 0, 1});
+}
+
 std::vector<Bytes> LoginRoadPeer::questScriptMessages() const {
   msg::QuestFinishedList finished;
   // Task n is bit n mod 32 of word n / 32.
   finished.words.assign(kQuestFinished / 32 + 1, 0);
   finished.words[kQuestFinished / 32] = 1u << (kQuestFinished % 32);
   msg::QuestTaskList list;
-  list.records = {taskRecord(kQuestSword, {kItemCondition, kSwordType.id, 0, 1}),
+  list.records = {SwordTaskRecord(kQuestSword),
                   wolvesTask(kQuestKillsFirst)};
   msg::QuestTrackedTasks tracked;
   tracked.tasks[0] = kQuestSword;

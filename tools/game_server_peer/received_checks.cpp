@@ -28,6 +28,7 @@ void LoginRoadPeer::checkReceived(uint16_t inner, const Bytes& message) {
   checkInventoryRequest(inner, message);
   checkSpeedBarSet(inner, message);
   checkQuestRequest(inner, message);
+  checkNpcRequest(inner, message);
 }
 
 // A fragment carries its head and exactly the data its head gives; the
@@ -78,7 +79,9 @@ void LoginRoadPeer::checkMoveEvent(const Bytes& message) {
     return;
   }
   const cvgame::msg::Mpid npc{{wordAt(message, 2, 4), wordAt(message, 6, 4)}};
-  if (!othersShown_ || config_.npcId == 0 || !(npc == kShownNpc)) {
+  const bool shown = (othersShown_ && config_.npcId != 0 && npc == kShownNpc) ||
+                     (runs(WorldScript::Npc) && npc == kDialogNpc);
+  if (!shown) {
     std::snprintf(line, sizeof line, "the move event (1359) names NPC (%u,%u), which was not shown",
                   npc.words[0], npc.words[1]);
     problems_.push_back(line);

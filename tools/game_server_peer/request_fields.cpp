@@ -76,6 +76,7 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string chat = ChatRequestFields(inner, message); !chat.empty()) return chat;
   if (std::string duel = DuelAnswerFields(inner, message); !duel.empty()) return duel;
   if (std::string quest = QuestRequestFields(inner, message); !quest.empty()) return quest;
+  if (std::string npc = NpcRequestFields(inner, message); !npc.empty()) return npc;
   return AbilityReportFields(inner, message);
 }
 

@@ -19,5 +19,9 @@ std::string DuelAnswerFields(uint16_t inner, const std::vector<uint8_t>& message
 // The task requests' field (104, 1243, 1244: the task); empty for any
 // other message or one that does not decode whole (quest_script.cpp).
 std::string QuestRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The execute-task request's fields (423: mode, task, widget, choice, pet
+// slot, slots), the contact's (246: NPC, renew) and its end's (254: NPC);
+// empty for any other message or one that is not whole (npc_script.cpp).
+std::string NpcRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -790,3 +790,76 @@ end
 function Task.checkShareBtn(taskId)
   LogTaskCall('checkShareBtn', taskId)
 end
+
+-- The NPC conversation: NPC 1001 greets the player with a link to task
+-- 10's widget 1 (link value task + widget * 65536). Widget 1 states the
+-- task's need, one sword (item 1001); widget 2 executes it for two prize
+-- items. The link, at the greeting's start, opens the quest dialog in
+-- accept mode; the key K (54) contacts the NPC.
+local NpcTaskWidgets = {
+  [1] = {
+    _sDesc = 'Bring me a sword and I will pay you well.',
+    _tDBList = {{_nType = 1, _nID = 1001, _nNeed = 1, _bShow = true}},
+  },
+  [2] = {
+    _sDesc = 'Hand in the sword.',
+    _sDesc_Reward = 'A helm and two potions.',
+    _sDesc_Need = 'One sword.',
+    _tGetPrizeItem = {_tArg = {1002, 1, 1003, 2}},
+  },
+}
+SampleTasks[10] = {
+  _nID = 10,
+  _sName = 'A Sword for the Smith',
+  findWidgetByID = function(task, widgetId) return NpcTaskWidgets[widgetId] end,
+  getCompleteConWidget = function(task) return NpcTaskWidgets[1] end,
+  getCompleteExeWidget = function(task) return NpcTaskWidgets[2] end,
+}
+
+function Task.findWidgetByID(taskId, widgetId, label)
+  local task = SampleTasks[taskId]
+  return task and task.findWidgetByID and task:findWidgetByID(widgetId) or nil
+end
+
+function Task.getNPCHello(npcId, value)
+  if npcId == 1001 then
+    return '|s' .. (10 + 1 * 65536) .. '|A Sword for the Smith| - well met, traveller.'
+  end
+  return 'Well met.'
+end
+
+-- NPC 1001's conversation is the scripts' own: the client opens it.
+function Task.isNPCLuaContact(user, npcId)
+  return npcId == 1001
+end
+
+function Task.onNPCClick(user, npcId)
+  return false
+end
+
+function Task.widgetDoExe(user, taskId, widgetId, flag, again)
+  LogTaskCall('widgetDoExe', taskId, widgetId)
+  if taskId == 10 and widgetId == 1 then
+    GetUser():dlgQuestShow(5, 10, 1, 2, false)
+    return true
+  end
+  return false
+end
+
+function Task.checkBeforeSend(user, taskId, widgetId)
+  LogTaskCall('checkBeforeSend', taskId, widgetId)
+  return true
+end
+
+-- The NPC dialog tells the guide of each greeting it shows.
+BeginnersGuide = BeginnersGuide or {}
+function BeginnersGuide.onDlgNPCContentChange(...)
+  LogInfo('[sample] BeginnersGuide.onDlgNPCContentChange\r\n')
+end
+
+local kKeyK = 54
+RegKeyDownHandler('SampleNpcContact', function(key)
+  if key == kKeyK then
+    g_pClientGame:NPCContact(g_pClientGame:LookupNpcByDbID(1001), false)
+  end
+end)

@@ -2005,5 +2005,98 @@ TEST(LoginRoadWorldScriptTest, TheQuestsScriptGivesTwoTasksThenTheirProgressAndE
   EXPECT_FALSE(client.closed);
 }
 
+
+// The execute-task request as the quest dialog builds it: mode, task,
+// widget, choice, pet slot, then the count and the inventory slots.
+Bytes executeTaskRequest(uint8_t mode, uint16_t task, uint16_t widget,
+                         const std::vector<uint8_t>& slots) {
+  Bytes bytes = {orvix::testpeer::kExecuteTaskRequest & 0xFF,
+                 orvix::testpeer::kExecuteTaskRequest >> 8,
+                 mode,
+                 static_cast<uint8_t>(task),
+                 static_cast<uint8_t>(task >> 8),
+                 static_cast<uint8_t>(widget),
+                 static_cast<uint8_t>(widget >> 8),
+                 0,
+                 255,
+                 static_cast<uint8_t>(slots.size())};
+  bytes.insert(bytes.end(), slots.begin(), slots.end());
+  return bytes;
+}
+
+// The Npc script: the sample's NPC 1001 stands 1.5 along x from the
+// user (243). A whole execute-task request gets the execute answer (424,
+// result 1, its task and widget) and then its task's record (102, one
+// sword needed); a cut one or one with more slot bytes than its count
+// gets nothing and is a problem line. The execute-task request, the
+// contact request (246) and the contact's end (254) are recorded by field.
+TEST(LoginRoadWorldScriptTest, TheNpcScriptShowsNpc1001AndAnswersTheExecuteTaskRequest) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {WorldScript::Npc};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  const std::vector<Bytes> got = scriptedWorld(client, peer, 1);
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{243}));
+  const auto npc = decodedAs<msg::NpcAppear>(got[0]);
+  EXPECT_EQ(npc.npc, (msg::Mpid{{1001, 2}}));
+  EXPECT_EQ(npc.npcId, 1001u);
+  EXPECT_EQ(npc.position[0], config.position[0] + 1.5f);
+  EXPECT_EQ(npc.position[1], config.position[1]);
+  EXPECT_EQ(npc.position[2], config.position[2]);
+
+  struct Request {
+    const char* name;
+    Bytes bytes;
+    std::vector<uint16_t> answers;
+    const char* fields;  // nullptr: none recorded
+  };
+  Bytes cut = executeTaskRequest(5, 10, 2, {3});
+  cut.pop_back();
+  Bytes longer = executeTaskRequest(5, 10, 2, {});
+  longer.push_back(4);
+  const Bytes contactOver = {254, 0, 0xE9, 3, 0, 0, 2, 0, 0, 0};
+  const Request requests[] = {
+      {"whole", executeTaskRequest(5, 10, 2, {}), {424, 102},
+       ",\"fields\":{\"mode\":5,\"task\":10,\"widget\":2,\"choice\":0,\"pet\":255,\"slots\":[]}"},
+      {"with slots", executeTaskRequest(5, 7, 3, {3, 9}), {424, 102},
+       ",\"fields\":{\"mode\":5,\"task\":7,\"widget\":3,\"choice\":0,\"pet\":255,\"slots\":[3,9]}"},
+      {"cut", cut, {}, nullptr},
+      {"longer than its count", longer, {}, nullptr},
+      {"contact", encoded(msg::NpcConversation{.npc = npc.npc}), {},
+       ",\"fields\":{\"npc\":[1001,2],\"renew\":0}"},
+      {"contact over", contactOver, {}, ",\"fields\":{\"npc\":[1001,2]}"},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& line = peer.records().back();
+    if (r.fields != nullptr)
+      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
+    else
+      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    const std::vector<Bytes> answers = gameUntilProbe(client, peer);
+    ASSERT_EQ(idsOf(answers), r.answers);
+    if (r.answers.empty()) continue;
+    const auto execute = decodedAs<msg::QuestTaskExecute>(answers[0]);
+    EXPECT_EQ(execute.result, 1);
+    EXPECT_EQ(execute.task, r.bytes[3]);
+    EXPECT_EQ(execute.widget, r.bytes[5]);
+    EXPECT_TRUE(questDecodesWhole(answers[1]));
+    const msg::TaskRecordBytes record = decodedAs<msg::QuestTaskUpdate>(answers[1]).record;
+    uint32_t target = 0;
+    std::memcpy(&target, &record[9], 4);
+    EXPECT_EQ(record[0] | record[1] << 8, r.bytes[3]);
+    EXPECT_EQ((std::vector<int64_t>{record[8], target, record[13], record[14]}),
+              (std::vector<int64_t>{1, orvix::testpeer::kSwordType.id, 0, 1}));
+  }
+  EXPECT_EQ(peer.problems(),
+            (std::vector<std::string>{"an execute-task request (423) of 10 bytes that is not whole",
+                                      "an execute-task request (423) of 11 bytes that is not whole"}));
+  EXPECT_FALSE(client.closed);
+}
+
 }  // namespace
 }  // namespace cvgame::road::test

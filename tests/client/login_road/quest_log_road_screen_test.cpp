@@ -22,21 +22,6 @@ namespace {
 
 class QuestLogRoadOnScreen : public WorldScriptsOnScreen {
  protected:
-  // Waits, bounded, until the client's log holds every line, in this
-  // order; what it lacks once waiting ended (the picture and the log kept
-  // under the name).
-  std::string awaitLogLines(const std::string& name, const std::vector<std::string>& lines) {
-    return awaitPicture(name, kScreenWithinMs, [this, &lines](const PixelAt&, int, int) {
-      const std::string log = runLog();
-      size_t at = 0;
-      for (const std::string& line : lines) {
-        at = log.find(line, at);
-        if (at == std::string::npos) return "the log lacks " + line + "\n";
-        at += line.size();
-      }
-      return std::string();
-    });
-  }
   bool pressL() {
     if (!pointAt(320, 240) || !input.press(XK_l)) return false;
     parkPointer();

@@ -206,6 +206,22 @@ class WorldScriptsOnScreen : public ::testing::Test {
     return wrong;
   }
 
+  // Waits, bounded, until the client's log holds every line, in this
+  // order; what it lacks once waiting ended (the picture and the log kept
+  // under the name).
+  std::string awaitLogLines(const std::string& name, const std::vector<std::string>& lines) {
+    return awaitPicture(name, kScreenWithinMs, [this, &lines](const PixelAt&, int, int) {
+      const std::string log = runLog();
+      size_t at = 0;
+      for (const std::string& line : lines) {
+        at = log.find(line, at);
+        if (at == std::string::npos) return "the log lacks " + line + "\n";
+        at += line.size();
+      }
+      return std::string();
+    });
+  }
+
   // The picture of the screen and the client's log beside the test log.
   void keep(const std::string& name) {
     orvix::test::ScreenReader screen;
