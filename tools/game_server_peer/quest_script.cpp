@@ -102,8 +102,7 @@ std::vector<Bytes> LoginRoadPeer::questScriptMessages() const {
   finished.words.assign(kQuestFinished / 32 + 1, 0);
   finished.words[kQuestFinished / 32] = 1u << (kQuestFinished % 32);
   msg::QuestTaskList list;
-  list.records = {SwordTaskRecord(kQuestSword),
-                  wolvesTask(kQuestKillsFirst)};
+  list.records = {SwordTaskRecord(kQuestSword), wolvesTask(kQuestKillsFirst)};
   msg::QuestTrackedTasks tracked;
   tracked.tasks[0] = kQuestSword;
   return {encoded(finished), encoded(list), encoded(tracked)};

@@ -857,9 +857,12 @@ function BeginnersGuide.onDlgNPCContentChange(...)
   LogInfo('[sample] BeginnersGuide.onDlgNPCContentChange\r\n')
 end
 
+-- K contacts the sample's NPC 1001 (the key table's code of K).
 local kKeyK = 54
-RegKeyDownHandler('SampleNpcContact', function(key)
-  if key == kKeyK then
-    g_pClientGame:NPCContact(g_pClientGame:LookupNpcByDbID(1001), false)
-  end
-end)
+if RegKeyDownHandler ~= nil then
+  RegKeyDownHandler('SampleNpcContact', function(key)
+    if key == kKeyK then
+      g_pClientGame:NPCContact(g_pClientGame:LookupNpcByDbID(1001), false)
+    end
+  end)
+end

@@ -2005,7 +2005,6 @@ TEST(LoginRoadWorldScriptTest, TheQuestsScriptGivesTwoTasksThenTheirProgressAndE
   EXPECT_FALSE(client.closed);
 }
 
-
 // The execute-task request as the quest dialog builds it: mode, task,
 // widget, choice, pet slot, then the count and the inventory slots.
 Bytes executeTaskRequest(uint8_t mode, uint16_t task, uint16_t widget,
@@ -2058,13 +2057,19 @@ TEST(LoginRoadWorldScriptTest, TheNpcScriptShowsNpc1001AndAnswersTheExecuteTaskR
   longer.push_back(4);
   const Bytes contactOver = {254, 0, 0xE9, 3, 0, 0, 2, 0, 0, 0};
   const Request requests[] = {
-      {"whole", executeTaskRequest(5, 10, 2, {}), {424, 102},
+      {"whole",
+       executeTaskRequest(5, 10, 2, {}),
+       {424, 102},
        ",\"fields\":{\"mode\":5,\"task\":10,\"widget\":2,\"choice\":0,\"pet\":255,\"slots\":[]}"},
-      {"with slots", executeTaskRequest(5, 7, 3, {3, 9}), {424, 102},
+      {"with slots",
+       executeTaskRequest(5, 7, 3, {3, 9}),
+       {424, 102},
        ",\"fields\":{\"mode\":5,\"task\":7,\"widget\":3,\"choice\":0,\"pet\":255,\"slots\":[3,9]}"},
       {"cut", cut, {}, nullptr},
       {"longer than its count", longer, {}, nullptr},
-      {"contact", encoded(msg::NpcConversation{.npc = npc.npc}), {},
+      {"contact",
+       encoded(msg::NpcConversation{.npc = npc.npc}),
+       {},
        ",\"fields\":{\"npc\":[1001,2],\"renew\":0}"},
       {"contact over", contactOver, {}, ",\"fields\":{\"npc\":[1001,2]}"},
   };
@@ -2092,9 +2097,9 @@ TEST(LoginRoadWorldScriptTest, TheNpcScriptShowsNpc1001AndAnswersTheExecuteTaskR
     EXPECT_EQ((std::vector<int64_t>{record[8], target, record[13], record[14]}),
               (std::vector<int64_t>{1, orvix::testpeer::kSwordType.id, 0, 1}));
   }
-  EXPECT_EQ(peer.problems(),
-            (std::vector<std::string>{"an execute-task request (423) of 10 bytes that is not whole",
-                                      "an execute-task request (423) of 11 bytes that is not whole"}));
+  EXPECT_EQ(peer.problems(), (std::vector<std::string>{
+                                 "an execute-task request (423) of 10 bytes that is not whole",
+                                 "an execute-task request (423) of 11 bytes that is not whole"}));
   EXPECT_FALSE(client.closed);
 }
 
