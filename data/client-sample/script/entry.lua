@@ -792,16 +792,20 @@ function Task.checkShareBtn(taskId)
 end
 
 -- The NPC conversation: NPC 1001 greets the player with a link to task
--- 10's widget 1 (link value task + widget * 65536). Widget 1 states the
--- task's need, one sword (item 1001); widget 2 executes it for two prize
--- items. The link, at the greeting's start, opens the quest dialog in
+-- 10's widget 1 (link value task + widget * 65536). Widget 1 offers the
+-- task (taking it needs nothing; the server's record then asks for one
+-- sword, item 1001); widget 2 executes it for two prize items. The link, at the greeting's start, opens the quest dialog in
 -- accept mode; the key K (54) contacts the NPC.
 local NpcTaskWidgets = {
   [1] = {
+    _nTimeType = 0,
+    _nTimeLimit = 0,
     _sDesc = 'Bring me a sword and I will pay you well.',
-    _tDBList = {{_nType = 1, _nID = 1001, _nNeed = 1, _bShow = true}},
+    _sDesc_Need = 'One sword, once you have taken the task.',
   },
   [2] = {
+    _nTimeType = 0,
+    _nTimeLimit = 0,
     _sDesc = 'Hand in the sword.',
     _sDesc_Reward = 'A helm and two potions.',
     _sDesc_Need = 'One sword.',
@@ -811,6 +815,9 @@ local NpcTaskWidgets = {
 SampleTasks[10] = {
   _nID = 10,
   _sName = 'A Sword for the Smith',
+  _bPrizeShow_Accept = true,
+  _bPrizeShow_Browse = true,
+  _bPrizeShow_Complete = true,
   findWidgetByID = function(task, widgetId) return NpcTaskWidgets[widgetId] end,
   getCompleteConWidget = function(task) return NpcTaskWidgets[1] end,
   getCompleteExeWidget = function(task) return NpcTaskWidgets[2] end,
@@ -840,7 +847,10 @@ end
 function Task.widgetDoExe(user, taskId, widgetId, flag, again)
   LogTaskCall('widgetDoExe', taskId, widgetId)
   if taskId == 10 and widgetId == 1 then
-    GetUser():dlgQuestShow(5, 10, 1, 2, false)
+    local actor = GetUser()
+    if actor ~= nil then
+      actor._pUnit:dlgQuestShow(5, 10, 1, 2, false)
+    end
     return true
   end
   return false

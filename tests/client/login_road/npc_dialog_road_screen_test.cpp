@@ -1,7 +1,8 @@
 // The NPC conversation through the real cv_clients on the sample world,
 // against the stand-in's Npc script: NPC 1001 stands beside the user; K,
 // the sample's contact key, opens the NPC dialog with the sample's
-// greeting; closing the NPC dialog ends the contact (254).
+// greeting; closing the NPC dialog ends the contact (254); the greeting's
+// task link opens the quest dialog, whose OK takes the task (423).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,6 +40,38 @@ TEST_F(NpcDialogRoadOnScreen, KShowsTheGreetingAndTheCloseButtonEndsTheContact) 
       contacts.push_back(message.inner);
   EXPECT_EQ(contacts, (std::vector<uint16_t>{246, 254}));
   if (HasFailure()) keep("npc_dialog_end");
+}
+
+// The greeting's link (task 10, widget 1) runs the sample's task widget,
+// which shows the quest dialog in accept mode (gui/quest.xml at 300, 20);
+// its OK sends request 423 (mode 5, task 10, widget 2, no choice, no pet,
+// no slots), the stand-in's 424 runs widget 2 and its 102 puts task 10
+// into the quest log.
+TEST_F(NpcDialogRoadOnScreen, TheGreetingsLinkOpensTheQuestDialogWhoseOkTakesTheTask) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Npc}));
+  ASSERT_TRUE(pressK());
+  ASSERT_EQ(awaitLogLines("npc_dialog_greeting", {"[sample] BeginnersGuide.onDlgNPCContentChange"}),
+            "");
+  // The link's first words at the content's top left (12, 88 in the dialog).
+  ASSERT_TRUE(click(120 + 12 + 30, 80 + 88 + 6));
+  ASSERT_EQ(awaitLogLines("npc_dialog_link", {"[sample] Task.widgetDoExe(10, 1)"}), "");
+  // The quest dialog's OK (116, 400 in it, 88 by 26).
+  ASSERT_TRUE(click(300 + 116 + 44, 20 + 400 + 13));
+  EXPECT_EQ(awaitLogLines("npc_dialog_taken", {"[sample] Task.checkBeforeSend(10, 2)",
+                                               "[sample] Task.widgetDoExe(10, 2)",
+                                               "[sample] Task.updatAllTrackTask() tasks [10]"}),
+            "");
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(HandlerErrors(log), "");
+  EXPECT_EQ(log.find("[LuaWidgetCommon::"), std::string::npos) << "the sample's task reads whole";
+  EXPECT_EQ(log.find("[LuaTaskCommon::"), std::string::npos) << "the sample's task reads whole";
+  std::vector<std::vector<uint8_t>> executes;
+  for (const auto& message : standIn->peer().received())
+    if (message.inner == 423) executes.push_back(message.message);
+  const std::vector<std::vector<uint8_t>> expected{{0xA7, 0x01, 5, 10, 0, 2, 0, 255, 0, 0}};
+  EXPECT_EQ(executes, expected);
+  if (HasFailure()) keep("npc_dialog_taken_end");
 }
 
 }  // namespace

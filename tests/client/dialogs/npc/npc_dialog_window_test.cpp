@@ -29,6 +29,19 @@ TEST_F(NpcWindowTest, ShowingHidesTheQuestLogFirst) {
   CQuestManage::destroy();
 }
 
+// A greeting's task link ("|s<value>|text|") reaches the log as a link
+// segment with the value as its link text, the rest plain.
+TEST_F(NpcWindowTest, AGreetingsTaskLinkIsALinkSegmentOfTheContent) {
+  shown().SetDlgContent("|s655370|A Sword| - well met");
+  std::vector<std::pair<std::u16string, std::u16string>> segments;
+  for (const auto& line : dialog().content()->lines())
+    for (const auto& segment : line.segments)
+      segments.emplace_back(segment.text, segment.format.hyper());
+  const std::vector<std::pair<std::u16string, std::u16string>> expected{{u"A Sword", u"655370"},
+                                                                        {u" - well met", u""}};
+  EXPECT_EQ(segments, expected);
+}
+
 TEST_F(NpcWindowTest, TheContentIsTheFirstPageKeptAndToldToTheGuide) {
   shown().SetDlgContent("Welcome|o0|later");
   EXPECT_EQ(dialog().lastContent(), u"Welcome");
