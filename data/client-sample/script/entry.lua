@@ -730,10 +730,39 @@ end
 -- record id ('nil' when none came), and the ids of the log's current
 -- tasks as it stands then.
 Task = Task or {}
+-- A task definition as the task views read it: its id, name, the widget
+-- that offers it (1, also its browse text) and the one that executes it
+-- (2), the reward sections shown, and the widgets by id, each without a
+-- time limit.
+local function SampleWidget(fields)
+  fields._nTimeType = 0
+  fields._nTimeLimit = 0
+  return fields
+end
+local function SampleTask(id, name, widgets)
+  return {
+    _nID = id,
+    _sName = name,
+    _nAcceptID = 1,
+    _nAcceptTaskID = id,
+    _bPrizeShow_Accept = true,
+    _bPrizeShow_Browse = true,
+    _bPrizeShow_Complete = true,
+    findWidgetByID = function(task, widgetId) return widgets[widgetId] end,
+    getCompleteConWidget = function(task) return widgets[1] end,
+    getCompleteExeWidget = function(task) return widgets[2] end,
+  }
+end
+local function PlainTask(id, name, text)
+  return SampleTask(id, name, {
+    [1] = SampleWidget({_sDesc = text, _sDesc_Need = '', _sDesc_Reward = ''}),
+    [2] = SampleWidget({_sDesc = text, _sDesc_Need = '', _sDesc_Reward = 'Some experience.'}),
+  })
+end
 local SampleTasks = {
-  [1] = {_sName = 'The Lost Sword'},
-  [2] = {_sName = 'Wolves at the Gate'},
-  [3] = {_sName = 'First Steps'},
+  [1] = PlainTask(1, 'The Lost Sword', 'Find the sword the smith lost.'),
+  [2] = PlainTask(2, 'Wolves at the Gate', 'Drive the wolves from the gate.'),
+  [3] = PlainTask(3, 'First Steps', 'Walk the valley once.'),
 }
 local function TaskArgumentText(value)
   if type(value) == 'userdata' then
@@ -794,34 +823,22 @@ end
 -- The NPC conversation: NPC 1001 greets the player with a link to task
 -- 10's widget 1 (link value task + widget * 65536). Widget 1 offers the
 -- task (taking it needs nothing; the server's record then asks for one
--- sword, item 1001); widget 2 executes it for two prize items. The link, at the greeting's start, opens the quest dialog in
--- accept mode; the key K (54) contacts the NPC.
-local NpcTaskWidgets = {
-  [1] = {
-    _nTimeType = 0,
-    _nTimeLimit = 0,
+-- sword, item 1001); widget 2 executes it for two prize items. The link,
+-- at the greeting's start, opens the quest dialog in accept mode; the key
+-- K (54) contacts the NPC.
+SampleTasks[10] = SampleTask(10, 'A Sword for the Smith', {
+  [1] = SampleWidget({
     _sDesc = 'Bring me a sword and I will pay you well.',
     _sDesc_Need = 'One sword, once you have taken the task.',
-  },
-  [2] = {
-    _nTimeType = 0,
-    _nTimeLimit = 0,
+    _sDesc_Reward = 'A helm and two potions.',
+  }),
+  [2] = SampleWidget({
     _sDesc = 'Hand in the sword.',
     _sDesc_Reward = 'A helm and two potions.',
     _sDesc_Need = 'One sword.',
     _tGetPrizeItem = {_tArg = {1002, 1, 1003, 2}},
-  },
-}
-SampleTasks[10] = {
-  _nID = 10,
-  _sName = 'A Sword for the Smith',
-  _bPrizeShow_Accept = true,
-  _bPrizeShow_Browse = true,
-  _bPrizeShow_Complete = true,
-  findWidgetByID = function(task, widgetId) return NpcTaskWidgets[widgetId] end,
-  getCompleteConWidget = function(task) return NpcTaskWidgets[1] end,
-  getCompleteExeWidget = function(task) return NpcTaskWidgets[2] end,
-}
+  }),
+})
 
 function Task.findWidgetByID(taskId, widgetId, label)
   local task = SampleTasks[taskId]
