@@ -164,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t slot = 0; slot < room; ++slot)
     if (zephrin::Item* item = inventory->GetInvItem(static_cast<uint8_t>(slot))) *item = {};
   CDlgQuest::destroy();
+  CDlgItem::destroy();
   luaL_dostring(L, "Task = nil");
   return 0;
 }
