@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/game/messages/chat_messages.h"
+#include "encoded_message.h"
 #include "inventory_items.h"
 #include "login_road.h"
 #include "zephrin/item.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr msg::Mpid kOther{{kOtherRole, 1}};
 constexpr uint8_t kOtherState = 2;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
-}
 
 Bytes otherLine(uint8_t channel, const std::string& text) {
   msg::PlayerChat chat;

@@ -11,6 +11,7 @@
 #include "client/game/messages/loot_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "encoded_message.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -22,13 +23,6 @@ namespace {
 constexpr msg::Mpid kUser{{42, 1}};
 constexpr uint8_t kNpcType = 2;
 constexpr uint8_t kDead = 7;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
-}
 
 // A loot entry of an item number at its place in the bag.
 Bytes lootEntry(uint32_t itemNumber, uint8_t serial) {

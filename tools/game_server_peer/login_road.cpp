@@ -15,6 +15,7 @@
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/trade_messages.h"
 #include "client/game/net/scrambler.h"
+#include "encoded_message.h"
 #include "inventory_items.h"
 #include "orvix/kernel/md5.h"
 #include "request_fields.h"
@@ -46,13 +47,6 @@ Bytes countDown(uint16_t id, uint32_t ms) {
   return {static_cast<uint8_t>(id),       static_cast<uint8_t>(id >> 8),
           static_cast<uint8_t>(ms),       static_cast<uint8_t>(ms >> 8),
           static_cast<uint8_t>(ms >> 16), static_cast<uint8_t>(ms >> 24)};
-}
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
 }
 
 }  // namespace

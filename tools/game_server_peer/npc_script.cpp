@@ -10,6 +10,7 @@
 
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/quest_messages.h"
+#include "encoded_message.h"
 #include "inventory_items.h"
 #include "login_road.h"
 #include "request_fields.h"
@@ -55,13 +56,6 @@ bool executeTaskOf(const Bytes& message, ExecuteTask& request) {
   for (size_t at = kExecuteHeadBytes; at < message.size(); ++at)
     request.slots += (at == kExecuteHeadBytes ? "" : ",") + std::to_string(message[at]);
   return true;
-}
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
 }
 
 }  // namespace

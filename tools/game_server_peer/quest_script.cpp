@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/game/messages/quest_messages.h"
+#include "encoded_message.h"
 #include "inventory_items.h"
 #include "login_road.h"
 #include "request_fields.h"
@@ -48,13 +49,6 @@ msg::TaskRecordBytes taskRecord(uint16_t id, Condition condition, uint8_t timeKi
 msg::TaskRecordBytes wolvesTask(uint8_t kills) {
   return taskRecord(kQuestWolves, {kMonsterCondition, kQuestMonster, kills, kQuestKills},
                     kTimeLimit, static_cast<int32_t>(kRoleListServerTime) + kQuestTimeLimitS);
-}
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
 }
 
 template <typename Request>

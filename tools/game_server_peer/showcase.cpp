@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/game/messages/pet_messages.h"
+#include "encoded_message.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -70,13 +71,6 @@ void offsetOf(float (&to)[3], const float (&offset)[2]) {
   to[0] = offset[0];
   to[1] = 0.0f;
   to[2] = offset[1];
-}
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
 }
 
 Bytes petFollow(const float (&offset)[3]) {

@@ -11,6 +11,7 @@
 
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/item_messages.h"
+#include "encoded_message.h"
 #include "inventory_items.h"
 #include "login_road.h"
 
@@ -36,13 +37,6 @@ constexpr uint32_t kHeadShowsThrough = 1u << 17;
 constexpr uint32_t kHeadItemShown = 1u << 11;
 // The fashion set: positions 14 to 27 shown over the normal ones.
 constexpr uint8_t kFashionSet = 1;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
-}
 
 void putU16(Bytes& bytes, size_t at, uint16_t value) { std::memcpy(&bytes[at], &value, 2); }
 void putU32(Bytes& bytes, size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }

@@ -7,6 +7,7 @@
 #include "client/game/messages/chat_messages.h"
 #include "client/game/messages/team_messages.h"
 #include "client/game/messages/team_request_messages.h"
+#include "encoded_message.h"
 #include "login_road.h"
 #include "zephrin/team_member.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr msg::Mpid kOther{{kOtherRole, 1}};
 constexpr msg::Mpid kUser{{42, 1}};
 constexpr uint32_t kUserDatabaseId = 42;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
-}
 
 orvix::kernel::bxMPID idOf(const msg::Mpid& id) { return {id.words[0], id.words[1]}; }
 

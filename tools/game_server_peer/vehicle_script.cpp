@@ -6,6 +6,7 @@
 // the duel when the Duel script runs, else it follows the seat at once.
 #include "client/game/messages/vehicle_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
+#include "encoded_message.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -28,13 +29,6 @@ constexpr float kCartPosition[3] = {12.0f, 0.0f, 12.0f};
 constexpr float kCartMoveZ = 2.0f;
 constexpr float kCartSpeed = 2.0f;
 constexpr uint32_t kCartAbility = 2;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
-}
 
 template <typename Message>
 void placeAtCart(Message& message) {

@@ -16,6 +16,7 @@
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/team_request_messages.h"
 #include "client/game/messages/trade_messages.h"
+#include "encoded_message.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -32,13 +33,6 @@ constexpr uint8_t kPlayerType = 1;
 constexpr uint32_t kAbility = 2;
 constexpr uint16_t kSkill = 7;
 constexpr uint8_t kPetPosition = 3;  // the shown pet
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-  Bytes bytes;
-  msg::encode(message, bytes);
-  return bytes;
-}
 
 template <size_t N>
 void copy(float (&to)[N], const float (&from)[N]) {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "../../items/inventory/inventory_input_steps.h"
 #include "client/bindings/task_callouts.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/quest_log.h"
+#include "client/dialogs/held_keys.h"
 #include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/widget.h"
 #include "script/lua_manager.h"
@@ -136,7 +136,7 @@ void CQuestManage::selectList(int32_t index, bool force) {
     const bool buttons = m_nAcceptTab == 0;
     if (m_pDelete) m_pDelete->setEnable(buttons);
     if (m_pTrack) m_pTrack->setEnable(buttons);
-    if (m_nAcceptTab == 0 && input_steps::shiftHeld()) trackSelected();
+    if (m_nAcceptTab == 0 && shiftHeld()) trackSelected();
     refreshTrackCaption();
     resetDoc();
     checkLayout();

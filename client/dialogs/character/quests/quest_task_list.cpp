@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "../../items/inventory/inventory_input_steps.h"
 #include "client/dialogs/character/quest_log.h"
+#include "client/dialogs/held_keys.h"
 #include "client/scripts/script_values.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_listbox.h"
@@ -44,7 +44,7 @@ void CQuestManage::showTaskList(uint16_t task) {
     orvix::kernel::LogInfo("[CQuestManage::showTaskList]: nTaskID(%d) not find!\r\n", task);
   selectList(found, true);
   refreshCountLabel();
-  if (input_steps::shiftHeld()) return;
+  if (shiftHeld()) return;
   // A shown window has just been refreshed: brought forward only.
   if (isShow())
     bringToFront();

@@ -14,7 +14,6 @@
 #include "inventory_message_steps.h"
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/gui_edit.h"
-#include "orvix/engine/gui/manager.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
 #include "zephrin/item_info.h"
@@ -23,22 +22,12 @@ namespace client::dialogs::input_steps {
 
 namespace {
 
-// The interface's key codes of the two Shift and the two Ctrl keys.
-constexpr uint32_t kLeftShift = 115;
-constexpr uint32_t kRightShift = 116;
-constexpr uint32_t kLeftCtrl = 117;
-constexpr uint32_t kRightCtrl = 118;
 // The state of a user keeping a stall.
 constexpr int32_t kStallState = 10;
 // The stall entries' kind of an inventory item.
 constexpr uint8_t kStallItemKind = 1;
 // The trade flag of an item that may be traded.
 constexpr uint32_t kTradableFlag = 4;
-
-bool keyHeld(uint32_t left, uint32_t right) {
-  orvix::engine::Manager& root = orvix::engine::DialogGuiRoot();
-  return root.isKeyDown(left) || root.isKeyDown(right);
-}
 
 using inventory_steps::hint;
 
@@ -53,9 +42,6 @@ void setMouseOperation(int32_t mode, bool updateInterface) {
   if (cvgame::world::CGame* game = cvgame::world::currentGame())
     game->SetMouseOperation(mode, updateInterface);
 }
-
-bool shiftHeld() { return keyHeld(kLeftShift, kRightShift); }
-bool ctrlHeld() { return keyHeld(kLeftCtrl, kRightCtrl); }
 
 bool userInStallState() {
   const client::characters::CClientCharUser* user = inventory_steps::user();

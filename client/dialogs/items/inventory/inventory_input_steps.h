@@ -1,6 +1,6 @@
 #pragma once
 // The steps the inventory window's clicks, right clicks and drops share:
-// the game's mouse operation, the held keys, the user's stall state, the
+// the game's mouse operation, the user's stall state, the
 // price box of the stall and the sale packet, the stall offer of an item
 // and the script dialogs' item cells. Main thread only.
 #include <cstdint>
@@ -15,9 +15,6 @@ namespace input_steps {
 // The game's mouse operation (0 without a game) and its change.
 int32_t mouseOperation();
 void setMouseOperation(int32_t mode, bool updateInterface);
-// Either Shift or either Ctrl held, by the interface's key state.
-bool shiftHeld();
-bool ctrlHeld();
 // The user keeps an open stall; false without a user.
 bool userInStallState();
 // The number box of a price ("1" first, up to the most price), with the

@@ -8,6 +8,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/held_keys.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/hud/common/input_box.h"
 #include "inventory_input_steps.h"
