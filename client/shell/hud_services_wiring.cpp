@@ -11,6 +11,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/sound_db.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/task_scripts.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_world.h"
@@ -124,6 +125,8 @@ void WireHudServices() {
     return true;
   };
   texts.costGold = &client::dialogs::calcCostGold;
+  // "|g0|" costs the task widget of the conversation the quest dialog shows.
+  texts.conversationWidget = &client::dialogs::CDlgQuest::conversationWidget;
   client::hud::SetMissionTextServices(std::move(texts));
 
   client::characters::SetUserStateHook(&OnUserStateChange);

@@ -322,6 +322,15 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   ASSERT_TRUE(later.load(folder + "/world-later.png"));
   EXPECT_EQ(laterMismatch({world, frameX, frameY}, {later, frameX, frameY}), "")
       << "in " << folder << "/world-later.png";
+  // K talked to the stand-in's NPC 1001 beside the user: the NPC dialog
+  // (gui/npcdialog.xml at 120, 80 in the frame) showed the guide's portrait
+  // (12, 12 in it, 64 square), and its close button ended the contact.
+  Picture npc;
+  ASSERT_TRUE(npc.load(folder + "/npc.png"));
+  const uint32_t portrait = FramePicture{npc, frameX, frameY}.at(164, 124);
+  EXPECT_TRUE(NearColour(portrait, 0xc08040, 8))
+      << ColourAt("no portrait", 164, 124, portrait) << "in " << folder << "/npc.png";
+  EXPECT_NE(standIn.find("\"inner\":254"), std::string::npos) << standIn;
   Picture items;
   ASSERT_TRUE(items.load(folder + "/inventory.png"));
   EXPECT_EQ(

@@ -74,14 +74,21 @@ TEST_F(SampleCharEffectTablesTest, TheNameColoursAndTheHeadTagAreDefined) {
   for (const TiXmlElement* colour : records("/data/config/chartag.xml", "root", "fontcolor"))
     ids.insert(static_cast<int>(number(colour, "id")));
   EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 19, 20, 21, 22, 33, 39, 40, 41, 42, 43}));
-  const auto tags = records("/data/config/chartag.xml", "root", "tag");
-  ASSERT_EQ(tags.size(), 1u);
-  EXPECT_EQ(number(tags[0], "id"), 1);
-  EXPECT_EQ(text(tags[0], "class"), "Nbillboard");
-  // Its model is one the sample serves.
-  const TiXmlElement* model = tags[0]->FirstChildElement("node");
-  ASSERT_NE(model, nullptr);
-  EXPECT_FALSE(tree_.served(text(model, "file").c_str()).empty());
+  // Tag 1 and the guide's tag 5 (Task.onNPCShowTag), each a billboard of
+  // a model the sample serves, placed by a matrix the scene reader reads.
+  std::set<int> tagIds;
+  for (const TiXmlElement* tag : records("/data/config/chartag.xml", "root", "tag")) {
+    tagIds.insert(static_cast<int>(number(tag, "id")));
+    EXPECT_EQ(text(tag, "class"), "Nbillboard");
+    // Its placement: sixteen floats, each as eight hex digits.
+    const std::string matrix = text(tag, "matrix");
+    EXPECT_EQ(matrix.size(), 128u) << matrix;
+    EXPECT_EQ(matrix.find_first_not_of("0123456789abcdef"), std::string::npos) << matrix;
+    const TiXmlElement* model = tag->FirstChildElement("node");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(tree_.served(text(model, "file").c_str()).empty());
+  }
+  EXPECT_EQ(tagIds, (std::set<int>{1, 5}));
 }
 
 TEST_F(SampleCharEffectTablesTest, TheHpGemsNameTwoLevelsOfTheEffectTable) {

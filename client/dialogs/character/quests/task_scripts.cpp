@@ -350,6 +350,4 @@ uint32_t calcCostGold(int32_t task, int32_t widget) {
   });
 }
 
-uint32_t calcQuestDlgCostGold() { return 0; }
-
 }  // namespace client::dialogs

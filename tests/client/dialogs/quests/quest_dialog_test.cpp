@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/dialogs/character/task_scripts.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_prompt.h"
@@ -396,6 +397,23 @@ TEST_F(QuestDialogTest, TheSlotListStopsAt154) {
   EXPECT_FALSE(dialog().sendExecuteTaskMsg(6, 30, 1, 2, 255));
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(errorLines("[CDlgQuest::sendExecuteTaskMsg()]: too many slots for Item(1001)"), 1u);
+}
+
+// "|g0|" in a conversation text and the quest log's cost both read the task
+// and execute widget the dialog shows; before the dialog exists there is
+// none and the cost is 0.
+TEST_F(QuestDialogTest, TheConversationWidgetIsTheShownTasksExecuteWidget) {
+  int32_t task = -1, widget = -1;
+  EXPECT_FALSE(CDlgQuest::conversationWidget(task, widget));
+  EXPECT_EQ(calcQuestDlgCostGold(), 0u);
+  runScript(
+      "Task.calcWidgetCostGold = function(user, task, widget) return task * 100 + widget end");
+  inventory();
+  dialog().show(5, 10, 1, 2, 0);
+  ASSERT_TRUE(CDlgQuest::conversationWidget(task, widget));
+  EXPECT_EQ(task, 10);
+  EXPECT_EQ(widget, 2);
+  EXPECT_EQ(calcQuestDlgCostGold(), 1002u);
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ class CDlgQuest : public SingleDialog<CDlgQuest> {
   // Appends the time line of a task's definition.
   static void decoratorDoc_NeedTime(uint16_t taskId, std::string& text);
   static int32_t getNeedCount(uint8_t kind, uint32_t id, uint16_t task);
+  // The task and execute widget of the conversation the dialog shows (or
+  // showed last); false while the dialog does not exist.
+  static bool conversationWidget(int32_t& task, int32_t& widget);
 
   void updateButtons();
   void layoutSections();

@@ -70,8 +70,8 @@ void getNPCHelloS(int32_t npcId, int32_t value, std::string& text, int32_t index
 // Task.calcWidgetCostGold(user, task, widget) as a whole amount; 0 when
 // the script is missing or fails, or its answer is no number or no amount.
 uint32_t calcCostGold(int32_t task, int32_t widget);
-// The cost of the task widget the quest dialog shows: 0 until that dialog
-// exists.
+// The cost of the task widget the quest dialog shows (calcCostGold of its
+// task and execute widget): 0 while that dialog does not exist.
 uint32_t calcQuestDlgCostGold();
 
 }  // namespace client::dialogs
