@@ -354,7 +354,9 @@ TEST_F(QuestLogWindowTest, DeletingARowDependsOnWhatTheRowHolds) {
     }
     EXPECT_EQ(log().rows().size(), c.rowsAfter);
     EXPECT_EQ(lines().size(), c.rowsAfter);
-    if (c.line != nullptr) EXPECT_EQ(logLines(c.line), 1);
+    if (c.line != nullptr) {
+      EXPECT_EQ(logLines(c.line), 1);
+    }
   }
 }
 

@@ -191,7 +191,9 @@ TEST_F(QuestTrackingTest, OnlyABooleanTrueCountsAndFailuresAreContained) {
     EXPECT_FALSE(log().luaUpdateTrackTask(1));
     EXPECT_FALSE(log().luaUpdateAllTrackTask());
     EXPECT_FALSE(log().luaUnTrackTask(1));
-    if (form.line != nullptr) EXPECT_GT(logLines(form.line), before);
+    if (form.line != nullptr) {
+      EXPECT_GT(logLines(form.line), before);
+    }
   }
   // Every raising function is logged under its own label, all beginning
   // with the track call's name.

@@ -322,7 +322,9 @@ TEST_F(TaskScriptTest, GreetingsComeFromTheTaskScriptOrAreTheDefaultHello) {
     });
     EXPECT_EQ(text, c.hello) << c.script;
     EXPECT_EQ(textS, c.helloS) << c.script;
-    if (c.line != nullptr) EXPECT_EQ(logLines(c.line), 2) << c.script;
+    if (c.line != nullptr) {
+      EXPECT_EQ(logLines(c.line), 2) << c.script;
+    }
   }
   EXPECT_EQ(logLines("[CQuestManage::getNPCHello]: nNPCDBID(0) <= 0, error! \r\n"), 1);
   EXPECT_EQ(logLines("[CQuestManage::getNPCHelloS]: nNPCDBID(0) <= 0, error! \r\n"), 1);
@@ -370,7 +372,9 @@ TEST_F(TaskScriptTest, TheWidgetCostIsTheScriptsNumberForTheUserOrZero) {
     uint32_t cost = 1;
     calledBy([&] { cost = calcCostGold(12, 3); });
     EXPECT_EQ(cost, c.cost) << c.script;
-    if (c.line != nullptr) EXPECT_EQ(logLines(c.line), 1) << c.script;
+    if (c.line != nullptr) {
+      EXPECT_EQ(logLines(c.line), 1) << c.script;
+    }
   }
   EXPECT_EQ(calcQuestDlgCostGold(), 0u);
 }
