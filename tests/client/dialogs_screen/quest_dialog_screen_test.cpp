@@ -30,7 +30,8 @@ local function need(kind, id, count)
   return {_nType = kind, _nID = id, _nNeed = count, _bShow = true}
 end
 local widgets = {
-  [1] = {_sDesc = 'Bring them.', _nTimeType = 0, _tDBList = {need(1, 1001, 3), need(3, 77, 2)}},
+  [1] = {_sDesc = 'Bring them.', _nTimeType = 0, _nTimeLimit = 0,
+         _tDBList = {need(1, 1001, 3), need(3, 77, 2)}},
   [2] = {_sDesc_Need = '', _sDesc_Reward = 'Gold',
          _tGetSelectItem = {_tArg = {1001, 5, 1003, 1}},
          _tGetPrizeItem = {_tArg = {1001, 12, 1004, 1}}}}
@@ -42,7 +43,8 @@ task.findWidgetByID = function(self, id) return self._widgets[id] end
 -- Task 11: the same rewards for two wolves, already defeated.
 local wolves = {_nID = 11, _sName = 'Wolves', _bPrizeShow_Accept = true,
                 _bPrizeShow_Complete = true,
-                _widgets = {[1] = {_sDesc = 'Hunt.', _nTimeType = 0, _tDBList = {need(3, 77, 1)}},
+                _widgets = {[1] = {_sDesc = 'Hunt.', _nTimeType = 0, _nTimeLimit = 0,
+                                   _tDBList = {need(3, 77, 1)}},
                             [2] = widgets[2]}}
 for _, f in ipairs({'getCompleteConWidget', 'getCompleteExeWidget', 'findWidgetByID'}) do
   wolves[f] = task[f]

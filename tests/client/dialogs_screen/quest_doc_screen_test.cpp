@@ -27,7 +27,8 @@ constexpr const char* kFolder = "/questdocscreen";
 // all three kinds of prizes.
 constexpr const char* kTasks = R"lua(
 local widgets = {
-  [1] = {_sDesc = 'Bring the smith\nhis sword.', _nTimeType = 0, _tDBList = {}},
+  [1] = {_sDesc = 'Bring the smith\nhis sword.', _nTimeType = 0, _nTimeLimit = 0,
+         _tDBList = {}},
   [2] = {_sDesc_Need = '', _sDesc_Reward = 'Gold and glory',
          _tGetSelectItem = {_tArg = {1001, 5}},
          _tGetPrizeItem = {_tArg = {1004, 1}},
