@@ -29,33 +29,19 @@ constexpr const char* kTasks = R"lua(
 local function need(kind, id, count)
   return {_nType = kind, _nID = id, _nNeed = count, _bShow = true}
 end
-local widgets = {
+local prizes = {_sDesc_Need = '', _sDesc_Reward = 'Gold',
+                _tGetSelectItem = {_tArg = {1001, 5, 1003, 1}},
+                _tGetPrizeItem = {_tArg = {1001, 12, 1004, 1}}}
+questScreenTask({_nID = 10, _sName = 'Sword', _bPrizeShow_Accept = true,
+                 _bPrizeShow_Complete = true, _widgets = {
   [1] = {_sDesc = 'Bring them.', _nTimeType = 0, _nTimeLimit = 0,
          _tDBList = {need(1, 1001, 3), need(3, 77, 2)}},
-  [2] = {_sDesc_Need = '', _sDesc_Reward = 'Gold',
-         _tGetSelectItem = {_tArg = {1001, 5, 1003, 1}},
-         _tGetPrizeItem = {_tArg = {1001, 12, 1004, 1}}}}
-local task = {_nID = 10, _sName = 'Sword', _bPrizeShow_Accept = true,
-              _bPrizeShow_Complete = true, _widgets = widgets}
-task.getCompleteConWidget = function(self) return self._widgets[1] end
-task.getCompleteExeWidget = function(self) return self._widgets[2] end
-task.findWidgetByID = function(self, id) return self._widgets[id] end
--- Task 11: the same rewards for two wolves, already defeated.
-local wolves = {_nID = 11, _sName = 'Wolves', _bPrizeShow_Accept = true,
-                _bPrizeShow_Complete = true,
-                _widgets = {[1] = {_sDesc = 'Hunt.', _nTimeType = 0, _nTimeLimit = 0,
-                                   _tDBList = {need(3, 77, 1)}},
-                            [2] = widgets[2]}}
-for _, f in ipairs({'getCompleteConWidget', 'getCompleteExeWidget', 'findWidgetByID'}) do
-  wolves[f] = task[f]
-end
-questScreenTasks = {[10] = task, [11] = wolves}
-Task = {findByID = function(id) return questScreenTasks[id] end,
-        findWidgetByID = function(taskId, id)
-          local t = questScreenTasks[taskId]
-          return t and t._widgets[id]
-        end,
-        checkBeforeSend = function(task, widget) return true end}
+  [2] = prizes}})
+-- Task 11: the same rewards for one wolf, already defeated.
+questScreenTask({_nID = 11, _sName = 'Wolves', _bPrizeShow_Accept = true,
+                 _bPrizeShow_Complete = true, _widgets = {
+  [1] = {_sDesc = 'Hunt.', _nTimeType = 0, _nTimeLimit = 0, _tDBList = {need(3, 77, 1)}},
+  [2] = prizes}})
 )lua";
 
 std::string QuestScreenLayout() {
@@ -117,17 +103,6 @@ class QuestDialogOnScreen : public QuestScreenTest {
     };
     s.showHint = [this](const char* key) { hints_.emplace_back(key); };
     s.canUseItem = [](uint32_t id) { return id != kSword; };
-    s.dialogReset = [] { return false; };
-    s.endContact = [] {};
-    s.returnToNpc = [] {};
-    s.npcDialogShown = [] { return false; };
-    s.hideNpcDialog = [] {};
-    s.questLogShown = [] { return false; };
-    s.hideQuestLog = [] {};
-    s.timeSpare = [](uint16_t, uint8_t& kind) {
-      kind = 0;
-      return 0;
-    };
     // Five potions and one wolf so far.
     s.needCount = [](uint8_t kind, uint32_t, uint16_t) { return kind == 1 ? 5 : 1; };
     client::dialogs::SetQuestDialogServices(std::move(s));

@@ -26,24 +26,14 @@ constexpr const char* kFolder = "/questdocscreen";
 // Task 1, taken: a description of several rows, a reward text of one, and
 // all three kinds of prizes.
 constexpr const char* kTasks = R"lua(
-local widgets = {
+questScreenTask({_nID = 1, _sName = 'Sword', _bPrizeShow_Browse = true, _nAcceptID = 1,
+                 _nAcceptTaskID = 1, _widgets = {
   [1] = {_sDesc = 'Bring the smith\nhis sword.', _nTimeType = 0, _nTimeLimit = 0,
          _tDBList = {}},
   [2] = {_sDesc_Need = '', _sDesc_Reward = 'Gold and glory',
          _tGetSelectItem = {_tArg = {1001, 5}},
          _tGetPrizeItem = {_tArg = {1004, 1}},
-         _tGetPrizePet = {_tArg = {900, 1}}}}
-local task = {_nID = 1, _sName = 'Sword', _bPrizeShow_Browse = true, _nAcceptID = 1,
-              _nAcceptTaskID = 1, _widgets = widgets}
-task.getCompleteConWidget = function(self) return self._widgets[1] end
-task.getCompleteExeWidget = function(self) return self._widgets[2] end
-task.findWidgetByID = function(self, id) return self._widgets[id] end
-questScreenTasks = {[1] = task}
-Task = {findByID = function(id) return questScreenTasks[id] end,
-        findWidgetByID = function(taskId, id)
-          local t = questScreenTasks[taskId]
-          return t and t._widgets[id]
-        end}
+         _tGetPrizePet = {_tArg = {900, 1}}}}})
 )lua";
 
 // The list on the left; on the right the description's window holding

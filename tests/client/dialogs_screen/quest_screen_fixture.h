@@ -2,12 +2,13 @@
 // The quest dialog and the quest log's description on a real window under
 // Xvfb: the item table of three reward items (potions that stack, a sword
 // and a ring), an icon table naming one solid 32 x 32 picture per item and
-// one for the reward pet, the test font, and the read-outs the tests share
-// (a control's or a cell slot's screen rectangle, the laid-out pieces of a
-// rich text, pixels near a colour). Each test writes its layout, its
-// strings and its task definitions (a script text) itself. A failed check
-// keeps the drawn frame's picture; everything goes at the end: the tables,
-// the transform's state and the scripts' tables.
+// one for the reward pet, the test font, the scripts' task table, and the
+// read-outs the tests share (a control's or a cell slot's screen
+// rectangle, the laid-out pieces of a rich text, pixels near a colour).
+// Each test writes its layout, its strings and its task definitions (a
+// script text over kTaskTable) itself. A failed check keeps the drawn
+// frame's picture; everything goes at the end: the tables, the
+// transform's state and the scripts' tables.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -52,6 +53,25 @@ constexpr uint32_t kRing = 1004;    // neither stacks nor wears: green
 constexpr uint32_t kPet = 900;      // the reward pet: blue
 constexpr int32_t kPetIcon = 9;
 constexpr int kCell = 32;
+
+// The scripts' task table over the definitions in questScreenTasks, each
+// added by questScreenTask: widget 1 its condition, widget 2 its
+// completion; every execution passes the scripts' check.
+inline constexpr const char* kTaskTable = R"lua(
+questScreenTasks = {}
+function questScreenTask(task)
+  task.getCompleteConWidget = function(self) return self._widgets[1] end
+  task.getCompleteExeWidget = function(self) return self._widgets[2] end
+  task.findWidgetByID = function(self, id) return self._widgets[id] end
+  questScreenTasks[task._nID] = task
+end
+Task = {findByID = function(id) return questScreenTasks[id] end,
+        findWidgetByID = function(taskId, id)
+          local t = questScreenTasks[taskId]
+          return t and t._widgets[id]
+        end,
+        checkBeforeSend = function(task, widget) return true end}
+)lua";
 
 // A cell grid of 32-pixel slots at the rectangle.
 inline orvix::test::LayoutControl RewardCell(const char* id, std::array<int32_t, 4> rect) {
@@ -103,12 +123,14 @@ class QuestScreenTest : public orvix::test::ScreenGuiTest {
     ASSERT_TRUE(folders_->mounted());
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     lua_ = LuaManager::getInstance()->getCurrentState();
-    ASSERT_EQ(luaL_dostring(lua_, tasks), 0) << lua_tostring(lua_, -1);
+    for (const char* chunk : {kTaskTable, tasks})
+      ASSERT_EQ(luaL_dostring(lua_, chunk), 0) << lua_tostring(lua_, -1);
   }
 
   void TearDown() override {
     dialog_screen::KeepDrawnOnFailure([this](const std::string& name) { return saveDrawn(name); });
-    if (lua_ != nullptr) luaL_dostring(lua_, "Task = nil questScreenTasks = nil");
+    if (lua_ != nullptr)
+      luaL_dostring(lua_, "Task = nil questScreenTasks = nil questScreenTask = nil");
     client::hud::CStringTransform::instance().reset();
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     folders_.reset();
