@@ -67,9 +67,13 @@ void CDlgQuest::onInitDlg() {
     m_windows[i] = m_entries[i] != nullptr ? m_entries[i]->widget : Ref();
   }
   orvix::engine::CDlgMgr::instance().registerName(this);
+  // A cover only marks a reward the player cannot use: it takes no
+  // presses (a layout enables its labels), so they reach the choice grid
+  // under it and the covered reward can still be chosen.
   for (int32_t i = 0; i < kGrids; ++i) {
     const std::string name = "quest.label.cover." + std::to_string(i + 1);
     m_covers[static_cast<size_t>(i)] = bind(name.c_str());
+    if (m_covers[static_cast<size_t>(i)]) m_covers[static_cast<size_t>(i)]->setEnable(false);
   }
 }
 

@@ -14,6 +14,11 @@ namespace client::dialogs {
 
 int32_t CDlgQuest::ProcessMsg(orvix::engine::GUIEvent* event) {
   if (event == nullptr) return 0;
+  // A press on the choice grid brings it to the front of its window; the
+  // shown covers go back over it, so that they still mark their rewards.
+  if (m_pSelect && event->widget.get() == m_pSelect.get())
+    for (const Ref& cover : m_covers)
+      if (cover && cover->isShown()) cover->bringToFront();
   if (CDlgSingleton::ProcessMsg(event) == 2) return 2;
   if (event->type != orvix::engine::kEventClick) return 0;
   const orvix::engine::Widget* widget = event->widget.get();

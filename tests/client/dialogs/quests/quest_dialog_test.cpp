@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "client/dialogs/character/task_scripts.h"
+#include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "quest_dialog_fixture.h"
 
@@ -96,6 +98,52 @@ TEST_F(QuestDialogTest, RewardGridsMaskCountsAndCoverUnusableItems) {
   EXPECT_FALSE(visible("quest.label.cover.2"));
   EXPECT_FALSE(visible("quest.label.cover.3"));
   EXPECT_EQ(dialog().selectedIndex, -1);
+}
+
+// A cover marks an unusable reward; a press on it goes on to the choice
+// grid under it (a layout enables its labels, and an enabled label would
+// take the press), so the covered reward can still be chosen.
+TEST_F(QuestDialogTest, ACoverLetsAPressThroughToTheChoiceGrid) {
+  inventory();
+  dialog().show(6, 10, 1, 2, 0);
+  orvix::engine::Widget* cover = control("quest.label.cover.1");
+  ASSERT_TRUE(visible("quest.label.cover.1"));
+  int32_t rect[4];
+  cover->getScreenRect(rect);
+  orvix::engine::MouseInput press;
+  press.action = orvix::engine::kActionButtonDown;
+  press.value = orvix::engine::kButtonLeft;
+  press.position = orvix::engine::PackPosition(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+  ASSERT_TRUE(cover->contains(press));
+  EXPECT_EQ(cover->processMouse(press, &orvix::engine::GUIManager::instance()),
+            orvix::engine::kNotHandled);
+  EXPECT_EQ(orvix::engine::GUIManager::instance().getCapture(), nullptr);
+}
+
+// A press on a reward brings the choice grid to the front of its window;
+// the shown cover goes back over it, so the sword stays marked.
+TEST_F(QuestDialogTest, APressOnTheChoiceGridLeavesTheCoversOverIt) {
+  inventory();
+  dialog().show(6, 10, 1, 2, 0);
+  orvix::engine::Widget* cover = control("quest.label.cover.1");
+  ASSERT_TRUE(visible("quest.label.cover.1"));
+  orvix::engine::GUI_cell_data* sword = cell("quest.cell.select")->getItemAt(0);
+  ASSERT_NE(sword, nullptr);
+  int32_t rect[4];
+  sword->getScreenRect(rect);
+  orvix::engine::GUIManager& manager = orvix::engine::GUIManager::instance();
+  orvix::engine::MouseInput press;
+  press.action = orvix::engine::kActionButtonDown;
+  press.value = orvix::engine::kButtonLeft;
+  press.position = orvix::engine::PackPosition(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+  ASSERT_EQ(sword->processMouse(press, &manager), orvix::engine::kHandled);
+  orvix::engine::MouseInput release = press;
+  release.action = orvix::engine::kActionButtonUp;
+  sword->processMouse(release, &manager);
+  orvix::engine::GUIEvent event;
+  while (manager.takeEvent(&event)) orvix::engine::CDlgMgr::instance().onGUIEvent(&event);
+  EXPECT_EQ(cover->getParent()->getFrontChild(), cover);
+  EXPECT_EQ(dialog().selectedIndex, 0);
 }
 
 TEST_F(QuestDialogTest, RequirementLinesShowProgressAndHideHiddenEntries) {
