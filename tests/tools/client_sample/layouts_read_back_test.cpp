@@ -41,6 +41,26 @@ std::map<std::string, std::string> layoutControls(const test::SampleTree& tree,
   return controls;
 }
 
+// The id of the control each control of a layout stands in.
+void collectParents(const TiXmlElement& element, const std::string& parent,
+                    std::map<std::string, std::string>& out) {
+  const char* id = element.Attribute("id");
+  if (id != nullptr) out[id] = parent;
+  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement())
+    collectParents(*child, id != nullptr ? id : parent, out);
+}
+
+std::map<std::string, std::string> layoutParents(const test::SampleTree& tree,
+                                                 const std::string& name) {
+  std::map<std::string, std::string> parents;
+  TiXmlDocument document;
+  document.Parse(tree.served("/data/gui/" + name).c_str());
+  if (const TiXmlElement* root = document.FirstChildElement("window"))
+    collectParents(*root, "", parents);
+  return parents;
+}
+
 TEST(ClientSampleLayouts, TheLoginLayoutNamesTheControlsTheLoginScreenBinds) {
   test::SampleTree tree;
   ASSERT_TRUE(tree.ok()) << tree.error();
@@ -246,6 +266,22 @@ TEST(ClientSampleLayouts, TheQuestLogLayoutNamesTheListTabsButtonsAndRewards) {
       {"questmanage.checkbox.canaccept", "checkbox"},
   };
   EXPECT_EQ(controls, bound);
+  // The description's window holds its text and the rewards' window, which
+  // the log places under the text; the reward text and the three sections
+  // stack inside that one.
+  const auto parents = layoutParents(tree, "questmanage.xml");
+  const std::map<std::string, std::string> nested = {
+      {"questmanage.editlog.doc", "questmanage.window.doc"},
+      {"questmanager.window.encourage", "questmanage.window.doc"},
+      {"questmanager.editlog.encourageinfo", "questmanager.window.encourage"},
+      {"questmanager.window.choose", "questmanager.window.encourage"},
+      {"questmanager.window.get", "questmanager.window.encourage"},
+      {"questmanager.window.pet", "questmanager.window.encourage"},
+  };
+  for (const auto& [id, parent] : nested) {
+    const auto found = parents.find(id);
+    EXPECT_TRUE(found != parents.end() && found->second == parent) << id << " not in " << parent;
+  }
   EXPECT_NE(tree.served("/data/gui/questmanage.xml").find("style=\"closable\" closebutton=\"1\""),
             std::string::npos);
 }
