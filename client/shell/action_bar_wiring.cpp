@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/dialogs/character/equip_dialog.h"
@@ -74,6 +75,17 @@ bool GameActionBarWorld::useSkill(int32_t ownerType, uint16_t id, uint8_t level,
   CClientCharBase* character = owner(ownerType);
   return character != nullptr &&
          character->useSkill(id, level, static_cast<int32_t>(target), from, refPos, 0);
+}
+
+bool GameActionBarWorld::selectSkill(int32_t ownerType, uint16_t id, uint8_t level,
+                                     uint32_t target, uint8_t from, int32_t refPos) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr &&
+         character->selectSkill(id, level, static_cast<int32_t>(target), from, refPos, 0);
+}
+
+int32_t GameActionBarWorld::skillNeedTarget(uint16_t id, uint8_t level) {
+  return client::characters::charKindPoints().getSkillNeedTarget(id, level);
 }
 
 uint32_t GameActionBarWorld::userMP() {

@@ -317,6 +317,12 @@ class CClientCharBase : public ActorLua {
                         int32_t /*targetType*/, int32_t /*key*/, int32_t /*extra*/) {
     return false;
   }
+  // A skill offered for selection from a bar, with the same arguments as
+  // useSkill; whether an area selection started. Only a vehicle takes it.
+  virtual bool selectSkill(int32_t /*skill*/, int32_t /*level*/, int32_t /*target*/,
+                           int32_t /*targetType*/, int32_t /*key*/, int32_t /*extra*/) {
+    return false;
+  }
   virtual bool isUserControlled() { return false; }
   virtual uint32_t getPeerageExp() { return _nPeerageExp; }
   virtual void setPeerageExp(uint32_t value) { _nPeerageExp = value; }
