@@ -1,13 +1,15 @@
 // The keyboard on the main view: held keys from the view, the game object
 // from the view, the action bar's entries pressed by the digit and
-// function keys and used on their release, the display settings' window
+// function keys and the hotkeys' release (client/hud/actionbar), the display settings' window
 // mode (Alt+Enter) and the equipment dialog made ahead (Alt+W).
 #include "client/shell/keyboard_wiring.h"
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/game/world/game.h"
 #include "client/game/world/keyboard.h"
+#include "client/characters/client_char_user.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/actionbar/hotkey_release.h"
 #include "client/hud/settings/display_config.h"
 #include "client/view/my_view.h"
 
@@ -23,11 +25,6 @@ class ClientKeyboardDialogs : public cvgame::core::KeyboardDialogs {
     ActionBarTable::instance().at(tableEntry).pressByKey();
   }
   void pressBarFunction(int32_t slot) override { ActionBarTable::instance().at(slot).pressByKey(); }
-  void releaseBarKey(bool function, int32_t slot) override {
-    client::hud::ActionBarInfo& entry = ActionBarTable::instance().at(function ? slot : slot + 8);
-    // Only an entry its key pressed; the use clears the press.
-    if ((entry._cPress & 1) != 0) entry.Use();
-  }
   void flipWindowedMode() override {
     if (auto* display = client::hud::CDlgSystem_DisplayConfig::Instance())
       display->changeGameWindowed();
@@ -35,14 +32,34 @@ class ClientKeyboardDialogs : public cvgame::core::KeyboardDialogs {
   void createEquipDialog() override { client::dialogs::CDlgEquip::Instance(); }
 };
 
+// The hotkeys' release reads the view's held keys and the local player's
+// interlude.
+class ClientHotkeyReleaseWorld : public client::hud::HotkeyReleaseWorld {
+ public:
+  void setView(client::view::MyView& view) { view_ = &view; }
+  bool keyHeld(uint32_t key) override { return view_->isKeyPressed(key); }
+  bool playerInInterlude() override {
+    auto* game = dynamic_cast<cvgame::world::CGame*>(view_->getGame());
+    const client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
+    return user != nullptr && user->_bInInterlude != 0;
+  }
+
+ private:
+  client::view::MyView* view_ = nullptr;
+};
+
 }  // namespace
 
 void WireKeyboard(client::view::MyView& view) {
   static ClientKeyboardDialogs dialogs;
+  static ClientHotkeyReleaseWorld releaseWorld;
+  releaseWorld.setView(view);
+  client::hud::SetHotkeyReleaseWorld(&releaseWorld);
   cvgame::core::CKeyboard& keys = cvgame::core::keyboard();
   keys.setSources({[&view](uint32_t key) { return view.isKeyPressed(key); },
                    [&view] { return dynamic_cast<cvgame::world::CGame*>(view.getGame()); },
-                   &dialogs});
+                   &dialogs,
+                   [](uint32_t key, bool focused) { return client::hud::HotkeyRelease(key, focused); }});
   client::view::ViewServices& services = view.services();
   services.keyboardUpdate = [&keys](float interval) { keys.update(interval); };
   services.keyboardKeyDown = [&keys](uint32_t key) { keys.handleTranslatedKeyDown(key); };
