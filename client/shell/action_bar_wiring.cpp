@@ -12,6 +12,7 @@
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "zephrin/item_info_script.h"
@@ -153,6 +154,7 @@ luabind::object GameActionBarWorld::cooldownObject(int32_t ownerType, int32_t id
 }
 
 uint16_t GameActionBarWorld::autoSkillId(int32_t ownerType) {
+  if (ownerType == kOwnerVehicle) return VehicleAutoUseSkill();
   if (ownerType != kOwnerUser) return 0;
   cvgame::world::CGame* game = cvgame::world::currentGame();
   const client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;

@@ -11,25 +11,42 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/hotkey_release.h"
 #include "client/hud/settings/display_config.h"
+#include "client/hud/toolbars/vehicle_toolbar.h"
 #include "client/view/my_view.h"
 
 namespace client::shell {
 namespace {
 
 using client::hud::ActionBarTable;
+using client::hud::CDlgVehicleMainToolbar;
+
+client::hud::ActionBar* vehicleBar() {
+  CDlgVehicleMainToolbar* toolbar = CDlgVehicleMainToolbar::existing();
+  return toolbar != nullptr ? toolbar->actionBar() : nullptr;
+}
 
 // The action bar's table: F1-F8 hold entries 0-7, the digits 1-8 entries 8-15.
 class ClientKeyboardDialogs : public cvgame::core::KeyboardDialogs {
  public:
-  void pressBarDigit(int32_t tableEntry, int32_t) override {
+  void pressBarDigit(int32_t tableEntry, int32_t vehicleSlot) override {
     ActionBarTable::instance().at(tableEntry).pressByKey();
+    pressVehicleSlot(vehicleSlot);
   }
-  void pressBarFunction(int32_t slot) override { ActionBarTable::instance().at(slot).pressByKey(); }
+  void pressBarFunction(int32_t slot) override {
+    ActionBarTable::instance().at(slot).pressByKey();
+    pressVehicleSlot(slot);
+  }
   void flipWindowedMode() override {
     if (auto* display = client::hud::CDlgSystem_DisplayConfig::Instance())
       display->changeGameWindowed();
   }
   void createEquipDialog() override { client::dialogs::CDlgEquip::Instance(); }
+
+ private:
+  // The vehicle tool bar's bar marks the slot too, whenever it exists.
+  static void pressVehicleSlot(int32_t slot) {
+    if (client::hud::ActionBar* bar = vehicleBar()) bar->setActionBarKeyDown(slot);
+  }
 };
 
 // The hotkeys' release reads the view's held keys and the local player's
@@ -42,6 +59,13 @@ class ClientHotkeyReleaseWorld : public client::hud::HotkeyReleaseWorld {
     auto* game = dynamic_cast<cvgame::world::CGame*>(view_->getGame());
     const client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
     return user != nullptr && user->_bInInterlude != 0;
+  }
+  bool vehicleBarShown() override { return CDlgVehicleMainToolbar::isShow(); }
+  void useVehicleBarEntry(int32_t slot) override {
+    if (client::hud::ActionBar* bar = vehicleBar()) bar->use(slot);
+  }
+  void useVehicleBarSlot(int32_t slot) override {
+    if (CDlgVehicleMainToolbar* toolbar = CDlgVehicleMainToolbar::existing()) toolbar->use(slot);
   }
 
  private:

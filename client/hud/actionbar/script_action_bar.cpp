@@ -94,6 +94,11 @@ void ActionBar::addSkillActionBar(uint16_t skillId, uint8_t level, int32_t refPo
   entries_.push_back(entry);
 }
 
+void ActionBar::setSkillLevel(int32_t slot, uint8_t level) {
+  if (static_cast<uint32_t>(slot) < entries_.size())
+    entries_[static_cast<size_t>(slot)]._cSkillLvl = level;
+}
+
 void ActionBar::clearActionBarInfo() {
   entries_.clear();
   pendingUse_ = kNone;

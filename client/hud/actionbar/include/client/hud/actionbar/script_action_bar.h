@@ -44,6 +44,9 @@ class ActionBar {
   // Appends a copy (the copy's owner is the vehicle).
   void addActionBarInfo(const ActionBarVehicleInfo& entry);
   void addSkillActionBar(uint16_t skillId, uint8_t level, int32_t refPos, uint8_t from);
+  // The level of the slot's entry (a seat skill that gained points); a
+  // slot without an entry changes nothing.
+  void setSkillLevel(int32_t slot, uint8_t level);
   // Removes every entry and the pending use; the cells keep showing them.
   void clearActionBarInfo();
   void setActionBarKeyDown(int32_t slot);
