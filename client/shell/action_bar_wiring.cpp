@@ -78,8 +78,8 @@ bool GameActionBarWorld::useSkill(int32_t ownerType, uint16_t id, uint8_t level,
          character->useSkill(id, level, static_cast<int32_t>(target), from, refPos, 0);
 }
 
-bool GameActionBarWorld::selectSkill(int32_t ownerType, uint16_t id, uint8_t level,
-                                     uint32_t target, uint8_t from, int32_t refPos) {
+bool GameActionBarWorld::selectSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target,
+                                     uint8_t from, int32_t refPos) {
   CClientCharBase* character = owner(ownerType);
   return character != nullptr &&
          character->selectSkill(id, level, static_cast<int32_t>(target), from, refPos, 0);

@@ -4,10 +4,10 @@
 // mode (Alt+Enter) and the equipment dialog made ahead (Alt+W).
 #include "client/shell/keyboard_wiring.h"
 
+#include "client/characters/client_char_user.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/game/world/game.h"
 #include "client/game/world/keyboard.h"
-#include "client/characters/client_char_user.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/hotkey_release.h"
 #include "client/hud/settings/display_config.h"
@@ -80,10 +80,10 @@ void WireKeyboard(client::view::MyView& view) {
   releaseWorld.setView(view);
   client::hud::SetHotkeyReleaseWorld(&releaseWorld);
   cvgame::core::CKeyboard& keys = cvgame::core::keyboard();
-  keys.setSources({[&view](uint32_t key) { return view.isKeyPressed(key); },
-                   [&view] { return dynamic_cast<cvgame::world::CGame*>(view.getGame()); },
-                   &dialogs,
-                   [](uint32_t key, bool focused) { return client::hud::HotkeyRelease(key, focused); }});
+  keys.setSources(
+      {[&view](uint32_t key) { return view.isKeyPressed(key); },
+       [&view] { return dynamic_cast<cvgame::world::CGame*>(view.getGame()); }, &dialogs,
+       [](uint32_t key, bool focused) { return client::hud::HotkeyRelease(key, focused); }});
   client::view::ViewServices& services = view.services();
   services.keyboardUpdate = [&keys](float interval) { keys.update(interval); };
   services.keyboardKeyDown = [&keys](uint32_t key) { keys.handleTranslatedKeyDown(key); };

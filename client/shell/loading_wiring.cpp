@@ -182,29 +182,13 @@ void WireLoadingScreen(client::view::MyView& view) {
   };
   cvgame::world::gamePoints().dialogs.set(&AnswerGameDialog);
   // The parts whose every call from the game the row above answers.
-  for (const char* part : {"CLoading",
-                           "Msgbox_Cancel",
-                           "DlgTimer",
-                           "DlgResurrentSelect",
-                           "DlgReturnResurrentPoint",
-                           "DlgMessageOnUser",
-                           "CDlgCount",
-                           "CDlgSystem",
-                           "DialogLayers",
-                           "CDlgSpeedBar",
-                           "CDlgItem",
-                           "DlgWait",
-                           "CDlgWait",
-                           "MoveEventTriggers",
-                           "Cursor",
-                           "Tooltip",
-                           "PopupMenu",
-                           "MessageBoxes",
-                           "CQuestManage",
-                           "CDlgNPC",
-                           "CDlgQuest",
-                           // the vehicle tool bar
-                           "CDlgVehicleMainToolbar"})
+  for (const char* part :
+       {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
+        "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar", "CDlgItem",
+        "DlgWait", "CDlgWait", "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu",
+        "MessageBoxes", "CQuestManage", "CDlgNPC", "CDlgQuest",
+        // the vehicle tool bar
+        "CDlgVehicleMainToolbar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 

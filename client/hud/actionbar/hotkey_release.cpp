@@ -30,7 +30,8 @@ bool eitherHeld(HotkeyReleaseWorld& world, const uint32_t (&keys)[2]) {
 }  // namespace
 
 void HotkeyReleaseWorld::useTableEntry(int32_t position) {
-  if (position >= 0 && position < ActionBarTable::kEntries) ActionBarTable::instance().at(position).Use();
+  if (position >= 0 && position < ActionBarTable::kEntries)
+    ActionBarTable::instance().at(position).Use();
 }
 
 int32_t HotkeyReleaseWorld::mainBarFirstPosition() {

@@ -33,7 +33,8 @@ void bind(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference, 
 
 void VehicleToolbarWorld::requestLeaveVehicle() {
   static bool noted = false;
-  if (!noted) orvix::kernel::LogInfo("[VehicleToolbarWorld]requestLeaveVehicle: nothing to act on\n");
+  if (!noted)
+    orvix::kernel::LogInfo("[VehicleToolbarWorld]requestLeaveVehicle: nothing to act on\n");
   noted = true;
 }
 

@@ -28,8 +28,7 @@ int32_t wholeNumber(const object& value) {
 
 // table:method() of a table whose field is a function; false when the
 // object is no such table or the answer no number.
-bool callNumberMethod(const char* label, const object& table, const char* method,
-                      int32_t& answer) {
+bool callNumberMethod(const char* label, const object& table, const char* method, int32_t& answer) {
   if (table.interpreter() == nullptr || luabind::type(table) != LUA_TTABLE) return false;
   bool found = false;
   orvix::script::ScriptCall(label, [&](lua_State*) {

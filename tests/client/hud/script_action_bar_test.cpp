@@ -52,10 +52,9 @@ class ScriptActionBarTest : public orvix::test::CellTest {
       bar.addSkillActionBar(100, 1, slot, static_cast<uint8_t>(14 + slot));
   }
   size_t casts() const {
-    return static_cast<size_t>(std::count_if(world_.acts.begin(), world_.acts.end(),
-                                             [](const std::string& act) {
-                                               return act.rfind("cast ", 0) == 0;
-                                             }));
+    return static_cast<size_t>(
+        std::count_if(world_.acts.begin(), world_.acts.end(),
+                      [](const std::string& act) { return act.rfind("cast ", 0) == 0; }));
   }
 
   RecordingActionBarWorld world_;
@@ -72,7 +71,7 @@ TEST_F(ScriptActionBarTest, SlotsRunThroughTheGridsInOrder) {
     int32_t slot;
     GUI_cell* grid;
     int32_t local;
-  } cases[] = {{0, small_.get(), 0}, {3, small_.get(), 3}, {4, large_.get(), 0},
+  } cases[] = {{0, small_.get(), 0}, {3, small_.get(), 3},  {4, large_.get(), 0},
                {5, large_.get(), 1}, {11, large_.get(), 7}, {12, nullptr, -7},
                {-1, nullptr, -7}};
   for (const auto& c : cases) {
@@ -310,8 +309,9 @@ TEST_F(ScriptActionBarLuaTest, TheScriptsMakeAndUseTheirOwnBar) {
   EXPECT_EQ(value("bar:use(0)"), "true");
   EXPECT_EQ(value("bar:use(1)"), "false");
   EXPECT_EQ(casts(), 1u);
-  ASSERT_TRUE(run("bar:setActionBarKeyDown(2) bar:setActionBarMouseDown(2) bar:updateAll() "
-                  "bar:update(0) bar:clearCell()"));
+  ASSERT_TRUE(
+      run("bar:setActionBarKeyDown(2) bar:setActionBarMouseDown(2) bar:updateAll() "
+          "bar:update(0) bar:clearCell()"));
   EXPECT_EQ(value("bar:getActionBarInfo(2)._cPos"), "0");
   ASSERT_TRUE(run("bar:clearActionBarInfo()"));
   EXPECT_EQ(value("bar:getActionBarInfo(0)"), "nil");

@@ -66,8 +66,8 @@ class FakeVehicleWorld : public VehicleToolbarWorld {
 class CooldownWorld : public RecordingActionBarWorld {
  public:
   luabind::object cooldownObject(int32_t, int32_t id) override {
-    return luabind::globals(LuaManager::getInstance()->getCurrentState())["cd" +
-                                                                          std::to_string(id)];
+    return luabind::globals(
+        LuaManager::getInstance()->getCurrentState())["cd" + std::to_string(id)];
   }
 };
 
@@ -135,10 +135,9 @@ class VehicleToolbarTest : public HudTest {
     return dialog;
   }
   size_t casts() const {
-    return static_cast<size_t>(std::count_if(bars_.acts.begin(), bars_.acts.end(),
-                                             [](const std::string& act) {
-                                               return act.rfind("cast ", 0) == 0;
-                                             }));
+    return static_cast<size_t>(
+        std::count_if(bars_.acts.begin(), bars_.acts.end(),
+                      [](const std::string& act) { return act.rfind("cast ", 0) == 0; }));
   }
   static std::string shader(CDlgVehicleMainToolbar* dialog, int32_t slot) {
     orvix::engine::GUI_cell_data* item = dialog->cellGrid()->getItemAt(slot);
@@ -189,8 +188,7 @@ TEST_F(VehicleToolbarTest, TheSeatsSkillsBecomeTheBarsEntries) {
 TEST_F(VehicleToolbarTest, TheSlotsAreLabelledFromOne) {
   CDlgVehicleMainToolbar* dialog = toolbar();
   EXPECT_EQ(dialog->cellGrid()->getItemCount(), 8);
-  auto* label =
-      control<orvix::engine::GUI_label>(dialog, "maintoolbar_vehicle.label.skillpoint");
+  auto* label = control<orvix::engine::GUI_label>(dialog, "maintoolbar_vehicle.label.skillpoint");
   ASSERT_NE(label, nullptr);
   EXPECT_FALSE(label->isShown());
 }
@@ -210,9 +208,8 @@ TEST_F(VehicleToolbarTest, EachMissingPieceLogsItsLineAndKeepsTheBar) {
     c.take();
     log_.clear();
     dialog->resetActionBar();
-    EXPECT_EQ(log_.messages(),
-              Strings{std::string("[CDlgVehicleMainToolbar::resetActionBar]: ") + c.line +
-                      " \r\n"});
+    EXPECT_EQ(log_.messages(), Strings{std::string("[CDlgVehicleMainToolbar::resetActionBar]: ") +
+                                       c.line + " \r\n"});
     EXPECT_EQ(dialog->actionBar()->entryCount(), 8u);
   }
 }
@@ -391,8 +388,8 @@ TEST_F(VehicleToolbarTest, UpdateCdRetriesThePendingUseOnlyWhenItsCheckEnded) {
     ASSERT_TRUE(run(c.object));
     vehicle_.selectKind = c.selectKind;
     bars_.acts.clear();
-    EXPECT_TRUE(dialog->luaUpdateCD(
-        luabind::globals(LuaManager::getInstance()->getCurrentState())["obj"]));
+    EXPECT_TRUE(
+        dialog->luaUpdateCD(luabind::globals(LuaManager::getInstance()->getCurrentState())["obj"]));
     EXPECT_EQ(casts(), c.retried ? 1u : 0u);
     EXPECT_EQ(dialog->actionBar()->pendingUse(), c.retried ? -1 : 0);
   }
@@ -400,12 +397,12 @@ TEST_F(VehicleToolbarTest, UpdateCdRetriesThePendingUseOnlyWhenItsCheckEnded) {
 
 TEST_F(VehicleToolbarTest, ThePartBarsShowTheirHealth) {
   CDlgVehicleMainToolbar* dialog = toolbar();
-  auto* root = control<orvix::engine::GUI_progressbar>(dialog,
-                                                       "maintoolbar_vehicle.progressbar.roothp");
-  auto* left = control<orvix::engine::GUI_progressbar>(dialog,
-                                                       "maintoolbar_vehicle.progressbar.lefthp");
-  auto* right = control<orvix::engine::GUI_progressbar>(
-      dialog, "maintoolbar_vehicle.progressbar.righthp");
+  auto* root =
+      control<orvix::engine::GUI_progressbar>(dialog, "maintoolbar_vehicle.progressbar.roothp");
+  auto* left =
+      control<orvix::engine::GUI_progressbar>(dialog, "maintoolbar_vehicle.progressbar.lefthp");
+  auto* right =
+      control<orvix::engine::GUI_progressbar>(dialog, "maintoolbar_vehicle.progressbar.righthp");
   dialog->setRootHP(900, 450);
   EXPECT_EQ(root->getMin(), 0);
   EXPECT_EQ(root->getMax(), 900);
@@ -427,15 +424,15 @@ TEST_F(VehicleToolbarTest, ThePartBarsShowTheirHealth) {
 
 TEST_F(VehicleToolbarTest, SkillPointsAndTheExperienceCopy) {
   CDlgVehicleMainToolbar* dialog = toolbar();
-  auto* label =
-      control<orvix::engine::GUI_label>(dialog, "maintoolbar_vehicle.label.skillpoint");
+  auto* label = control<orvix::engine::GUI_label>(dialog, "maintoolbar_vehicle.label.skillpoint");
   dialog->updateSkillPoints(3);
   EXPECT_TRUE(label->isShown());
   EXPECT_EQ(std::string(label->getCaption()), "3");
   dialog->updateSkillPoints(0);
   EXPECT_FALSE(label->isShown());
   dialog->setExpBar(1000, 250, "250/1000");
-  auto* exp = control<orvix::engine::GUI_progressbar>(dialog, "maintoolbar_vehicle.progressbar.exp");
+  auto* exp =
+      control<orvix::engine::GUI_progressbar>(dialog, "maintoolbar_vehicle.progressbar.exp");
   EXPECT_EQ(exp->getMax(), 1000);
   EXPECT_EQ(exp->getValue(), 250);
   EXPECT_EQ(std::string(exp->getCaption()), "250/1000");

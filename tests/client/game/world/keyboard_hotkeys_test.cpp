@@ -83,8 +83,8 @@ TEST_F(KeyboardTest, AReleaseIsHandedOnOnceItsEntryIsCleared) {
   calls_.clear();
   release(digitKey(3));
   EXPECT_FALSE(keys_.onKeyUp(functionKey(2), true));
-  EXPECT_EQ(released_, (Calls{std::to_string(digitKey(3)),
-                              std::to_string(functionKey(2)) + " focused"}));
+  EXPECT_EQ(released_,
+            (Calls{std::to_string(digitKey(3)), std::to_string(functionKey(2)) + " focused"}));
   EXPECT_EQ(keys_.abKeyDown[digitKey(3)], 0);
   EXPECT_EQ(calls_, Calls{});
   consumedKey_ = digitKey(3);
