@@ -235,8 +235,8 @@ void CDlgVehicleMainToolbar::setRootHP(int32_t maximum, int32_t current) {
   setPartHP(rootHpBar_.get(), maximum, current);
 }
 
-void CDlgVehicleMainToolbar::setLeftHP(int32_t maximum, int32_t current) {
-  orvix::engine::GUI_progressbar* bar = leftHpBar_.get();
+void CDlgVehicleMainToolbar::setSidePartHP(orvix::engine::GUI_progressbar* bar, int32_t maximum,
+                                           int32_t current) {
   if (bar == nullptr) return;
   // The bar of a part the vehicle has again is enabled again.
   bar->setEnable(maximum > 0);
@@ -246,14 +246,12 @@ void CDlgVehicleMainToolbar::setLeftHP(int32_t maximum, int32_t current) {
     bar->setCaption("");
 }
 
+void CDlgVehicleMainToolbar::setLeftHP(int32_t maximum, int32_t current) {
+  setSidePartHP(leftHpBar_.get(), maximum, current);
+}
+
 void CDlgVehicleMainToolbar::setRightHP(int32_t maximum, int32_t current) {
-  orvix::engine::GUI_progressbar* bar = rightHpBar_.get();
-  if (bar == nullptr) return;
-  bar->setEnable(maximum > 0);
-  if (maximum > 0)
-    setPartHP(bar, maximum, current);
-  else
-    bar->setCaption("");
+  setSidePartHP(rightHpBar_.get(), maximum, current);
 }
 
 void CDlgVehicleMainToolbar::setExpBar(int32_t maximum, int32_t position,

@@ -129,6 +129,16 @@ class VehicleToolbarTest : public HudTest {
     ASSERT_TRUE(run(chunk));
     client::scripts::loadLuaConstValue();
   }
+  // A tool bar whose slot 0 repeats every delay ms (every skill repeats).
+  CDlgVehicleMainToolbar* repeating(int32_t delay) {
+    scripts(
+        "SKILLEFFECT = {isAutoUse = function() return true end} cd4 = {getDelayTime = "
+        "function(self) return " +
+        std::to_string(delay) + " end}");
+    CDlgVehicleMainToolbar* dialog = toolbar();
+    dialog->use(0);
+    return dialog;
+  }
   CDlgVehicleMainToolbar* toolbar() {
     CDlgVehicleMainToolbar* dialog = CDlgVehicleMainToolbar::Instance();
     dialog->resetActionBar();
@@ -305,11 +315,7 @@ TEST_F(VehicleToolbarTest, WithoutTheScriptsFunctionsASlotIsUsedOnce) {
 }
 
 TEST_F(VehicleToolbarTest, FramesShorterThanAMillisecondStillCountDown) {
-  scripts(
-      "SKILLEFFECT = {isAutoUse = function() return true end} "
-      "cd4 = {getDelayTime = function(self) return 2 end}");
-  CDlgVehicleMainToolbar* dialog = toolbar();
-  dialog->use(0);
+  CDlgVehicleMainToolbar* dialog = repeating(2);
   ASSERT_EQ(dialog->autoUseCountdown(), 2);
   dialog->tickAutoUse(0.0005f);
   EXPECT_EQ(dialog->autoUseCountdown(), 2);
@@ -321,11 +327,7 @@ TEST_F(VehicleToolbarTest, FramesShorterThanAMillisecondStillCountDown) {
 }
 
 TEST_F(VehicleToolbarTest, ARepeatMovingToAnotherSlotTakesItsHighlight) {
-  scripts(
-      "SKILLEFFECT = {isAutoUse = function() return true end} "
-      "cd4 = {getDelayTime = function(self) return 800 end}");
-  CDlgVehicleMainToolbar* dialog = toolbar();
-  dialog->use(0);
+  CDlgVehicleMainToolbar* dialog = repeating(800);
   ASSERT_EQ(shader(dialog, 0), CDlgVehicleMainToolbar::kRepeatShader);
   dialog->use(3);
   EXPECT_EQ(dialog->autoUseSlot(), 3);

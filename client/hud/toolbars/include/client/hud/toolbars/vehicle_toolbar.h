@@ -95,6 +95,8 @@ class CDlgVehicleMainToolbar : public FamilyDialog<CDlgVehicleMainToolbar> {
 
  private:
   void setPartHP(orvix::engine::GUI_progressbar* bar, int32_t maximum, int32_t current);
+  // A left or right part: disabled with no caption without a maximum.
+  void setSidePartHP(orvix::engine::GUI_progressbar* bar, int32_t maximum, int32_t current);
   // The script side (vehicle_toolbar_scripts.cpp): the kept function of
   // the name asked with the seven integers (false when missing or not
   // true), the vehicle window, and the show hooks of the vehicle scripts.
