@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/dialogs/character/equip_dialog.h"
@@ -11,6 +12,7 @@
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "zephrin/item_info_script.h"
@@ -74,6 +76,17 @@ bool GameActionBarWorld::useSkill(int32_t ownerType, uint16_t id, uint8_t level,
   CClientCharBase* character = owner(ownerType);
   return character != nullptr &&
          character->useSkill(id, level, static_cast<int32_t>(target), from, refPos, 0);
+}
+
+bool GameActionBarWorld::selectSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target,
+                                     uint8_t from, int32_t refPos) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr &&
+         character->selectSkill(id, level, static_cast<int32_t>(target), from, refPos, 0);
+}
+
+int32_t GameActionBarWorld::skillNeedTarget(uint16_t id, uint8_t level) {
+  return client::characters::charKindPoints().getSkillNeedTarget(id, level);
 }
 
 uint32_t GameActionBarWorld::userMP() {
@@ -141,6 +154,7 @@ luabind::object GameActionBarWorld::cooldownObject(int32_t ownerType, int32_t id
 }
 
 uint16_t GameActionBarWorld::autoSkillId(int32_t ownerType) {
+  if (ownerType == kOwnerVehicle) return VehicleAutoUseSkill();
   if (ownerType != kOwnerUser) return 0;
   cvgame::world::CGame* game = cvgame::world::currentGame();
   const client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;

@@ -17,6 +17,7 @@
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/hud/actionbar/action_bar_script.h"
+#include "client/hud/toolbars/vehicle_toolbar.h"
 #include "orvix/engine/gui/dialog.h"
 #include "script/lua_manager.h"
 #include "script/registration_once.h"
@@ -79,10 +80,14 @@ void regDialogLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regDialogLua")) return;
   luabind::module(L)[client::hud::speedBarDialogFunction(), npcDialogClass(),
-                     client::hud::speedBarDialogClass(), questDialogClass(), questLogClass()];
+                     client::hud::speedBarDialogClass(), questDialogClass(), questLogClass(),
+                     // the vehicle tool bar
+                     client::hud::vehicleToolbarClass()];
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();
   luabind::globals(L)["DLG_QUEST"] = CDlgQuest::Instance();
+  // the vehicle tool bar
+  luabind::globals(L)["DLG_VEHICLEMAINTOOLBAR"] = client::hud::CDlgVehicleMainToolbar::Instance();
 }
 
 void InstallDialogBindings() {

@@ -20,6 +20,7 @@
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
+#include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/points.h"
 
 namespace client::shell {
@@ -183,6 +184,18 @@ class ClientPort : public cvgame::world::GameDialogPort {
   }
   bool questDialogShown() override { return client::dialogs::CDlgQuest::isShow(); }
   void hideQuestDialog() override { client::dialogs::CDlgQuest::hideDialog(); }
+
+  // ---- the vehicle tool bar (vehicle_toolbar_wiring.cpp) ----
+  void showVehicleToolbar(bool shown) override { ShowVehicleToolbar(shown); }
+  void resetVehicleActionBar() override { ResetVehicleActionBar(); }
+  bool hasVehicleActionEntry(uint32_t index) override { return HasVehicleActionEntry(index); }
+  void setVehicleActionLevel(uint32_t index, uint32_t level) override {
+    SetVehicleActionLevel(index, level);
+  }
+  void setVehicleHPBar(int32_t bar, int32_t hp, int32_t maxHp) override {
+    SetVehicleHPBar(bar, hp, maxHp);
+  }
+  void clearVehicleHPBar(int32_t bar) override { ClearVehicleHPBar(bar); }
 };
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "client/shell/team_wiring.h"
 #include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
+#include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/vehicle_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
@@ -215,6 +216,7 @@ void WireGameObject(client::view::MyView& view) {
   WireLoadingScreen(view);
   WireHudServices();
   WireActionBars();
+  WireVehicleToolbar();
   WireUserRecord();
   WireSkillBookAnswers();
   WireInventoryAnswers();

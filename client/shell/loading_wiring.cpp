@@ -21,6 +21,7 @@
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/npc_quest_dialogs_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
+#include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
@@ -152,6 +153,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; ChatDialogCall(name, operation, value, answer)) return answer;
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
+  // The vehicle tool bar's rows.
+  if (int64_t answer = 0;
+      name == "CDlgVehicleMainToolbar" && VehicleToolbarDialogCall(operation, value, answer))
+    return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }
@@ -177,27 +182,13 @@ void WireLoadingScreen(client::view::MyView& view) {
   };
   cvgame::world::gamePoints().dialogs.set(&AnswerGameDialog);
   // The parts whose every call from the game the row above answers.
-  for (const char* part : {"CLoading",
-                           "Msgbox_Cancel",
-                           "DlgTimer",
-                           "DlgResurrentSelect",
-                           "DlgReturnResurrentPoint",
-                           "DlgMessageOnUser",
-                           "CDlgCount",
-                           "CDlgSystem",
-                           "DialogLayers",
-                           "CDlgSpeedBar",
-                           "CDlgItem",
-                           "DlgWait",
-                           "CDlgWait",
-                           "MoveEventTriggers",
-                           "Cursor",
-                           "Tooltip",
-                           "PopupMenu",
-                           "MessageBoxes",
-                           "CQuestManage",
-                           "CDlgNPC",
-                           "CDlgQuest"})
+  for (const char* part :
+       {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
+        "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar", "CDlgItem",
+        "DlgWait", "CDlgWait", "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu",
+        "MessageBoxes", "CQuestManage", "CDlgNPC", "CDlgQuest",
+        // the vehicle tool bar
+        "CDlgVehicleMainToolbar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 

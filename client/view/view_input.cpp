@@ -211,7 +211,8 @@ void MyView::onActive(bool active) {
   active_ = active;
   if (services_.postRepaint) services_.postRepaint();
   if (videoPlaying_ && services_.videoRepaint) services_.videoRepaint();
-  if (!active && services_.keyboardReleaseAll) services_.keyboardReleaseAll();
+  // Keys released while another window had the focus never came up here.
+  if (services_.keyboardReleaseAll) services_.keyboardReleaseAll();
   shift_ = ctrl_ = alt_ = false;
   if (GetGameStage() == GAMESTAGE_GAME && game_ != nullptr) game_->onWindowActivate(active);
 }

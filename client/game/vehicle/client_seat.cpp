@@ -89,6 +89,16 @@ uint32_t ClientSeat::getSkillLevel(uint32_t slot) const {
   if (slot >= zephrin::kSeatSkillCount || info_ == nullptr) return 0;
   return zephrin::seatSkillLevel(*info_, slot) + skillLevelAdd_[slot];
 }
+const client::characters::VehicleSeatRecord* ClientSeat::record() const {
+  if (info_ == nullptr) return nullptr;
+  record_.leavevehicle = info_->_bLeaveVehicle;
+  for (uint32_t i = 0; i < zephrin::kSeatSkillCount && i < 8; ++i) {
+    record_.skill[i] = zephrin::seatSkillId(*info_, i);
+    record_.skilllevel[i] = zephrin::seatSkillLevel(*info_, i);
+  }
+  record_.effectskillindex = info_->_nEffectSkillIndex;
+  return &record_;
+}
 uint8_t ClientSeat::getSkillLevelAdd(uint32_t slot) const {
   return slot < zephrin::kSeatSkillCount ? skillLevelAdd_[slot] : 0;
 }

@@ -11,7 +11,7 @@ namespace cvgame::vehicle {
 namespace {
 
 // Script slots arrive signed; a negative one is no slot.
-uint32_t skillLevel(const ClientSeat& seat, int slot) {
+uint32_t scriptSkillLevel(const ClientSeat& seat, int slot) {
   return slot < 0 ? 0 : seat.getSkillLevel(static_cast<uint32_t>(slot));
 }
 const ClientSeatInfo* seatInfo(const ClientSeat& seat) { return seat.getSeatInfo(); }
@@ -36,7 +36,7 @@ void ClientSeat::registerScript() {
                              .def("isEmpty", &ClientSeat::isEmpty)
                              .def_readonly("_cPos", &ClientSeat::_cPos)
                              .def("getPassenger", &passenger)
-                             .def("getSkillLevel", &skillLevel)
+                             .def("getSkillLevel", &scriptSkillLevel)
                              .def("getSkillPoints", &ClientSeat::getSkillPoints)
                              .def("getBonePosition", &ClientSeat::getBonePosition)
                              .def("getLocalBonePosition", &ClientSeat::getLocalBonePosition)];

@@ -312,18 +312,11 @@ void CKeyboard::altHotkey(world::CGame& game, uint32_t key) {
   }
 }
 
-void CKeyboard::onKeyUp(uint32_t key, bool focused) {
-  if (key >= kKeyboardKeys) return;
+bool CKeyboard::onKeyUp(uint32_t key, bool focused) {
+  if (key >= kKeyboardKeys) return false;
   abKeyDown[key] = 0;
   abKeyAux[key] = 0;
-  if (focused) return;
-  world::CGame* game = this->game();
-  CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
-  if (user != nullptr && user->_bInInterlude != 0) return;
-  bool ctrl = false, alt = false, shift = false;
-  if (modifierHeld(ctrl, alt, shift)) return;
-  if (const int32_t digit = barDigit(key)) dialogs().releaseBarKey(false, digit - 1);
-  if (const int32_t function = barFunction(key)) dialogs().releaseBarKey(true, function - 1);
+  return sources_.release ? sources_.release(key, focused) : false;
 }
 
 void CKeyboard::releaseAll() {

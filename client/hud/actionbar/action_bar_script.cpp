@@ -9,6 +9,7 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/actionbar/script_action_bar.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
@@ -123,6 +124,7 @@ void installActionBarLuaBinding() {
       cvbind::setBindingStep(kActionBarBindingStep, &regActionBarLua) &&
       cvbind::setBindingStep(kSpeedBarFunctionStep, &regSpeedBarFunctionsLua);
   (void)installed;
+  installScriptActionBarBinding();
 }
 
 }  // namespace client::hud

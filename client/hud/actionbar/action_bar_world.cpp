@@ -40,6 +40,12 @@ bool ActionBarWorld::useSkill(int32_t, uint16_t, uint8_t, uint32_t, uint8_t, int
   note("useSkill");
   return false;
 }
+bool ActionBarWorld::selectSkill(int32_t, uint16_t, uint8_t, uint32_t, uint8_t, int32_t) {
+  note("selectSkill");
+  return false;
+}
+// The skill book's answer when its scripts lack the question.
+int32_t ActionBarWorld::skillNeedTarget(uint16_t, uint8_t) { return 3; }
 void ActionBarWorld::tryUseItem(int32_t) { note("tryUseItem"); }
 void ActionBarWorld::useItem(int32_t) { note("useItem"); }
 void ActionBarWorld::useItemOnTarget(int32_t, int32_t) { note("sendUseItemPacket"); }

@@ -88,6 +88,20 @@ class RecordingActionBarWorld : public ActionBarWorld {
     if (onCast) onCast();
     return castAccepted;
   }
+  // The skill book's target answer per skill (0 when not set), and the
+  // selections offered to owners.
+  std::map<uint16_t, int32_t> needTarget;
+  int32_t skillNeedTarget(uint16_t id, uint8_t) override {
+    const auto found = needTarget.find(id);
+    return found != needTarget.end() ? found->second : 0;
+  }
+  bool selectSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target, uint8_t from,
+                   int32_t refPos) override {
+    acts.push_back("choose " + std::to_string(ownerType) + " " + std::to_string(id) + " " +
+                   std::to_string(level) + " " + std::to_string(target) + " " +
+                   std::to_string(from) + " " + std::to_string(refPos));
+    return true;
+  }
   bool skillRecord(uint16_t id, uint8_t level, ActionBarSkill& out) override {
     const auto found = skills.find({id, level});
     if (found == skills.end()) return false;

@@ -248,7 +248,8 @@ TEST_F(MainViewTest, ActivationRepaintsAndReleasesKeys) {
             (std::vector<std::string>{"repaint", "keyboard release all", "game activate 0"}));
   recorder.clear();
   view->onActive(true);
-  EXPECT_EQ(recorder.steps, (std::vector<std::string>{"repaint", "game activate 1"}));
+  EXPECT_EQ(recorder.steps,
+            (std::vector<std::string>{"repaint", "keyboard release all", "game activate 1"}));
 }
 
 TEST_F(MainViewTest, OutcodesTellWhereARectangleLeavesTheWindow) {

@@ -75,10 +75,6 @@ class RecordingKeyboardDialogs : public core::KeyboardDialogs {
   void pressBarFunction(int32_t slot) override {
     calls_.push_back("bar list " + std::to_string(slot));
   }
-  void releaseBarKey(bool function, int32_t slot) override {
-    calls_.push_back(std::string(function ? "release list " : "release bar ") +
-                     std::to_string(slot));
-  }
   void sendQuickChat(int32_t line) override { calls_.push_back("chat " + std::to_string(line)); }
   void playToolbarSound(int32_t button) override {
     calls_.push_back("sound " + std::to_string(button));
@@ -130,7 +126,13 @@ class KeyboardTest : public HeadlessGameTest {
     game_->setUser(user_);
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
     keys_.setSources({[this](uint32_t key) { return held_.count(key) != 0; },
-                      [this] { return game_.get(); }, &dialogs_});
+                      [this] { return game_.get(); }, &dialogs_,
+                      [this](uint32_t key, bool focused) {
+                        // The entry is cleared before the release is handed on.
+                        released_.push_back(std::to_string(key) + (focused ? " focused" : "") +
+                                            (keys_.abKeyDown[key] != 0 ? " held" : ""));
+                        return key == consumedKey_;
+                      }});
     log_.clear();
   }
   void TearDown() override {
@@ -155,6 +157,9 @@ class KeyboardTest : public HeadlessGameTest {
   }
 
   std::vector<std::string> calls_;
+  // The releases handed on, and the key whose release is consumed.
+  std::vector<std::string> released_;
+  uint32_t consumedKey_ = 0;
   std::set<uint32_t> held_;
   RecordingKeyboardDialogs dialogs_{calls_};
   RecordingTogglePort port_{calls_};

@@ -1,7 +1,8 @@
 // The keyboard's key presses: the combo hook first, the interlude, the
 // stage check, the jump on every press of Space, the hotkeys on fresh
 // presses with and without Alt, Ctrl+1..4, the V key's script steps, the
-// releases of the bar keys, and keys beyond the table.
+// releases handed on once their entries are cleared, and keys beyond the
+// table.
 #include <gtest/gtest.h>
 
 #include <lauxlib.h>
@@ -76,17 +77,18 @@ TEST_F(KeyboardTest, HotkeysOnTheInterface) {
   }
 }
 
-TEST_F(KeyboardTest, ABarKeyReleaseUsesItsSlot) {
+TEST_F(KeyboardTest, AReleaseIsHandedOnOnceItsEntryIsCleared) {
   press(digitKey(3));
   press(functionKey(2));
   calls_.clear();
   release(digitKey(3));
-  release(functionKey(2));
-  EXPECT_EQ(calls_, (Calls{"release bar 2", "release list 1"}));
+  EXPECT_FALSE(keys_.onKeyUp(functionKey(2), true));
+  EXPECT_EQ(released_,
+            (Calls{std::to_string(digitKey(3)), std::to_string(functionKey(2)) + " focused"}));
   EXPECT_EQ(keys_.abKeyDown[digitKey(3)], 0);
-  calls_.clear();
-  keys_.onKeyUp(digitKey(3), true);
   EXPECT_EQ(calls_, Calls{});
+  consumedKey_ = digitKey(3);
+  EXPECT_TRUE(keys_.onKeyUp(digitKey(3), false));
 }
 
 TEST_F(KeyboardTest, AHeldBDoesNotToggleTheInventoryAgain) {
@@ -215,6 +217,7 @@ TEST_F(KeyboardTest, KeysBeyondTheTableChangeNothing) {
   }
   EXPECT_EQ(evaluate("return #pushed"), "0");
   EXPECT_EQ(calls_, Calls{});
+  EXPECT_EQ(released_, Calls{});
   for (uint32_t key = 0; key < core::kKeyboardKeys; ++key) EXPECT_EQ(keys_.abKeyDown[key], 0);
 }
 

@@ -58,10 +58,26 @@ class CClientCharPet;
 struct CharModelConfig;
 struct MagicEffectConfig;
 
+// What a seat's record says to the vehicle tool bar: whether its rider may
+// leave, its eight skills with their base levels and the default skill.
+struct VehicleSeatRecord {
+  bool leavevehicle = false;
+  uint32_t skill[8] = {};
+  uint32_t skilllevel[8] = {};
+  int32_t effectskillindex = 0;
+};
+
 // A seat of a vehicle, as the characters see it.
 class VehicleSeat {
  public:
   virtual ~VehicleSeat() = default;
+  // The seat's position in its vehicle.
+  virtual uint8_t position() const { return 255; }
+  // Skill i's level on this seat (the record's plus the seat's points); 0
+  // for an index above 7.
+  virtual uint32_t skillLevel(uint32_t /*index*/) const { return 0; }
+  // The seat's record; null without one.
+  virtual const VehicleSeatRecord* record() const { return nullptr; }
   // Whether the one who sits here drives the vehicle.
   virtual bool isDriver() const = 0;
   // Whether the one who sits here may use the ability; no seat allows one
@@ -315,6 +331,12 @@ class CClientCharBase : public ActorLua {
   // and extra value; whether it was taken (see the local player's).
   virtual bool useSkill(int32_t /*skill*/, int32_t /*level*/, int32_t /*target*/,
                         int32_t /*targetType*/, int32_t /*key*/, int32_t /*extra*/) {
+    return false;
+  }
+  // A skill offered for selection from a bar, with the same arguments as
+  // useSkill; whether an area selection started. Only a vehicle takes it.
+  virtual bool selectSkill(int32_t /*skill*/, int32_t /*level*/, int32_t /*target*/,
+                           int32_t /*targetType*/, int32_t /*key*/, int32_t /*extra*/) {
     return false;
   }
   virtual bool isUserControlled() { return false; }

@@ -34,6 +34,10 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   double ownerRage(int32_t ownerType) override;
   bool useSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target, uint8_t from,
                 int32_t refPos) override;
+  bool selectSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target, uint8_t from,
+                   int32_t refPos) override;
+  // The characters' answer of the skill book.
+  int32_t skillNeedTarget(uint16_t id, uint8_t level) override;
   uint32_t userMP() override;
   void beginRegionSelect(int32_t kind, int32_t refPos, uint8_t level, uint32_t radius,
                          int32_t petIndex, int32_t type) override;

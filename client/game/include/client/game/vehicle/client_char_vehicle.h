@@ -113,6 +113,11 @@ class CClientCharVehicle : public client::characters::CClientCharBase {
   // Only target kind 5 starts an area selection.
   bool useRegionSkill(int32_t skill, int32_t level, int32_t ignored, int32_t barKind,
                       int32_t barSlot, int32_t item);
+  // The bars' selection of a seat skill is its area selection.
+  bool selectSkill(int32_t skill, int32_t level, int32_t target, int32_t barKind, int32_t barSlot,
+                   int32_t item) override {
+    return useRegionSkill(skill, level, target, barKind, barSlot, item);
+  }
   bool useSkillAsAbility(int32_t barKind, int32_t barSlot, int32_t skill, int32_t level,
                          int32_t item, client::characters::CClientCharBase* target,
                          const orvix::math::Vector3f* point, bool quiet) override;

@@ -90,6 +90,10 @@ class ClientSeat : public client::characters::VehicleSeat {
   void syncAttachBoneRotation(bool force);
 
   // VehicleSeat
+  uint8_t position() const override { return _cPos; }
+  uint32_t skillLevel(uint32_t index) const override { return getSkillLevel(index); }
+  // The record's leave flag, skills, base levels and default skill.
+  const client::characters::VehicleSeatRecord* record() const override;
   bool isDriver() const override;
   bool canUseAbility(int32_t abilityId) const override;
 
@@ -150,6 +154,7 @@ class ClientSeat : public client::characters::VehicleSeat {
   orvix::math::Vector3f sentPosition_{0, 0, 0};
   orvix::math::Vector3f sentDirection_{0, 0, 0};
   bool attached_ = false;
+  mutable client::characters::VehicleSeatRecord record_;
 };
 
 }  // namespace cvgame::vehicle

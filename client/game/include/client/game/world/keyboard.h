@@ -29,8 +29,6 @@ class KeyboardDialogs {
   }
   // F1-F8: the action bar dialog's slot and the vehicle bar's same slot.
   virtual void pressBarFunction(int32_t slot) { (void)slot; }
-  // The release of a digit (function false) or function key's slot 0-7.
-  virtual void releaseBarKey(bool function, int32_t slot) { (void)function, (void)slot; }
   virtual void sendQuickChat(int32_t line) { (void)line; }
   virtual void playToolbarSound(int32_t button) { (void)button; }
   virtual void showChatLogFully() {}
@@ -43,6 +41,9 @@ struct KeyboardSources {
   std::function<bool(uint32_t key)> held;
   std::function<world::CGame*()> game;
   KeyboardDialogs* dialogs = nullptr;
+  // What a key's release does once its entries are cleared (the action
+  // bars' hotkeys); true when it consumed the release.
+  std::function<bool(uint32_t key, bool focused)> release;
 };
 
 class CKeyboard {
@@ -55,8 +56,9 @@ class CKeyboard {
   bool checkComboSkill(uint32_t key);
   // True when the combo hook took the key or the player is in an interlude.
   bool handleTranslatedKeyDown(uint32_t key);
-  // Clears the key's entries; without focus releases a pressed bar slot.
-  void onKeyUp(uint32_t key, bool focused);
+  // Clears the key's entries, then hands the release on; true when that
+  // consumed it. A code beyond the table changes and releases nothing.
+  bool onKeyUp(uint32_t key, bool focused);
   // Every key's entries cleared (the window lost the focus); the movement
   // flags stay, so that the next update stops what the keys drove.
   void releaseAll();

@@ -70,6 +70,14 @@ class ActionBarWorld {
   // Casts a skill; false when the owner refused it.
   virtual bool useSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target,
                         uint8_t from, int32_t refPos);
+  // Offers a skill to the owner for selection (the vehicle starts the
+  // skill's area selection when it needs a target area); false when the
+  // owner took nothing.
+  virtual bool selectSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target,
+                           uint8_t from, int32_t refPos);
+  // The skill's target kind as the skill book answers it; the base
+  // answers 3, as the book does when its scripts lack the question.
+  virtual int32_t skillNeedTarget(uint16_t id, uint8_t level);
 
   // ---- skill book ----
   virtual bool skillRecord(uint16_t /*id*/, uint8_t /*level*/, ActionBarSkill& /*out*/) {
