@@ -20,6 +20,7 @@
 #include "client/shell/chat_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/npc_quest_dialogs_wiring.h"
+#include "client/shell/toolbar_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
@@ -152,6 +153,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; ChatDialogCall(name, operation, value, answer)) return answer;
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
+  // The main tool bar and the background.
+  if (int64_t answer = 0; ToolbarDialogCall(name, operation, value, answer)) return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }
@@ -197,7 +200,11 @@ void WireLoadingScreen(client::view::MyView& view) {
                            "MessageBoxes",
                            "CQuestManage",
                            "CDlgNPC",
-                           "CDlgQuest"})
+                           "CDlgQuest",
+                           // The main tool bar and the background.
+                           "CDlgMainToolbar",
+                           "CDlgBackground",
+                           "CDlgExpBar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 
