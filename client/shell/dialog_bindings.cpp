@@ -82,9 +82,7 @@ void regDialogLua() {
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regDialogLua")) return;
   luabind::module(L)[client::hud::speedBarDialogFunction(), client::hud::soulOrbFunction(),
                      npcDialogClass(), client::hud::speedBarDialogClass(), questDialogClass(),
-                     questLogClass(),
-                     // The main tool bar.
-                     client::hud::mainToolbarClass()];
+                     questLogClass(), client::hud::mainToolbarClass()];
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();
   luabind::globals(L)["DLG_QUEST"] = CDlgQuest::Instance();

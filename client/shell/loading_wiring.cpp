@@ -200,11 +200,10 @@ void WireLoadingScreen(client::view::MyView& view) {
                            "MessageBoxes",
                            "CQuestManage",
                            "CDlgNPC",
-                           "CDlgQuest",
-                           // The main tool bar and the background.
-                           "CDlgMainToolbar",
-                           "CDlgBackground",
-                           "CDlgExpBar"})
+                           "CDlgQuest"})
+    orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
+  // The main tool bar, the experience bar and the background.
+  for (const char* part : {"CDlgMainToolbar", "CDlgBackground", "CDlgExpBar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 

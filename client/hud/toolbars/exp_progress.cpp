@@ -28,9 +28,7 @@ CDlgExpProgress::~CDlgExpProgress() = default;
 
 bool CDlgExpProgress::OnCreate(bool show, bool /*topMost*/) { return create(show); }
 
-bool CDlgExpProgress::create(bool show) {
-  return CreateFromFamilyRow(*this, row(), show, false);
-}
+bool CDlgExpProgress::create(bool show) { return CreateFromFamilyRow(*this, row(), show, false); }
 
 void CDlgExpProgress::onInitDlg() {
   expProgress_ = dynamic_cast<orvix::engine::GUI_progressbar*>(findCtrl("expbar.progressbar"));

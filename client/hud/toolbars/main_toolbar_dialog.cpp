@@ -12,11 +12,17 @@ namespace client::hud {
 
 namespace {
 
-constexpr std::array<const char*, MainToolbar::kNames> kMainNames = {
-    "maintoolbar.button.item",     "maintoolbar.button.quest",    "maintoolbar.button.team",
-    "maintoolbar.button.friend",   "maintoolbar.button.guild",    "maintoolbar.button.system",
-    "maintoolbar.button.skill",    "maintoolbar.button.bellbird", "maintoolbar.button.charater",
-    "maintoolbar.button.rank",     nullptr};
+constexpr std::array<const char*, MainToolbar::kNames> kMainNames = {"maintoolbar.button.item",
+                                                                     "maintoolbar.button.quest",
+                                                                     "maintoolbar.button.team",
+                                                                     "maintoolbar.button.friend",
+                                                                     "maintoolbar.button.guild",
+                                                                     "maintoolbar.button.system",
+                                                                     "maintoolbar.button.skill",
+                                                                     "maintoolbar.button.bellbird",
+                                                                     "maintoolbar.button.charater",
+                                                                     "maintoolbar.button.rank",
+                                                                     nullptr};
 
 constexpr int32_t kOrbMaximum = 100;
 constexpr int32_t kOrbPosition = 88;

@@ -51,9 +51,7 @@ void stripOfFour(RenderDatas& quad, int stages) {
 
 GUIVSoulOrb::GUIVSoulOrb() { surface_._pNode = this; }
 
-GUIVSoulOrb::~GUIVSoulOrb() {
-  surfaceMaterial_.reset();
-}
+GUIVSoulOrb::~GUIVSoulOrb() { surfaceMaterial_.reset(); }
 
 void GUIVSoulOrb::createSkin() {
   if (material_) return;
@@ -120,8 +118,8 @@ void GUIVSoulOrb::buildTexCoords() {
 void GUIVSoulOrb::onColourChanged() {
   if (widget_ == nullptr) return;
   const int32_t* c = widget_->currentWidgetColour();
-  setNodeColor(orvix::engine::Color4(c[0] * kColourScale, c[1] * kColourScale,
-                                     c[2] * kColourScale, c[3] * kColourScale));
+  setNodeColor(orvix::engine::Color4(c[0] * kColourScale, c[1] * kColourScale, c[2] * kColourScale,
+                                     c[3] * kColourScale));
 }
 
 float GUIVSoulOrb::targetFill() const {

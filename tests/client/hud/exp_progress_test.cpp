@@ -81,9 +81,9 @@ TEST_F(ExpProgressTest, PositionAndCaptionFollowTheLevelsNeed) {
   CDlgExpProgress* dialog = CDlgExpProgress::Instance();
   ASSERT_NE(dialog->bar(), nullptr);
   const ExpCase cases[] = {
-      {3, 250, 2500, "250/1000"},        {4, 999999, 9999, "999999/1000000"},
-      {3, 1500, 10000, "1500/1000"},     {0, 50, 5000, "50/100"},  // level 0 reads row 1
-      {-7, 100, 10000, "100/100"},       {3, -40, 0, "0/1000"},
+      {3, 250, 2500, "250/1000"},    {4, 999999, 9999, "999999/1000000"},
+      {3, 1500, 10000, "1500/1000"}, {0, 50, 5000, "50/100"},  // level 0 reads row 1
+      {-7, 100, 10000, "100/100"},   {3, -40, 0, "0/1000"},
       {5, 3, 10000, "3/1"},  // a need of 0 counts as 1
       {3, 0, 0, "0/1000"},
   };

@@ -11,9 +11,9 @@ namespace client::hud::test {
 
 inline const std::vector<std::string>& MainToolbarButtonNames() {
   static const std::vector<std::string> names = {
-      "maintoolbar.button.item",  "maintoolbar.button.quest",    "maintoolbar.button.team",
-      "maintoolbar.button.friend", "maintoolbar.button.guild",   "maintoolbar.button.system",
-      "maintoolbar.button.skill", "maintoolbar.button.bellbird", "maintoolbar.button.charater"};
+      "maintoolbar.button.item",   "maintoolbar.button.quest",    "maintoolbar.button.team",
+      "maintoolbar.button.friend", "maintoolbar.button.guild",    "maintoolbar.button.system",
+      "maintoolbar.button.skill",  "maintoolbar.button.bellbird", "maintoolbar.button.charater"};
   return names;
 }
 

@@ -181,8 +181,8 @@ TEST_F(MainToolbarTest, ABattleDisablesItemTeamGuildAndSkill) {
   for (MainToolbar::Button which :
        {MainToolbar::kItem, MainToolbar::kTeam, MainToolbar::kGuild, MainToolbar::kSkill})
     EXPECT_FALSE(bar->button(which)->isEnabled()) << which;
-  for (MainToolbar::Button which : {MainToolbar::kQuest, MainToolbar::kSystem,
-                                    MainToolbar::kFriend, MainToolbar::kCharater})
+  for (MainToolbar::Button which :
+       {MainToolbar::kQuest, MainToolbar::kSystem, MainToolbar::kFriend, MainToolbar::kCharater})
     EXPECT_TRUE(bar->button(which)->isEnabled()) << which;
 }
 
@@ -208,7 +208,7 @@ class GridToolbar : public MainToolbar {
  public:
   explicit GridToolbar(std::vector<std::string>* record) : record_(record) {}
   void onInitDlg() override {
-    controlNames_ = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    controlNames_ = {nullptr, nullptr, nullptr, nullptr, nullptr,    nullptr,
                      nullptr, nullptr, nullptr, nullptr, "grid.cell"};
     MainToolbar::onInitDlg();
   }
@@ -257,12 +257,12 @@ TEST_F(MainToolbarTest, AGridsSlotsAreNumberedPressedUsedAndDescribed) {
   EXPECT_TRUE(bar->OnPrompt(cells, &content));
   bar->refreshBar();
   bar->Show(false, false);
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "use 3", "setActionBarMouseDown 5", "setActionBarMouseDown 2",
-                       "setActionBarMouseDown 5", "setActionBarMouseDown 5",
-                       "setActionBarMouseDown 5", "setActionBarMouseDown 5",
-                       "setActionBarMouseDown 2", "createPrompt 6", "updateAll",
-                       "clearActionBarInfo", "clearCell"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"use 3", "setActionBarMouseDown 5", "setActionBarMouseDown 2",
+                                      "setActionBarMouseDown 5", "setActionBarMouseDown 5",
+                                      "setActionBarMouseDown 5", "setActionBarMouseDown 5",
+                                      "setActionBarMouseDown 2", "createPrompt 6", "updateAll",
+                                      "clearActionBarInfo", "clearCell"}));
   orvix::engine::CDlgMgr::instance().destroyDialog(bar);
 }
 

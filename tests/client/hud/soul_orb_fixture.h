@@ -100,8 +100,8 @@ class SoulOrbTest : public ::testing::Test {
   bool anyRebuilt() {
     bool rebuilt = false;
     for (orvix::engine::RenderDatas* quad : {&orb_->orbQuad(), &orb_->surfaceQuad()})
-      rebuilt = rebuilt || quad->_positionDirty || quad->_texCoordDirty[0] ||
-                quad->_texCoordDirty[1];
+      rebuilt =
+          rebuilt || quad->_positionDirty || quad->_texCoordDirty[0] || quad->_texCoordDirty[1];
     return rebuilt;
   }
 

@@ -42,18 +42,18 @@ class ToolbarRoadOnScreen : public WorldScriptsOnScreen {};
 
 TEST_F(ToolbarRoadOnScreen, TheToolBarAndItsOrbShowAndTheSystemButtonOpensTheMenu) {
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
-  EXPECT_EQ(awaitPicture("toolbar_road_bar", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int) {
-                           std::string wrong;
-                           if (!NearColour(pixel(kSystemX, kSystemY), kButtonBody))
-                             wrong += "no system button\n";
-                           if (!Purple(pixel(kOrbX, kOrbLowY))) wrong += "no orb filled\n";
-                           if (!Gold(pixel(kExpFilledX, kExpRow)) ||
-                               Gold(pixel(kExpEmptyX, kExpRow)))
-                             wrong += "no experience bar at a quarter\n";
-                           return wrong;
-                         }),
-            "");
+  EXPECT_EQ(
+      awaitPicture("toolbar_road_bar", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) {
+                     std::string wrong;
+                     if (!NearColour(pixel(kSystemX, kSystemY), kButtonBody))
+                       wrong += "no system button\n";
+                     if (!Purple(pixel(kOrbX, kOrbLowY))) wrong += "no orb filled\n";
+                     if (!Gold(pixel(kExpFilledX, kExpRow)) || Gold(pixel(kExpEmptyX, kExpRow)))
+                       wrong += "no experience bar at a quarter\n";
+                     return wrong;
+                   }),
+      "");
   ASSERT_TRUE(click(kSystemX, kSystemY));
   EXPECT_EQ(awaitPicture("toolbar_road_menu", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {

@@ -183,7 +183,8 @@ TEST(ClientGlobalsTeardown, OwnedGlobalsEndInReverseOrderAtExit) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0),
-      "destroyed soul orb\n.*destroyed heartbeat settings\n.*destroyed script value handles\n.*main view object\n"
+      "destroyed soul orb\n.*destroyed heartbeat settings\n.*destroyed script value "
+      "handles\n.*main view object\n"
       ".*destroyed main view\n.*destroyed team manager\n.*destroyed connection\n"
       ".*destroyed launcher link\n");
 }
