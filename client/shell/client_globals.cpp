@@ -93,6 +93,12 @@ ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks) {
   owned("heartbeat settings", [] { globals->heartbeat.reset(); });
   zephrin::FormulaManager::getInstance();
   instance("formula manager");
+  g.soulOrb = std::make_unique<client::hud::SoulOrbKeeper>();
+  client::hud::SetSoulOrbKeeper(g.soulOrb.get());
+  owned("soul orb", [] {
+    client::hud::SetSoulOrbKeeper(nullptr);
+    globals->soulOrb.reset();
+  });
   return g;
 }
 

@@ -1,7 +1,8 @@
 // The dialog step's one registration list. Its order is fixed: the action
-// bar's function "getDlgSpeedBar" first, then the classes: the NPC
-// dialog's "CDlgNPC", the action bar's "CDlgSpeedBar", the quest dialog's
-// "CDlgQuest" and the quest log's "CDlgQuestManage"; the dialogs still to
+// bar's function "getDlgSpeedBar" first, the soul orb's "setSoulOrb", then
+// the classes: the NPC dialog's "CDlgNPC", the action bar's
+// "CDlgSpeedBar", the quest dialog's "CDlgQuest", the quest log's
+// "CDlgQuestManage" and the tool bars' "MainToolbar"; the dialogs still to
 // come take their places in between. The globals follow the list in their
 // own order: "DLG_QUESTMANAGE", "DLG_NPC", "DLG_QUEST".
 #include "client/shell/dialog_bindings.h"
@@ -18,6 +19,7 @@
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
+#include "client/hud/toolbars/toolbar_scripts.h"
 #include "orvix/engine/gui/dialog.h"
 #include "script/lua_manager.h"
 #include "script/registration_once.h"
@@ -79,9 +81,9 @@ luabind::scope questDialogClass() {
 void regDialogLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regDialogLua")) return;
-  luabind::module(L)[client::hud::speedBarDialogFunction(), npcDialogClass(),
-                     client::hud::speedBarDialogClass(), questDialogClass(), questLogClass(),
-                     // the vehicle tool bar
+  luabind::module(L)[client::hud::speedBarDialogFunction(), client::hud::soulOrbFunction(),
+                     npcDialogClass(), client::hud::speedBarDialogClass(), questDialogClass(),
+                     questLogClass(), client::hud::mainToolbarClass(),
                      client::hud::vehicleToolbarClass()];
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();

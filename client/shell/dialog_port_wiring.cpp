@@ -21,6 +21,8 @@
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
+#include "client/hud/toolbars/exp_progress.h"
+#include "client/shell/toolbar_wiring.h"
 #include "orvix/kernel/points.h"
 
 namespace client::shell {
@@ -57,8 +59,11 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void unlockEquipForMaking() override {
     if (CDlgEquip* equip = CDlgEquip::Instance()) equip->enableEquip();
   }
+  // The world entry's user record is in: the equipment opens, and the
+  // experience bar, when it is made, reads the record.
   void enableEquip() override {
     if (CDlgEquip* equip = CDlgEquip::Instance()) equip->enableEquip();
+    if (client::hud::CDlgExpProgress::hasInstance()) RefreshExpProgressFromRecord();
   }
 
   // ---- the inventory: its answers once it is made, its showing always ----

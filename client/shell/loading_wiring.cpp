@@ -20,6 +20,7 @@
 #include "client/shell/chat_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/npc_quest_dialogs_wiring.h"
+#include "client/shell/toolbar_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
@@ -153,6 +154,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; ChatDialogCall(name, operation, value, answer)) return answer;
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
+  // The main tool bar and the background.
+  if (int64_t answer = 0; ToolbarDialogCall(name, operation, value, answer)) return answer;
   // The vehicle tool bar's rows.
   if (int64_t answer = 0;
       name == "CDlgVehicleMainToolbar" && VehicleToolbarDialogCall(operation, value, answer))
@@ -189,6 +192,9 @@ void WireLoadingScreen(client::view::MyView& view) {
         "MessageBoxes", "CQuestManage", "CDlgNPC", "CDlgQuest",
         // the vehicle tool bar
         "CDlgVehicleMainToolbar"})
+    orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
+  // The main tool bar, the experience bar and the background.
+  for (const char* part : {"CDlgMainToolbar", "CDlgBackground", "CDlgExpBar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
 }
 

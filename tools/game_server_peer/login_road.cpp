@@ -169,9 +169,10 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   const std::string_view name = "Sample";
   for (size_t k = 0; k < name.size(); ++k)
     entry.setRecordU8(25 + static_cast<uint32_t>(k), static_cast<uint8_t>(name[k]));
-  // Its level, as the role list gives slot 0's role (the record's level
-  // field, at 40 in the record).
-  entry.setRecordU16(59, 1);
+  // Its level and experience: level 3 with 250 of the 1000 the sample's
+  // experience table gives that level.
+  entry.setRecordU16(msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, Level), 3);
+  entry.setRecordU32(msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, dwExp), 250);
   entry.setRecordU8(75, config_.look);
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);

@@ -46,6 +46,7 @@
 #include "client/shell/script_runtime_wiring.h"
 #include "client/shell/settings_wiring.h"
 #include "client/shell/sms_settings_wiring.h"
+#include "client/shell/toolbar_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     client::view::RegisterViewHandlers(view);
     client::shell::WireUserConfigAndScriptValues(view);
     client::shell::WireSettingsPages(view);
+    client::shell::WireToolbars();
     client::shell::ConnectInterfaceInput(view);
     installScriptRegistrations();
     const client::shell::ClientStartup* started = nullptr;

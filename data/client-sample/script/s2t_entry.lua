@@ -270,5 +270,33 @@ function createSkin2_ReadDepth()
   depth._bAnisotropic = false
 end
 
+-- The main tool bar's soul orb and the surface band over its fill line:
+-- one flat colour each (the pass's constant colour), blended by its alpha
+-- over what is drawn, no depth, both faces. The orb node's colour tints
+-- both.
+local function flatColour(r, g, b, a)
+  local pass = orvix_load.skin2:addNewTech("default"):addPass()
+  pass._bEnableLight = false
+  pass._bEnableFog = false
+  pass._bEnableZTest = false
+  pass._bEnableZWrite = false
+  pass._nCullMode = CULLMODE_NONE
+  pass._nStageCount = 1
+  pass._nStreamMask = POSITION
+  pass._bEnableAlphaBlend = true
+  pass._nSrcBlend = BLENDFUNC_SRCALPHA
+  pass._nDestBlend = BLENDFUNC_INV_SRCALPHA
+  pass._bEnableConstColor = true
+  local channels = {r, g, b, a}
+  for i = 0, 3 do
+    pass._ConstColor:GetDynamicValue(i):InsertKey(0, channels[i + 1])
+  end
+  local stage = pass:getStage(0)
+  operate(stage._OpColor, TEXTUREOP_REPLACE, TEXTUREARG_CONSTANT)
+  operate(stage._OpAlpha, TEXTUREOP_REPLACE, TEXTUREARG_CONSTANT)
+end
+function createSkin2_SoulOrb() flatColour(0.55, 0.1, 0.6, 1) end
+function createSkin2_SoulOrbSurface() flatColour(0.95, 0.8, 1, 1) end
+
 -- The showcase valley's materials.
 DoFile("/skin2/template/s2t_valley.lua")

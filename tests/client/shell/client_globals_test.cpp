@@ -40,10 +40,12 @@ TEST(ClientGlobalsBuild, InOrderOnceWithTheHandlersAndTheSlots) {
   const std::vector<std::string> order = {
       "launcher link",  "message dispatcher",   "connection",         "team manager",
       "main view",      "item table",           "client events",      "dialog slots",
-      "script manager", "script value handles", "heartbeat settings", "formula manager"};
+      "script manager", "script value handles", "heartbeat settings", "formula manager",
+      "soul orb"};
   EXPECT_EQ(globals.built, order);
   ASSERT_NE(globals.connection, nullptr);
   ASSERT_NE(globals.mainView, nullptr);
+  ASSERT_NE(globals.soulOrb, nullptr);
   EXPECT_EQ(*static_cast<int*>(globals.mainView.get()), 7);
   // The list of handled messages ends with id 1413 (GMA2C_ACCOUNT_POINTS):
   // the table holds 1414 entries.
@@ -181,7 +183,8 @@ TEST(ClientGlobalsTeardown, OwnedGlobalsEndInReverseOrderAtExit) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0),
-      "destroyed heartbeat settings\n.*destroyed script value handles\n.*main view object\n"
+      "destroyed soul orb\n.*destroyed heartbeat settings\n.*destroyed script value "
+      "handles\n.*main view object\n"
       ".*destroyed main view\n.*destroyed team manager\n.*destroyed connection\n"
       ".*destroyed launcher link\n");
 }

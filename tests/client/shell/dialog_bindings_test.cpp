@@ -99,6 +99,9 @@ TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
       {"return type(DLG_QUESTMANAGE.isShowCurRegion)", "function"},
       {"return type(DLG_QUESTMANAGE.luaGetConditionString)", "function"},
       {"return tostring(DLG_QUESTMANAGE:isShowCurRegion())", "false"},
+      // The main tool bar's class and the soul orb's function.
+      {"return tostring(MainToolbar ~= nil)", "true"},
+      {"return type(setSoulOrb)", "function"},
   };
   for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
 }

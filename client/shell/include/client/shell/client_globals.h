@@ -15,6 +15,7 @@
 #include "client/game/net/client_net_io.h"
 #include "client/game/team/team_manager_client.h"
 #include "client/heartbeat/web_heartbeat.h"
+#include "client/hud/toolbars/soul_orb_node.h"
 #include "client/shell/dialog_slots.h"
 #include "client/shell/launcher_link.h"
 #include "client/shell/launcher_watchdog.h"
@@ -48,6 +49,8 @@ struct ClientGlobals {
   std::unique_ptr<ScriptValueHandles> scriptValues;
   // The web heartbeat with its settings (their defaults until it starts).
   std::unique_ptr<heartbeat::WebHeartbeat> heartbeat;
+  // The main tool bar's soul orb, one node for the whole run.
+  std::unique_ptr<client::hud::SoulOrbKeeper> soulOrb;
   // What was built, in order (for the start-up's tests).
   std::vector<std::string> built;
 };

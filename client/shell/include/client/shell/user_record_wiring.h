@@ -73,6 +73,8 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void sendPlayerFlags() override;
   // The message over the player hides, once made.
   void hideMessageOnUser() override;
+  // The experience bar refreshed (toolbar_wiring.cpp).
+  void updateExpProgress(int32_t level, int64_t exp) override;
   // The quest log's tasks (quest_log_wiring.cpp): a task's entry, the
   // finished set, a current task's conditions, the count of tasks and a
   // task's time left and time check.

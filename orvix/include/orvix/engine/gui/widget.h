@@ -178,6 +178,9 @@ class Widget : public orvix::kernel::q5Object {
   // The angle of the widget's look, a plain value its node animates.
   float getAngle() const { return angle_; }
   void setAngle(float angle) { angle_ = angle; }
+  // The scale factor of the widget's look, a plain value its node reads.
+  float getScale() const { return scale_; }
+  void setScale(float scale) { scale_ = scale; }
 
   // ---- font, shader and image ----
   void setFont(const char* font);

@@ -1713,6 +1713,20 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void sendSummonAnswer(uint8_t answer, std::vector<uint8_t> reply);
   // ---- end of state notices ----
 
+  // ---- main tool bar buttons ----
+  // The inventory, the quest log, the system menu, the skill book and the
+  // equipment each shown when hidden and hidden when shown; the team
+  // window through "TeamManager.showHideTeamDlg" when there is a user;
+  // the soul swap through "soulsystem.showSwap".
+  void OnDlgMainToolbarBtnItem() { OpenItemDlg(); }
+  void OnDlgMainToolbarBtnQuest() { toggleQuestDlg(); }
+  void OnDlgMainToolbarBtnTeam() { showHideTeamDlg(); }
+  void OnDlgMainToolbarBtnSystem() { toggleSystemDlg(); }
+  void OnDlgMainToolbarBtnSkill() { toggleSkillDlg(); }
+  void OnDlgMainToolbarBtnCharater() { toggleEquipDlg(); }
+  void OnDlgMainToolbarBtnSoulExp() { OnDlgMainToolbarBtnSoul(); }
+  // ---- end of main tool bar buttons ----
+
  private:
   // The level's navigation: the old record's mesh goes, the new map's
   // record is taken and its mesh loaded. The characters then collide with

@@ -88,22 +88,25 @@ namespace family_detail {
 const FamilyRow& RowOf(std::string_view className);
 }  // namespace family_detail
 
-template <class X>
-class FamilyDialog : public orvix::engine::CDlgSingleton {
+// Base is CDlgSingleton or a dialog base derived from it (the main tool
+// bars' shared base).
+template <class X, class Base = orvix::engine::CDlgSingleton>
+class FamilyDialog : public Base {
  public:
   static constexpr uint32_t kNoSlot = UINT32_MAX;
   static inline uint32_t slot = kNoSlot;
 
   static X* Instance() {
     ensureSlot();
-    return CDlgSingleton::instanceOf<X>();
+    return orvix::engine::CDlgSingleton::instanceOf<X>();
   }
   static X* existing() {
-    return slot == kNoSlot ? nullptr : static_cast<X*>(CDlgSingleton::slotDialog(slot));
+    return slot == kNoSlot ? nullptr
+                           : static_cast<X*>(orvix::engine::CDlgSingleton::slotDialog(slot));
   }
   static bool isShow() {
     const X* dialog = existing();
-    return dialog != nullptr && dialog->CDlgBase::isShow();
+    return dialog != nullptr && dialog->orvix::engine::CDlgBase::isShow();
   }
   static bool hasInstance() { return existing() != nullptr; }
   static void hide() {
@@ -121,13 +124,14 @@ class FamilyDialog : public orvix::engine::CDlgSingleton {
   static const FamilyRow& row() { return family_detail::RowOf(X::kFamilyClass); }
 
   bool OnCreate(bool show, bool topMost) override {
-    if (row().create == FamilyCreate::kBaseHook) return CDlgBase::OnCreate(show, topMost);
+    if (row().create == FamilyCreate::kBaseHook)
+      return orvix::engine::CDlgBase::OnCreate(show, topMost);
     return CreateFromFamilyRow(*this, row(), show, topMost);
   }
 
  protected:
   FamilyDialog() {
-    if (row().alwaysShown == FamilyAlwaysShown::kConstructor) setAlwaysShow(true);
+    if (row().alwaysShown == FamilyAlwaysShown::kConstructor) this->setAlwaysShow(true);
   }
 
  private:
