@@ -66,7 +66,7 @@ bool VehicleToolbarDialogCall(std::string_view operation, int64_t value, int64_t
 }
 
 void ShowVehicleToolbar(bool shown) {
-  showOther("CDlgExpProgress", !shown);
+  // The main tool bar's rows hide and show the experience bar with it.
   showOther("CDlgMainToolbar", !shown);
   CDlgVehicleMainToolbar::Instance()->Show(shown, false);
 }
