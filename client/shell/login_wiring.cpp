@@ -207,7 +207,9 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
     CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing();
     return bar == nullptr || bar->checkFatiguePk(true);
   };
-  select.pingSample = [](uint32_t tick) { client::hud::NetworkDelay::Instance().onGatewayConnect(tick); };
+  select.pingSample = [](uint32_t tick) {
+    client::hud::NetworkDelay::Instance().onGatewayConnect(tick);
+  };
   select.quitGame = [&view] { view.quit(); };
   select.startCreateRole = [] { emptyPoint("the character creation"); };
   select.postClientEvent = viewServices.postClientEvent;

@@ -46,11 +46,10 @@ class FpsHintTest : public HudDialogTest {
     now = 10000;
     NetworkDelay::Instance().onGatewayConnect(9955);
     cvgame::msg::Bytes bytes;
-    cvgame::msg::encode(cvgame::msg::NetworkDelayCheck{.tick = 9880,
-                                                       .serverRoundTrip = 7,
-                                                       .serverFrame = 16,
-                                                       .gatewayFrame = 33},
-                        bytes);
+    cvgame::msg::encode(
+        cvgame::msg::NetworkDelayCheck{
+            .tick = 9880, .serverRoundTrip = 7, .serverFrame = 16, .gatewayFrame = 33},
+        bytes);
     ASSERT_EQ(NetworkDelay::Instance().resiveCheckMessage(bytes.data(), 18), 0);
   }
   static bool run(const std::string& chunk) {

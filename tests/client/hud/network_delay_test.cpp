@@ -105,8 +105,9 @@ TEST_F(NetworkDelayTest, AShortLongOrMissingCheckIsRefusedAndChangesNothing) {
     SCOPED_TRACE(length);
     orvix::test::CaptureAppender log;
     EXPECT_EQ(delay().resiveCheckMessage(longer.data(), length), -1);
-    EXPECT_EQ(log.errorMessages(), std::vector<std::string>{
-                                       "[NetworkDelay::resiveCheckMessage] Message Length Error!\r\n"});
+    EXPECT_EQ(
+        log.errorMessages(),
+        std::vector<std::string>{"[NetworkDelay::resiveCheckMessage] Message Length Error!\r\n"});
   }
   EXPECT_EQ(delay().resiveCheckMessage(nullptr, 18), -1);
   EXPECT_EQ(delay().ping(), 120u);
