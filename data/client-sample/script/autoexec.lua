@@ -2,8 +2,11 @@
 -- sample changes nothing of what start-up set; the flag shows that it ran.
 SampleAutoexecRan = true
 
--- Once the user stands in the world the frame-rate hint shows, once; the
--- log notes the average network delay then and whenever it changes.
+-- Once the user stands in the world the log notes the average network
+-- delay, then again whenever it changes; with SampleShowFrameRate set
+-- (by the entry scripts) the frame-rate hint shows then, once. It is left
+-- off by default: the hint stands over the world, whose pixels the screen
+-- checks read.
 SampleFpsShown = false
 SampleNotedDelay = nil
 local entryIdle = OnIdle
@@ -14,7 +17,7 @@ function OnIdle()
   if GetUser() == nil then
     return
   end
-  if not SampleFpsShown then
+  if SampleShowFrameRate and not SampleFpsShown then
     SampleFpsShown = true
     FPS()
   end

@@ -1,11 +1,15 @@
 // The network delay through the real cv_clients on the sample world: the
 // stand-in answers every keep-alive with the delay check (1287); the
 // client takes each one, the sample's scripts read "getAverageDelay" into
-// their log lines, and the frame-rate hint that the sample shows in the
-// world draws its text in the window's top right corner.
+// their log lines, and the frame-rate hint, which the sample's autoexec
+// shows once in the world when the entry scripts ask for it (as this
+// test's addition to them does), draws its text in the window's top right
+// corner.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,8 +55,12 @@ std::vector<long> NotedDelays(const std::string& log) {
 
 class NetworkDelayOnScreen : public WorldScriptsOnScreen {
  protected:
-  NetworkDelayOnScreen() {
+  NetworkDelayOnScreen() : WorldScriptsOnScreen(&askForTheHint) {
     configureStandIn = [](LoginRoadConfig& config) { config.delayCheck = true; };
+  }
+  static void askForTheHint(const fs::path& templates) {
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nSampleShowFrameRate = true\n";
   }
 };
 
