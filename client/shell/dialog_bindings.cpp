@@ -18,8 +18,8 @@
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/hud/actionbar/action_bar_script.h"
-#include "client/hud/toolbars/vehicle_toolbar.h"
 #include "client/hud/toolbars/toolbar_scripts.h"
+#include "client/hud/toolbars/vehicle_toolbar.h"
 #include "orvix/engine/gui/dialog.h"
 #include "script/lua_manager.h"
 #include "script/registration_once.h"
@@ -81,10 +81,10 @@ luabind::scope questDialogClass() {
 void regDialogLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regDialogLua")) return;
-  luabind::module(L)[client::hud::speedBarDialogFunction(), client::hud::soulOrbFunction(),
-                     npcDialogClass(), client::hud::speedBarDialogClass(), questDialogClass(),
-                     questLogClass(), client::hud::mainToolbarClass(),
-                     client::hud::vehicleToolbarClass()];
+  luabind::module(
+      L)[client::hud::speedBarDialogFunction(), client::hud::soulOrbFunction(), npcDialogClass(),
+         client::hud::speedBarDialogClass(), questDialogClass(), questLogClass(),
+         client::hud::mainToolbarClass(), client::hud::vehicleToolbarClass()];
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();
   luabind::globals(L)["DLG_QUEST"] = CDlgQuest::Instance();

@@ -20,9 +20,9 @@
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
-#include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/hud/toolbars/exp_progress.h"
 #include "client/shell/toolbar_wiring.h"
+#include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/points.h"
 
 namespace client::shell {

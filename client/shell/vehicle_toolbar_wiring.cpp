@@ -1,8 +1,12 @@
 // The vehicle tool bar over the game object.
 #include "client/shell/vehicle_toolbar_wiring.h"
 
+#include <string>
+
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
+#include "client/hud/common/network_delay.h"
+#include "client/hud/toolbars/exp_progress.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
 #include "orvix/kernel/points.h"
 
@@ -35,6 +39,9 @@ class GameVehicleToolbarWorld : public client::hud::VehicleToolbarWorld {
   void requestLeaveVehicle() override {
     if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->requestLeaveVehicle();
   }
+  int32_t averageDelay() override {
+    return client::hud::NetworkDelay::Instance().getAverageDelay();
+  }
 };
 
 // The other two tool bars follow through the game's dialog point, which
@@ -48,6 +55,11 @@ void showOther(const char* name, bool show) {
 void WireVehicleToolbar() {
   static GameVehicleToolbarWorld world;
   client::hud::SetVehicleToolbarWorld(&world);
+  // The experience bar's copy on the vehicle tool bar.
+  client::hud::CDlgExpProgress::setVehicleExpBar(
+      [](int32_t maximum, int32_t position, const std::string& caption) {
+        CDlgVehicleMainToolbar::Instance()->setExpBar(maximum, position, caption);
+      });
   orvix::kernel::MarkPointFilled("GameDialogPort.CDlgVehicleMainToolbar", true);
 }
 

@@ -30,6 +30,7 @@
 #include "register_move.h"
 #include "register_prepass.h"
 #include "sample_coordinate_check.h"
+#include "spirv_validation.h"
 #include "translation_cache.h"
 
 namespace platform::shader {
@@ -436,6 +437,13 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + error);
   if (!placed) return result;
   program.spirv = module.words();
+  // glslang's HLSL front end writes invalid modules of some programs that
+  // mix up their types, and the GLSL emitter takes a module on trust: the
+  // validator stands between them.
+  if (const std::string fault = SpirvFault(program.spirv); !fault.empty()) {
+    result.errors.push_back(name + "(0): error: the translation is not a valid module: " + fault);
+    return result;
+  }
   EmitRequest request;
   request.stage = stage;
   request.flattenRegisterBlock = true;

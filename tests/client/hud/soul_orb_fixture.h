@@ -9,6 +9,7 @@
 
 #include "client/hud/toolbars/soul_orb_node.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/kernel/flat_objects.h"

@@ -109,6 +109,10 @@ const RefusalCase kRefusalCases[] = {
      "where its sampler's shape needs 3"},
     {"hlsl_top_level_direction", "out float{}\nfloat4 main() : COLOR0 { return 1; }\n", "ps_2_0",
      "refused_hlsl_top_level_direction(0): error: \"out\" stands outside a parameter list"},
+    {"hlsl_gradient_shape",
+     "sampler1D Line : register(s0);\nfloat4 main(float2 uv : TEXCOORD0) : COLOR0 {\n"
+     "  return tex2Dgrad(Line, uv, ddx(uv), ddy(uv));\n}\n", "ps_3_0",
+     "error: the translation is not a valid module: "},
     {"hlsl_unclosed_brace", "float4 main() : COLOR0 { return 1; }\nstruct S { float a; };\n{;\n",
      "ps_2_0", "a brace is not closed"},
 };
