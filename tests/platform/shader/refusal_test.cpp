@@ -113,6 +113,15 @@ const RefusalCase kRefusalCases[] = {
      "sampler1D Line : register(s0);\nfloat4 main(float2 uv : TEXCOORD0) : COLOR0 {\n"
      "  return tex2Dgrad(Line, uv, ddx(uv), ddy(uv));\n}\n", "ps_3_0",
      "error: the translation is not a valid module: "},
+    {"hlsl_global_again_with_braces",
+     "sampler S;\nfloat S{}\nfloat4 main() : COLOR0 { return 1; }\n", "ps_3_0",
+     "a global is declared twice"},
+    {"hlsl_global_again_with_an_initializer",
+     "sampler S;\nfloat S = {1};\nfloat4 main() : COLOR0 { return 1; }\n", "ps_3_0",
+     "a global is declared twice"},
+    {"hlsl_global_again_after_a_function",
+     "float4 f() { return 1; }\nfloat g;\nfloat4 main() : COLOR0 { return f(); }\nfloat g;\n",
+     "ps_3_0", "a global is declared twice"},
     {"hlsl_unclosed_brace", "float4 main() : COLOR0 { return 1; }\nstruct S { float a; };\n{;\n",
      "ps_2_0", "a brace is not closed"},
 };
