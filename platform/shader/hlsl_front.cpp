@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bitwise_check.h"
+#include "direction_guard.h"
 #include "entry_parameters.h"
 #include "expansion_bound.h"
 #include "glsl_emitter.h"
@@ -28,6 +29,7 @@
 #include "postfix_guard.h"
 #include "register_move.h"
 #include "register_prepass.h"
+#include "sample_coordinate_check.h"
 #include "translation_cache.h"
 
 namespace platform::shader {
@@ -366,7 +368,8 @@ Result CompileUncached(const std::string& name, const std::string& source,
     return result;
   }
   for (const std::string& fault :
-       {NestingFault(prepass.text), EntryParameterFault(prepass.text, entry)}) {
+       {NestingFault(prepass.text), EntryParameterFault(prepass.text, entry),
+        TopLevelDirectionFault(prepass.text)}) {
     if (fault.empty()) continue;
     result.errors.push_back(name + "(0): error: " + fault);
     return result;
@@ -410,6 +413,10 @@ Result CompileUncached(const std::string& name, const std::string& source,
     return result;
   }
   if (const std::string fault = BitwiseOperandFault(module); !fault.empty()) {
+    result.errors.push_back(name + "(0): error: " + fault);
+    return result;
+  }
+  if (const std::string fault = SampleCoordinateFault(module); !fault.empty()) {
     result.errors.push_back(name + "(0): error: " + fault);
     return result;
   }

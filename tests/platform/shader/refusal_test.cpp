@@ -102,6 +102,13 @@ const RefusalCase kRefusalCases[] = {
      "float main(float c : COLOR0) : COLOR0 {\n  if (c & 5) return 0;\n  return c << 1;\n}\n", "ps_3_0",
      "refused_hlsl_bitwise_float(0): error: a bitwise operator or shift is applied to a value that is "
      "not an integer"},
+    {"hlsl_sampler_shape",
+     "sampler3D Volume : register(s0);\nfloat4 main(float2 uv : TEXCOORD0) : COLOR0 {\n"
+     "  return tex2D(Volume, uv);\n}\n", "ps_2_0",
+     "refused_hlsl_sampler_shape(0): error: a texture is read with a coordinate of 2 components "
+     "where its sampler's shape needs 3"},
+    {"hlsl_top_level_direction", "out float{}\nfloat4 main() : COLOR0 { return 1; }\n", "ps_2_0",
+     "refused_hlsl_top_level_direction(0): error: \"out\" stands outside a parameter list"},
     {"hlsl_unclosed_brace", "float4 main() : COLOR0 { return 1; }\nstruct S { float a; };\n{;\n",
      "ps_2_0", "a brace is not closed"},
 };
