@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bitwise_check.h"
 #include "direction_guard.h"
@@ -30,6 +31,7 @@
 #include "register_move.h"
 #include "register_prepass.h"
 #include "sample_coordinate_check.h"
+#include "spirv_validation.h"
 #include "translation_cache.h"
 
 namespace platform::shader {
@@ -64,6 +66,49 @@ std::string TrailingVariable(const std::string& statement) {
   const bool afterWord = IsWordCharacter(statement[before]) && before + 1 < begin;
   if (!afterWord && statement[before] != ')') return "";
   return statement.substr(begin, end + 1 - begin);
+}
+
+// The word that ends the text (blanks after it skipped), or "".
+std::string LastWord(const std::string& text) {
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos || !IsWordCharacter(text[end])) return "";
+  size_t begin = end;
+  while (begin > 0 && IsWordCharacter(text[begin - 1])) --begin;
+  return text.substr(begin, end + 1 - begin);
+}
+
+// The word that starts the text (blanks before it skipped), or "".
+std::string FirstWord(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return "";
+  size_t end = begin;
+  while (end < text.size() && IsWordCharacter(text[end])) ++end;
+  return text.substr(begin, end - begin);
+}
+
+// The words that open a block declaring no variable of their name.
+bool IsBlockKeyword(const std::string& word) {
+  static const std::set<std::string> kKeywords = {
+      "struct",      "cbuffer",   "tbuffer", "technique", "technique10",
+      "technique11", "namespace", "class",   "interface", "typedef"};
+  return kKeywords.count(word) != 0;
+}
+
+// A statement's comma-separated parts, split only outside its braces,
+// parentheses and brackets.
+std::vector<std::string> TopLevelParts(const std::string& statement) {
+  std::vector<std::string> parts(1);
+  int nesting = 0;
+  for (const char c : statement) {
+    if (c == '{' || c == '(' || c == '[') ++nesting;
+    if ((c == '}' || c == ')' || c == ']') && nesting > 0) --nesting;
+    if (c == ',' && nesting == 0) {
+      parts.emplace_back();
+      continue;
+    }
+    parts.back() += c;
+  }
+  return parts;
 }
 
 const char* UnfitForTheGrammar(const std::string& text) {
@@ -111,11 +156,15 @@ const char* UnfitForTheGrammar(const std::string& text) {
   if (last != ';' && last != '}') return "the text ends inside a declaration";
   // A global variable declared twice: the grammar reads through a null
   // pointer growing its uniform block for the second one. Each top-level
-  // statement without braces, and without parentheses before its first
-  // ':' or '=', declares the names that end its comma-separated parts
-  // (before any ':', '=' or '['). A statement that ends in a word after
-  // another word or a ')' also declares that word: the grammar gives up on
-  // what came before and reads the rest as a variable.
+  // statement without braces or parentheses before its first ':' or '='
+  // declares the names that end its comma-separated parts (before any ':',
+  // '=' or '['; an initializer's braces hold no part). A statement without
+  // braces that ends in a word after another word or a ')' also declares
+  // that word: the grammar gives up on what came before and reads the rest
+  // as a variable. A block at the top level ends its statement (an
+  // initializer's waits for its ';'): after a bare name ("float S{}") it
+  // declares the name, after a function's head, a structure's, a buffer's
+  // or a technique's nothing.
   std::string code;  // the text without its directive lines
   code.reserve(text.size() + 1);
   for (size_t start = 0; start < text.size();) {
@@ -134,31 +183,36 @@ const char* UnfitForTheGrammar(const std::string& text) {
   for (const char c : code) {
     if (c == '{' || c == '(') ++depth;
     if ((c == '}' || c == ')') && depth > 0) --depth;
-    if (c != ';' || depth != 0) {
-      statement += c;
-      continue;
-    }
+    statement += c;
     std::set<std::string> declared;  // the names this statement declares
-    const std::string head = statement.substr(0, statement.find_first_of(":="));
-    const bool braces = statement.find_first_of("{}") != std::string::npos;
-    if (!braces && head.find_first_of("()") == std::string::npos) {
-      for (size_t start = 0; start < statement.size();) {
-        size_t comma = statement.find(',', start);
-        if (comma == std::string::npos) comma = statement.size();
-        std::string part = statement.substr(start, comma - start);
-        start = comma + 1;
-        const size_t cut = part.find_first_of(":=[");
-        if (cut != std::string::npos) part.resize(cut);
-        const size_t end = part.find_last_not_of(" \t\r\n");
-        if (end == std::string::npos) continue;
-        size_t begin = end;
-        while (begin > 0 && IsWordCharacter(part[begin - 1])) --begin;
-        declared.insert(part.substr(begin, end + 1 - begin));
+    if (c == '}' && depth == 0) {
+      // A block at the top level ends its statement unless it is an
+      // initializer. One after a bare name ("float S{}") declares the name,
+      // as the grammar reads it; a structure, buffer or technique does not.
+      const std::string head = statement.substr(0, statement.find('{'));
+      if (head.find('=') != std::string::npos) continue;
+      // A function's body declares nothing at the top level.
+      if (head.find('(') == std::string::npos && !IsBlockKeyword(FirstWord(head))) {
+        const std::string name = LastWord(head.substr(0, head.find_first_of(":[")));
+        if (!name.empty()) declared.insert(name);
       }
-    }
-    if (!braces) {
-      const std::string trailing = TrailingVariable(statement);
-      if (!trailing.empty()) declared.insert(trailing);
+    } else if (c == ';' && depth == 0) {
+      statement.pop_back();
+      const std::string head = statement.substr(0, statement.find_first_of(":="));
+      if (head.find_first_of("(){}") == std::string::npos) {
+        for (std::string part : TopLevelParts(statement)) {
+          const size_t cut = part.find_first_of(":=[");
+          if (cut != std::string::npos) part.resize(cut);
+          const std::string name = LastWord(part);
+          if (!name.empty()) declared.insert(name);
+        }
+      }
+      if (statement.find_first_of("{}") == std::string::npos) {
+        const std::string trailing = TrailingVariable(statement);
+        if (!trailing.empty()) declared.insert(trailing);
+      }
+    } else {
+      continue;
     }
     for (const std::string& name : declared)
       if (!globals.insert(name).second) return "a global is declared twice";
@@ -436,6 +490,13 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + error);
   if (!placed) return result;
   program.spirv = module.words();
+  // glslang's HLSL front end writes invalid modules of some programs that
+  // mix up their types, and the GLSL emitter takes a module on trust: the
+  // validator stands between them.
+  if (const std::string fault = SpirvFault(program.spirv); !fault.empty()) {
+    result.errors.push_back(name + "(0): error: the translation is not a valid module: " + fault);
+    return result;
+  }
   EmitRequest request;
   request.stage = stage;
   request.flattenRegisterBlock = true;
