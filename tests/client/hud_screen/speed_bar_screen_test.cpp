@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "action_bar_screen_styles.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/recording_action_bar_world.h"
 #include "orvix/engine/gui/gui_services.h"
@@ -91,21 +92,7 @@ class BarsOnScreen : public orvix::test::ScreenGuiTest {
         {kWindowNavy, kCellGrey, kSelectYellow, kLockMagenta, kButtonOlive});
   }
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    using orvix::test::StylePart;
-    const char* image = "/barscreen/blocks.png";
-    std::vector<orvix::test::StyleChildPlan> cell = {
-        StylePart("bodysquar", "20,4,4,4"), StylePart("select", "36,4,4,4"),
-        StylePart("lock", "52,4,4,4"), StylePart("active", "36,4,4,4")};
-    for (int edge = 0; edge < 8; ++edge)
-      cell.push_back(StylePart("edge" + std::to_string(edge), "20,4,4,4"));
-    std::vector<orvix::test::StyleChildPlan> three;
-    for (const char* state : {"enable", "on", "down", "disable"})
-      for (const char* side : {"left", "center", "right"})
-        three.push_back(StylePart(std::string(side) + state, "68,4,4,4"));
-    return {
-        {"window", {{"default", "partition_nine", image, orvix::test::NineSameParts("4,4,4,4")}}},
-        {"cell", {{"items", "", image, cell}}},
-        {"button", {{"default", "partition_three", image, three}}}};
+    return ActionBarScreenStyles("/barscreen/blocks.png", "36,4,4,4");
   }
 
   void SetUp() override {

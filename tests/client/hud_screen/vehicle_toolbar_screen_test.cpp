@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "action_bar_screen_styles.h"
 #include "client/characters/client_char_base.h"
 #include "client/hud/recording_action_bar_world.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
@@ -97,21 +98,7 @@ class VehicleToolbarOnScreen : public orvix::test::ScreenGuiTest {
         {kWindowNavy, kCellGrey, kSelectYellow, kLockMagenta, kButtonOlive});
   }
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    using orvix::test::StylePart;
-    const char* image = "/vehiclescreen/blocks.png";
-    std::vector<orvix::test::StyleChildPlan> cell = {
-        StylePart("bodysquar", "20,4,4,4"), StylePart("select", "20,4,4,4"),
-        StylePart("lock", "52,4,4,4"), StylePart("active", "20,4,4,4")};
-    for (int edge = 0; edge < 8; ++edge)
-      cell.push_back(StylePart("edge" + std::to_string(edge), "20,4,4,4"));
-    std::vector<orvix::test::StyleChildPlan> three;
-    for (const char* state : {"enable", "on", "down", "disable"})
-      for (const char* side : {"left", "center", "right"})
-        three.push_back(StylePart(std::string(side) + state, "68,4,4,4"));
-    return {
-        {"window", {{"default", "partition_nine", image, orvix::test::NineSameParts("4,4,4,4")}}},
-        {"cell", {{"items", "", image, cell}}},
-        {"button", {{"default", "partition_three", image, three}}}};
+    return ActionBarScreenStyles("/vehiclescreen/blocks.png", "20,4,4,4");
   }
 
   void SetUp() override {
