@@ -28,6 +28,7 @@
 #include "client/shell/keyboard_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
+#include "client/shell/network_statistics_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/quest_log_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
@@ -240,6 +241,8 @@ void WireGameObject(client::view::MyView& view) {
   client::dialogs::LinkSkillMessages(true);
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();
+  // The network delays and the frame-rate hint.
+  WireNetworkStatistics(view);
 }
 
 }  // namespace client::shell

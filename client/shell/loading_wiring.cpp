@@ -19,6 +19,7 @@
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/chat_wiring.h"
 #include "client/shell/move_event_wiring.h"
+#include "client/shell/network_statistics_wiring.h"
 #include "client/shell/npc_quest_dialogs_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
@@ -157,6 +158,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0;
       name == "CDlgVehicleMainToolbar" && VehicleToolbarDialogCall(operation, value, answer))
     return answer;
+  // The frame-rate hint.
+  if (int64_t answer = 0; FpsHintDialogCall(name, operation, answer)) return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }

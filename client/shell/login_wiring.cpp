@@ -18,6 +18,7 @@
 #include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/game/net/client_net_io.h"
+#include "client/hud/common/network_delay.h"
 #include "client/hud/settings/game_config.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/figure_wiring.h"
@@ -206,7 +207,9 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
     CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing();
     return bar == nullptr || bar->checkFatiguePk(true);
   };
-  select.pingSample = [](uint32_t) { emptyPoint("the network-delay statistics"); };
+  select.pingSample = [](uint32_t tick) {
+    client::hud::NetworkDelay::Instance().onGatewayConnect(tick);
+  };
   select.quitGame = [&view] { view.quit(); };
   select.startCreateRole = [] { emptyPoint("the character creation"); };
   select.postClientEvent = viewServices.postClientEvent;

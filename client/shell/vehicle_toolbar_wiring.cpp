@@ -3,6 +3,7 @@
 
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
+#include "client/hud/common/network_delay.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
 #include "orvix/kernel/points.h"
 
@@ -35,6 +36,7 @@ class GameVehicleToolbarWorld : public client::hud::VehicleToolbarWorld {
   void requestLeaveVehicle() override {
     if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->requestLeaveVehicle();
   }
+  int32_t averageDelay() override { return client::hud::NetworkDelay::Instance().getAverageDelay(); }
 };
 
 // The other two tool bars follow through the game's dialog point, which

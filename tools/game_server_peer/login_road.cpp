@@ -11,6 +11,7 @@
 #include "ability_reports.h"
 #include "action_bar_list.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/network_delay_messages.h"
 #include "client/game/messages/player_notice_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "client/game/messages/trade_messages.h"
@@ -476,6 +477,9 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       if (msg::decode(data, size, alive) < 0) return;
       lastToken_ = alive.token;
       ++keepAlives_;
+      if (config_.delayCheck)
+        sendAnswer(encoded(msg::NetworkDelayCheck{
+            .tick = alive.tick, .serverRoundTrip = 7, .serverFrame = 16, .gatewayFrame = 33}));
       if (hasPendingReceiveSeed) {
         receiveValue = pendingReceiveSeed;
         hasPendingReceiveSeed = false;

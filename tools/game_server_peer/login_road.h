@@ -281,6 +281,10 @@ struct LoginRoadConfig {
   // that has not arrived is a line of unmet().
   std::vector<Bytes> expectedMessages;
   std::vector<Bytes> expectedScriptData;
+  // The network delay: every keep-alive (81) is answered by the delay
+  // check (1287) with its tick and a round trip of 7, a server frame of 16
+  // and a gateway frame of 33 ms.
+  bool delayCheck = false;
 };
 
 // The NPC that the stand-in shows (243) when npcId is set.

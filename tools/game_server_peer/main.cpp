@@ -26,7 +26,8 @@
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
 // levelup, notices and quests, comma-separated, sent in that order after the first map-loaded
 // request) and death_trigger (with game_view_input: a path; the monster dies once a file stands
-// there).
+// there); delay_check (1: every keep-alive is answered by the delay check
+// 1287).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -141,6 +142,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.gmWord = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
     } else if (key == "death_trigger") {
       config.deathTrigger = value;
+    } else if (key == "delay_check") {
+      config.delayCheck = value == "1";
     } else if (key == "world_scripts") {
       std::stringstream names(value);
       std::string name;

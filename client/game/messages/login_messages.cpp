@@ -16,6 +16,7 @@
 #include "client/game/messages/loot_messages.h"
 #include "client/game/messages/marriage_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/network_delay_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
@@ -409,7 +410,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
        {reencodeAppear, reencodePlayerNotice, reencodeMovement, reencodeSkill, reencodePet,
         reencodeResurrection, reencodeItemUse, reencodeActionBar, reencodeNpc, reencodeItems,
         reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeTeamRequest,
-        reencodeMarriage, reencodeGm, reencodeTeam, reencodeChat}) {
+        reencodeMarriage, reencodeGm, reencodeTeam, reencodeChat,
+        // The network delay check.
+        reencodeNetworkDelay}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

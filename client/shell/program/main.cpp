@@ -16,6 +16,7 @@
 #include "client/dialogs/character/skill_book_functions.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
+#include "client/hud/common/network_delay_scripts.h"
 #include "client/hud/common/resurrection_scripts.h"
 #include "client/hud/settings/system_menu_scripts.h"
 #include "client/scripts/load_scripts.h"
@@ -97,6 +98,8 @@ void installScriptRegistrations() {
   client::shell::WireItemProcesses();
   cvbind::installRecordClasses();
   client::characters::installCharacterTablePoints();
+  // "FPS" and "getAverageDelay".
+  client::hud::installNetworkDelayScripts();
   // The sound table hears at the main camera and follows characters of
   // the game in its in-game stage.
   client::characters::SoundWorldHooks sound;

@@ -37,6 +37,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/loot_messages.h"
 #include "client/game/messages/movement_messages.h"
+#include "client/game/messages/network_delay_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
@@ -292,6 +293,41 @@ TEST_P(LoginRoadTest, ClientLogsInChoosesTheRoleAndEntersTheWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EncryptOffAndOn, LoginRoadTest, ::testing::Values(false, true));
+
+// With the delay check on, the stand-in answers every keep-alive with 1287:
+// the keep-alive's tick, then 7, 16 and 33 ms.
+TEST(LoginRoadDelayTest, EachKeepAliveIsAnsweredByTheDelayCheck) {
+  LoginRoadConfig config;
+  config.delayCheck = true;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> checks;
+  handlers::setTargetHandler(Target::NetworkDelay, [&checks](uint16_t, orvix::netio::NetInfo*,
+                                                             const uint8_t* m, uint32_t size) {
+    checks.emplace_back(m, m + size);
+    return 0;
+  });
+  ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+  ASSERT_TRUE(peer.accept());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.connected; }));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
+  uint32_t tick = 0xFFFFFF00u;
+  client.net->setTickSource([&tick] { return tick; });
+  for (int i = 0; i < 2; ++i) {
+    client.net->KeepAlive(61.0f);
+    ASSERT_TRUE(peer.serve([&] { return peer.keepAlives() > static_cast<size_t>(i); }));
+    ASSERT_TRUE(client.pumpUntil([&] { return checks.size() > static_cast<size_t>(i); }));
+    msg::NetworkDelayCheck check;
+    ASSERT_EQ(msg::decode(checks[i].data(), static_cast<uint32_t>(checks[i].size()), check), 18);
+    EXPECT_EQ(check.tick, tick);
+    EXPECT_EQ(check.serverRoundTrip, 7u);
+    EXPECT_EQ(check.serverFrame, 16u);
+    EXPECT_EQ(check.gatewayFrame, 33u);
+    tick += 0x200;
+  }
+  handlers::setTargetHandler(Target::NetworkDelay, nullptr);
+}
 
 // Drives the road up to a stage: 2 sends the login, 3 also the enter
 // request, 4 also the map-loaded request. False when a step fails.
