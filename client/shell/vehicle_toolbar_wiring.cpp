@@ -36,7 +36,9 @@ class GameVehicleToolbarWorld : public client::hud::VehicleToolbarWorld {
   void requestLeaveVehicle() override {
     if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->requestLeaveVehicle();
   }
-  int32_t averageDelay() override { return client::hud::NetworkDelay::Instance().getAverageDelay(); }
+  int32_t averageDelay() override {
+    return client::hud::NetworkDelay::Instance().getAverageDelay();
+  }
 };
 
 // The other two tool bars follow through the game's dialog point, which
