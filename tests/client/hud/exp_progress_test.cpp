@@ -130,8 +130,12 @@ TEST_F(ExpProgressTest, AMissingControlIsSkipped) {
     writeLayout("expprogress.xml", ExpLayout(without));
     CDlgExpProgress* dialog = CDlgExpProgress::Instance();
     dialog->refresh(3, 250);
-    if (dialog->bar() != nullptr) EXPECT_EQ(dialog->bar()->getValue(), 2500);
-    if (dialog->label() != nullptr) EXPECT_EQ(dialog->label()->getCaption(), "250/1000");
+    if (dialog->bar() != nullptr) {
+      EXPECT_EQ(dialog->bar()->getValue(), 2500);
+    }
+    if (dialog->label() != nullptr) {
+      EXPECT_EQ(dialog->label()->getCaption(), "250/1000");
+    }
     EXPECT_EQ(copy.caption, dialog->label() != nullptr ? "250/1000" : "");
   }
 }
