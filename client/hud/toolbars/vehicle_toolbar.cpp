@@ -1,8 +1,11 @@
-// The vehicle tool bar: the seat's skills, the repeat, the part bars.
+// The vehicle tool bar: its names for the main tool bar, the seat's bar,
+// the vehicle's clicks, the seat's skills, the repeat, the part bars.
 #include "client/hud/toolbars/vehicle_toolbar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "client/characters/client_char_base.h"
@@ -15,7 +18,13 @@ namespace client::hud {
 namespace {
 
 constexpr const char* kLabel = "[CDlgVehicleMainToolbar::resetActionBar]: ";
-constexpr uint32_t kEventLeftClick = 3;
+constexpr std::array<const char*, MainToolbar::kNames> kVehicleNames = {
+    "maintoolbar_vehicle.button.item",     "maintoolbar_vehicle.button.quest",
+    "maintoolbar_vehicle.button.team",     "maintoolbar_vehicle.button.friend",
+    "maintoolbar_vehicle.button.guild",    "maintoolbar_vehicle.button.system",
+    "maintoolbar_vehicle.button.skill",    "maintoolbar_vehicle.button.bellbird",
+    "maintoolbar_vehicle.button.charater", "maintoolbar_vehicle.button.rank",
+    "maintoolbar_vehicle.cell.skill"};
 constexpr int32_t kHandled = 2;
 constexpr int32_t kButtonSound = 15;
 
@@ -23,6 +32,21 @@ VehicleToolbarWorld*& setWorld() {
   static VehicleToolbarWorld* world = nullptr;
   return world;
 }
+
+// The seat's ActionBar as the tool bar's bar.
+struct SeatSkillBar : ToolbarSkillBar {
+  void addCell(orvix::engine::GUI_cell* grid) override { bar.addCell(grid); }
+  void clearActionBarInfo() override { bar.clearActionBarInfo(); }
+  void clearCell() override { bar.clearCell(); }
+  void updateAll() override { bar.updateAll(); }
+  bool createPrompt(int32_t slot, orvix::engine::SuPrompt* content) override {
+    return bar.createPrompt(slot, content);
+  }
+  void use(int32_t slot) override { bar.use(slot); }
+  void setActionBarMouseDown(int32_t slot) override { bar.setActionBarMouseDown(slot); }
+
+  ActionBar bar;
+};
 
 template <class T>
 void bind(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference, const char* name) {
@@ -48,13 +72,8 @@ void SetVehicleToolbarWorld(VehicleToolbarWorld* world) { setWorld() = world; }
 CDlgVehicleMainToolbar::~CDlgVehicleMainToolbar() = default;
 
 void CDlgVehicleMainToolbar::onInitDlg() {
-  bind(*this, cellGrid_, "maintoolbar_vehicle.cell.skill");
-  if (cellGrid_) {
-    for (int32_t slot = 0; slot < cellGrid_->getItemCount(); ++slot)
-      cellGrid_->setItemTextLT(slot, std::to_string(slot + 1).c_str());
-    actionBar_ = std::make_unique<ActionBar>();
-    actionBar_->addCell(cellGrid_.get());
-  }
+  controlNames_ = kVehicleNames;
+  MainToolbar::onInitDlg();
   bind(*this, infoButton_, "maintoolbar_vehicle.button.info");
   bind(*this, leaveButton_, "maintoolbar_vehicle.button.leave");
   bind(*this, leftHpBar_, "maintoolbar_vehicle.progressbar.lefthp");
@@ -67,13 +86,15 @@ void CDlgVehicleMainToolbar::onInitDlg() {
   if (skillPointLabel_) skillPointLabel_->setVisible(false);
 }
 
+std::unique_ptr<ToolbarSkillBar> CDlgVehicleMainToolbar::makeSkillBar() {
+  auto bar = std::make_unique<SeatSkillBar>();
+  actionBar_ = &bar->bar;
+  return bar;
+}
+
 void CDlgVehicleMainToolbar::Show(bool show, bool notify) {
   if (!show) stopAutoUse();
-  CDlgBase::Show(show, notify);
-  if (!show && actionBar_) {
-    actionBar_->clearActionBarInfo();
-    actionBar_->clearCell();
-  }
+  MainToolbar::Show(show, notify);
   if (show) resetActionBar();
   showScripts(show);
 }
@@ -117,9 +138,8 @@ void CDlgVehicleMainToolbar::resetActionBar() {
 }
 
 int32_t CDlgVehicleMainToolbar::ProcessMsg(orvix::engine::GUIEvent* event) {
-  if (event == nullptr) return 0;
-  orvix::engine::Widget* widget = event->widget.get();
-  if (event->type == kEventLeftClick && widget != nullptr) {
+  orvix::engine::Widget* widget = event != nullptr ? event->widget.get() : nullptr;
+  if (widget != nullptr && event->type == orvix::engine::kEventClick) {
     if (widget == infoButton_.get()) {
       showVehicleDialog();
       return kHandled;
@@ -128,12 +148,14 @@ int32_t CDlgVehicleMainToolbar::ProcessMsg(orvix::engine::GUIEvent* event) {
       vehicleToolbarWorld().requestLeaveVehicle();
       return kHandled;
     }
-    if (widget == cellGrid_.get() && actionBar_) {
+    // The seat's own use, with the repeat; without a bar the main tool
+    // bar consumes the click.
+    if (widget == cellGrid() && actionBar_) {
       use(static_cast<int32_t>(event->data1));
       return kHandled;
     }
   }
-  return 0;
+  return MainToolbar::ProcessMsg(event);
 }
 
 void CDlgVehicleMainToolbar::use(int32_t slot) {

@@ -97,8 +97,7 @@ bool CDlgVehicleMainToolbar::luaUpdateCD(const object& cooldown) {
 }
 
 luabind::scope vehicleToolbarClass() {
-  return luabind::class_<CDlgVehicleMainToolbar, orvix::engine::CDlgSingleton>(
-             "CDlgVehicleMainToolbar")
+  return luabind::class_<CDlgVehicleMainToolbar, MainToolbar>("CDlgVehicleMainToolbar")
       .def("updateCD", &CDlgVehicleMainToolbar::luaUpdateCD)
       .def("updateSkillPoints", &CDlgVehicleMainToolbar::updateSkillPoints);
 }

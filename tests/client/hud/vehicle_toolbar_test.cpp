@@ -1,7 +1,8 @@
 // The vehicle tool bar against its layout: the seat's skills as the bar's
 // entries, the missing pieces, the repeat with its start, stop, frames and
 // highlight, the cool-down objects' methods from the scripts, the part
-// bars, the skill points and the experience copy.
+// bars, the skill points and the experience copy; as a main tool bar, its
+// nine buttons, the presses on its grid and the slots' tooltips.
 #include "client/hud/toolbars/vehicle_toolbar.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include "client/scripts/load_const_values.h"
 #include "hud_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "recording_action_bar_world.h"
+#include "recording_toolbar_game.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
 #include "support/cell_style_fixture.h"
@@ -29,6 +32,11 @@ namespace {
 
 using orvix::engine::CDlgMgr;
 using Strings = std::vector<std::string>;
+
+// The layout's nine buttons after "maintoolbar_vehicle.button.", in the
+// main tool bar's order.
+const char* const kButtonNames[] = {"item",   "quest", "team",     "friend",  "guild",
+                                    "system", "skill", "bellbird", "charater"};
 
 class FakeSeat : public client::characters::VehicleSeat {
  public:
@@ -89,6 +97,13 @@ std::string VehicleToolbarLayout(bool withGrid) {
     x += 64;
   }
   window.children.push_back({"label", "maintoolbar_vehicle.label.skillpoint", {520, 2, 40, 20}});
+  x = 170;
+  for (const char* name : kButtonNames) {
+    window.children.push_back(
+        {"button", std::string("maintoolbar_vehicle.button.") + name, {x, 30, 20, 20}});
+    x += 22;
+  }
+  window.children.push_back({"label", "maintoolbar_vehicle.button.rank", {x, 30, 20, 20}});
   return orvix::test::WriteAttributeLayout({window});
 }
 
@@ -99,6 +114,7 @@ class VehicleToolbarTest : public HudTest {
     orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
     SetActionBarWorld(&bars_);
     SetVehicleToolbarWorld(&vehicle_);
+    SetMainToolbarGame(&game_);
     bars_.addSkill(100, 2);
     bars_.addSkill(200, 4);
     bars_.cooldownId = 4;
@@ -117,6 +133,7 @@ class VehicleToolbarTest : public HudTest {
     run("SKILLEFFECT = nil cd4 = nil cd5 = nil obj = nil");
     for (const char* name : {"SKILLEFFECT.isAutoUse", "SKILLEFFECT.isStopAutoUse"})
       client::scripts::cachedFunction(name) = luabind::object();
+    SetMainToolbarGame(nullptr);
     SetVehicleToolbarWorld(nullptr);
     SetActionBarWorld(nullptr);
     HudTest::TearDown();
@@ -160,6 +177,7 @@ class VehicleToolbarTest : public HudTest {
 
   CooldownWorld bars_;
   FakeVehicleWorld vehicle_;
+  RecordingToolbarGame game_;
   orvix::test::CaptureAppender log_;
 };
 
@@ -438,6 +456,41 @@ TEST_F(VehicleToolbarTest, SkillPointsAndTheExperienceCopy) {
   EXPECT_EQ(exp->getMax(), 1000);
   EXPECT_EQ(exp->getValue(), 250);
   EXPECT_EQ(std::string(exp->getCaption()), "250/1000");
+}
+
+TEST_F(VehicleToolbarTest, AsAMainToolbarItsButtonsPressesAndTooltipsWork) {
+  CDlgVehicleMainToolbar* dialog = toolbar();
+  const char* const operations[] = {
+      "OnDlgMainToolbarBtnItem",  "OnDlgMainToolbarBtnQuest",     "OnDlgMainToolbarBtnTeam",
+      "P2PchatShowNewMsg",        "OnDlgMainToolbarBtnGuild",     "OnDlgMainToolbarBtnSystem",
+      "OnDlgMainToolbarBtnSkill", "OnDlgMainToolbarBtnBrellBird", "OnDlgMainToolbarBtnCharater"};
+  for (int32_t which = 0; which < MainToolbar::kButtons; ++which) {
+    const std::string name = std::string("maintoolbar_vehicle.button.") + kButtonNames[which];
+    SCOPED_TRACE(name);
+    auto* button = control<orvix::engine::GUI_button>(dialog, name.c_str());
+    ASSERT_EQ(button, dialog->button(static_cast<MainToolbar::Button>(which)));
+    if (MainToolbar::kSounds[which] != 0)
+      EXPECT_EQ(button->getClickSound(), MainToolbar::kSounds[which]);
+    game_.calls.clear();
+    orvix::engine::GUIEvent click;
+    click.type = orvix::engine::kEventClick;
+    click.widget = button;
+    EXPECT_EQ(dialog->ProcessMsg(&click), 2);
+    ASSERT_FALSE(game_.calls.empty());
+    EXPECT_EQ(game_.calls.front(), operations[which]);
+  }
+  // A right press marks the slot's entry pressed; the bar describes it.
+  orvix::engine::GUIEvent press;
+  press.type = orvix::engine::kEventRightDown;
+  press.widget = dialog->cellGrid();
+  press.data1 = 3;
+  EXPECT_EQ(dialog->ProcessMsg(&press), 2);
+  EXPECT_NE(dialog->actionBar()->getActionBarInfo(3)->_cPress & 2, 0);
+  orvix::engine::SuPrompt content;
+  dialog->setPromptTarget(dialog->cellGrid(), 3, 0);
+  EXPECT_TRUE(dialog->OnPrompt(dialog->cellGrid(), &content));
+  dialog->setPromptTarget(dialog->cellGrid(), 1, 0);
+  EXPECT_FALSE(dialog->OnPrompt(dialog->cellGrid(), &content));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The dialog step's one list: the action bar's function and class and the
 // quest log's class "CDlgQuestManage" over the engine's "CDlgSingleton",
-// the NPC and quest dialogs' classes, the globals on their dialogs, and a
-// script reading and filling the log through it.
+// the NPC and quest dialogs' classes, the vehicle tool bar's class on the
+// main tool bar's, the globals on their dialogs, and a script reading and
+// filling the log through it.
 #include "client/shell/dialog_bindings.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/game/messages/quest_messages.h"
 #include "client/game/world/game_fixture.h"
+#include "client/hud/toolbars/vehicle_toolbar.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_script.h"
 
@@ -66,6 +68,8 @@ class DialogBindingsTest : public cvgame::world::test::HeadlessGameTest {
     luabind::globals(lua_)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
     luabind::globals(lua_)["DLG_NPC"] = client::dialogs::CDlgNPC::Instance();
     luabind::globals(lua_)["DLG_QUEST"] = client::dialogs::CDlgQuest::Instance();
+    luabind::globals(lua_)["DLG_VEHICLEMAINTOOLBAR"] =
+        client::hud::CDlgVehicleMainToolbar::Instance();
   }
   void TearDown() override {
     luabind::globals(lua_)["DLG_QUESTMANAGE"] = luabind::object();
@@ -102,6 +106,11 @@ TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
       // The main tool bar's class and the soul orb's function.
       {"return tostring(MainToolbar ~= nil)", "true"},
       {"return type(setSoulOrb)", "function"},
+      // The vehicle tool bar's class on the main tool bar's, with the
+      // engine's dialog members through both.
+      {"return type(DLG_VEHICLEMAINTOOLBAR.Show)", "function"},
+      {"return type(DLG_VEHICLEMAINTOOLBAR.updateSkillPoints)", "function"},
+      {"return tostring(DLG_VEHICLEMAINTOOLBAR:updateCD(nil))", "true"},
   };
   for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The vehicle tool bar: shown instead of the main tool bar while the local
-// player sits in a vehicle seat. Its cell grid shows the eight skills of
-// the seat as vehicle entries of its own action bar; a seat skill that the
-// scripts declare repeatable ("SKILLEFFECT.isAutoUse") is used again each
-// time its cool-down has passed (plus the network's average delay) until
-// the player uses the slot again, the scripts stop it on the use of
-// another slot ("SKILLEFFECT.isStopAutoUse") or the bar is hidden. The
+// player sits in a vehicle seat. It is a main tool bar: the nine buttons,
+// the ranking control, the presses on its grid, the slots' tooltips and
+// the bar's clearing on hide come from MainToolbar. Its cell grid shows
+// the eight skills of the seat as vehicle entries of its own action bar
+// (behind MainToolbar's bar); a seat skill that the scripts declare
+// repeatable ("SKILLEFFECT.isAutoUse") is used again each time its
+// cool-down has passed (plus the network's average delay) until the player
+// uses the slot again, the scripts stop it on the use of another slot
+// ("SKILLEFFECT.isStopAutoUse") or the bar is hidden. The
 // repeating slot's cell item wears the "gui_teambutton" shader. It also
 // carries the vehicle window and leave buttons, three health bars for the
 // vehicle's parts, a copy of the experience bar and the seat's unspent
@@ -20,6 +23,7 @@
 
 #include "client/hud/actionbar/script_action_bar.h"
 #include "client/hud/common/dialog_family.h"
+#include "client/hud/toolbars/main_toolbar.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_cell.h"
 
@@ -49,7 +53,7 @@ class VehicleToolbarWorld {
 VehicleToolbarWorld& vehicleToolbarWorld();
 void SetVehicleToolbarWorld(VehicleToolbarWorld* world);
 
-class CDlgVehicleMainToolbar : public FamilyDialog<CDlgVehicleMainToolbar> {
+class CDlgVehicleMainToolbar : public FamilyDialog<CDlgVehicleMainToolbar, MainToolbar> {
  public:
   static constexpr std::string_view kFamilyClass = "CDlgVehicleMainToolbar";
   static constexpr const char* kRepeatShader = "gui_teambutton";
@@ -86,12 +90,16 @@ class CDlgVehicleMainToolbar : public FamilyDialog<CDlgVehicleMainToolbar> {
   void setRightHP(int32_t maximum, int32_t current);
   void setExpBar(int32_t maximum, int32_t position, const std::string& caption);
 
-  ActionBar* actionBar() const { return actionBar_.get(); }
-  orvix::engine::GUI_cell* cellGrid() const { return cellGrid_.get(); }
+  // The bar over the grid (null without the grid); MainToolbar owns it.
+  ActionBar* actionBar() const { return actionBar_; }
   int32_t autoUseSlot() const { return autoUseSlot_; }
   int32_t autoUseInterval() const { return autoUseInterval_; }
   uint32_t autoUseSkillId() const { return autoUseSkillId_; }
   int32_t autoUseCountdown() const { return autoUseCountdown_; }
+
+ protected:
+  // The seat's bar: an ActionBar behind the tool bar's bar interface.
+  std::unique_ptr<ToolbarSkillBar> makeSkillBar() override;
 
  private:
   void setPartHP(orvix::engine::GUI_progressbar* bar, int32_t maximum, int32_t current);
@@ -105,8 +113,7 @@ class CDlgVehicleMainToolbar : public FamilyDialog<CDlgVehicleMainToolbar> {
   static void showScripts(bool show);
   void setSlotShader(int32_t slot, const char* shader);
 
-  orvix::utils::AutoRef<orvix::engine::GUI_cell> cellGrid_;
-  std::unique_ptr<ActionBar> actionBar_;
+  ActionBar* actionBar_ = nullptr;
   orvix::utils::AutoRef<orvix::engine::GUI_button> infoButton_;
   orvix::utils::AutoRef<orvix::engine::GUI_button> leaveButton_;
   orvix::utils::AutoRef<orvix::engine::GUI_progressbar> leftHpBar_;
@@ -123,7 +130,7 @@ class CDlgVehicleMainToolbar : public FamilyDialog<CDlgVehicleMainToolbar> {
   double autoUseFraction_ = 0.0;
 };
 
-// Registers the class "CDlgVehicleMainToolbar" ("updateCD",
+// Registers the class "CDlgVehicleMainToolbar" (on "MainToolbar"; "updateCD",
 // "updateSkillPoints") for the dialog step's list.
 luabind::scope vehicleToolbarClass();
 
