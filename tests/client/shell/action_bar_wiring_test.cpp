@@ -30,6 +30,8 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/toolbars/exp_progress.h"
+#include "client/hud/toolbars/main_toolbar.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
 #include "client/shell/loading_wiring.h"
@@ -72,6 +74,11 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
     client::dialogs::CDlgChat::destroy();
     client::dialogs::CDlgChatLog::destroy();
     client::dialogs::CDlgChatFilter::destroy();
+    // The tool bar, the experience bar and the background that the game's
+    // entry showed through the program's rows.
+    client::hud::CDlgMainToolbar::destroy();
+    client::hud::CDlgExpProgress::destroy();
+    client::hud::CDlgBackground::destroy();
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }
