@@ -14,10 +14,10 @@ namespace world_scripts_screen {
 namespace {
 
 // The sample's tool bar (gui/maintoolbar.xml) in the 640 x 480 window:
-// its frame 172 x 48 at (460, 420), the orb 36 x 36 at (4, 4) in it, the
+// its frame 172 x 47 at (460, 433), the orb 36 x 36 at (4, 4) in it, the
 // system button 20 x 20 at (56, 26); the system menu (gui/system.xml) at
 // (432, 200) with its first button at (12, 12) in it.
-constexpr int kBarX = 460, kBarY = 420;
+constexpr int kBarX = 460, kBarY = 433;
 // The system button's body at (3, 3), beside its caption.
 constexpr int kSystemX = kBarX + 56 + 3, kSystemY = kBarY + 26 + 3;
 constexpr int kOrbX = kBarX + 4 + 18, kOrbLowY = kBarY + 4 + 30;
