@@ -7,6 +7,7 @@
 
 #include "client/characters/client_char_base.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/common/dialog_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/kernel/logger.h"
 
@@ -22,11 +23,6 @@ constexpr int32_t kButtonSound = 15;
 VehicleToolbarWorld*& setWorld() {
   static VehicleToolbarWorld* world = nullptr;
   return world;
-}
-
-template <class T>
-void bind(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference, const char* name) {
-  reference = dynamic_cast<T*>(dialog.findCtrl(name));
 }
 
 }  // namespace
@@ -48,20 +44,20 @@ void SetVehicleToolbarWorld(VehicleToolbarWorld* world) { setWorld() = world; }
 CDlgVehicleMainToolbar::~CDlgVehicleMainToolbar() = default;
 
 void CDlgVehicleMainToolbar::onInitDlg() {
-  bind(*this, cellGrid_, "maintoolbar_vehicle.cell.skill");
+  BindControl(*this, cellGrid_, "maintoolbar_vehicle.cell.skill");
   if (cellGrid_) {
     for (int32_t slot = 0; slot < cellGrid_->getItemCount(); ++slot)
       cellGrid_->setItemTextLT(slot, std::to_string(slot + 1).c_str());
     actionBar_ = std::make_unique<ActionBar>();
     actionBar_->addCell(cellGrid_.get());
   }
-  bind(*this, infoButton_, "maintoolbar_vehicle.button.info");
-  bind(*this, leaveButton_, "maintoolbar_vehicle.button.leave");
-  bind(*this, leftHpBar_, "maintoolbar_vehicle.progressbar.lefthp");
-  bind(*this, rightHpBar_, "maintoolbar_vehicle.progressbar.righthp");
-  bind(*this, rootHpBar_, "maintoolbar_vehicle.progressbar.roothp");
-  bind(*this, expBar_, "maintoolbar_vehicle.progressbar.exp");
-  bind(*this, skillPointLabel_, "maintoolbar_vehicle.label.skillpoint");
+  BindControl(*this, infoButton_, "maintoolbar_vehicle.button.info");
+  BindControl(*this, leaveButton_, "maintoolbar_vehicle.button.leave");
+  BindControl(*this, leftHpBar_, "maintoolbar_vehicle.progressbar.lefthp");
+  BindControl(*this, rightHpBar_, "maintoolbar_vehicle.progressbar.righthp");
+  BindControl(*this, rootHpBar_, "maintoolbar_vehicle.progressbar.roothp");
+  BindControl(*this, expBar_, "maintoolbar_vehicle.progressbar.exp");
+  BindControl(*this, skillPointLabel_, "maintoolbar_vehicle.label.skillpoint");
   if (infoButton_) infoButton_->setClickSound(kButtonSound);
   if (leaveButton_) leaveButton_->setClickSound(kButtonSound);
   if (skillPointLabel_) skillPointLabel_->setVisible(false);
