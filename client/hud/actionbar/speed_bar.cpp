@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/game/messages/action_bar_messages.h"
+#include "client/hud/common/dialog_controls.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_prompt.h"
@@ -29,11 +30,6 @@ std::array<CDlgSpeedBar*, 4>& extras() {
 void noteOnce(const char* hook) {
   static std::set<std::string> noted;
   if (noted.insert(hook).second) orvix::kernel::LogInfo("[CDlgSpeedBar]%s: not kept yet\n", hook);
-}
-
-template <class T>
-void bind(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference, const char* name) {
-  reference = dynamic_cast<T*>(dialog.findCtrl(name));
 }
 
 void hideControl(Widget* widget) {
@@ -101,16 +97,16 @@ bool CDlgSpeedBar::OnCreate(bool show, bool topMost) {
 }
 
 void CDlgSpeedBar::bindControls() {
-  bind(*this, cellGrid_, "speedbar.cell");
-  bind(*this, upButton_, "speedbar.button.up");
-  bind(*this, downButton_, "speedbar.button.down");
-  bind(*this, flexButton_, "speedbar.button.flex");
-  bind(*this, changeVHButton_, "speedbar.button.changevh");
-  bind(*this, flexSpeedbarButton_, "speedbar.button.flexspeedbar");
-  bind(*this, closeButton_, "speedbar.button.close");
-  bind(*this, headLabel_, "speedbar.label_head");
-  bind(*this, tailLabel_, "speedbar.label.tail");
-  bind(*this, windowWidget_, "speedbar.window");
+  BindControl(*this, cellGrid_, "speedbar.cell");
+  BindControl(*this, upButton_, "speedbar.button.up");
+  BindControl(*this, downButton_, "speedbar.button.down");
+  BindControl(*this, flexButton_, "speedbar.button.flex");
+  BindControl(*this, changeVHButton_, "speedbar.button.changevh");
+  BindControl(*this, flexSpeedbarButton_, "speedbar.button.flexspeedbar");
+  BindControl(*this, closeButton_, "speedbar.button.close");
+  BindControl(*this, headLabel_, "speedbar.label_head");
+  BindControl(*this, tailLabel_, "speedbar.label.tail");
+  BindControl(*this, windowWidget_, "speedbar.window");
 }
 
 void CDlgSpeedBar::onInitDlg() {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "client/config/config_document.h"
+#include "client/hud/common/dialog_controls.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
@@ -43,12 +44,6 @@ std::string controlName(int index) {
          kDisplayOptions[static_cast<size_t>(index)].name;
 }
 
-template <class T>
-void bindControl(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference,
-                 const char* name) {
-  reference = dynamic_cast<T*>(dialog.findCtrl(name));
-}
-
 }  // namespace
 
 void CDlgSystem_DisplayConfig::setServices(DisplaySinks* sinks, DisplayModeServices modes) {
@@ -73,11 +68,11 @@ CDlgSystem_DisplayConfig::~CDlgSystem_DisplayConfig() = default;
 void CDlgSystem_DisplayConfig::onInitDlg() {
   lblResolution_ = findCtrl("disconfig.statictext.resolution");
   btnResolutionDown_ = findCtrl("disconfig.button.down");
-  bindControl(*this, chkWindowed_, "disconfig.checkbox.windowtrue");
-  bindControl(*this, chkMinQuality_, "disconfig.checkbox.minqulity");
-  bindControl(*this, chkMaxQuality_, "disconfig.checkbox.maxqulity");
-  bindControl(*this, chkUserDefine_, "disconfig.checkbox.userdefine");
-  bindControl(*this, chkSysDefault_, "disconfig.checkbox.sysdefault");
+  BindControl(*this, chkWindowed_, "disconfig.checkbox.windowtrue");
+  BindControl(*this, chkMinQuality_, "disconfig.checkbox.minqulity");
+  BindControl(*this, chkMaxQuality_, "disconfig.checkbox.maxqulity");
+  BindControl(*this, chkUserDefine_, "disconfig.checkbox.userdefine");
+  BindControl(*this, chkSysDefault_, "disconfig.checkbox.sysdefault");
   for (int i = 0; i < kSettingCount; ++i) {
     Widget* control = findCtrl(controlName(i).c_str());
     // A control of another kind than its setting's counts as absent.
@@ -89,7 +84,7 @@ void CDlgSystem_DisplayConfig::onInitDlg() {
     setControlValue(i, settingValues_[static_cast<size_t>(i)]);
   }
   for (int i = 0; i < kCameraModes; ++i)
-    bindControl(*this, cameraModeBoxes_[static_cast<size_t>(i)],
+    BindControl(*this, cameraModeBoxes_[static_cast<size_t>(i)],
                 ("disconfig.checkbox.camera_mode" + std::to_string(i + 1)).c_str());
   btnSave_ = findCtrl("disconfig.button.save");
   btnBack_ = findCtrl("disconfig.button.back");

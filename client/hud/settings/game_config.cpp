@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/hud/actionbar/action_bar_world.h"
+#include "client/hud/common/dialog_controls.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "settings_text.h"
@@ -93,12 +94,6 @@ void runEffect(Effect effect, bool state) {
   }
 }
 
-template <class T>
-void bindControl(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference,
-                 const std::string& name) {
-  reference = dynamic_cast<T*>(dialog.findCtrl(name.c_str()));
-}
-
 }  // namespace
 
 void CDlgSystem_GameConfig::setSinks(GameOptionSinks* sinks) { g_sinks = sinks; }
@@ -110,10 +105,10 @@ void CDlgSystem_GameConfig::onInitDlg() {
   btnDefault_ = findCtrl("gameconfig.button.default");
   btnBack_ = findCtrl("gameconfig.button.back");
   for (int i = 0; i < kFlagBoxCount; ++i)
-    bindControl(*this, flagBoxes_[static_cast<size_t>(i)], boxName(i));
-  bindControl(*this, chkOtherPlayerModel_, "gameconfig.checkbox.otherplaymodel");
-  bindControl(*this, chkOtherPetModel_, "gameconfig.checkbox.otherpetmodel");
-  bindControl(*this, chkLockChatLog_, "gameconfig.checkbox.lockchatlog");
+    BindControl(*this, flagBoxes_[static_cast<size_t>(i)], boxName(i));
+  BindControl(*this, chkOtherPlayerModel_, "gameconfig.checkbox.otherplaymodel");
+  BindControl(*this, chkOtherPetModel_, "gameconfig.checkbox.otherpetmodel");
+  BindControl(*this, chkLockChatLog_, "gameconfig.checkbox.lockchatlog");
 }
 
 void CDlgSystem_GameConfig::loadFlags() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/config/config_document.h"
+#include "client/hud/common/dialog_controls.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
@@ -25,12 +26,6 @@ int clampValue(int id, int value) {
   return std::clamp(value, 0, volume ? CDlgSystem_SoundConfig::kMaxVolume : 1);
 }
 
-template <class T>
-void bindControl(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference,
-                 const char* name) {
-  reference = dynamic_cast<T*>(dialog.findCtrl(name));
-}
-
 }  // namespace
 
 void CDlgSystem_SoundConfig::setSinks(SoundSinks* sinks) { g_sinks = sinks; }
@@ -39,10 +34,10 @@ CDlgSystem_SoundConfig::~CDlgSystem_SoundConfig() = default;
 
 void CDlgSystem_SoundConfig::onInitDlg() {
   // The layout's spelling of the music box stays.
-  bindControl(*this, chkMusic_, "soundconfig.checkbox.muis");
-  bindControl(*this, chkSound_, "soundconfig.checkbox.sound");
-  bindControl(*this, sbMusic_, "soundconfig.scrollbar.music");
-  bindControl(*this, sbSound_, "soundconfig.scrollbar.sound");
+  BindControl(*this, chkMusic_, "soundconfig.checkbox.muis");
+  BindControl(*this, chkSound_, "soundconfig.checkbox.sound");
+  BindControl(*this, sbMusic_, "soundconfig.scrollbar.music");
+  BindControl(*this, sbSound_, "soundconfig.scrollbar.sound");
   btnSave_ = findCtrl("soundconfig.button.save");
   btnDefault_ = findCtrl("soundconfig.button.default");
   btnBack_ = findCtrl("soundconfig.button.back");

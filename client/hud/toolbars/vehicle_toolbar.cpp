@@ -10,6 +10,7 @@
 
 #include "client/characters/client_char_base.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/common/dialog_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/kernel/logger.h"
 
@@ -48,11 +49,6 @@ struct SeatSkillBar : ToolbarSkillBar {
   ActionBar bar;
 };
 
-template <class T>
-void bind(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference, const char* name) {
-  reference = dynamic_cast<T*>(dialog.findCtrl(name));
-}
-
 }  // namespace
 
 void VehicleToolbarWorld::requestLeaveVehicle() {
@@ -74,13 +70,13 @@ CDlgVehicleMainToolbar::~CDlgVehicleMainToolbar() = default;
 void CDlgVehicleMainToolbar::onInitDlg() {
   controlNames_ = kVehicleNames;
   MainToolbar::onInitDlg();
-  bind(*this, infoButton_, "maintoolbar_vehicle.button.info");
-  bind(*this, leaveButton_, "maintoolbar_vehicle.button.leave");
-  bind(*this, leftHpBar_, "maintoolbar_vehicle.progressbar.lefthp");
-  bind(*this, rightHpBar_, "maintoolbar_vehicle.progressbar.righthp");
-  bind(*this, rootHpBar_, "maintoolbar_vehicle.progressbar.roothp");
-  bind(*this, expBar_, "maintoolbar_vehicle.progressbar.exp");
-  bind(*this, skillPointLabel_, "maintoolbar_vehicle.label.skillpoint");
+  BindControl(*this, infoButton_, "maintoolbar_vehicle.button.info");
+  BindControl(*this, leaveButton_, "maintoolbar_vehicle.button.leave");
+  BindControl(*this, leftHpBar_, "maintoolbar_vehicle.progressbar.lefthp");
+  BindControl(*this, rightHpBar_, "maintoolbar_vehicle.progressbar.righthp");
+  BindControl(*this, rootHpBar_, "maintoolbar_vehicle.progressbar.roothp");
+  BindControl(*this, expBar_, "maintoolbar_vehicle.progressbar.exp");
+  BindControl(*this, skillPointLabel_, "maintoolbar_vehicle.label.skillpoint");
   if (infoButton_) infoButton_->setClickSound(kButtonSound);
   if (leaveButton_) leaveButton_->setClickSound(kButtonSound);
   if (skillPointLabel_) skillPointLabel_->setVisible(false);
