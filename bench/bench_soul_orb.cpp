@@ -1,7 +1,8 @@
 // The soul orb's collection with its fill unchanged (the per-pass work of
 // the tool bar's orb: the fill test, the matrices, two quads handed on)
-// against one plain 4-vertex quad handed to the same collector with an
-// identity world and the camera's view.
+// against a plain widget node of one 4-vertex quad collected into the same
+// collector by the toolkit's own per-pass step (placement, matrices, the
+// widget's animated values, one quad handed on).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "client/hud/toolbars/soul_orb_node.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
@@ -43,6 +45,37 @@ class CountingCollector : public orvix::engine::RenderCollector {
   size_t added = 0;
 };
 
+// A widget node of one quad and no material: the toolkit's ordinary
+// collection of a plain widget.
+class PlainQuadNode : public orvix::engine::NodeContainerV {
+ public:
+  void setupGeometry() override {
+    markStreamsDirty();
+    _indexed = false;
+    _primitiveType = orvix::glrender::PRIMITIVE_TRIANGLE_STRIP;
+    _primitiveCount = 2;
+    _streamFlags = RenderDatas::kPositionFlag;
+    _positions.assign(4, orvix::math::Vector3f(0.0f, 0.0f, 0.0f));
+  }
+  void buildPositions() override {
+    if (_positions.size() < 4) return;
+    for (int i = 0; i < 4; ++i)
+      _positions[i] = orvix::math::Vector3f(float(i & 1), float(i >> 1), 0.5f);
+    _positionDirty = true;
+  }
+};
+
+orvix::utils::AutoRef<orvix::engine::Widget> progressBar(orvix::test::GuiTestManager& manager,
+                                                         int32_t left) {
+  orvix::utils::AutoRef<orvix::engine::Widget> bar(q5Kernel_CreateObject("GUI_progressbar"));
+  bar->setManager(&manager);
+  manager.addChild(bar.get());
+  const int32_t place[4] = {left, 400, 44, 44};
+  bar->setRect(place);
+  dynamic_cast<orvix::engine::GUI_progressbar*>(bar.get())->setRange(0, 100, 88);
+  return bar;
+}
+
 struct Scene {
   Scene() {
     q5Kernel_GetKernelServer()->Initialize();
@@ -51,25 +84,27 @@ struct Scene {
     orvix::engine::Skin2::registerClass();
     const int32_t screen[4] = {0, 0, 640, 480};
     manager.setRect(screen);
-    bar = orvix::utils::AutoRef<orvix::engine::Widget>(q5Kernel_CreateObject("GUI_progressbar"));
+    bar = progressBar(manager, 500);
     orb = client::hud::MakeSoulOrb();
     orb->setWidget(bar.get());
-    bar->setManager(&manager);
-    manager.addChild(bar.get());
-    const int32_t place[4] = {500, 400, 44, 44};
-    bar->setRect(place);
-    dynamic_cast<orvix::engine::GUI_progressbar*>(bar.get())->setRange(0, 100, 88);
+    plainBar = progressBar(manager, 400);
+    q5Kernel_RegisterObjectType(
+        "BenchPlainQuadNode", &orvix::engine::createEngineObject<PlainQuadNode>,
+        &orvix::engine::destroyEngineObject<PlainQuadNode>,
+        &orvix::engine::NodeContainerV::NodeContainerV_ScriptInterface::instance());
+    orvix::kernel::AutorefObject made = q5Kernel_CreateObject("BenchPlainQuadNode");
+    plain = orvix::utils::AutoRef<PlainQuadNode>(dynamic_cast<PlainQuadNode*>(made.get()));
+    plain->setWidget(plainBar.get());
+    plain->setupGeometry();
     // The first pass builds the quads and the materials.
     orb->collectSelf(nullptr, &collector);
-    for (int i = 0; i < 4; ++i) quad.addPosition(float(i & 1), float(i >> 1), 0.5f);
-    quad._primitiveType = orvix::glrender::PRIMITIVE_TRIANGLE_STRIP;
-    quad._primitiveCount = 2;
+    plain->collectSelf(nullptr, &collector);
   }
   orvix::test::GuiTestManager manager;
-  orvix::utils::AutoRef<orvix::engine::Widget> bar;
+  orvix::utils::AutoRef<orvix::engine::Widget> bar, plainBar;
   orvix::utils::AutoRef<client::hud::GUIVSoulOrb> orb;
+  orvix::utils::AutoRef<PlainQuadNode> plain;
   CountingCollector collector;
-  RenderDatas quad;
 };
 
 Scene& scene() {
@@ -84,12 +119,7 @@ void orbPass(benchmark::State& state) {
 
 void plainQuad(benchmark::State& state) {
   Scene& s = scene();
-  for (auto _ : state) {
-    orvix::math::Matrix44f view;
-    std::memcpy(view.data(), s.collector.camera.getViewMatrix(), 16 * sizeof(float));
-    orvix::math::Matrix44f world;
-    s.collector.addSkin2RenderDatas(nullptr, 3, &s.quad, view, world, nullptr, nullptr, 0);
-  }
+  for (auto _ : state) s.plain->collectSelf(nullptr, &s.collector);
 }
 
 BENCHMARK(orbPass)->Unit(benchmark::kNanosecond);

@@ -62,7 +62,6 @@ bool mainToolbarCall(std::string_view operation, int64_t& answer) {
     CDlgMainToolbar::Instance()->Show(show, false);
     CDlgExpProgress::Instance()->Show(show, false);
     if (show) RefreshExpProgressFromRecord();
-    // Vehicle tool bar: the seat swap's rows join here.
     return true;
   }
   return false;
@@ -81,7 +80,6 @@ bool ToolbarDialogCall(std::string_view name, std::string_view operation, int64_
   answer = 0;
   if (name == "CDlgMainToolbar") return mainToolbarCall(operation, answer);
   if (name == "CDlgBackground") return backgroundCall(operation);
-  // The vehicle tool bar's rows ("CDlgVehicleMainToolbar") join here.
   return false;
 }
 

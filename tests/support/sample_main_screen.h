@@ -1,12 +1,14 @@
 #pragma once
 // The sample's main screen in a picture of the game window, by the window's
 // coordinates (data/client-sample/gui): the main action bar with the
-// entries of the game-server stand-in's list, the system menu and the loot
+// entries of the game-server stand-in's list, the tool bar with its orb and
+// the experience bar, the frame-rate hint, the system menu and the loot
 // box.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "sample_screen.h"
@@ -59,6 +61,70 @@ inline std::string SampleActionBarMismatch(const PixelAt& pixel) {
     }
   }
   return wrong;
+}
+
+// The body of the sample's buttons.
+constexpr uint32_t kSampleButtonBody = 0x305070;
+// The soul orb's flat colour (s2t_entry.lua's createSkin2_SoulOrb: 0.55,
+// 0.1, 0.6), which the orb's material draws in place of the widget's
+// colour.
+constexpr uint32_t kSampleOrbColour = 0x8c1a99;
+
+inline bool SampleGold(uint32_t rgb) { return (rgb >> 16 & 0xFF) > (rgb & 0xFF) + 60; }
+
+// The tool bar (gui/maintoolbar.xml, 172 x 39 at 180, 47 from the bottom
+// right corner) in a window of width x height: its system button (20 x 16
+// at 56, 21 in it) and its soul orb (32 x 32 at 4, 3), filled to 88 of 100
+// in the orb's own colour and empty above; the experience bar along the
+// bottom 8 rows at 250 of level 3's 1000 (gold to a quarter of the width)
+// with its figures inside the bar's rows (gui/expprogress.xml's label in
+// the small font, light ink over the gold).
+inline std::string SampleToolbarMismatch(const PixelAt& pixel, int width, int height) {
+  std::string wrong;
+  const int left = width - 180, top = height - 47;
+  if (!NearColour(pixel(left + 59, top + 24), kSampleButtonBody))
+    wrong += ColourAt("no system button", left + 59, top + 24, pixel(left + 59, top + 24));
+  const int orbX = left + 4 + 16;
+  if (!NearColour(pixel(orbX, top + 3 + 28), kSampleOrbColour, 16))
+    wrong += ColourAt("the orb is not filled in its colour", orbX, top + 31, pixel(orbX, top + 31));
+  if (NearColour(pixel(orbX, top + 3 + 1), kSampleOrbColour, 16))
+    wrong += ColourAt("the orb is filled to its top", orbX, top + 4, pixel(orbX, top + 4));
+  const int row = height - 4;
+  if (!SampleGold(pixel(width / 8, row)) || SampleGold(pixel(3 * width / 8, row)))
+    wrong += "the experience bar is not filled to a quarter\n";
+  int ink = 0;
+  for (int y = height - 8; y < height; ++y)
+    for (int x = 4; x < 104; ++x) {
+      const uint32_t p = pixel(x, y);
+      ink += (p >> 8 & 0xFF) >= 0xD0 && (p & 0xFF) >= 0x90 ? 1 : 0;
+    }
+  if (ink < 10)
+    wrong += "the experience bar's figures show " + std::to_string(ink) + " ink pixels\n";
+  return wrong;
+}
+
+// The frame-rate hint (gui/fpsHint.xml at 340, 14) and its text's rows of
+// glyphs; the pixels of the text are those far from the area's most
+// common colour (the hint's body). A shown hint has at least
+// kSampleLeastHintInk of them.
+constexpr int kSampleLeastHintInk = 80;
+inline int SampleFrameRateHintInk(const PixelAt& pixel) {
+  constexpr int kLeft = 346, kRight = 630, kTop = 16, kBottom = 86;
+  std::map<uint32_t, int> counts;
+  for (int y = kTop; y < kBottom; ++y)
+    for (int x = kLeft; x < kRight; ++x) ++counts[pixel(x, y) & 0xFFFFFF];
+  uint32_t body = 0;
+  int most = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > most) {
+      most = count;
+      body = colour;
+    }
+  int ink = 0;
+  for (int y = kTop; y < kBottom; ++y)
+    for (int x = kLeft; x < kRight; ++x)
+      if (!NearColour(pixel(x, y), body, 60)) ++ink;
+  return ink;
 }
 
 // The system menu (gui/system.xml at 432, 200, 160 x 260) in the plain

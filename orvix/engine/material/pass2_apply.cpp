@@ -19,6 +19,20 @@ uint8_t directionByte(float component) {
   return static_cast<uint8_t>(static_cast<int32_t>(component * 127.0f + 127.0f) & 0xFF);
 }
 
+// Whether a stage operates without reading its texture.
+bool combinesOnlyColours(const TextureStage& stage) {
+  const ColorOperate& c = stage._OpColor;
+  const ColorOperate& a = stage._OpAlpha;
+  if (c._nOperate == TEXTUREOP_DISABLE || a._nOperate == TEXTUREOP_DISABLE) return false;
+  for (int32_t arg : {c._nArg1, c._nArg2, c._nArg3, a._nArg1, a._nArg2, a._nArg3}) {
+    const int32_t source = TexArgSource(arg);
+    if (source == TEXTUREARG_TEXTURE ||
+        (source >= TEXTUREARG_TEXTURE0 && source <= TEXTUREARG_TEXTURE7))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint32_t LightDirectionFactor(const orvix::math::Matrix44f& world) {
@@ -123,7 +137,12 @@ void Pass2::applyStage(uint32_t i) {
   const TextureDef2& def = _textureDefs[i];
   const TextureRef texture = stageTexture(i);
   bool samplerWanted = true;
-  if (def._nGetTextureMode != GETTEXTURE_NONE) {
+  if (!texture && !_pixelProgram && combinesOnlyColours(_stages[i])) {
+    // OpenGL skips a unit without a texture: a stage that reads only its
+    // constant, the diffuse or the previous colour runs on a white one.
+    device->BindBlankTexture();
+    samplerWanted = false;
+  } else if (def._nGetTextureMode != GETTEXTURE_NONE) {
     device->BindTexture(texture.get());
     samplerWanted = static_cast<bool>(texture);
   }

@@ -1,6 +1,6 @@
 // The soul orb on a real window: a progress bar of 60 x 200 at (100, 20)
 // drawn by the orb, its fill in solid red and its surface band in solid
-// green (one picture each). Down the column through the orb's middle the red fill starts at
+// green (one constant colour each). Down the column through the orb's middle the red fill starts at
 // the fill line (12 % of the height from the top at 88 of 100, half way
 // at 50 of 100), the band of 2 % just above it is green and nothing is
 // drawn above the band. A failed check keeps the screen's picture.
@@ -24,12 +24,13 @@ using orvix::test::Rgba;
 constexpr int kLeft = 100, kTop = 20, kWidth = 60, kHeight = 200;
 constexpr int kColumn = kLeft + kWidth / 2;
 
-// The orb's two materials: one solid picture each, drawn over the screen
-// without depth on both faces. (A texture-less stage would not do: the
-// OpenGL device skips a stage without a texture, so a constant colour
-// there never shows.)
+// The orb's two materials as the sample writes them: one constant colour
+// each and no texture, drawn over the screen without depth on both faces.
+// The OpenGL device passes a unit without a texture through, so the pass
+// gives such a stage the device's white texture; without it the constant
+// colour would never show.
 const char* const kOrbMaterials = R"lua(
-local function solid(picture)
+local function flat(r, g, b)
   local pass = orvix_load.skin2:addNewTech("default"):addPass()
   pass._bEnableLight = false
   pass._bEnableFog = false
@@ -40,26 +41,22 @@ local function solid(picture)
   pass._bEnableAlphaBlend = true
   pass._nSrcBlend = BLENDFUNC_SRCALPHA
   pass._nDestBlend = BLENDFUNC_INV_SRCALPHA
+  pass._bEnableConstColor = true
+  local channels = {r, g, b, 1}
+  for i = 0, 3 do
+    pass._ConstColor:GetDynamicValue(i):InsertKey(0, channels[i + 1])
+  end
   local stage = pass:getStage(0)
   for _, op in ipairs({stage._OpColor, stage._OpAlpha}) do
     op._nOperate = TEXTUREOP_REPLACE
-    op._nArg1 = TEXTUREARG_TEXTURE
+    op._nArg1 = TEXTUREARG_CONSTANT
     op._nArg2 = TEXTUREARG_NONE
     op._nScaler = 1
   end
-  pass:getTextureDef(0):addFile(picture)
-  pass:getTextureDef(0)._bAnisotropic = false
 end
-function createSkin2_SoulOrb() solid("/orbscreen/fill.png") end
-function createSkin2_SoulOrbSurface() solid("/orbscreen/surface.png") end
+function createSkin2_SoulOrb() flat(1, 0, 0) end
+function createSkin2_SoulOrbSurface() flat(0, 1, 0) end
 )lua";
-
-// An 8 x 8 picture of one colour.
-std::vector<uint8_t> SolidPicture(uint8_t r, uint8_t g, uint8_t b) {
-  std::vector<uint8_t> rows;
-  for (int i = 0; i < 64; ++i) rows.insert(rows.end(), {r, g, b, 255});
-  return orvix::test::WritePng(8, 8, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
-}
 
 bool Red(const Rgba& p) { return p[0] > 160 && p[1] < 60 && p[2] < 60; }
 bool Green(const Rgba& p) { return p[1] > 160 && p[0] < 60 && p[2] < 60; }
@@ -79,8 +76,6 @@ class SoulOrbOnScreen : public orvix::test::ScreenGuiTest {
     if (HasFatalFailure()) return;
     // The material functions run in the scripts' world of the text pages.
     ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
-    folder_.write("fill.png", SolidPicture(255, 0, 0));
-    folder_.write("surface.png", SolidPicture(0, 255, 0));
     ASSERT_TRUE(LuaManager::getInstance()->DoString(kOrbMaterials));
     const int32_t place[4] = {kLeft, kTop, kWidth, kHeight};
     bar_ = GUIManager::instance().createWidget("progressbar", "", "", nullptr, place, 0);

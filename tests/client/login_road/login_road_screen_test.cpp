@@ -1730,8 +1730,12 @@ std::string HalfFadedFigureMismatch(const orvix::test::PixelAt& pixel, int x, in
 }
 
 // The main action bar (gui/speedbarh.xml) stands over the world at (8,
-// 204), 264 x 28: no figure or box is read through it.
-bool OverTheActionBar(int x, int y) { return x >= 8 && x < 272 && y >= 204 && y < 232; }
+// 204) and the second one, which the tool bar shows with it
+// (gui/speedbarh_mirror.xml), at (8, 8), both 264 x 28: no figure or box is
+// read through them.
+bool OverAnActionBar(int x, int y) {
+  return x >= 8 && x < 272 && ((y >= 204 && y < 232) || (y >= 8 && y < 36));
+}
 
 // The others in view, with a test build's addition: once the map has
 // loaded, the scripts give characters that leave the view a fade-out of
@@ -1775,7 +1779,7 @@ TEST_F(SlowFadeOthersInViewOnScreen, TheLeavingRoleIsSeenHalfFadedOverTheGroundT
         std::string wrong = othersMismatch(pixel, height, false);
         for (int y = 0; y < height; ++y)
           if (const double share = FigureShareOverTheGround(pixel(otherColumn(), y));
-              !OverTheActionBar(otherColumn(), y) && share > 0.08) {
+              !OverAnActionBar(otherColumn(), y) && share > 0.08) {
             wrong += "the faded figure still at row " + std::to_string(y) + "\n";
             break;
           }
@@ -2043,7 +2047,7 @@ ColourArea areaIn(const orvix::test::PixelAt& pixel, int width, int height, uint
   for (int y = 0; y < height && y < above; ++y)
     for (int x = 0; x < width && x < leftOf; ++x) {
       // In the world the action bar's body has the plain window's colour.
-      if (OverTheActionBar(x, y) || !orvix::test::NearColour(pixel(x, y), colour)) continue;
+      if (OverAnActionBar(x, y) || !orvix::test::NearColour(pixel(x, y), colour)) continue;
       ++found.count;
       found.left = std::min(found.left, x), found.right = std::max(found.right, x);
       found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);

@@ -10,39 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "support/sample_main_screen.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
 namespace {
-
-// The sample's hint (gui/fpsHint.xml) and its text's rows of glyphs.
-constexpr int kHintLeft = 346, kHintRight = 630, kHintTop = 16, kHintBottom = 86;
-// Pixels of the text that set it off from the hint's body.
-constexpr int kLeastInk = 80;
-
-// The pixels of the hint's text: those far from the area's most common
-// colour (its body).
-int HintInk(const PixelAt& pixel) {
-  std::map<uint32_t, int> counts;
-  for (int y = kHintTop; y < kHintBottom; ++y)
-    for (int x = kHintLeft; x < kHintRight; ++x) ++counts[pixel(x, y) & 0xFFFFFF];
-  uint32_t body = 0;
-  int most = 0;
-  for (const auto& [colour, count] : counts)
-    if (count > most) {
-      most = count;
-      body = colour;
-    }
-  int ink = 0;
-  for (int y = kHintTop; y < kHintBottom; ++y)
-    for (int x = kHintLeft; x < kHintRight; ++x)
-      if (!NearColour(pixel(x, y), body, 60)) ++ink;
-  return ink;
-}
 
 // The values of the sample's lines "[sample] the average network delay: N ms".
 std::vector<long> NotedDelays(const std::string& log) {
@@ -69,10 +44,11 @@ TEST_F(NetworkDelayOnScreen, TheDelayChecksReachTheClientAndTheHintShowsItsText)
   EXPECT_TRUE(awaitKeepAlives(6, "network_delay_alive"));
   EXPECT_EQ(awaitPicture("network_delay_hint", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
-                           const int ink = HintInk(pixel);
-                           return ink >= kLeastInk ? std::string()
-                                                   : "the frame-rate hint shows " +
-                                                         std::to_string(ink) + " ink pixels\n";
+                           const int ink = orvix::test::SampleFrameRateHintInk(pixel);
+                           return ink >= orvix::test::kSampleLeastHintInk
+                                      ? std::string()
+                                      : "the frame-rate hint shows " + std::to_string(ink) +
+                                            " ink pixels\n";
                          }),
             "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());

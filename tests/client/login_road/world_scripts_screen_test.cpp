@@ -1233,8 +1233,10 @@ TEST_F(ValleyOnScreen, TheLakeTheGroundAndTheFigureShowAndTheFireBurns) {
 // the far hills fade into (the fixed view looks down on the valley, so the
 // hills fill its top and hide the sky there); the lake mirrors the level's
 // sky box; the path below the figure left of it shows the path texture's
-// hue, not the rock's.
-constexpr Region kSkyBand{0, 0, 640, 16}, kPathBelow{100, 380, 260, 440};
+// hue, not the rock's. The band starts right of the second action bar,
+// which the tool bar shows at the top left (gui/speedbarh_mirror.xml, 8, 8,
+// 264 x 28).
+constexpr Region kSkyBand{280, 0, 640, 16}, kPathBelow{100, 380, 260, 440};
 
 // The fog colour of the valley's level configuration (its fog element's
 // "color", 0 to 1 a channel) as a pixel; false when it names none.

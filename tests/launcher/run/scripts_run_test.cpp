@@ -319,6 +319,13 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   const FramePicture worldFrame{world, frameX, frameY}, menuFrame{menu, frameX, frameY};
   EXPECT_EQ(orvix::test::SampleActionBarMismatch(worldFrame.pixels()), "")
       << "in " << folder << "/world.png";
+  // The tool bar with the soul orb and the experience bar, and the
+  // frame-rate hint that the run's copy of the sample shows.
+  EXPECT_EQ(orvix::test::SampleToolbarMismatch(worldFrame.pixels(), frameWidth, frameHeight), "")
+      << "in " << folder << "/world.png";
+  EXPECT_GE(orvix::test::SampleFrameRateHintInk(worldFrame.pixels()),
+            orvix::test::kSampleLeastHintInk)
+      << "no frame-rate hint in " << folder << "/world.png";
   ASSERT_TRUE(later.load(folder + "/world-later.png"));
   EXPECT_EQ(laterMismatch({world, frameX, frameY}, {later, frameX, frameY}), "")
       << "in " << folder << "/world-later.png";

@@ -94,6 +94,7 @@ class MaterialDevice : public RecordingDevice {
     if (onBind) onBind(texture);
     record("BindTexture");
   }
+  void BindBlankTexture() override { record("BindBlankTexture"); }
   void SetTextureFactor(uint32_t argb) override {
     char text[32];
     std::snprintf(text, sizeof(text), "SetTextureFactor %08X", argb);

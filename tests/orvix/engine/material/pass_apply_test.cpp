@@ -1,6 +1,7 @@
 // Pass application: the exact device calls for each combination of pass
 // flags, the reset of unused texture units, programs, the light direction
 // as texture factor, and loading states across stages and programs.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -212,6 +213,60 @@ TEST_F(PassApplyTest, ProgramsReplaceTheFixedFunctionParts) {
                           "BindGPUProgram",
                           "Commit 1 0 0"};
   EXPECT_EQ(calls, expected);
+}
+
+// OpenGL passes a unit without a texture through, so a stage that reads
+// only colours gets the device's white texture when it has none of its
+// own; a stage that reads its texture, or has one, binds its own.
+TEST_F(PassApplyTest, AStageOfColoursAloneRunsOnTheBlankTexture) {
+  using orvix::glrender::TEXTUREARG_CONSTANT;
+  using orvix::glrender::TEXTUREARG_DIFFUSE;
+  using orvix::glrender::TEXTUREARG_TEXTURE;
+  using orvix::glrender::TEXTUREARG_TEXTURE0;
+  using orvix::glrender::TEXTUREOP_DISABLE;
+  using orvix::glrender::TEXTUREOP_MODULATE;
+  using orvix::glrender::TEXTUREOP_REPLACE;
+  struct Case {
+    const char* name;
+    int32_t op, colourArg, alphaArg;
+    bool texture;
+    const char* bound;
+  };
+  const Case cases[] = {
+      {"constant colour, no texture", TEXTUREOP_REPLACE, TEXTUREARG_CONSTANT, TEXTUREARG_CONSTANT,
+       false, "BindBlankTexture"},
+      {"diffuse colour, no texture", TEXTUREOP_REPLACE, TEXTUREARG_DIFFUSE, TEXTUREARG_DIFFUSE,
+       false, "BindBlankTexture"},
+      {"alpha reads the texture", TEXTUREOP_MODULATE, TEXTUREARG_CONSTANT, TEXTUREARG_TEXTURE,
+       false, "BindTexture"},
+      {"colour reads stage 0's texture", TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE0,
+       TEXTUREARG_CONSTANT, false, "BindTexture"},
+      {"switched off", TEXTUREOP_DISABLE, TEXTUREARG_CONSTANT, TEXTUREARG_CONSTANT, false,
+       "BindTexture"},
+      {"constant colour over its own texture", TEXTUREOP_REPLACE, TEXTUREARG_CONSTANT,
+       TEXTUREARG_CONSTANT, true, "BindTexture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pass2 pass;
+    pass._nStageCount = 1;
+    if (c.texture) pass.getTextureDef(0)->addFile("$tex");
+    auto& stage = *pass.getStage(0);
+    stage._OpColor._nOperate = c.op;
+    stage._OpColor._nArg1 = c.colourArg;
+    stage._OpColor._nArg2 = TEXTUREARG_DIFFUSE;
+    stage._OpAlpha._nOperate = c.op;
+    stage._OpAlpha._nArg1 = c.alphaArg;
+    stage._OpAlpha._nArg2 = TEXTUREARG_DIFFUSE;
+    const Calls calls = applied(pass);
+    ASSERT_GE(calls.size(), 11u);
+    // The stage's layer, its two operations, then its texture.
+    const auto layer = std::find(calls.begin(), calls.end(), "ActivateTextureLayer");
+    ASSERT_GE(std::distance(layer, calls.end()), 4);
+    EXPECT_EQ(*(layer + 3), c.bound);
+    const bool sampler = std::find(calls.begin(), calls.end(), "SetTextureFilter") != calls.end();
+    EXPECT_EQ(sampler, c.texture) << "a blank or missing texture takes no sampling state";
+  }
 }
 
 TEST_F(PassApplyTest, TheLightDirectionBecomesTheTextureFactor) {
