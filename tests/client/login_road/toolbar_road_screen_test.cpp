@@ -42,6 +42,7 @@ TEST_F(ToolbarRoadOnScreen, TheToolBarAndItsOrbShowAndTheSystemButtonOpensTheMen
             "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
+  EXPECT_EQ(log.find("step 32 (ActionBar) is empty"), std::string::npos);
   EXPECT_EQ(log.find("CDlgMainToolbar is not there yet"), std::string::npos);
   EXPECT_EQ(log.find("CDlgBackground is not there yet"), std::string::npos);
   EXPECT_EQ(log.find("[MainToolbar]"), std::string::npos) << "every button reaches the game";
