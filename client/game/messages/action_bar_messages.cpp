@@ -32,9 +32,12 @@ void SpeedBarList::write(MessageWriter& w) const {
   }
 }
 
+bool SpeedBarClear::read(MessageReader& r) { return r.u8(position); }
+void SpeedBarClear::write(MessageWriter& w) const { w.u8(position); }
+
 namespace {
 
-using ActionBarMessages = MessageList<SpeedBarList>;
+using ActionBarMessages = MessageList<SpeedBarList, SpeedBarClear>;
 
 }  // namespace
 
@@ -45,5 +48,7 @@ bool reencodeActionBar(uint16_t id, const uint8_t* data, uint32_t length, Bytes&
 
 template int decode<SpeedBarList>(const uint8_t*, uint32_t, SpeedBarList&);
 template void encode<SpeedBarList>(const SpeedBarList&, Bytes&);
+template int decode<SpeedBarClear>(const uint8_t*, uint32_t, SpeedBarClear&);
+template void encode<SpeedBarClear>(const SpeedBarClear&, Bytes&);
 
 }  // namespace cvgame::msg

@@ -1,6 +1,5 @@
 // The action bar follows a skill's level change: the entries of the skill
 // at the old level move to the new one, each told to the server.
-#include "client/game/messages/skill_messages.h"
 #include "client/hud/actionbar/speed_bar.h"
 
 namespace client::hud {
@@ -13,12 +12,9 @@ int32_t CDlgSpeedBar::syncSkillLevel(uint8_t kind, uint16_t id, uint8_t oldLevel
   for (int32_t position = 0; position < ActionBarTable::kEntries; ++position) {
     ActionBarInfo& entry = table.at(position);
     if (entry._cType != kind || !relevel(entry, id, oldLevel, newLevel)) continue;
-    cvgame::msg::SpeedBarSet request;
-    request.entry = entry;
-    request.entry._cPos = static_cast<uint8_t>(position);
-    cvgame::msg::Bytes bytes;
-    cvgame::msg::encode(request, bytes);
-    actionBarWorld().send(bytes);
+    zephrin::SpeedBarInfo record = entry;
+    record._cPos = static_cast<uint8_t>(position);
+    sendEntry(record);
     ++moved;
   }
   return moved;

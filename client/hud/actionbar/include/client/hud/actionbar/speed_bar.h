@@ -63,6 +63,10 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
                                 uint8_t newLevel);
   static int32_t syncSkillLevel(uint8_t kind, uint16_t id, uint8_t oldLevel, uint8_t newLevel,
                                 SkillRelevel relevel);
+  // The server's requests for one position: the entry's record as it
+  // stands, its own position in it (241), or the position emptied (242).
+  static void sendEntry(const zephrin::SpeedBarInfo& entry);
+  static void sendClear(uint8_t position);
 
   bool OnCreate(bool show, bool topMost) override;
   int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
