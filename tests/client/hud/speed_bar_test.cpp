@@ -165,7 +165,8 @@ TEST_F(SpeedBarTest, TheServersListReplacesTheTableAndEveryBarShowsItsOwnPage) {
 }
 
 // A list shorter than its head or than its count's records, or of another
-// id, is refused whole with an Error line: the table stays as it was.
+// id, is refused whole with the reader's one line: the table stays as it
+// was.
 TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) {
   writeLayouts();
   fillEmotes();
@@ -186,6 +187,12 @@ TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) 
       {"a count of 3 and two records",
        listMessage({{0, kBarSkill, 1, 0}, {1, kBarSkill, 2, 0}}, 3)},
       {"another message's id", otherId},
+      {"a count of 255 and ten records",
+       listMessage({{0, kBarSkill, 1, 0}, {1, kBarSkill, 1, 0}, {2, kBarSkill, 1, 0},
+                    {3, kBarSkill, 1, 0}, {4, kBarSkill, 1, 0}, {5, kBarSkill, 1, 0},
+                    {6, kBarSkill, 1, 0}, {7, kBarSkill, 1, 0}, {8, kBarSkill, 1, 0},
+                    {9, kBarSkill, 1, 0}},
+                   255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,9 +200,13 @@ TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) 
     EXPECT_EQ(takeList(c.message), -1);
     for (int32_t p = 0; p < ActionBarTable::kEntries; ++p)
       ASSERT_EQ(ActionBarTable::instance().at(p)._cType, kBarEmote) << p;
-    const std::string line = "[CDlgSpeedBar::onSpeedBarList] list of " +
-                             std::to_string(c.message.size()) + " bytes refused\n";
-    EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{line});
+    const std::string line =
+        "[GMA2C_PLAYER_SPEEDBARLIST] bad length " + std::to_string(c.message.size());
+    int32_t lines = 0;
+    for (const std::string& text : log_.messages()) lines += text.find("[GMA2C_") == 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log_.contains(line));
+    EXPECT_TRUE(log_.errorMessages().empty());
   }
   EXPECT_EQ(main->cellGrid()->items().size(), 8u);
   // Bytes after the records are not read.
