@@ -2,8 +2,10 @@
 // headless (no layouts: the bars have no controls), over a table whose 40
 // entries are all filled beforehand. A list its reader refuses leaves the
 // table as it was; an accepted one leaves each entry empty or equal, with
-// its other fields 0, to the last record naming its position, and the
-// records read encode to the bytes read. The list sends no request.
+// its other fields 0, to the last record naming its position (a skill of
+// a talent origin, 8 to 10, takes the world's talent level as the bars
+// draw it), and the records read encode to the bytes read. The list sends
+// no request.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (last == nullptr) {
       if (!sameRecord(entry, ActionBarInfo{}) || entry._nRefPos != 0 || entry._cSkillMaxLvl != 0)
         fail("a position the list does not name is not empty", p);
-    } else if (!sameRecord(entry, *last) || entry._nRefPos != 0 || entry._cSkillMaxLvl != 0) {
+      continue;
+    }
+    zephrin::SpeedBarInfo expected = *last;
+    if (expected._cType == kBarSkill && expected._cFrom >= 8 && expected._cFrom <= 10)
+      expected._cSkillLvl = world.talent;
+    if (!sameRecord(entry, expected) || entry._nRefPos != 0 || entry._cSkillMaxLvl != 0) {
       fail("an entry is not the last record of its position", p);
     }
   }
