@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (answer >= 0) {
     cvgame::msg::Bytes again;
     cvgame::msg::encode(list, again);
-    if (again.size() != static_cast<size_t>(read) || std::memcmp(again.data(), data, again.size()) != 0)
+    if (again.size() != static_cast<size_t>(read) ||
+        std::memcmp(again.data(), data, again.size()) != 0)
       fail("the records read do not encode to the bytes read", -1);
   }
   orvix::engine::CDlgMgr::instance().destroyAll();

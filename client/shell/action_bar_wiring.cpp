@@ -266,7 +266,8 @@ int32_t GameActionBarWorld::equipSlotOfItem(uint32_t itemId) {
 bool GameActionBarWorld::equipSlotEmptyFor(uint32_t itemId) {
   client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
   if (equip == nullptr) return ActionBarWorld::equipSlotEmptyFor(itemId);
-  const int8_t slot = zephrin::getEquipSlot(cvdata::ItemDBClient::instance().getItemInfo(itemId)->nType);
+  const int8_t slot =
+      zephrin::getEquipSlot(cvdata::ItemDBClient::instance().getItemInfo(itemId)->nType);
   if (slot < 0) return false;
   const zephrin::Item* record =
       equip->getEquipItem(static_cast<uint8_t>(zephrin::getEquipIndex(slot, equip->shownSet())));

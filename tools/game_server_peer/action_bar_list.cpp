@@ -57,8 +57,7 @@ std::string ActionBarRequestFields(uint16_t inner, const std::vector<uint8_t>& m
     std::snprintf(text, sizeof text,
                   ",\"fields\":{\"position\":%u,\"kind\":%u,\"skill\":%u,\"level\":%u,"
                   "\"from\":%u,\"item\":%u,\"uid\":%u}",
-                  e._cPos, e._cType, e._wSkillId, e._cSkillLvl, e._cFrom, e.itemId(),
-                  e._nItemUID);
+                  e._cPos, e._cType, e._wSkillId, e._cSkillLvl, e._cFrom, e.itemId(), e._nItemUID);
     return text;
   }
   if (inner == cvgame::msg::kSpeedBarClear) {

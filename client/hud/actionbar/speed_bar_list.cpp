@@ -58,7 +58,8 @@ CDlgSpeedBar* CDlgSpeedBar::barOfWidget(const orvix::engine::Widget* widget) {
   if (widget == nullptr) return nullptr;
   for (int32_t number = 1; number <= kBars; ++number) {
     CDlgSpeedBar* shown = bar(number);
-    if (shown != nullptr && (widget == shown->cellGrid_.get() || widget == shown->windowWidget_.get()))
+    if (shown != nullptr &&
+        (widget == shown->cellGrid_.get() || widget == shown->windowWidget_.get()))
       return shown;
   }
   return nullptr;

@@ -84,8 +84,9 @@ TEST_F(SpeedBarListTest, AStoredEntryIsSentWithItsPositionAndAnEmptyOneCleared) 
   skill._cFrom = 7;
   skill._nItemUID = 0x0A0B0C0D;
   main_->setEntry(2, &skill);
-  EXPECT_EQ(world_.sent, (std::vector<Bytes>{{0xF1, 0x00, 2, kBarSkill, 0x02, 0x01, 3, 7, 0x0D,
-                                              0x0C, 0x0B, 0x0A}}));
+  EXPECT_EQ(
+      world_.sent,
+      (std::vector<Bytes>{{0xF1, 0x00, 2, kBarSkill, 0x02, 0x01, 3, 7, 0x0D, 0x0C, 0x0B, 0x0A}}));
   EXPECT_EQ(ActionBarTable::instance().at(2)._cPos, 2);
   EXPECT_EQ(main_->cellGrid()->items().count(2), 1u);
 
@@ -154,7 +155,9 @@ TEST_F(SpeedBarListTest, ScriptsReadAndResendEntriesOnlyInsideTheTable) {
   stored._cPos = 39;
   ASSERT_TRUE(run("bar = getDlgSpeedBar()"));
   ASSERT_TRUE(run("__r = bar:getActionBarInfo(39)._wSkillId"));
-  EXPECT_EQ(luabind::object_cast<int>(luabind::globals(LuaManager::getInstance()->getCurrentState())["__r"]), 8);
+  EXPECT_EQ(luabind::object_cast<int>(
+                luabind::globals(LuaManager::getInstance()->getCurrentState())["__r"]),
+            8);
   for (const char* index : {"40", "-1", "255"}) {
     ASSERT_TRUE(run(std::string("__r = bar:getActionBarInfo(") + index + ") == nil"));
     EXPECT_TRUE(luabind::object_cast<bool>(
@@ -184,18 +187,46 @@ TEST_F(SpeedBarListTest, ItemEntriesFollowTheirItemsBetweenInventoryAndEquipment
     uint8_t after;
   } cases[] = {
       {"equipped from the inventory", kBarItem, kSword, kUid, {}, true, true, false, kBarEquipped},
-      {"still in the inventory", kBarItem, kSword, kUid, {{kSword, kUid}}, true, true, false,
+      {"still in the inventory",
+       kBarItem,
+       kSword,
+       kUid,
+       {{kSword, kUid}},
+       true,
+       true,
+       false,
        kBarItem},
       {"not equipment", kBarItem, kFlask, kUid, {}, false, true, false, kBarItem},
       {"no unique id", kBarItem, kSword, 0, {}, false, true, false, kBarItem},
       {"gone", kBarItem, kSword, kUid, {}, false, false, false, kBarItem},
       {"still equipped", kBarEquipped, kSword, kUid, {}, true, true, true, kBarEquipped},
-      {"taken off", kBarEquipped, kSword, kUid, {{0, 0}, {kSword, kUid}}, false, false, false,
+      {"taken off",
+       kBarEquipped,
+       kSword,
+       kUid,
+       {{0, 0}, {kSword, kUid}},
+       false,
+       false,
+       false,
        kBarItem},
-      {"another of the id, its slot empty", kBarEquipped, kSword, kUid, {{kSword, 9}}, false,
-       false, false, kBarItem},
-      {"another of the id, its slot taken", kBarEquipped, kSword, kUid, {{kSword, 9}}, false,
-       false, true, kBarEquipped},
+      {"another of the id, its slot empty",
+       kBarEquipped,
+       kSword,
+       kUid,
+       {{kSword, 9}},
+       false,
+       false,
+       false,
+       kBarItem},
+      {"another of the id, its slot taken",
+       kBarEquipped,
+       kSword,
+       kUid,
+       {{kSword, 9}},
+       false,
+       false,
+       true,
+       kBarEquipped},
       {"nowhere", kBarEquipped, kSword, kUid, {}, false, false, false, kBarEquipped},
   };
   world_.addItem(kSword, 0x20000000);

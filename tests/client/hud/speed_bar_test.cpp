@@ -175,6 +175,8 @@ TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) 
   oneShort.pop_back();
   std::vector<uint8_t> otherId = listMessage({{0, kBarSkill, 1, 0}});
   otherId[0] = 0xF1;
+  std::vector<ListRecord> tenRecords;
+  for (uint8_t p = 0; p < 10; ++p) tenRecords.push_back({p, kBarSkill, 1, 0});
   const struct {
     const char* name;
     std::vector<uint8_t> message;
@@ -187,12 +189,7 @@ TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) 
       {"a count of 3 and two records",
        listMessage({{0, kBarSkill, 1, 0}, {1, kBarSkill, 2, 0}}, 3)},
       {"another message's id", otherId},
-      {"a count of 255 and ten records",
-       listMessage({{0, kBarSkill, 1, 0}, {1, kBarSkill, 1, 0}, {2, kBarSkill, 1, 0},
-                    {3, kBarSkill, 1, 0}, {4, kBarSkill, 1, 0}, {5, kBarSkill, 1, 0},
-                    {6, kBarSkill, 1, 0}, {7, kBarSkill, 1, 0}, {8, kBarSkill, 1, 0},
-                    {9, kBarSkill, 1, 0}},
-                   255)},
+      {"a count of 255 and ten records", listMessage(tenRecords, 255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
