@@ -175,59 +175,34 @@ TEST_F(SpeedBarListTest, ScriptsReadAndResendEntriesOnlyInsideTheTable) {
 TEST_F(SpeedBarListTest, ItemEntriesFollowTheirItemsBetweenInventoryAndEquipment) {
   constexpr uint32_t kSword = 7001, kFlask = 7002;
   constexpr uint32_t kUid = 55;
+  // Where the equipment holds things: the entry's unique id, an item of
+  // its id, and the item type's slot.
+  constexpr int kUidOn = 1, kItemOn = 2, kSlotTaken = 4;
   const struct {
     const char* name;
     uint8_t kind;
     uint32_t itemId;
     uint32_t uid;
     std::vector<InventorySlot> inventory;
-    bool uidEquipped;   // the unique id in an equipment slot
-    bool itemEquipped;  // an item of the id in an equipment slot
-    bool typeSlotTaken;
+    int equipment;
     uint8_t after;
   } cases[] = {
-      {"equipped from the inventory", kBarItem, kSword, kUid, {}, true, true, false, kBarEquipped},
-      {"still in the inventory",
-       kBarItem,
-       kSword,
-       kUid,
-       {{kSword, kUid}},
-       true,
-       true,
-       false,
-       kBarItem},
-      {"not equipment", kBarItem, kFlask, kUid, {}, false, true, false, kBarItem},
-      {"no unique id", kBarItem, kSword, 0, {}, false, true, false, kBarItem},
-      {"gone", kBarItem, kSword, kUid, {}, false, false, false, kBarItem},
-      {"still equipped", kBarEquipped, kSword, kUid, {}, true, true, true, kBarEquipped},
-      {"taken off",
-       kBarEquipped,
-       kSword,
-       kUid,
-       {{0, 0}, {kSword, kUid}},
-       false,
-       false,
-       false,
-       kBarItem},
-      {"another of the id, its slot empty",
-       kBarEquipped,
-       kSword,
-       kUid,
-       {{kSword, 9}},
-       false,
-       false,
-       false,
-       kBarItem},
+      {"equipped from the inventory", kBarItem, kSword, kUid, {}, kUidOn | kItemOn, kBarEquipped},
+      {"still in the inventory", kBarItem, kSword, kUid, {{kSword, kUid}}, kItemOn, kBarItem},
+      {"not equipment", kBarItem, kFlask, kUid, {}, kItemOn, kBarItem},
+      {"no unique id", kBarItem, kSword, 0, {}, kItemOn, kBarItem},
+      {"gone", kBarItem, kSword, kUid, {}, 0, kBarItem},
+      {"still equipped", kBarEquipped, kSword, kUid, {}, kUidOn | kSlotTaken, kBarEquipped},
+      {"taken off", kBarEquipped, kSword, kUid, {{0, 0}, {kSword, kUid}}, 0, kBarItem},
+      {"another of the id, its slot empty", kBarEquipped, kSword, kUid, {{kSword, 9}}, 0, kBarItem},
       {"another of the id, its slot taken",
        kBarEquipped,
        kSword,
        kUid,
        {{kSword, 9}},
-       false,
-       false,
-       true,
+       kSlotTaken,
        kBarEquipped},
-      {"nowhere", kBarEquipped, kSword, kUid, {}, false, false, false, kBarEquipped},
+      {"nowhere", kBarEquipped, kSword, kUid, {}, 0, kBarEquipped},
   };
   world_.addItem(kSword, 0x20000000);
   world_.addItem(kFlask, 0x10000);
@@ -239,9 +214,9 @@ TEST_F(SpeedBarListTest, ItemEntriesFollowTheirItemsBetweenInventoryAndEquipment
     world_.equipped.clear();
     world_.equippedItems.clear();
     world_.typeSlotTaken.clear();
-    if (c.uidEquipped) world_.equipped[c.uid] = 3;
-    if (c.itemEquipped) world_.equippedItems[c.itemId] = 3;
-    if (c.typeSlotTaken) world_.typeSlotTaken.insert(c.itemId);
+    if ((c.equipment & kUidOn) != 0) world_.equipped[c.uid] = 3;
+    if ((c.equipment & kItemOn) != 0) world_.equippedItems[c.itemId] = 3;
+    if ((c.equipment & kSlotTaken) != 0) world_.typeSlotTaken.insert(c.itemId);
     ActionBarInfo& entry = ActionBarTable::instance().at(12);
     entry._cPos = 12;
     entry._cType = c.kind;

@@ -157,11 +157,15 @@ TEST_F(SpeedBarTest, TheServersListReplacesTheTableAndEveryBarShowsItsOwnPage) {
   EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->items().size(), 1u);
   EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->items().count(1), 1u);
 
-  // An empty list leaves every cell empty.
+  // An empty list leaves every cell empty, each bar on its own page.
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, control(main, "speedbar.button.down")), 2);
+  ASSERT_EQ(main->page(), 2);
   ASSERT_EQ(takeList(listMessage({})), 0);
   for (int32_t p = 0; p < ActionBarTable::kEntries; ++p)
     EXPECT_EQ(table.at(p)._cType, kBarEmpty) << p;
   EXPECT_TRUE(main->cellGrid()->items().empty());
+  for (int32_t number = 1; number <= CDlgSpeedBar::kBars; ++number)
+    EXPECT_EQ(CDlgSpeedBar::bar(number)->page(), number);
 }
 
 // A list shorter than its head or than its count's records, or of another
