@@ -15,6 +15,7 @@
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "zephrin/item.h"
 #include "zephrin/item_info_script.h"
 
 namespace client::shell {
@@ -252,6 +253,25 @@ client::hud::ActionBarSkill SkillOfRecord(const cvdata::SkillInfoClient& record)
     skill.effectY[i] = record.valueY[i];
   }
   return skill;
+}
+
+// ---- the item entries' follow-up ----
+int32_t GameActionBarWorld::equipSlotOfItem(uint32_t itemId) {
+  const client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
+  if (equip == nullptr || itemId == 0) return ActionBarWorld::equipSlotOfItem(itemId);
+  const uint32_t index = equip->getEquipIndexById(itemId);
+  return index == client::dialogs::kNoEquipIndex ? -1 : static_cast<int32_t>(index);
+}
+
+bool GameActionBarWorld::equipSlotEmptyFor(uint32_t itemId) {
+  client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
+  if (equip == nullptr) return ActionBarWorld::equipSlotEmptyFor(itemId);
+  const int8_t slot =
+      zephrin::getEquipSlot(cvdata::ItemDBClient::instance().getItemInfo(itemId)->nType);
+  if (slot < 0) return false;
+  const zephrin::Item* record =
+      equip->getEquipItem(static_cast<uint8_t>(zephrin::getEquipIndex(slot, equip->shownSet())));
+  return record == nullptr || record->nID == 0;
 }
 
 void WireActionBars() {

@@ -112,6 +112,26 @@ void guiSeeds() {
   seed("fuzz_action_bar_entry", "action-past-list.bin",
        Bytes{0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,
              0,    0, 0, 0, 3, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 1});
+  // The server's action-bar list: an empty one, a skill, an item and an
+  // emote with a duplicate and a position past the table, and a list one
+  // byte short of its count's records.
+  seed("fuzz_speed_bar_list", "empty.bin", Bytes{0xF0, 0x00, 0});
+  auto barRecord = [](Bytes& out, uint8_t position, uint8_t kind, uint32_t id, uint32_t uid) {
+    out.push_back(position);
+    out.push_back(kind);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(uid >> (8 * i)));
+  };
+  Bytes barList = {0xF0, 0x00, 5};
+  barRecord(barList, 0, 1, 1001 | 1u << 16 | 7u << 24, 0);
+  barRecord(barList, 1, 3, 1003, 3001);
+  barRecord(barList, 9, 25, 2, 0);
+  barRecord(barList, 45, 1, 1, 0);
+  barRecord(barList, 9, 25, 3, 0);
+  seed("fuzz_speed_bar_list", "entries.bin", barList);
+  Bytes barCut = barList;
+  barCut[2] = 6;
+  seed("fuzz_speed_bar_list", "cut.bin", barCut);
   // Cell grids: fill two grids, press an item of grid 0, wait past the
   // drag delay, move onto grid 1 and release; then a count and a scale
   // change, a removal and a lock.

@@ -30,15 +30,16 @@ msg::Bytes list(const std::vector<zephrin::Item>& items) {
 }  // namespace
 
 std::vector<msg::Bytes> SampleInventoryMessages() {
+  zephrin::Item potions = item(kPotionType, kPotionSlot, kPotionCount);
+  potions.nUID = kPotionUid;
   zephrin::Item timed = item(kTimedType, kTimedSlot, 1);
   timed.nTime = kTimedItemExpiry;
   msg::Bytes money;
   msg::encode(msg::ItemGold{.money = kSampleMoney}, money);
   return {list<msg::ItemEquipList>({item(kSwordType, kSwordPosition, kSwordType.maximum),
                                     item(kHelmType, kHelmPosition, kHelmType.maximum)}),
-          list<msg::ItemInventory>({item(kPotionType, kPotionSlot, kPotionCount),
-                                    item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum),
-                                    timed}),
+          list<msg::ItemInventory>(
+              {potions, item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum), timed}),
           money};
 }
 

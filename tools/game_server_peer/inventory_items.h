@@ -35,6 +35,8 @@ inline constexpr uint16_t kHatLook = 100;
 inline constexpr uint8_t kSwordPosition = 7, kHelmPosition = 0;
 inline constexpr uint8_t kPotionSlot = 0, kSecondSwordSlot = 1, kTimedSlot = 2;
 inline constexpr uint16_t kPotionCount = 5;
+// The potion stack's unique id, by which the action bar's list names it.
+inline constexpr uint32_t kPotionUid = 3001;
 // The timed item's expiry: a day after the server time the role list gives.
 inline constexpr uint32_t kRoleListServerTime = 1000000;
 inline constexpr int32_t kTimedItemExpiry = kRoleListServerTime + 86400;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ability_reports.h"
+#include "action_bar_list.h"
 #include "chat_fields.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/skill_messages.h"
@@ -77,6 +78,7 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string duel = DuelAnswerFields(inner, message); !duel.empty()) return duel;
   if (std::string quest = QuestRequestFields(inner, message); !quest.empty()) return quest;
   if (std::string npc = NpcRequestFields(inner, message); !npc.empty()) return npc;
+  if (std::string bar = ActionBarRequestFields(inner, message); !bar.empty()) return bar;
   return AbilityReportFields(inner, message);
 }
 

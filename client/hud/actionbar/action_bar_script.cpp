@@ -11,6 +11,7 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/script_action_bar.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/actionbar/speed_bar_list_script.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "script/lua_manager.h"
@@ -80,7 +81,8 @@ void regActionBarLua() {
                          .def("GetIcon", &ActionBarInfo::GetIcon)
                          .def("Prompt", &ActionBarInfo::Prompt)
                          .def("Use", &ActionBarInfo::Use)
-                         .def("UpdateToCell", &scriptUpdateToCell),
+                         .def("UpdateToCell", &scriptUpdateToCell)
+                         .def("UpdateToSpeedBar", &scriptUpdateToSpeedBar),
                      class_<ActionBarVehicleInfo, ActionBarInfo>("ActionBarVehicleInfo")
                          .def(luabind::constructor<>())];
 }
@@ -100,7 +102,9 @@ void updateSpeedbarShine() { CDlgSpeedBar::refreshAutoSkillHighlight(); }
 luabind::scope speedBarDialogClass() {
   return luabind::class_<CDlgSpeedBar>("CDlgSpeedBar")
       .def("updateCD", &updateCD)
-      .def("updateAll", &updateAllBars);
+      .def("updateAll", &updateAllBars)
+      .def("getActionBarInfo", &scriptActionBarInfo)
+      .def("updateActionBarInfoToServer", &scriptUpdateActionBarInfoToServer);
 }
 
 luabind::scope speedBarDialogFunction() { return luabind::def("getDlgSpeedBar", &speedBar); }

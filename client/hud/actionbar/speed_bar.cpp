@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "client/game/messages/action_bar_messages.h"
 #include "client/hud/common/dialog_controls.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_event.h"
@@ -234,41 +233,6 @@ void CDlgSpeedBar::updateAll() {
   actionBarWorld().postCustomEvent(kUpdateEvent, 0, 0);
 }
 
-int32_t CDlgSpeedBar::onSpeedBarList(const uint8_t* message, uint32_t length) {
-  cvgame::msg::SpeedBarList list;
-  if (cvgame::msg::decode(message, length, list) < 0) {
-    orvix::kernel::LogError("[CDlgSpeedBar::onSpeedBarList] list of %u bytes refused\n", length);
-    return -1;
-  }
-  ActionBarTable& table = ActionBarTable::instance();
-  table.clear();
-  for (const zephrin::SpeedBarInfo& record : list.entries) {
-    if (record._cPos >= ActionBarTable::kEntries) continue;
-    ActionBarInfo entry;
-    static_cast<zephrin::SpeedBarInfo&>(entry) = record;
-    table.at(record._cPos) = entry;
-  }
-  resetPages();
-  return 0;
-}
-
-void CDlgSpeedBar::resetEntries() {
-  ActionBarTable::instance().clear();
-  resetPages();
-}
-
-// Each bar shows its own page, redrawn; a bar made later draws the table
-// when it opens.
-void CDlgSpeedBar::resetPages() {
-  for (int32_t number = 1; number <= kBars; ++number) {
-    CDlgSpeedBar* shown = bar(number);
-    if (shown == nullptr) continue;
-    shown->setPage(shown->barNumber_);
-    shown->refreshBar();
-  }
-  refreshAutoSkillHighlight();
-}
-
 void CDlgSpeedBar::selectCell(int32_t position) {
   if (position < 0 || position >= ActionBarTable::kEntries) return;
   CDlgSpeedBar* shown = bar(position / kCells + 1);
@@ -490,6 +454,10 @@ bool SpeedBarDialogCall(std::string_view operation, int64_t& answer) {
   answer = 0;
   CDlgSpeedBar* main = CDlgSpeedBar::existing();
   if (operation == "reset") {
+    // The shown pages are saved before the reset turns each bar back to
+    // its own page; the bars stay shown (entering the world resets them
+    // after they were shown).
+    if (main != nullptr) main->saveLayout();
     CDlgSpeedBar::resetEntries();
   } else if (operation == "updateAll") {
     CDlgSpeedBar::updateAll();
@@ -508,6 +476,5 @@ bool SpeedBarDialogCall(std::string_view operation, int64_t& answer) {
 }
 
 void CDlgSpeedBar::saveLayout() { noteOnce("saveLayout"); }
-void CDlgSpeedBar::reconcileItems() { noteOnce("reconcileItems"); }
 
 }  // namespace client::hud

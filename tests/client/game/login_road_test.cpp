@@ -485,7 +485,8 @@ TEST(LoginRoadScriptTest, WorldExtrasFollowTheEntryInTheirOrder) {
 
 // Asked for, the role's action-bar list follows the world entry and its
 // extras: the sample's four skills (level 1, from the skill page) in the
-// first four cells and three of its items in the next three.
+// first four cells and three of its items in the next three, then bar 2's
+// entries and one past the table (action_bar_list_test.cpp).
 TEST(LoginRoadScriptTest, TheActionBarListFollowsTheEntryWhenAsked) {
   LoginRoadConfig config;
   config.actionBars = true;
@@ -500,7 +501,7 @@ TEST(LoginRoadScriptTest, TheActionBarListFollowsTheEntryWhenAsked) {
   msg::SpeedBarList list;
   ASSERT_EQ(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), list),
             static_cast<int>(bytes.size()));
-  ASSERT_EQ(list.entries.size(), 7u);
+  ASSERT_EQ(list.entries.size(), 11u);
   for (uint8_t cell = 0; cell < 7; ++cell) {
     const zephrin::SpeedBarInfo& entry = list.entries[cell];
     EXPECT_EQ(entry._cPos, cell);

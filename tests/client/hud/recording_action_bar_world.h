@@ -335,6 +335,15 @@ class RecordingActionBarWorld : public ActionBarWorld {
     events.push_back(std::to_string(type) + " " + std::to_string(data1) + " " +
                      std::to_string(data2));
   }
+
+  // ---- the item entries' follow-up ----
+  std::map<uint32_t, int32_t> equippedItems;  // item id -> equipment slot
+  std::set<uint32_t> typeSlotTaken;           // item ids whose type's slot holds an item
+  int32_t equipSlotOfItem(uint32_t itemId) override {
+    const auto found = equippedItems.find(itemId);
+    return found != equippedItems.end() ? found->second : -1;
+  }
+  bool equipSlotEmptyFor(uint32_t itemId) override { return typeSlotTaken.count(itemId) == 0; }
 };
 
 }  // namespace client::hud::test

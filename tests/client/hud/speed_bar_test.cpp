@@ -157,15 +157,20 @@ TEST_F(SpeedBarTest, TheServersListReplacesTheTableAndEveryBarShowsItsOwnPage) {
   EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->items().size(), 1u);
   EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->items().count(1), 1u);
 
-  // An empty list leaves every cell empty.
+  // An empty list leaves every cell empty, each bar on its own page.
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, control(main, "speedbar.button.down")), 2);
+  ASSERT_EQ(main->page(), 2);
   ASSERT_EQ(takeList(listMessage({})), 0);
   for (int32_t p = 0; p < ActionBarTable::kEntries; ++p)
     EXPECT_EQ(table.at(p)._cType, kBarEmpty) << p;
   EXPECT_TRUE(main->cellGrid()->items().empty());
+  for (int32_t number = 1; number <= CDlgSpeedBar::kBars; ++number)
+    EXPECT_EQ(CDlgSpeedBar::bar(number)->page(), number);
 }
 
 // A list shorter than its head or than its count's records, or of another
-// id, is refused whole with an Error line: the table stays as it was.
+// id, is refused whole with the reader's one line: the table stays as it
+// was.
 TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) {
   writeLayouts();
   fillEmotes();
@@ -174,6 +179,8 @@ TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) 
   oneShort.pop_back();
   std::vector<uint8_t> otherId = listMessage({{0, kBarSkill, 1, 0}});
   otherId[0] = 0xF1;
+  std::vector<ListRecord> tenRecords;
+  for (uint8_t p = 0; p < 10; ++p) tenRecords.push_back({p, kBarSkill, 1, 0});
   const struct {
     const char* name;
     std::vector<uint8_t> message;
@@ -186,6 +193,7 @@ TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) 
       {"a count of 3 and two records",
        listMessage({{0, kBarSkill, 1, 0}, {1, kBarSkill, 2, 0}}, 3)},
       {"another message's id", otherId},
+      {"a count of 255 and ten records", listMessage(tenRecords, 255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,9 +201,13 @@ TEST_F(SpeedBarTest, AListShortOfItsRecordsIsRefusedWithALineAndChangesNothing) 
     EXPECT_EQ(takeList(c.message), -1);
     for (int32_t p = 0; p < ActionBarTable::kEntries; ++p)
       ASSERT_EQ(ActionBarTable::instance().at(p)._cType, kBarEmote) << p;
-    const std::string line = "[CDlgSpeedBar::onSpeedBarList] list of " +
-                             std::to_string(c.message.size()) + " bytes refused\n";
-    EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{line});
+    const std::string line =
+        "[GMA2C_PLAYER_SPEEDBARLIST] bad length " + std::to_string(c.message.size());
+    int32_t lines = 0;
+    for (const std::string& text : log_.messages()) lines += text.find("[GMA2C_") == 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log_.contains(line));
+    EXPECT_TRUE(log_.errorMessages().empty());
   }
   EXPECT_EQ(main->cellGrid()->items().size(), 8u);
   // Bytes after the records are not read.

@@ -536,5 +536,42 @@ TEST_F(ActionBarWiringTest, TheOptionWordAndTheCameraChoiceAreTheUserRecords) {
   EXPECT_EQ(connection_.requests[1].bytes, (std::vector<uint8_t>{0x50, 0x02, 3}));
 }
 
+// The item entries' follow-up asks the equipment dialog: the record index
+// of the first record of an item, and whether the slot of an item's type
+// in the shown set holds nothing; before the dialog, the base world's
+// answers (no equipment).
+TEST_F(ActionBarWiringTest, TheItemEntriesFollowUpAsksTheEquipmentRecords) {
+  cvdata::test::TestItem helm, flask;
+  helm.id = 6001;
+  helm.type = 0x1;  // slot 0
+  flask.id = 6002;
+  flask.type = 0x10000;  // no slot
+  orvix::test::TempDir data;
+  std::ofstream(data.path() / "item.bin", std::ios::binary) << cvdata::test::itemBin({helm, flask});
+  orvix::test::DataConfigMount mount(data.path().string());
+  ASSERT_TRUE(mount.mounted());
+  cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+  EXPECT_EQ(world_.equipSlotOfItem(6001), -1);
+  EXPECT_TRUE(world_.equipSlotEmptyFor(6001));
+
+  client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance();
+  struct Unmake {
+    ~Unmake() {
+      client::dialogs::CDlgEquip::destroy();
+      orvix::engine::CDlgMgr::instance().destroyAll();
+      cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
+    }
+  } unmake;
+  EXPECT_EQ(world_.equipSlotOfItem(6001), -1);
+  EXPECT_TRUE(world_.equipSlotEmptyFor(6001));
+  EXPECT_FALSE(world_.equipSlotEmptyFor(6002)) << "a type of no slot";
+  equip->getEquipItem(16)->nID = 6001;  // set 1, slot 2
+  EXPECT_EQ(world_.equipSlotOfItem(6001), 16);
+  EXPECT_EQ(world_.equipSlotOfItem(0), -1);
+  EXPECT_TRUE(world_.equipSlotEmptyFor(6001)) << "set 0 is shown";
+  equip->getEquipItem(0)->nID = 6002;
+  EXPECT_FALSE(world_.equipSlotEmptyFor(6001));
+}
+
 }  // namespace
 }  // namespace client::shell

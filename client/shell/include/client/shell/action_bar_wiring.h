@@ -108,6 +108,13 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
 
   // The owner character of the type in the current game, or null.
   static client::characters::CClientCharBase* owner(int32_t ownerType);
+
+  // ---- the item entries' follow-up, over the equipment dialog ----
+  // The record index of the first equipment record of the item (-1 none,
+  // or before the dialog is made); whether the slot of the item's type in
+  // the shown set holds no record or id 0 (false for a type of no slot).
+  int32_t equipSlotOfItem(uint32_t itemId) override;
+  bool equipSlotEmptyFor(uint32_t itemId) override;
 };
 
 // The entry's view of a skill record: its passive flag (property bit 1),

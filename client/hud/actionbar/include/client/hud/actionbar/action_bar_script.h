@@ -11,7 +11,8 @@ inline constexpr int kActionBarBindingStep = 7;
 
 // Registers the classes in the script manager's current state.
 void regActionBarLua();
-// The bars for the scripts: class "CDlgSpeedBar" ("updateCD", "updateAll")
+// The bars for the scripts: class "CDlgSpeedBar" ("updateCD", "updateAll",
+// "getActionBarInfo", "updateActionBarInfoToServer")
 // and the function "getDlgSpeedBar", which the dialog step's one list
 // holds at their places; regSpeedBarDialogLua registers the two alone.
 // The functions "GetSpeedBar", "UpdateSpeedBar" and "updateSpeedbarShine"

@@ -249,6 +249,13 @@ class ActionBarWorld {
   // Sends request 593 [u16 593, u64 flags little-endian, u8 others].
   void sendPlayerFlags(uint8_t others);
 
+  // ---- the item entries' follow-up ----
+  // The equipment slot holding an item of the id, -1 for none; whether the
+  // equipment slot of the item's type holds no item (no record or id 0).
+  // The base world's equipment holds nothing.
+  virtual int32_t equipSlotOfItem(uint32_t /*itemId*/) { return -1; }
+  virtual bool equipSlotEmptyFor(uint32_t /*itemId*/) { return true; }
+
  private:
   uint64_t optionFlags_ = 0;
   uint8_t cameraMode_ = 0;

@@ -94,6 +94,16 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   void saveLayout();
   void reconcileItems();
 
+  // ---- the server's list and the entries sent back ----
+  // Stores a copy of the source (null: empty) into the shown page's cell
+  // (0..7; another cell is refused with an Info line), tells the server
+  // (241 for a filled entry with its position, 242 for an empty one) and
+  // draws the cell.
+  void setEntry(int32_t cell, const ActionBarInfo* source);
+  // The bar whose cell grid or window the widget is, the main bar first;
+  // null for any other widget.
+  static CDlgSpeedBar* barOfWidget(const orvix::engine::Widget* widget);
+
  private:
   friend class StaticFamilyDialog<CDlgSpeedBar>;
   CDlgSpeedBar() = default;
