@@ -80,26 +80,26 @@ void scriptUpdateToCell(ActionBarInfo& entry, const orvix::engine::GUIWidget* ha
 luabind::scope actionBarScope() {
   using luabind::class_;
   return class_<SpeedBarInfo>("SpeedBarInfo")
-                         .def(luabind::constructor<>())
-                         .property("_cPos", &getPos, &setPos)
-                         .property("_cType", &getType, &setType)
-                         .property("_wSkillId", &getSkill, &setSkill)
-                         .property("_cSkillLvl", &getLevel, &setLevel)
-                         .property("_cFrom", &getFrom, &setFrom)
-                         .property("_nItemId", &getItemId, &setItemId)
-                         .property("_nItemUID", &getUid, &setUid),
-                     class_<ActionBarInfo, SpeedBarInfo>("ActionBarInfo")
-                         .def(luabind::constructor<>())
-                         .def_readwrite("_nRefPos", &ActionBarInfo::_nRefPos)
-                         .def_readwrite("_cSkillMaxLvl", &ActionBarInfo::_cSkillMaxLvl)
-                         .def("Validate", &scriptValidate)
-                         .def("Validate", &scriptValidateWithOutputs)
-                         .def("GetIcon", &ActionBarInfo::GetIcon)
-                         .def("Prompt", &scriptPrompt)
-                         .def("Use", &ActionBarInfo::Use)
-                         .def("UpdateToCell", &scriptUpdateToCell),
-                     class_<ActionBarVehicleInfo, ActionBarInfo>("ActionBarVehicleInfo")
-                         .def(luabind::constructor<>());
+             .def(luabind::constructor<>())
+             .property("_cPos", &getPos, &setPos)
+             .property("_cType", &getType, &setType)
+             .property("_wSkillId", &getSkill, &setSkill)
+             .property("_cSkillLvl", &getLevel, &setLevel)
+             .property("_cFrom", &getFrom, &setFrom)
+             .property("_nItemId", &getItemId, &setItemId)
+             .property("_nItemUID", &getUid, &setUid),
+         class_<ActionBarInfo, SpeedBarInfo>("ActionBarInfo")
+             .def(luabind::constructor<>())
+             .def_readwrite("_nRefPos", &ActionBarInfo::_nRefPos)
+             .def_readwrite("_cSkillMaxLvl", &ActionBarInfo::_cSkillMaxLvl)
+             .def("Validate", &scriptValidate)
+             .def("Validate", &scriptValidateWithOutputs)
+             .def("GetIcon", &ActionBarInfo::GetIcon)
+             .def("Prompt", &scriptPrompt)
+             .def("Use", &ActionBarInfo::Use)
+             .def("UpdateToCell", &scriptUpdateToCell),
+         class_<ActionBarVehicleInfo, ActionBarInfo>("ActionBarVehicleInfo")
+             .def(luabind::constructor<>());
 }
 
 void regActionBarLua() {

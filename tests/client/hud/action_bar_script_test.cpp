@@ -131,16 +131,18 @@ class ActionBarScriptCallsTest : public orvix::test::CellTest {
 
 TEST_F(ActionBarScriptCallsTest, TheCheckTakesTheTwoNilOutputsOrNone) {
   for (const char* call : {"e:Validate(nil, nil)", "e:Validate()"}) {
-    ASSERT_TRUE(run("e = ActionBarInfo() e._cType = 1 e._wSkillId = 100 e._cSkillLvl = 1 "
-                    "e._nRefPos = 5"));
+    ASSERT_TRUE(
+        run("e = ActionBarInfo() e._cType = 1 e._wSkillId = 100 e._cSkillLvl = 1 "
+            "e._nRefPos = 5"));
     EXPECT_TRUE(run(call)) << call;
     EXPECT_EQ(orvix::test::GuiScriptValue("e._nRefPos"), "0") << call << ": the check ran";
   }
 }
 
 TEST_F(ActionBarScriptCallsTest, TheTooltipTakesTheContentAlone) {
-  ASSERT_TRUE(run("e = ActionBarInfo() e._cType = 1 e._wSkillId = 100 e._cSkillLvl = 1 "
-                  "e._cFrom = 7 p = GUIPrompt()"));
+  ASSERT_TRUE(
+      run("e = ActionBarInfo() e._cType = 1 e._wSkillId = 100 e._cSkillLvl = 1 "
+          "e._cFrom = 7 p = GUIPrompt()"));
   EXPECT_EQ(orvix::test::GuiScriptValue("e:Prompt(p)"), "true");
   EXPECT_EQ(world_.asked, (std::vector<std::string>{"skillPrompt 100 1 7 1 0 0 1"}));
   world_.asked.clear();
