@@ -10,6 +10,7 @@
 #include <luabind/luabind.hpp>
 #include <string>
 
+#include "client/bindings/binding_steps.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "orvix/engine/gui/cells/cell_fixture.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
@@ -89,6 +90,15 @@ TEST_F(ActionBarScriptTest, ScriptCheckFiresThePendingSkillOnceAndUseActs) {
   EXPECT_EQ(world_.acts.back(), "emote 3");
   // A widget that is not a cell grid, or none: nothing is drawn.
   ASSERT_TRUE(run("e:UpdateToCell(nil, 0)"));
+}
+
+// The bars fill the client functions' step only: the skill book's list
+// holds their classes in the skill and bar step, which a second filler
+// would register twice.
+TEST_F(ActionBarScriptTest, TheBarsLeaveTheSkillAndBarStepToTheSkillBook) {
+  installActionBarLuaBinding();
+  EXPECT_TRUE(cvbind::masterBindingTable().empty(7));
+  EXPECT_FALSE(cvbind::masterBindingTable().empty(kSpeedBarFunctionStep));
 }
 
 // The scripts pass nil for the check's two cool-down outputs (or nothing),
