@@ -14,6 +14,7 @@
 #include "client/hud/actionbar/speed_bar_list_script.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/engine/gui/gui_script.h"
 #include "script/lua_manager.h"
 #include "script/registration_once.h"
 
@@ -48,43 +49,65 @@ uint32_t getItemId(const SpeedBarInfo& record) { return record.itemId(); }
 void setItemId(SpeedBarInfo& record, uint32_t value) { record.setItemId(value); }
 
 // The script's check fires the pending skill it found usable once done.
+// Scripts call it with no arguments or with nil for both cool-down
+// outputs, which cannot reach a script anyway.
 void scriptValidate(ActionBarInfo& entry) {
   entry.Validate(nullptr, nullptr);
   ActionBarTable::instance().fireDue();
 }
+void scriptValidateWithOutputs(ActionBarInfo& entry, const luabind::object& /*cooldownId*/,
+                               const luabind::object& /*sharedCooldownId*/) {
+  scriptValidate(entry);
+}
 
-void scriptUpdateToCell(ActionBarInfo& entry, orvix::engine::Widget* widget, int32_t index) {
-  entry.UpdateToCell(dynamic_cast<orvix::engine::GUI_cell*>(widget), index);
+// The tooltip content alone: the native flag is not a script argument.
+// nil fills nothing (false).
+bool scriptPrompt(ActionBarInfo& entry, orvix::engine::SuPrompt* content) {
+  return entry.Prompt(0, content);
+}
+
+// The scripts' widget handle; nil, an empty handle or a widget that is no
+// cell grid draws nothing.
+void scriptUpdateToCell(ActionBarInfo& entry, const orvix::engine::GUIWidget* handle,
+                        int32_t index) {
+  const orvix::utils::AutoRef<orvix::engine::Widget> widget =
+      handle != nullptr ? handle->widget() : nullptr;
+  entry.UpdateToCell(dynamic_cast<orvix::engine::GUI_cell*>(widget.get()), index);
   ActionBarTable::instance().fireDue();
 }
 
 }  // namespace
 
+luabind::scope actionBarScope() {
+  using luabind::class_;
+  return class_<SpeedBarInfo>("SpeedBarInfo")
+             .def(luabind::constructor<>())
+             .property("_cPos", &getPos, &setPos)
+             .property("_cType", &getType, &setType)
+             .property("_wSkillId", &getSkill, &setSkill)
+             .property("_cSkillLvl", &getLevel, &setLevel)
+             .property("_cFrom", &getFrom, &setFrom)
+             .property("_nItemId", &getItemId, &setItemId)
+             .property("_nItemUID", &getUid, &setUid),
+         class_<ActionBarInfo, SpeedBarInfo>("ActionBarInfo")
+             .def(luabind::constructor<>())
+             .def_readwrite("_nRefPos", &ActionBarInfo::_nRefPos)
+             .def_readwrite("_cSkillMaxLvl", &ActionBarInfo::_cSkillMaxLvl)
+             .def("Validate", &scriptValidate)
+             .def("Validate", &scriptValidateWithOutputs)
+             .def("GetIcon", &ActionBarInfo::GetIcon)
+             .def("Prompt", &scriptPrompt)
+             .def("Use", &ActionBarInfo::Use)
+             .def("UpdateToCell", &scriptUpdateToCell)
+             .def("UpdateToSpeedBar", &scriptUpdateToSpeedBar),
+         class_<ActionBarVehicleInfo, ActionBarInfo>("ActionBarVehicleInfo")
+             .def(luabind::constructor<>());
+}
+
 void regActionBarLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regActionBarLua")) return;
-  using luabind::class_;
-  luabind::module(L)[class_<SpeedBarInfo>("SpeedBarInfo")
-                         .def(luabind::constructor<>())
-                         .property("_cPos", &getPos, &setPos)
-                         .property("_cType", &getType, &setType)
-                         .property("_wSkillId", &getSkill, &setSkill)
-                         .property("_cSkillLvl", &getLevel, &setLevel)
-                         .property("_cFrom", &getFrom, &setFrom)
-                         .property("_nItemId", &getItemId, &setItemId)
-                         .property("_nItemUID", &getUid, &setUid),
-                     class_<ActionBarInfo, SpeedBarInfo>("ActionBarInfo")
-                         .def(luabind::constructor<>())
-                         .def_readwrite("_nRefPos", &ActionBarInfo::_nRefPos)
-                         .def_readwrite("_cSkillMaxLvl", &ActionBarInfo::_cSkillMaxLvl)
-                         .def("Validate", &scriptValidate)
-                         .def("GetIcon", &ActionBarInfo::GetIcon)
-                         .def("Prompt", &ActionBarInfo::Prompt)
-                         .def("Use", &ActionBarInfo::Use)
-                         .def("UpdateToCell", &scriptUpdateToCell)
-                         .def("UpdateToSpeedBar", &scriptUpdateToSpeedBar),
-                     class_<ActionBarVehicleInfo, ActionBarInfo>("ActionBarVehicleInfo")
-                         .def(luabind::constructor<>())];
+  luabind::module(L)[actionBarScope()];
 }
 
 namespace {
@@ -125,7 +148,6 @@ void regSpeedBarFunctionsLua() {
 
 void installActionBarLuaBinding() {
   static const bool installed =
-      cvbind::setBindingStep(kActionBarBindingStep, &regActionBarLua) &&
       cvbind::setBindingStep(kSpeedBarFunctionStep, &regSpeedBarFunctionsLua);
   (void)installed;
   installScriptActionBarBinding();

@@ -13,6 +13,7 @@
 #include "client/characters/character_script.h"
 #include "client/characters/client_pet_data.h"
 #include "client/data/maps/level_res.h"
+#include "client/dialogs/character/skill_action_bar_script.h"
 #include "client/dialogs/character/skill_book_functions.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
@@ -85,6 +86,7 @@ void installScriptRegistrations() {
   client::shell::InstallScriptObjectBindings();
   client::shell::InstallSmsSettingsBindings();
   client::hud::installActionBarLuaBinding();
+  client::dialogs::installSkillActionBarLuaBinding();
   client::shell::InstallDialogBindings();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();

@@ -19,8 +19,8 @@
 #include "client/data/string_res.h"
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/inventory_fixture.h"
+#include "client/dialogs/skills/skill_action_bar_classes.h"
 #include "client/hud/actionbar/action_bar_info.h"
-#include "client/hud/actionbar/action_bar_script.h"
 #include "support/character_script_bindings.h"
 
 namespace client::dialogs::test {
@@ -69,7 +69,7 @@ class TaskScriptTest : public InventoryTest {
     InventoryTest::SetUp();
     orvix::test::RegisterCharacterScriptBindings();
     client::characters::regPetLua();
-    client::hud::regActionBarLua();
+    client::dialogs::test::RegisterSkillActionBarClasses();
     RegisterItemScriptOnce(lua_);
     runScript(kFuncFixture);
     writeData("stringres.xml", "<root><string id=\"NPC_HELLO\" str=\"Well met.\"/></root>");
