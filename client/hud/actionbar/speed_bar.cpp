@@ -478,10 +478,8 @@ int32_t CDlgSpeedBar::ProcessMsg(orvix::engine::GUIEvent* event) {
       if (!onCell) return 0;
       pageEntries_[cell].pressByMouse();
       return 2;
-    case orvix::engine::kEventDrop:
-    case orvix::engine::kEventDragNowhere:
-      if (onGrid) noteOnce("drop");
-      return 0;
+    case orvix::engine::kEventDrop: return onGrid ? onDrop(*event) : 0;
+    case orvix::engine::kEventDragNowhere: return onGrid ? onDragNowhere(*event) : 0;
     default: return 0;
   }
 }
@@ -507,7 +505,6 @@ bool SpeedBarDialogCall(std::string_view operation, int64_t& answer) {
   return true;
 }
 
-void CDlgSpeedBar::saveLayout() { noteOnce("saveLayout"); }
 void CDlgSpeedBar::reconcileItems() { noteOnce("reconcileItems"); }
 
 }  // namespace client::hud

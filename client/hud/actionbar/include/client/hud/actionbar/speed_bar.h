@@ -94,6 +94,17 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   void saveLayout();
   void reconcileItems();
 
+  // ---- drops onto the bars and the layout kept by the scripts ----
+  // Restores the five bars' page, place, orientation and open state from
+  // "SpeedbarDlg"."construe" (the first-use layout for a boolean answer,
+  // the default one for anything but a buffer of five records).
+  static void initConfig();
+  // A drop of another bar's cell: target takes that cell's entry, the cell
+  // the target's old one (or it is emptied), the server told. False when
+  // the grid is no bar's cell grid or the index no cell of it.
+  static bool moveFromCell(orvix::engine::Widget* sourceGrid, int32_t sourceIndex,
+                           ActionBarInfo& target);
+
  private:
   friend class StaticFamilyDialog<CDlgSpeedBar>;
   CDlgSpeedBar() = default;
@@ -126,6 +137,19 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   int32_t layoutIndex_ = 0;
   int32_t barNumber_ = 1;
   bool isOpen_ = false;
+
+  // ---- drops onto the bars and the layout kept by the scripts ----
+  int32_t onDrop(const orvix::engine::GUIEvent& event);
+  int32_t onDragNowhere(const orvix::engine::GUIEvent& event);
+  int32_t dropFromOwnGrid(int32_t source, int32_t target);
+  bool fillFromOtherSource(orvix::engine::Widget* source, int32_t index, ActionBarInfo& target,
+                           uint8_t& origin);
+  void applyLayoutRecord(const uint8_t* record, int32_t viewWidth, int32_t viewHeight);
+  // Page, x, y, layout index and open flag as the layout record keeps them.
+  std::array<uint16_t, 5> layoutRecord() const;
+  static void showDefaultLayout(bool firstUse);
+  // Set while a restore runs: its toggles save nothing.
+  static bool restoringLayout_;
 };
 
 // The bars' rows of the game object's dialog point: "reset" (the world
