@@ -1,7 +1,7 @@
 // The game's answers to the bars' drops and to their layout save: the
 // source dialogs that are made fill the dropped entry, the skill book
 // hands out its entries, the local player gives the database id.
-#include "client/characters/client_char_base.h"
+#include "client/characters/client_char_user.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"

@@ -1,6 +1,7 @@
 // A skill of the book's page dropped on an action bar.
 #include "client/dialogs/character/skill_book.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "orvix/engine/gui/gui_cell.h"
 
 namespace client::dialogs {
 
