@@ -184,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t p = 0; p < ActionBarTable::kEntries; ++p)
       outside.push_back(table.at(p)._cPos >= ActionBarTable::kEntries);
     orvix::engine::GUIEvent event;
-    event.type = (choice & 0x80) != 0 ? orvix::engine::kEventDragNowhere : orvix::engine::kEventDrop;
+    event.type =
+        (choice & 0x80) != 0 ? orvix::engine::kEventDragNowhere : orvix::engine::kEventDrop;
     event.widget = bar->cellGrid();
     event.data1Widget = sourceOf(in.next(), dialogGrid);
     event.data2 = in.word();

@@ -13,8 +13,8 @@
 #include "client/scripts/cached_functions.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/points.h"
-#include "script/script_call.h"
 #include "script/event_dispatcher.h"
+#include "script/script_call.h"
 
 namespace client::hud {
 

@@ -59,9 +59,10 @@ bool isDragFromBeliever(Widget* source) {
       {"Pray", "BelieverDlg"}, "isSkillCellWidget",
       "CDlgSpeedBar::isDragFromBeliever - Pray.BelieverDlg.isSkillCellWidget", true);
   if (!function.is_valid()) return false;
-  return orvix::script::ScriptCallResult("CDlgSpeedBar::isDragFromBeliever", false, [&](lua_State*) {
-    return isTrue(luabind::call_function<luabind::object>(function, GUIWidget(source)));
-  });
+  return orvix::script::ScriptCallResult(
+      "CDlgSpeedBar::isDragFromBeliever", false, [&](lua_State*) {
+        return isTrue(luabind::call_function<luabind::object>(function, GUIWidget(source)));
+      });
 }
 
 // "Pray"."BelieverDlg"."getSkillRefByCellIndex"(index); -1 on any failure.
@@ -85,23 +86,25 @@ bool isDragFromSoulSkill(Widget* source, ActionBarInfo& target) {
   const luabind::object function = speedBarScriptFunction(
       {"soulskill"}, "isDragFromSoulSkill", "CDlgSpeedBar::isDragFromSoulSkill - soulskill", true);
   if (!function.is_valid()) return false;
-  return orvix::script::ScriptCallResult("CDlgSpeedBar::isDragFromSoulSkill", false, [&](lua_State*) {
-    return isTrue(luabind::call_function<luabind::object>(function, GUIWidget(source), &target));
-  });
+  return orvix::script::ScriptCallResult(
+      "CDlgSpeedBar::isDragFromSoulSkill", false, [&](lua_State*) {
+        return isTrue(
+            luabind::call_function<luabind::object>(function, GUIWidget(source), &target));
+      });
 }
 
 // "soulskill"."getCurSelect"(); the skill page's origin when the table,
 // the function or a byte answer is missing.
 uint8_t getCurSelectedSoulEquip() {
-  const luabind::object function =
-      speedBarScriptFunction({"soulskill"}, "getCurSelect",
-                             "CDlgSpeedBar::getCurSelectedSoulEquip - soulskill.getCurSelect", true);
+  const luabind::object function = speedBarScriptFunction(
+      {"soulskill"}, "getCurSelect",
+      "CDlgSpeedBar::getCurSelectedSoulEquip - soulskill.getCurSelect", true);
   if (!function.is_valid()) return kSkillPageOrigin;
   return orvix::script::ScriptCallResult(
       "CDlgSpeedBar::getCurSelectedSoulEquip", kSkillPageOrigin, [&](lua_State*) {
         int64_t origin = -1;
-        if (!wholeNumber(luabind::call_function<luabind::object>(function), origin) ||
-            origin < 0 || origin > 255)
+        if (!wholeNumber(luabind::call_function<luabind::object>(function), origin) || origin < 0 ||
+            origin > 255)
           return kSkillPageOrigin;
         return static_cast<uint8_t>(origin);
       });

@@ -99,8 +99,7 @@ void CDlgSpeedBar::showDefaultLayout(bool firstUse) {
   }
 }
 
-void CDlgSpeedBar::applyLayoutRecord(const uint8_t* record, int32_t viewWidth,
-                                     int32_t viewHeight) {
+void CDlgSpeedBar::applyLayoutRecord(const uint8_t* record, int32_t viewWidth, int32_t viewHeight) {
   if (barNumber_ <= 2) {
     setPage(field(record, 0));  // a page outside 1 to 5 shows page 1
     Show(true, false);
@@ -130,8 +129,8 @@ std::array<uint16_t, 5> CDlgSpeedBar::layoutRecord() const {
                                  static_cast<uint16_t>(layoutIndex_),
                                  static_cast<uint16_t>(barNumber_ == 1 || isOpen_ ? 1 : 0)};
   if (barNumber_ == 1)
-    record[0] = static_cast<uint16_t>(flexButton_ ? std::atoi(flexButton_->getCaption().c_str())
-                                                  : page());
+    record[0] =
+        static_cast<uint16_t>(flexButton_ ? std::atoi(flexButton_->getCaption().c_str()) : page());
   if (windowWidget_) {
     const int32_t* rect = windowWidget_->getRect();
     record[1] = static_cast<uint16_t>(rect[0]);

@@ -152,8 +152,12 @@ TEST_F(SpeedBarDropTest, DropsWithinOneBarMoveOrSwapAndTellTheServer) {
        3,
        {"0 100 2 7", "0 0 0 0", "0 0 0 0", "1 100 2 7"},
        {"242 0", "241 3 1 100 2 7"}},
-      {"onto itself", {{2, entryOf(kBarSkill, 100)}}, 2, 2,
-       {"0 0 0 0", "0 0 0 0", "1 100 1 0", "0 0 0 0"}, {}},
+      {"onto itself",
+       {{2, entryOf(kBarSkill, 100)}},
+       2,
+       2,
+       {"0 0 0 0", "0 0 0 0", "1 100 1 0", "0 0 0 0"},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,15 +206,23 @@ TEST_F(SpeedBarDropTest, SourceDialogsFillTheTargetInTheirOrder) {
     ActionBarInfo offered;
     Strings sent;
   } cases[] = {
-      {"inventory", DragSource::inventory, 4, entryOf(kBarItem, 0x1234, 0, 0),
+      {"inventory",
+       DragSource::inventory,
+       4,
+       entryOf(kBarItem, 0x1234, 0, 0),
        {"241 5 3 4660 0 0"}},
-      {"equipment", DragSource::equipment, 4, entryOf(kBarEquipped, 0x99, 0, 0),
+      {"equipment",
+       DragSource::equipment,
+       4,
+       entryOf(kBarEquipped, 0x99, 0, 0),
        {"241 5 4 153 0 0"}},
       {"empty inventory slot", DragSource::inventory, 3, entryOf(kBarItem, 0x1234, 0, 0), {}},
       {"empty equipment slot", DragSource::equipment, 3, entryOf(kBarEquipped, 1, 0, 0), {}},
-      {"skill book", DragSource::skillBook, 4, entryOf(kBarSkill, 300, 2, 3),
-       {"241 5 1 300 2 7"}},
-      {"profession", DragSource::profession, 4, entryOf(kBarProfession, 205, 0, 0),
+      {"skill book", DragSource::skillBook, 4, entryOf(kBarSkill, 300, 2, 3), {"241 5 1 300 2 7"}},
+      {"profession",
+       DragSource::profession,
+       4,
+       entryOf(kBarProfession, 205, 0, 0),
        {"241 5 26 205 0 0"}},
   };
   for (const auto& c : cases) {
@@ -292,12 +304,15 @@ TEST_F(SpeedBarDropTest, BelieverCellsCopyTheSkillBooksEntry) {
        "Pray = {BelieverDlg = {isSkillCellWidget = function(w) return true end,"
        " getSkillRefByCellIndex = function(i) return 78 end}}",
        {}},
-      {"none", "Pray = {BelieverDlg = {isSkillCellWidget = function(w) return true end,"
-               " getSkillRefByCellIndex = function(i) return -1 end}}", {}},
-      {"not a number", "Pray = {BelieverDlg = {isSkillCellWidget = function(w) return true end,"
-                       " getSkillRefByCellIndex = function(i) return 'x' end}}", {}},
-      {"raising", "Pray = {BelieverDlg = {isSkillCellWidget = function(w) error('down') end}}",
+      {"none",
+       "Pray = {BelieverDlg = {isSkillCellWidget = function(w) return true end,"
+       " getSkillRefByCellIndex = function(i) return -1 end}}",
        {}},
+      {"not a number",
+       "Pray = {BelieverDlg = {isSkillCellWidget = function(w) return true end,"
+       " getSkillRefByCellIndex = function(i) return 'x' end}}",
+       {}},
+      {"raising", "Pray = {BelieverDlg = {isSkillCellWidget = function(w) error('down') end}}", {}},
       {"missing", "Pray = nil", {}},
   };
   for (const auto& c : cases) {
@@ -323,14 +338,18 @@ TEST_F(SpeedBarDropTest, SoulSkillCellsTakeTheOriginTheScriptSelects) {
     std::string script;
     Strings sent;
   } cases[] = {
-      {"good", std::string(fills) + ", getCurSelect = function() return 11 end}",
+      {"good",
+       std::string(fills) + ", getCurSelect = function() return 11 end}",
        {"241 6 1 500 3 11"}},
       {"select missing", std::string(fills) + "}", {"241 6 1 500 3 7"}},
-      {"select wrong type", std::string(fills) + ", getCurSelect = function() return {} end}",
+      {"select wrong type",
+       std::string(fills) + ", getCurSelect = function() return {} end}",
        {"241 6 1 500 3 7"}},
-      {"select raising", std::string(fills) + ", getCurSelect = function() error('x') end}",
+      {"select raising",
+       std::string(fills) + ", getCurSelect = function() error('x') end}",
        {"241 6 1 500 3 7"}},
-      {"not a soul cell", "soulskill = {isDragFromSoulSkill = function(w, e) return false end}",
+      {"not a soul cell",
+       "soulskill = {isDragFromSoulSkill = function(w, e) return false end}",
        {}},
       {"raising", "soulskill = {isDragFromSoulSkill = function(w, e) error('down') end}", {}},
       {"wrong type", "soulskill = 5", {}},

@@ -105,7 +105,8 @@ class SpeedBarLayoutTest : public HudTest {
   }
   static Strings states() {
     Strings out;
-    for (int32_t number = 1; number <= 5; ++number) out.push_back(stateOf(CDlgSpeedBar::bar(number)));
+    for (int32_t number = 1; number <= 5; ++number)
+      out.push_back(stateOf(CDlgSpeedBar::bar(number)));
     return out;
   }
 
@@ -141,8 +142,9 @@ TEST_F(SpeedBarLayoutTest, AnswersOtherThanALayoutGiveTheDefaultArrangements) {
        "[LUA]error occurred when call CDlgSpeedBar::initConfig"},
       {"missing", "SpeedbarDlg.construe = nil", none, "[CDlgSpeedBar::initConfig]"},
       {"no table", "SpeedbarDlg = nil", none, "[CDlgSpeedBar::initConfig]"},
-      {"20 bytes", "SpeedbarDlg.construe = function(id) return " +
-                       bufferOf({{3, 0, 0, 0, 1}, {2, 0, 0, 0, 1}}, 20) + " end",
+      {"20 bytes",
+       "SpeedbarDlg.construe = function(id) return " +
+           bufferOf({{3, 0, 0, 0, 1}, {2, 0, 0, 0, 1}}, 20) + " end",
        none, "[CDlgSpeedBar::initConfig] layout of 20 bytes: none stored"},
       {"none stored", "SpeedbarDlg.construe = function(id) return luaBuffer(50) end", none, ""},
   };
@@ -179,28 +181,28 @@ TEST_F(SpeedBarLayoutTest, AStoredLayoutRestoresEachBarInsideTheWindow) {
   third->toggleOrientation();
   ASSERT_EQ(third->layoutIndex(), 0);
   run("saved = {}");
-  const std::string construe =
-      "SpeedbarDlg.construe = function(id) return " +
-      bufferOf({{9, 0, 0, 0, 1},
-                {2, 0, 0, 4, 1},
-                {3, 100, 60, 3, 1},
-                {4, width_ + 1, 10, 0, 1},
-                {5, 10, height_, 2, 0}},
-               64) +
-      " end";
+  const std::string construe = "SpeedbarDlg.construe = function(id) return " +
+                               bufferOf({{9, 0, 0, 0, 1},
+                                         {2, 0, 0, 4, 1},
+                                         {3, 100, 60, 3, 1},
+                                         {4, width_ + 1, 10, 0, 1},
+                                         {5, 10, height_, 2, 0}},
+                                        64) +
+                               " end";
   ASSERT_TRUE(run(construe));
   const std::string fourth = stateOf(CDlgSpeedBar::bar(4));
   CDlgSpeedBar::initConfig();
-  EXPECT_EQ(states(), (Strings{"1 40 200 0 closed shown", "2 40 170 0 closed shown",
-                               "3 100 60 3 open shown", fourth, "5 10 " +
-                               std::to_string(height_) + " 2 closed hidden"}));
+  EXPECT_EQ(states(),
+            (Strings{"1 40 200 0 closed shown", "2 40 170 0 closed shown", "3 100 60 3 open shown",
+                     fourth, "5 10 " + std::to_string(height_) + " 2 closed hidden"}));
   EXPECT_TRUE(saves().empty());
 
   main_->saveLayout();
   ASSERT_EQ(saves().size(), 1u);
-  EXPECT_EQ(saves()[0], "4242 01002800c80000000100 02002800aa0000000000 030064003c0003000100 "
-                        "0400e400280002000000 05000a00" +
-                            hex16(height_) + "02000000");
+  EXPECT_EQ(saves()[0],
+            "4242 01002800c80000000100 02002800aa0000000000 030064003c0003000100 "
+            "0400e400280002000000 05000a00" +
+                hex16(height_) + "02000000");
 }
 
 // Without the local player there is nothing to save; "SetUint16" writes
@@ -209,8 +211,9 @@ TEST_F(SpeedBarLayoutTest, SaveNeedsThePlayerAndTheRecordsStayInsideTheirBuffers
   world_.databaseId.reset();
   main_->saveLayout();
   EXPECT_TRUE(saves().empty());
-  ASSERT_TRUE(run("b = luaBuffer(10) r8 = b:SetUint16(8, 513) r9 = b:SetUint16(9, 1)"
-                  " v8 = b:GetUint16(8)"));
+  ASSERT_TRUE(
+      run("b = luaBuffer(10) r8 = b:SetUint16(8, 513) r9 = b:SetUint16(9, 1)"
+          " v8 = b:GetUint16(8)"));
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   EXPECT_TRUE(luabind::object_cast<bool>(luabind::globals(L)["r8"]));
   EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(L)["r9"]));

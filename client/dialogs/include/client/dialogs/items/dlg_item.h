@@ -33,7 +33,7 @@ struct ClientPetData;
 namespace client::hud {
 class ActionBarInfo;
 class CInputBox;
-}
+}  // namespace client::hud
 namespace cvgame::msg {
 struct EquipOperationFailed;
 struct ItemUseRequest;

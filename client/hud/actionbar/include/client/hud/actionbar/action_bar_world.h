@@ -18,7 +18,7 @@
 namespace orvix::engine {
 struct SuPrompt;
 class Widget;
-}
+}  // namespace orvix::engine
 
 namespace client::hud {
 
