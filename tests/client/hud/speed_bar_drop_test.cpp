@@ -9,22 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/actionbar/action_bar_script.h"
-#include "hud_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
-#include "orvix/engine/gui/gui_style.h"
-#include "recording_action_bar_world.h"
-#include "script/lua_buffer_script.h"
-#include "script/lua_manager.h"
-#include "speed_bar_layouts.h"
+#include "speed_bar_script_fixture.h"
 #include "support/capture_appender.h"
-#include "support/cell_style_fixture.h"
-#include "support/gui_script_support.h"
 
 namespace client::hud::test {
 namespace {
 
-using orvix::engine::CDlgMgr;
 using orvix::engine::GUIEvent;
 using orvix::engine::Widget;
 using DragSource = ActionBarWorld::DragSource;
@@ -64,38 +55,18 @@ Strings requests(const std::vector<std::vector<uint8_t>>& sent) {
   return out;
 }
 
-class SpeedBarDropTest : public HudTest {
+class SpeedBarDropTest : public SpeedBarScriptTest {
  public:
-  static void SetUpTestSuite() {
-    regActionBarLua();
-    orvix::test::GuiScriptState();
-    orvix::kernel::regLuaBuffer(LuaManager::getInstance()->getCurrentState());
-  }
   void SetUp() override {
-    HudTest::SetUp();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
-    SetActionBarWorld(&world_);
-    ActionBarTable::instance().clear();
-    writeLayout("speedbarh.xml", SpeedBarLayout(40, 200, 200, 24, "", ""));
-    writeLayout("speedbarh0.xml", SpeedBarLayout(0, 0, 120, 24, "", ""));
-    writeLayout("speedbarv.xml", SpeedBarLayout(280, 40, 24, 200, "", ""));
-    writeLayout("speedbarv0.xml", SpeedBarLayout(0, 0, 24, 100, "", ""));
-    writeLayout("speedbarh_mirror.xml", SpeedBarLayout(40, 170, 200, 24, "", ""));
+    SpeedBarScriptTest::SetUp();
     main_ = CDlgSpeedBar::Instance();
     other_ = main_->findCtrl("speedbar.button.up");
   }
   void TearDown() override {
     run("Pray = nil soulskill = nil");
-    CDlgMgr::instance().destroyAll();
-    SetActionBarWorld(nullptr);
-    ActionBarTable::instance().clear();
-    ActionBarInfo::setHighlightRefresher(nullptr);
-    HudTest::TearDown();
+    SpeedBarScriptTest::TearDown();
   }
 
-  static bool run(const std::string& chunk) {
-    return LuaManager::getInstance()->DoString(chunk.c_str());
-  }
   static int32_t drop(CDlgSpeedBar* bar, Widget* source, uint32_t data2) {
     GUIEvent event;
     event.type = orvix::engine::kEventDrop;
@@ -123,7 +94,6 @@ class SpeedBarDropTest : public HudTest {
     world_.dragSources[kind].cells[index] = entry;
   }
 
-  RecordingActionBarWorld world_;
   CDlgSpeedBar* main_ = nullptr;
   Widget* other_ = nullptr;  // a widget that is no bar's grid
   orvix::test::CaptureAppender log_;

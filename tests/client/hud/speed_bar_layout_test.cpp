@@ -9,19 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/actionbar/action_bar_script.h"
-#include "client/hud/actionbar/speed_bar.h"
-#include "hud_fixture.h"
-#include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_event.h"
-#include "orvix/engine/gui/gui_style.h"
 #include "orvix/engine/gui/manager.h"
-#include "recording_action_bar_world.h"
-#include "script/lua_buffer_script.h"
-#include "script/lua_manager.h"
-#include "speed_bar_layouts.h"
+#include "speed_bar_script_fixture.h"
 #include "support/capture_appender.h"
-#include "support/cell_style_fixture.h"
 
 namespace client::hud::test {
 namespace {
@@ -47,22 +38,10 @@ std::string bufferOf(const std::vector<std::array<int, 5>>& records, int size) {
   return text + " return b end)()";
 }
 
-class SpeedBarLayoutTest : public HudTest {
+class SpeedBarLayoutTest : public SpeedBarScriptTest {
  public:
-  static void SetUpTestSuite() {
-    regActionBarLua();
-    orvix::kernel::regLuaBuffer(LuaManager::getInstance()->getCurrentState());
-  }
   void SetUp() override {
-    HudTest::SetUp();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
-    SetActionBarWorld(&world_);
-    ActionBarTable::instance().clear();
-    writeLayout("speedbarh.xml", SpeedBarLayout(40, 200, 200, 24, "", ""));
-    writeLayout("speedbarh0.xml", SpeedBarLayout(0, 0, 120, 24, "", ""));
-    writeLayout("speedbarv.xml", SpeedBarLayout(280, 40, 24, 200, "", ""));
-    writeLayout("speedbarv0.xml", SpeedBarLayout(0, 0, 24, 100, "", ""));
-    writeLayout("speedbarh_mirror.xml", SpeedBarLayout(40, 170, 200, 24, "", ""));
+    SpeedBarScriptTest::SetUp();
     ASSERT_TRUE(
         run("saved = {} SpeedbarDlg = {save = function(id, b1, b2, b3, b4, b5)"
             " local s = tostring(id) for _, b in ipairs({b1, b2, b3, b4, b5}) do s = s .. ' '"
@@ -74,14 +53,7 @@ class SpeedBarLayoutTest : public HudTest {
   }
   void TearDown() override {
     run("SpeedbarDlg = nil saved = nil");
-    orvix::engine::CDlgMgr::instance().destroyAll();
-    SetActionBarWorld(nullptr);
-    ActionBarTable::instance().clear();
-    ActionBarInfo::setHighlightRefresher(nullptr);
-    HudTest::TearDown();
-  }
-  static bool run(const std::string& chunk) {
-    return LuaManager::getInstance()->DoString(chunk.c_str());
+    SpeedBarScriptTest::TearDown();
   }
   static Strings saves() {
     lua_State* L = LuaManager::getInstance()->getCurrentState();
@@ -110,7 +82,6 @@ class SpeedBarLayoutTest : public HudTest {
     return out;
   }
 
-  RecordingActionBarWorld world_;
   CDlgSpeedBar* main_ = nullptr;
   int32_t width_ = 0, height_ = 0;
   orvix::test::CaptureAppender log_;
