@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/scripts/cached_functions.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "speed_bar_script_fixture.h"
 #include "support/capture_appender.h"
@@ -335,6 +336,27 @@ TEST_F(SpeedBarDropTest, SoulSkillCellsTakeTheOriginTheScriptSelects) {
   }
   EXPECT_TRUE(log_.contains("[LUA]error occurred when call CDlgSpeedBar::getCurSelectedSoulEquip"));
   EXPECT_TRUE(log_.contains("[LUA]error occurred when call CDlgSpeedBar::isDragFromSoulSkill"));
+}
+
+// The base world tells the guide through the function kept at start-up;
+// a missing one is skipped, a raising one logged under its name.
+TEST_F(SpeedBarDropTest, TheBaseWorldTellsTheGuideThroughTheKeptFunction) {
+  ActionBarWorld base;
+  luabind::object& kept = client::scripts::cachedFunction("BeginnersGuide.Guide.onCEvent");
+  kept = luabind::object();
+  base.guideEvent("SPEED_BAR_ACCEPT_DRAG", 5);
+  ASSERT_TRUE(run("heard = nil function guide(name, value) heard = name .. ' ' .. value end"));
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  kept = luabind::globals(L)["guide"];
+  base.guideEvent("SPEED_BAR_ACCEPT_DRAG", 5);
+  EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(L)["heard"]),
+            "SPEED_BAR_ACCEPT_DRAG 5");
+  ASSERT_TRUE(run("function guide() error('lost') end"));
+  kept = luabind::globals(L)["guide"];
+  base.guideEvent("SPEED_BAR_ACCEPT_DRAG", 6);
+  EXPECT_TRUE(log_.contains("[LUA]error occurred when call BeginnersGuide.Guide.onCEvent"));
+  kept = luabind::object();
+  run("heard = nil guide = nil");
 }
 
 }  // namespace
