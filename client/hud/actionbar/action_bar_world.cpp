@@ -2,14 +2,19 @@
 // one Info line; custom events go to the script event dispatcher.
 #include "client/hud/actionbar/action_bar_world.h"
 
+#include <lua.h>
+
+#include <luabind/luabind.hpp>
 #include <set>
 #include <string>
 
 #include "client/data/icon_res.h"
 #include "client/data/string_res.h"
+#include "client/scripts/cached_functions.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/points.h"
 #include "script/event_dispatcher.h"
+#include "script/script_call.h"
 
 namespace client::hud {
 
@@ -114,6 +119,20 @@ std::string ActionBarWorld::text(const char* key) {
 std::string ActionBarWorld::starText() {
   const char* text = cvdata::StringRes::instance().getStarString(0);
   return text != nullptr ? text : "";
+}
+
+// ---- drops onto the bars ----
+void ActionBarWorld::guideEvent(const char* name, int32_t value) {
+  static constexpr const char* kGuide = "BeginnersGuide.Guide.onCEvent";
+  const luabind::object& function = client::scripts::cachedFunction(kGuide);
+  if (!function.is_valid()) return;
+  orvix::script::ScriptCall(kGuide, [&](lua_State* L) {
+    function.push(L);
+    if (lua_type(L, -1) != LUA_TFUNCTION) return;
+    lua_pushstring(L, name);
+    lua_pushinteger(L, value);
+    if (lua_pcall(L, 2, 0, 0) != 0) throw luabind::error(L);
+  });
 }
 
 }  // namespace client::hud

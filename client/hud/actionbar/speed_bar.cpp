@@ -26,11 +26,6 @@ std::array<CDlgSpeedBar*, 4>& extras() {
   return bars;
 }
 
-void noteOnce(const char* hook) {
-  static std::set<std::string> noted;
-  if (noted.insert(hook).second) orvix::kernel::LogInfo("[CDlgSpeedBar]%s: not kept yet\n", hook);
-}
-
 void hideControl(Widget* widget) {
   if (widget != nullptr) widget->setVisible(false);
 }
@@ -442,10 +437,8 @@ int32_t CDlgSpeedBar::ProcessMsg(orvix::engine::GUIEvent* event) {
       if (!onCell) return 0;
       pageEntries_[cell].pressByMouse();
       return 2;
-    case orvix::engine::kEventDrop:
-    case orvix::engine::kEventDragNowhere:
-      if (onGrid) noteOnce("drop");
-      return 0;
+    case orvix::engine::kEventDrop: return onGrid ? onDrop(*event) : 0;
+    case orvix::engine::kEventDragNowhere: return onGrid ? onDragNowhere(*event) : 0;
     default: return 0;
   }
 }
@@ -475,6 +468,5 @@ bool SpeedBarDialogCall(std::string_view operation, int64_t& answer) {
   return true;
 }
 
-void CDlgSpeedBar::saveLayout() { noteOnce("saveLayout"); }
 
 }  // namespace client::hud

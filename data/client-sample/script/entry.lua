@@ -893,3 +893,45 @@ if RegKeyDownHandler ~= nil then
     end
   end)
 end
+
+-- The action bars' layout, kept in memory per character: the first
+-- "construe" of a character answers the first-use layout (true), later
+-- ones the five records "save" handed over last (50 bytes, all zero when
+-- none came: no layout stored).
+SpeedbarDlg = SpeedbarDlg or {}
+local sampleBarLayouts = {}
+local sampleBarLayoutAsked = {}
+function SpeedbarDlg.construe(id)
+  if not sampleBarLayoutAsked[id] then
+    sampleBarLayoutAsked[id] = true
+    return true
+  end
+  local layout = luaBuffer(50)
+  local kept = sampleBarLayouts[id]
+  if kept ~= nil then
+    for i = 1, #kept do
+      layout:SetUint8(i - 1, kept[i])
+    end
+  end
+  return layout
+end
+function SpeedbarDlg.save(id, ...)
+  local bytes, hex = {}, {}
+  for _, record in ipairs({...}) do
+    for i = 0, record.Size - 1 do
+      local byte = record:GetUint8(i)
+      table.insert(bytes, byte)
+      table.insert(hex, string.format('%02x', byte))
+    end
+  end
+  sampleBarLayouts[id] = bytes
+  LogInfo('[sample] action-bar layout saved: ' .. tostring(id) .. ' ' .. table.concat(hex) .. '\r\n')
+end
+
+-- The beginner's guide hears of the program's events (a drop onto a bar
+-- among them).
+BeginnersGuide.Guide = BeginnersGuide.Guide or {}
+function BeginnersGuide.Guide.onCEvent(name, value)
+  LogInfo('[sample] BeginnersGuide.Guide.onCEvent ' .. tostring(name) .. ' ' .. tostring(value) ..
+          '\r\n')
+end

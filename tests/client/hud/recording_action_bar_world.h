@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/action_bar_world.h"
 #include "orvix/engine/gui/gui_prompt.h"
 
@@ -344,6 +345,44 @@ class RecordingActionBarWorld : public ActionBarWorld {
     return found != equippedItems.end() ? found->second : -1;
   }
   bool equipSlotEmptyFor(uint32_t itemId) override { return typeSlotTaken.count(itemId) == 0; }
+  // ---- drops onto the bars and the layout ----
+  // Per source kind: the widget whose cell index fills the target with
+  // the given entry (a missing index fills nothing). Every question asked
+  // is recorded ("accept <kind> <index>").
+  struct DragSourceCells {
+    orvix::engine::Widget* grid = nullptr;
+    std::map<int32_t, ActionBarInfo> cells;
+  };
+  std::map<DragSource, DragSourceCells> dragSources;
+  std::map<int32_t, ActionBarInfo> bookEntries;
+  std::vector<std::string> guideEvents;
+  std::optional<uint32_t> databaseId = 4242u;
+  bool acceptDragToSpeedBar(DragSource kind, orvix::engine::Widget* source, int32_t index,
+                            ActionBarInfo& target) override {
+    acts.push_back("accept " + std::to_string(static_cast<int>(kind)) + " " +
+                   std::to_string(index));
+    const auto found = dragSources.find(kind);
+    if (found == dragSources.end() || found->second.grid != source) return false;
+    const auto cell = found->second.cells.find(index);
+    if (cell == found->second.cells.end()) return false;
+    target = cell->second;
+    return true;
+  }
+  bool skillBookEntry(int32_t index, ActionBarInfo& out) override {
+    acts.push_back("book " + std::to_string(index));
+    const auto found = bookEntries.find(index);
+    if (found == bookEntries.end()) return false;
+    out = found->second;
+    return true;
+  }
+  void guideEvent(const char* name, int32_t value) override {
+    guideEvents.push_back(std::string(name) + " " + std::to_string(value));
+  }
+  bool localDatabaseId(uint32_t& id) override {
+    if (!databaseId) return false;
+    id = *databaseId;
+    return true;
+  }
 };
 
 }  // namespace client::hud::test

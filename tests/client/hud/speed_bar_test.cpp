@@ -382,8 +382,20 @@ TEST_F(SpeedBarTest, CellEventsUseTargetOrPressTheEntry) {
       {"left down under an operation passes", 1, kEventLeftDown, 6, 14, false, 0, {}, {}, 0},
       {"right down presses", 5, kEventRightDown, 7, 16, false, 2, {}, {}, 2},
       {"left down outside passes", 1, kEventLeftDown, 9, 0, false, 0, {}, {}, 0},
-      {"drop passes", 1, kEventDrop, 0, 0, false, 0, {}, {}, 0},
-      {"drop on nothing passes", 1, kEventDragNowhere, 0, 0, false, 0, {}, {}, 0},
+      // Drops are handled on the grid (speed_bar_drop_test.cpp): without
+      // a source every source dialog is asked and nothing fills the cell.
+      {"drop without a source",
+       1,
+       kEventDrop,
+       0,
+       0,
+       false,
+       2,
+       {"accept 0 0", "accept 1 0", "accept 2 0", "accept 3 0", "accept 4 0", "accept 5 0",
+        "accept 6 0", "accept 7 0"},
+       {},
+       0},
+      {"drop on nothing is handled", 1, kEventDragNowhere, 0, 0, false, 2, {}, {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

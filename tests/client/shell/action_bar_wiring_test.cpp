@@ -575,3 +575,38 @@ TEST_F(ActionBarWiringTest, TheItemEntriesFollowUpAsksTheEquipmentRecords) {
 
 }  // namespace
 }  // namespace client::shell
+
+namespace client::shell {
+namespace {
+
+// Drops onto the bars: the skill book's entries by list index, the source
+// dialogs that are not made or not the source fill nothing, and the
+// layout's id is the local player's.
+TEST_F(ActionBarWiringTest, DropsReachTheSkillBookAndTheLayoutNamesTheLocalPlayer) {
+  uint32_t id = 5;
+  EXPECT_FALSE(world_.localDatabaseId(id)) << "no user";
+  NotedUser* user = addUser();
+  user->DBID = 8123;
+  ASSERT_TRUE(world_.localDatabaseId(id));
+  EXPECT_EQ(id, 8123u);
+
+  CDlgSkill& book = *CDlgSkill::Instance();
+  ActionBarInfo& learned = *book.learned().getSkill(4);
+  learned._cType = client::hud::kBarSkill;
+  learned._wSkillId = 12;
+  learned._cSkillLvl = 2;
+  ActionBarInfo entry;
+  ASSERT_TRUE(world_.skillBookEntry(4, entry));
+  EXPECT_EQ(entry._wSkillId, 12);
+  for (int32_t index : {-1, 78}) EXPECT_FALSE(world_.skillBookEntry(index, entry)) << index;
+
+  using Source = client::hud::ActionBarWorld::DragSource;
+  ActionBarInfo target;
+  for (Source kind : {Source::inventory, Source::equipment, Source::actions, Source::emotes,
+                      Source::petSkills, Source::pet, Source::profession, Source::skillBook})
+    EXPECT_FALSE(world_.acceptDragToSpeedBar(kind, nullptr, 0, target)) << static_cast<int>(kind);
+  EXPECT_EQ(target._cType, client::hud::kBarEmpty);
+}
+
+}  // namespace
+}  // namespace client::shell

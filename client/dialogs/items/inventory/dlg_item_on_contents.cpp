@@ -149,6 +149,8 @@ int32_t CDlgItem::OnA2CInventory(const uint8_t* message, uint32_t length) {
   showUserEquipmentSet();
   Neighbours().refreshEndurance();
   if (hud::CDlgSpeedBar::hasInstance()) hud::CDlgSpeedBar::updateAll();
+  // The character's bar layout, kept by the scripts, comes back with it.
+  hud::CDlgSpeedBar::initConfig();
   return 0;
 }
 

@@ -106,6 +106,16 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   uint8_t playerCameraMode() override;
   void storePlayerCameraMode(uint8_t mode) override;
 
+  // ---- drops onto the bars and the layout kept by the scripts ----
+  // The inventory, the equipment and the skill book fill the entry from
+  // their dragged cells when they are made; the other kinds fill nothing
+  // yet. The skill book's entry of a list index; the local player's
+  // database id.
+  bool acceptDragToSpeedBar(DragSource kind, orvix::engine::Widget* source, int32_t index,
+                            client::hud::ActionBarInfo& target) override;
+  bool skillBookEntry(int32_t index, client::hud::ActionBarInfo& out) override;
+  bool localDatabaseId(uint32_t& id) override;
+
   // The owner character of the type in the current game, or null.
   static client::characters::CClientCharBase* owner(int32_t ownerType);
 

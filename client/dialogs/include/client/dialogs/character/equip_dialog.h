@@ -24,6 +24,10 @@
 
 struct lua_State;
 
+namespace client::hud {
+class ActionBarInfo;
+}
+
 namespace orvix::engine {
 class GUI_cell;
 class GUI_checkbox;
@@ -164,6 +168,10 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // Position 0..13 whose cell is the widget; 255 when none.
   uint32_t isDragFromEquip(const orvix::engine::Widget* widget) const;
   bool getDragSourceInfo(const orvix::engine::Widget* cell, EquipDragSource& out);
+  // A cell of the shown set dropped on an action bar: target becomes its
+  // item (kind 4, the cell's position 0..13); false for another widget or
+  // an empty cell.
+  bool acceptDragToSpeedBar(orvix::engine::Widget* source, client::hud::ActionBarInfo& target);
   void selectEquipCell(uint32_t position, bool on);
   int32_t selectedCell() const { return m_nSelectedCell; }
   orvix::engine::GUI_cell* equipCell(uint32_t position) const;

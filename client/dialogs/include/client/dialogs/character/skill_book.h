@@ -79,6 +79,9 @@ class CDlgSkill : public SingleDialog<CDlgSkill, client::hud::CGroupDialog>,
   orvix::engine::GUI_cell* getCell(int32_t row) const;
   // Copies the learned entry shown in the row into an action-bar entry.
   bool copyPageSkill(int32_t row, client::hud::ActionBarInfo& destination);
+  // One of the page's twelve cells dropped on an action bar: target
+  // becomes the learned entry of that row; false for another widget.
+  bool acceptDragToSpeedBar(orvix::engine::Widget* source, client::hud::ActionBarInfo& target);
   // "Lv%d" with the entry's level when the skill has a level 2 record.
   std::string getLevelString(const client::hud::ActionBarInfo& entry);
   bool CreateSkillPrompt(uint16_t id, uint8_t level, int32_t descriptionMode,

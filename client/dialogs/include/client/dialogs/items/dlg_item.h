@@ -31,8 +31,9 @@ class CClientCharBase;
 struct ClientPetData;
 }  // namespace client::characters
 namespace client::hud {
+class ActionBarInfo;
 class CInputBox;
-}
+}  // namespace client::hud
 namespace cvgame::msg {
 struct EquipOperationFailed;
 struct ItemUseRequest;
@@ -90,6 +91,11 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   uint8_t getSlotByCellPos(int32_t cell) const;
   // The grid's selected cell + page x 30; 255 when nothing is selected.
   uint8_t getSelectedSlot() const;
+  // A cell of the page shown dropped on an action bar: target becomes the
+  // slot's item (kind 3, no position); false for another widget, a cell
+  // outside the page or the room, or an empty slot.
+  bool acceptDragToSpeedBar(orvix::engine::Widget* source, int32_t cell,
+                            client::hud::ActionBarInfo& target) const;
   orvix::engine::GUI_cell* getCellGrid() const { return grid_.get(); }
 
   // Shows page 0..4 (a later page changes nothing): the boxes, the cell

@@ -17,9 +17,12 @@
 
 namespace orvix::engine {
 struct SuPrompt;
-}
+class Widget;
+}  // namespace orvix::engine
 
 namespace client::hud {
+
+class ActionBarInfo;
 
 // A skill record as the entry reads it.
 struct ActionBarSkill {
@@ -255,6 +258,33 @@ class ActionBarWorld {
   // The base world's equipment holds nothing.
   virtual int32_t equipSlotOfItem(uint32_t /*itemId*/) { return -1; }
   virtual bool equipSlotEmptyFor(uint32_t /*itemId*/) { return true; }
+  // ---- drops onto the bars and the layout kept by the scripts ----
+  // The dialogs whose dragged cells a bar accepts, in the order it asks them.
+  enum class DragSource : uint8_t {
+    inventory,
+    equipment,
+    actions,
+    emotes,
+    petSkills,
+    pet,
+    profession,
+    skillBook
+  };
+  // "BeginnersGuide.Guide.onCEvent" as kept when the script configuration
+  // loaded, with the event's name and value; nothing when it is missing.
+  virtual void guideEvent(const char* name, int32_t value);
+  // The dialog of the kind fills target from its dragged cell when source
+  // is one of its grids and index names a filled cell of it; false when it
+  // filled nothing. The base fills nothing.
+  virtual bool acceptDragToSpeedBar(DragSource /*kind*/, orvix::engine::Widget* /*source*/,
+                                    int32_t /*index*/, ActionBarInfo& /*target*/) {
+    return false;
+  }
+  // The skill book's entry of the local player's skill at the list index
+  // (0 to 77); false when there is none.
+  virtual bool skillBookEntry(int32_t /*index*/, ActionBarInfo& /*out*/) { return false; }
+  // The local player's database id; false without the game or the player.
+  virtual bool localDatabaseId(uint32_t& /*id*/) { return false; }
 
  private:
   uint64_t optionFlags_ = 0;

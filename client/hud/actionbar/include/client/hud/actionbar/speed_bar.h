@@ -89,9 +89,11 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   orvix::engine::GUI_cell* cellGrid() const { return cellGrid_.get(); }
   orvix::engine::GUI_window* frame() const { return windowWidget_.get(); }
 
-  // The later layout and server-list work hooks in here; each writes one
-  // Info line per run until then.
+  // The layout of the five bars handed to "SpeedbarDlg"."save" (nothing
+  // without the game, the local player and the main bar).
   void saveLayout();
+  // The item entries follow the items' moves between the inventory and
+  // the equipment, each change sent (241).
   void reconcileItems();
 
   // ---- the server's list and the entries sent back ----
@@ -103,6 +105,16 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   // The bar whose cell grid or window the widget is, the main bar first;
   // null for any other widget.
   static CDlgSpeedBar* barOfWidget(const orvix::engine::Widget* widget);
+  // ---- drops onto the bars and the layout kept by the scripts ----
+  // Restores the five bars' page, place, orientation and open state from
+  // "SpeedbarDlg"."construe" (the first-use layout for a boolean answer,
+  // the default one for anything but a buffer of five records).
+  static void initConfig();
+  // A drop of another bar's cell: target takes that cell's entry, the cell
+  // the target's old one (or it is emptied), the server told. False when
+  // the grid is no bar's cell grid or the index no cell of it.
+  static bool moveFromCell(orvix::engine::Widget* sourceGrid, int32_t sourceIndex,
+                           ActionBarInfo& target);
 
  private:
   friend class StaticFamilyDialog<CDlgSpeedBar>;
@@ -136,6 +148,19 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   int32_t layoutIndex_ = 0;
   int32_t barNumber_ = 1;
   bool isOpen_ = false;
+
+  // ---- drops onto the bars and the layout kept by the scripts ----
+  int32_t onDrop(const orvix::engine::GUIEvent& event);
+  int32_t onDragNowhere(const orvix::engine::GUIEvent& event);
+  int32_t dropFromOwnGrid(int32_t source, int32_t target);
+  bool fillFromOtherSource(orvix::engine::Widget* source, int32_t index, ActionBarInfo& target,
+                           uint8_t& origin);
+  void applyLayoutRecord(const uint8_t* record, int32_t viewWidth, int32_t viewHeight);
+  // Page, x, y, layout index and open flag as the layout record keeps them.
+  std::array<uint16_t, 5> layoutRecord() const;
+  static void showDefaultLayout(bool firstUse);
+  // Set while a restore runs: its toggles save nothing.
+  static bool restoringLayout_;
 };
 
 // The bars' rows of the game object's dialog point: "reset" (the world

@@ -1,0 +1,53 @@
+// The game's answers to the bars' drops and to their layout save: the
+// source dialogs that are made fill the dropped entry, the skill book
+// hands out its entries, the local player gives the database id.
+#include "client/characters/client_char_user.h"
+#include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/skill_book.h"
+#include "client/dialogs/items/dlg_item.h"
+#include "client/game/world/game.h"
+#include "client/hud/actionbar/action_bar_info.h"
+#include "client/shell/action_bar_wiring.h"
+
+namespace client::shell {
+
+using client::dialogs::CDlgEquip;
+using client::dialogs::CDlgItem;
+using client::dialogs::CDlgSkill;
+
+bool GameActionBarWorld::acceptDragToSpeedBar(DragSource kind, orvix::engine::Widget* source,
+                                              int32_t index, client::hud::ActionBarInfo& target) {
+  switch (kind) {
+    case DragSource::inventory: {
+      const CDlgItem* items = CDlgItem::existing();
+      return items != nullptr && items->acceptDragToSpeedBar(source, index, target);
+    }
+    case DragSource::equipment: {
+      CDlgEquip* equipment = CDlgEquip::existing();
+      return equipment != nullptr && equipment->acceptDragToSpeedBar(source, target);
+    }
+    case DragSource::skillBook: {
+      CDlgSkill* book = CDlgSkill::existing();
+      return book != nullptr && book->acceptDragToSpeedBar(source, target);
+    }
+    default: return ActionBarWorld::acceptDragToSpeedBar(kind, source, index, target);
+  }
+}
+
+bool GameActionBarWorld::skillBookEntry(int32_t index, client::hud::ActionBarInfo& out) {
+  CDlgSkill* book = CDlgSkill::existing();
+  const client::hud::ActionBarInfo* entry = book != nullptr ? book->getSkill(index) : nullptr;
+  if (entry == nullptr) return false;
+  out = *entry;
+  return true;
+}
+
+bool GameActionBarWorld::localDatabaseId(uint32_t& id) {
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  client::characters::CClientCharBase* user = game != nullptr ? game->getUser() : nullptr;
+  if (user == nullptr) return false;
+  id = user->getDBID();
+  return true;
+}
+
+}  // namespace client::shell
