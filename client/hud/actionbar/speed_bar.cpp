@@ -1,7 +1,6 @@
 // The five action bars.
 #include "client/hud/actionbar/speed_bar.h"
 
-#include <set>
 #include <string>
 
 #include "client/hud/common/dialog_controls.h"
@@ -467,6 +466,5 @@ bool SpeedBarDialogCall(std::string_view operation, int64_t& answer) {
   }
   return true;
 }
-
 
 }  // namespace client::hud

@@ -2,7 +2,9 @@
 // bar 1's eight entries with their icons, key labels, a stack's count, the
 // lock over a refused entry, a sweep started at 1 s of 2 s over half its
 // cell and the repeated skill's cell drawn with the highlight shader. XTest
-// clicks use an emote, open bar 3 and fold it up. A failed check keeps the
+// clicks use an emote, open bar 3 and fold it up. The server's list puts
+// its entries into the cells; XTest drags move an entry to another cell and
+// off the bar, each change told to the server. A failed check keeps the
 // screen's picture.
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "action_bar_screen_styles.h"
+#include "client/game/messages/action_bar_messages.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/recording_action_bar_world.h"
 #include "orvix/engine/gui/gui_services.h"
@@ -197,6 +200,30 @@ class BarsOnScreen : public orvix::test::ScreenGuiTest {
 
   void clickAt(int x, int y) { clickAndDeliver(x, y); }
 
+  // An XTest drag with the left button from one point of the window to
+  // another, in steps, past the cells' drag delay; the events handed to
+  // the dialogs and the pointer parked off the window after.
+  void dragFromTo(int fromX, int fromY, int toX, int toY) {
+    ASSERT_NO_FATAL_FAILURE(movePointerTo(fromX, fromY));
+    screen_.button(true);
+    ASSERT_TRUE(pumpUntil([] { return GUIManager::instance().getCapture() != nullptr; }))
+        << "the press never arrived";
+    deliverEvents();
+    clock_.advance(GUI_cell_data::kDragDelay + 1);
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+      ASSERT_NO_FATAL_FAILURE(movePointerTo(fromX + (toX - fromX) * step / kSteps,
+                                            fromY + (toY - fromY) * step / kSteps));
+      deliverEvents();
+    }
+    screen_.button(false);
+    ASSERT_TRUE(pumpUntil([] {
+      return GUIManager::instance().getCapture() == nullptr && GUIManager::instance().hasEvents();
+    })) << "the release never arrived";
+    deliverEvents();
+    screen_.parkPointerOff(where_);
+  }
+
   ScreenWorld world_;
 };
 
@@ -268,6 +295,57 @@ TEST_F(BarsOnScreen, ClicksUseAnEmoteAndOpenAndFoldBarThree) {
   EXPECT_GT(count(288 + 4, 6 + 4, 20, 8, kButtonOlive), 60) << "the page button on top";
   EXPECT_EQ(count(288 + 4, 6 + 32, 20, 4, kBlack), 0) << "the folded frame's foot";
   EXPECT_EQ(count(288 + 4, 6 + 44, 20, 100, kBlack), 2000) << "nothing below the folded frame";
+}
+
+// The server's list (240) of a skill at position 0 and the stack of five
+// at 2: both drawn in their cells. A drag of cell 0 onto the empty cell 3
+// moves the skill there (242 for position 0, then 241 for 3); a drag of
+// the stack onto the empty desktop empties its cell (242 for position 2).
+TEST_F(BarsOnScreen, DragsMoveAnEntryToAnotherCellAndOffTheBar) {
+  cvgame::msg::SpeedBarList list;
+  zephrin::SpeedBarInfo skill;
+  skill._cPos = 0;
+  skill._cType = 1;
+  skill._wSkillId = 10;
+  skill._cSkillLvl = 1;
+  zephrin::SpeedBarInfo stack;
+  stack._cPos = 2;
+  stack._cType = 3;
+  stack.setItemId(900);
+  stack._nItemUID = 55;
+  list.entries = {skill, stack};
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(list, bytes);
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  main->Show(true, false);
+  ASSERT_EQ(CDlgSpeedBar::onSpeedBarList(bytes.data(), static_cast<uint32_t>(bytes.size())), 0);
+  drawScreen();
+  const int middle = kGridTop + kCell / 2 + 4;
+  expectPixel(cellX(0) + kCell / 2, middle, kRed, "skill 10 from the list");
+  expectPixel(cellX(2) + kCell / 2, middle, kBlue, "the listed stack");
+  EXPECT_GT(ink(cellX(2) + 12, kGridTop + 13, 11, 10, kBlue), 4) << "the count 5";
+  EXPECT_EQ(count(cellX(3), kGridTop, kCell, kCell, kRed), 0) << "cell 3 starts empty";
+
+  world_.sent.clear();
+  ASSERT_NO_FATAL_FAILURE(
+      dragFromTo(cellX(0) + kCell / 2, middle, cellX(3) + kCell / 2, kGridTop + kCell / 2));
+  ASSERT_EQ(world_.sent.size(), 2u);
+  EXPECT_EQ(world_.sent[0], (std::vector<uint8_t>{242, 0, 0})) << "the source position emptied";
+  EXPECT_EQ(world_.sent[1][0], 241);
+  EXPECT_EQ(world_.sent[1][2], 3) << "the skill set at position 3";
+  main->cellGrid()->setSelect(-1);
+  drawScreen();
+  EXPECT_EQ(count(cellX(0) + 2, kGridTop + 10, 20, 12, kRed), 0) << "cell 0 emptied";
+  expectPixel(cellX(3) + kCell / 2, middle, kRed, "skill 10 in cell 3");
+
+  world_.sent.clear();
+  ASSERT_NO_FATAL_FAILURE(dragFromTo(cellX(2) + kCell / 2, middle, 400, 400));
+  ASSERT_EQ(world_.sent.size(), 1u);
+  EXPECT_EQ(world_.sent[0], (std::vector<uint8_t>{242, 0, 2})) << "the stack's position emptied";
+  main->cellGrid()->setSelect(-1);
+  drawScreen();
+  EXPECT_EQ(count(cellX(2) + 2, kGridTop + 10, 20, 12, kBlue), 0) << "the stack's cell emptied";
+  EXPECT_EQ(ActionBarTable::instance().at(2)._cType, 0);
 }
 
 }  // namespace speed_bar_screen
