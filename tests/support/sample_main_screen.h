@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sample_screen.h"
+#include "sample_skill_icons.h"
 #include "support/login_dialog_places.h"
 
 namespace orvix::test {
@@ -59,6 +60,27 @@ inline std::string SampleActionBarMismatch(const PixelAt& pixel) {
                     anyIcon, body);
       wrong += line;
     }
+  }
+  return wrong;
+}
+
+// Bar 2 (gui/speedbarh_mirror.xml at 8, 8, its grid at 2, 2, cells of 24)
+// showing the stand-in's list on its page: the skill book's skills 1 and 2
+// and the potion stack (the sheet's flask) in its first three cells, each
+// icon covering its cell's middle below the key label.
+inline std::string SampleSecondBarMismatch(const PixelAt& pixel) {
+  const uint32_t want[3] = {SampleRgb(orvix::sample::SkillIconColour(0)),
+                            SampleRgb(orvix::sample::SkillIconColour(1)),
+                            SampleRgb(orvix::sample::IconColour(10))};
+  const char* const what[3] = {"bar 2: skill 1", "bar 2: skill 2", "bar 2: the potion stack"};
+  std::string wrong;
+  for (int cell = 0; cell < 3; ++cell) {
+    const int x = 8 + 2 + 24 * cell + 12, y = 8 + 2 + 16;
+    int near = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        near += NearColour(pixel(x + dx, y + dy), want[cell]) ? 1 : 0;
+    if (near < 12) wrong += ColourAt(what[cell], x, y, pixel(x, y));
   }
   return wrong;
 }

@@ -375,6 +375,14 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   const FramePicture inputFrame{input, frameX, frameY};
   EXPECT_EQ(orvix::test::SampleLootBoxMismatch(inputFrame.pixels(), 1024, 768), "")
       << "in " << folder << "/input.png";
+  // A click on the main bar's open-next button opened bar 3 and saved the
+  // bars' layout through the sample's scripts; bar 2's page shows the
+  // stand-in's entries.
+  Picture bars;
+  ASSERT_TRUE(bars.load(folder + "/bars.png"));
+  EXPECT_EQ(orvix::test::SampleSecondBarMismatch(FramePicture{bars, frameX, frameY}.pixels()), "")
+      << "in " << folder << "/bars.png";
+  EXPECT_NE(client.find("[sample] action-bar layout saved: "), std::string::npos);
   // The stand-in's record, in order: the login, the enter request in its
   // envelope, the map-loaded request in a relay.
   const size_t login = standIn.find("{\"id\":1,\"inner\":1,");
