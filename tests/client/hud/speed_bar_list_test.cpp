@@ -11,51 +11,27 @@
 #include <tuple>
 #include <vector>
 
-#include "client/hud/actionbar/action_bar_script.h"
-#include "client/hud/actionbar/speed_bar.h"
-#include "hud_fixture.h"
 #include "orvix/engine/gui/gui_script.h"
-#include "orvix/engine/gui/gui_style.h"
-#include "recording_action_bar_world.h"
-#include "script/lua_manager.h"
-#include "speed_bar_layouts.h"
-#include "support/cell_style_fixture.h"
-#include "support/gui_script_support.h"
+#include "speed_bar_script_fixture.h"
 
 namespace client::hud::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class SpeedBarListTest : public HudTest {
+class SpeedBarListTest : public SpeedBarScriptTest {
  public:
   static void SetUpTestSuite() {
-    orvix::test::GuiScriptState();
-    regActionBarLua();
+    SpeedBarScriptTest::SetUpTestSuite();
     regSpeedBarDialogLua();
   }
   void SetUp() override {
-    HudTest::SetUp();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
-    SetActionBarWorld(&world_);
-    ActionBarTable::instance().clear();
-    writeLayout("speedbarh.xml", SpeedBarLayout(40, 200, 200, 24, "", ""));
-    writeLayout("speedbarh0.xml", SpeedBarLayout(0, 0, 120, 24, "", ""));
-    writeLayout("speedbarv.xml", SpeedBarLayout(280, 40, 24, 200, "", ""));
-    writeLayout("speedbarv0.xml", SpeedBarLayout(0, 0, 24, 100, "", ""));
-    writeLayout("speedbarh_mirror.xml", SpeedBarLayout(40, 170, 200, 24, "", ""));
+    SpeedBarScriptTest::SetUp();
     main_ = CDlgSpeedBar::Instance();
   }
   void TearDown() override {
     run("e = nil w = nil bar = nil __r = nil");
-    orvix::engine::CDlgMgr::instance().destroyAll();
-    SetActionBarWorld(nullptr);
-    ActionBarTable::instance().clear();
-    ActionBarInfo::setHighlightRefresher(nullptr);
-    HudTest::TearDown();
-  }
-  static bool run(const std::string& chunk) {
-    return LuaManager::getInstance()->DoString(chunk.c_str());
+    SpeedBarScriptTest::TearDown();
   }
   static void setWidget(orvix::engine::Widget* widget) {
     luabind::globals(LuaManager::getInstance()->getCurrentState())["w"] =
@@ -68,7 +44,6 @@ class SpeedBarListTest : public HudTest {
     return entry;
   }
 
-  RecordingActionBarWorld world_;
   CDlgSpeedBar* main_ = nullptr;
 };
 
