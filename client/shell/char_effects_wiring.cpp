@@ -20,6 +20,7 @@
 #include "client/game/world/keyboard.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/footprint_decal.h"
+#include "client/shell/portrait_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/ntransform.h"
@@ -179,6 +180,10 @@ class ClientKindPoints : public client::characters::CharKindPoints {
     const uint64_t word =
         static_cast<uint64_t>(record->nOptionFlagsHigh) << 32 | record->nOptionFlagsLow;
     return ((word >> bit) & 1u) != 0;
+  }
+  // The user's portrait, or a teamed player's (portrait_wiring.cpp).
+  void refreshPlayerPortraits(CClientCharBase& character) override {
+    RefreshPlayerPortraits(character);
   }
   // The string table's text; null for a key it lacks.
   const char* findString(const char* key) override {

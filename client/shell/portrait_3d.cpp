@@ -13,6 +13,7 @@
 #include <string>
 
 #include "client/bindings/binding_steps.h"
+#include "client/characters/client_char_base.h"
 #include "client/shell/login_screen.h"
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/select_screen.h"
@@ -203,6 +204,12 @@ void CPortrait3d::Reset(uint32_t lookId, bool turned) {
   }
   setupModel(lookId, camerapos);
   UpdateFrame(turned);
+}
+
+void CPortrait3d::Reset(client::characters::CClientCharBase* character, bool turned,
+                        bool /*step*/) {
+  if (character == nullptr || character->_pModelConfig == nullptr) return;
+  Reset(character->getLook(), turned);
 }
 
 void CPortrait3d::setNode(Node* node, float size) {

@@ -18,6 +18,7 @@
 #include "client/hud/settings/settings_sections.h"
 #include "client/hud/settings/system_menu.h"
 #include "client/scripts/cached_functions.h"
+#include "client/shell/portrait_wiring.h"
 #include "client/view/my_view.h"
 #include "client/view/view_services.h"
 #include "orvix/engine/audio/aud_manager.h"
@@ -194,9 +195,7 @@ void EngineGameOptionSinks::updateUserNameShow(bool shown) {
   if (game() != nullptr) game()->updateUserNameShow(shown ? 1 : 0);
 }
 
-void EngineGameOptionSinks::setPortraitBloodShown(bool) {
-  emptyPoint("CDlgPortraitUser blood display");
-}
+void EngineGameOptionSinks::setPortraitBloodShown(bool shown) { SetPortraitBloodShown(shown); }
 
 void EngineGameOptionSinks::updatePlayersNameShow(bool shown) {
   if (game() != nullptr) game()->updatePlayersNameShow(shown ? 1 : 0);

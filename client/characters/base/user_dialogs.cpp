@@ -26,7 +26,7 @@ constexpr const char* kGuild = "CDlgGuild";
 constexpr const char* kFriends = "CDlgFriend";
 constexpr const char* kNpcDialog = "CDlgNPC";
 constexpr const char* kSkillBook = "CDlgSkillBook";
-constexpr const char* kPortrait = "CDlgUserPortrait";
+constexpr const char* kPortrait = "CDlgPortraitUser";
 constexpr const char* kBuffIcons = "DlgBuffer";
 }  // namespace
 
@@ -319,6 +319,9 @@ void UserDialogs::removeMapPathDots() { noteUnansweredDialog("CDlgMap", "clearPa
 void UserDialogs::closeBeginnerGuideHint() {
   noteUnansweredDialog("CDlgBeginnerGuideHint", "close");
 }
+void UserDialogs::setPortraitLevel(int32_t) { noteUnansweredDialog(kPortrait, "setLevel"); }
+void UserDialogs::setPortraitName(const char*) { noteUnansweredDialog(kPortrait, "setName"); }
+void UserDialogs::refreshPortrait() { noteUnansweredDialog(kPortrait, "refreshPortrait"); }
 
 namespace {
 UserDialogs g_silentDialogs;

@@ -71,16 +71,16 @@ constexpr const char* kResetDialogs[] = {
     "CDlgCompoundBox", "CDlgGemRemove", "CDlgItem",         "CDlgMailInbox",   "CDlgMailSend",
     "CDlgEquip",       "CDlgBank",      "CQuestManage",     "CDlgSoce_Friend", "CDlgProfession",
     "CDlgSale",        "CDlgStall",     "CDlgStallBuy",     "CDlgGuild",       "CDlgPet",
-    "CDlgSamllMap",    "DlgBuffer",     "CDlgUserPortrait", "CDlgLogBook",     "CDlgMobBook",
+    "CDlgSamllMap",    "DlgBuffer",     "CDlgPortraitUser", "CDlgLogBook",     "CDlgMobBook",
     "CDlgNPCShop",     "CDlgSpeedBar",  "DlgTeamHeadIcon"};
 constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "CDlgBugleChatLog"};
 // The dialogs shown on entering the game stage, in order.
-constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",     "CDlgUserPortrait", "CDlgChatLog",
+constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",     "CDlgPortraitUser", "CDlgChatLog",
                                          "CDlgBugleChatLog", "CDlgSpeedBar",     "CDlgMainToolbar",
                                          "CDlgBackground",   "DlgBuffer",        "CDlgWebNotice"};
 // The in-game dialogs hidden on leaving it (the chat input too, which the
 // map's load shows: it would stay over the login screen).
-constexpr const char* kLeaveDialogs[] = {"CDlgSamllMap",      "CDlgUserPortrait", "CDlgChatLog",
+constexpr const char* kLeaveDialogs[] = {"CDlgSamllMap",      "CDlgPortraitUser", "CDlgChatLog",
                                          "CDlgBugleChatLog",  "CDlgSpeedBar",     "CDlgMainToolbar",
                                          "CDlgBackground",    "DlgBuffer",        "CDlgWebNotice",
                                          "CDlgBeginnerGuide", "CDlgChat"};

@@ -75,7 +75,7 @@ void CGame::enterBattleInterface() {
   }
   dialogs.call("CDlgChat", "show", chatShown);
   dialogs.call("CDlgChatLog", "show", chatLogShown);
-  for (const char* name : {"CDlgUserPortrait", "CDlgMainToolbar", "DlgBuffer"})
+  for (const char* name : {"CDlgPortraitUser", "CDlgMainToolbar", "DlgBuffer"})
     dialogs.call(name, "show", 1);
   dialogs.call("Cursor", "set", kBattleCursor);
 }

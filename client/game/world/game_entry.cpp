@@ -229,7 +229,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   m_bCameraHold = 0;
   setCameraPreset(-1);
   pointStartCamera(user->_vPosition);
-  if (services_.points != nullptr) services_.points->dialogs.call("CDlgUserPortrait", "fill");
+  if (services_.points != nullptr) services_.points->dialogs.call("CDlgPortraitUser", "fill");
   m_nHomeID = home;
   m_bRestoreChat = 1;
 }

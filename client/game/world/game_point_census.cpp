@@ -66,7 +66,6 @@ constexpr PartEntry kDialogParts[] = {
     {"CDlgTeamPortrait", "teams"},
     {"CDlgTradeNPC", "the NPC shop"},
     {"CDlgTradePlayer", "trade between players"},
-    {"CDlgUserPortrait", "the local player's portrait"},
     {"CDlgVehicleMainToolbar", "vehicles"},
     {"CDlgWait", "the cast and wait bar"},
     {"CDlgWeddingGuest", "weddings"},

@@ -41,6 +41,7 @@
 #include "client/shell/pet_group_wiring.h"
 #include "client/shell/point_census.h"
 #include "client/shell/portrait_3d.h"
+#include "client/shell/portrait_wiring.h"
 #include "client/shell/program_wiring.h"
 #include "client/shell/quest_callout_wiring.h"
 #include "client/shell/script_message_wiring.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     client::shell::WireUserConfigAndScriptValues(view);
     client::shell::WireSettingsPages(view);
     client::shell::WireToolbars();
+    client::shell::WirePortraits();
     client::shell::ConnectInterfaceInput(view);
     installScriptRegistrations();
     const client::shell::ClientStartup* started = nullptr;

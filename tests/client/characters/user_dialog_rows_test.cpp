@@ -295,7 +295,7 @@ TEST_F(UserDialogRowsTest, SilentRowsGiveTheNeutralResultWithOneLinePerDialog) {
   expectAll(cases);
   for (const char* dialog : {"CDlgProfession", "CQuestManage", "CDlgQuest", "CDlgEquip", "CDlgItem",
                              "CDlgNPCShop", "CDlgCompositeBox", "CDlgPet", "CDlgGuild",
-                             "CDlgFriend", "CDlgSkillBook", "CDlgUserPortrait", "DlgBuffer"})
+                             "CDlgFriend", "CDlgSkillBook", "CDlgPortraitUser", "DlgBuffer"})
     EXPECT_EQ(SilentRowLines::count(std::string("[GameDialogs] ") + dialog + " is not there yet"),
               1)
         << dialog;

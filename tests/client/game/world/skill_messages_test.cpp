@@ -666,7 +666,7 @@ TEST_F(SkillGameTest, TheBattleInformationStartsTheUsersBattleInItsOrder) {
                                           "GuiLayout:save 0",
                                           "CDlgChat:show 1",
                                           "CDlgChatLog:show 0",
-                                          "CDlgUserPortrait:show 1",
+                                          "CDlgPortraitUser:show 1",
                                           "CDlgMainToolbar:show 1",
                                           "DlgBuffer:show 1",
                                           "Cursor:set 1",

@@ -246,6 +246,11 @@ class UserDialogs {
   // world and small maps dropping the walked path's dots.
   virtual void hideMessageOnUser();
   virtual void removeMapPathDots();
+  // The user portrait: the level and the name shown, and the picture with
+  // the class emblem taken again from the local player (its look changed).
+  virtual void setPortraitLevel(int32_t level);
+  virtual void setPortraitName(const char* name);
+  virtual void refreshPortrait();
 };
 
 // Writes the Info line of a dialog row that nothing answers, once per

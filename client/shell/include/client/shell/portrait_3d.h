@@ -13,6 +13,9 @@
 #include "orvix/kernel/autoref.h"
 #include "orvix/math/vector3f.h"
 
+namespace client::characters {
+class CClientCharBase;
+}
 namespace orvix::engine {
 class Node;
 class NodeContainerV;
@@ -69,6 +72,10 @@ class CPortrait3d {
   void UpdateFrame(bool turned);
   // Shows the bare model of a look, its camera from the look's entry.
   void Reset(uint32_t lookId, bool turned);
+  // Shows a character by its look; nothing for a null character or one
+  // without a look record. The worn equipment is not dressed on the
+  // portrait's model yet; step is taken for the callers' form.
+  void Reset(client::characters::CClientCharBase* character, bool turned, bool step);
   void ResetViewport() {}
   // Shows a node instead of a model: a size below 0.001 frames it by its
   // bounds, any other size is the view's width.

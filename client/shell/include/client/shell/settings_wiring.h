@@ -84,9 +84,9 @@ class EngineDisplaySinks : public client::hud::DisplaySinks {
 
 // The game options in the game object while there is one: the head labels
 // of the player, the other players and the NPCs, and the drawing of other
-// players. The drawing of other players' pets is kept here until the game
-// has pets; the NPCs' option, the team titles and the portrait's blood
-// display are empty points.
+// players, and the user portrait's blood display. The drawing of other
+// players' pets is kept here until the game has pets; the NPCs' option and
+// the team titles are empty points.
 class EngineGameOptionSinks : public client::hud::GameOptionSinks {
  public:
   void updateUserNameShow(bool shown) override;

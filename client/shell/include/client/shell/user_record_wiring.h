@@ -95,6 +95,15 @@ class ClientUserDialogs : public client::characters::UserDialogs {
                        int32_t selected) override;
   bool npcDialog(int32_t id, const char* text) override;
   void setNpcPortrait(client::characters::CClientCharBase& npc) override;
+  // The user portrait (portrait_wiring.cpp): its HP or MP, EP and rage
+  // bars, which of MP and EP show, the level, the name and the picture.
+  void setPortraitBar(bool mana, int32_t current, int32_t max) override;
+  void setPortraitEPBar(int32_t current, int32_t max) override;
+  void setPortraitRageBar(int32_t current, int32_t max) override;
+  void showPortraitBars(bool mp, bool ep) override;
+  void setPortraitLevel(int32_t level) override;
+  void setPortraitName(const char* name) override;
+  void refreshPortrait() override;
 };
 
 // Sets the client's rows as the user dialogs, once.
