@@ -19,6 +19,7 @@
 #include "encoded_message.h"
 #include "inventory_items.h"
 #include "orvix/kernel/md5.h"
+#include "portrait_bars.h"
 #include "request_fields.h"
 #include "zephrin/game_records.h"
 
@@ -175,6 +176,8 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   entry.setRecordU16(msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, Level), 3);
   entry.setRecordU32(msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, dwExp), 250);
   entry.setRecordU8(75, config_.look);
+  // The user portrait's class (its MP bar).
+  entry.setRecordU8(57, static_cast<uint8_t>(kUserClass));
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);
   entry.setRecordU32(294, 1);  // not the first entry
@@ -365,6 +368,8 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         sendAnswer(encoded(msg::GatewayError{.code = config_.errorCode}));
       } else {
         sendAnswer(worldEntry());
+        // The user portrait's bars.
+        sendAnswer(userBarsMessage());
         if (config_.gatewaySeed != 0) {
           sendAnswer(encoded(msg::GatewayConnect{.seed = config_.gatewaySeed, .tick = 1}));
           takeGatewaySeed(config_.gatewaySeed);
