@@ -18,6 +18,7 @@
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/hud/actionbar/action_bar_script.h"
+#include "client/hud/portraits/team_head_icon.h"
 #include "client/hud/toolbars/toolbar_scripts.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
 #include "orvix/engine/gui/dialog.h"
@@ -76,6 +77,12 @@ luabind::scope questDialogClass() {
   return luabind::class_<CDlgQuest, orvix::engine::CDlgSingleton>("CDlgQuest");
 }
 
+// The team head icons' dialog: a typed dialog global.
+luabind::scope teamHeadIconClass() {
+  return luabind::class_<client::hud::DlgTeamHeadIcon, orvix::engine::CDlgSingleton>(
+      "DlgTeamHeadIcon");
+}
+
 }  // namespace
 
 void regDialogLua() {
@@ -84,12 +91,16 @@ void regDialogLua() {
   luabind::module(
       L)[client::hud::speedBarDialogFunction(), client::hud::soulOrbFunction(), npcDialogClass(),
          client::hud::speedBarDialogClass(), questDialogClass(), questLogClass(),
-         client::hud::mainToolbarClass(), client::hud::vehicleToolbarClass()];
+         client::hud::mainToolbarClass(), client::hud::vehicleToolbarClass(),
+         // the team head icons
+         teamHeadIconClass()];
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();
   luabind::globals(L)["DLG_QUEST"] = CDlgQuest::Instance();
   // the vehicle tool bar
   luabind::globals(L)["DLG_VEHICLEMAINTOOLBAR"] = client::hud::CDlgVehicleMainToolbar::Instance();
+  // the team head icons
+  luabind::globals(L)["DLG_TEAM_HEAD_ICON"] = client::hud::DlgTeamHeadIcon::Instance();
 }
 
 void InstallDialogBindings() {

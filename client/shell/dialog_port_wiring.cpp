@@ -21,6 +21,7 @@
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
+#include "client/shell/team_menu_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/points.h"
@@ -201,6 +202,15 @@ class ClientPort : public cvgame::world::GameDialogPort {
     SetVehicleHPBar(bar, hp, maxHp);
   }
   void clearVehicleHPBar(int32_t bar) override { ClearVehicleHPBar(bar); }
+
+  // ---- the team head icons and the player pop-up menu ----
+  void setTeamHeadIcons(std::span<const zephrin::HeadIconTarget, 8> marks) override {
+    SetTeamHeadIconSlots(marks);
+  }
+  void showPlayerPopMenu(client::characters::CClientCharBase& player, int32_t x,
+                         int32_t y) override {
+    ShowPlayerPopMenuFor(player, x, y);
+  }
 };
 
 }  // namespace
@@ -209,14 +219,18 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
   static ClientPort port;
   // The inventory's group is this port's, and so are the equipment's, the
   // wait bar's, the chat's, the quest log's and the NPC dialog's.
-  static const bool marked = (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"),
-                              orvix::kernel::MarkPointFilled("GameDialogPort.CDlgNPC"), true);
+  static const bool marked =
+      (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgNPC"),
+       // the team head icons and the player pop-up menu
+       orvix::kernel::MarkPointFilled("GameDialogPort.DlgTeamHeadIcon"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.DlgPlayerPopMenu"), true);
   (void)marked;
   return port;
 }

@@ -34,6 +34,7 @@
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "client/shell/task_script_wiring.h"
+#include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_wiring.h"
 #include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -193,6 +194,8 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.hasSkillRecord = &BookHasSkillRecord;
   // The quest log runs the server's script effects.
   services.questScriptEffect = &client::dialogs::onA2CDoLua;
+  // The team head icons of characters that come into sight.
+  services.characterInSight = &HeadIconCharacterInSight;
   // The ground under the mouse: a click walks the user there, and the hover
   // picks nothing behind it.
   services.groundPick = [&view](uint32_t, orvix::math::Vector3f& hit) {
@@ -243,6 +246,8 @@ void WireGameObject(client::view::MyView& view) {
   WireQuestLog();
   // The network delays and the frame-rate hint.
   WireNetworkStatistics(view);
+  // The team head icons and the player pop-up menu.
+  WireTeamMenus();
 }
 
 }  // namespace client::shell

@@ -22,6 +22,7 @@
 #include "client/shell/network_statistics_wiring.h"
 #include "client/shell/npc_quest_dialogs_wiring.h"
 #include "client/shell/portrait_wiring.h"
+#include "client/shell/team_menu_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
@@ -166,6 +167,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; FpsHintDialogCall(name, operation, answer)) return answer;
   // The user portrait.
   if (int64_t answer = 0; PortraitDialogCall(name, operation, value, answer)) return answer;
+  // The player pop-up menu and the team head icons.
+  if (int64_t answer = 0; TeamMenuDialogCall(name, operation, value, answer)) return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }

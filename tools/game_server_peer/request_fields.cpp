@@ -79,6 +79,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string quest = QuestRequestFields(inner, message); !quest.empty()) return quest;
   if (std::string npc = NpcRequestFields(inner, message); !npc.empty()) return npc;
   if (std::string bar = ActionBarRequestFields(inner, message); !bar.empty()) return bar;
+  // The team head icons.
+  if (std::string icon = HeadIconRequestFields(inner, message); !icon.empty()) return icon;
   return AbilityReportFields(inner, message);
 }
 

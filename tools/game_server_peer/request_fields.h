@@ -23,5 +23,9 @@ std::string QuestRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // slot, slots), the contact's (246: NPC, renew) and its end's (254: NPC);
 // empty for any other message or one that is not whole (npc_script.cpp).
 std::string NpcRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The team head icons' request's fields (1260: player, slot, the target's
+// kind and two keys); empty for any other message or one that is not
+// whole (head_icon_requests.cpp).
+std::string HeadIconRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

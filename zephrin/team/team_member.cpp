@@ -86,8 +86,27 @@ bxMPID HeadIconTarget::mpid() const {
   return bxMPID{codec::loadU32(target_), codec::loadU32(target_ + 4)};
 }
 
+void HeadIconTarget::write(uint8_t* out) const {
+  out[0] = kind_;
+  if (kind_ == kPlayer) {
+    codec::storeU32(out + 1, dbid());
+    codec::storeU32(out + 5, 0);
+    return;
+  }
+  const bxMPID id = mpid();
+  codec::storeU32(out + 1, id.index);
+  codec::storeU32(out + 5, id.key);
+}
+
+HeadIconTarget HeadIconTarget::read(const uint8_t* in) {
+  const uint8_t kind = in[0];
+  if (kind == kPlayer) return HeadIconTarget(kind, codec::loadU32(in + 1));
+  return HeadIconTarget(kind, bxMPID{codec::loadU32(in + 5), codec::loadU32(in + 1)});
+}
+
 bool operator==(const HeadIconTarget& a, const HeadIconTarget& b) {
   if (a.kind_ != b.kind_) return false;
+  if (a.kind_ == HeadIconTarget::kNone) return true;
   if (a.kind_ == HeadIconTarget::kPlayer) return a.dbid() == b.dbid();
   return a.mpid() == b.mpid();
 }

@@ -17,6 +17,7 @@
 #include "client/game/messages/marriage_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/network_delay_messages.h"
+#include "client/game/messages/team_head_icon_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/player_notice_messages.h"
@@ -412,7 +413,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
         reencodeCraft, reencodeTrade, reencodeInventory, reencodeLoot, reencodeTeamRequest,
         reencodeMarriage, reencodeGm, reencodeTeam, reencodeChat,
         // The network delay check.
-        reencodeNetworkDelay}) {
+        reencodeNetworkDelay,
+        // The team head icons.
+        reencodeTeamHeadIcon}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

@@ -158,6 +158,7 @@ int CGame::OnA2CPlayerOtherAppear(orvix::netio::NetInfo*, const uint8_t* message
   player->setHP(static_cast<int32_t>(record.hp));
   player->setMP(static_cast<int32_t>(record.mp));
   player->setEP(static_cast<int32_t>(record.ep));
+  if (services_.characterInSight) services_.characterInSight(player);
   // 6: the scripts hear of it.
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(CUSTOMEVENT_OTHER_PLAYER_APPEAR,
                                                              record.databaseId, 0);

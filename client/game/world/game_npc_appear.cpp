@@ -114,6 +114,7 @@ int CGame::OnA2CNPCAppear(orvix::netio::NetInfo*, const uint8_t* message, uint32
     m_pUser->_bFirstEntry = 0;
     m_pUser->_mpidFirstContactNPC = id;
   }
+  if (services_.characterInSight) services_.characterInSight(npc);
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(CUSTOMEVENT_NPC_APPEAR, npcInfo.nNPCID,
                                                              static_cast<int32_t>(id.key));
   return 0;

@@ -1,13 +1,17 @@
 // The scripts' free functions for the local player's name and account, the
-// pets' compound pairs, and those whose dialogs are not built yet (the
-// player menu's target, the pet release, the team portraits, the info
-// card), which give their neutral result and note their name once per run.
+// pets' compound pairs, the player menu's target (through the source the
+// shell sets), and those whose dialogs are not built yet (the pet release,
+// the team portraits, the info card), which give their neutral result and
+// note their name once per run.
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/client_function_groups.h"
+#include "client/characters/client_char_base.h"
 #include "client/characters/user_dialogs.h"
 #include "client/data/absent_part_notes.h"
 #include "client/data/mob_db.h"
@@ -46,9 +50,22 @@ bool havePetFuseEntry(int petA, int petB) {
 
 // ---- dialogs not built yet ----
 
+std::function<CClientCharBase*()>& popMenuTargetSource() {
+  static std::function<CClientCharBase*()> source;
+  return source;
+}
+
+// The menu's target player as its script object; nil for none.
 luabind::object popMenuTargetPlayer() {
-  noteFunction("GetPopMenuTargetPlayer", "the player menu's target");
-  return luabind::object();
+  const std::function<CClientCharBase*()>& source = popMenuTargetSource();
+  if (!source) {
+    noteFunction("GetPopMenuTargetPlayer", "the player menu's target");
+    return luabind::object();
+  }
+  CClientCharBase* player = source();
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (player == nullptr || L == nullptr) return luabind::object();
+  return luabind::object(L, player);
 }
 void discardPet() { noteFunction("doDiscardPet", "releasing the selected pet"); }
 void updateTeamInfo(const orvix::kernel::bxMPID&, int, int, int) {
@@ -69,6 +86,10 @@ luabind::scope gamePlayerFunctions() {
 }
 
 }  // namespace
+
+void setPopMenuTargetSource(std::function<CClientCharBase*()> source) {
+  popMenuTargetSource() = std::move(source);
+}
 
 void installGamePlayerFunctions() {
   static const bool installed =

@@ -2,6 +2,7 @@
 // A team member as the client keeps it: the server's copy of one player in a
 // team, its buffs, its wire form (decode), its property updates by type
 // number (setPro) and the recovery of HP, MP and EP between server updates.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -190,6 +191,14 @@ class HeadIconTarget {
   uint8_t kind() const { return kind_; }
   uint32_t dbid() const;
   bxMPID mpid() const;
+  bool empty() const { return kind_ == kNone; }
+
+  // The wire form, little-endian: the kind, then for a player the database
+  // id and a zero word, for every other kind the bxMPID's index word and
+  // then its key word.
+  static constexpr size_t kWireSize = 9;
+  void write(uint8_t* out) const;
+  static HeadIconTarget read(const uint8_t* in);
 
   friend bool operator==(const HeadIconTarget& a, const HeadIconTarget& b);
 

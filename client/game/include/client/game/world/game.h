@@ -312,6 +312,9 @@ struct GameServices {
   // 32-byte entry. Empty: the entry runs no script.
   std::function<void(uint8_t kind, const bxMPID& target, const std::array<uint8_t, 32>& entry)>
       questScriptEffect;
+  // Team head icons: a player or NPC came into sight, so that the team's
+  // head icon it carries shows (empty: nothing shows).
+  std::function<void(CClientCharBase* character)> characterInSight;
 };
 
 // The mouse operations that may aim at the user itself: a skill's target,
@@ -1796,6 +1799,10 @@ void installGameCharFunctions();
 // (once per process); and in the current state alone.
 void installGamePlayerFunctions();
 void registerGamePlayerFunctions();
+// The player pop-up menu's target for "GetPopMenuTargetPlayer", which the
+// shell sets once the menu is there (empty: the function notes its name
+// and answers nil).
+void setPopMenuTargetSource(std::function<CClientCharBase*()> source);
 // The game object as a script value, and back (null when the value is no
 // game object).
 void pushGameObject(lua_State* L, CGame* game);

@@ -1,0 +1,120 @@
+// The portraits' server messages and data files on any bytes, headless. The
+// first byte picks the case, the rest is its input:
+//   0  the team head icons' change (1261) through its handler: a message
+//      of the wrong length, a slot above 7 or an unknown kind changes no
+//      slot;
+//   1  a local change from the bytes (slot, then a nine-byte target);
+//   2  a "team_head_icon.xml" body read into icon values.
+// After each case every slot holds one of the eight (no slot beyond them
+// is reachable), no character carries two slots (no two non-empty slots
+// are equal), and a request 1260 re-encoded from each stored target reads
+// back to the same nine bytes. New cases join the table at its end.
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/characters/client_char_base.h"
+#include "client/game/messages/team_head_icon_messages.h"
+#include "client/hud/portraits/team_head_icon.h"
+#include "client/hud/portraits/team_head_icon_world.h"
+#include "headless_gui.h"
+
+namespace {
+
+using client::hud::DlgTeamHeadIcon;
+using client::hud::HeadIconSlots;
+using zephrin::HeadIconTarget;
+
+[[noreturn]] void fail(const char* what, int32_t slot) {
+  std::fprintf(stderr, "portrait message invariant broken: %s (slot %d)\n", what, slot);
+  std::abort();
+}
+
+// A local player in no team: every change is applied at once.
+class Local : public client::characters::CClientCharBase {
+ public:
+  Local() : CClientCharBase(0) {}
+  int32_t getType() override { return 1; }
+  uint32_t getDBID() override { return 500; }
+};
+
+class FuzzWorld : public client::hud::TeamHeadIconWorld {
+ public:
+  client::characters::CClientCharBase* localPlayer() override { return &local; }
+  void send(const std::vector<uint8_t>&) override { ++sent; }
+  Local local;
+  int sent = 0;
+};
+
+void checkSlots(const HeadIconSlots& slots) {
+  for (int32_t i = 0; i < client::hud::kHeadIconSlots; ++i) {
+    if (slots[i].empty()) continue;
+    for (int32_t j = i + 1; j < client::hud::kHeadIconSlots; ++j)
+      if (slots[i] == slots[j]) fail("a character carries two slots", i);
+    uint8_t stored[HeadIconTarget::kWireSize];
+    slots[i].write(stored);
+    cvgame::msg::SetTeamHeadIconRequest request;
+    request.slot = static_cast<uint8_t>(i);
+    request.target = slots[i];
+    cvgame::msg::Bytes bytes;
+    cvgame::msg::encode(request, bytes);
+    cvgame::msg::SetTeamHeadIconRequest read;
+    if (cvgame::msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), read) != 24)
+      fail("a stored target's request does not read back", i);
+    uint8_t again[HeadIconTarget::kWireSize];
+    read.target.write(again);
+    if (std::memcmp(stored, again, sizeof stored) != 0 ||
+        std::memcmp(bytes.data() + 15, stored, sizeof stored) != 0)
+      fail("a stored target's request changed its bytes", i);
+  }
+}
+
+void headIconChange(const uint8_t* data, size_t size) {
+  DlgTeamHeadIcon& icons = *DlgTeamHeadIcon::Instance();
+  std::vector<uint8_t> message = {0xED, 0x04};
+  message.insert(message.end(), data, data + size);
+  const HeadIconSlots before = icons.slots();
+  icons.onSetTeamHeadIcon(message.data(), static_cast<uint32_t>(message.size()));
+  const bool whole = message.size() == cvgame::msg::SetTeamHeadIcon::kLength;
+  const bool fits = whole && message[2] < 8 &&
+                    std::strchr("\x01\x02\x03\x06\x07\x08", message[3]) != nullptr;
+  const bool empty = whole && message[2] < 8 && message[3] == 0;
+  if (!fits && !empty && icons.slots() != before) fail("a refused change moved a slot", -1);
+}
+
+void localChange(const uint8_t* data, size_t size) {
+  if (size < 1 + HeadIconTarget::kWireSize) return;
+  const HeadIconTarget target = HeadIconTarget::read(data + 1);
+  DlgTeamHeadIcon::Instance()->setHeadIcon(data[0], target, true);
+}
+
+void configBody(const uint8_t* data, size_t size) {
+  TiXmlDocument document;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  document.Parse(text.c_str());
+  (void)client::hud::HeadIconValuesOf(document);
+}
+
+using Case = void (*)(const uint8_t*, size_t);
+constexpr Case kCases[] = {&headIconChange, &localChange, &configBody};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FuzzWorld* world = [] {
+    startHeadlessGui();
+    auto* made = new FuzzWorld();
+    client::hud::SetTeamHeadIconWorld(made);
+    return made;
+  }();
+  if (size == 0) return 0;
+  kCases[data[0] % (sizeof kCases / sizeof kCases[0])](data + 1, size - 1);
+  if (world->sent != 0) fail("a player in no team sent a request", -1);
+  checkSlots(DlgTeamHeadIcon::Instance()->slots());
+  return 0;
+}
