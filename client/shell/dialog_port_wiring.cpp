@@ -21,6 +21,7 @@
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
+#include "client/shell/team_portrait_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/points.h"
@@ -201,6 +202,9 @@ class ClientPort : public cvgame::world::GameDialogPort {
     SetVehicleHPBar(bar, hp, maxHp);
   }
   void clearVehicleHPBar(int32_t bar) override { ClearVehicleHPBar(bar); }
+
+  // ---- the team portraits (team_portrait_wiring.cpp) ----
+  void refreshTeamPortraits() override { RefreshTeamPortraits(); }
 };
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "client/shell/task_script_wiring.h"
+#include "client/shell/team_portrait_wiring.h"
 #include "client/shell/team_wiring.h"
 #include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -218,6 +219,8 @@ void WireGameObject(client::view::MyView& view) {
   WireHudServices();
   WireActionBars();
   WireVehicleToolbar();
+  // The team portraits.
+  WireTeamPortraits();
   WireUserRecord();
   WireSkillBookAnswers();
   WireInventoryAnswers();

@@ -1,9 +1,11 @@
 // The scripts' free functions for the local player's name and account, the
 // pets' compound pairs, and those whose dialogs are not built yet (the
-// player menu's target, the pet release, the team portraits, the info
-// card), which give their neutral result and note their name once per run.
+// player menu's target, the pet release, the info card), which give their
+// neutral result and note their name once per run; the team portraits' bar
+// goes where it is set (team_info_update.h).
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <luabind/luabind.hpp>
 
@@ -13,6 +15,7 @@
 #include "client/data/mob_db.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
+#include "client/game/world/team_info_update.h"
 #include "client/view/my_view.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "script/lua_manager.h"
@@ -51,7 +54,15 @@ luabind::object popMenuTargetPlayer() {
   return luabind::object();
 }
 void discardPet() { noteFunction("doDiscardPet", "releasing the selected pet"); }
-void updateTeamInfo(const orvix::kernel::bxMPID&, int, int, int) {
+TeamInfoUpdate& teamInfoUpdate() {
+  static TeamInfoUpdate update;
+  return update;
+}
+void updateTeamInfo(const orvix::kernel::bxMPID& player, int kind, int current, int maximum) {
+  if (teamInfoUpdate()) {
+    teamInfoUpdate()(player, kind, current, maximum);
+    return;
+  }
   noteFunction("luaUpdateTeamInfor", "the team portraits' bars");
 }
 int cardTotalEquipScore() {
@@ -69,6 +80,8 @@ luabind::scope gamePlayerFunctions() {
 }
 
 }  // namespace
+
+void SetTeamInfoUpdate(TeamInfoUpdate update) { teamInfoUpdate() = std::move(update); }
 
 void installGamePlayerFunctions() {
   static const bool installed =
