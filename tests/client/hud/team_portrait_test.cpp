@@ -271,7 +271,7 @@ TEST_F(TeamPortraitTest, MemberBarsArePercentWithinTheRange) {
   writeLayout("teamportrait.xml", TeamPortraitLayout({"teamportrait.mp.member1"}));
   CDlgTeamPortrait* portraits = CDlgTeamPortrait::Instance();
   const BarCase cases[] = {
-      {0, 150, 100, 100, 7}, {0, -5, 100, 0, 7},   {0, 5, 0, 0, 7},    {0, 1, 3, 33, 7},
+      {0, 150, 100, 100, 7}, {0, -5, 100, 0, 7},    {0, 5, 0, 0, 7},    {0, 1, 3, 33, 7},
       {1, 24, 100, 7, 24},   {1, 100, 100, 7, 100}, {2, 50, 100, 7, 7}, {1, INT32_MAX, 1, 7, 100},
   };
   for (const BarCase& c : cases) {

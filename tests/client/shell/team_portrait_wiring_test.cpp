@@ -73,8 +73,7 @@ class TeamPortraitWiringTest : public cvgame::world::test::HeadlessGameTest {
     ASSERT_TRUE(teams_.addTeamMember(&record));
     character._mpidTeamLocal = teamLocal_;
   }
-  static cvgame::msg::Bytes attr(uint8_t kind, int32_t current, int32_t maximum,
-                                 const bxMPID& id) {
+  static cvgame::msg::Bytes attr(uint8_t kind, int32_t current, int32_t maximum, const bxMPID& id) {
     cvgame::msg::PlayerAttrChanged record;
     record.kind = kind;
     record.value = static_cast<uint32_t>(current);

@@ -31,9 +31,8 @@ int TeamPortraitMessage(const uint8_t* message, uint32_t length);
 // Where a right click on a member opens the player menu: the x and y on
 // the screen, the member, the menu's kind and its extra value. Until it
 // is set the click writes one Info line.
-using TeamPortraitMenu = std::function<void(int32_t x, int32_t y,
-                                            const orvix::kernel::bxMPID& member, int32_t kind,
-                                            int32_t extra)>;
+using TeamPortraitMenu = std::function<void(
+    int32_t x, int32_t y, const orvix::kernel::bxMPID& member, int32_t kind, int32_t extra)>;
 void SetTeamPortraitMenu(TeamPortraitMenu show);
 
 }  // namespace client::shell

@@ -9,8 +9,8 @@
 
 namespace cvgame::world {
 
-using TeamInfoUpdate = std::function<void(const orvix::kernel::bxMPID& player, int kind,
-                                          int current, int maximum)>;
+using TeamInfoUpdate =
+    std::function<void(const orvix::kernel::bxMPID& player, int kind, int current, int maximum)>;
 void SetTeamInfoUpdate(TeamInfoUpdate update);
 
 }  // namespace cvgame::world
