@@ -15,10 +15,9 @@
 #include "client/characters/char_teams.h"
 #include "client/characters/client_char_player.h"
 #include "client/data/icon_res.h"
-#include "client/game/messages/player_notice_messages.h"
 #include "hud_dialog_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
-#include "zephrin/team.h"
+#include "team_member_records.h"
 #include "zephrin/team_manager.h"
 
 namespace hud_tests {
@@ -132,15 +131,8 @@ class TeamPortraitTest : public HudDialogTest {
     if (inSight) world.players[made.MPID.value()] = &made;
     return made;
   }
-  // Puts the player into the team at the position.
   void join(CClientCharBase& character, uint8_t position) {
-    zephrin::TeamMember member;
-    member._mpidTeam = kTeamServerId;
-    member._cIndex = position;
-    member._nDBID = 100 + character.MPID.key;
-    member._mpidSA = character.MPID;
-    ASSERT_TRUE(teams.addTeamMember(&member));
-    character._mpidTeamLocal = teamLocal;
+    JoinTeam(teams, kTeamServerId, teamLocal, character, position);
   }
   // A team of five: the user at the position, the others around it.
   void teamOfFive(uint8_t userPosition, std::vector<uint8_t> outOfSight) {
@@ -164,15 +156,9 @@ class TeamPortraitTest : public HudDialogTest {
     return colour[0] == 255 && colour[1] == 255 && colour[2] == 0 && colour[3] == 255;
   }
 
-  std::vector<uint8_t> attrMessage(uint8_t kind, int32_t current, int32_t maximum, uint32_t key) {
-    cvgame::msg::PlayerAttrChanged record;
-    record.kind = kind;
-    record.value = static_cast<uint32_t>(current);
-    record.maximum = static_cast<uint32_t>(maximum);
-    record.player.words[0] = key;
-    cvgame::msg::Bytes bytes;
-    cvgame::msg::encode(record, bytes);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  static cvgame::msg::Bytes attrMessage(uint8_t kind, int32_t current, int32_t maximum,
+                                        uint32_t key) {
+    return AttrMessage(kind, current, maximum, bxMPID{key, 0});
   }
 
   int32_t click(uint32_t type, orvix::engine::Widget* widget, uint32_t position) {
@@ -297,12 +283,12 @@ TEST_F(TeamPortraitTest, AttributeMessageOfNineteenBytesSetsPlayerAndBar) {
   teamOfFive(0, {});
   CDlgTeamPortrait* portraits = CDlgTeamPortrait::Instance();
   portraits->refresh();
-  const std::vector<uint8_t> hp = attrMessage(0, 30, 60, 12);
+  const cvgame::msg::Bytes hp = attrMessage(0, 30, 60, 12);
   ASSERT_EQ(hp.size(), 19u);
   for (uint32_t length : {0u, 11u, 18u}) {
     EXPECT_EQ(portraits->onPlayerAttrChanged(hp.data(), length), -1) << length;
   }
-  std::vector<uint8_t> longer = hp;
+  cvgame::msg::Bytes longer = hp;
   longer.push_back(0);
   EXPECT_EQ(portraits->onPlayerAttrChanged(longer.data(), 20), -1);
   EXPECT_EQ(errorLines({"[CDlgTeamPortrait::onPlayerAttrChanged]"}), 4);
@@ -313,15 +299,15 @@ TEST_F(TeamPortraitTest, AttributeMessageOfNineteenBytesSetsPlayerAndBar) {
   EXPECT_EQ(world.players[12]->getHP(), 30);
   EXPECT_EQ(world.players[12]->getMaxHP(), 60);
   EXPECT_EQ(portraits->slot(1).hp->getValue(), 50);
-  const std::vector<uint8_t> mp = attrMessage(1, 5, 50, 12);
+  const cvgame::msg::Bytes mp = attrMessage(1, 5, 50, 12);
   EXPECT_EQ(portraits->onPlayerAttrChanged(mp.data(), 19), 0);
   EXPECT_EQ(world.players[12]->getMP(), 5);
   EXPECT_EQ(portraits->slot(1).mp->getValue(), 10);
 
-  const std::vector<uint8_t> stranger = attrMessage(0, 1, 2, 77);
+  const cvgame::msg::Bytes stranger = attrMessage(0, 1, 2, 77);
   EXPECT_EQ(portraits->onPlayerAttrChanged(stranger.data(), 19), 0);
   CClientCharPlayer& outside = player(78, "outside");
-  const std::vector<uint8_t> unshown = attrMessage(0, 9, 90, 78);
+  const cvgame::msg::Bytes unshown = attrMessage(0, 9, 90, 78);
   EXPECT_EQ(portraits->onPlayerAttrChanged(unshown.data(), 19), 0);
   EXPECT_EQ(outside.getHP(), 9);
   EXPECT_EQ(portraits->findMember(outside.MPID), CDlgTeamPortrait::kNoSlot);

@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "client/characters/char_teams.h"
-#include "client/game/messages/player_notice_messages.h"
 #include "client/game/world/game_fixture.h"
 #include "client/game/world/team_info_update.h"
 #include "client/hud/portraits/team_portrait.h"
+#include "client/hud/team_member_records.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_event.h"
-#include "zephrin/team.h"
 #include "zephrin/team_manager.h"
 
 namespace client::shell {
@@ -65,24 +64,7 @@ class TeamPortraitWiringTest : public cvgame::world::test::HeadlessGameTest {
     return player;
   }
   void join(client::characters::CClientCharBase& character, uint8_t position) {
-    zephrin::TeamMember record;
-    record._mpidTeam = kTeamServerId;
-    record._cIndex = position;
-    record._nDBID = 100 + character.MPID.key;
-    record._mpidSA = character.MPID;
-    ASSERT_TRUE(teams_.addTeamMember(&record));
-    character._mpidTeamLocal = teamLocal_;
-  }
-  static cvgame::msg::Bytes attr(uint8_t kind, int32_t current, int32_t maximum, const bxMPID& id) {
-    cvgame::msg::PlayerAttrChanged record;
-    record.kind = kind;
-    record.value = static_cast<uint32_t>(current);
-    record.maximum = static_cast<uint32_t>(maximum);
-    record.player.words[0] = id.key;
-    record.player.words[1] = id.index;
-    cvgame::msg::Bytes bytes;
-    cvgame::msg::encode(record, bytes);
-    return bytes;
+    hud_tests::JoinTeam(teams_, kTeamServerId, teamLocal_, character, position);
   }
   int handle(const cvgame::msg::Bytes& bytes) {
     return game_->handleMessage(CDlgTeamPortrait::kAttrChangedId, nullptr, bytes.data(),
@@ -126,11 +108,11 @@ TEST_F(TeamPortraitWiringTest, TheTeamRefreshFillsTheSlotsFromTheGamesPlayers) {
 TEST_F(TeamPortraitWiringTest, MessageSevenSevenFiveReachesThePortraits) {
   NotedPlayer* second = member("second", 2, 1);
   ClientDialogPort().refreshTeamPortraits();
-  cvgame::msg::Bytes longer = attr(0, 10, 100, second->MPID);
+  cvgame::msg::Bytes longer = hud_tests::AttrMessage(0, 10, 100, second->MPID);
   longer.push_back(0);
   handle(longer);
   EXPECT_EQ(second->getHP(), 80);
-  EXPECT_EQ(handle(attr(0, 30, 60, second->MPID)), 0);
+  EXPECT_EQ(handle(hud_tests::AttrMessage(0, 30, 60, second->MPID)), 0);
   EXPECT_EQ(second->getHP(), 30);
   EXPECT_EQ(second->getMaxHP(), 60);
   for (const std::string& call : recorder_.calls)
