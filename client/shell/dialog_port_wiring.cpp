@@ -22,6 +22,7 @@
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
 #include "client/shell/team_menu_wiring.h"
+#include "client/shell/team_portrait_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/points.h"
@@ -211,6 +212,8 @@ class ClientPort : public cvgame::world::GameDialogPort {
                          int32_t y) override {
     ShowPlayerPopMenuFor(player, x, y);
   }
+  // ---- the team portraits (team_portrait_wiring.cpp) ----
+  void refreshTeamPortraits() override { RefreshTeamPortraits(); }
 };
 
 }  // namespace

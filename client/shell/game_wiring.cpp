@@ -35,6 +35,7 @@
 #include "client/shell/skill_book_hooks.h"
 #include "client/shell/task_script_wiring.h"
 #include "client/shell/team_menu_wiring.h"
+#include "client/shell/team_portrait_wiring.h"
 #include "client/shell/team_wiring.h"
 #include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -221,6 +222,8 @@ void WireGameObject(client::view::MyView& view) {
   WireHudServices();
   WireActionBars();
   WireVehicleToolbar();
+  // The team portraits.
+  WireTeamPortraits();
   WireUserRecord();
   WireSkillBookAnswers();
   WireInventoryAnswers();

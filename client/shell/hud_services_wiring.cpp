@@ -18,7 +18,9 @@
 #include "client/hud/common/mission_text.h"
 #include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
+#include "client/hud/portraits/team_portrait.h"
 #include "client/hud/settings/display_config.h"
+#include "client/shell/team_portrait_wiring.h"
 #include "client/view/my_view.h"
 #include "script/script_call.h"
 
@@ -67,6 +69,9 @@ int DialogMessage(uint16_t id, const uint8_t* message, uint32_t length) {
     client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::Instance();
     return equip != nullptr ? equip->setProperty(message, length) : -1;
   }
+  // The team portraits: a member's HP or MP.
+  if (id == client::hud::CDlgTeamPortrait::kAttrChangedId)
+    return TeamPortraitMessage(message, length);
   return -1;
 }
 

@@ -183,6 +183,12 @@ void MapSeeds() {
   WriteSeed("fuzz_mission_text", "long",
             std::string(1, '\x01') + std::string(600, 'a') +
                 "|c1||c1||c1|\xF0\x9F\x98\x80|n99999999999|");
+  // The team portraits: 775 with HP 30 of 60 for the target's known
+  // player, and a message one byte short.
+  WriteSeed("fuzz_team_portrait_attr", "hp",
+            std::string("\x07\x03\x00\x1e\0\0\0\x3c\0\0\0\x04\x03\x02\x01\x08\x07\x06\x05", 19));
+  WriteSeed("fuzz_team_portrait_attr", "short",
+            std::string("\x07\x03\x01\x05\0\0\0\x0a\0\0\0\x04\x03\x02\x01\x08\x07\x06", 18));
 }
 
 }  // namespace orvix::seeds

@@ -349,6 +349,8 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/gui/chatlog.xml", {"fuzz_gui_layout"}},
       {"data/gui/chat_filter.xml", {"fuzz_gui_layout"}},
       {"data/gui/questmanage.xml", {"fuzz_gui_layout"}},
+      // The team portraits.
+      {"data/gui/teamportrait.xml", {"fuzz_gui_layout"}},
       {"data/config/charlook.xml", {"fuzz_char_look"}},
       {"data/config/newchar.xml", {"fuzz_new_char"}},
       // The player core after the byte that picks its folder's length.

@@ -1,8 +1,9 @@
 // The scripts' free functions for the local player's name and account, the
 // pets' compound pairs, the player menu's target (through the source the
 // shell sets), and those whose dialogs are not built yet (the pet release,
-// the team portraits, the info card), which give their neutral result and
-// note their name once per run.
+// the info card), which give their neutral result and note their name once
+// per run; the team portraits' bar goes where it is set
+// (team_info_update.h).
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "client/data/mob_db.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/world/game.h"
+#include "client/game/world/team_info_update.h"
 #include "client/view/my_view.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "script/lua_manager.h"
@@ -68,7 +70,15 @@ luabind::object popMenuTargetPlayer() {
   return luabind::object(L, player);
 }
 void discardPet() { noteFunction("doDiscardPet", "releasing the selected pet"); }
-void updateTeamInfo(const orvix::kernel::bxMPID&, int, int, int) {
+TeamInfoUpdate& teamInfoUpdate() {
+  static TeamInfoUpdate update;
+  return update;
+}
+void updateTeamInfo(const orvix::kernel::bxMPID& player, int kind, int current, int maximum) {
+  if (teamInfoUpdate()) {
+    teamInfoUpdate()(player, kind, current, maximum);
+    return;
+  }
   noteFunction("luaUpdateTeamInfor", "the team portraits' bars");
 }
 int cardTotalEquipScore() {
@@ -90,6 +100,7 @@ luabind::scope gamePlayerFunctions() {
 void setPopMenuTargetSource(std::function<CClientCharBase*()> source) {
   popMenuTargetSource() = std::move(source);
 }
+void SetTeamInfoUpdate(TeamInfoUpdate update) { teamInfoUpdate() = std::move(update); }
 
 void installGamePlayerFunctions() {
   static const bool installed =

@@ -11,6 +11,7 @@
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_char_npc.h"
+#include "client/game/world/team_info_update.h"
 #include "client/view/engine_services.h"
 #include "client/view/my_view.h"
 #include "game_fixture.h"
@@ -405,6 +406,24 @@ TEST_F(GameBindingsTest, PlayerFunctionsAndTheirNeutralAnswers) {
     EXPECT_EQ(lines, 1u) << name;
   }
   EXPECT_EQ(evaluate("return tostring(HavePetFuseEntry(3, 5))"), "false");
+}
+
+// "luaUpdateTeamInfor" hands its four values to the answer that is set,
+// and writes no line then.
+TEST_F(GameBindingsTest, TeamInfoGoesToTheAnswerSet) {
+  registerGamePlayerFunctions();
+  std::vector<std::string> seen;
+  SetTeamInfoUpdate([&seen](const bxMPID& player, int kind, int current, int maximum) {
+    seen.push_back(std::to_string(player.key) + "," + std::to_string(player.index) + " " +
+                   std::to_string(kind) + " " + std::to_string(current) + "/" +
+                   std::to_string(maximum));
+  });
+  log_.clear();
+  EXPECT_EQ(evaluate("luaUpdateTeamInfor(MPID(7, 2), 1, 5, 10) return 'done'"), "done");
+  SetTeamInfoUpdate(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"7,2 1 5/10"}));
+  for (const std::string& message : log_.messages())
+    EXPECT_EQ(message.find("luaUpdateTeamInfor"), std::string::npos) << message;
 }
 
 }  // namespace
