@@ -256,15 +256,16 @@ void CDlgBattleBonuds::sendChoice() {
 
 void CDlgBattleBonuds::update(float frameSeconds) {
   if (remainingMs_ == 0) return;
-  const double elapsedMs = static_cast<double>(frameSeconds) * 1000.0;
-  if (!(elapsedMs < static_cast<double>(remainingMs_))) {
+  // In single precision, as the frame time comes: 0.05 s is 50 ms.
+  const float elapsedMs = frameSeconds * 1000.0f;
+  if (!(elapsedMs < static_cast<float>(remainingMs_))) {
     remainingMs_ = 0;
     Show(false, false);
     return;
   }
   // A negative frame time counts as none.
-  if (elapsedMs > 0.0)
-    setCountDown(static_cast<uint32_t>(static_cast<double>(remainingMs_) - elapsedMs));
+  if (elapsedMs > 0.0f)
+    setCountDown(static_cast<uint32_t>(static_cast<float>(remainingMs_) - elapsedMs));
   for (const auto& c : characters_) {
     if (!c) continue;
     // The three half-extents of the model's box.
