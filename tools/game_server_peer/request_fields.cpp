@@ -6,6 +6,7 @@
 
 #include "ability_reports.h"
 #include "action_bar_list.h"
+#include "battle_bonus_offer.h"
 #include "chat_fields.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/skill_messages.h"
@@ -79,6 +80,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string quest = QuestRequestFields(inner, message); !quest.empty()) return quest;
   if (std::string npc = NpcRequestFields(inner, message); !npc.empty()) return npc;
   if (std::string bar = ActionBarRequestFields(inner, message); !bar.empty()) return bar;
+  // The battle bonus choice.
+  if (std::string bonus = BattleBonusChoiceFields(inner, message); !bonus.empty()) return bonus;
   return AbilityReportFields(inner, message);
 }
 
