@@ -17,6 +17,7 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/settings/sound_config.h"
 #include "client/hud/settings/system_menu.h"
+#include "client/shell/battle_bonus_wiring.h"
 #include "client/shell/chat_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
@@ -169,6 +170,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; PortraitDialogCall(name, operation, value, answer)) return answer;
   // The player pop-up menu and the team head icons.
   if (int64_t answer = 0; TeamMenuDialogCall(name, operation, value, answer)) return answer;
+  // The battle bonus choice.
+  if (int64_t answer = 0; BattleBonusDialogCall(name, operation, value, answer)) return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }
@@ -205,6 +208,9 @@ void WireLoadingScreen(client::view::MyView& view) {
   // The main tool bar, the experience bar and the background.
   for (const char* part : {"CDlgMainToolbar", "CDlgBackground", "CDlgExpBar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());
+  // The battle bonus choice.
+  WireBattleBonus();
+  orvix::kernel::MarkPointFilled("GameDialogs.CDlgBattleBonuds");
 }
 
 }  // namespace client::shell

@@ -10,6 +10,7 @@
 
 #include "ability_reports.h"
 #include "action_bar_list.h"
+#include "battle_bonus_offer.h"
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/network_delay_messages.h"
 #include "client/game/messages/player_notice_messages.h"
@@ -412,6 +413,11 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         if (config_.npcId != 0) sendAnswer(npcAppear());
       }
       showShowcase();
+      // The battle bonus offer.
+      if (config_.battleBonus != 0 && !battleBonusSent_) {
+        battleBonusSent_ = true;
+        sendAnswer(BattleBonusOffer(config_.battleBonus));
+      }
       if (!scriptsSent_) {
         scriptsSent_ = true;
         // The trade's question names the role: it waits for the role's

@@ -285,6 +285,9 @@ struct LoginRoadConfig {
   // check (1287) with its tick and a round trip of 7, a server frame of 16
   // and a gateway frame of 33 ms.
   bool delayCheck = false;
+  // The battle bonus: after the first map-loaded request, the offer (735)
+  // with the bonus at this position (1 to 4); 0: no offer.
+  uint32_t battleBonus = 0;
 };
 
 // The NPC that the stand-in shows (243) when npcId is set.
@@ -522,6 +525,8 @@ class LoginRoadPeer {
   uint64_t questsStartMs_ = 0;
   int questsSent_ = 0;  // 0 none yet, 1 the first, 2 the update, 3 the deletion
   bool deathSent_ = false;
+  // The battle bonus offer went out.
+  bool battleBonusSent_ = false;
   bool unreadable_ = false;
 };
 

@@ -27,7 +27,8 @@
 // levelup, notices and quests, comma-separated, sent in that order after the first map-loaded
 // request) and death_trigger (with game_view_input: a path; the monster dies once a file stands
 // there); delay_check (1: every keep-alive is answered by the delay check
-// 1287).
+// 1287); battle_bonus (a position 1 to 4: the battle bonus offer 735 with
+// it after the first map-loaded request).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -144,6 +145,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.deathTrigger = value;
     } else if (key == "delay_check") {
       config.delayCheck = value == "1";
+    } else if (key == "battle_bonus") {
+      config.battleBonus = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
     } else if (key == "world_scripts") {
       std::stringstream names(value);
       std::string name;

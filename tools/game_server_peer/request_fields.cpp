@@ -6,6 +6,7 @@
 
 #include "ability_reports.h"
 #include "action_bar_list.h"
+#include "battle_bonus_offer.h"
 #include "chat_fields.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/skill_messages.h"
@@ -81,6 +82,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string bar = ActionBarRequestFields(inner, message); !bar.empty()) return bar;
   // The team head icons.
   if (std::string icon = HeadIconRequestFields(inner, message); !icon.empty()) return icon;
+  // The battle bonus choice.
+  if (std::string bonus = BattleBonusChoiceFields(inner, message); !bonus.empty()) return bonus;
   return AbilityReportFields(inner, message);
 }
 

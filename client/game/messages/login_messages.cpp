@@ -7,6 +7,7 @@
 
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/battle_bonus_messages.h"
 #include "client/game/messages/chat_messages.h"
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/gm_messages.h"
@@ -415,7 +416,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
         // The network delay check.
         reencodeNetworkDelay,
         // The team head icons.
-        reencodeTeamHeadIcon}) {
+        reencodeTeamHeadIcon,
+        // The battle bonus choice.
+        reencodeBattleBonus}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

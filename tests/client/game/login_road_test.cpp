@@ -28,6 +28,7 @@
 #include "client/game/handlers/move_event_link.h"
 #include "client/game/messages/action_bar_messages.h"
 #include "client/game/messages/appear_messages.h"
+#include "client/game/messages/battle_bonus_messages.h"
 #include "client/game/messages/chat_messages.h"
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/duel_messages.h"
@@ -2138,6 +2139,42 @@ TEST(LoginRoadWorldScriptTest, TheNpcScriptShowsNpc1001AndAnswersTheExecuteTaskR
                                  "an execute-task request (423) of 10 bytes that is not whole",
                                  "an execute-task request (423) of 11 bytes that is not whole"}));
   EXPECT_FALSE(client.closed);
+}
+
+// The battle bonus: with the key, the offer (735, position 2) follows the
+// first map-loaded request; the client's choice (736) is recorded with its
+// position.
+TEST(LoginRoadBattleBonusTest, TheOfferFollowsTheMapAndTheChoiceIsRecorded) {
+  LoginRoadConfig config;
+  config.battleBonus = 2;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> offers;
+  handlers::setTargetHandler(Target::CDlgBattleBonuds, [&offers](uint16_t, orvix::netio::NetInfo*,
+                                                                 const uint8_t* m, uint32_t size) {
+    offers.emplace_back(m, m + size);
+    return 0;
+  });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return !offers.empty(); }));
+  EXPECT_EQ(offers, (std::vector<Bytes>{encoded(msg::BattleBonus{.position = 2})}));
+  const Bytes choice = encoded(msg::BattleBonusChoice{.position = 2});
+  ASSERT_TRUE(client.net->Send(choice.data(), static_cast<uint32_t>(choice.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.received().back().message, choice);
+  const std::string& line = peer.records().back();
+  EXPECT_NE(line.find("\"inner\":736,\"size\":3,"), std::string::npos) << line;
+  EXPECT_NE(line.find(",\"fields\":{\"position\":2}"), std::string::npos) << line;
+  // A second map-loaded request brings no second offer.
+  const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+  ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
+  const Bytes ask = encoded(msg::RegionByPosition{});
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
+  EXPECT_EQ(offers.size(), 1u);
+  handlers::setTargetHandler(Target::CDlgBattleBonuds, nullptr);
 }
 
 }  // namespace
