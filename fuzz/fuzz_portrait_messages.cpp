@@ -4,7 +4,10 @@
 //      of the wrong length, a slot above 7 or an unknown kind changes no
 //      slot;
 //   1  a local change from the bytes (slot, then a nine-byte target);
-//   2  a "team_head_icon.xml" body read into icon values.
+//   2  a "team_head_icon.xml" body read into icon values;
+//   3  a "portrait.xml" body as the user portrait's picture table: the
+//      file is read once, so emptying it changes no answer, and a body
+//      that is no XML document answers the built-in default for every id.
 // After each case every slot holds one of the eight (no slot beyond them
 // is reachable), no character carries two slots (no two non-empty slots
 // are equal), and a request 1260 re-encoded from each stored target reads
@@ -15,14 +18,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "client/characters/client_char_base.h"
 #include "client/game/messages/team_head_icon_messages.h"
+#include "client/hud/portraits/portrait_images.h"
 #include "client/hud/portraits/team_head_icon.h"
 #include "client/hud/portraits/team_head_icon_world.h"
+#include "data_folder_fuzz.h"
 #include "headless_gui.h"
+#include "orvix/engine/config.h"
+#include "orvix/kernel/xml_text.h"
 
 namespace {
 
@@ -81,8 +89,8 @@ void headIconChange(const uint8_t* data, size_t size) {
   const HeadIconSlots before = icons.slots();
   icons.onSetTeamHeadIcon(message.data(), static_cast<uint32_t>(message.size()));
   const bool whole = message.size() == cvgame::msg::SetTeamHeadIcon::kLength;
-  const bool fits = whole && message[2] < 8 &&
-                    std::strchr("\x01\x02\x03\x06\x07\x08", message[3]) != nullptr;
+  const bool fits =
+      whole && message[2] < 8 && std::strchr("\x01\x02\x03\x06\x07\x08", message[3]) != nullptr;
   const bool empty = whole && message[2] < 8 && message[3] == 0;
   if (!fits && !empty && icons.slots() != before) fail("a refused change moved a slot", -1);
 }
@@ -100,8 +108,54 @@ void configBody(const uint8_t* data, size_t size) {
   (void)client::hud::HeadIconValuesOf(document);
 }
 
+FuzzDataFolder& configFolder() {
+  static FuzzDataFolder disk;
+  return disk;
+}
+
+// The folder where "portrait.xml" is read, without its last slash.
+bool mountConfigFolder() {
+  std::string config = orvix::engine::Config::instance().getConfigPath();
+  if (config.size() < 2 || config.back() != '/') return false;
+  config.pop_back();
+  const size_t parent = config.rfind('/');
+  if (parent != 0 && parent != std::string::npos)
+    q5Kernel_CreateDirectory(config.substr(0, parent).c_str());
+  return configFolder().mount(config.c_str());
+}
+
+bool sameImage(const client::hud::PortraitImage& a, const client::hud::PortraitImage& b) {
+  return a.file == b.file && a.left == b.left && a.top == b.top && a.width == b.width &&
+         a.height == b.height;
+}
+
+void portraitTable(const uint8_t* data, size_t size) {
+  static const bool mounted = mountConfigFolder();
+  if (!mounted) fail("the configuration folder could not be mounted", -1);
+  const std::string body(reinterpret_cast<const char*>(data), size);
+  configFolder().write("portrait.xml", body);
+  client::hud::ForgetPortraitImages();
+  constexpr int32_t kIds[] = {0, 1, 2, 7, -1, 100000};
+  client::hud::PortraitImage first[std::size(kIds)];
+  for (size_t i = 0; i < std::size(kIds); ++i) first[i] = client::hud::PortraitImageOf(kIds[i]);
+  configFolder().write("portrait.xml", "");
+  for (size_t i = 0; i < std::size(kIds); ++i)
+    if (!sameImage(first[i], client::hud::PortraitImageOf(kIds[i])))
+      fail("the picture table was read again", kIds[i]);
+  TiXmlDocument parsed;
+  std::string refusal;
+  const bool read =
+      orvix::kernel::ParseXmlText(parsed, body, "portrait.xml", TIXML_DEFAULT_ENCODING, &refusal);
+  const client::hud::PortraitImage builtIn{"/data/image/icon/portrait/portrait.png", 0, 0, 40, 40};
+  if (!read || cvdata::RootOf(parsed) == nullptr) {
+    for (size_t i = 0; i < std::size(kIds); ++i)
+      if (!sameImage(first[i], builtIn)) fail("an unreadable table answered a picture", kIds[i]);
+  }
+  client::hud::ForgetPortraitImages();
+}
+
 using Case = void (*)(const uint8_t*, size_t);
-constexpr Case kCases[] = {&headIconChange, &localChange, &configBody};
+constexpr Case kCases[] = {&headIconChange, &localChange, &configBody, &portraitTable};
 
 }  // namespace
 

@@ -189,6 +189,22 @@ void MapSeeds() {
             std::string("\x07\x03\x00\x1e\0\0\0\x3c\0\0\0\x04\x03\x02\x01\x08\x07\x06\x05", 19));
   WriteSeed("fuzz_team_portrait_attr", "short",
             std::string("\x07\x03\x01\x05\0\0\0\x0a\0\0\0\x04\x03\x02\x01\x08\x07\x06", 18));
+  // The portraits' messages and files: 1261 putting player 7 in slot 2,
+  // the same a byte short, a local change of slot 3 to an NPC, and the two
+  // data files.
+  WriteSeed("fuzz_portrait_messages", "change", std::string("\x00\x02\x01\x07\0\0\0\0\0\0\0", 11));
+  WriteSeed("fuzz_portrait_messages", "short", std::string("\x00\x02\x01\x07\0\0\0\0\0\0", 10));
+  WriteSeed("fuzz_portrait_messages", "local", std::string("\x01\x03\x02\0\0\0\0\x2b\0\0\0", 11));
+  WriteSeed("fuzz_portrait_messages", "icons",
+            "\x02<root><headicon id=\"0\" value=\"101\"/><headicon id=\"7\" value=\"204\"/>"
+            "<headicon id=\"9\" value=\"1\"/><headicon id=\"1\"/></root>");
+  WriteSeed("fuzz_portrait_messages", "pictures",
+            "\x03<root><default><image file=\"/p.png\" left=\"4\" width=\"20\"/></default>"
+            "<portrait id=\"1\" file=\"/a.png\" top=\"8\"/><portrait id=\"2\"/></root>");
+  // The battle bonus offer of position 2 with the first model pointed at,
+  // and one a byte short.
+  WriteSeed("fuzz_battle_bonus", "offer", std::string("\x10\xdf\x02\x02\0\0\0", 7));
+  WriteSeed("fuzz_battle_bonus", "short", std::string("\x11\xdf\x02\x02\0\0", 6));
 }
 
 }  // namespace orvix::seeds

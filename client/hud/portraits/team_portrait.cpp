@@ -210,8 +210,8 @@ int32_t CDlgTeamPortrait::ProcessMsg(orvix::engine::GUIEvent* event) {
   CClientCharBase* character = world.lookupPlayer(member);
   if (character == nullptr) {
     orvix::kernel::LogError(
-        "[CDlgTeamPortrait::ProcessMsg]: team's member(index:%d  mpid:%d) not find! \r\n", index,
-        static_cast<int32_t>(member.key));
+        "[CDlgTeamPortrait::ProcessMsg]: team's member(index:%d  mpid:%u:%u) not find! \r\n", index,
+        member.key, member.index);
     return 2;
   }
   if (event->type == orvix::engine::kEventClick) {

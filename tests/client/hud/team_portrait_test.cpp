@@ -340,8 +340,25 @@ TEST_F(TeamPortraitTest, ClicksActOnTheMemberAndTheMenuWaitsForNoMouseOperation)
   EXPECT_EQ(click(orvix::engine::kEventMouseEnter, portraits->slot(0).cell.get(), at), 0);
   world.players.erase(11);
   EXPECT_EQ(click(orvix::engine::kEventClick, portraits->slot(0).cell.get(), at), 2);
-  EXPECT_EQ(errorLines({"team's member(index:0  mpid:11) not find!"}), 1);
+  EXPECT_EQ(errorLines({"team's member(index:0  mpid:11:0) not find!"}), 1);
   EXPECT_EQ(world.clicked.size(), 1u);
+}
+
+// A member that left sight is named by both words of its id, the high one
+// too.
+TEST_F(TeamPortraitTest, AMemberLostFromSightIsNamedByBothWordsOfItsId) {
+  world.user = &player(1, "me");
+  join(*world.user, 0);
+  CClientCharPlayer& other = player(7, "far", false);
+  other.MPID = bxMPID{7, 3};
+  world.players[other.MPID.value()] = &other;
+  join(other, 1);
+  CDlgTeamPortrait* portraits = CDlgTeamPortrait::Instance();
+  portraits->refresh();
+  ASSERT_EQ(portraits->slot(0).member, (bxMPID{7, 3}));
+  world.players.erase(other.MPID.value());
+  EXPECT_EQ(click(orvix::engine::kEventClick, portraits->slot(0).cell.get(), 0), 2);
+  EXPECT_EQ(errorLines({"team's member(index:0  mpid:7:3) not find!"}), 1);
 }
 
 // A layout without a slot's name and bars still rebuilds and empties.
