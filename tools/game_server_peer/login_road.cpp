@@ -370,7 +370,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       } else {
         sendAnswer(worldEntry());
         // The user portrait's bars.
-        sendAnswer(userBarsMessage());
+        if (config_.userBars) sendAnswer(userBarsMessage());
         if (config_.gatewaySeed != 0) {
           sendAnswer(encoded(msg::GatewayConnect{.seed = config_.gatewaySeed, .tick = 1}));
           takeGatewaySeed(config_.gatewaySeed);

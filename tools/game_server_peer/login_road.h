@@ -246,6 +246,9 @@ struct LoginRoadConfig {
   // After the world entry (and 82 and the extras): the list of the role's
   // action-bar entries (240, action_bar_list.h).
   bool actionBars = false;
+  // Right after the world entry: the user's HP and MP with their maxima
+  // (380, portrait_bars.h), which the entry's record does not carry.
+  bool userBars = false;
   // After the first map-loaded request: the role of slot 1 ("Role 1",
   // role 43) comes into view at otherPosition (282 with stamps 1 and 1)
   // and, with npcId not 0, the NPC of that id at npcPosition (243). The

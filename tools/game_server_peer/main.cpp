@@ -190,8 +190,9 @@ bool readNumber(const char* option, const char* text, long min, long max, long& 
 
 int loginRoad(int argc, char** argv) {
   orvix::testpeer::LoginRoadConfig config;
-  // The sample's role runs 3 units a second.
+  // The sample's role runs 3 units a second, with HP and MP to show.
   config.userRunSpeed = 300;
+  config.userBars = true;
   int seconds = 30;
   for (int i = 2; i < argc; ++i) {
     const bool more = i + 1 < argc;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/data/maps/move_event_triggers.h"
@@ -482,6 +483,29 @@ TEST(LoginRoadScriptTest, WorldExtrasFollowTheEntryInTheirOrder) {
     EXPECT_EQ(client.maxLevel, 80);
     EXPECT_EQ(client.teleportMap, 7);
   }
+}
+
+// Asked for, the user's HP and MP with their maxima follow the world entry
+// at once, the maxima first, before the extras.
+TEST(LoginRoadScriptTest, TheUsersBarsFollowTheEntryWhenAsked) {
+  LoginRoadConfig config;
+  config.userBars = true;
+  config.worldExtras = {msg::kMaxLevel};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 3));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kMaxLevel); }));
+  const std::vector<uint16_t> world(client.seen.end() - 3, client.seen.end());
+  EXPECT_EQ(world, (std::vector<uint16_t>{msg::kPlayerLogin, msg::kPlayerPropertyInteger,
+                                          msg::kMaxLevel}));
+  const Bytes& bytes = client.lastOf[msg::kPlayerPropertyInteger];
+  msg::PlayerPropertyInteger bars;
+  ASSERT_GE(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), bars), 0);
+  EXPECT_EQ(bars.player, (msg::Mpid{{42, 1}}));
+  std::vector<std::pair<int, uint32_t>> entries;
+  for (const auto& entry : bars.entries) entries.emplace_back(entry.id, entry.value);
+  EXPECT_EQ(entries,
+            (std::vector<std::pair<int, uint32_t>>{{25, 100}, {26, 50}, {23, 60}, {24, 30}}));
 }
 
 // Asked for, the role's action-bar list follows the world entry and its
@@ -1891,16 +1915,18 @@ TEST(LoginRoadProgramTest, TheShowcaseMapAndLookSwitchesDriveTheProgram) {
     EXPECT_EQ(client.entryLook, 3);
     const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
     ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
-    ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() >= 8; }));
-    // The program's role is given its run speed (property 46) first.
-    EXPECT_EQ(idsOf(client.game), (std::vector<uint16_t>{msg::kPlayerLogin, msg::kEntityProInteger,
-                                                         282, 243, 243, 207, 215, 211}));
-    const auto speed = decodedAs<msg::EntityProInteger>(client.game[1]);
+    ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() >= 9; }));
+    // The program's role has its HP and MP with the entry and is given its
+    // run speed (property 46) first once in the map.
+    EXPECT_EQ(idsOf(client.game),
+              (std::vector<uint16_t>{msg::kPlayerLogin, msg::kPlayerPropertyInteger,
+                                     msg::kEntityProInteger, 282, 243, 243, 207, 215, 211}));
+    const auto speed = decodedAs<msg::EntityProInteger>(client.game[2]);
     ASSERT_EQ(speed.records.size(), 1u);
     EXPECT_EQ(speed.records[0].id, 46u);
     EXPECT_EQ(speed.records[0].value, 300u);
-    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[3]).npcId, 2001u);
-    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[4]).npcId, 2002u);
+    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[4]).npcId, 2001u);
+    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[5]).npcId, 2002u);
     client.net->Disconnect();
   }
   while (std::fgets(line, sizeof line, program) != nullptr) {
