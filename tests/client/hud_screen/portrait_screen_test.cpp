@@ -63,11 +63,18 @@ class PortraitOnScreen : public orvix::test::ScreenGuiTest {
   }
   // The three HP styles of the sample's guistyle.xml, each of one flat
   // colour here (the sample's name pictures the test set lacks); only the
-  // two styles checked differ from the back.
+  // two styles checked differ from the back. The picture's button over the
+  // picture is clear (a part below the blocks): a button style another
+  // test left in the style table would cover the picture.
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
     const char* image = "/portraitscreen/blocks.png";
+    std::vector<orvix::test::StyleChildPlan> clear;
+    for (const char* state : {"enable", "on", "down", "disable"})
+      for (const char* side : {"left", "center", "right"})
+        clear.push_back(StylePart(std::string(side) + state, "4,20,4,4"));
     return {
         {"window", {{"default", "partition_nine", image, orvix::test::NineSameParts("4,4,4,4")}}},
+        {"button", {{"default", "partition_three", image, clear}}},
         {"progressbar",
          {BarStyle("default", image, "20,4,4,4"),
           BarStyle("HPlessquarter_progressbar", image, "36,4,4,4"),
