@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "client/hud/portraits/model_tint.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/node.h"
+#include "screen_colour_match.h"
 #include "screen_gui_fixture.h"
 #include "screen_text_support.h"
 
@@ -35,12 +35,6 @@ std::string ConstantAddingShader() {
                              std::string(kSolid) + "\t\t\tztest = FALSE\n" + kStencilAndMasks,
                              "\t\t\t\tcolorop = (ADD, TEXTURE, CONSTANT, NONE, 1)\n"
                              "\t\t\t\talphaop = (MODULATE, TEXTURE, DIFFUSE, NONE, 1)\n");
-}
-
-bool near(const Rgba& got, const Rgba& want) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(got[i] - want[i]) > 24) return false;
-  return true;
 }
 
 class ModelTintOnScreen : public orvix::test::ScreenGuiTest {
@@ -108,16 +102,17 @@ class ModelTintOnScreen : public orvix::test::ScreenGuiTest {
 
 TEST_F(ModelTintOnScreen, TheTintReddensTheDrawAndTheNextFrameWithoutItIsRestored) {
   const Rgba plain = draw();
-  ASSERT_TRUE(near(plain, kGrey)) << plain[0] << " " << plain[1] << " " << plain[2];
+  ASSERT_TRUE(NearColour(plain, kGrey)) << plain[0] << " " << plain[1] << " " << plain[2];
   ASSERT_NE(node(), nullptr);
   tint_.setup(1.0f, 0.0f, 0.0f, 1.0f, 600);
   node()->addRenderCallback(&tint_);
   const Rgba tinted = draw();
-  EXPECT_TRUE(near(tinted, kGreyPlusRed)) << tinted[0] << " " << tinted[1] << " " << tinted[2];
+  EXPECT_TRUE(NearColour(tinted, kGreyPlusRed))
+      << tinted[0] << " " << tinted[1] << " " << tinted[2];
   node()->removeRenderCallback(&tint_);
   const Rgba after = draw();
-  EXPECT_TRUE(near(after, kGrey)) << "the frame without the tint: " << after[0] << " " << after[1]
-                                  << " " << after[2];
+  EXPECT_TRUE(NearColour(after, kGrey))
+      << "the frame without the tint: " << after[0] << " " << after[1] << " " << after[2];
 }
 
 }  // namespace model_tint_screen

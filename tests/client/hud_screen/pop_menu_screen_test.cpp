@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/hud/hints/player_pop_menu.h"
+#include "screen_colour_match.h"
 #include "screen_gui_fixture.h"
 #include "screen_text_support.h"
 #include "script/lua_manager.h"
@@ -38,12 +38,6 @@ const Rgba kRowColours[kEntries] = {{255, 0, 0, 255},     {0, 255, 0, 255},   {2
 // x 6: on the screen the column 146, row r from 12 + 20 r.
 constexpr int kMenuX = 100, kMenuY = 8, kRowHeight = 20, kFirstRow = kMenuY + 4;
 constexpr int kColumn = kMenuX + 6 + 40;
-
-bool near(const Rgba& got, const Rgba& want) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(got[i] - want[i]) > 24) return false;
-  return true;
-}
 
 // A 64 x 64 picture of sixteen cells of 16, cell k at (16 (k % 4),
 // 16 (k / 4)), each a solid 12 x 12 block; the 4 x 4 part in a block's
@@ -155,18 +149,19 @@ TEST_F(PopMenuOnScreen, TheShownRowsStandOneUnderTheOtherWithoutGaps) {
     }
     drawFrame("PlayerPopMenu");
     host_->pumpUntil([] { return true; });
-    EXPECT_TRUE(near(pixelAt(kColumn, kFirstRow - 2), kWindowNavy)) << "the window above the rows";
+    EXPECT_TRUE(NearColour(pixelAt(kColumn, kFirstRow - 2), kWindowNavy))
+        << "the window above the rows";
     for (size_t row = 0; row < shown.size(); ++row) {
       const Rgba& colour = kRowColours[shown[row]];
       const int top = kFirstRow + static_cast<int>(row) * kRowHeight;
       for (int y : {top, top + kRowHeight / 2, top + kRowHeight - 1})
-        EXPECT_TRUE(near(pixelAt(kColumn, y), colour))
+        EXPECT_TRUE(NearColour(pixelAt(kColumn, y), colour))
             << DlgPlayerPopMenu::kEntryNames[shown[row]] << " at row " << y;
     }
     // Nothing of the menu under its last row.
     const int bottom = kFirstRow + static_cast<int>(shown.size()) * kRowHeight;
     for (int y = bottom + 1; y < std::min(bottom + 2 * kRowHeight, orvix::test::kScreenHeight); ++y)
-      EXPECT_TRUE(near(pixelAt(kColumn, y), {0, 0, 0, 255})) << "under the menu at row " << y;
+      EXPECT_TRUE(NearColour(pixelAt(kColumn, y), {0, 0, 0, 255})) << "under the menu at row " << y;
   }
 }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "client/hud/portrait_user_layout.h"
 #include "client/hud/portraits/portrait_images.h"
 #include "client/hud/portraits/portrait_user.h"
+#include "screen_colour_match.h"
 #include "screen_gui_fixture.h"
 #include "screen_text_support.h"
 #include "support/data_config_mount.h"
@@ -39,12 +39,6 @@ const Rgba kPictureBlue{40, 90, 255, 255};
 constexpr int kBarLeft = 80, kBarWidth = 140, kBarRow = 74;
 constexpr int kPictureLeft = 12, kPictureTop = 48, kPictureSide = 64;
 
-bool near(const Rgba& got, const Rgba& want) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(got[i] - want[i]) > 24) return false;
-  return true;
-}
-
 // A bar style of the grey back and a fill of the block at `fill`.
 orvix::test::StylePlan BarStyle(const char* name, const char* image, const char* fill) {
   std::vector<orvix::test::StyleChildPlan> parts;
@@ -62,7 +56,7 @@ class PortraitOnScreen : public orvix::test::ScreenGuiTest {
     return orvix::test::SolidBlocksImage({kWindowNavy, kBackGrey, kQuarterRed, kMoreGreen});
   }
   // The three HP styles of the sample's guistyle.xml, each of one flat
-  // colour here (the sample's name pictures the test set lacks); only the
+  // colour here (the sample's styles name pictures the test's files lack); only the
   // two styles checked differ from the back. The picture's button over the
   // picture is clear (a part below the blocks): a button style another
   // test left in the style table would cover the picture.
@@ -118,7 +112,7 @@ class PortraitOnScreen : public orvix::test::ScreenGuiTest {
   void drawUntil(int x, int y, const Rgba& colour) {
     for (int attempt = 0; attempt < 10; ++attempt) {
       drawFrame("portraituser");
-      if (near(pixelAt(x, y), colour)) break;
+      if (NearColour(pixelAt(x, y), colour)) break;
     }
     host_->pumpUntil([] { return true; });
   }
@@ -127,7 +121,7 @@ class PortraitOnScreen : public orvix::test::ScreenGuiTest {
   int columnsOf(const Rgba& colour) {
     int found = 0;
     for (int x = kBarLeft; x < kBarLeft + kBarWidth; ++x)
-      found += near(pixelAt(x, kBarRow), colour);
+      found += NearColour(pixelAt(x, kBarRow), colour);
     return found;
   }
 
@@ -154,8 +148,9 @@ TEST_F(PortraitOnScreen, TheHpBarTakesItsStylesColourBelowAQuarterAndAboveHalf) 
     const int filled = kBarWidth * c.hp / 100;
     EXPECT_NEAR(columnsOf(c.fill), filled, 2) << "the filled columns";
     EXPECT_NEAR(columnsOf(kBackGrey), kBarWidth - filled, 2) << "the back beside the fill";
-    EXPECT_TRUE(near(pixelAt(kBarLeft + 2, kBarRow), c.fill)) << "the fill from the left end";
-    EXPECT_TRUE(near(pixelAt(kBarLeft + kBarWidth - 3, kBarRow), kBackGrey)) << "the right end";
+    EXPECT_TRUE(NearColour(pixelAt(kBarLeft + 2, kBarRow), c.fill)) << "the fill from the left end";
+    EXPECT_TRUE(NearColour(pixelAt(kBarLeft + kBarWidth - 3, kBarRow), kBackGrey))
+        << "the right end";
   }
 }
 
@@ -181,11 +176,12 @@ TEST_F(PortraitOnScreen, TheFlatPictureShowsAtThePicturesPlace) {
   int covered = 0;
   for (int y = kPictureTop + 1; y < kPictureTop + kPictureSide - 1; ++y)
     for (int x = kPictureLeft + 1; x < kPictureLeft + kPictureSide - 1; ++x)
-      covered += near(pixelAt(x, y), kPictureBlue);
+      covered += NearColour(pixelAt(x, y), kPictureBlue);
   EXPECT_EQ(covered, (kPictureSide - 2) * (kPictureSide - 2)) << "the picture's place";
   // Beside it the window's navy.
-  EXPECT_TRUE(near(pixelAt(kPictureLeft - 2, kPictureTop + middle), kWindowNavy));
-  EXPECT_TRUE(near(pixelAt(kPictureLeft + middle, kPictureTop + kPictureSide + 2), kWindowNavy));
+  EXPECT_TRUE(NearColour(pixelAt(kPictureLeft - 2, kPictureTop + middle), kWindowNavy));
+  EXPECT_TRUE(
+      NearColour(pixelAt(kPictureLeft + middle, kPictureTop + kPictureSide + 2), kWindowNavy));
 }
 
 }  // namespace portrait_screen
