@@ -4,7 +4,11 @@
 //      the data folder) and straight from the parsed text, both give the
 //      same entry; the entry is loaded exactly when the root holds a
 //      "pathinfo" of id 0, and otherwise keeps every default; a second
-//      request does not read the file again.
+//      request does not read the file again;
+//   1  "npctree.xml", the world map's NPC folders: read from the data
+//      folder and straight from the parsed text, both give the same
+//      folders; every type listed is 1 or above and points at a folder of
+//      index above 0 that has a caption, and no caption has a lower index.
 // New files join the table at its end.
 #include <tinyxml.h>
 
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "client/data/data_files.h"
+#include "client/hud/maps/npc_tree_config.h"
 #include "client/hud/maps/path_dot_config.h"
 #include "data_folder_fuzz.h"
 #include "orvix/kernel/xml_text.h"
@@ -54,6 +59,14 @@ bool hasEntryZero(const TiXmlDocument& document) {
   return false;
 }
 
+TiXmlDocument parsedBody(const std::string& body, const char* name) {
+  TiXmlDocument parsed;
+  std::string refusal;
+  if (!orvix::kernel::ParseXmlText(parsed, body, name, TIXML_DEFAULT_ENCODING, &refusal))
+    parsed.Clear();
+  return parsed;
+}
+
 void pathDotBody(const std::string& body) {
   FuzzDataFolder& folder = dataFolder();
   folder.write("pathdot.xml", body);
@@ -78,8 +91,24 @@ void pathDotBody(const std::string& body) {
   if (PathDotConfig::instance().getPathDotInfo(1) != nullptr) fail("type 1 has an entry");
 }
 
+void npcTreeBody(const std::string& body) {
+  dataFolder().write("npctree.xml", body);
+  const client::hud::NpcTreeConfig read = client::hud::LoadNpcTreeConfig();
+  const client::hud::NpcTreeConfig direct =
+      client::hud::NpcTreeConfigOf(parsedBody(body, "npctree.xml"));
+  if (read.folderCaptions != direct.folderCaptions || read.typeToFolder != direct.typeToFolder)
+    fail("the file and its text give different folders");
+  for (const auto& [type, folder] : read.typeToFolder) {
+    if (type < 1) fail("a type below 1 was taken");
+    if (folder < 1 || read.folderCaptions.count(folder) == 0)
+      fail("a type points at a folder without a caption");
+  }
+  for (const auto& [folder, caption] : read.folderCaptions)
+    if (folder < 1) fail("a folder of index below 1 has a caption");
+}
+
 using Case = void (*)(const std::string&);
-constexpr Case kCases[] = {&pathDotBody};
+constexpr Case kCases[] = {&pathDotBody, &npcTreeBody};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Seeds of the maps' targets: navigation-mesh files built by the tests'
-// mesh generator (each with two points to search between), and a cut copy.
+// mesh generator (each with two points to search between), and a cut copy;
+// the route dots' inputs and the maps' data files.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -244,6 +245,14 @@ void MapSeeds() {
   WriteSeed("fuzz_map_configs", "pathdot_id1",
             "\x00<root><pathinfo id=\"1\" length=\"3\"/></root>");
   WriteSeed("fuzz_map_configs", "pathdot_rootless", "\x00<pathinfo id=\"0\" length=\"3\"/>");
+  // The NPC folders: two shown folders sharing a type, a hidden one, one
+  // without an index.
+  WriteSeed(
+      "fuzz_map_configs", "npctree",
+      "\x01<root><npctree index=\"1\" show=\"1\" caption=\"Shops\"><type id=\"3\" show=\"1\"/>"
+      "</npctree><npctree index=\"2\" show=\"1\"><type id=\"3\" show=\"1\"/><type id=\"8\""
+      " show=\"1\"/></npctree><npctree index=\"3\" show=\"0\"><type id=\"4\" show=\"1\"/>"
+      "</npctree><npctree show=\"1\"/></root>");
 }
 
 }  // namespace orvix::seeds

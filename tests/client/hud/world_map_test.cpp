@@ -7,12 +7,24 @@
 #include <string>
 
 #include "client/hud/maps/map_heading.h"
+#include "client/hud/maps/path_dot_config.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "world_map_fixture.h"
 
 namespace hud_tests {
 namespace {
 
 using client::hud::CDlgMap;
+
+// The mouse leaving one of the map's dots hides the tooltip and is taken.
+void GUIEventLeave(CDlgMap* dialog, orvix::engine::GUI_dot* dot) {
+  orvix::engine::GUIEvent leave;
+  leave.type = orvix::engine::kEventMouseLeave;
+  leave.widget = dot;
+  EXPECT_EQ(dialog->ProcessMsg(&leave), 2);
+  leave.widget = dialog->dotMap();
+  EXPECT_EQ(dialog->ProcessMsg(&leave), 0);
+}
 
 TEST_F(WorldMapTest, TwoOpeningsKeepOnePulseAtScaleOne) {
   CDlgMap* dialog = map();
@@ -221,6 +233,49 @@ TEST_F(WorldMapTest, NpcsOfOneFolderShareItsNode) {
   EXPECT_TRUE(dialog->folderNodes().empty());
   EXPECT_EQ(tree->getChildCount(orvix::engine::kNoTreeNode), 0);
   EXPECT_EQ(dialog->getNPCTypeFolder(9), 2);
+}
+
+TEST_F(WorldMapTest, TheRouteIsDrawnAgainFromTheFirstRouteId) {
+  writeData("pathdot.xml", "<root><pathinfo id=\"0\" length=\"10\"/></root>");
+  client::hud::PathDotConfig::forget();
+  CDlgMap* dialog = map();
+  dialog->dotMap()->setMap("", 0, 0, 800, 600);
+  dialog->dotMap()->setCamera(200, 150, 400, 300);  // one world unit a pixel
+  dialog->setPathDots({{140, 0, 200}});
+  EXPECT_EQ(dialog->getPathDot().getDotCount(), 4);
+  EXPECT_NE(dialog->GetMapDot(CDlgMap::kFirstRouteDot - 3), nullptr);
+  dialog->setPathDots({{120, 0, 200}});
+  EXPECT_EQ(dialog->getPathDot().getDotCount(), 2);
+  EXPECT_EQ(dialog->GetMapDot(CDlgMap::kFirstRouteDot - 3), nullptr);
+  EXPECT_EQ(errorLines({"need remove dots first"}), 0);
+  client::hud::PathDotConfig::forget();
+}
+
+TEST_F(WorldMapTest, DotTooltipsFollowTheirDot) {
+  CDlgMap* dialog = map();
+  orvix::engine::GUI_dot* named = dialog->AddMapDot(5, 10, 10, 6, 6, "npc_bank", "Well");
+  orvix::engine::GUI_dot* silent = dialog->AddMapDot(6, 20, 20, 6, 6, "npc_bank", "");
+  ASSERT_NE(named, nullptr);
+  ASSERT_NE(silent, nullptr);
+  struct Case {
+    orvix::engine::Widget* hovered;
+    bool shown;
+    size_t lines;
+  };
+  const Case cases[] = {{named, true, 1}, {silent, false, 0}, {dialog->dotMap(), false, 0}};
+  for (const Case& c : cases) {
+    dialog->setPromptTarget(c.hovered, 0, 0);
+    orvix::engine::SuPrompt content;
+    EXPECT_EQ(dialog->OnPrompt(dialog->dotMap(), &content), c.shown);
+    EXPECT_EQ(content.lines.size(), c.lines);
+  }
+  int32_t rect[4];
+  named->getScreenRect(rect);
+  dialog->setPromptTarget(named, 0, 0);
+  orvix::engine::SuPrompt content;
+  dialog->OnPrompt(dialog->dotMap(), &content);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(content.rect[i], rect[i]) << i;
+  GUIEventLeave(dialog, named);
 }
 
 }  // namespace
