@@ -19,6 +19,7 @@
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/network_delay_scripts.h"
 #include "client/hud/common/resurrection_scripts.h"
+#include "client/hud/maps/world_map_binding.h"
 #include "client/hud/settings/system_menu_scripts.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/audio_wiring.h"
@@ -90,6 +91,7 @@ void installScriptRegistrations() {
   client::dialogs::installSkillActionBarLuaBinding();
   client::shell::InstallDialogBindings();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
+  client::hud::installWorldMapBinding();
   cvgame::world::installGameLuaBinding();
   cvgame::world::installGameCharFunctions();
   cvgame::world::installGamePlayerFunctions();
