@@ -61,7 +61,9 @@ TEST_F(HudDialogTest, NpcTreeFilesGiveTheirFolders) {
     for (const std::string& line : log.errorMessages())
       if (line.rfind("[CDlgMap", 0) == 0) ++own;
     EXPECT_EQ(own, c.line != nullptr ? 1 : 0);
-    if (c.line != nullptr) EXPECT_EQ(errorLines({c.line}), 1);
+    if (c.line != nullptr) {
+      EXPECT_EQ(errorLines({c.line}), 1);
+    }
   }
 }
 
