@@ -1,19 +1,20 @@
 // The mini-map's tile mosaic on a real window: a dot map of 160 x 160 at
 // (60, 40) drawn by the tile node, its view crossing a tile corner, so that
-// four tiles of 16 x 16 texels (red, green, blue, yellow) meet at the split
-// of slot 0's share. Each tile carries white texels on the two edges that
-// lie outside the view, next to the far side of the seam: a texture that
-// wrapped at the seam would blend them into the pixels beside it, so every
-// pixel up to the seam must show its tile's colour alone. A failed check
-// keeps the screen's picture.
+// with the slots the mini-map computes four tiles of 16 x 16 texels (red, green, blue, yellow) meet
+// at the split of slot 0's share. Each tile carries white texels on the two edges that lie outside
+// the view, next to the far side of the seam: a texture that wrapped at the seam would blend them
+// into the pixels beside it, so every pixel up to the seam must show its tile's colour alone. A
+// failed check keeps the screen's picture.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/hud/maps/small_map_node.h"
+#include "client/hud/maps/small_map_tiles.h"
 #include "screen_colour_match.h"
 #include "screen_gui_fixture.h"
 
@@ -40,22 +41,12 @@ std::vector<uint8_t> TileImage(const Rgba& colour, int whiteColumn, int whiteRow
   return orvix::test::WritePng(kTexels, kTexels, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
 }
 
-// The view: 160 world units over tiles of 256, from 3/4 across and 13/16
-// down the first tile; the shares and crops as the mini-map computes them.
-struct SlotPlan {
-  float u0, v0, u1, v1, across, down;
-  int whiteColumn, whiteRow;  // the tile's edges outside the view
-};
-constexpr float kView = 160.0f / 256.0f;
-constexpr float kUMin = 0.75f, kVMin = 0.8125f;
-constexpr float kShareX = (1.0f - kUMin) / kView, kShareY = (1.0f - kVMin) / kView;
-const SlotPlan kSlots[4] = {
-    {kUMin, kVMin, 1.0f, 1.0f, kShareX, kShareY, 0, 0},
-    {0.0f, kVMin, kView - (1.0f - kUMin), 1.0f, 1.0f - kShareX, kShareY, kTexels - 1, 0},
-    {kUMin, 0.0f, 1.0f, kView - (1.0f - kVMin), kShareX, 1.0f - kShareY, 0, kTexels - 1},
-    {0.0f, 0.0f, kView - (1.0f - kUMin), kView - (1.0f - kVMin), 1.0f - kShareX, 1.0f - kShareY,
-     kTexels - 1, kTexels - 1},
-};
+// The view: 160 world units centred on (272, 288), from 3/4 across and
+// 13/16 down tile (20, 20); the crops and shares as the mini-map computes
+// them. Each tile's white edges are the two that lie outside the view.
+constexpr float kCentreX = 272.0f, kCentreZ = 288.0f, kView = 160.0f;
+constexpr int kWhiteEdges[4][2] = {
+    {0, 0}, {kTexels - 1, 0}, {0, kTexels - 1}, {kTexels - 1, kTexels - 1}};
 
 class SmallMapTilesOnScreen : public orvix::test::ScreenGuiTest {
  protected:
@@ -70,8 +61,11 @@ class SmallMapTilesOnScreen : public orvix::test::ScreenGuiTest {
     ScreenGuiTest::SetUp();
     if (HasFatalFailure()) return;
     for (int k = 0; k < 4; ++k)
-      folder_.write(tileName(k),
-                    TileImage(kTileColours[k], kSlots[k].whiteColumn, kSlots[k].whiteRow));
+      folder_.write(tileName(k), TileImage(kTileColours[k], kWhiteEdges[k][0], kWhiteEdges[k][1]));
+    ASSERT_TRUE(client::hud::ComputeMiniMapTiles(kCentreX, kCentreZ, kView, kView, slots_));
+    for (const client::hud::MiniMapTileSlot& slot : slots_) ASSERT_TRUE(slot.needed);
+    ASSERT_FLOAT_EQ(slots_[0].texMin[0], 0.75f);
+    ASSERT_FLOAT_EQ(slots_[0].texMin[1], 0.8125f);
     const int32_t place[4] = {kLeft, kTop, kSide, kSide};
     map_ = GUIManager::instance().createWidget("dotmap", "", "", nullptr, place, 0);
     ASSERT_TRUE(map_);
@@ -96,10 +90,10 @@ class SmallMapTilesOnScreen : public orvix::test::ScreenGuiTest {
 
   void setSlots() {
     for (int k = 0; k < 4; ++k) {
-      const SlotPlan& s = kSlots[k];
-      node_->setTileTexMin(k, s.u0, s.v0);
-      node_->setTileTexMax(k, s.u1, s.v1);
-      node_->setTileShare(k, s.across, s.down);
+      const client::hud::MiniMapTileSlot& s = slots_[static_cast<size_t>(k)];
+      node_->setTileTexMin(k, s.texMin[0], s.texMin[1]);
+      node_->setTileTexMax(k, s.texMax[0], s.texMax[1]);
+      node_->setTileShare(k, s.share[0], s.share[1]);
       node_->setTilePicture(k, (std::string(mountFolder()) + "/" + tileName(k)).c_str());
     }
   }
@@ -122,6 +116,7 @@ class SmallMapTilesOnScreen : public orvix::test::ScreenGuiTest {
         << " want tile " << k;
   }
 
+  std::array<client::hud::MiniMapTileSlot, 4> slots_;
   orvix::utils::AutoRef<Widget> map_;
   orvix::utils::AutoRef<client::hud::GUIVSmallMap> node_;
 };
@@ -130,8 +125,10 @@ TEST_F(SmallMapTilesOnScreen, FourTilesMeetAtTheSplitWithoutBleedingAcrossTheSea
   setSlots();
   drawTiles();
   const int splitX = node_->splitX(), splitY = node_->splitY();
-  ASSERT_EQ(splitX, static_cast<int>(kShareX * kSide));
-  ASSERT_EQ(splitY, static_cast<int>(kShareY * kSide));
+  ASSERT_EQ(splitX, static_cast<int>(slots_[0].share[0] * kSide));
+  ASSERT_EQ(splitY, static_cast<int>(slots_[0].share[1] * kSide));
+  ASSERT_EQ(splitX, 64);
+  ASSERT_EQ(splitY, 48);
   const int seamX = kLeft + splitX, seamY = kTop + splitY;
   // Along the vertical seam, in both rows of tiles: the columns beside it.
   for (int y : {kTop + 2, seamY - 3, seamY + 2, kTop + kSide - 3}) {
