@@ -10,6 +10,7 @@
 
 #include "client/hud/maps/small_map_node.h"
 #include "orvix/engine/gui/gui_dotmap.h"
+#include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/material/skin2.h"

@@ -90,9 +90,9 @@ struct TileCase {
   float x, z, scale;
   // Per slot: needed, crop, share, tile.
   struct Slot {
-    bool needed;
-    float u0, v0, u1, v1, across, down;
-    int32_t i, j;
+    bool needed = false;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0, across = 0, down = 0;
+    int32_t i = 0, j = 0;
   } slots[4];
 };
 
@@ -156,8 +156,12 @@ TEST(MiniMapTilesTest, AViewGivesTheFourSlotsCropsSharesAndTiles) {
       if (k == 0 || k == 1) across += got.share[0];
       if (k == 0 || k == 2) down += got.share[1];
     }
-    if (slots[1].needed) EXPECT_NEAR(across, 1.0f, 1e-6f);
-    if (slots[2].needed) EXPECT_NEAR(down, 1.0f, 1e-6f);
+    if (slots[1].needed) {
+      EXPECT_NEAR(across, 1.0f, 1e-6f);
+    }
+    if (slots[2].needed) {
+      EXPECT_NEAR(down, 1.0f, 1e-6f);
+    }
   }
 }
 

@@ -119,6 +119,8 @@ class CDlgSamllMap : public FamilyDialog<CDlgSamllMap> {
   void clickMall();
   void refreshNpcDots();
   void setMailTooltip(const char* key);
+  // The tooltip dialog shows the tooltip of this widget.
+  bool tooltipOwnedBy(const orvix::engine::Widget* widget) const;
 
   orvix::utils::AutoRef<orvix::engine::GUI_dotmap> dotMap_;
   orvix::utils::AutoRef<orvix::engine::Widget> itemMallButton_;
