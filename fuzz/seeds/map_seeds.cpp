@@ -1,7 +1,10 @@
 // Seeds of the maps' targets: navigation-mesh files built by the tests'
 // mesh generator (each with two points to search between), and a cut copy.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "orvix/kernel/attrib_text.h"
@@ -25,6 +28,25 @@ std::string turnedMatrixText() {
   const float m[16] = {0, 0, 1, 5, 0, 1, 0, -2, -1, 0, 0, 3, 0, 0, 0, 1};
   std::copy(m, m + 16, matrix.m);
   return orvix::kernel::AttribScalarToText(orvix::kernel::AttribValue(matrix));
+}
+
+// The route dots' input: a 100 x 100 pixel map over 1000 x 1000 world
+// units seen around (50, 50), 10 px apart, ids from -10, the player at
+// (5, 50), the map's three other dots, then the route's points.
+std::string routeInput(std::initializer_list<float> route, float length = 10.0f) {
+  std::string bytes;
+  auto put = [&bytes](const auto& value) {
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  put(uint16_t{100});
+  put(uint16_t{100});
+  for (float value : {0.0f, 0.0f, 1000.0f, 1000.0f, 50.0f, 50.0f, 100.0f, 100.0f, length})
+    put(value);
+  put(int32_t{-10});
+  put(uint8_t{0});
+  for (float value : {5.0f, 50.0f, 30.0f, 30.0f, 5.0f, 50.0f, 40.0f, 40.0f}) put(value);
+  for (float value : route) put(value);
+  return bytes;
 }
 
 }  // namespace
@@ -205,6 +227,23 @@ void MapSeeds() {
   // and one a byte short.
   WriteSeed("fuzz_battle_bonus", "offer", std::string("\x10\xdf\x02\x02\0\0\0", 7));
   WriteSeed("fuzz_battle_bonus", "short", std::string("\x11\xdf\x02\x02\0\0", 6));
+  // The route dots: a bent route, a far and a broken point, no spacing.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  WriteSeed("fuzz_path_dots", "bent", routeInput({45, 0, 50, 45, 0, 90}));
+  WriteSeed("fuzz_path_dots", "far", routeInput({45, 0, 50, 1e9f, 0, 50, -1e9f, 0, -1e9f}));
+  WriteSeed("fuzz_path_dots", "broken", routeInput({nan, 0, 50, 45, 0, 50, 20, 0, inf}));
+  WriteSeed("fuzz_path_dots", "unspaced", routeInput({45, 0, 50, 45, 0, 90}, 0.0f));
+  // The maps' data files: a full route look, one with attributes missing,
+  // one of id 1 only and one without its root.
+  WriteSeed("fuzz_map_configs", "pathdot",
+            "\x00<root><pathinfo id=\"0\" length=\"12.5\" width=\"3\" height=\"4\""
+            " destwidth=\"9\" destheight=\"7\" style=\"dot\" deststyle=\"flag\"/></root>");
+  WriteSeed("fuzz_map_configs", "pathdot_missing",
+            "\x00<root><pathinfo height=\"8\"/><pathinfo id=\"0\" style=\"dot\"/></root>");
+  WriteSeed("fuzz_map_configs", "pathdot_id1",
+            "\x00<root><pathinfo id=\"1\" length=\"3\"/></root>");
+  WriteSeed("fuzz_map_configs", "pathdot_rootless", "\x00<pathinfo id=\"0\" length=\"3\"/>");
 }
 
 }  // namespace orvix::seeds
