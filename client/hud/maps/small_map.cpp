@@ -83,6 +83,13 @@ void CDlgSamllMap::onInitDlg() {
   toFront(mapNameLabel_.get());
   toFront(coordLabel_.get());
   if (battlefieldButton_) battlefieldButton_->setClickSound(15);
+  if (dotMap_) pathDot_.init(dotMap_.get(), -1, 0);
+}
+
+void CDlgSamllMap::setPathDots(const std::vector<orvix::math::Vector3f>& path) {
+  if (!dotMap_) return;
+  pathDot_.removeDots();
+  pathDot_.setPath(path, kFirstRouteDot);
 }
 
 // ---- the frame ----

@@ -9,6 +9,8 @@
 
 #include "client/data/string_res.h"
 #include "client/hud/common/timed_dialogs.h"
+#include "client/hud/maps/map_world.h"
+#include "client/hud/maps/path_dot_config.h"
 #include "client/hud/maps/small_map.h"
 #include "hud_dialog_fixture.h"
 #include "orvix/engine/gui/gui_style.h"
@@ -142,6 +144,8 @@ class SmallMapTest : public HudDialogTest {
   void TearDown() override {
     CDlgSamllMap::destroy();
     client::hud::SetSmallMapWorld(nullptr);
+    client::hud::SetMapWorld(nullptr);
+    client::hud::PathDotConfig::forget();
     client::hud::SetHudClock(nullptr);
     cvdata::StringRes::instance().clearStrings();
     HudDialogTest::TearDown();

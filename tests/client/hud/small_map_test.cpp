@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/maps/map_world.h"
+#include "client/hud/maps/path_dot_config.h"
 #include "client/hud/maps/small_map_tiles.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "small_map_fixture.h"
@@ -409,6 +411,44 @@ TEST_F(SmallMapTest, CharactersGetDotsByTheirKindTypeAndFilter) {
     map->removeChar(c.character.id);
     EXPECT_EQ(map->dotMap()->getDot(c.character.id), nullptr);
   }
+}
+
+// ---- the route ----
+
+// The player at the mini-map's centre for the route (the fixture sets
+// the maps' world back).
+class RoutePlayer : public client::hud::MapWorld {
+ public:
+  bool localPlayerPosition(float& x, float& z) override {
+    x = 128.0f;
+    z = 128.0f;
+    return true;
+  }
+};
+RoutePlayer routePlayer;
+
+// The route from id -10 down on the mini-map's dot map; a new route takes
+// the place of the old one, and the route's end clears it.
+TEST_F(SmallMapTest, TheRouteIsDrawnFromMinusTenAndReplacedWhole) {
+  writeData("pathdot.xml",
+            "<root><pathinfo id=\"0\" length=\"10\" width=\"4\" height=\"4\" destwidth=\"8\""
+            " destheight=\"6\" style=\"route\" deststyle=\"goal\"/></root>");
+  client::hud::PathDotConfig::forget();
+  client::hud::SetMapWorld(&routePlayer);
+  map->update(0.0f);
+  map->setPathDots({{160.0f, 0.0f, 128.0f}});
+  EXPECT_EQ(map->getPathDot().getFirstId(), CDlgSamllMap::kFirstRouteDot);
+  const int32_t drawn = map->getPathDot().getDotCount();
+  EXPECT_GT(drawn, 1);
+  orvix::engine::GUI_dot* goal = map->dotMap()->getDot(CDlgSamllMap::kFirstRouteDot);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_FLOAT_EQ(goal->getWorldX(), 160.0f);
+  map->setPathDots({{128.0f, 0.0f, 150.0f}});
+  EXPECT_FLOAT_EQ(map->dotMap()->getDot(CDlgSamllMap::kFirstRouteDot)->getWorldY(), 150.0f);
+  EXPECT_EQ(errorLines({"need remove dots first"}), 0);
+  map->getPathDot().removeDots();
+  EXPECT_EQ(map->dotMap()->getDot(CDlgSamllMap::kFirstRouteDot), nullptr);
+  EXPECT_EQ(map->dotMap()->dotCount(), 0u);
 }
 
 // ---- the pulse, the clicks, the rectangle ----

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/hud/common/dialog_family.h"
+#include "client/hud/maps/path_dots.h"
 #include "client/hud/maps/small_map_node.h"
 #include "client/hud/maps/small_map_world.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
@@ -34,6 +36,7 @@ class CDlgSamllMap : public FamilyDialog<CDlgSamllMap> {
   static constexpr uint32_t kMallInterval = 2000;
   static constexpr int32_t kTargetDot = -2;
   static constexpr float kMailBlink = 2.0f;
+  static constexpr int32_t kFirstRouteDot = -10;
 
   ~CDlgSamllMap() override;
 
@@ -69,6 +72,11 @@ class CDlgSamllMap : public FamilyDialog<CDlgSamllMap> {
   int32_t getNPCTypeFilter() const { return npcTypeFilter_; }
   // The player's gathering professions and 0 form a ring; one step on.
   void cycleNPCTypeFilter();
+
+  // ---- the route ----
+  // The route dots removed and the path drawn from id -10 on.
+  void setPathDots(const std::vector<orvix::math::Vector3f>& path);
+  PathDot& getPathDot() { return pathDot_; }
 
   // ---- mail ----
   void setNewMailCount(int32_t count);
@@ -145,6 +153,7 @@ class CDlgSamllMap : public FamilyDialog<CDlgSamllMap> {
   float targetPulseTime_ = 0.0f;
   int32_t newMailCount_ = 0;
   float mailBlinkTime_ = kMailBlink;
+  PathDot pathDot_;
   // The tick of the last mall request; none yet.
   bool mallAsked_ = false;
   uint32_t lastMallTick_ = 0;
