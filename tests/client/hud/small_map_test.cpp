@@ -17,9 +17,11 @@
 #include "client/hud/maps/path_dot_config.h"
 #include "client/hud/maps/small_map_tiles.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/material/skin2.h"
 #include "small_map_fixture.h"
 #include "support/capture_appender.h"
 #include "support/gui_script_support.h"
+#include "support/recording_collector.h"
 
 namespace hud_tests {
 namespace {
@@ -203,6 +205,27 @@ TEST_F(SmallMapTest, TheTileNodeTakesTheSlotsAndPicturesOfTheView) {
                                  std::to_string(want.j) + ".png");
     }
   }
+}
+
+// A thousand moves of the view inside one tile change crops only: the
+// tile's material is made once and no other slot gets one.
+TEST_F(SmallMapTest, ViewMovesInsideOneTileLoadNoFurtherTexture) {
+  orvix::test::RecordingCollector collector(640, 480);
+  // This fixture's manager runs without the toolkit's node calls: the node
+  // is bound to the dot map as the manager binds it in the client.
+  map->tileNode()->setWidget(map->dotMap());
+  orvix::engine::Skin2::registerClass();
+  for (int move = 0; move < 1000; ++move) {
+    world.playerX = 90.0f + 0.08f * static_cast<float>(move);
+    world.playerZ = 170.0f - 0.08f * static_cast<float>(move);
+    map->update(0.016f);
+    collector.batches.clear();
+    map->tileNode()->collectRenderDatas(nullptr, &collector);
+    ASSERT_EQ(collector.of(map->tileNode()).size(), 1u) << move;
+  }
+  EXPECT_EQ(map->tileNode()->tileSlot(0).materialBuilds, 1u);
+  for (int k = 1; k < 4; ++k) EXPECT_EQ(map->tileNode()->tileSlot(k).materialBuilds, 0u) << k;
+  EXPECT_NEAR(map->tileNode()->tileSlot(0).texMin[0], (169.92f - 80.0f) / 256.0f, 1e-4f);
 }
 
 TEST_F(SmallMapTest, ARegionWithoutFolderShowsTheDefaultTileInEveryNeededSlot) {
