@@ -22,10 +22,8 @@ class SmallMapScriptTest : public SmallMapTest {
     SmallMapTest::SetUp();
     L = orvix::test::GuiScriptState();
     ASSERT_NE(L, nullptr);
-    // The dot class once per state, as its binding step does.
-    static lua_State* dotsBound = nullptr;
-    if (dotsBound != L) cvbind::bindGuiDot<orvix::engine::GUI_dot>();
-    dotsBound = L;
+    // The dot class, once per state as its binding step registers it.
+    cvbind::bindGuiDot<orvix::engine::GUI_dot>();
     client::hud::regSmallMapLua();
     client::hud::regSmallMapLua();  // a second time registers nothing
     luabind::globals(L)["SMALLMAP"] = map;

@@ -125,11 +125,7 @@ TEST_F(WorldMapTest, TheScriptClassReachesTheMap) {
   lua_State* L = orvix::test::GuiScriptState();
   client::hud::RegisterWorldMapScripts(L);
   // The dot's class (step 4 of the registration), once for the state.
-  static const bool dots = [] {
-    cvbind::bindGuiDot<orvix::engine::GUI_dot>();
-    return true;
-  }();
-  (void)dots;
+  cvbind::bindGuiDot<orvix::engine::GUI_dot>();
   luabind::globals(L)["theMap"] = map();
   RunGuiScript(
       "local dot = theMap:AddMapDot(5, 10, 20, 4, 6, 'npc_bank', 'tip')\n"
