@@ -22,7 +22,6 @@
 #include "client/shell/footprint_decal.h"
 #include "client/shell/portrait_wiring.h"
 #include "client/shell/skill_book_hooks.h"
-#include "client/shell/team_portrait_wiring.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/logger.h"
@@ -191,10 +190,6 @@ class ClientKindPoints : public client::characters::CharKindPoints {
     if (key == nullptr) return nullptr;
     const cvdata::StringResEntry* entry = cvdata::StringRes::instance().findEntry(key);
     return entry != nullptr ? entry->text.c_str() : nullptr;
-  }
-  // The portraits of a player: its team portraits.
-  void refreshPlayerPortraits(CClientCharBase& character) override {
-    RefreshTeamPortraitOf(character);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "client/hud/portraits/portrait_user.h"
 #include "client/hud/portraits/portrait_user_world.h"
 #include "client/shell/portrait_3d.h"
+#include "client/shell/team_portrait_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/kernel/points.h"
 #include "zephrin/game_records.h"
@@ -130,7 +131,7 @@ void RefreshPlayerPortraits(client::characters::CClientCharBase& character) {
     CDlgPortraitUser::Instance()->refreshPortrait();
     return;
   }
-  // A teamed player's portrait: the team portraits' part.
+  RefreshTeamPortraitOf(character);
 }
 
 void SetPortraitBloodShown(bool shown) { CDlgPortraitUser::Instance()->bloodDisplay = shown; }
