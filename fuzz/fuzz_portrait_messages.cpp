@@ -81,8 +81,8 @@ void headIconChange(const uint8_t* data, size_t size) {
   const HeadIconSlots before = icons.slots();
   icons.onSetTeamHeadIcon(message.data(), static_cast<uint32_t>(message.size()));
   const bool whole = message.size() == cvgame::msg::SetTeamHeadIcon::kLength;
-  const bool fits = whole && message[2] < 8 &&
-                    std::strchr("\x01\x02\x03\x06\x07\x08", message[3]) != nullptr;
+  const bool fits =
+      whole && message[2] < 8 && std::strchr("\x01\x02\x03\x06\x07\x08", message[3]) != nullptr;
   const bool empty = whole && message[2] < 8 && message[3] == 0;
   if (!fits && !empty && icons.slots() != before) fail("a refused change moved a slot", -1);
 }

@@ -40,10 +40,10 @@ void SetTeamHeadIcon::write(MessageWriter& w) const {
   writeTarget(w, target);
 }
 
-bool reencodeTeamHeadIcon(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out,
-                          int& read, bool& known) {
-  return MessageList<SetTeamHeadIconRequest, SetTeamHeadIcon>::reencode(id, data, length, out,
-                                                                        read, known);
+bool reencodeTeamHeadIcon(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                          bool& known) {
+  return MessageList<SetTeamHeadIconRequest, SetTeamHeadIcon>::reencode(id, data, length, out, read,
+                                                                        known);
 }
 
 template int decode<SetTeamHeadIconRequest>(const uint8_t*, uint32_t, SetTeamHeadIconRequest&);

@@ -6,8 +6,8 @@
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_player.h"
 #include "client/data/string_res.h"
-#include "client/hud/hints/pop_menu_scripts.h"
 #include "client/hud/hints/player_pop_menu_world.h"
+#include "client/hud/hints/pop_menu_scripts.h"
 #include "client/hud/hints/popup_show.h"
 #include "client/hud/portraits/team_head_icon.h"
 #include "orvix/engine/gui/gui_event.h"
@@ -106,8 +106,8 @@ bool DlgPlayerPopMenu::isEntryAvailable(Widget* button) {
   return true;
 }
 
-void DlgPlayerPopMenu::show(int32_t x, int32_t y, const orvix::kernel::bxMPID& target,
-                            uint8_t kind, int32_t /*unused*/) {
+void DlgPlayerPopMenu::show(int32_t x, int32_t y, const orvix::kernel::bxMPID& target, uint8_t kind,
+                            int32_t /*unused*/) {
   DlgTeamHeadIcon::Instance()->Show(false, true);
   target_ = target;
   targetKind_ = kind;
@@ -247,10 +247,12 @@ void DlgPlayerPopMenu::runEntry(Entry which, orvix::engine::GUIEvent* event) {
         world.requestDuel(*target);
       break;
     }
-    case kAddStudent: CallSociality("OnAddStudentClick", "DlgPlayerPopMenu::ProcessMsg", event); break;
+    case kAddStudent:
+      CallSociality("OnAddStudentClick", "DlgPlayerPopMenu::ProcessMsg", event);
+      break;
     case kAddToGuild:
-      CallSociality("requestAddToGuild", "[DlgPlayerPopMenu::ProcessMsg]:Sociality.requestAddToGuild",
-                    event);
+      CallSociality("requestAddToGuild",
+                    "[DlgPlayerPopMenu::ProcessMsg]:Sociality.requestAddToGuild", event);
       break;
     case kAddToFamily:
       CallSociality("onAddFamilyClick", "[DlgPlayerPopMenu::ProcessMsg]:Sociality.onAddFamilyClick",

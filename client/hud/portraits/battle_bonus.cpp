@@ -90,8 +90,7 @@ void CDlgBattleBonuds::onInitDlg() {
   countDown_ = dynamic_cast<orvix::engine::GUI_progressbar*>(findCtrl("battleBonuds.battleBonuds"));
   if (countDown_) {
     countDown_->setEnable(false);
-    countDown_->setRange(0, static_cast<int32_t>(remainingMs_),
-                         static_cast<int32_t>(remainingMs_));
+    countDown_->setRange(0, static_cast<int32_t>(remainingMs_), static_cast<int32_t>(remainingMs_));
   }
   if (!createPreview()) return;
   OnResize(true);
@@ -200,8 +199,8 @@ int32_t CDlgBattleBonuds::onBattleBonus(const uint8_t* message, uint32_t length)
   cvgame::msg::BattleBonus offer;
   if (cvgame::msg::decode(message, length, offer) < 0) return -1;
   if (offer.position < 1 || offer.position > static_cast<uint32_t>(kChoices)) {
-    orvix::kernel::LogError("[CDlgBattleBonuds::onBattleBonus] bonus position %u is not 1 to 4.\r\n",
-                            offer.position);
+    orvix::kernel::LogError(
+        "[CDlgBattleBonuds::onBattleBonus] bonus position %u is not 1 to 4.\r\n", offer.position);
     return -1;
   }
   offerOpen_ = true;

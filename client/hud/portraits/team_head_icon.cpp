@@ -30,7 +30,13 @@ TeamHeadIconWorld*& worldPointer() {
 // the game's lookup (NPC, pet, corpse, mercenary, vehicle).
 bool isKnownKind(uint8_t kind) {
   switch (kind) {
-    case 0: case 1: case 2: case 3: case 6: case 7: case 8: return true;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8: return true;
     default: return false;
   }
 }
@@ -96,7 +102,8 @@ int32_t DlgTeamHeadIcon::getIconValue(uint32_t slot) {
 HeadIconTarget DlgTeamHeadIcon::makeTarget(CClientCharBase* character) {
   if (character == nullptr) return {};
   const int32_t kind = character->getType();
-  if (kind == HeadIconTarget::kPlayer) return HeadIconTarget(HeadIconTarget::kPlayer, character->getDBID());
+  if (kind == HeadIconTarget::kPlayer)
+    return HeadIconTarget(HeadIconTarget::kPlayer, character->getDBID());
   return HeadIconTarget(static_cast<uint8_t>(kind), character->getMPID());
 }
 

@@ -17,9 +17,9 @@ TEST(BattleBonusMessagesTest, OfferAndChoiceHaveTheirBytesInPlace) {
   BattleBonus read;
   ASSERT_EQ(decode(offer.data(), static_cast<uint32_t>(offer.size()), read), 6);
   EXPECT_EQ(read.position, 0x01020304u);
-  checkLeastLengths({{"GMA2C_BATTLE_BONUS", offer, 6, true},
-                     {"GMC2A_BATTLE_BONUS", choice, 3, true}},
-                    &reencodeBattleBonus);
+  checkLeastLengths(
+      {{"GMA2C_BATTLE_BONUS", offer, 6, true}, {"GMC2A_BATTLE_BONUS", choice, 3, true}},
+      &reencodeBattleBonus);
   // The road's reencode knows both.
   for (const Bytes& bytes : {offer, choice}) {
     Bytes again;

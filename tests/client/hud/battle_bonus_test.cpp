@@ -25,8 +25,7 @@ using client::hud::CDlgBattleBonuds;
 constexpr int32_t kLeft = 120, kTop = 140, kWidth = 400, kHeight = 225;
 
 std::string BattleBonusLayout() {
-  LayoutControl window{"window", "battleBonuds", {kLeft, kTop, kWidth, kHeight}, {}, "",
-                       "default"};
+  LayoutControl window{"window", "battleBonuds", {kLeft, kTop, kWidth, kHeight}, {}, "", "default"};
   window.children.push_back({"label", "battleBonuds.label.title", {10, 4, 200, 16}, {}, "", ""});
   window.children.push_back(
       {"progressbar", "battleBonuds.battleBonuds", {10, 184, 380, 10}, {}, "", ""});
@@ -34,8 +33,12 @@ std::string BattleBonusLayout() {
 }
 
 Bytes Offer(uint32_t position, size_t length = 6) {
-  Bytes bytes{0xDF, 0x02, static_cast<uint8_t>(position), static_cast<uint8_t>(position >> 8),
-              static_cast<uint8_t>(position >> 16), static_cast<uint8_t>(position >> 24)};
+  Bytes bytes{0xDF,
+              0x02,
+              static_cast<uint8_t>(position),
+              static_cast<uint8_t>(position >> 8),
+              static_cast<uint8_t>(position >> 16),
+              static_cast<uint8_t>(position >> 24)};
   bytes.resize(length, 0);
   return bytes;
 }
@@ -131,7 +134,7 @@ TEST_F(BattleBonusTest, TheOfferIsSixBytesWithAPositionOfOneToFour) {
     uint32_t bonusIndex;
   };
   const Case cases[] = {
-      {1, 6, true, 0}, {4, 6, true, 3}, {0, 6, false, 2}, {5, 6, false, 2},
+      {1, 6, true, 0},  {4, 6, true, 3},  {0, 6, false, 2},          {5, 6, false, 2},
       {2, 5, false, 2}, {2, 7, false, 2}, {0xFFFFFFFF, 6, false, 2},
   };
   for (const Case& c : cases) {
@@ -205,8 +208,10 @@ TEST_F(BattleBonusTest, ThePointerSelectsAQuarterOfTheWidthEach) {
     int32_t selected;
   };
   const Case cases[] = {
-      {0, 0, 0},        {kWidth / 4 - 1, 10, 0}, {kWidth / 4, 10, 1}, {kWidth - 1, kHeight, 3},
-      {kWidth, 10, -1}, {-1, 10, -1},            {10, -1, -1},        {10, kHeight + 1, -1},
+      {0, 0, 0},           {kWidth / 4 - 1, 10, 0},
+      {kWidth / 4, 10, 1}, {kWidth - 1, kHeight, 3},
+      {kWidth, 10, -1},    {-1, 10, -1},
+      {10, -1, -1},        {10, kHeight + 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

@@ -78,8 +78,8 @@ TEST_F(PopMenuTest, AHiddenStudentRowMovesTheRowsBelowUp) {
   EXPECT_EQ(shownRows().size(), 11u);
   EXPECT_EQ(windowHeight(), 4 + 11 * 20);
   for (const char* answer : {"false", "1"}) {
-    script((std::string("Sociality.checkAddStudent = function() return ") + answer + " end")
-               .c_str());
+    script(
+        (std::string("Sociality.checkAddStudent = function() return ") + answer + " end").c_str());
     menu().show(100, 100, bxMPID{60, 2}, 1, 0);
     const std::vector<std::string> rows = shownRows();
     EXPECT_EQ(rows.size(), 10u) << answer;
@@ -93,8 +93,8 @@ TEST_F(PopMenuTest, TheWindowStaysOnScreen) {
     int32_t x, y, left, top;
   };
   // The kind-2 menu is 90 wide and 24 high on the 640 x 480 screen.
-  for (const Case& c : {Case{100, 100, 100, 100}, Case{630, 100, 540, 100},
-                        Case{100, -5, 100, 0}, Case{-3, 470, 0, 446}}) {
+  for (const Case& c : {Case{100, 100, 100, 100}, Case{630, 100, 540, 100}, Case{100, -5, 100, 0},
+                        Case{-3, 470, 0, 446}}) {
     menu().show(c.x, c.y, bxMPID{7, 3}, 2, 0);
     EXPECT_EQ(menu().getWindow()->getX(), c.left) << c.x;
     EXPECT_EQ(menu().getWindow()->getY(), c.top) << c.y;
@@ -148,11 +148,11 @@ TEST_F(PopMenuTest, EntriesAskTheGameOrRefuseByTheSwitches) {
     world.friends = c.friends;
     menu().show(100, 100, bxMPID{60, 2}, 1, 0);
     EXPECT_EQ(click(menu(), menu().entry(c.entry)), 2);
-    EXPECT_EQ(world.actions, c.action.empty() ? std::vector<std::string>{}
-                                              : std::vector<std::string>{c.action})
+    EXPECT_EQ(world.actions,
+              c.action.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.action})
         << c.entry << " " << c.switches;
-    EXPECT_EQ(world.hints, c.hint.empty() ? std::vector<std::string>{}
-                                          : std::vector<std::string>{c.hint})
+    EXPECT_EQ(world.hints,
+              c.hint.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hint})
         << c.entry << " " << c.switches;
     EXPECT_FALSE(DlgPlayerPopMenu::isShow());
   }
@@ -176,9 +176,9 @@ TEST_F(PopMenuTest, TheHeadIconEntryTargetsTheCharacterAndPlacesTheDialog) {
     int32_t x, y;
   };
   const int32_t w = 120, h = 60;
-  for (const Case& c : {Case{0, 100 + button[2], 100 + button[1] - 100},
-                        Case{8 | 4, 100 - w, 100 + button[1] - h},
-                        Case{1, 100 + button[2], 100 + button[1]}}) {
+  for (const Case& c :
+       {Case{0, 100 + button[2], 100 + button[1] - 100}, Case{8 | 4, 100 - w, 100 + button[1] - h},
+        Case{1, 100 + button[2], 100 + button[1]}}) {
     world.outcode = c.outcode;
     menu().show(100, 100, bxMPID{7, 3}, 2, 0);
     local->targetsSet.clear();

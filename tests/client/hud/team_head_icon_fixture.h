@@ -116,8 +116,12 @@ class RecordingIconWorld : public client::hud::TeamHeadIconWorld,
 inline std::string HeadIconLayout() {
   LayoutControl window{"window", "team_head_icon", {300, 200, 120, 60}, {}, "", "default"};
   for (int slot = 0; slot < 8; ++slot)
-    window.children.push_back({"checkbox", "team_head_icon.checkbox.head_icon" + std::to_string(slot),
-                               {4 + 14 * slot, 4, 12, 12}, {}, "", ""});
+    window.children.push_back({"checkbox",
+                               "team_head_icon.checkbox.head_icon" + std::to_string(slot),
+                               {4 + 14 * slot, 4, 12, 12},
+                               {},
+                               "",
+                               ""});
   window.children.push_back({"button", "team_head_icon.button.no", {4, 30, 40, 20}, {}, "", ""});
   return orvix::test::WriteAttributeLayout({window});
 }

@@ -21,7 +21,8 @@ TEST(HeadIconTargetWire, RoundTripsNineLittleEndianBytes) {
   HeadIconTarget(2, orvix::kernel::bxMPID{0x11223344, 0x55667788}).write(wire);
   const uint8_t expected[9] = {2, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11};
   EXPECT_TRUE(std::equal(wire, wire + 9, expected));
-  EXPECT_EQ(HeadIconTarget::read(wire), HeadIconTarget(2, orvix::kernel::bxMPID{0x11223344, 0x55667788}));
+  EXPECT_EQ(HeadIconTarget::read(wire),
+            HeadIconTarget(2, orvix::kernel::bxMPID{0x11223344, 0x55667788}));
   HeadIconTarget(1, 0xA1B2C3D4u).write(wire);
   const uint8_t player[9] = {1, 0xD4, 0xC3, 0xB2, 0xA1, 0, 0, 0, 0};
   EXPECT_TRUE(std::equal(wire, wire + 9, player));
@@ -136,8 +137,8 @@ TEST_F(HeadIconTest, RefusedChangesLeaveEverySlot) {
 
 TEST_F(HeadIconTest, KnownKindsChangeTheSlot) {
   for (uint8_t kind : {0, 1, 2}) {
-    const HeadIconTarget target = kind == 1 ? HeadIconTarget(1, 600u)
-                                            : HeadIconTarget(kind, orvix::kernel::bxMPID{7, 3});
+    const HeadIconTarget target =
+        kind == 1 ? HeadIconTarget(1, 600u) : HeadIconTarget(kind, orvix::kernel::bxMPID{7, 3});
     const std::vector<uint8_t> bytes = change(2, target);
     icons().onSetTeamHeadIcon(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_EQ(icons().slots()[2], target) << int(kind);

@@ -20,8 +20,8 @@ class BattleBonusWiringTest : public hud_tests::HudDialogTest {
  protected:
   void SetUp() override {
     HudDialogTest::SetUp();
-    hud_tests::LayoutControl window{"window", "battleBonuds", {160, 150, 320, 180}, {}, "",
-                                    "default"};
+    hud_tests::LayoutControl window{"window", "battleBonuds", {160, 150, 320, 180}, {},
+                                    "",       "default"};
     writeLayout("battleBonuds.xml", orvix::test::WriteAttributeLayout({window}));
   }
   void TearDown() override {

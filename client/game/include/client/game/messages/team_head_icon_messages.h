@@ -35,7 +35,7 @@ struct SetTeamHeadIcon {
 };
 
 // reencode's part for the messages above (see login_messages.h).
-bool reencodeTeamHeadIcon(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out,
-                          int& read, bool& known);
+bool reencodeTeamHeadIcon(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
+                          bool& known);
 
 }  // namespace cvgame::msg

@@ -38,11 +38,11 @@ class DlgPlayerPopMenu : public FamilyDialog<DlgPlayerPopMenu> {
     kEntries
   };
   static constexpr const char* kEntryNames[kEntries] = {
-      "PlayerPopMenu.button.talk",        "PlayerPopMenu.button.trade",
-      "PlayerPopMenu.button.friend",      "PlayerPopMenu.button.team",
-      "PlayerPopMenu.button.card",        "PlayerPopMenu.button.duel",
-      "PlayerPopMenu.button.addstudent",  "PlayerPopMenu.button.addtoguild",
-      "PlayerPopMenu.button.follow",      "PlayerPopMenu.button.addtofamily",
+      "PlayerPopMenu.button.talk",          "PlayerPopMenu.button.trade",
+      "PlayerPopMenu.button.friend",        "PlayerPopMenu.button.team",
+      "PlayerPopMenu.button.card",          "PlayerPopMenu.button.duel",
+      "PlayerPopMenu.button.addstudent",    "PlayerPopMenu.button.addtoguild",
+      "PlayerPopMenu.button.follow",        "PlayerPopMenu.button.addtofamily",
       "PlayerPopMenu.button.team_head_icon"};
   // The player switches that the entries read.
   static constexpr uint64_t kSwitchDuel = 0x1;
