@@ -1739,10 +1739,10 @@ bool OverAnActionBar(int x, int y) {
   return x >= 8 && x < 272 && ((y >= 204 && y < 232) || (y >= 8 && y < 36));
 }
 
-// The user portrait (gui/portraituser.xml, 148 x 40 at 192, 38) stands in
+// The user portrait (gui/portraituser.xml, 126 x 40 at 192, 38) stands in
 // the world below bar 2, its body the plain window's colour: no box is
 // read through it.
-bool OverThePortrait(int x, int y) { return x >= 192 && x < 340 && y >= 38 && y < 78; }
+bool OverThePortrait(int x, int y) { return x >= 192 && x < 318 && y >= 38 && y < 78; }
 
 // The others in view, with a test build's addition: once the map has
 // loaded, the scripts give characters that leave the view a fade-out of
