@@ -21,6 +21,12 @@ bool BattleBonusDialogCall(std::string_view name, std::string_view operation, in
       dialog->update(static_cast<float>(value) / 1000.0f);
     return true;
   }
+  if (operation == "point") {
+    if (CDlgBattleBonuds* dialog = CDlgBattleBonuds::existing())
+      dialog->selectAt(static_cast<int32_t>(value >> 32), static_cast<int32_t>(value & 0xFFFFFFFF),
+                       -1);
+    return true;
+  }
   if (operation == "hide") {
     if (CDlgBattleBonuds::isShow()) CDlgBattleBonuds::hide();
     return true;

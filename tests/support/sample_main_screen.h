@@ -125,6 +125,43 @@ inline std::string SampleToolbarMismatch(const PixelAt& pixel, int width, int he
   return wrong;
 }
 
+// The user portrait (gui/portraituser.xml at 192, 38): its HP bar (60 x 8
+// at 40, 16 in it) at the world entry's 60 of 100, in the more-half
+// style's green (gui/hp_more.png) to 36 columns from its left and the
+// track's grey beyond, read in the rows above the bar's caption; the level
+// and the name in their labels' light ink (14 x 12 at 40, 2 and 52 x 12
+// at 56, 2; "3" and "Sample" in the small font).
+constexpr uint32_t kSampleHpMoreHalf = 0x30b040;
+constexpr int kSamplePortraitX = 192, kSamplePortraitY = 38;
+constexpr int kSampleHpBarX = kSamplePortraitX + 40, kSampleHpBarY = kSamplePortraitY + 16;
+
+// The pixels in the rectangle that are light in every channel.
+inline int SampleLightInk(const PixelAt& pixel, int left, int top, int width, int height) {
+  int ink = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) {
+      const uint32_t p = pixel(x, y);
+      ink += (p >> 16 & 0xFF) >= 0xA0 && (p >> 8 & 0xFF) >= 0xA0 && (p & 0xFF) >= 0xA0 ? 1 : 0;
+    }
+  return ink;
+}
+
+inline std::string SamplePortraitMismatch(const PixelAt& pixel) {
+  std::string wrong;
+  const int row = kSampleHpBarY + 1;
+  for (const int x : {kSampleHpBarX + 4, kSampleHpBarX + 33})
+    if (!NearColour(pixel(x, row), kSampleHpMoreHalf))
+      wrong += ColourAt("the HP bar is not in its more-half green", x, row, pixel(x, row));
+  for (const int x : {kSampleHpBarX + 39, kSampleHpBarX + 56})
+    if (NearColour(pixel(x, row), kSampleHpMoreHalf))
+      wrong += ColourAt("the HP bar is filled beyond 60 of 100", x, row, pixel(x, row));
+  const int level = SampleLightInk(pixel, kSamplePortraitX + 40, kSamplePortraitY + 2, 14, 12);
+  if (level < 6) wrong += "the level shows " + std::to_string(level) + " ink pixels\n";
+  const int name = SampleLightInk(pixel, kSamplePortraitX + 56, kSamplePortraitY + 2, 52, 12);
+  if (name < 30) wrong += "the name shows " + std::to_string(name) + " ink pixels\n";
+  return wrong;
+}
+
 // The frame-rate hint (gui/fpsHint.xml at 340, 14) and its text's rows of
 // glyphs; the pixels of the text are those far from the area's most
 // common colour (the hint's body). A shown hint has at least

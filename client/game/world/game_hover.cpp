@@ -71,6 +71,7 @@ void CGame::onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t b
     return;
   }
   (void)buttons;
+  pointBattleBonus(x, y);
   m_nDragDistance = 0;
   m_ptMouse[0] = x;
   m_ptMouse[1] = y;
@@ -88,6 +89,15 @@ void CGame::onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t b
   hoverCharacter(picked, flag != 0);
   updateRegionSelectEffect();
   resetMouseOpCursor();
+}
+
+void CGame::forwardMapMouse(int32_t x, int32_t y) { pointBattleBonus(x, y); }
+
+void CGame::pointBattleBonus(int32_t x, int32_t y) {
+  if (services_.points == nullptr) return;
+  GamePoint& dialogs = services_.points->dialogs;
+  if (dialogs.call("CDlgBattleBonuds", "shown") == 0) return;
+  dialogs.call("CDlgBattleBonuds", "point", (int64_t{x} << 32) | static_cast<uint32_t>(y));
 }
 
 void CGame::steerCameraByMouse(int32_t x, int32_t y, int32_t dx, int32_t dy, uint8_t cameraOption) {

@@ -191,6 +191,13 @@ local quiet = {
   -- Told of the quest log's shown task changing: the sample has no guide.
   'BeginnersGuide.onDlgQuestManageShowTask',
   'BeginnersGuide.onDlgQuestMangerUnshowTask',
+  -- Told of the user portrait's shown effect widget, and asked whether the
+  -- pop-up menu's guild, student and family entries apply: the sample has
+  -- no such effect and no such social ties.
+  'Effect_widget.Show',
+  'Sociality.checkAddStudent',
+  'Sociality.checkAddGuildMember',
+  'Sociality.CheckFamilyAddMember',
 }
 for _, dotted in ipairs(quiet) do
   local parent, name = string.match(dotted, '^(.*)%.([^.]+)$')

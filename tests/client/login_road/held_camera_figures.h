@@ -1,6 +1,7 @@
 // The sample world's figures under the camera that the world's screen
 // tests hold: the colours of a figure and of the ground, the window column
-// where a point shows, and the figure's rows in a column.
+// where a point shows, and the figure's rows in a column (outside the user
+// portrait's picture of the user's own figure).
 #pragma once
 
 #include <cmath>
@@ -33,12 +34,20 @@ inline int FigureColumn(float x, float z) {
   return static_cast<int>(std::lround(HeldCameraColumn(x, 0.9, z)));
 }
 
+// The user portrait's live picture (gui/portraituser.xml: 36 x 36 at 2, 2
+// of the portrait at 192, 38) shows the user's own figure over the world:
+// no figure of the world is read through it.
+inline bool OverThePortraitPicture(int x, int y) {
+  return x >= 194 && x < 230 && y >= 40 && y < 76;
+}
+
 // The rows of the figure's colour (the sample's, or another) in column x,
-// as a mismatch when fewer than ten.
+// outside the portrait's picture, as a mismatch when fewer than ten.
 inline std::string FigureColumnMismatch(const orvix::test::PixelAt& pixel, int x, int height,
                                         uint32_t colour = kFigureColour) {
   int rows = 0;
-  for (int y = 0; y < height; ++y) rows += orvix::test::NearColour(pixel(x, y), colour) ? 1 : 0;
+  for (int y = 0; y < height; ++y)
+    rows += !OverThePortraitPicture(x, y) && orvix::test::NearColour(pixel(x, y), colour) ? 1 : 0;
   if (rows >= 10) return std::string();
   return "the figure's colour on " + std::to_string(rows) + " rows of column " + std::to_string(x) +
          "\n";

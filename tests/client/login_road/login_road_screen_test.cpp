@@ -1439,13 +1439,15 @@ constexpr double kFigureHeight = 1.8, kFigureHalfDepth = 0.15, kFigureHalfWidth 
 // (x, z), facing along (facingX, facingZ), under the held camera: its
 // lowest row (the body's nearest foot corner) and its highest (the
 // farthest head corner, or the window's top row when that lies above it),
-// each within 2 rows of where the ground's height puts them.
+// each within 2 rows of where the ground's height puts them; the user
+// portrait's picture of the figure is not read.
 std::string FigureOnTheGroundMismatch(const orvix::test::PixelAt& pixel, int width, int height,
                                       float x, float z, float facingX, float facingZ) {
   int top = height, bottom = -1;
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column)
-      if (orvix::test::NearColour(pixel(column, row), kFigureColour)) {
+      if (!login_road_figures::OverThePortraitPicture(column, row) &&
+          orvix::test::NearColour(pixel(column, row), kFigureColour)) {
         top = std::min(top, row);
         bottom = std::max(bottom, row);
       }
@@ -1736,6 +1738,11 @@ std::string HalfFadedFigureMismatch(const orvix::test::PixelAt& pixel, int x, in
 bool OverAnActionBar(int x, int y) {
   return x >= 8 && x < 272 && ((y >= 204 && y < 232) || (y >= 8 && y < 36));
 }
+
+// The user portrait (gui/portraituser.xml, 126 x 40 at 192, 38) stands in
+// the world below bar 2, its body the plain window's colour: no box is
+// read through it.
+bool OverThePortrait(int x, int y) { return x >= 192 && x < 318 && y >= 38 && y < 78; }
 
 // The others in view, with a test build's addition: once the map has
 // loaded, the scripts give characters that leave the view a fade-out of
@@ -2046,8 +2053,11 @@ ColourArea areaIn(const orvix::test::PixelAt& pixel, int width, int height, uint
   ColourArea found;
   for (int y = 0; y < height && y < above; ++y)
     for (int x = 0; x < width && x < leftOf; ++x) {
-      // In the world the action bar's body has the plain window's colour.
-      if (OverAnActionBar(x, y) || !orvix::test::NearColour(pixel(x, y), colour)) continue;
+      // In the world the action bars' and the portrait's bodies have the
+      // plain window's colour.
+      if (OverAnActionBar(x, y) || OverThePortrait(x, y) ||
+          !orvix::test::NearColour(pixel(x, y), colour))
+        continue;
       ++found.count;
       found.left = std::min(found.left, x), found.right = std::max(found.right, x);
       found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);

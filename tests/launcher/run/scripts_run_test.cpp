@@ -323,6 +323,9 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   // frame-rate hint that the run's copy of the sample shows.
   EXPECT_EQ(orvix::test::SampleToolbarMismatch(worldFrame.pixels(), frameWidth, frameHeight), "")
       << "in " << folder << "/world.png";
+  // The user portrait with the world entry's HP, the name and the level.
+  EXPECT_EQ(orvix::test::SamplePortraitMismatch(worldFrame.pixels()), "")
+      << "in " << folder << "/world.png";
   EXPECT_GE(orvix::test::SampleFrameRateHintInk(worldFrame.pixels()),
             orvix::test::kSampleLeastHintInk)
       << "no frame-rate hint in " << folder << "/world.png";

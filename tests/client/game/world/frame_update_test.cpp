@@ -148,6 +148,31 @@ TEST_F(FrameUpdateTest, TheDialogRowsAskTheRegistry) {
   EXPECT_EQ(always, 18u);
 }
 
+// The battle bonus choice follows the pointer while it shows, over the
+// game view and over the interface (where the choice itself stands), with
+// the point's x in the high and y in the low half; hidden, it hears
+// nothing of the pointer.
+TEST_F(FrameUpdateTest, ThePointerMovesTheBattleBonusChoiceOnlyWhileItShows) {
+  const int64_t packed = (int64_t{280} << 32) | 240;
+  const std::string point = "CDlgBattleBonuds:point:" + std::to_string(packed);
+  const struct {
+    bool overInterface;
+    int64_t shown;
+    size_t points;
+  } cases[] = {{true, 1, 1}, {false, 1, 1}, {true, 0, 0}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.overInterface ? "over the interface" : "over the view") +
+                 (c.shown != 0 ? ", shown" : ", hidden"));
+    answerDialogs(1, c.shown);
+    recorder_.calls.clear();
+    if (c.overInterface)
+      game_->forwardMapMouse(280, 240);
+    else
+      game_->onMouseMove(280, 240, 3, 4, 0, 0);
+    EXPECT_EQ(recorder_.count(point), c.points);
+  }
+}
+
 TEST_F(FrameUpdateTest, HoldTimersAndDrags) {
   struct Case {
     int32_t dx, dy;
