@@ -3,7 +3,7 @@
 // entered the portrait shows the world entry's HP (60 of 100) in the
 // more-half style's bar, the role's name and its level 3. The stand-in's
 // battle bonus offer (735, the bonus at position 2) opens the choice in
-// the window's middle; the pointer over its second column and a click
+// the window's middle with its count-down; the pointer over its second column and a click
 // there make the client send the choice 736 with position 2. A test
 // build's addition to the sample's scripts then opens the pop-up menu on
 // the other role in view (role 43): its entries for a player stack from
@@ -34,6 +34,8 @@ namespace {
 constexpr int kBonusLeft = 160, kBonusTop = 150, kBonusColumn = 80;
 constexpr int kSecondColumnX = kBonusLeft + kBonusColumn + kBonusColumn / 2;
 constexpr int kSecondColumnY = kBonusTop + 90;
+// Its count-down bar (304 x 8 at 8, 168 in it), gold while time is left.
+constexpr int kCountDownX = kBonusLeft + 8 + 20, kCountDownY = kBonusTop + 168 + 4;
 
 // The pop-up menu (gui/PlayerPopMenu.xml, 92 wide) opens with its top left
 // corner where the script asks, right of the bonus choice's place (which
@@ -121,6 +123,14 @@ TEST_F(PortraitRoadOnScreen, ThePortraitShowsTheBonusIsChosenAndTheMenuGivesTheR
   // highlights its character; once the client has drawn frames since, a
   // click there chooses it.
   ASSERT_EQ(awaitLogLines("portrait_road_offer", {kOfferHeard}), "");
+  EXPECT_EQ(
+      awaitPicture("portrait_road_bonus_shown", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) {
+                     return orvix::test::SampleGold(pixel(kCountDownX, kCountDownY))
+                                ? std::string()
+                                : std::string("the bonus choice's count-down does not show\n");
+                   }),
+      "");
   ASSERT_TRUE(pointAt(kSecondColumnX, kSecondColumnY));
   ASSERT_TRUE(awaitKeepAlives(2, "portrait_road_bonus_pointed"));
   ASSERT_TRUE(click(kSecondColumnX, kSecondColumnY));

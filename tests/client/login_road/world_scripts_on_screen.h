@@ -136,6 +136,7 @@ class WorldScriptsOnScreen : public ::testing::Test {
     config.version = 0x01000001;
     config.othersAppear = true;
     config.userRunSpeed = 300;
+    config.userBars = true;
     std::memcpy(config.otherPosition, kAppearAt, sizeof kAppearAt);
     config.worldScripts = std::move(scripts);
     if (configureStandIn) configureStandIn(config);
