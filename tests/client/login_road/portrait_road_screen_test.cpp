@@ -38,8 +38,8 @@ constexpr int kSecondColumnY = kBonusTop + 90;
 constexpr int kCountDownX = kBonusLeft + 8 + 20, kCountDownY = kBonusTop + 168 + 4;
 
 // The pop-up menu (gui/PlayerPopMenu.xml, 92 wide) opens with its top left
-// corner where the script asks, right of the bonus choice's place (which
-// takes the pointer there even once it has closed); its entries that apply
+// corner where the script asks, right of the bonus choice's place; its
+// entries that apply
 // to a player, rows of 22 from 4 down, each a button from 6 to 86 across;
 // the head-icon entry comes last. The head icons (gui/team_head_icon.xml,
 // 156 x 104) open beside that entry: 80 right of the menu's left would
