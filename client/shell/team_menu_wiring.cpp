@@ -150,10 +150,12 @@ bool TeamMenuDialogCall(std::string_view name, std::string_view operation, int64
     return true;
   }
   if (name == "DlgTeamHeadIcon" && (operation == "clear" || operation == "reset")) {
-    if (operation == "clear")
-      DlgTeamHeadIcon::Instance()->clear();
-    else
+    if (operation == "clear") {
+      // No dialog yet: no slot to empty.
+      if (DlgTeamHeadIcon* icons = DlgTeamHeadIcon::existing()) icons->clear();
+    } else {
       DlgTeamHeadIcon::hide();
+    }
     return true;
   }
   return false;

@@ -30,6 +30,7 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/portraits/portrait_user.h"
 #include "client/hud/toolbars/exp_progress.h"
 #include "client/hud/toolbars/main_toolbar.h"
 #include "client/shell/action_bar_wiring.h"
@@ -79,6 +80,8 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
     client::hud::CDlgMainToolbar::destroy();
     client::hud::CDlgExpProgress::destroy();
     client::hud::CDlgBackground::destroy();
+    // The portrait that the game's entry filled and showed.
+    client::hud::CDlgPortraitUser::destroy();
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }
