@@ -170,5 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kCases[data[0] % (sizeof kCases / sizeof kCases[0])](data + 1, size - 1);
   if (world->sent != 0) fail("a player in no team sent a request", -1);
   checkSlots(DlgTeamHeadIcon::Instance()->slots());
+  // Each input starts from a new dialog, and none is left for the exit's
+  // leak check.
+  DlgTeamHeadIcon::destroy();
   return 0;
 }
