@@ -3,7 +3,6 @@
 
 #include <climits>
 
-#include "client/bindings/task_callouts.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
@@ -147,18 +146,22 @@ std::vector<client::hud::MapNpc> GameMapWorld::activeNpcs() {
   for (const auto& [id, character] : current->m_mapNPC) {
     auto* npc = dynamic_cast<client::characters::CClientCharNPC*>(character);
     if (npc == nullptr) continue;
-    const uint32_t databaseId = npc->getDBID();
-    const int32_t state = databaseId <= static_cast<uint32_t>(INT32_MAX)
-                              ? cvbind::luaTaskonNPCShowTag(static_cast<int>(databaseId))
-                              : 0;
-    npcs.push_back({static_cast<int32_t>(id.key), static_cast<int32_t>(npc->getNPCType()), state});
+    npcs.push_back(
+        {static_cast<int32_t>(id.key), static_cast<int32_t>(npc->getNPCType()), npc->_nTagIndex});
   }
   return npcs;
 }
 
+// An NPC in view shows the quest tag its appearance asked for; the
+// scripts are asked only for one that is not in view.
 std::string GameMapWorld::npcDotImage(uint32_t databaseId, int32_t npcType, int32_t displayByte) {
   cvgame::world::CGame* current = game();
   if (current == nullptr) return SmallMapWorld::npcDotImage(databaseId, npcType, displayByte);
+  for (const auto& [id, character] : current->m_mapNPC) {
+    auto* npc = dynamic_cast<client::characters::CClientCharNPC*>(character);
+    if (npc != nullptr && npc->getDBID() == databaseId)
+      return current->npcIconForTag(npc->_nTagIndex, npcType, displayByte);
+  }
   return current->getNPCIconName(databaseId, npcType, displayByte);
 }
 

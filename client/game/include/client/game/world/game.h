@@ -1465,6 +1465,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The icon of an NPC by its type, quest tag ("Task.onNPCShowTag") and,
   // for a monster, its rank; never null.
   const char* getNPCIconName(uint32_t databaseId, int32_t npcType, int32_t rank);
+  // The same icon for a quest tag already asked (the NPC's last
+  // "Task.onNPCShowTag", -1 for none): the scripts are not asked again.
+  const char* npcIconForTag(int32_t questTag, int32_t npcType, int32_t rank);
   // The NPC's quest tag asked again; with null or a gathering or crafting
   // node, every NPC's tag, small-map dot image and gathering effect, then
   // the quest log's content.
