@@ -162,7 +162,7 @@ inline std::string SamplePortraitMismatch(const PixelAt& pixel) {
   return wrong;
 }
 
-// The mini-map (gui/smallmap.xml, its dot map 128 x 128 at 26, 40) round
+// The mini-map (gui/smallmap.xml, its dot map 128 x 128 at 26, 52) round
 // the user at the spawn point (10, 10) with the start's view of 160 world
 // units: the tiles of folder meadow split where world x and z are 0, 8
 // pixels left of and above the dot map's middle; the tile under the user
@@ -170,7 +170,7 @@ inline std::string SamplePortraitMismatch(const PixelAt& pixel) {
 // lower x (19_20) left of it.
 inline std::string SampleMiniMapMismatch(const PixelAt& pixel) {
   std::string wrong;
-  constexpr int kUnderX = 26 + 64 + 24, kBesideX = 26 + 64 - 40, kRow = 40 + 64 + 16;
+  constexpr int kUnderX = 26 + 64 + 24, kBesideX = 26 + 64 - 40, kRow = 52 + 64 + 16;
   if (!NearColour(pixel(kUnderX, kRow), 0xa0a020))
     wrong += ColourAt("the mini-map's tile under the user", kUnderX, kRow, pixel(kUnderX, kRow));
   if (!NearColour(pixel(kBesideX, kRow), 0x20a030))

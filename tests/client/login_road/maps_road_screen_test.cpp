@@ -23,9 +23,9 @@
 namespace world_scripts_screen {
 namespace {
 
-// The mini-map's dot map (128 x 128 at 26, 40) shows 160 world units
+// The mini-map's dot map (128 x 128 at 26, 52) shows 160 world units
 // (the start's 128 x 1.25) round the user at the spawn point (10, 10).
-constexpr int kMiniLeft = 26, kMiniTop = 40, kMiniSide = 128;
+constexpr int kMiniLeft = 26, kMiniTop = 52, kMiniSide = 128;
 constexpr float kMiniView = 160.0f, kSpawn = 10.0f;
 // The banker's place: right of the user and towards the far edge, on
 // tile 20_19 (world z below 0).
