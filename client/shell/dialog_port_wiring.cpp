@@ -2,7 +2,8 @@
 // records' moves on the server's equip and take-off, the shown set, the
 // lock while making), the inventory's, the wait bar's of a gathering, and
 // the chat input's, the chat log's and the world-speech question's, the
-// quest log's, the NPC dialog's and the quest dialog's.
+// quest log's, the NPC dialog's and the quest dialog's, and the world
+// map's and the mini-map's.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
+#include "client/shell/map_wiring.h"
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
 #include "client/shell/toolbar_wiring.h"
@@ -214,6 +216,29 @@ class ClientPort : public cvgame::world::GameDialogPort {
   }
   // ---- the team portraits (team_portrait_wiring.cpp) ----
   void refreshTeamPortraits() override { RefreshTeamPortraits(); }
+
+  // ---- the world map and the mini-map (map_wiring.cpp) ----
+  orvix::engine::GUI_dotmap* worldDotMap() override { return WorldMapDotMap(); }
+  void smallMapDotImage(const orvix::kernel::bxMPID& npc, const std::string& image) override {
+    SetSmallMapDotImage(npc, image);
+  }
+  // The port's (state, keep the dots, forget the target) are the world
+  // map's (state, data, raise the event).
+  void setAutoMoveState(int32_t state, int32_t keepDots, int32_t forget) override {
+    SetWorldMapAutoMoveState(state, keepDots, forget);
+  }
+  void smallMapRegion(const std::string& name, const std::string& prompt,
+                      uint32_t colour) override {
+    SetSmallMapRegion(name, prompt, colour);
+  }
+  void removeSmallMapDot(const orvix::kernel::bxMPID& id) override { RemoveSmallMapDot(id); }
+  void smallMapMailState(int32_t newMails) override { SetSmallMapMail(newMails); }
+  bool worldMapShown() override { return WorldMapShown(); }
+  void openWorldMapAtPlayer(int32_t first, int32_t second) override {
+    OpenWorldMapAtPlayer(first, second);
+  }
+  void hideWorldMap() override { HideWorldMap(); }
+  void zoomMiniMap(float factor, float /*least*/, float /*most*/) override { ZoomMiniMap(factor); }
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/battle_bonus_wiring.h"
 #include "client/shell/chat_wiring.h"
+#include "client/shell/map_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
 #include "client/shell/npc_quest_dialogs_wiring.h"
@@ -172,6 +173,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; TeamMenuDialogCall(name, operation, value, answer)) return answer;
   // The battle bonus choice.
   if (int64_t answer = 0; BattleBonusDialogCall(name, operation, value, answer)) return answer;
+  // The world map and the mini-map.
+  if (int64_t answer = 0; MapDialogCall(name, operation, value, answer)) return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }
@@ -191,6 +194,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   };
   // The kept sound settings heard again once the world is loaded.
   services.restoreSound = [] { client::hud::CDlgSystem_SoundConfig::Instance()->loadControls(); };
+  // A load closes the world map.
+  services.hideWorldMap = [] { HideWorldMap(); };
   client::hud::SetLoadingServices(std::move(services));
   view.services().resLoadStatusUpdate = [](float interval) {
     client::hud::DlgResLoadStatus::Instance()->update(interval);

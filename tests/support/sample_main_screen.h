@@ -2,8 +2,8 @@
 // The sample's main screen in a picture of the game window, by the window's
 // coordinates (data/client-sample/gui): the main action bar with the
 // entries of the game-server stand-in's list, the tool bar with its orb and
-// the experience bar, the frame-rate hint, the system menu and the loot
-// box.
+// the experience bar, the frame-rate hint, the mini-map, the system menu
+// and the loot box.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -159,6 +159,22 @@ inline std::string SamplePortraitMismatch(const PixelAt& pixel) {
   if (level < 6) wrong += "the level shows " + std::to_string(level) + " ink pixels\n";
   const int name = SampleLightInk(pixel, kSamplePortraitX + 56, kSamplePortraitY + 2, 52, 12);
   if (name < 30) wrong += "the name shows " + std::to_string(name) + " ink pixels\n";
+  return wrong;
+}
+
+// The mini-map (gui/smallmap.xml, its dot map 128 x 128 at 26, 52) round
+// the user at the spawn point (10, 10) with the start's view of 160 world
+// units: the tiles of folder meadow split where world x and z are 0, 8
+// pixels left of and above the dot map's middle; the tile under the user
+// (20_20, manifest-maps.txt) right of and below that corner, the one of
+// lower x (19_20) left of it.
+inline std::string SampleMiniMapMismatch(const PixelAt& pixel) {
+  std::string wrong;
+  constexpr int kUnderX = 26 + 64 + 24, kBesideX = 26 + 64 - 40, kRow = 52 + 64 + 16;
+  if (!NearColour(pixel(kUnderX, kRow), 0xa0a020))
+    wrong += ColourAt("the mini-map's tile under the user", kUnderX, kRow, pixel(kUnderX, kRow));
+  if (!NearColour(pixel(kBesideX, kRow), 0x20a030))
+    wrong += ColourAt("the mini-map's tile of lower x", kBesideX, kRow, pixel(kBesideX, kRow));
   return wrong;
 }
 

@@ -361,6 +361,11 @@ SeedTarget seedTargetOf(const std::string& name) {
       // The showcase's tables (manifest-others.txt): the NPCs, their state
       // effects, and the monsters after the data-table target's byte 7.
       {"data/config/npc.xml", {"fuzz_npc_information"}},
+      // The maps' route dots and NPC tree after the map configs' byte.
+      {"data/config/pathdot.xml", {"fuzz_map_configs", "\0", 1}},
+      {"data/config/npctree.xml", {"fuzz_map_configs", "\1", 1}},
+      {"data/gui/map.xml", {"fuzz_gui_layout"}},
+      {"data/gui/smallmap.xml", {"fuzz_gui_layout"}},
       {"data/config/objectstate.xml", {"fuzz_object_state"}},
       {"data/config/mob.xml", {"fuzz_data_xml", "\7", 1}},
       // The chat's channel colours and faces after the data-table target's

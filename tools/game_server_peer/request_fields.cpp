@@ -84,6 +84,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string icon = HeadIconRequestFields(inner, message); !icon.empty()) return icon;
   // The battle bonus choice.
   if (std::string bonus = BattleBonusChoiceFields(inner, message); !bonus.empty()) return bonus;
+  // The maps' mall and faction-position requests.
+  if (std::string map = MapRequestFields(inner, message); !map.empty()) return map;
   return AbilityReportFields(inner, message);
 }
 

@@ -27,5 +27,9 @@ std::string NpcRequestFields(uint16_t inner, const std::vector<uint8_t>& message
 // kind and two keys); empty for any other message or one that is not
 // whole (head_icon_requests.cpp).
 std::string HeadIconRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The maps' bare requests by name (656 "mallOpen", 1355
+// "factionPositions", 1357 "factionPositionsEnd"); empty for any other
+// message or one with bytes after its id (map_requests.cpp).
+std::string MapRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

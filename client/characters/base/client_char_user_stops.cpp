@@ -36,7 +36,7 @@ void CClientCharUser::StopMove() {
 
 void CClientCharUser::clearPath() {
   CClientCharPlayer::clearPath();
-  userDialogs().removeMapPathDots();
+  userDialogs().clearPathOnMaps();
 }
 
 }  // namespace client::characters

@@ -315,7 +315,10 @@ void UserDialogs::lockStateCells(bool) { noteUnansweredDialog(kEquip, "lockEquip
 void UserDialogs::refreshActionBar() { noteUnansweredDialog("CDlgSpeedBar", "updateAll"); }
 void UserDialogs::sendPlayerFlags() { noteUnansweredDialog(kEquip, "sendPlayerFlags"); }
 void UserDialogs::hideMessageOnUser() { noteUnansweredDialog("DlgMessageOnUser", "hide"); }
-void UserDialogs::removeMapPathDots() { noteUnansweredDialog("CDlgMap", "clearPathDots"); }
+void UserDialogs::showPathOnMaps(const std::vector<orvix::math::Vector3f>&) {
+  noteUnansweredDialog("CDlgMap", "setPathDots");
+}
+void UserDialogs::clearPathOnMaps() { noteUnansweredDialog("CDlgMap", "clearPathDots"); }
 void UserDialogs::closeBeginnerGuideHint() {
   noteUnansweredDialog("CDlgBeginnerGuideHint", "close");
 }

@@ -1,6 +1,10 @@
-// The local player's walk to a point clicked on a map.
+// The local player's walk to a point clicked on a map, and the route
+// still to walk drawn on the maps.
+#include <vector>
+
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_user.h"
+#include "client/characters/user_dialogs.h"
 
 namespace client::characters {
 
@@ -23,6 +27,16 @@ int32_t CClientCharUser::moveToMapPoint(float x, float z, const MapToWorld& toWo
   if (moveToPos(target, true, kMapPointTolerance) != kPathStarted) return 0;
   characterWorld().onMapWalkStarted(start, target);
   return kMapWalkStarted;
+}
+
+// From where the player stands along the points still ahead.
+void CClientCharUser::refreshPathDots() {
+  if (!hasPath()) return;
+  std::vector<orvix::math::Vector3f> route;
+  route.reserve(_vecPath.size() + 1);
+  route.push_back(_vPosition);
+  route.insert(route.end(), _vecPath.begin(), _vecPath.end());
+  userDialogs().showPathOnMaps(route);
 }
 
 }  // namespace client::characters

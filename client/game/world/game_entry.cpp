@@ -298,7 +298,9 @@ void CGame::LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z) 
                             [this](int32_t units) { onSceneLoadProgress(units); });
       advanceLoading(40);
       LogInfo("[CGame::LoadLevel]:load %s end.\r\n", level->sceneFile.c_str());
-      if (services_.points != nullptr) services_.points->dialogs.call("CDlgWorldMap", "region");
+      // Both maps take the region the player enters.
+      if (services_.points != nullptr)
+        services_.points->dialogs.call("CDlgMap", "region", packFloatPair(x, z));
       advanceLoading(20);
       m_pLevelEnv->attach(m_lpNodeLevel.get());
       advanceLoading(10);

@@ -91,7 +91,19 @@ void CGame::onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t b
   resetMouseOpCursor();
 }
 
-void CGame::forwardMapMouse(int32_t x, int32_t y) { pointBattleBonus(x, y); }
+void CGame::forwardMapMouse(int32_t x, int32_t y) {
+  pointBattleBonus(x, y);
+  pointMaps(x, y);
+}
+
+// The screen point to the world map and the mini-map, each while shown.
+void CGame::pointMaps(int32_t x, int32_t y) {
+  if (services_.points == nullptr) return;
+  GamePoint& dialogs = services_.points->dialogs;
+  const int64_t point = (int64_t{x} << 32) | static_cast<uint32_t>(y);
+  for (const char* map : {"CDlgMap", "CDlgSamllMap"})
+    if (dialogs.call(map, "shown") != 0) dialogs.call(map, "mouse", point);
+}
 
 void CGame::pointBattleBonus(int32_t x, int32_t y) {
   if (services_.points == nullptr) return;

@@ -182,11 +182,4 @@ void CGame::toggleQuestDlg() { dialogPort().showQuestLog(!dialogPort().questLogS
 
 void CGame::toggleProfessionDlg() { dialogPort().toggleProfession(); }
 
-void CGame::toggleWorldMap() {
-  if (dialogPort().worldMapShown())
-    dialogPort().hideWorldMap();
-  else
-    dialogPort().openWorldMapAtPlayer(1, 1);
-}
-
 }  // namespace cvgame::world

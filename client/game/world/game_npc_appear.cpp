@@ -95,7 +95,10 @@ int CGame::OnA2CNPCAppear(orvix::netio::NetInfo*, const uint8_t* message, uint32
   if (record.battle != 0) npc->onBattleStart();
   // Its signs, its dot, its fade.
   if (!IsGatheringOrCraftingType(npcInfo.nNPCType)) CheckNPCQuestState(npc);
-  if (points != nullptr) points->dialogs.call("CGame", "updateNPCDotVisible", id.key);
+  if (points != nullptr) {
+    points->dialogs.call("CGame", "updateNPCDotVisible", id.key);
+    points->dialogs.call("CDlgSamllMap", "addChar", static_cast<int64_t>(id.value()));
+  }
   npc->refreshHeadText();
   removeFromFadeOut(npc);
   addAppearChar(npc);

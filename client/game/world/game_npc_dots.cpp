@@ -167,11 +167,16 @@ bool CGame::addNpcToDotMap(orvix::engine::GUI_dotmap* dots) {
 }
 
 const char* CGame::getNPCIconName(uint32_t databaseId, int32_t npcType, int32_t rank) {
+  const bool asked = npcType != kStudentType && !IsGatheringOrCraftingType(npcType) &&
+                     databaseId <= static_cast<uint32_t>(INT32_MAX);
+  const int32_t tag = asked ? cvbind::luaTaskonNPCShowTag(static_cast<int>(databaseId)) : -1;
+  return npcIconForTag(tag, npcType, rank);
+}
+
+const char* CGame::npcIconForTag(int32_t questTag, int32_t npcType, int32_t rank) {
   if (npcType == kStudentType) return "npc_student";
-  if (!IsGatheringOrCraftingType(npcType) && databaseId <= static_cast<uint32_t>(INT32_MAX)) {
-    const char* tagged = questTagIcon(cvbind::luaTaskonNPCShowTag(static_cast<int>(databaseId)));
-    if (tagged != nullptr) return tagged;
-  }
+  if (!IsGatheringOrCraftingType(npcType))
+    if (const char* tagged = questTagIcon(questTag)) return tagged;
   return typeIcon(npcType, rank);
 }
 

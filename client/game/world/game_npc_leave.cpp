@@ -48,7 +48,7 @@ void CGame::leaveContactWith(CClientCharBase* npc) {
 void CGame::removeNpcLike(CClientCharBase* character, CharMap<CClientCharBase>& map) {
   if (m_pHilightChar == character) m_pHilightChar = nullptr;
   if (services_.points != nullptr)
-    services_.points->dialogs.call("CDlgSmallMap", "removeDot", character->MPID.key);
+    services_.points->dialogs.call("CDlgSamllMap", "removeDot", character->MPID.key);
   leaveVehicle(*character);
   removeFromFadeIn(character);
   map.erase(character->MPID);
@@ -109,7 +109,7 @@ void CGame::npcToCorpse(CClientCharBase* npc, const bxMPID& corpseId) {
   leaveContactWith(npc);
   if (m_pHilightChar == npc) m_pHilightChar = nullptr;
   if (GamePoints* points = services_.points; points != nullptr) {
-    points->dialogs.call("CDlgSmallMap", "removeDot", npc->MPID.key);
+    points->dialogs.call("CDlgSamllMap", "removeDot", npc->MPID.key);
     points->dialogs.call("MoveEventTriggers", "npcDisappear", npc->MPID.key);
   }
   // The corpse's new type and id would leave the seat holding nobody.

@@ -1,5 +1,6 @@
 // The main tool bar's script buttons and the dialog toggles.
 #include "client/game/world/game.h"
+#include "client/game/world/game_dialog_port.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 
@@ -70,5 +71,12 @@ void CGame::toggleSkillDlg() { toggle(services_.points, "CDlgSkill"); }
 void CGame::OpenItemDlg() { toggle(services_.points, "CDlgItem"); }
 void CGame::toggleEquipDlg() { toggle(services_.points, "CDlgEquip"); }
 void CGame::OpenPetDlg() { toggle(services_.points, "CDlgPet"); }
+// The world map: hidden when shown, else opened at the player's map.
+void CGame::toggleWorldMap() {
+  if (dialogPort().worldMapShown())
+    dialogPort().hideWorldMap();
+  else
+    dialogPort().openWorldMapAtPlayer(1, 1);
+}
 
 }  // namespace cvgame::world

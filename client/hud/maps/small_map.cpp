@@ -8,6 +8,7 @@
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "client/hud/common/dialog_controls.h"
+#include "client/hud/maps/map_region_area.h"
 #include "client/hud/maps/small_map_tiles.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/logger.h"
@@ -212,7 +213,7 @@ void CDlgSamllMap::setMapRect(const char* name, const char* image, float x, floa
   if (mapNameLabel_) mapNameLabel_->setCaption(name != nullptr ? name : "");
   auto aboutZero = [](float v) { return -1e-7f < v && v < 1e-7f; };
   if (aboutZero(width) || aboutZero(depth) || !dotMap_) return;
-  dotMap_->setMap(image != nullptr ? image : "", x, z, width, depth);
+  SetDotMapRegion(*dotMap_, image, x, z, width, depth);
 }
 
 void CDlgSamllMap::setMapName(const char* name, uint32_t rgb, const char* tooltip) {

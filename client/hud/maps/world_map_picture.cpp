@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/data/maps/client_region.h"
+#include "client/hud/maps/map_region_area.h"
 #include "client/hud/maps/map_world.h"
 #include "client/hud/maps/world_map.h"
 #include "orvix/kernel/logger.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kSizeShare = 12;
 void CDlgMap::setMap(const char* image, zephrin::CClientRegion* region) {
   if (!dotMap_ || region == nullptr) return;
   const float* range = region->getMapRange();
-  dotMap_->setMap(image != nullptr ? image : "", range[0], range[1], range[2], range[3]);
+  SetDotMapRegion(*dotMap_, image, range[0], range[1], range[2], range[3]);
   if (mapWorld().localPlayer() != nullptr) mapWorld().refreshPathOnMaps();
 }
 

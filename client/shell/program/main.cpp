@@ -19,6 +19,7 @@
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/network_delay_scripts.h"
 #include "client/hud/common/resurrection_scripts.h"
+#include "client/hud/maps/small_map_script.h"
 #include "client/hud/maps/world_map_binding.h"
 #include "client/hud/settings/system_menu_scripts.h"
 #include "client/scripts/load_scripts.h"
@@ -36,6 +37,7 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/level_sound_wiring.h"
 #include "client/shell/login_wiring.h"
+#include "client/shell/map_wiring.h"
 #include "client/shell/message_box_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/new_char_functions.h"
@@ -92,6 +94,7 @@ void installScriptRegistrations() {
   client::shell::InstallDialogBindings();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   client::hud::installWorldMapBinding();
+  client::hud::installSmallMapBinding();
   cvgame::world::installGameLuaBinding();
   cvgame::world::installGameCharFunctions();
   cvgame::world::installGamePlayerFunctions();
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
     client::shell::WireSettingsPages(view);
     client::shell::WireToolbars();
     client::shell::WirePortraits();
+    client::shell::WireMaps();
     client::shell::ConnectInterfaceInput(view);
     installScriptRegistrations();
     const client::shell::ClientStartup* started = nullptr;

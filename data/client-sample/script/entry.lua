@@ -695,6 +695,8 @@ DoFile("/script/client/sample_others.lua")
 DoFile("/script/client/sample_avatar.lua")
 -- The ranking charts, which note their calls.
 DoFile("/script/client/sample_rankings.lua")
+-- The world map's table.
+DoFile("/script/client/sample_maps.lua")
 -- Last: the tables and functions the program reads that the files above
 -- leave unset.
 DoFile("/script/client/sample_tables.lua")

@@ -70,7 +70,7 @@ class PropertyDialogs : public client::characters::UserDialogs {
   void sendPlayerFlags() override { note("playerFlags"); }
   void closeBeginnerGuideHint() override { note("guideHintClosed"); }
   void hideMessageOnUser() override { note("messageOnUserHidden"); }
-  void removeMapPathDots() override { note("pathDotsRemoved"); }
+  void clearPathOnMaps() override { note("pathDotsRemoved"); }
   // The 28 equipment records, while `hasEquipment`.
   zephrin::Item* equipArray() override { return hasEquipment ? equipment : nullptr; }
   zephrin::Item equipment[28] = {};

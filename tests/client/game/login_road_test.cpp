@@ -1190,6 +1190,34 @@ TEST(LoginRoadSkillUseTest, TheSkillUseRequestIsRecordedWithItsFields) {
   EXPECT_FALSE(peer.sawUnreadable());
 }
 
+// The maps' bare requests are recorded by name; one with a byte after
+// its id is recorded bare.
+TEST(LoginRoadMapRequestTest, TheMapsBareRequestsAreRecordedByName) {
+  LoginRoadPeer peer(LoginRoadConfig{});
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  struct Case {
+    uint16_t id;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{656, "mallOpen"}, Case{1355, "factionPositions"}, Case{1357, "factionPositionsEnd"}}) {
+    const Bytes bare{static_cast<uint8_t>(c.id & 0xFF), static_cast<uint8_t>(c.id >> 8)};
+    ASSERT_TRUE(client.net->Send(bare.data(), static_cast<uint32_t>(bare.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& line = peer.records().back();
+    EXPECT_NE(line.find(std::string(",\"fields\":{\"request\":\"") + c.name + "\"}"),
+              std::string::npos)
+        << line;
+    Bytes longer = bare;
+    longer.push_back(0);
+    ASSERT_TRUE(client.net->Send(longer.data(), static_cast<uint32_t>(longer.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
+  }
+  EXPECT_FALSE(peer.sawUnreadable());
+}
+
 // The two chat requests are recorded with their fields, the team line
 // inside its team route; a cut one is recorded bare.
 TEST(LoginRoadChatTest, TheChatRequestsAreRecordedWithTheirFields) {

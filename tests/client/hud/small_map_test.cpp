@@ -533,7 +533,7 @@ TEST_F(SmallMapTest, TheBattlefieldButtonCallsItsScriptAndWorksWithoutIt) {
 // A map whose area reaches below 0 lets the view's left or top go
 // negative: reported as 0 with the full width or depth on the far side.
 TEST_F(SmallMapTest, TheVisibleRectangleReportsTheFullSizeAfterAClamp) {
-  map->setMapRect("meadow", "", -4096.0f, -4096.0f, 4096.0f, 4096.0f);
+  map->setMapRect("meadow", "", -4096.0f, -4096.0f, 8192.0f, 8192.0f);
   EXPECT_EQ(map->mapNameLabel()->getCaption(), "meadow");
   struct Case {
     float x, z;

@@ -2,8 +2,8 @@
 // world: after the map is loaded it sends a script message in two
 // fragments (795), which the sample's "NMSG_Accept" logs once whole, a
 // script buff of the user (1323), which the sample's "lua_buffer" logs,
-// the new mails (699, three) and the question whether to keep the saved
-// instance (1310). The question's
+// the new mails (699, three), which set the mini-map's new-mail button
+// blinking, and the question whether to keep the saved instance (1310). The question's
 // box shows the sample's text, read back from the window as the width of
 // its message line; its first button keeps the record, and the stand-in
 // records the client's answer (1311 with 1).
@@ -22,6 +22,11 @@ namespace {
 // wide; the string table's missing text or an empty box is far narrower.
 constexpr int kQuestionLeastColumns = 180;
 constexpr int kQuestionMostColumns = 215;
+
+// The mini-map's new-mail button's middle and its second picture's colour
+// (manifest-maps.txt's mail_button2.png).
+constexpr int kMailButtonX = 17, kMailButtonY = 123;
+constexpr uint32_t kSecondMailPicture = 0xf0f060;
 
 class NoticesRoadOnScreen : public WorldScriptsOnScreen {};
 
@@ -50,6 +55,15 @@ TEST_F(NoticesRoadOnScreen, TheInstanceQuestionShowsItsTextAndItsFirstButtonKeep
                                       : std::string();
                          }),
             "");
+  // The three new mails reached the mini-map: its new-mail button
+  // (gui/smallmap.xml, 14 x 14 at 10, 116) blinks into its second picture.
+  EXPECT_EQ(awaitPicture("notices_road_mail", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return NearColour(pixel(kMailButtonX, kMailButtonY), kSecondMailPicture)
+                                      ? std::string()
+                                      : std::string("the new-mail button does not blink\n");
+                         }),
+            "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   std::vector<std::string> answers;
   for (const std::string& record : standIn->records())
@@ -58,9 +72,7 @@ TEST_F(NoticesRoadOnScreen, TheInstanceQuestionShowsItsTextAndItsFirstButtonKeep
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_NE(answers[0].find("\"hex\":\"1f0501\""), std::string::npos) << answers[0];
   const std::string log = runLog();
-  // The mails reached the small map's mail state (not built yet).
-  EXPECT_NE(log.find("[GameDialogPort] CDlgSamllMap.setMailState is not there yet"),
-            std::string::npos);
+  EXPECT_EQ(log.find("CDlgSamllMap.setMailState is not there yet"), std::string::npos);
   // The two fragments made one table: its type and its first text's length.
   const std::string accepted = "AcceptMsg " + std::to_string(orvix::testpeer::kNoticeScriptType) +
                                " " + std::to_string(orvix::testpeer::kNoticeScriptText);

@@ -30,6 +30,7 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/maps/small_map.h"
 #include "client/hud/portraits/portrait_user.h"
 #include "client/hud/toolbars/exp_progress.h"
 #include "client/hud/toolbars/main_toolbar.h"
@@ -80,8 +81,9 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
     client::hud::CDlgMainToolbar::destroy();
     client::hud::CDlgExpProgress::destroy();
     client::hud::CDlgBackground::destroy();
-    // The portrait that the game's entry filled and showed.
+    // The portrait and the mini-map, shown by the entry too.
     client::hud::CDlgPortraitUser::destroy();
+    client::hud::CDlgSamllMap::destroy();
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }

@@ -326,6 +326,9 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   // The user portrait with the world entry's HP, the name and the level.
   EXPECT_EQ(orvix::test::SamplePortraitMismatch(worldFrame.pixels()), "")
       << "in " << folder << "/world.png";
+  // The mini-map with the tiles round the user.
+  EXPECT_EQ(orvix::test::SampleMiniMapMismatch(worldFrame.pixels()), "")
+      << "in " << folder << "/world.png";
   EXPECT_GE(orvix::test::SampleFrameRateHintInk(worldFrame.pixels()),
             orvix::test::kSampleLeastHintInk)
       << "no frame-rate hint in " << folder << "/world.png";

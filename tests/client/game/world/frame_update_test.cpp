@@ -173,6 +173,22 @@ TEST_F(FrameUpdateTest, ThePointerMovesTheBattleBonusChoiceOnlyWhileItShows) {
   }
 }
 
+// Over the interface the pointer reaches the world map and the mini-map
+// too, each while it shows, packed as for the battle bonus choice.
+TEST_F(FrameUpdateTest, ThePointerOverTheInterfaceReachesTheShownMaps) {
+  const int64_t packed = (int64_t{280} << 32) | 240;
+  for (const int64_t shown : {1, 0}) {
+    SCOPED_TRACE(shown != 0 ? "shown" : "hidden");
+    answerDialogs(1, shown);
+    recorder_.calls.clear();
+    game_->forwardMapMouse(280, 240);
+    for (const char* map : {"CDlgMap", "CDlgSamllMap"})
+      EXPECT_EQ(recorder_.count(std::string(map) + ":mouse:" + std::to_string(packed)),
+                static_cast<size_t>(shown))
+          << map;
+  }
+}
+
 TEST_F(FrameUpdateTest, HoldTimersAndDrags) {
   struct Case {
     int32_t dx, dy;

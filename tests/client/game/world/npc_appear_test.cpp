@@ -169,7 +169,9 @@ TEST_F(NpcAppearTest, TheNpcIsMadeFromItsInformationAndTheMessagesFields) {
   EXPECT_EQ(values.lastFlag, 153);
   EXPECT_EQ(values.pose, 9);
   EXPECT_EQ(game_->m_mapFadeIn.count(npc), 1u);
-  for (const char* call : {"CGame:updateNPCDotVisible 77", "MoveEventTriggers:npcAppear 77"})
+  const std::string dot = "CDlgSamllMap:addChar " + std::to_string(npc->MPID.value());
+  for (const char* call :
+       {"CGame:updateNPCDotVisible 77", "MoveEventTriggers:npcAppear 77", dot.c_str()})
     EXPECT_TRUE(noted(call)) << call;
   ASSERT_NE(npc->_transform, nullptr) << "the look of its information";
   EXPECT_EQ(npc->_transform->getParent(), game_->m_lpNodeNPC.get());

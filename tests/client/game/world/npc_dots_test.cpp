@@ -410,6 +410,25 @@ TEST_F(NpcDotsTest, IconsFollowTheTypeTheQuestTagAndTheRank) {
   EXPECT_TRUE(takeCalls().empty());
 }
 
+// A tag already asked gives the same icon without asking the scripts:
+// quest tags first, but not for gathering nodes or students; no tag (-1)
+// or another number falls back to the type.
+TEST_F(NpcDotsTest, AKnownTagGivesTheIconWithoutAskingTheScripts) {
+  struct Case {
+    int32_t tag, type, rank;
+    const char* icon;
+  };
+  takeCalls();
+  for (const Case& c :
+       {Case{5, 1, 0, "npc_quest_accept"}, Case{9, 3, 0, "npc_quest_complete_re"},
+        Case{-1, 3, 0, "npc_bank"}, Case{7, 1, 0, "npc_normal"}, Case{5, 104, 0, "npc_herb"},
+        Case{5, 34, 0, "npc_student"}, Case{-1, 211, 5, "npc_elite"}}) {
+    SCOPED_TRACE(std::to_string(c.tag) + " " + std::to_string(c.type));
+    EXPECT_STREQ(game_->npcIconForTag(c.tag, c.type, c.rank), c.icon);
+  }
+  EXPECT_TRUE(takeCalls().empty());
+}
+
 TEST_F(NpcDotsTest, TheQuestStateOfOneNpcOrOfEveryNpc) {
   run("TAGS = {[501] = 5}");
   CClientCharNPC* guide = addNpc(1, 501, 1);

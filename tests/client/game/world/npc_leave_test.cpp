@@ -75,7 +75,7 @@ TEST_F(NpcLeaveTest, AnNpcLeavesItsMapAndTheUsersTargetFadingOut) {
   EXPECT_TRUE(fadingOut(npc));
   EXPECT_FALSE(user->hasTarget());
   for (const char* call : {"CClientCharUser:endContact 0", "MoveEventTriggers:npcDisappear 40",
-                           "CDlgSmallMap:removeDot 40"})
+                           "CDlgSamllMap:removeDot 40"})
     EXPECT_EQ(recorder_.count(call), 1u) << call;
   // Unknown: nothing; short: refused.
   EXPECT_EQ(handle(cvgame::msg::NpcDisappear{.who = wire(bxMPID{41, 2})}), 0);

@@ -123,6 +123,8 @@ class CClientCharUser : public CClientCharPlayer {
   // 1000. When the walk starts the maps show it and the answer is 2;
   // otherwise 0.
   int32_t moveToMapPoint(float x, float z, const MapToWorld& toWorld);
+  // Draws the path still to walk as dots on the world and small maps.
+  virtual void refreshPathDots();
 
   // The beginner's guides seen, a set of 256 bits that the server keeps:
   // marking one, clearing all and setting all send their requests. Ids
@@ -659,9 +661,6 @@ class CClientCharUser : public CClientCharPlayer {
   virtual uint32_t frameIntervalMs();
   // The report was sent: its time, the position and the move direction.
   void recordReport();
-  // Redraws the path dots of the world and small maps; nothing until the
-  // map dialogs are there.
-  virtual void refreshPathDots() {}
 };
 
 }  // namespace client::characters

@@ -12,7 +12,9 @@
 // Main thread only.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "orvix/math/vector3f.h"
 #include "zephrin/skill_info.h"
 
 namespace orvix::engine {
@@ -242,10 +244,12 @@ class UserDialogs {
   virtual void refreshActionBar();
   virtual void sendPlayerFlags();
   virtual void closeBeginnerGuideHint();
-  // The message over the player hidden (an automatic walk ended); the
-  // world and small maps dropping the walked path's dots.
+  // The message over the player hidden (an automatic walk ended).
   virtual void hideMessageOnUser();
-  virtual void removeMapPathDots();
+  // The route still to walk drawn as dots on the world map and the small
+  // map; the route's dots dropped from both when the path ends.
+  virtual void showPathOnMaps(const std::vector<orvix::math::Vector3f>& path);
+  virtual void clearPathOnMaps();
   // The user portrait: the level and the name shown, and the picture with
   // the class emblem taken again from the local player (its look changed).
   virtual void setPortraitLevel(int32_t level);

@@ -40,6 +40,7 @@ inline constexpr ClientMount kClientMounts[] = {
     {"/font", 5, "/data/font"},
     {"/skin2", 5, "/data/skin/skin2"},
     {"/skingui", 5, "/data/skin/image/gui"},
+    {"/minimap", 5, "/data/skin/image/minimap"},
     {"/script", 5, "/data/script"},
     {"/local", 5, "/data/script/client/local"},
     {"/client_config", 5, "/data/script/client/config"},

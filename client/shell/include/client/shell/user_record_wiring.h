@@ -73,6 +73,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void sendPlayerFlags() override;
   // The message over the player hides, once made.
   void hideMessageOnUser() override;
+  // The route's dots on the world map and the small map, once each is
+  // made (map_wiring.cpp).
+  void showPathOnMaps(const std::vector<orvix::math::Vector3f>& path) override;
+  void clearPathOnMaps() override;
   // The experience bar refreshed (toolbar_wiring.cpp).
   void updateExpProgress(int32_t level, int64_t exp) override;
   // The quest log's tasks (quest_log_wiring.cpp): a task's entry, the

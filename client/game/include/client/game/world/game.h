@@ -920,12 +920,16 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t buttons,
                    int32_t flag) override;
   // The mouse moved over the interface: the dialogs that follow the
-  // pointer there while they show (the battle bonus choice).
+  // pointer there while they show (the battle bonus choice, the world map
+  // and the mini-map).
   void forwardMapMouse(int32_t x, int32_t y) override;
   // The battle bonus choice, while it shows, highlights the character
   // under the screen point ("CDlgBattleBonuds" "point", x in the high and
   // y in the low half).
   void pointBattleBonus(int32_t x, int32_t y);
+  // The world map and the mini-map, each while shown, take the screen
+  // point ("mouse", packed as for the battle bonus).
+  void pointMaps(int32_t x, int32_t y);
   // Makes the character the hovered one (force: even when it already is):
   // the highlight, the head text and a lansquenet's lift follow it.
   void hoverCharacter(CClientCharBase* character, bool force);
@@ -1461,6 +1465,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The icon of an NPC by its type, quest tag ("Task.onNPCShowTag") and,
   // for a monster, its rank; never null.
   const char* getNPCIconName(uint32_t databaseId, int32_t npcType, int32_t rank);
+  // The same icon for a quest tag already asked (the NPC's last
+  // "Task.onNPCShowTag", -1 for none): the scripts are not asked again.
+  const char* npcIconForTag(int32_t questTag, int32_t npcType, int32_t rank);
   // The NPC's quest tag asked again; with null or a gathering or crafting
   // node, every NPC's tag, small-map dot image and gathering effect, then
   // the quest log's content.

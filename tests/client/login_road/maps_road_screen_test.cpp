@@ -1,0 +1,179 @@
+// The world map and the mini-map through the real cv_clients on the sample
+// world. Once the world is entered the mini-map (gui/smallmap.xml) shows
+// the tile under the user (folder meadow's 20_20, world 0 to 256 on both
+// axes) with the user's dot in its middle and the banker's dot (npc.xml's
+// 1004, the stand-in's NPC) where it stands; the master registration
+// filled the maps' steps 21 and 22. A test build's addition to the
+// sample's scripts calls "WorldMap.showPlayerCurrentMap" once the test
+// asks: the world map (gui/map.xml) opens on the sample green with the
+// user's dot. An XTest click on the map walks the user there: the
+// stand-in records the run, the route dots show on the world map while
+// the user walks, and they are gone once the walk has ended.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "client/game/messages/movement_messages.h"
+#include "world_scripts_on_screen.h"
+
+namespace world_scripts_screen {
+namespace {
+
+// The mini-map's dot map (128 x 128 at 26, 52) shows 160 world units
+// (the start's 128 x 1.25) round the user at the spawn point (10, 10).
+constexpr int kMiniLeft = 26, kMiniTop = 52, kMiniSide = 128;
+constexpr float kMiniView = 160.0f, kSpawn = 10.0f;
+// The banker's place: right of the user and towards the far edge, on
+// tile 20_19 (world z below 0).
+constexpr float kBankerAt[3] = {40.0f, 0.0f, -30.0f};
+// The sample's colours (manifest-maps.txt): the tiles, the dots and the
+// route.
+constexpr uint32_t kTileUnderUser = 0xa0a020;  // meadow/20_20.png
+constexpr uint32_t kTileBeside = 0xb03020;     // meadow/20_19.png
+constexpr uint32_t kUserDot = 0xf0f0f0;        // user_r.png
+constexpr uint32_t kBankDot = 0xe040e0;        // npc_bank.png
+constexpr uint32_t kRouteDot = 0xf0c000;       // path_hint.png
+
+// The mini-map's window point of a world point.
+int MiniX(float x) {
+  return kMiniLeft + static_cast<int>(std::lround((x - kSpawn) * kMiniSide / kMiniView)) +
+         kMiniSide / 2;
+}
+int MiniY(float z) {
+  return kMiniTop + static_cast<int>(std::lround((z - kSpawn) * kMiniSide / kMiniView)) +
+         kMiniSide / 2;
+}
+
+// The world map's dot map (280 x 280 at 128, 68) shows the green's map
+// rectangle, -256 to 256 on both axes.
+constexpr int kWorldLeft = 128, kWorldTop = 68, kWorldSide = 280;
+constexpr float kWorldLow = -256.0f, kWorldSpan = 512.0f;
+int WorldX(float x) {
+  return kWorldLeft + static_cast<int>(std::lround((x - kWorldLow) * kWorldSide / kWorldSpan));
+}
+int WorldY(float z) {
+  return kWorldTop + static_cast<int>(std::lround((z - kWorldLow) * kWorldSide / kWorldSpan));
+}
+// The click's destination: on the mesh's far floor (12 to 32 on both
+// axes), a walk long enough for route dots 10 pixels apart.
+constexpr float kWalkTo[2] = {28.0f, 28.0f};
+
+std::string ColourWrong(const PixelAt& pixel, const char* what, int x, int y, uint32_t colour) {
+  if (NearColour(pixel(x, y), colour)) return {};
+  char text[160];
+  std::snprintf(text, sizeof text, "%s: %06x at %d, %d\n", what, pixel(x, y) & 0xFFFFFF, x, y);
+  return text;
+}
+
+// The route dots in the world map's square between the user and the
+// destination.
+int RouteDotPixels(const PixelAt& pixel) {
+  int count = 0;
+  for (int y = WorldY(kSpawn) - 2; y <= WorldY(kWalkTo[1]) + 2; ++y)
+    for (int x = WorldX(kSpawn) - 2; x <= WorldX(kWalkTo[0]) + 2; ++x)
+      count += NearColour(pixel(x, y), kRouteDot) ? 1 : 0;
+  return count;
+}
+
+constexpr const char* kMapAsked = "[test] the world map asked for";
+
+class MapsRoadOnScreen : public WorldScriptsOnScreen {
+ protected:
+  MapsRoadOnScreen() : WorldScriptsOnScreen(&showTheMapOnSignal) {
+    configureStandIn = [](LoginRoadConfig& config) {
+      config.npcId = 1004;
+      std::memcpy(config.npcPosition, kBankerAt, sizeof kBankerAt);
+    };
+  }
+  static inline fs::path go;
+  static void showTheMapOnSignal(const fs::path& templates) {
+    go = templates.parent_path() / "world-map-open";
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nAddTimer('world map', 0.1, function()\n"
+           "  if not os.remove('"
+        << go.string()
+        << "') then return false end\n"
+           "  LogInfo('"
+        << kMapAsked
+        << "\\r\\n')\n"
+           "  WorldMap.showPlayerCurrentMap(true, true)\n"
+           "  return true\n"
+           "end)\n";
+  }
+};
+
+TEST_F(MapsRoadOnScreen, TheMiniMapShowsItsTileAndDotsAndAClickOnTheWorldMapWalksTheUser) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  // The mini-map: the tile under the user beside the one towards lower z,
+  // the user's dot in the middle and the banker's where he stands.
+  EXPECT_EQ(awaitPicture("maps_road_mini_map", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return ColourWrong(pixel, "the tile under the user", MiniX(40),
+                                              MiniY(30), kTileUnderUser) +
+                                  ColourWrong(pixel, "the tile towards lower z", MiniX(20),
+                                              MiniY(-40), kTileBeside) +
+                                  ColourWrong(pixel, "the user's dot", MiniX(kSpawn), MiniY(kSpawn),
+                                              kUserDot) +
+                                  ColourWrong(pixel, "the banker's dot", MiniX(kBankerAt[0]),
+                                              MiniY(kBankerAt[2]), kBankDot);
+                         }),
+            "");
+
+  // The scripts' way to the world map: the green with the user's dot.
+  std::ofstream(go) << "open\n";
+  ASSERT_EQ(awaitLogLines("maps_road_world_asked", {kMapAsked}), "");
+  ASSERT_EQ(awaitPicture("maps_road_world_map", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return ColourWrong(pixel, "the user's dot on the world map",
+                                              WorldX(kSpawn), WorldY(kSpawn), kUserDot);
+                         }),
+            "");
+
+  // A click on the map walks the user: the run goes out, the route shows
+  // while the user walks and goes with the walk's end.
+  const size_t runs = standIn->countOf(cvgame::msg::kAbilityUseRunToPos);
+  ASSERT_TRUE(click(WorldX(kWalkTo[0]), WorldY(kWalkTo[1])));
+  const bool ran = standIn->awaitCount(cvgame::msg::kAbilityUseRunToPos, runs + 1, kScreenWithinMs);
+  if (!ran) keep("maps_road_walk");
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(awaitPicture("maps_road_route", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return RouteDotPixels(pixel) >= 4
+                                      ? std::string()
+                                      : std::string("no route dots on the world map\n");
+                         }),
+            "");
+  EXPECT_EQ(awaitPicture("maps_road_route_gone", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return ColourWrong(pixel, "the user's dot at the destination",
+                                              WorldX(kWalkTo[0]), WorldY(kWalkTo[1]), kUserDot) +
+                                  (RouteDotPixels(pixel) == 0
+                                       ? std::string()
+                                       : std::string("route dots after the walk\n"));
+                         }),
+            "");
+
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  // Both maps' steps were filled, and every call of the two dialogs found
+  // them.
+  std::smatch found;
+  EXPECT_FALSE(std::regex_search(log, found, std::regex("step 2[12] \\([^)]*\\) is empty")))
+      << found.str();
+  for (const char* dialog : {"CDlgMap", "CDlgSamllMap", "CDlgSmallMap", "CDlgWorldMap"})
+    EXPECT_FALSE(
+        std::regex_search(log, found, std::regex(std::string(dialog) + "[^\\n]* is not there yet")))
+        << found.str();
+  EXPECT_EQ(HandlerErrors(log), "");
+  if (!HasFailure()) return;
+  keep("maps_road_end");
+  for (const std::string& record : standIn->records())
+    std::fprintf(stderr, "the stand-in recorded %s\n", record.c_str());
+}
+
+}  // namespace
+}  // namespace world_scripts_screen
