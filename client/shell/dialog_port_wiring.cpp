@@ -20,6 +20,7 @@
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/dialogs/social/world_speak_hint.h"
+#include "client/game/world/game.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
 #include "client/shell/map_wiring.h"
@@ -239,6 +240,16 @@ class ClientPort : public cvgame::world::GameDialogPort {
   }
   void hideWorldMap() override { HideWorldMap(); }
   void zoomMiniMap(float factor, float /*least*/, float /*most*/) override { ZoomMiniMap(factor); }
+
+  // ---- the item mall's open request (the mall itself is not here yet) ----
+  // 656, the id alone: the mini-map's mall button and the console ask for
+  // the mall whether or not its window can show it.
+  void requestMallOpen() override {
+    constexpr uint16_t kMallOpenRequest = 656;
+    const uint8_t request[2] = {kMallOpenRequest & 0xFF, kMallOpenRequest >> 8};
+    if (cvgame::world::CGame* game = cvgame::world::currentGame())
+      game->sendRequest(request, sizeof request);
+  }
 };
 
 }  // namespace

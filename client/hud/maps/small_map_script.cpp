@@ -10,6 +10,7 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/hud/maps/small_map.h"
+#include "client/scripts/checked_table_function.h"
 #include "script/lua_manager.h"
 #include "script/registration_once.h"
 #include "script/script_call.h"
@@ -40,14 +41,9 @@ void setMap(CDlgSamllMap& dialog, const char* name, const char* image, float x, 
 }  // namespace
 
 void CallShowFalseBattlefield() {
-  LuaManager* manager = LuaManager::getInstance();
-  lua_State* L = manager->getCurrentState();
-  if (L == nullptr) return;
-  const luabind::object table = luabind::globals(L)["Battlefield"];
-  if (!manager->checkObjType(table, LUA_TTABLE, true, "Battlefield")) return;
-  const luabind::object function = table["showFalseBattlefieldDlg"];
-  if (!manager->checkObjType(function, LUA_TFUNCTION, true, "Battlefield.showFalseBattlefieldDlg"))
-    return;
+  const luabind::object function = client::scripts::checkedTableFunction(
+      "Battlefield", "showFalseBattlefieldDlg", "Battlefield.showFalseBattlefieldDlg");
+  if (!function.is_valid()) return;
   orvix::script::ScriptCall("[CDlgSamllMap]Battlefield.showFalseBattlefieldDlg",
                             [&](lua_State*) { luabind::call_function<void>(function); });
 }

@@ -5,30 +5,14 @@
 
 #include <luabind/luabind.hpp>
 
-#include "script/lua_manager.h"
+#include "client/scripts/checked_table_function.h"
 #include "script/script_call.h"
 
 namespace client::hud {
-namespace {
-
-// The function table.function of the globals, tested as the manager tests
-// it (an Error line under the label when either test fails); nil then.
-luabind::object scriptFunction(const char* table, const char* function, const char* label) {
-  LuaManager* manager = LuaManager::getInstance();
-  lua_State* L = manager->getCurrentState();
-  if (L == nullptr) return {};
-  const luabind::object holder = luabind::globals(L)[table];
-  if (!manager->checkObjType(holder, LUA_TTABLE, true, table)) return {};
-  luabind::object called = holder[function];
-  if (!manager->checkObjType(called, LUA_TFUNCTION, true, label)) return {};
-  return called;
-}
-
-}  // namespace
 
 void CallShowPlayerCurrentMap(bool a, bool b) {
-  const luabind::object function =
-      scriptFunction("WorldMap", "showPlayerCurrentMap", "WorldMap.showPlayerCurrentMap");
+  const luabind::object function = client::scripts::checkedTableFunction(
+      "WorldMap", "showPlayerCurrentMap", "WorldMap.showPlayerCurrentMap");
   if (!function.is_valid()) return;
   orvix::script::ScriptCall("CDlgMap::luaShowMap",
                             [&](lua_State*) { luabind::call_function<void>(function, a, b); });
@@ -36,7 +20,7 @@ void CallShowPlayerCurrentMap(bool a, bool b) {
 
 void CallMouseMove(int32_t localX, int32_t localY, float worldX, float worldZ) {
   const luabind::object function =
-      scriptFunction("WorldMap", "onMouseMove", "WorldMap.onMouseMove");
+      client::scripts::checkedTableFunction("WorldMap", "onMouseMove", "WorldMap.onMouseMove");
   if (!function.is_valid()) return;
   orvix::script::ScriptCall("CDlgMap::OnMouseMove", [&](lua_State*) {
     luabind::call_function<void>(function, localX, localY, worldX, worldZ);
@@ -45,7 +29,7 @@ void CallMouseMove(int32_t localX, int32_t localY, float worldX, float worldZ) {
 
 int32_t CallClickCheck(const orvix::engine::GUIEvent& event) {
   const luabind::object function =
-      scriptFunction("WorldMap", "onClickCheck", "WorldMap.onClickCheck");
+      client::scripts::checkedTableFunction("WorldMap", "onClickCheck", "WorldMap.onClickCheck");
   if (!function.is_valid()) return 0;
   int32_t result = 0;
   orvix::script::ScriptCall("CDlgMap::luaGUIEvent", [&](lua_State*) {
@@ -58,8 +42,8 @@ int32_t CallClickCheck(const orvix::engine::GUIEvent& event) {
 }
 
 void CallMoveToNpcAndContact(uint32_t npcId) {
-  const luabind::object function =
-      scriptFunction("LINK", "moveToNPCAndContact", "LINK.moveToNPCAndContact");
+  const luabind::object function = client::scripts::checkedTableFunction(
+      "LINK", "moveToNPCAndContact", "LINK.moveToNPCAndContact");
   if (!function.is_valid()) return;
   orvix::script::ScriptCall("[CDlgMap::ProcessMsg] call g_moveToNPCAndContact",
                             [&](lua_State*) { luabind::call_function<void>(function, npcId); });

@@ -6,28 +6,10 @@
 #include <luabind/luabind.hpp>
 
 #include "client/scripts/cached_functions.h"
-#include "script/lua_manager.h"
+#include "client/scripts/checked_table_function.h"
 #include "script/script_call.h"
 
 namespace client::hud {
-
-namespace {
-
-// The function table.function of the globals, tested as the manager
-// tests it (an Error line under each label that fails); nil when either
-// test fails.
-luabind::object scriptFunction(const char* table, const char* function, const char* label) {
-  LuaManager* manager = LuaManager::getInstance();
-  lua_State* L = manager->getCurrentState();
-  if (L == nullptr) return {};
-  const luabind::object holder = luabind::globals(L)[table];
-  if (!manager->checkObjType(holder, LUA_TTABLE, true, table)) return {};
-  luabind::object called = holder[function];
-  if (!manager->checkObjType(called, LUA_TFUNCTION, true, label)) return {};
-  return called;
-}
-
-}  // namespace
 
 std::string BarCaptionText(int32_t value) {
   static const int index = client::scripts::cachedFunctionIndex("Global_Config.getHPMPBarCaption");
@@ -42,15 +24,16 @@ std::string BarCaptionText(int32_t value) {
 }
 
 void CallEffectWidgetShow(bool shown) {
-  const luabind::object function = scriptFunction("Effect_widget", "Show", "Effect_widget.Show");
+  const luabind::object function =
+      client::scripts::checkedTableFunction("Effect_widget", "Show", "Effect_widget.Show");
   if (!function.is_valid()) return;
   orvix::script::ScriptCall("Effect_widget.Show",
                             [&](lua_State*) { luabind::call_function<void>(function, shown); });
 }
 
 void CallUserRightMenu(int32_t x, int32_t y) {
-  const luabind::object function = scriptFunction("Portraituser_Rightmenu", "showRightMenu",
-                                                  "Portraituser_Rightmenu.showRightMenu");
+  const luabind::object function = client::scripts::checkedTableFunction(
+      "Portraituser_Rightmenu", "showRightMenu", "Portraituser_Rightmenu.showRightMenu");
   if (!function.is_valid()) return;
   orvix::script::ScriptCall(
       "[CDlgPortraitUser::luaShowUserRightMenu]:Portraituser_Rightmenu.showRightMenu",

@@ -44,6 +44,21 @@ TEST_F(DialogPortWiringTest, TheEnchantStartIsTheInventorysWait) {
   EXPECT_TRUE(wait->running());
 }
 
+// The mall's open request goes out as its id alone through the running
+// game, before any mall window exists; without a game nothing is sent.
+TEST_F(DialogPortWiringTest, TheMallRequestIsSentThroughTheGame) {
+  game_.reset();
+  ClientDialogPort().requestMallOpen();
+  cvgame::world::test::RecordingConnection connection(recorder_);
+  cvgame::world::GameServices withConnection = services();
+  withConnection.connection = &connection;
+  game_ = std::make_unique<cvgame::world::CGame>(withConnection);
+  ClientDialogPort().requestMallOpen();
+  ASSERT_EQ(connection.requests.size(), 1u);
+  EXPECT_EQ(connection.requests[0].bytes, (std::vector<uint8_t>{0x90, 0x02}));
+  game_.reset();
+}
+
 // The home point: the inventory's item of the slot takes the map and the
 // position as its stored place; without an inventory or an item, nothing.
 TEST_F(DialogPortWiringTest, TheHomePointIsStoredOnTheInventorysItem) {
