@@ -90,7 +90,9 @@ void HeadIconTarget::write(uint8_t* out) const {
   out[0] = kind_;
   if (kind_ == kPlayer) {
     codec::storeU32(out + 1, dbid());
-    codec::storeU32(out + 5, 0);
+    // Zero in every target the client makes; a word that came otherwise
+    // goes back as it came.
+    codec::storeU32(out + 5, codec::loadU32(target_ + 4));
     return;
   }
   const bxMPID id = mpid();
@@ -100,7 +102,8 @@ void HeadIconTarget::write(uint8_t* out) const {
 
 HeadIconTarget HeadIconTarget::read(const uint8_t* in) {
   const uint8_t kind = in[0];
-  if (kind == kPlayer) return HeadIconTarget(kind, codec::loadU32(in + 1));
+  if (kind == kPlayer)
+    return HeadIconTarget(kind, bxMPID{codec::loadU32(in + 1), codec::loadU32(in + 5)});
   return HeadIconTarget(kind, bxMPID{codec::loadU32(in + 5), codec::loadU32(in + 1)});
 }
 

@@ -26,6 +26,14 @@ TEST(HeadIconTargetWire, RoundTripsNineLittleEndianBytes) {
   HeadIconTarget(1, 0xA1B2C3D4u).write(wire);
   const uint8_t player[9] = {1, 0xD4, 0xC3, 0xB2, 0xA1, 0, 0, 0, 0};
   EXPECT_TRUE(std::equal(wire, wire + 9, player));
+  // A player's target whose last word came non-zero is written back as it
+  // came, and still names its player.
+  const uint8_t padded[9] = {1, 0x00, 0x62, 0x90, 0x00, 0x00, 0xA2, 0xE8, 0x01};
+  const HeadIconTarget read = HeadIconTarget::read(padded);
+  EXPECT_EQ(read.dbid(), 0x00906200u);
+  EXPECT_EQ(read, HeadIconTarget(1, 0x00906200u));
+  read.write(wire);
+  EXPECT_TRUE(std::equal(wire, wire + 9, padded));
 }
 
 TEST_F(HeadIconTest, CaptainsIconOnAnNpcAsksTheServerAndChangesNothingUntilItsAnswer) {

@@ -194,8 +194,9 @@ class HeadIconTarget {
   bool empty() const { return kind_ == kNone; }
 
   // The wire form, little-endian: the kind, then for a player the database
-  // id and a zero word, for every other kind the bxMPID's index word and
-  // then its key word.
+  // id and a word that is zero in the targets the client makes (kept as it
+  // was read, so that a target read and written again keeps its bytes), for
+  // every other kind the bxMPID's index word and then its key word.
   static constexpr size_t kWireSize = 9;
   void write(uint8_t* out) const;
   static HeadIconTarget read(const uint8_t* in);
