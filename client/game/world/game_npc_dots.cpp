@@ -4,7 +4,6 @@
 #include <lua.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "client/characters/client_char_npc.h"
 #include "client/data/maps/map_info.h"
 #include "client/data/mob_db.h"
-#include "client/data/string_res.h"
+#include "client/data/npc_map_dots.h"
 #include "client/game/world/game.h"
 #include "client/game/world/npc_information.h"
 #include "orvix/engine/gui/gui_dotmap.h"
@@ -26,32 +25,16 @@ using client::characters::CClientCharNPC;
 
 constexpr int32_t kStudentType = 34;
 constexpr int32_t kMonsterType = 211;
-constexpr int32_t kFlagHiddenFromMap = 0x4;
 constexpr int32_t kDotSize = 10;
 constexpr const char* kDotImage = "npc_normal";
 // A monster of this rank or above is named on the world map's list.
 constexpr int32_t kNamedMonsterRank = 4;
 
-// Whether the map draws the NPC: of the level or its base map, not a
-// hidden kind (4, the gathering range 101..107, 212, 214) and not flagged
-// hidden. No level (-1) shows nothing.
+// Whether the map draws the NPC: of the level or its base map and of a
+// kind with a dot. No level (-1) shows nothing.
 bool shownOnMap(const zephrin::NPC_In_Map& npc, int32_t level, int32_t baseMap) {
   if (npc.nMapID == -1 || (npc.nMapID != level && npc.nMapID != baseMap)) return false;
-  const int32_t type = npc.nNPCType;
-  if (type == 4 || (type >= 101 && type <= 107) || type == 212 || type == 214) return false;
-  return (npc.nFlag & kFlagHiddenFromMap) == 0;
-}
-
-// The name, and below it the description of its kind when it has one.
-std::string dotTooltip(const zephrin::NPC_In_Map& npc) {
-  std::string tooltip = npc.sName;
-  if (npc.nDescType <= 0) return tooltip;
-  char key[32];
-  std::snprintf(key, sizeof key, "NPCDESC_%d", npc.nDescType);
-  const char* text = cvdata::StringRes::instance().getString(key);
-  tooltip += '\n';
-  if (text != nullptr) tooltip += text;
-  return tooltip;
+  return !cvdata::NpcHasNoMapDot(npc);
 }
 
 const char* questTagIcon(int32_t tag) {
@@ -150,7 +133,7 @@ bool CGame::addNpcToDotMap(orvix::engine::GUI_dotmap* dots) {
     const bool shown = shownOnMap(npc, level, baseMap) && m_setNpcWithoutPlace.count(id) == 0;
     if (shown && dots != nullptr)
       dots->addDot(id, npc.fPosX, npc.fPosZ, kDotSize, kDotSize, kDotImage,
-                   dotTooltip(npc).c_str());
+                   cvdata::NpcMapTooltip(npc).c_str());
     int32_t value = 0;
     bool flag = shown;
     if (shown && npc.nNPCType == kMonsterType) {

@@ -1,10 +1,9 @@
 // The world map's dots (script dots, NPC dots, character dots) and its
 // NPC tree.
-#include <cstdio>
 #include <string>
 
 #include "client/characters/client_char_base.h"
-#include "client/data/string_res.h"
+#include "client/data/npc_map_dots.h"
 #include "client/hud/maps/map_world.h"
 #include "client/hud/maps/world_map.h"
 #include "zephrin/game_records.h"
@@ -16,27 +15,6 @@ using orvix::engine::GUI_dot;
 
 constexpr int32_t kCharacterDotSize = 10;
 constexpr int32_t kPlayerDotSize = 12;
-constexpr int32_t kHiddenFromMapFlag = 0x4;
-
-// NPC kinds the map draws no dot for: the gathering range and a few
-// service kinds.
-bool kindWithoutDot(const zephrin::NPC_In_Map& npc) {
-  const int32_t type = npc.nNPCType;
-  if ((type >= 101 && type <= 107) || type == 4 || type == 212 || type == 214) return true;
-  return (npc.nFlag & kHiddenFromMapFlag) != 0;
-}
-
-// The NPC's name and, below it, the description of its kind.
-std::string npcTooltip(const zephrin::NPC_In_Map& npc) {
-  std::string tooltip = npc.sName;
-  if (npc.nDescType <= 0) return tooltip;
-  char key[32];
-  std::snprintf(key, sizeof key, "NPCDESC_%d", npc.nDescType);
-  const char* text = cvdata::StringRes::instance().getString(key);
-  tooltip += '\n';
-  if (text != nullptr) tooltip += text;
-  return tooltip;
-}
 
 }  // namespace
 
@@ -58,7 +36,7 @@ bool CDlgMap::SetDotPosition(int32_t id, float x, float z) {
 bool CDlgMap::updateNPCDot(int32_t npcId, bool show, int32_t size, float x, float z) {
   const zephrin::NPC_In_Map* npc = mapWorld().npcInfo(npcId);
   if (npc == nullptr) return false;
-  if (kindWithoutDot(*npc) || !dotMap_) return true;
+  if (cvdata::NpcHasNoMapDot(*npc) || !dotMap_) return true;
   if (dotMap_->getDot(npcId) != nullptr) {
     dotMap_->setDotPosition(npcId, x, z);
     dotMap_->setDotVisible(npcId, show);
@@ -70,7 +48,7 @@ bool CDlgMap::updateNPCDot(int32_t npcId, bool show, int32_t size, float x, floa
     z = npc->fPosZ;
   }
   const std::string image = mapWorld().npcDotImage(*npc);
-  dotMap_->addDot(npcId, x, z, size, size, image.c_str(), npcTooltip(*npc).c_str());
+  dotMap_->addDot(npcId, x, z, size, size, image.c_str(), cvdata::NpcMapTooltip(*npc).c_str());
   return true;
 }
 
