@@ -217,19 +217,7 @@ void GUIVSmallMap::buildTileMaterial(int k) {
 orvix::math::Matrix44f GUIVSmallMap::worldMatrix(orvix::engine::RenderCollector* collector) {
   orvix::math::Matrix44f world;
   float* m = world.data();
-  const float angle = widget_->getAngle();
-  if (angle < -0.001f || angle > 0.001f) {
-    int32_t vx = 0, vy = 0, vw = 0, vh = 0;
-    if (orvix::engine::PassCamera* camera = collector->getCamera())
-      camera->getViewport(vx, vy, vw, vh);
-    if (vw <= 0 || vh <= 0) screenSize(vw, vh);
-    world.MakeRotation(angle, 0.0f, 0.0f, 1.0f);
-    // Keep pixel proportions on a screen that is not square.
-    if (vw > 0 && vh > 0) {
-      m[1] *= static_cast<float>(vh) / static_cast<float>(vw);
-      m[4] *= static_cast<float>(vw) / static_cast<float>(vh);
-    }
-  }
+  turnToWidgetAngle(world, collector);
   const float scale = widget_->getScale();
   if (scale > 1.001f || scale < 0.99f) {
     for (int column = 0; column < 3; ++column) {

@@ -164,18 +164,7 @@ void GUIVSoulOrb::collectSelf(orvix::glrender::IRenderDevice* device,
     std::memcpy(view.data(), camera->getViewMatrix(), 16 * sizeof(float));
   orvix::math::Matrix44f world;
   float* m = world.data();
-  const float angle = widget_->getAngle();
-  if (angle < -0.001f || angle > 0.001f) {
-    int32_t vx = 0, vy = 0, vw = 0, vh = 0;
-    if (orvix::engine::PassCamera* camera = collector->getCamera())
-      camera->getViewport(vx, vy, vw, vh);
-    if (vw <= 0 || vh <= 0) screenSize(vw, vh);
-    world.MakeRotation(angle, 0.0f, 0.0f, 1.0f);
-    if (vw > 0 && vh > 0) {
-      m[1] *= static_cast<float>(vh) / static_cast<float>(vw);
-      m[4] *= static_cast<float>(vw) / static_cast<float>(vh);
-    }
-  }
+  turnToWidgetAngle(world, collector);
   const float scale = widget_->getScale();
   if (scale > 1.001f || scale < 0.99f) {
     m[0] *= scale;

@@ -42,6 +42,22 @@ void NodeContainerV::screenSize(int32_t& width, int32_t& height) const {
   height = widget_->getManager()->getHeight();
 }
 
+void NodeContainerV::turnToWidgetAngle(orvix::math::Matrix44f& world,
+                                       RenderCollector* collector) const {
+  const float angle = widget_->getAngle();
+  if (angle >= -0.001f && angle <= 0.001f) return;
+  int32_t vx = 0, vy = 0, vw = 0, vh = 0;
+  if (PassCamera* camera = collector->getCamera()) camera->getViewport(vx, vy, vw, vh);
+  if (vw <= 0 || vh <= 0) screenSize(vw, vh);
+  world.MakeRotation(angle, 0.0f, 0.0f, 1.0f);
+  // Keep pixel proportions on a screen that is not square.
+  if (vw > 0 && vh > 0) {
+    float* m = world.data();
+    m[1] *= static_cast<float>(vh) / static_cast<float>(vw);
+    m[4] *= static_cast<float>(vw) / static_cast<float>(vh);
+  }
+}
+
 void NodeContainerV::absolutePosition(int32_t& x, int32_t& y) const {
   x = widget_->getX();
   y = widget_->getY();

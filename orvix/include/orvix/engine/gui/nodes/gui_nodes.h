@@ -18,6 +18,7 @@
 #include "orvix/engine/render_datas.h"
 #include "orvix/engine/render_queue.h"
 #include "orvix/kernel/autoref.h"
+#include "orvix/math/matrix44f.h"
 
 namespace orvix::engine {
 
@@ -224,6 +225,11 @@ class NodeContainerV : public ContainerV, public RenderDatas {
  protected:
   // The screen (the manager's rectangle) width and height; 0 without one.
   void screenSize(int32_t& width, int32_t& height) const;
+  // A node that draws its own quads: the widget's angle as a turn about z
+  // into world (left as it is within 0.001 of no turn), its x and y rows
+  // held to the pixel proportions of the collector's viewport, else of the
+  // screen.
+  void turnToWidgetAngle(orvix::math::Matrix44f& world, RenderCollector* collector) const;
   void absolutePosition(int32_t& x, int32_t& y) const;
   void placeText();
   // The frame step's reload: colour, image and geometry of a dirty widget.
