@@ -12,7 +12,6 @@
 #include "client/data/string_res.h"
 #include "client/game/world/game.h"
 #include "client/game/world/game_dialog_port.h"
-#include "client/hud/maps/small_map.h"
 #include "client/hud/maps/world_map.h"
 #include "orvix/engine/gui/gui_dotmap.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 using client::characters::CClientCharUser;
 using client::hud::CDlgMap;
-using client::hud::CDlgSamllMap;
 
 // The first and last gathering profession.
 constexpr int32_t kFirstGathering = 101;
@@ -94,8 +92,6 @@ zephrin::CClientRegion* GameMapWorld::levelRegion(int32_t levelId, int32_t regio
   if (level.id != levelId) return nullptr;
   return dynamic_cast<zephrin::CClientRegion*>(level.regions.getRegion(regionIndex));
 }
-
-void GameMapWorld::makeSmallMap() { CDlgSamllMap::Instance(); }
 
 // ---- the mini-map's ----
 

@@ -37,7 +37,6 @@ std::string MapWorld::npcDotImage(const zephrin::NPC_In_Map&) {
 void MapWorld::postCustomEvent(uint32_t type, int32_t data1, int32_t data2) {
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(type, data1, data2);
 }
-void MapWorld::makeSmallMap() { notThere("CDlgSamllMap::Instance"); }
 
 MapWorld& mapWorld() {
   static MapWorld base;

@@ -2,6 +2,8 @@
 // pulses, the player's dot and coordinates.
 #include "client/hud/maps/world_map.h"
 
+#include "client/hud/maps/small_map.h"
+
 #include <cmath>
 
 #include "client/data/string_res.h"
@@ -9,6 +11,7 @@
 #include "client/hud/common/dialog_controls.h"
 #include "client/hud/maps/map_heading.h"
 #include "client/hud/maps/map_world.h"
+#include "client/hud/maps/small_map.h"
 #include "world_map_scripts.h"
 
 namespace client::hud {
@@ -83,7 +86,7 @@ void CDlgMap::Show(bool shown, bool withSound) {
     }
     if (GUI_dot* pulse = GetMapDot(kOpeningPulse)) pulse->setScale(1.0f);
     pulseTime_ = 0.0f;
-    world.makeSmallMap();
+    CDlgSamllMap::Instance();
     if (player) world.requestFactionMemberPos();
   } else if (player) {
     world.stopFactionMemberPos();

@@ -16,6 +16,7 @@
 #include "client/data/maps/client_region.h"
 #include "client/data/string_res.h"
 #include "client/hud/maps/map_world.h"
+#include "client/hud/maps/small_map.h"
 #include "client/hud/maps/world_map.h"
 #include "hud_dialog_fixture.h"
 #include "support/gui_script_support.h"
@@ -114,7 +115,6 @@ class RecordingMapWorld : public client::hud::MapWorld {
   void postCustomEvent(uint32_t type, int32_t data1, int32_t data2) override {
     events.push_back({type, data1, data2});
   }
-  void makeSmallMap() override { ++smallMaps; }
 
   bool present = true;
   LocalPlayer player;
@@ -122,7 +122,7 @@ class RecordingMapWorld : public client::hud::MapWorld {
   zephrin::CClientRegionManager regions;
   std::vector<std::array<float, 2>> walks;
   std::vector<PostedEvent> events;
-  int factionStarts = 0, factionStops = 0, pathRefreshes = 0, smallMaps = 0;
+  int factionStarts = 0, factionStops = 0, pathRefreshes = 0;
 };
 
 class WorldMapTest : public HudDialogTest {
@@ -143,6 +143,7 @@ class WorldMapTest : public HudDialogTest {
 
   void TearDown() override {
     client::hud::CDlgMap::destroy();
+    client::hud::CDlgSamllMap::destroy();
     client::hud::SetMapWorld(nullptr);
     orvix::test::RunGuiScript("WorldMap = nil LINK = nil seen = nil");
     std::filesystem::remove(config() + "/stringres.xml");

@@ -39,7 +39,7 @@ TEST_F(WorldMapTest, TwoOpeningsKeepOnePulseAtScaleOne) {
   EXPECT_EQ(dialog->pulseTime(), 0.0f);
   EXPECT_EQ(caption(dialog->coordLabel()), "100,200");
   EXPECT_EQ(world.factionStarts, 2);
-  EXPECT_EQ(world.smallMaps, 2);
+  EXPECT_NE(client::hud::CDlgSamllMap::existing(), nullptr) << "the opening makes the mini-map";
   dialog->Show(false, false);
   EXPECT_EQ(world.factionStops, 1);
 }

@@ -22,6 +22,7 @@
 #include "client/data/maps/client_region.h"
 #include "client/hud/maps/map_world.h"
 #include "client/hud/maps/path_dot_config.h"
+#include "client/hud/maps/small_map.h"
 #include "client/hud/maps/world_map.h"
 #include "screen_gui_fixture.h"
 #include "support/data_config_mount.h"
@@ -114,7 +115,6 @@ class ScreenMapWorld : public client::hud::MapWorld {
   void requestFactionMemberPos() override {}
   void stopFactionMemberPos() override {}
   void refreshPathOnMaps() override {}
-  void makeSmallMap() override {}
 
   ScreenPlayer player;
   zephrin::CClientRegionManager regions;
@@ -190,6 +190,7 @@ class WorldMapOnScreen : public orvix::test::ScreenGuiTest {
                      (std::filesystem::current_path() / name).c_str());
     }
     client::hud::CDlgMap::destroy();
+    client::hud::CDlgSamllMap::destroy();
     client::hud::SetMapWorld(nullptr);
     client::hud::PathDotConfig::forget();
     client::hud::WorldMapWindowRect() = {0, 0, 0, 0};

@@ -22,7 +22,6 @@ class GameMapWorld : public client::hud::MapWorld, public client::hud::SmallMapW
   const zephrin::NPC_In_Map* npcInfo(int32_t npcId) override;
   std::string npcDotImage(const zephrin::NPC_In_Map& npc) override;
   zephrin::CClientRegion* levelRegion(int32_t levelId, int32_t regionIndex) override;
-  void makeSmallMap() override;
 
   // ---- the mini-map's ----
   bool localPlayer(int32_t& id, float& x, float& z) override;

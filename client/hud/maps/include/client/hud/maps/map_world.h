@@ -59,10 +59,6 @@ class MapWorld {
   // ---- the scripts ----
   // A custom script event queued for the frame's dispatch.
   virtual void postCustomEvent(uint32_t type, int32_t data1, int32_t data2);
-
-  // ---- the small map ----
-  // The small map made, when it is not there yet.
-  virtual void makeSmallMap();
 };
 
 // The world the maps use: the one set, or the base.
