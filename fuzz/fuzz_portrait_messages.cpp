@@ -14,6 +14,7 @@
 // back to the same nine bytes. New cases join the table at its end.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,11 +89,14 @@ void headIconChange(const uint8_t* data, size_t size) {
   message.insert(message.end(), data, data + size);
   const HeadIconSlots before = icons.slots();
   icons.onSetTeamHeadIcon(message.data(), static_cast<uint32_t>(message.size()));
+  // The kinds a target may name: none, a player and the game's character
+  // kinds.
+  constexpr uint8_t kKnownKinds[] = {0, 1, 2, 3, 6, 7, 8};
   const bool whole = message.size() == cvgame::msg::SetTeamHeadIcon::kLength;
-  const bool fits =
-      whole && message[2] < 8 && std::strchr("\x01\x02\x03\x06\x07\x08", message[3]) != nullptr;
-  const bool empty = whole && message[2] < 8 && message[3] == 0;
-  if (!fits && !empty && icons.slots() != before) fail("a refused change moved a slot", -1);
+  const bool fits = whole && message[2] < 8 &&
+                    std::find(std::begin(kKnownKinds), std::end(kKnownKinds), message[3]) !=
+                        std::end(kKnownKinds);
+  if (!fits && icons.slots() != before) fail("a refused change moved a slot", -1);
 }
 
 void localChange(const uint8_t* data, size_t size) {
