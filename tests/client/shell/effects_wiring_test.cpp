@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/resource.h"
 #include "support/data_config_mount.h"
 #include "support/recording_device_class.h"
 #include "support/temp_dir.h"
@@ -58,10 +60,17 @@ class EffectsWiringTest : public ::testing::Test {
     orvix::engine::registerEngineObjectTypes();
     orvix::engine::registerEffectClasses();
   }
+  void SetUp() override {
+    liveAtStart_ = q5Kernel_GetKernelServer()->GetFactory()->GetLiveObjectCount();
+  }
   void TearDown() override {
-    // Neither the wiring nor the manager keeps a root of the test: a root
-    // still counted when a later test shuts the kernel down is never
-    // released.
+    releaseEffects();
+    expectNothingLeftAlive();
+  }
+  // Neither the wiring nor the manager keeps a root of the test: a root
+  // still counted when a later test shuts the kernel down is never
+  // released.
+  static void releaseEffects() {
     client::view::ViewServices services;
     WireEffects(services);
     services.installEffects(nullptr, client::view::EffectHooks{});
@@ -70,9 +79,14 @@ class EffectsWiringTest : public ::testing::Test {
     cvdata::SetEffectManager(nullptr);
     orvix::engine::Nunderpolygon::setHeightFunction(nullptr);
   }
+  void expectNothingLeftAlive() const {
+    EXPECT_EQ(q5Kernel_GetKernelServer()->GetFactory()->GetLiveObjectCount(), liveAtStart_)
+        << "objects left alive";
+  }
   static orvix::utils::AutoRef<Node> effect() {
     return orvix::utils::AutoRef<Node>(q5Kernel_CreateObject("Ntransform"));
   }
+  size_t liveAtStart_ = 0;
 };
 
 // The ground polygon's (x, z, reference) reaches the view's hook as
@@ -159,6 +173,7 @@ TEST_F(EffectsWiringTest, TheTableAndTheViewReachTheManager) {
 class FigureEffectsTest : public EffectsWiringTest {
  protected:
   void SetUp() override {
+    EffectsWiringTest::SetUp();
     orvix::engine::InstallCharacterStartHooks();
     // The loaders go into the kernel's present factory: the start hooks
     // register them once, into the factory of the kernel's first start.
@@ -185,11 +200,14 @@ class FigureEffectsTest : public EffectsWiringTest {
     ASSERT_NE(device_, nullptr);
   }
   void TearDown() override {
-    EffectsWiringTest::TearDown();
+    releaseEffects();
     client::characters::ResetCharModelConfigForTest();
     orvix::engine::Ncharsimple::ClearCoreCache();
+    // The figure files stay in the resource cache until it is cleared.
+    orvix::kernel::q5Resource::clearCache();
     device_ = nullptr;
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
+    expectNothingLeftAlive();
   }
   orvix::test::TempDir disk_;
   orvix::test::DataConfigMount mount_{disk_.root()};
