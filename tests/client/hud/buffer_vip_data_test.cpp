@@ -255,7 +255,7 @@ struct InfoCase {
   const char* what;
   const char* file;             // null: no file
   std::vector<uint16_t> icons;  // of the types 0, 1, 2
-  const char* error;
+  const char* error;            // null: none
 };
 
 // A bad id ends the reading; a file without its root leaves every icon 0.
@@ -263,10 +263,14 @@ struct InfoCase {
 TEST_F(BufferTest, TheIconsFileIsReadUpToItsFirstBadId) {
   const InfoCase cases[] = {
       {"ids 0, 1, 40, 2",
-       "<root><buff id=\"0\" icon=\"7\"/><buff id=\"1\"/><buff id=\"40\" icon=\"3\"/>"
+       "<root><buff id=\"0\" icon=\"7\"/><buff id=\"1\" icon=\"8\"/><buff id=\"40\" icon=\"3\"/>"
        "<buff id=\"2\" icon=\"9\"/></root>",
-       {7, 0, 0},
+       {7, 8, 0},
        "[DlgBuffer::loadBuffInfo]: invalid id=40"},
+      {"an icon left out",
+       "<root><buff id=\"1\"/><buff id=\"2\" icon=\"70000\"/></root>",
+       {0, 0, 70000 - 65536},
+       nullptr},
       {"an id left out",
        "<root><buff id=\"2\" icon=\"5\"/><buff icon=\"3\"/></root>",
        {0, 0, 5},
@@ -293,7 +297,10 @@ TEST_F(BufferTest, TheIconsFileIsReadUpToItsFirstBadId) {
     ASSERT_NE(made, nullptr);
     for (uint32_t type = 0; type < 3; ++type)
       EXPECT_EQ(made->getVIPRecord(type)->icon, c.icons[type]) << type;
-    EXPECT_EQ(errorLines({c.error}), 1);
+    EXPECT_EQ(errorLines({"[DlgBuffer::loadBuffInfo]"}), c.error != nullptr ? 1 : 0);
+    if (c.error != nullptr) {
+      EXPECT_EQ(errorLines({c.error}), 1);
+    }
     EXPECT_FALSE(log.contains("<Fatal>"));
     EXPECT_EQ(made->getVIPRecord(36)->icon, 0);
   }
