@@ -228,6 +228,23 @@ void MapSeeds() {
   // and one a byte short.
   WriteSeed("fuzz_battle_bonus", "offer", std::string("\x10\xdf\x02\x02\0\0\0", 7));
   WriteSeed("fuzz_battle_bonus", "short", std::string("\x11\xdf\x02\x02\0\0", 6));
+  // The VIP data at server time 100000: an hour of double experience at
+  // rate 2 with an HP reserve of 500; the same with a count past the end;
+  // a cut value; a type above 36 after the reserve; the clearing count;
+  // and a change of type 14 beside an attribute buff, on a list nearly
+  // full of title buffs.
+  const std::string none(1, '\0');
+  const std::string at = std::string("\xa0\x86\x01\x00", 4);
+  const std::string hourAndReserve = std::string("\x02\x10\x0e\0\0\x02\0\0\0\x00\xf4\x01\0\0", 14);
+  WriteSeed("fuzz_vip_data", "hour", none + at + std::string("\x0e\x00", 2) + hourAndReserve);
+  WriteSeed("fuzz_vip_data", "past_end", none + at + std::string("\xc8\x00", 2) + hourAndReserve);
+  WriteSeed("fuzz_vip_data", "cut", none + at + std::string("\x0b\x00", 2) + hourAndReserve);
+  WriteSeed("fuzz_vip_data", "bad_type",
+            none + at + std::string("\x0a\x00\x00\xf4\x01\0\0\x25\x01\0\0\0", 12));
+  WriteSeed("fuzz_vip_data", "clear", none + at + std::string("\x00\x00", 2));
+  WriteSeed(
+      "fuzz_vip_data", "kept",
+      "\x24" + at + std::string("\x12\x00\x0e\x07\0\0\0\0\0\0\0\x19\x58\x02\0\0\x03\0\0\0", 20));
   // The route dots: a bent route, a far and a broken point, no spacing.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
