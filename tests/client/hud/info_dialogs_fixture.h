@@ -19,6 +19,7 @@
 #include "client/hud/common/info_dialogs.h"
 #include "client/scripts/cached_functions.h"
 #include "hud_dialog_fixture.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_services.h"
 #include "orvix/engine/gui/text_convert.h"
@@ -27,13 +28,13 @@
 
 namespace hud_tests {
 
-inline constexpr uint32_t kPotion = 31;
-inline constexpr uint32_t kSword = 32;
-inline constexpr uint32_t kOldSword = 33;
-inline constexpr uint32_t kPetMonster = 701;
+inline constexpr uint32_t kInfoPotion = 31;
+inline constexpr uint32_t kInfoSword = 32;
+inline constexpr uint32_t kInfoOldSword = 33;
+inline constexpr uint32_t kInfoPetMonster = 701;
 // Type bit 9: a weapon, equipment position 7.
-inline constexpr uint32_t kWeaponBit = 0x200;
-inline constexpr int32_t kWeaponPosition = 7;
+inline constexpr uint32_t kInfoWeaponBit = 0x200;
+inline constexpr int32_t kInfoWeaponPosition = 7;
 
 // The info window at (100, 80), the compare window at (400, 80), the pet
 // window at (200, 150); each description fills its window's top part as
@@ -86,11 +87,11 @@ class InfoDialogsTest : public HudDialogTest {
               "<string id=\"PET_SHOW_AGI\" str=\"Agi %u (%u)\"/>"
               "<string id=\"PET_SHOW_INT\" str=\"Int %u (%u)\"/></root>");
     cvdata::StringRes::instance().load();
-    cvdata::test::TestItem potion = cvdata::test::ItemOfKind(kPotion, 0x1000, 20);
+    cvdata::test::TestItem potion = cvdata::test::ItemOfKind(kInfoPotion, 0x1000, 20);
     potion.name = "Tonic";
-    cvdata::test::TestItem sword = cvdata::test::ItemOfKind(kSword, kWeaponBit, 100);
+    cvdata::test::TestItem sword = cvdata::test::ItemOfKind(kInfoSword, kInfoWeaponBit, 100);
     sword.name = "Blade";
-    cvdata::test::TestItem old = cvdata::test::ItemOfKind(kOldSword, kWeaponBit, 100);
+    cvdata::test::TestItem old = cvdata::test::ItemOfKind(kInfoOldSword, kInfoWeaponBit, 100);
     old.name = "Rusty";
     std::ofstream(config() + "/item.bin", std::ios::binary)
         << cvdata::test::itemBin({potion, sword, old});
@@ -151,7 +152,7 @@ class InfoDialogsTest : public HudDialogTest {
     return item;
   }
   void wear(uint32_t id) {
-    worn = Item(id, 900, kWeaponPosition);
+    worn = Item(id, 900, kInfoWeaponPosition);
     wornGiven = true;
   }
   // Whether one of the lines holds the text.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ TEST_F(ItemInfoTest, BothDescriptionsFillTheirWindowTwelvePixelsInsideAndTheInfo
 // position, the description over all of it, the close button where the
 // layout put it.
 TEST_F(ItemInfoTest, AThreeHundredByTwoHundredTextMakesAWindowOf334By234) {
-  const zephrin::Item potion = Item(kPotion, 55);
+  const zephrin::Item potion = Item(kInfoPotion, 55);
   DlgItemInfo* info = DlgItemInfo::Instance();
   info->showItem(potion);
   info->Show(true, true);
@@ -88,7 +90,7 @@ TEST_F(ItemInfoTest, AtScaleTwoTheLayoutUnitsAreHalfTheTextAndTheWindowTheTextPl
   orvix::engine::SetGUIScale(2.0f);
   DlgItemInfo* info = DlgItemInfo::Instance();
   const int32_t homeX = info->homeX();
-  info->showItem(Item(kPotion, 55));
+  info->showItem(Item(kInfoPotion, 55));
   const orvix::engine::DlgCtrlDetail* entry = info->GetDlgCtrlDetail(info->getWindow());
   EXPECT_EQ(entry->rect[2], 184);
   EXPECT_EQ(entry->rect[3], 134);
@@ -100,7 +102,7 @@ TEST_F(ItemInfoTest, AtScaleTwoTheLayoutUnitsAreHalfTheTextAndTheWindowTheTextPl
 // compare window; no worn item is asked for.
 TEST_F(ItemInfoTest, APotionShowsItsTooltipAloneWithoutTheCompareWindow) {
   DlgItemInfo* info = DlgItemInfo::Instance();
-  info->showItem(Item(kPotion, 55));
+  info->showItem(Item(kInfoPotion, 55));
   info->Show(true, true);
   EXPECT_TRUE(DlgItemInfo::isShow());
   EXPECT_FALSE(DlgItemCompare::isShow());
@@ -115,14 +117,14 @@ TEST_F(ItemInfoTest, APotionShowsItsTooltipAloneWithoutTheCompareWindow) {
 // of the player and the worn item's slot; it stands 2 px right of the
 // info window at the same top.
 TEST_F(ItemInfoTest, AWeaponWithAWornWeaponOpensTheCompareWindowTwoPixelsRightOfTheInfo) {
-  wear(kOldSword);
+  wear(kInfoOldSword);
   DlgItemInfo* info = DlgItemInfo::Instance();
   textWidth = 120;
   textHeight = 40;
-  info->showItem(Item(kSword, 56));
+  info->showItem(Item(kInfoSword, 56));
   info->Show(true, true);
   ASSERT_TRUE(DlgItemCompare::isShow());
-  EXPECT_EQ(askedPositions, (std::vector<int32_t>{kWeaponPosition}));
+  EXPECT_EQ(askedPositions, (std::vector<int32_t>{kInfoWeaponPosition}));
   ASSERT_EQ(filled.size(), 2u);
   EXPECT_TRUE(holds(filled[0], "Blade"));
   ASSERT_GE(filled[1].size(), 3u);
@@ -146,7 +148,7 @@ TEST_F(ItemInfoTest, AWeaponWithNothingWornShowsTheNothingWornLines) {
     wornGiven = emptyRecord;
     worn = zephrin::Item{};
     DlgItemInfo* info = DlgItemInfo::Instance();
-    info->showItem(Item(kSword, 57));
+    info->showItem(Item(kInfoSword, 57));
     info->Show(true, true);
     EXPECT_TRUE(DlgItemCompare::isShow());
     ASSERT_EQ(filled.size(), 2u);
@@ -158,12 +160,12 @@ TEST_F(ItemInfoTest, AWeaponWithNothingWornShowsTheNothingWornLines) {
 // Each shown item first hides the compare window; a potion after a
 // weapon leaves it hidden.
 TEST_F(ItemInfoTest, APotionAfterAWeaponHidesTheCompareWindow) {
-  wear(kOldSword);
+  wear(kInfoOldSword);
   DlgItemInfo* info = DlgItemInfo::Instance();
-  info->showItem(Item(kSword, 56));
+  info->showItem(Item(kInfoSword, 56));
   info->Show(true, true);
   ASSERT_TRUE(DlgItemCompare::isShow());
-  info->showItem(Item(kPotion, 55));
+  info->showItem(Item(kInfoPotion, 55));
   EXPECT_FALSE(DlgItemCompare::isShow());
 }
 
@@ -174,13 +176,13 @@ TEST_F(ItemInfoTest, AnItemLinksExtraObjectGoesToTheKeptPromptFunction) {
   orvix::test::RunGuiScript("link_extra = { tag = 'gem' }");
   luabind::object extra = luabind::globals(lua_)["link_extra"];
   DlgItemInfo* info = DlgItemInfo::Instance();
-  info->showItem(Item(kPotion, 55), extra);
+  info->showItem(Item(kInfoPotion, 55), extra);
   EXPECT_EQ(scriptCalls(), "prompt gem");
-  info->showItem(Item(kPotion, 58), luabind::object(luabind::globals(lua_)["no_such_value"]));
+  info->showItem(Item(kInfoPotion, 58), luabind::object(luabind::globals(lua_)["no_such_value"]));
   EXPECT_EQ(scriptCalls(), "prompt gem; public 58");
   // Without the kept function nothing is called, and the tooltip is built.
   keptPrompt() = luabind::object();
-  info->showItem(Item(kPotion, 59), extra);
+  info->showItem(Item(kInfoPotion, 59), extra);
   EXPECT_EQ(scriptCalls(), "prompt gem; public 58");
   EXPECT_EQ(filled.size(), 3u);
   orvix::test::RunGuiScript("link_extra = nil");
@@ -205,7 +207,7 @@ TEST_F(ItemInfoTest, FailingOrMissingScriptsAreLoggedAndTheWindowsAreFilledAllTh
        "[DlgItemInfo::showItem] ItemManager.setItemPrompt. bug:"},
       {"ItemManager = nil", "[DlgItemInfo::setItemPublicPrompt] - ItemManager]"},
   };
-  wear(kOldSword);
+  wear(kInfoOldSword);
   orvix::test::RunGuiScript("link_extra = { tag = 'gem' }");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -220,9 +222,9 @@ TEST_F(ItemInfoTest, FailingOrMissingScriptsAreLoggedAndTheWindowsAreFilledAllTh
     DlgItemInfo* info = DlgItemInfo::Instance();
     const bool viaLink = std::string(c.script).find("setItemPrompt =") != std::string::npos;
     if (viaLink)
-      info->showItem(Item(kSword, 60), luabind::object(luabind::globals(lua_)["link_extra"]));
+      info->showItem(Item(kInfoSword, 60), luabind::object(luabind::globals(lua_)["link_extra"]));
     else
-      info->showItem(Item(kSword, 60));
+      info->showItem(Item(kInfoSword, 60));
     EXPECT_EQ(errorLines({c.logged}), 1);
     EXPECT_EQ(filled.size(), 2u) << "both tooltips built";
   }
@@ -233,11 +235,11 @@ TEST_F(ItemInfoTest, FailingOrMissingScriptsAreLoggedAndTheWindowsAreFilledAllTh
 // compare window moves the info window; both in one update: the info
 // window's move wins. The gap is 2 px every time.
 TEST_F(ItemInfoTest, DockingKeepsTheWindowsTwoPixelsApartWhicheverWasDragged) {
-  wear(kOldSword);
+  wear(kInfoOldSword);
   textWidth = 100;
   textHeight = 50;
   DlgItemInfo* info = DlgItemInfo::Instance();
-  info->showItem(Item(kSword, 56));
+  info->showItem(Item(kInfoSword, 56));
   info->Show(true, true);
   DlgItemCompare* compare = DlgItemCompare::existing();
   auto expectDocked = [&](const char* what) {
@@ -273,7 +275,7 @@ TEST_F(ItemInfoTest, DockingKeepsTheWindowsTwoPixelsApartWhicheverWasDragged) {
 
 TEST_F(ItemInfoTest, DockingDoesNothingWhileTheCompareWindowIsHidden) {
   DlgItemInfo* info = DlgItemInfo::Instance();
-  info->showItem(Item(kPotion, 55));
+  info->showItem(Item(kInfoPotion, 55));
   info->Show(true, true);
   const WindowRect compareBefore = rectOf(DlgItemCompare::existing());
   drag(info, 30, 30);
@@ -285,22 +287,22 @@ TEST_F(ItemInfoTest, DockingDoesNothingWhileTheCompareWindowIsHidden) {
 // the layout's place, even after the player dragged it away.
 TEST_F(ItemInfoTest, EveryShownItemReturnsTheWindowHomeAfterADrag) {
   DlgItemInfo* info = DlgItemInfo::Instance();
-  info->showItem(Item(kPotion, 55));
+  info->showItem(Item(kInfoPotion, 55));
   info->Show(true, true);
   drag(info, 150, 90);
   EXPECT_EQ(rectOf(info)[0], 250);
-  info->showItem(Item(kPotion, 55));
+  info->showItem(Item(kInfoPotion, 55));
   EXPECT_EQ(rectOf(info), (WindowRect{100, 80, 334, 234}));
 }
 
 // The close button hides both windows; any other event passes on; the
 // toolkit's dismiss action takes the compare window along.
 TEST_F(ItemInfoTest, TheCloseButtonAndTheDismissHideBothWindows) {
-  wear(kOldSword);
+  wear(kInfoOldSword);
   DlgItemInfo* info = DlgItemInfo::Instance();
   orvix::engine::Widget* close = info->findCtrl("item_info.button.close");
   const auto open = [&] {
-    info->showItem(Item(kSword, 56));
+    info->showItem(Item(kInfoSword, 56));
     info->Show(true, true);
     ASSERT_TRUE(DlgItemInfo::isShow());
     ASSERT_TRUE(DlgItemCompare::isShow());
@@ -325,13 +327,48 @@ TEST_F(ItemInfoTest, TheScriptsAndTheItemLinksShowTheWindow) {
   client::hud::ShowItemInfo(nullptr);
   EXPECT_EQ(errorLines({"[showItemInfo]"}), 1);
   EXPECT_FALSE(DlgItemInfo::hasInstance());
-  const zephrin::Item potion = Item(kPotion, 61);
+  const zephrin::Item potion = Item(kInfoPotion, 61);
   client::hud::ShowItemInfo(&potion);
   EXPECT_TRUE(DlgItemInfo::isShow());
   DlgItemInfo::hide();
   client::hud::ShowLinkedItemInfo(potion, luabind::object());
   EXPECT_TRUE(DlgItemInfo::isShow());
   EXPECT_EQ(scriptCalls(), "public 61; public 61");
+}
+
+// The sample set's three layouts hold every control the windows bind, as
+// the kind they bind it as: both item windows with their description and
+// the info window's close button, the pet window with both.
+TEST_F(ItemInfoTest, TheSampleSetsLayoutsBindEveryControl) {
+  for (const char* file : {"iteminfo.xml", "itemcompare.xml", "petinfo.xml"}) {
+    std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/gui/" + file);
+    ASSERT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    writeLayout(file, text.str());
+  }
+  DlgItemInfo* info = DlgItemInfo::Instance();
+  DlgPetInfo* pet = DlgPetInfo::Instance();
+  ASSERT_NE(info->description(), nullptr);
+  ASSERT_NE(DlgItemCompare::existing()->description(), nullptr);
+  ASSERT_NE(pet->description(), nullptr);
+  EXPECT_NE(dynamic_cast<orvix::engine::GUI_button*>(info->findCtrl("item_info.button.close")),
+            nullptr);
+  orvix::engine::Widget* petClose = pet->findCtrl("pet_info.button.close");
+  EXPECT_NE(dynamic_cast<orvix::engine::GUI_button*>(petClose), nullptr);
+  // Both item windows can be dragged, by their descriptions too, which
+  // take no pointer.
+  for (orvix::engine::CDlgBase* dialog :
+       {static_cast<orvix::engine::CDlgBase*>(info),
+        static_cast<orvix::engine::CDlgBase*>(DlgItemCompare::existing())}) {
+    EXPECT_TRUE(dialog->getWindow()->isMovable());
+  }
+  EXPECT_FALSE(info->description()->isEnabled());
+  // The close button keeps to the top right corner of a window sized to
+  // its text.
+  info->showItem(Item(kInfoPotion, 55));
+  const int32_t* close = info->findCtrl("item_info.button.close")->getRect();
+  EXPECT_EQ(close[0] + close[2], 334 - 4);
 }
 
 // ---- the pet window ----
@@ -356,7 +393,7 @@ using PetInfoTest = InfoDialogsTest;
 TEST_F(PetInfoTest, APetRecordShowsItsNameAndFiveAttributeLines) {
   const uint16_t first[5] = {10, 11, 12, 13, 14};
   const uint16_t second[5] = {1, 2, 3, 4, 5};
-  const std::vector<uint8_t> record = PetRecordBytes(kPetMonster, first, second);
+  const std::vector<uint8_t> record = PetRecordBytes(kInfoPetMonster, first, second);
   EXPECT_EQ(client::hud::ShowPetPublicInfo(record.data(), record.size()), 0);
   ASSERT_TRUE(DlgPetInfo::hasInstance());
   DlgPetInfo* pet = DlgPetInfo::existing();
@@ -375,7 +412,7 @@ TEST_F(PetInfoTest, TheValuesAreUnsignedAndAnUnknownPetTakesTheDefaultName) {
   const uint16_t second[5] = {40000, 0, 0, 0, 0};
   DlgPetInfo* pet = DlgPetInfo::Instance();
   client::hud::PetPublicRecord fox;
-  fox.monsterId = kPetMonster;
+  fox.monsterId = kInfoPetMonster;
   pet->showPet(fox);
   const std::vector<uint8_t> bytes = PetRecordBytes(9999, first, second);
   ASSERT_EQ(client::hud::ShowPetPublicInfo(bytes.data(), bytes.size()), 0);
@@ -395,7 +432,7 @@ TEST_F(PetInfoTest, AShortPetRecordIsLoggedAndIgnored) {
   for (const size_t length : {size_t{0}, size_t{1}, size_t{12}, size_t{31}}) {
     SCOPED_TRACE(length);
     log.clear();
-    const std::vector<uint8_t> bytes = PetRecordBytes(kPetMonster, first, second, length);
+    const std::vector<uint8_t> bytes = PetRecordBytes(kInfoPetMonster, first, second, length);
     EXPECT_EQ(client::hud::ShowPetPublicInfo(bytes.data(), bytes.size()), -1);
     EXPECT_EQ(errorLines({"[DlgPetInfo::showPet]", "needs 32 bytes"}), 1);
     EXPECT_FALSE(DlgPetInfo::hasInstance());
@@ -403,7 +440,7 @@ TEST_F(PetInfoTest, AShortPetRecordIsLoggedAndIgnored) {
   EXPECT_EQ(client::hud::ShowPetPublicInfo(nullptr, 32), -1);
   EXPECT_FALSE(DlgPetInfo::hasInstance());
   for (const size_t length : {size_t{32}, size_t{40}}) {
-    const std::vector<uint8_t> bytes = PetRecordBytes(kPetMonster, first, second, length);
+    const std::vector<uint8_t> bytes = PetRecordBytes(kInfoPetMonster, first, second, length);
     EXPECT_EQ(client::hud::ShowPetPublicInfo(bytes.data(), bytes.size()), 0) << length;
     EXPECT_EQ(logLines(DlgPetInfo::existing()->description()).size(), 6u);
   }
