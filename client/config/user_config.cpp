@@ -7,13 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "client/config/local_file.h"
 #include "orvix/kernel/core_config.h"
-#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/vfs.h"
-#include "platform/files.h"
 #include "script/xml_file.h"
 
 namespace client::config {
@@ -24,28 +23,6 @@ using orvix::kernel::LogInfo;
 constexpr const char* kWindowedIndex = "RESOLUTION_INDEX_WINDOWED";
 constexpr const char* kFullScreenIndex = "RESOLUTION_INDEX_FULLSCREEN";
 constexpr const char* kFullScreen = "IS_FULL_SCREEN";
-
-// The operating system's path of a virtual path; empty when it has none.
-std::string realPath(const std::string& virtualPath) {
-  char buffer[4096];
-  if (!q5Kernel_MountedPathToReal(virtualPath.c_str(), buffer, sizeof buffer)) return {};
-  return buffer;
-}
-
-// Whether the file's folder lies inside the folder (both resolved).
-bool insideFolder(const std::string& file, const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path root = fs::weakly_canonical(folder, error);
-  if (error || root.empty()) return false;
-  const fs::path parent = fs::weakly_canonical(fs::path(file).parent_path(), error);
-  if (error) return false;
-  const std::string rootText = root.string();
-  const std::string parentText = parent.string();
-  if (parentText == rootText) return true;
-  const std::string prefix = rootText.back() == '/' ? rootText : rootText + "/";
-  return parentText.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The launcher's file as the variable store names it: relative to the
 // kernel folder.
@@ -77,12 +54,7 @@ UserConfig& UserConfig::instance() {
 // so that it can be saved later. Only a regular file inside the local folder
 // is touched; a link or a path that leads elsewhere is left alone.
 void UserConfig::clearAttributes() const {
-  const std::string file = realPath(configPath());
-  const std::string local = realPath(paths_.localFolder);
-  if (file.empty() || local.empty() || !platform::fileExists(file.c_str())) return;
-  if (!insideFolder(file, local) || !platform::makeRegularFileWritable(file.c_str()))
-    LogInfo("[CDlgSystem] %s left as it is: not a regular file inside the local folder.\r\n",
-            configPath().c_str());
+  MakeLocalFileWritable("CDlgSystem", configPath(), paths_.localFolder);
 }
 
 bool UserConfig::readConfigXML() {

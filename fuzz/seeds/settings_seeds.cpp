@@ -152,12 +152,33 @@ void userSettingsSeeds() {
   WriteSeed(cutline, "short", std::string("\x01\x2E\x05\x03", 4));
 }
 
+// The chat channel filter's files: one as the dialog writes it, one as a
+// player may edit it (a tab twice, a kind without its switch, a channel
+// without its id, numbers with other characters), and one of another root.
+void channelConfigSeeds() {
+  const char* target = "fuzz_channel_config";
+  WriteSeed(target, "written.xml",
+            "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n<root>\n"
+            "    <channel id=\"0\">\n        <chat id=\"0\" switch=\"1\" />\n"
+            "        <chat id=\"10\" switch=\"0\" />\n    </channel>\n"
+            "    <channel id=\"2\">\n        <chat id=\"2\" switch=\"1\" />\n    </channel>\n"
+            "</root>\n");
+  WriteSeed(target, "edited.xml",
+            "<root><channel id=\"1\"><chat id=\"7\"/><chat id=\"1\" switch=\"-3\"/></channel>"
+            "<channel><chat id=\" 9x\" switch=\"2\"/></channel><channel id=\"1\"><chat "
+            "id=\"7\" switch=\"1\"/></channel><tab id=\"4\"/><channel "
+            "id=\"99999999999\"/></root>");
+  WriteSeed(target, "other_root.xml",
+            "<config><channel id=\"0\"><chat id=\"0\" switch=\"1\"/></channel></config>");
+}
+
 }  // namespace
 
 void SettingsSeeds() {
   coreConfigSeeds();
   workspaceSeeds();
   userSettingsSeeds();
+  channelConfigSeeds();
 }
 
 }  // namespace orvix::seeds

@@ -2,16 +2,22 @@
 // that read them: login.xml names every control the login screen binds, as
 // the kind of control it binds it as; select_operate.xml holds the role
 // list's five rows; the styles those layouts use name pictures of the set;
-// configdef.xml reads as the user settings' defaults.
+// configdef.xml reads as the user settings' defaults; the loudspeaker's and
+// the channel filter's layouts name what their dialogs bind, and the
+// filter's shipped choice lists the chat log's five tabs.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "client/config/config_document.h"
 #include "client/config/user_config.h"
+#include "client/hud/common/channel_config.h"
+#include "client/hud/common/channel_config_file.h"
 #include "orvix/kernel/xml_text.h"
 #include "sample_tree.h"
 
@@ -284,6 +290,64 @@ TEST(ClientSampleLayouts, TheQuestLogLayoutNamesTheListTabsButtonsAndRewards) {
   }
   EXPECT_NE(tree.served("/data/gui/questmanage.xml").find("style=\"closable\" closebutton=\"1\""),
             std::string::npos);
+}
+
+// The loudspeaker's two layouts and the channel filter's name every control
+// their dialogs bind, as the kinds they bind them as; the loudspeaker's
+// box holds at most 254 bytes. The filter's shipped file gives each of the
+// chat log's five tabs kinds that have a box, and every box a tab.
+TEST(ClientSampleLayouts, TheLoudspeakerAndTheChannelFilterNameTheirControlsAndTabs) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  std::map<std::string, std::string> filter = {
+      {"channel_config", "window"},
+      {"channel_config.lable.title", "label"},
+      {"channel_config.button.OK", "button"},
+      {"channel_config.button.default", "button"},
+  };
+  for (const client::hud::DlgChannelConfig::KindBox& box :
+       client::hud::DlgChannelConfig::kKindBoxes)
+    filter[box.control] = "checkbox";
+  const struct {
+    const char* layout;
+    std::map<std::string, std::string> bound;
+  } layouts[] = {
+      {"buglechat.xml",
+       {{"bugle_chat.button.face", "button"},
+        {"bugle_chat.button.OK", "button"},
+        {"bugle_chat.button.cancel", "button"},
+        {"bugle_chat.edit.input", "edit"}}},
+      {"buglechatlog.xml", {{"bugle_chatlog.edit.chatlog", "editlog"}}},
+      {"channelconfig.xml", filter},
+  };
+  for (const auto& layout : layouts) {
+    const auto controls = layoutControls(tree, layout.layout);
+    for (const auto& [id, type] : layout.bound) {
+      const auto found = controls.find(id);
+      ASSERT_NE(found, controls.end()) << layout.layout << ": " << id;
+      EXPECT_EQ(found->second, type) << id;
+    }
+  }
+  EXPECT_NE(tree.served("/data/gui/buglechat.xml").find("maxbytes=\"254\""), std::string::npos);
+
+  TiXmlDocument document;
+  orvix::kernel::ParseXmlText(document, tree.served("/data/config/default_channel_config.xml"),
+                              "default_channel_config.xml");
+  client::hud::ChannelConfig defaults;
+  ASSERT_TRUE(client::hud::ReadChannelConfig(document, defaults));
+  std::map<int32_t, bool> boxed;
+  for (const auto& box : client::hud::DlgChannelConfig::kKindBoxes) boxed[box.kind] = false;
+  std::vector<int32_t> tabs;
+  for (const auto& [tab, switches] : defaults) {
+    tabs.push_back(tab);
+    EXPECT_FALSE(switches.empty()) << "tab " << tab;
+    for (const auto& [kind, shown] : switches) {
+      ASSERT_TRUE(boxed.contains(kind)) << "tab " << tab << " kind " << kind;
+      boxed[kind] = true;
+    }
+  }
+  EXPECT_EQ(tabs, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  for (const auto& [kind, listed] : boxed) EXPECT_TRUE(listed) << "kind " << kind;
 }
 
 }  // namespace
