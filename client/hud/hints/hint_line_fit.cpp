@@ -22,6 +22,9 @@ class GameHintFontMeasurer : public HintTextMeasurer {
   }
 };
 
+// The first prefix measured, in code points.
+constexpr int32_t kFirstProbe = 8;
+
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -48,29 +51,35 @@ std::unique_ptr<HintTextMeasurer> MakeGameHintFontMeasurer() {
 }
 
 int32_t FitHintLength(std::u16string_view text, HintTextMeasurer& measurer, int32_t maxWidth) {
-  const auto whole = static_cast<int32_t>(text.size());
-  if (whole == 0 || measurer.width(text.data(), whole) <= maxWidth) return whole;
+  if (text.empty()) return 0;
   const std::vector<int32_t> ends = codePointEnds(text);
   const auto count = static_cast<int32_t>(ends.size()) - 1;
   const auto widthOf = [&](int32_t points) {
-    return points == 0 ? 0 : measurer.width(text.data(), ends[static_cast<size_t>(points)]);
+    return measurer.width(text.data(), ends[static_cast<size_t>(points)]);
   };
-  int32_t n = count;
-  bool growing = false;
-  for (int32_t k = 1;; ++k) {
-    const int32_t step = k < 31 && (int32_t{1} << k) <= count ? count / (int32_t{1} << k) : 1;
-    n = std::clamp(growing ? n + step : n - step, 0, count);
-    const int32_t width = widthOf(n);
-    if (width == maxWidth) return ends[static_cast<size_t>(n)];
-    if (width > maxWidth) {
-      if (n == 0) return 0;
-      if (growing && step == 1) return ends[static_cast<size_t>(n - 1)];
-      growing = false;
-    } else {
-      if (!growing && step == 1) return ends[static_cast<size_t>(n)];
-      growing = true;
+  // Doubling from a few code points: the first prefix that is too wide
+  // bounds the search, so a long hint costs about twice its first line,
+  // not its whole length, in measured text.
+  int32_t fits = 0;
+  int32_t tooWide = 0;
+  for (int32_t n = std::min(kFirstProbe, count);; n = n > count / 2 ? count : 2 * n) {
+    if (widthOf(n) > maxWidth) {
+      tooWide = n;
+      break;
     }
+    fits = n;
+    if (n == count) return ends[static_cast<size_t>(count)];
   }
+  // Halving between the longest prefix known to fit and the shortest known
+  // to be too wide.
+  while (tooWide - fits > 1) {
+    const int32_t middle = fits + (tooWide - fits) / 2;
+    if (widthOf(middle) > maxWidth)
+      tooWide = middle;
+    else
+      fits = middle;
+  }
+  return ends[static_cast<size_t>(fits)];
 }
 
 }  // namespace client::hud

@@ -6,6 +6,7 @@
 // reaching the object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,11 +82,13 @@ TEST_F(GameHintTest, TheSearchIsTheLargestFitAndMeasuresLogarithmicallyManyPrefi
    public:
     int32_t width(const char16_t*, int32_t length) override {
       ++calls;
+      longest = std::max(longest, length);
       int32_t sum = 0;
       for (int32_t i = 0; i < length; ++i) sum += 3 + (i * 7) % 15;
       return sum;
     }
     int calls = 0;
+    int32_t longest = 0;
   };
   for (int32_t length : {1, 39, 40, 41, 57, 200, 1000, 1023}) {
     SCOPED_TRACE(length);
@@ -93,10 +96,14 @@ TEST_F(GameHintTest, TheSearchIsTheLargestFitAndMeasuresLogarithmicallyManyPrefi
     const std::u16string text(static_cast<size_t>(length), u'm');
     const int32_t n = client::hud::FitHintLength(text, measurer);
     EXPECT_LE(measurer.width(text.data(), n), 400);
-    if (n < length) EXPECT_GT(measurer.width(text.data(), n + 1), 400);
+    if (n < length) {
+      EXPECT_GT(measurer.width(text.data(), n + 1), 400);
+    }
     measurer.calls = 0;
+    measurer.longest = 0;
     client::hud::FitHintLength(text, measurer);
     EXPECT_LE(measurer.calls, 2 * static_cast<int>(std::ceil(std::log2(length))) + 1);
+    EXPECT_LE(measurer.longest, std::max(8, 2 * n)) << "no prefix much past the line";
   }
 }
 
@@ -326,8 +333,9 @@ TEST_F(GameHintTest, WithARealFontLinesAreTheWidestPrefixesAndStandCentredDownFr
     SCOPED_TRACE(i);
     joined += texts[i];
     EXPECT_LE(orvix::test::GuiTestTextWidth(texts[i]), 400);
-    if (i + 1 < texts.size())
+    if (i + 1 < texts.size()) {
       EXPECT_GT(orvix::test::GuiTestTextWidth(texts[i] + texts[i + 1].substr(0, 1)), 400);
+    }
   }
   EXPECT_EQ(joined, orvix::engine::InternalToWide(text.c_str()));
   int32_t y = 60;
