@@ -697,6 +697,8 @@ DoFile("/script/client/sample_avatar.lua")
 DoFile("/script/client/sample_rankings.lua")
 -- The world map's table.
 DoFile("/script/client/sample_maps.lua")
+-- The hint tables and the beginner guide's side.
+DoFile("/script/client/sample_hints.lua")
 -- Last: the tables and functions the program reads that the files above
 -- leave unset.
 DoFile("/script/client/sample_tables.lua")
