@@ -7,8 +7,11 @@
 #include "client/characters/char_teams.h"
 #include "client/data/item_db.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/hud/hints/game_hint_wiring.h"
 #include "client/scripts/dll_function.h"
 #include "client/shell/script_value_handles.h"
+#include "client/view/my_view.h"
+#include "orvix/engine/gui/gui_manager.h"
 #include "script/lua_manager.h"
 #include "zephrin/formula_manager.h"
 
@@ -99,7 +102,29 @@ ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks) {
     client::hud::SetSoulOrbKeeper(nullptr);
     globals->soulOrb.reset();
   });
+  client::hud::GameHintPlace place;
+  place.hudNode = []() -> orvix::engine::Node* {
+    client::view::MyView* view = client::view::GetMainView();
+    return view != nullptr ? view->getHudGame() : nullptr;
+  };
+  place.windowWidth = [] {
+    client::view::MyView* view = client::view::GetMainView();
+    if (view != nullptr && view->getWindow() != nullptr) return view->getWindowWidth();
+    const orvix::engine::GUIManager* gui = orvix::engine::GUIManager::existing();
+    return gui != nullptr ? gui->getWidth() : 0;
+  };
+  g.gameHint = std::make_unique<client::hud::CGameHint>(std::move(place));
+  // The string table's hint texts show as its lines.
+  client::hud::InstallGameHintOutputs(*g.gameHint);
+  owned("game hint", [] {
+    client::hud::RemoveGameHintOutputs();
+    globals->gameHint.reset();
+  });
   return g;
+}
+
+client::hud::CGameHint* ClientGameHint() {
+  return globals != nullptr ? globals->gameHint.get() : nullptr;
 }
 
 cvgame::team::TeamManager_Client* ClientTeamManager() {

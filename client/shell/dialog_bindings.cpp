@@ -18,6 +18,7 @@
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/hud/actionbar/action_bar_script.h"
+#include "client/hud/hints/beginner_guide_scripts.h"
 #include "client/hud/portraits/team_head_icon.h"
 #include "client/hud/toolbars/toolbar_scripts.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
@@ -93,7 +94,9 @@ void regDialogLua() {
          client::hud::speedBarDialogClass(), questDialogClass(), questLogClass(),
          client::hud::mainToolbarClass(), client::hud::vehicleToolbarClass(),
          // the team head icons
-         teamHeadIconClass()];
+         teamHeadIconClass(),
+         // the beginner guide's hint buttons
+         client::hud::beginnerGuideHintClass()];
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();
   luabind::globals(L)["DLG_QUEST"] = CDlgQuest::Instance();
@@ -101,6 +104,7 @@ void regDialogLua() {
   luabind::globals(L)["DLG_VEHICLEMAINTOOLBAR"] = client::hud::CDlgVehicleMainToolbar::Instance();
   // the team head icons
   luabind::globals(L)["DLG_TEAM_HEAD_ICON"] = client::hud::DlgTeamHeadIcon::Instance();
+  client::hud::SetBeginnerGuideHintGlobal(L);
 }
 
 void InstallDialogBindings() {

@@ -22,6 +22,7 @@
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/gm_console_wiring.h"
+#include "client/shell/hint_dialog_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
 #include "client/shell/item_target_wiring.h"
@@ -251,6 +252,8 @@ void WireGameObject(client::view::MyView& view) {
   WireNetworkStatistics(view);
   // The team head icons and the player pop-up menu.
   WireTeamMenus();
+  // The buff bar, the hints, the loudspeaker and the information windows.
+  WireHintDialogs(view);
 }
 
 }  // namespace client::shell

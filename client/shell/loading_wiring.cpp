@@ -19,6 +19,7 @@
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/battle_bonus_wiring.h"
 #include "client/shell/chat_wiring.h"
+#include "client/shell/hint_dialog_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
@@ -175,6 +176,9 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; BattleBonusDialogCall(name, operation, value, answer)) return answer;
   // The world map and the mini-map.
   if (int64_t answer = 0; MapDialogCall(name, operation, value, answer)) return answer;
+  // The buff bar, the hint lines, the guide buttons, the loudspeaker's
+  // line and the item window.
+  if (int64_t answer = 0; HintDialogCall(name, operation, value, answer)) return answer;
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);
 }

@@ -11,6 +11,7 @@
 #include "client/hud/common/mission_text.h"
 #include "client/hud/common/script_msg_boxes.h"
 #include "client/hud/common/timed_dialogs.h"
+#include "client/shell/hint_dialog_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/gui/msgbox.h"
 #include "script/lua_manager.h"
@@ -52,6 +53,7 @@ void WireMessageBoxes(client::view::MyView& view) {
     client::hud::CLuaMsgBoxEx::registerScripts(L);
     client::hud::RegisterTimedDialogScripts(L);
     client::hud::RegisterMissionTextScripts(L);
+    RegisterHintScripts(L);
   });
   cvdata::GetTextOutputs().messageBox = [](const char* text) {
     CMsgBox::Show(text, nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0);

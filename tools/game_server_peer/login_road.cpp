@@ -159,6 +159,8 @@ Bytes LoginRoadPeer::roleList() const {
 
 namespace {
 constexpr uint32_t kShowOwnName = 1u << 3;
+// Bit 19 of the option flags' second word: the beginner guide by itself.
+constexpr uint32_t kAutoShowGuide = 1u << 19;
 constexpr uint32_t kShowOtherNames = 1u << 5;
 }  // namespace
 
@@ -187,6 +189,12 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   entry.setRecordU32(
       msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, nOptionFlagsLow),
       kShowOwnName | kShowOtherNames);
+  // With the hints, the beginner guide offers its topics by itself (bit 19
+  // of the second word).
+  if (config_.hints)
+    entry.setRecordU32(
+        msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, nOptionFlagsHigh),
+        kAutoShowGuide);
   entry.setRecordU32(
       msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, dwGMPermission),
       config_.gmWord);
@@ -417,6 +425,14 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       if (config_.battleBonus != 0 && !battleBonusSent_) {
         battleBonusSent_ = true;
         sendAnswer(BattleBonusOffer(config_.battleBonus));
+      }
+      if (config_.vipData && !vipDataSent_) {
+        vipDataSent_ = true;
+        sendAnswer(SampleVipData());
+      }
+      if (config_.hints && !hintSent_) {
+        hintSent_ = true;
+        sendAnswer(SampleHintNotice());
       }
       if (!scriptsSent_) {
         scriptsSent_ = true;

@@ -291,7 +291,22 @@ struct LoginRoadConfig {
   // The battle bonus: after the first map-loaded request, the offer (735)
   // with the bonus at this position (1 to 4); 0: no offer.
   uint32_t battleBonus = 0;
+  // After the first map-loaded request: the user's VIP data (595, a double
+  // experience of kVipDoubleExpSeconds at kVipDoubleExpValue and an HP
+  // reserve of kVipHpReserve).
+  bool vipData = false;
+  // After the first map-loaded request: the player error kHintNoticeCode,
+  // whose string-table key shows as a game hint; the world entry's option
+  // flags then let the beginner guide offer its topics by itself.
+  bool hints = false;
 };
+
+// The VIP data and the game hint's notice of the stand-in (hint_script.cpp).
+inline constexpr uint32_t kVipDoubleExpSeconds = 3600, kVipDoubleExpValue = 2;
+inline constexpr uint32_t kVipHpReserve = 500;
+inline constexpr uint32_t kHintNoticeCode = 123;  // "TARGET_BUSY_NOW"
+Bytes SampleVipData();
+Bytes SampleHintNotice();
 
 // The NPC that the stand-in shows (243) when npcId is set.
 inline constexpr cvgame::msg::Mpid kShownNpc{{900, 2}};
@@ -530,6 +545,8 @@ class LoginRoadPeer {
   bool deathSent_ = false;
   // The battle bonus offer went out.
   bool battleBonusSent_ = false;
+  bool vipDataSent_ = false;
+  bool hintSent_ = false;
   bool unreadable_ = false;
 };
 

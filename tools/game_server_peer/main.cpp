@@ -28,7 +28,9 @@
 // request) and death_trigger (with game_view_input: a path; the monster dies once a file stands
 // there); delay_check (1: every keep-alive is answered by the delay check
 // 1287); battle_bonus (a position 1 to 4: the battle bonus offer 735 with
-// it after the first map-loaded request).
+// it after the first map-loaded request); vip_data (1: the user's VIP data
+// 595 after the first map-loaded request); hints (1: a notice shown as a
+// game hint after it, and the guide's option on in the world entry).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -147,6 +149,10 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.delayCheck = value == "1";
     } else if (key == "battle_bonus") {
       config.battleBonus = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (key == "vip_data") {
+      config.vipData = value == "1";
+    } else if (key == "hints") {
+      config.hints = value == "1";
     } else if (key == "world_scripts") {
       std::stringstream names(value);
       std::string name;

@@ -86,6 +86,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string bonus = BattleBonusChoiceFields(inner, message); !bonus.empty()) return bonus;
   // The maps' mall and faction-position requests.
   if (std::string map = MapRequestFields(inner, message); !map.empty()) return map;
+  // The loudspeaker.
+  if (std::string bugle = BugleRequestFields(inner, message); !bugle.empty()) return bugle;
   return AbilityReportFields(inner, message);
 }
 

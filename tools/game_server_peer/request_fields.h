@@ -31,5 +31,9 @@ std::string HeadIconRequestFields(uint16_t inner, const std::vector<uint8_t>& me
 // "factionPositions", 1357 "factionPositionsEnd"); empty for any other
 // message or one with bytes after its id (map_requests.cpp).
 std::string MapRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The loudspeaker request's fields (1137: the item slot, the text's length
+// with its zero byte and the text's bytes as hex); empty for any other
+// message or one whose length byte is not its text's (hint_script.cpp).
+std::string BugleRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -73,15 +73,15 @@ constexpr const char* kResetDialogs[] = {
     "CDlgSale",        "CDlgStall",     "CDlgStallBuy",     "CDlgGuild",       "CDlgPet",
     "CDlgSamllMap",    "DlgBuffer",     "CDlgPortraitUser", "CDlgLogBook",     "CDlgMobBook",
     "CDlgNPCShop",     "CDlgSpeedBar",  "DlgTeamHeadIcon"};
-constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "CDlgBugleChatLog"};
+constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "DlgBugleChatLog"};
 // The dialogs shown on entering the game stage, in order.
-constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",     "CDlgPortraitUser", "CDlgChatLog",
-                                         "CDlgBugleChatLog", "CDlgSpeedBar",     "CDlgMainToolbar",
-                                         "CDlgBackground",   "DlgBuffer",        "CDlgWebNotice"};
+constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",    "CDlgPortraitUser", "CDlgChatLog",
+                                         "DlgBugleChatLog", "CDlgSpeedBar",     "CDlgMainToolbar",
+                                         "CDlgBackground",  "DlgBuffer",        "CDlgWebNotice"};
 // The in-game dialogs hidden on leaving it (the chat input too, which the
 // map's load shows: it would stay over the login screen).
 constexpr const char* kLeaveDialogs[] = {"CDlgSamllMap",      "CDlgPortraitUser", "CDlgChatLog",
-                                         "CDlgBugleChatLog",  "CDlgSpeedBar",     "CDlgMainToolbar",
+                                         "DlgBugleChatLog",   "CDlgSpeedBar",     "CDlgMainToolbar",
                                          "CDlgBackground",    "DlgBuffer",        "CDlgWebNotice",
                                          "CDlgBeginnerGuide", "CDlgChat"};
 
@@ -393,6 +393,9 @@ void CGame::clearWorld(bool clearChat) {
   for (const char* name : kResetDialogs) dialog(name, "reset");
   if (clearChat)
     for (const char* name : kChatDialogs) dialog(name, "reset");
+  // The hint lines and the guide's buttons.
+  dialog("CGameHint", "clear");
+  dialog("CDlgBeginnerGuideHint", "clear");
   dialog("SpeechBubbles", "clear");
   dialog("PendingMessageBox", "close");
   dialog("CDlgBattleBonuds", "hide");

@@ -580,6 +580,10 @@ function OnIdle()
   if not SampleWorldNoted then
     SampleWorldNoted = true
     noteTheWorld(user)
+    -- The guide's first topic, taken while the user's option is on.
+    if SampleHints ~= nil then
+      SampleHints.offerFirstTopic()
+    end
   end
   if user:isModelLoaded() then
     SampleModelNoted = true

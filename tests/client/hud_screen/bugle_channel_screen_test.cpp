@@ -28,11 +28,11 @@
 namespace bugle_screen {
 
 using namespace orvix::engine;
-using orvix::test::LayoutControl;
-using orvix::test::Rgba;
 using client::hud::DlgBugleChat;
 using client::hud::DlgBugleChatLog;
 using client::hud::DlgChannelConfig;
+using orvix::test::LayoutControl;
+using orvix::test::Rgba;
 
 const Rgba kWindowRust{200, 100, 40, 255};
 const Rgba kClear{0, 0, 0, 0};
@@ -114,8 +114,8 @@ class BugleOnScreen : public orvix::test::ScreenGuiTest {
     folder_.write("buglechat.xml", orvix::test::WriteAttributeLayout({bugle}));
 
     LayoutControl strip{
-        "window", "bugle_chatlog", {kStrip.x, kStrip.y, kStrip.width, kStrip.height}, {}, "",
-        "clear"};
+        "window", "bugle_chatlog", {kStrip.x, kStrip.y, kStrip.width, kStrip.height}, {},
+        "",       "clear"};
     strip.attributes.push_back({"closebutton", "0"});
     LayoutControl view{"editlog", "bugle_chatlog.edit.chatlog", {0, 0, 300, 20}, {}, "", ""};
     view.innerXml = white;
@@ -211,7 +211,8 @@ TEST_F(BugleOnScreen, AbcTypedAndOkClickedSendsOneRequestAndTakesTheDialogAway) 
   ASSERT_TRUE(pumpUntil([&] {
     box->prepareCaption();
     return box->getCaption() == "abc";
-  })) << "the box holds " << box->getCaption();
+  })) << "the box holds "
+      << box->getCaption();
   ASSERT_NO_FATAL_FAILURE(clickAndDeliver(kOk.x + kOk.width / 2, kOk.y + kOk.height / 2));
 
   const std::vector<uint8_t> request{0x71, 0x04, 7, 4, 'a', 'b', 'c', 0};

@@ -210,36 +210,8 @@ class WorldMapOnScreen : public orvix::test::ScreenGuiTest {
   // on passes of their own), that frame presented, and the window read
   // back once it shows it.
   ShownFrame showFrame() {
-    const size_t count =
-        static_cast<size_t>(orvix::test::kScreenWidth) * orvix::test::kScreenHeight;
-    std::vector<uint8_t> drawn(count * 4), last;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      drawFrame(nullptr);
-      EXPECT_TRUE(
-          device_->ReadColorBuffer(0, 0, orvix::test::kScreenWidth, orvix::test::kScreenHeight,
-                                   static_cast<orvix::glrender::PixelFormat>(0),
-                                   static_cast<orvix::glrender::PixelType>(5), drawn.data()));
-      if (drawn == last) break;
-      last = drawn;
-    }
-    // The drawn rows run from the bottom; the window's from the top.
-    std::vector<uint32_t> want(count);
-    for (int y = 0; y < orvix::test::kScreenHeight; ++y)
-      for (int x = 0; x < orvix::test::kScreenWidth; ++x) {
-        const uint8_t* p = &drawn[(static_cast<size_t>(orvix::test::kScreenHeight - 1 - y) *
-                                       orvix::test::kScreenWidth +
-                                   x) *
-                                  4];
-        want[static_cast<size_t>(y) * orvix::test::kScreenWidth + x] =
-            static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-      }
-    device_->Present();
     ShownFrame shown;
-    const orvix::test::ScreenRect area{where_.x, where_.y, orvix::test::kScreenWidth,
-                                       orvix::test::kScreenHeight};
-    EXPECT_TRUE(pumpUntil([&] { return screen_.area(area, shown.pixels) && shown.pixels == want; }))
-        << "the window never showed the frame drawn";
-    shown.pixels.resize(count);
+    shown.pixels = showDrawnFrame([this] { drawFrame(nullptr); });
     return shown;
   }
 

@@ -37,11 +37,13 @@ ClientGlobals& builtGlobals() {
 TEST(ClientGlobalsBuild, InOrderOnceWithTheHandlersAndTheSlots) {
   ClientGlobals& globals = builtGlobals();
   const size_t slotsBefore = slotsBeforeGlobals;
-  const std::vector<std::string> order = {
-      "launcher link",  "message dispatcher",   "connection",         "team manager",
-      "main view",      "item table",           "client events",      "dialog slots",
-      "script manager", "script value handles", "heartbeat settings", "formula manager",
-      "soul orb"};
+  const std::vector<std::string> order = {"launcher link",      "message dispatcher",
+                                          "connection",         "team manager",
+                                          "main view",          "item table",
+                                          "client events",      "dialog slots",
+                                          "script manager",     "script value handles",
+                                          "heartbeat settings", "formula manager",
+                                          "soul orb",           "game hint"};
   EXPECT_EQ(globals.built, order);
   ASSERT_NE(globals.connection, nullptr);
   ASSERT_NE(globals.mainView, nullptr);
@@ -183,7 +185,8 @@ TEST(ClientGlobalsTeardown, OwnedGlobalsEndInReverseOrderAtExit) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0),
-      "destroyed soul orb\n.*destroyed heartbeat settings\n.*destroyed script value "
+      "destroyed game hint\n.*destroyed soul orb\n.*destroyed heartbeat settings\n.*destroyed "
+      "script value "
       "handles\n.*main view object\n"
       ".*destroyed main view\n.*destroyed team manager\n.*destroyed connection\n"
       ".*destroyed launcher link\n");

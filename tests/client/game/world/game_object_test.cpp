@@ -184,16 +184,26 @@ TEST_F(HeadlessGameTest, TheWorldResetRunsInOrder) {
   recorder_.calls.clear();
 
   game_->clearWorld(true);
-  const std::vector<std::string> expectedOrder = {
-      "CDlgChatFilter:reset",    "delete user",
-      "delete player",           "delete npc",
-      "delete corpse",           "delete mercenary",
-      "delete vehicle",          "delete fading",
-      "view:gui shown",          "CDlgCompoundBox:reset",
-      "DlgTeamHeadIcon:reset",   "CDlgChat:reset",
-      "CDlgBugleChatLog:reset",  "SpeechBubbles:clear",
-      "PendingMessageBox:close", "CDlgBattleBonuds:hide",
-      "ScriptObjects:release",   "DlgTeamHeadIcon:clear"};
+  const std::vector<std::string> expectedOrder = {"CDlgChatFilter:reset",
+                                                  "delete user",
+                                                  "delete player",
+                                                  "delete npc",
+                                                  "delete corpse",
+                                                  "delete mercenary",
+                                                  "delete vehicle",
+                                                  "delete fading",
+                                                  "view:gui shown",
+                                                  "CDlgCompoundBox:reset",
+                                                  "DlgTeamHeadIcon:reset",
+                                                  "CDlgChat:reset",
+                                                  "DlgBugleChatLog:reset",
+                                                  "CGameHint:clear",
+                                                  "CDlgBeginnerGuideHint:clear",
+                                                  "SpeechBubbles:clear",
+                                                  "PendingMessageBox:close",
+                                                  "CDlgBattleBonuds:hide",
+                                                  "ScriptObjects:release",
+                                                  "DlgTeamHeadIcon:clear"};
   size_t last = 0;
   for (const std::string& call : expectedOrder) {
     const size_t at = recorder_.indexOf(call);

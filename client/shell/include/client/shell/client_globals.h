@@ -15,6 +15,7 @@
 #include "client/game/net/client_net_io.h"
 #include "client/game/team/team_manager_client.h"
 #include "client/heartbeat/web_heartbeat.h"
+#include "client/hud/hints/game_hint.h"
 #include "client/hud/toolbars/soul_orb_node.h"
 #include "client/shell/dialog_slots.h"
 #include "client/shell/launcher_link.h"
@@ -51,6 +52,9 @@ struct ClientGlobals {
   std::unique_ptr<heartbeat::WebHeartbeat> heartbeat;
   // The main tool bar's soul orb, one node for the whole run.
   std::unique_ptr<client::hud::SoulOrbKeeper> soulOrb;
+  // The game hint lines under the main view's game HUD node; their nodes
+  // go before the main view does.
+  std::unique_ptr<client::hud::CGameHint> gameHint;
   // What was built, in order (for the start-up's tests).
   std::vector<std::string> built;
 };
@@ -59,6 +63,9 @@ struct ClientGlobals {
 // with the exit handlers; later calls give the same objects (their hooks
 // are not read again).
 ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks = {});
+// The game hint lines of the globals; null before they are built and
+// after they are destroyed.
+client::hud::CGameHint* ClientGameHint();
 // The team manager of the globals; null before they are built and after
 // they are destroyed.
 cvgame::team::TeamManager_Client* ClientTeamManager();

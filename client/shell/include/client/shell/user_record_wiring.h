@@ -73,6 +73,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void sendPlayerFlags() override;
   // The message over the player hides, once made.
   void hideMessageOnUser() override;
+  // The buff bar's VIP pools and the guide's buttons closed
+  // (hint_dialog_wiring.cpp).
+  uint32_t vipPool(client::characters::VipPool pool) override;
+  void closeBeginnerGuideHint() override;
   // The route's dots on the world map and the small map, once each is
   // made (map_wiring.cpp).
   void showPathOnMaps(const std::vector<orvix::math::Vector3f>& path) override;

@@ -165,6 +165,38 @@ class ScreenGuiTest : public ::testing::Test {
     desktop_->collectRenderDatas(device_.get(), collector_.get());
   }
 
+  // A frame drawn by draw until two in a row match (glyph pages and
+  // pictures reach the device on passes of their own), presented, and the
+  // window's pixels (0xRRGGBB, rows from the top) once it shows it.
+  std::vector<uint32_t> showDrawnFrame(const std::function<void()>& draw) {
+    const size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+    std::vector<uint8_t> drawn(count * 4), last;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      draw();
+      EXPECT_TRUE(device_->ReadColorBuffer(
+          0, 0, kScreenWidth, kScreenHeight, static_cast<orvix::glrender::PixelFormat>(0),
+          static_cast<orvix::glrender::PixelType>(5), drawn.data()));
+      if (drawn == last) break;
+      last = drawn;
+    }
+    // The drawn rows run from the bottom; the window's from the top.
+    std::vector<uint32_t> want(count);
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const uint8_t* p =
+            &drawn[(static_cast<size_t>(kScreenHeight - 1 - y) * kScreenWidth + x) * 4];
+        want[static_cast<size_t>(y) * kScreenWidth + x] =
+            static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+      }
+    device_->Present();
+    std::vector<uint32_t> shown;
+    const orvix::test::ScreenRect area{where_.x, where_.y, kScreenWidth, kScreenHeight};
+    EXPECT_TRUE(pumpUntil([&] { return screen_.area(area, shown) && shown == want; }))
+        << "the window never showed the frame drawn";
+    shown.resize(count);
+    return shown;
+  }
+
   // The drawn pixel at (x, y) counted from the window's top left.
   Rgba pixelAt(int x, int y) {
     uint8_t rgba[4] = {0, 0, 0, 0};
