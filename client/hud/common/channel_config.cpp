@@ -12,6 +12,7 @@
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/xml_file.h"
@@ -62,6 +63,8 @@ void DlgChannelConfig::onInitDlg() {
 }
 
 bool DlgChannelConfig::loadConfig(ChannelConfig& target, const std::string& path) {
+  // A player who never pressed OK has no file of his own: not an error.
+  if (!q5Kernel_IsFileExist(path.c_str())) return false;
   TiXmlDocument document;
   if (!LoadXML(path.c_str(), document)) return false;
   return ReadChannelConfig(document, target);

@@ -205,10 +205,11 @@ class ChannelConfigTest : public HudDialogTest {
   orvix::test::TempDir local_;
 };
 
-// Without a player's file the defaults stand in: tab 0's in the boxes, and
-// OK writes every tab of them.
+// Without a player's file (a first start: no Error line) the defaults
+// stand in: tab 0's in the boxes, and OK writes every tab of them.
 TEST_F(ChannelConfigTest, WithoutAPlayersFileTheDefaultsStandInAndOkWritesThemAll) {
   DlgChannelConfig* dialog = DlgChannelConfig::Instance();
+  EXPECT_EQ(errorLines({"channel_config.xml"}), 0) << "a missing file of the player's is no error";
   EXPECT_EQ(dialog->getConfig(), kDefaults);
   EXPECT_EQ(dialog->defaults(), kDefaults);
   EXPECT_EQ(boxes(dialog), shown(kDefaults, 0));
