@@ -17,6 +17,7 @@
 #include <regex>
 #include <string>
 
+#include "chat_log_pane.h"
 #include "client/game/messages/movement_messages.h"
 #include "world_scripts_on_screen.h"
 
@@ -173,6 +174,76 @@ TEST_F(MapsRoadOnScreen, TheMiniMapShowsItsTileAndDotsAndAClickOnTheWorldMapWalk
   keep("maps_road_end");
   for (const std::string& record : standIn->records())
     std::fprintf(stderr, "the stand-in recorded %s\n", record.c_str());
+}
+
+// The mini-map's item-mall button (gui/smallmap.xml: 14 x 14 at 2, 80 of
+// the window at 8, 52) asks for the mall with the bare request 656.
+constexpr int kMallButtonX = 17, kMallButtonY = 139;
+constexpr uint16_t kMallOpen = 656;
+// The chat log's system lines ("[System] ..." in channelcolor.xml's
+// colour of channel 10): the region's line at the entry, then the mall's
+// "REQUESTPLAYERINFO_TIME" hint, one line each.
+constexpr uint32_t kSystemLineColour = 0xffff60;
+
+// The chat log pane's lines that hold text in the system lines' colour:
+// runs of pixel rows with that colour, each with enough pixels for text.
+int SystemLines(const PixelAt& pixel) {
+  int lines = 0, pixelsInLine = 0;
+  for (int y = chat_log_pane::kPaneTop; y <= chat_log_pane::kPaneBottom; ++y) {
+    int inRow = 0;
+    for (int x = chat_log_pane::kPaneLeft;
+         y < chat_log_pane::kPaneBottom && x < chat_log_pane::kPaneRight; ++x)
+      inRow += NearColour(pixel(x, y), kSystemLineColour, chat_log_pane::kTextTolerance) ? 1 : 0;
+    if (inRow > 0) {
+      pixelsInLine += inRow;
+      continue;
+    }
+    lines += pixelsInLine >= chat_log_pane::kTextPixels ? 1 : 0;
+    pixelsInLine = 0;
+  }
+  return lines;
+}
+
+std::string SystemLinesWrong(const PixelAt& pixel, int wanted) {
+  const int lines = SystemLines(pixel);
+  if (lines >= wanted) return {};
+  return "the chat log shows " + std::to_string(lines) + " system lines, not " +
+         std::to_string(wanted) + "\n";
+}
+
+// Two clicks on the mall button, the second within 2000 ms of the first:
+// the first asks for the mall, the second only shows the hint to wait.
+// The second comes four keep-alives (200 ms apart) after the request, so
+// that the interface takes it for a click of its own, not the second half
+// of a double click (500 ms).
+TEST_F(MapsRoadOnScreen, TheMallButtonAsksForTheMallOnceWithinTwoSeconds) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_TRUE(pointAt(chat_log_pane::kLogHoverX, chat_log_pane::kLogHoverY));
+  ASSERT_EQ(awaitPicture("maps_road_mall_entry", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return ColourWrong(pixel, "the user's dot", MiniX(kSpawn), MiniY(kSpawn),
+                                              kUserDot) +
+                                  SystemLinesWrong(pixel, 1);
+                         }),
+            "");
+  ASSERT_TRUE(click(kMallButtonX, kMallButtonY));
+  const bool asked = standIn->awaitCount(kMallOpen, 1, kScreenWithinMs);
+  if (!asked) keep("maps_road_mall");
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(awaitKeepAlives(4, "maps_road_mall_pause"));
+  ASSERT_TRUE(click(kMallButtonX, kMallButtonY));
+  ASSERT_TRUE(pointAt(chat_log_pane::kLogHoverX, chat_log_pane::kLogHoverY));
+  EXPECT_EQ(awaitPicture("maps_road_mall_hint", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) { return SystemLinesWrong(pixel, 2); }),
+            "");
+  parkPointer();
+  // The second click was handled with the hint; what it would have sent
+  // came before the client's next keep-alives.
+  ASSERT_TRUE(awaitKeepAlives(2, "maps_road_mall_sent"));
+  EXPECT_EQ(standIn->countOf(kMallOpen), 1u);
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("maps_road_mall_end");
 }
 
 }  // namespace
