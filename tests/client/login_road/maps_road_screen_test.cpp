@@ -6,7 +6,8 @@
 // filled the maps' steps 21 and 22. A test build's addition to the
 // sample's scripts calls "WorldMap.showPlayerCurrentMap" once the test
 // asks: the world map (gui/map.xml) opens on the sample green with the
-// user's dot. An XTest click on the map walks the user there: the
+// user's dot and the field's NPCs in its tree, the banker in the folder
+// of services. An XTest click on the map walks the user there: the
 // stand-in records the run, the route dots show on the world map while
 // the user walks, and they are gone once the walk has ended.
 #include <gtest/gtest.h>
@@ -59,6 +60,44 @@ int WorldX(float x) {
 int WorldY(float z) {
   return kWorldTop + static_cast<int>(std::lround((z - kWorldLow) * kWorldSide / kWorldSpan));
 }
+// The world map's NPC tree (96 x 224 at 296, 64 of the window): rows 20
+// high from its top, each folder with its 20-wide toggle at the row's left
+// and its caption after it, the NPCs under a folder 30 further in.
+constexpr int kTreeLeft = 416, kTreeTop = 124, kTreeRight = 512, kTreeRowHeight = 20;
+constexpr int kFolderCaption = kTreeLeft + 20, kChildCaption = kTreeLeft + 30;
+// The captions' light text on the tree's dark ground, smoothed at its
+// edges.
+constexpr uint32_t kTreeText = 0xf0f0f0;
+constexpr int kTreeTextTolerance = 64, kCaptionPixels = 12;
+
+// The caption pixels of the tree's row between two columns.
+int TreeTextPixels(const PixelAt& pixel, int row, int fromX, int toX) {
+  int count = 0;
+  for (int y = kTreeTop + row * kTreeRowHeight; y < kTreeTop + (row + 1) * kTreeRowHeight; ++y)
+    for (int x = fromX; x < toX; ++x)
+      count += NearColour(pixel(x, y), kTreeText, kTreeTextTolerance) ? 1 : 0;
+  return count;
+}
+
+// What the row lacks for a folder's caption, an NPC's (under a folder) or,
+// with no kind, for none.
+std::string TreeRowWrong(const PixelAt& pixel, int row, const char* kind) {
+  const int folder = TreeTextPixels(pixel, row, kFolderCaption, kChildCaption);
+  const int child = TreeTextPixels(pixel, row, kChildCaption, kTreeRight);
+  const bool npc = kind != nullptr && std::string(kind) == "an NPC";
+  bool right = false;
+  if (kind == nullptr)
+    right = folder + child == 0;
+  else if (npc)
+    right = folder == 0 && child >= kCaptionPixels;
+  else
+    right = folder > 0 && folder + child >= kCaptionPixels;
+  if (right) return {};
+  return "the tree's row " + std::to_string(row) + " does not show " +
+         (kind != nullptr ? kind : "nothing") + " (" + std::to_string(folder) + " and " +
+         std::to_string(child) + " caption pixels)\n";
+}
+
 // The click's destination: on the mesh's far floor (12 to 32 on both
 // axes), a walk long enough for route dots 10 pixels apart.
 constexpr float kWalkTo[2] = {28.0f, 28.0f};
@@ -131,6 +170,23 @@ TEST_F(MapsRoadOnScreen, TheMiniMapShowsItsTileAndDotsAndAClickOnTheWorldMapWalk
                          [](const PixelAt& pixel, int, int) {
                            return ColourWrong(pixel, "the user's dot on the world map",
                                               WorldX(kSpawn), WorldY(kSpawn), kUserDot);
+                         }),
+            "");
+  // The level's NPCs in the tree by npctree.xml's folders: the guide's
+  // townsfolk and the banker's services, folded; unfolded, the services
+  // hold the banker.
+  EXPECT_EQ(awaitPicture("maps_road_tree", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return TreeRowWrong(pixel, 0, "a folder") +
+                                  TreeRowWrong(pixel, 1, "a folder") +
+                                  TreeRowWrong(pixel, 2, nullptr);
+                         }),
+            "");
+  ASSERT_TRUE(click(kTreeLeft + kTreeRowHeight / 2, kTreeTop + kTreeRowHeight * 3 / 2));
+  EXPECT_EQ(awaitPicture("maps_road_tree_open", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return TreeRowWrong(pixel, 1, "a folder") +
+                                  TreeRowWrong(pixel, 2, "an NPC");
                          }),
             "");
 
