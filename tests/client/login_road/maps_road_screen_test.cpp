@@ -27,7 +27,27 @@
 namespace world_scripts_screen {
 namespace {
 
-using namespace maps_road_places;
+using maps_road_places::ColourWrong;
+using maps_road_places::kBankDot;
+using maps_road_places::kSpawn;
+using maps_road_places::kTileBeside;
+using maps_road_places::kTileUnderUser;
+using maps_road_places::kTreeLeft;
+using maps_road_places::kTreeRowHeight;
+using maps_road_places::kTreeTop;
+using maps_road_places::kUserDot;
+using maps_road_places::kWalkTo;
+using maps_road_places::kWholeGreen;
+using maps_road_places::kZoomCentre;
+using maps_road_places::kZoomedOnTheWalk;
+using maps_road_places::kZoomSpan;
+using maps_road_places::MiniX;
+using maps_road_places::MiniY;
+using maps_road_places::RouteDotsOfTheWalk;
+using maps_road_places::RouteWrong;
+using maps_road_places::SystemLinesWrong;
+using maps_road_places::TreeRow;
+using maps_road_places::TreeRowWrong;
 
 // The banker's place: right of the user and towards the far edge, on
 // tile 20_19 (world z below 0).
