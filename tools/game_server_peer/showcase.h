@@ -4,8 +4,9 @@
 // four corners, one leg every kShowcaseLegMs by the stand-in's clock; an
 // NPC stands with a state effect (objectState.xml) and a monster that the
 // user may target, and on the valley a banker far off; the user's own pet
-// is shown beside the user, following it. The places are offsets from the spawn point, each map's
-// own: the valley's camera looks another way than the field's.
+// is shown beside the user, following it. The places are offsets from the
+// spawn point, each map's own: the valley's camera looks another way than
+// the field's.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
