@@ -80,8 +80,15 @@ bool worldMapRow(std::string_view operation, int64_t value, int64_t& answer) {
     CDlgMap::Instance()->showTargetHint(x, z);
     return true;
   }
-  // The walk's start and target: the pulse and the route show the walk.
-  if (operation == "setAutoMoveStart" || operation == "setAutoMoveTarget") return true;
+  if (operation == "setAutoMoveStart" || operation == "setAutoMoveTarget") {
+    cvgame::world::unpackFloatPair(value, x, z);
+    CDlgMap* map = CDlgMap::Instance();
+    if (operation == "setAutoMoveStart")
+      map->setAutoMoveStart(x, z);
+    else
+      map->setAutoMoveTarget(x, z);
+    return true;
+  }
   if (operation == "setAutoMoveState") {
     SetWorldMapAutoMoveState(static_cast<int32_t>(value), 0, 1);
     return true;

@@ -167,7 +167,9 @@ inline std::string SamplePortraitMismatch(const PixelAt& pixel) {
 // units: the tiles of folder meadow split where world x and z are 0, 8
 // pixels left of and above the dot map's middle; the tile under the user
 // (20_20, manifest-maps.txt) right of and below that corner, the one of
-// lower x (19_20) left of it.
+// lower x (19_20) left of it; and the dot of the valley showcase's far
+// banker (20 along x from the spawn point, 16 pixels right of the middle)
+// in npc_bank.png's colour.
 inline std::string SampleMiniMapMismatch(const PixelAt& pixel) {
   std::string wrong;
   constexpr int kUnderX = 26 + 64 + 24, kBesideX = 26 + 64 - 40, kRow = 52 + 64 + 16;
@@ -175,6 +177,10 @@ inline std::string SampleMiniMapMismatch(const PixelAt& pixel) {
     wrong += ColourAt("the mini-map's tile under the user", kUnderX, kRow, pixel(kUnderX, kRow));
   if (!NearColour(pixel(kBesideX, kRow), 0x20a030))
     wrong += ColourAt("the mini-map's tile of lower x", kBesideX, kRow, pixel(kBesideX, kRow));
+  constexpr int kFarBankerX = 26 + 64 + 16, kMiddleRow = 52 + 64;
+  if (!NearColour(pixel(kFarBankerX, kMiddleRow), 0xe040e0))
+    wrong += ColourAt("the far banker's dot on the mini-map", kFarBankerX, kMiddleRow,
+                      pixel(kFarBankerX, kMiddleRow));
   return wrong;
 }
 

@@ -29,6 +29,8 @@ struct ShowcaseOffsets {
   float stateNpc[2];
   float monster[2];
   float pet[2];
+  bool farNpcShown;
+  float farNpc[2];
 };
 
 // Under the field's held camera (looking along x at the spawn point from
@@ -42,7 +44,9 @@ constexpr ShowcaseOffsets kFieldOffsets{
     {{-1.5f, -2.5f}, {0.5f, -2.5f}, {0.5f, -1.0f}, {-1.5f, -1.0f}},
     {1.0f, 2.5f},
     {2.0f, 3.5f},
-    {0.0f, 0.9f}};
+    {0.0f, 0.9f},
+    false,
+    {0.0f, 0.0f}};
 
 // The valley's fixed view looks along z from 5.94 behind the spawn point
 // and 5.7 above it, across the meadow to the lake, whose water begins about
@@ -54,12 +58,16 @@ constexpr ShowcaseOffsets kFieldOffsets{
 // fire's stones, their heads below the lake's rows. The walk lies left of
 // the user and short of it, below the bar. All stand on the meadow's level
 // ground (within 2.5 of the spawn point the terrain is flat at its height,
-// and strays from it by about a tenth at most up to 3.4).
+// and strays from it by about a tenth at most up to 3.4). The banker
+// stands 20 along x, far out of the view's left side, 16 pixels right of
+// the user on the mini-map (0.8 pixels a unit), clear of the user's dot.
 constexpr ShowcaseOffsets kValleyOffsets{
     {{1.8f, -1.6f}, {3.0f, -1.6f}, {3.0f, -0.5f}, {1.8f, -0.5f}},
     {-1.3f, 0.8f},
     {-2.1f, 1.5f},
-    {-0.6f, 0.1f}};
+    {-0.6f, 0.1f},
+    true,
+    {20.0f, 0.0f}};
 
 void place(float (&to)[3], const float (&spawn)[3], const float (&offset)[2]) {
   to[0] = spawn[0] + offset[0];
@@ -96,6 +104,8 @@ ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3], int16_t mapId) {
   place(places.stateNpc, spawn, offsets.stateNpc);
   place(places.monster, spawn, offsets.monster);
   offsetOf(places.petOffset, offsets.pet);
+  places.farNpcShown = offsets.farNpcShown;
+  place(places.farNpc, spawn, offsets.farNpc);
   return places;
 }
 
@@ -136,13 +146,16 @@ std::vector<Bytes> LoginRoadPeer::showcaseAppear() const {
   rename.owner = kUserMpid;
   rename.position = static_cast<int8_t>(kShowcasePetSlot);
   rename.name = kPetNewName;
-  return {otherAppearAt(places.corners[0]),
-          npcAppearAs(kStateNpcMpid, ShowcaseStateNpcOn(config_.mapId), places.stateNpc,
-                      kShowcaseEffectState),
-          npcAppearAs(kMonsterMpid, ShowcaseMonsterOn(config_.mapId), places.monster, kIdleState),
-          encoded(show),
-          petFollow(places.petOffset),
-          encoded(rename)};
+  std::vector<Bytes> messages = {
+      otherAppearAt(places.corners[0]),
+      npcAppearAs(kStateNpcMpid, ShowcaseStateNpcOn(config_.mapId), places.stateNpc,
+                  kShowcaseEffectState),
+      npcAppearAs(kMonsterMpid, ShowcaseMonsterOn(config_.mapId), places.monster, kIdleState)};
+  if (places.farNpcShown)
+    messages.push_back(npcAppearAs(kFarNpcMpid, kValleyFarNpc, places.farNpc, kIdleState));
+  for (const Bytes& message : {encoded(show), petFollow(places.petOffset), encoded(rename)})
+    messages.push_back(message);
+  return messages;
 }
 
 std::vector<Bytes> LoginRoadPeer::showcaseLeg(size_t leg) const {

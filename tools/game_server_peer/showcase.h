@@ -3,9 +3,10 @@
 // user's spawn point once it has entered. Another player walks a loop of
 // four corners, one leg every kShowcaseLegMs by the stand-in's clock; an
 // NPC stands with a state effect (objectState.xml) and a monster that the
-// user may target; the user's own pet is shown beside the user, following
-// it. The places are offsets from the spawn point, each map's own: the
-// valley's camera looks another way than the field's.
+// user may target, and on the valley a banker far off; the user's own pet
+// is shown beside the user, following it. The places are offsets from the
+// spawn point, each map's own: the valley's camera looks another way than
+// the field's.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,11 @@ inline constexpr int16_t kValleyMap = 4;
 inline constexpr uint32_t kValleyStateNpc = 2001, kValleyMonster = 2002;
 inline constexpr uint32_t kFieldStateNpc = 2011, kFieldMonster = 2012;
 inline constexpr cvgame::msg::Mpid kStateNpcMpid{{901, 2}}, kMonsterMpid{{902, 2}};
+// The valley's banker, far off on the meadow, out of its fixed view, so
+// that the mini-map shows his dot apart from the user's (the field has
+// none).
+inline constexpr uint32_t kValleyFarNpc = 2003;
+inline constexpr cvgame::msg::Mpid kFarNpcMpid{{903, 2}};
 // The state the NPC with the state effect is shown in, which
 // objectState.xml gives the effect in: not the NPCs' idle state (2), the
 // one an NPC starts in, since only a change of state starts an effect.
@@ -43,6 +49,8 @@ struct ShowcasePlaces {
   float stateNpc[3];    // the NPC with the state effect
   float monster[3];     // the monster
   float petOffset[3];   // the pet's follow offset from the user
+  bool farNpcShown;     // the far NPC stands at farNpc (the valley only)
+  float farNpc[3];
 };
 ShowcasePlaces ShowcasePlacesAround(const float (&spawn)[3], int16_t mapId);
 

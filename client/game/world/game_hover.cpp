@@ -71,7 +71,9 @@ void CGame::onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t b
     return;
   }
   (void)buttons;
-  pointBattleBonus(x, y);
+  // The dialogs that follow the pointer hear it over the game view as over
+  // the interface: the world map lies over the view.
+  forwardMapMouse(x, y);
   m_nDragDistance = 0;
   m_ptMouse[0] = x;
   m_ptMouse[1] = y;

@@ -1,7 +1,8 @@
 -- The world map's table: showing the player's map opens the world map on
 -- the region the user stands in (the sample green, region 1, when the
 -- user knows none); the mouse over the map and the clicks on it are the
--- map's own (a click walks the user there).
+-- map's own (a click walks the user there); the level's NPCs fill its
+-- NPC tree.
 
 WorldMap = WorldMap or {}
 
@@ -39,5 +40,19 @@ function WorldMap.onClickCheck(event)
   return 0
 end
 
+-- The world map's NPC tree follows the level's NPCs: it is emptied with
+-- the NPCs' dots, and every NPC with a dot on this map goes under its
+-- type's folder (config/npctree.xml; a type in no folder adds nothing).
+function WorldMap.clearNpcDots()
+  local map = GetDlgBase('map')
+  if map ~= nil then
+    map:clearNPCTree()
+  end
+end
+
 function WorldMap.addNpcToList(npc, map, x, z, y, value, flag)
+  local dialog = GetDlgBase('map')
+  if flag and dialog ~= nil then
+    dialog:insertNPCToTree(npc)
+  end
 end

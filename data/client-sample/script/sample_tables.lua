@@ -93,7 +93,6 @@ local quiet = {
   'SKILLEFFECT.checkAndSetInBattle',
   'SKILLEFFECT.playSkillEffectByClientEffectString',
   'Common.onMsgBoxClose',
-  'WorldMap.clearNpcDots',
   'Task.addNPCToTaskList',
   'GuildBuilding.getBaseDoorLink',
   'GuildBuilding.processBaseDoorLink',

@@ -1653,8 +1653,9 @@ constexpr msg::Mpid kWalkerMpid{{orvix::testpeer::kOtherRole, 1}};
 // The showcase after the first map-loaded request: the walking role at
 // its first corner, the NPC with the state effect and the monster (the
 // field's twins on map 1, the valley's own on map 4) at their places
-// around the spawn point, the user's pet shown beside the user, given its
-// follow offset and renamed; each message decodes whole. The role's detail
+// around the spawn point, on the valley the banker far off (20 from the
+// spawn point), the user's pet shown beside the user, given its follow
+// offset and renamed; each message decodes whole. The role's detail
 // request is answered with its detail pack. Without the showcase nothing
 // of it is sent.
 TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapLoads) {
@@ -1662,9 +1663,10 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
     int16_t map;
     float spawn[3];
     uint32_t stateNpc, monster, pet;
+    bool farNpc;
   };
-  for (const Case& c : {Case{1, {10.0f, 0.0f, 10.0f}, 2011, 2012, 3101},
-                        Case{4, {64.0f, 0.0f, 64.0f}, 2001, 2002, 3103}}) {
+  for (const Case& c : {Case{1, {10.0f, 0.0f, 10.0f}, 2011, 2012, 3101, false},
+                        Case{4, {64.0f, 0.0f, 64.0f}, 2001, 2002, 3103, true}}) {
     SCOPED_TRACE(c.map);
     LoginRoadConfig config;
     config.showcase = true;
@@ -1675,9 +1677,23 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
     ASSERT_TRUE(driveRoad(client, peer, 4));
     // The entry came before the map-loaded request.
     const std::vector<Bytes> got = gameUntilProbe(client, peer);
-    ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{282, 243, 243, 207, 215, 211}));
+    std::vector<uint16_t> ids{282, 243, 243, 207, 215, 211};
+    if (c.farNpc) ids.insert(ids.begin() + 3, 243);
+    ASSERT_EQ(idsOf(got), ids);
     for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(decodesWhole(got[k])) << k;
     const ShowcasePlaces places = peer.showcasePlaces();
+    EXPECT_EQ(places.farNpcShown, c.farNpc);
+    const size_t petAt = c.farNpc ? 4 : 3;
+    if (c.farNpc) {
+      const auto far = decodedAs<msg::NpcAppear>(got[3]);
+      EXPECT_EQ(far.npcId, orvix::testpeer::kValleyFarNpc);
+      EXPECT_EQ(far.npc, orvix::testpeer::kFarNpcMpid);
+      EXPECT_EQ(far.state, 2);  // idle
+      EXPECT_TRUE(samePlace(far.position, places.farNpc));
+      EXPECT_FLOAT_EQ(std::hypot(places.farNpc[0] - c.spawn[0], places.farNpc[2] - c.spawn[2]),
+                      20.0f);
+      EXPECT_EQ(places.farNpc[1], c.spawn[1]);
+    }
     const auto walker = decodedAs<msg::PlayerOtherAppear>(got[0]);
     EXPECT_EQ(walker.player, kWalkerMpid);
     EXPECT_TRUE(samePlace(walker.position, places.corners[0]));
@@ -1704,17 +1720,17 @@ TEST(LoginRoadShowcaseTest, TheOthersComeIntoViewAroundTheSpawnPointAfterTheMapL
         EXPECT_GT(std::hypot(spots[a][0] - spots[b][0], spots[a][2] - spots[b][2]), 1.0f)
             << a << "/" << b;
     }
-    const auto pet = decodedAs<msg::PetShow>(got[3]);
+    const auto pet = decodedAs<msg::PetShow>(got[petAt]);
     EXPECT_EQ(pet.owner, kUserMpid);
     EXPECT_EQ(pet.monsterId, c.pet);
     EXPECT_FALSE(msg::isSecondPetPosition(pet.position));
     EXPECT_EQ(pet.nameText(), "Pip");
     EXPECT_TRUE(samePlace(pet.offset, places.petOffset));
-    const auto follow = decodedAs<msg::PetMove>(got[4]);
+    const auto follow = decodedAs<msg::PetMove>(got[petAt + 1]);
     EXPECT_EQ(follow.owner, kUserMpid);
     EXPECT_EQ(follow.mode, 1);
     EXPECT_TRUE(samePlace(follow.offset, places.petOffset));
-    const auto rename = decodedAs<msg::PetNameChange>(got[5]);
+    const auto rename = decodedAs<msg::PetNameChange>(got[petAt + 2]);
     EXPECT_EQ(rename.owner, kUserMpid);
     EXPECT_EQ(rename.name, "Pip the Bold");
     // The walking role's detail.
@@ -1943,18 +1959,19 @@ TEST(LoginRoadProgramTest, TheShowcaseMapAndLookSwitchesDriveTheProgram) {
     EXPECT_EQ(client.entryLook, 3);
     const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
     ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
-    ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() >= 9; }));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.game.size() >= 10; }));
     // The program's role has its HP and MP with the entry and is given its
     // run speed (property 46) first once in the map.
     EXPECT_EQ(idsOf(client.game),
               (std::vector<uint16_t>{msg::kPlayerLogin, msg::kPlayerPropertyInteger,
-                                     msg::kEntityProInteger, 282, 243, 243, 207, 215, 211}));
+                                     msg::kEntityProInteger, 282, 243, 243, 243, 207, 215, 211}));
     const auto speed = decodedAs<msg::EntityProInteger>(client.game[2]);
     ASSERT_EQ(speed.records.size(), 1u);
     EXPECT_EQ(speed.records[0].id, 46u);
     EXPECT_EQ(speed.records[0].value, 300u);
     EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[4]).npcId, 2001u);
     EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[5]).npcId, 2002u);
+    EXPECT_EQ(decodedAs<msg::NpcAppear>(client.game[6]).npcId, 2003u);
     client.net->Disconnect();
   }
   while (std::fgets(line, sizeof line, program) != nullptr) {

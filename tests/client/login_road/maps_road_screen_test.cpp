@@ -6,9 +6,12 @@
 // filled the maps' steps 21 and 22. A test build's addition to the
 // sample's scripts calls "WorldMap.showPlayerCurrentMap" once the test
 // asks: the world map (gui/map.xml) opens on the sample green with the
-// user's dot. An XTest click on the map walks the user there: the
-// stand-in records the run, the route dots show on the world map while
-// the user walks, and they are gone once the walk has ended.
+// user's dot and the field's NPCs in its tree, the banker in the folder
+// of services. Zoomed on the walk by the test's script, an XTest click on
+// the map walks the user there: the stand-in records the run, the route
+// dots show on the world map 10 pixels apart while the user walks, and
+// they are gone once the walk has ended. The mini-map's mall button asks
+// for the mall once within two seconds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,68 +21,40 @@
 #include <string>
 
 #include "client/game/messages/movement_messages.h"
+#include "maps_road_places.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
 namespace {
 
-// The mini-map's dot map (128 x 128 at 26, 52) shows 160 world units
-// (the start's 128 x 1.25) round the user at the spawn point (10, 10).
-constexpr int kMiniLeft = 26, kMiniTop = 52, kMiniSide = 128;
-constexpr float kMiniView = 160.0f, kSpawn = 10.0f;
+using maps_road_places::ColourWrong;
+using maps_road_places::kBankDot;
+using maps_road_places::kSpawn;
+using maps_road_places::kTileBeside;
+using maps_road_places::kTileUnderUser;
+using maps_road_places::kTreeLeft;
+using maps_road_places::kTreeRowHeight;
+using maps_road_places::kTreeTop;
+using maps_road_places::kUserDot;
+using maps_road_places::kWalkTo;
+using maps_road_places::kWholeGreen;
+using maps_road_places::kZoomCentre;
+using maps_road_places::kZoomedOnTheWalk;
+using maps_road_places::kZoomSpan;
+using maps_road_places::MiniX;
+using maps_road_places::MiniY;
+using maps_road_places::RouteDotsOfTheWalk;
+using maps_road_places::RouteWrong;
+using maps_road_places::SystemLinesWrong;
+using maps_road_places::TreeRow;
+using maps_road_places::TreeRowWrong;
+
 // The banker's place: right of the user and towards the far edge, on
 // tile 20_19 (world z below 0).
 constexpr float kBankerAt[3] = {40.0f, 0.0f, -30.0f};
-// The sample's colours (manifest-maps.txt): the tiles, the dots and the
-// route.
-constexpr uint32_t kTileUnderUser = 0xa0a020;  // meadow/20_20.png
-constexpr uint32_t kTileBeside = 0xb03020;     // meadow/20_19.png
-constexpr uint32_t kUserDot = 0xf0f0f0;        // user_r.png
-constexpr uint32_t kBankDot = 0xe040e0;        // npc_bank.png
-constexpr uint32_t kRouteDot = 0xf0c000;       // path_hint.png
-
-// The mini-map's window point of a world point.
-int MiniX(float x) {
-  return kMiniLeft + static_cast<int>(std::lround((x - kSpawn) * kMiniSide / kMiniView)) +
-         kMiniSide / 2;
-}
-int MiniY(float z) {
-  return kMiniTop + static_cast<int>(std::lround((z - kSpawn) * kMiniSide / kMiniView)) +
-         kMiniSide / 2;
-}
-
-// The world map's dot map (280 x 280 at 128, 68) shows the green's map
-// rectangle, -256 to 256 on both axes.
-constexpr int kWorldLeft = 128, kWorldTop = 68, kWorldSide = 280;
-constexpr float kWorldLow = -256.0f, kWorldSpan = 512.0f;
-int WorldX(float x) {
-  return kWorldLeft + static_cast<int>(std::lround((x - kWorldLow) * kWorldSide / kWorldSpan));
-}
-int WorldY(float z) {
-  return kWorldTop + static_cast<int>(std::lround((z - kWorldLow) * kWorldSide / kWorldSpan));
-}
-// The click's destination: on the mesh's far floor (12 to 32 on both
-// axes), a walk long enough for route dots 10 pixels apart.
-constexpr float kWalkTo[2] = {28.0f, 28.0f};
-
-std::string ColourWrong(const PixelAt& pixel, const char* what, int x, int y, uint32_t colour) {
-  if (NearColour(pixel(x, y), colour)) return {};
-  char text[160];
-  std::snprintf(text, sizeof text, "%s: %06x at %d, %d\n", what, pixel(x, y) & 0xFFFFFF, x, y);
-  return text;
-}
-
-// The route dots in the world map's square between the user and the
-// destination.
-int RouteDotPixels(const PixelAt& pixel) {
-  int count = 0;
-  for (int y = WorldY(kSpawn) - 2; y <= WorldY(kWalkTo[1]) + 2; ++y)
-    for (int x = WorldX(kSpawn) - 2; x <= WorldX(kWalkTo[0]) + 2; ++x)
-      count += NearColour(pixel(x, y), kRouteDot) ? 1 : 0;
-  return count;
-}
 
 constexpr const char* kMapAsked = "[test] the world map asked for";
+constexpr const char* kMapZoomed = "[test] the world map zoomed on the walk: true";
 
 class MapsRoadOnScreen : public WorldScriptsOnScreen {
  protected:
@@ -89,9 +64,12 @@ class MapsRoadOnScreen : public WorldScriptsOnScreen {
       std::memcpy(config.npcPosition, kBankerAt, sizeof kBankerAt);
     };
   }
-  static inline fs::path go;
+  static inline fs::path go, zoom;
+  // Once its signal file is there, the scripts open the world map; once
+  // the second is, they zoom its dot map on the walk.
   static void showTheMapOnSignal(const fs::path& templates) {
     go = templates.parent_path() / "world-map-open";
+    zoom = templates.parent_path() / "world-map-zoom";
     std::ofstream(templates / "script" / "entry.lua", std::ios::app)
         << "\nAddTimer('world map', 0.1, function()\n"
            "  if not os.remove('"
@@ -101,6 +79,17 @@ class MapsRoadOnScreen : public WorldScriptsOnScreen {
         << kMapAsked
         << "\\r\\n')\n"
            "  WorldMap.showPlayerCurrentMap(true, true)\n"
+           "  return true\n"
+           "end)\n"
+           "AddTimer('world map zoom', 0.1, function()\n"
+           "  if not os.remove('"
+        << zoom.string()
+        << "') then return false end\n"
+           "  local zoomed = GetWidget('map.dotmap.map'):Dotmap_SetCamera("
+        << kZoomCentre << ", " << kZoomCentre << ", " << kZoomSpan << ", " << kZoomSpan
+        << ")\n"
+           "  LogInfo('[test] the world map zoomed on the walk: ' .. tostring(zoomed) .. "
+           "'\\r\\n')\n"
            "  return true\n"
            "end)\n";
   }
@@ -129,29 +118,47 @@ TEST_F(MapsRoadOnScreen, TheMiniMapShowsItsTileAndDotsAndAClickOnTheWorldMapWalk
   ASSERT_EQ(awaitPicture("maps_road_world_map", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
                            return ColourWrong(pixel, "the user's dot on the world map",
-                                              WorldX(kSpawn), WorldY(kSpawn), kUserDot);
+                                              kWholeGreen.x(kSpawn), kWholeGreen.y(kSpawn),
+                                              kUserDot);
+                         }),
+            "");
+  // The level's NPCs in the tree by npctree.xml's folders: the guide's
+  // townsfolk and the banker's services, folded; unfolded, the services
+  // hold the banker.
+  EXPECT_EQ(awaitPicture("maps_road_tree", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return TreeRowWrong(pixel, 0, TreeRow::Folder) +
+                                  TreeRowWrong(pixel, 1, TreeRow::Folder) +
+                                  TreeRowWrong(pixel, 2, TreeRow::Empty);
+                         }),
+            "");
+  ASSERT_TRUE(click(kTreeLeft + kTreeRowHeight / 2, kTreeTop + kTreeRowHeight * 3 / 2));
+  EXPECT_EQ(awaitPicture("maps_road_tree_open", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return TreeRowWrong(pixel, 1, TreeRow::Folder) +
+                                  TreeRowWrong(pixel, 2, TreeRow::Npc);
                          }),
             "");
 
-  // A click on the map walks the user: the run goes out, the route shows
-  // while the user walks and goes with the walk's end.
+  // Zoomed on the walk, a click on the map walks the user: the run goes
+  // out, the route shows while the user walks, dot after dot 10 pixels
+  // apart from its end at the destination, and goes with the walk's end.
+  std::ofstream(zoom) << "zoom\n";
+  ASSERT_EQ(awaitLogLines("maps_road_world_zoomed", {kMapZoomed}), "");
   const size_t runs = standIn->countOf(cvgame::msg::kAbilityUseRunToPos);
-  ASSERT_TRUE(click(WorldX(kWalkTo[0]), WorldY(kWalkTo[1])));
+  ASSERT_TRUE(click(kZoomedOnTheWalk.x(kWalkTo[0]), kZoomedOnTheWalk.y(kWalkTo[1])));
   const bool ran = standIn->awaitCount(cvgame::msg::kAbilityUseRunToPos, runs + 1, kScreenWithinMs);
   if (!ran) keep("maps_road_walk");
   ASSERT_TRUE(ran);
   EXPECT_EQ(awaitPicture("maps_road_route", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int) {
-                           return RouteDotPixels(pixel) >= 4
-                                      ? std::string()
-                                      : std::string("no route dots on the world map\n");
-                         }),
+                         [](const PixelAt& pixel, int, int) { return RouteWrong(pixel, 5); }),
             "");
   EXPECT_EQ(awaitPicture("maps_road_route_gone", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
                            return ColourWrong(pixel, "the user's dot at the destination",
-                                              WorldX(kWalkTo[0]), WorldY(kWalkTo[1]), kUserDot) +
-                                  (RouteDotPixels(pixel) == 0
+                                              kZoomedOnTheWalk.x(kWalkTo[0]),
+                                              kZoomedOnTheWalk.y(kWalkTo[1]), kUserDot) +
+                                  (RouteDotsOfTheWalk(pixel).empty()
                                        ? std::string()
                                        : std::string("route dots after the walk\n"));
                          }),
@@ -173,6 +180,46 @@ TEST_F(MapsRoadOnScreen, TheMiniMapShowsItsTileAndDotsAndAClickOnTheWorldMapWalk
   keep("maps_road_end");
   for (const std::string& record : standIn->records())
     std::fprintf(stderr, "the stand-in recorded %s\n", record.c_str());
+}
+
+// The mini-map's item-mall button (gui/smallmap.xml: 14 x 14 at 2, 80 of
+// the window at 8, 52) asks for the mall with the bare request 656.
+constexpr int kMallButtonX = 17, kMallButtonY = 139;
+constexpr uint16_t kMallOpen = 656;
+
+// Two clicks on the mall button, the second within 2000 ms of the first:
+// the first asks for the mall, the second only shows the hint to wait.
+// The second comes four keep-alives (200 ms apart) after the request, so
+// that the interface takes it for a click of its own, not the second half
+// of a double click (500 ms).
+TEST_F(MapsRoadOnScreen, TheMallButtonAsksForTheMallOnceWithinTwoSeconds) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_TRUE(pointAt(chat_log_pane::kLogHoverX, chat_log_pane::kLogHoverY));
+  ASSERT_EQ(awaitPicture("maps_road_mall_entry", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return ColourWrong(pixel, "the user's dot", MiniX(kSpawn), MiniY(kSpawn),
+                                              kUserDot) +
+                                  SystemLinesWrong(pixel, 1);
+                         }),
+            "");
+  ASSERT_TRUE(click(kMallButtonX, kMallButtonY));
+  const bool asked = standIn->awaitCount(kMallOpen, 1, kScreenWithinMs);
+  if (!asked) keep("maps_road_mall");
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(awaitKeepAlives(4, "maps_road_mall_pause"));
+  ASSERT_TRUE(click(kMallButtonX, kMallButtonY));
+  ASSERT_TRUE(pointAt(chat_log_pane::kLogHoverX, chat_log_pane::kLogHoverY));
+  EXPECT_EQ(awaitPicture("maps_road_mall_hint", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) { return SystemLinesWrong(pixel, 2); }),
+            "");
+  parkPointer();
+  // The second click was handled with the hint; what it would have sent
+  // came before the client's next keep-alives.
+  ASSERT_TRUE(awaitKeepAlives(2, "maps_road_mall_sent"));
+  EXPECT_EQ(standIn->countOf(kMallOpen), 1u);
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("maps_road_mall_end");
 }
 
 }  // namespace

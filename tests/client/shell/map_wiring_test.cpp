@@ -100,14 +100,19 @@ TEST_F(MapWiringTest, TheMiniMapShowsAndHidesByItsRows) {
   EXPECT_EQ(row("CDlgSamllMap", "shown"), 0);
 }
 
-// The walk's rows: the heading on the world map, the destination pulse on
-// each map, the state with its event 23 (state, 0).
+// The walk's rows: the heading on the world map, the walk's start and
+// target recorded there, the destination pulse on each map, the state with
+// its event 23 (state, 0).
 TEST_F(MapWiringTest, TheWalksRowsReachBothMaps) {
   row("CDlgSamllMap", "show");
   row("CDlgMap", "setUserDirAngle", cvgame::world::packFloatPair(0, 5));
   EXPECT_FLOAT_EQ(CDlgMap::existing()->getUserDirAngle(), client::hud::MapHeading(0, 5));
   row("CDlgMap", "setAutoMoveStart", cvgame::world::packFloatPair(1, 2));
   row("CDlgMap", "setAutoMoveTarget", cvgame::world::packFloatPair(30, 40));
+  EXPECT_FLOAT_EQ(CDlgMap::existing()->getAutoMoveStart().x, 1.0f);
+  EXPECT_FLOAT_EQ(CDlgMap::existing()->getAutoMoveStart().z, 2.0f);
+  EXPECT_FLOAT_EQ(CDlgMap::existing()->getAutoMoveTarget().x, 30.0f);
+  EXPECT_FLOAT_EQ(CDlgMap::existing()->getAutoMoveTarget().z, 40.0f);
   row("CDlgMap", "showTargetHint", cvgame::world::packFloatPair(30, 40));
   row("CDlgSamllMap", "showTargetHint", cvgame::world::packFloatPair(30, 40));
   for (orvix::engine::GUI_dotmap* dots :

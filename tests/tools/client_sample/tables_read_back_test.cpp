@@ -324,7 +324,8 @@ TEST_F(SampleTablesTest, TheJobParameterTableHoldsTheSampleClassInBothForms) {
 // places and ids the game-server stand-in shows: npc.xml holds the NPC
 // with the state effect and the monster on the field (map 1) and in the
 // valley (map 4), each a few units from its map's spawn point where the
-// stand-in puts it; objectState.xml gives the first its effect in the
+// stand-in puts it, and the valley's far banker (NPC type 3, whose dot the
+// mini-map shows); objectState.xml gives the first its effect in the
 // state the stand-in shows it in, an effect of texiao.xml that stays until
 // it is removed; the monster's record (npc.xml's VALUE1, upper half) and
 // the user's pet are monsters of mob.xml in a look of the look table.
@@ -389,6 +390,16 @@ TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
         EXPECT_FALSE(effects.IsEffectAutoStop((*effect)[0].name.c_str()));
       }
     }
+    EXPECT_EQ(places.farNpcShown, map.id == testpeer::kValleyMap);
+    if (!places.farNpcShown) continue;
+    const auto far = npcs.find(static_cast<int32_t>(testpeer::kValleyFarNpc));
+    ASSERT_NE(far, npcs.end());
+    EXPECT_EQ(far->second.nMapID, map.id);
+    EXPECT_EQ(far->second.nNPCType, 3);  // a banker
+    EXPECT_EQ(far->second.nBodyID, map.npcLook);
+    EXPECT_FLOAT_EQ(far->second.fPosX, places.farNpc[0]);
+    EXPECT_FLOAT_EQ(far->second.fPosY, places.farNpc[1]);
+    EXPECT_FLOAT_EQ(far->second.fPosZ, places.farNpc[2]);
   }
   // The field's pet shows the simple figure, the valley's the pup.
   for (const auto& [map, look] :

@@ -173,18 +173,27 @@ TEST_F(FrameUpdateTest, ThePointerMovesTheBattleBonusChoiceOnlyWhileItShows) {
   }
 }
 
-// Over the interface the pointer reaches the world map and the mini-map
-// too, each while it shows, packed as for the battle bonus choice.
-TEST_F(FrameUpdateTest, ThePointerOverTheInterfaceReachesTheShownMaps) {
+// The pointer reaches the world map and the mini-map over the interface
+// and over the game view alike (the world map lies over the view), each
+// while it shows, packed as for the battle bonus choice.
+TEST_F(FrameUpdateTest, ThePointerReachesTheShownMapsOverTheInterfaceAndTheView) {
   const int64_t packed = (int64_t{280} << 32) | 240;
-  for (const int64_t shown : {1, 0}) {
-    SCOPED_TRACE(shown != 0 ? "shown" : "hidden");
-    answerDialogs(1, shown);
+  const struct {
+    bool overInterface;
+    int64_t shown;
+  } cases[] = {{true, 1}, {false, 1}, {true, 0}, {false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.overInterface ? "over the interface" : "over the view") +
+                 (c.shown != 0 ? ", shown" : ", hidden"));
+    answerDialogs(1, c.shown);
     recorder_.calls.clear();
-    game_->forwardMapMouse(280, 240);
+    if (c.overInterface)
+      game_->forwardMapMouse(280, 240);
+    else
+      game_->onMouseMove(280, 240, 3, 4, 0, 0);
     for (const char* map : {"CDlgMap", "CDlgSamllMap"})
       EXPECT_EQ(recorder_.count(std::string(map) + ":mouse:" + std::to_string(packed)),
-                static_cast<size_t>(shown))
+                static_cast<size_t>(c.shown))
           << map;
   }
 }

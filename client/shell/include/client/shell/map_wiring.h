@@ -17,15 +17,16 @@ namespace client::shell {
 
 // The game's dialog rows of the two maps. "CDlgMap": "setUserDirAngle"
 // and "showTargetHint" (x and z packed as a float pair), "setAutoMoveStart"
-// and "setAutoMoveTarget" (taken; the map shows the walk by its pulse and
-// route), "setAutoMoveState" (the state, the event raised), "region" (the
-// loaded level: the region under the packed x and z given to both maps),
-// "update" (the frame time in ms), "shown", "show", "hide" and "mouse"
-// (x in the value's high, y in its low 32 bits). "CDlgSamllMap": the
-// same "update", "shown", "show", "hide" and "mouse", "showTargetHint",
-// "reset" (every dot gone, the local player's back), "addChar" (the
-// character of the MPID value) and "removeDot" (the MPID's key). False for
-// any other name or operation; answer is what the point hands back.
+// and "setAutoMoveTarget" (the walk's start and target recorded on the
+// map, packed alike), "setAutoMoveState" (the state, the event raised),
+// "region" (the loaded level: the region under the packed x and z given
+// to both maps), "update" (the frame time in ms), "shown", "show", "hide"
+// and "mouse" (x in the value's high, y in its low 32 bits).
+// "CDlgSamllMap": the same "update", "shown", "show", "hide" and "mouse",
+// "showTargetHint", "reset" (every dot gone, the local player's back),
+// "addChar" (the character of the MPID value) and "removeDot" (the MPID's
+// key). False for any other name or operation; answer is what the point
+// hands back.
 bool MapDialogCall(std::string_view name, std::string_view operation, int64_t value,
                    int64_t& answer);
 

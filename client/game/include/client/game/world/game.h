@@ -919,9 +919,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // and the operation's cursor.
   void onMouseMove(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t buttons,
                    int32_t flag) override;
-  // The mouse moved over the interface: the dialogs that follow the
-  // pointer there while they show (the battle bonus choice, the world map
-  // and the mini-map).
+  // The mouse moved over the interface (and, from onMouseMove, over the
+  // game view): the dialogs that follow the pointer while they show (the
+  // battle bonus choice, the world map and the mini-map).
   void forwardMapMouse(int32_t x, int32_t y) override;
   // The battle bonus choice, while it shows, highlights the character
   // under the screen point ("CDlgBattleBonuds" "point", x in the high and

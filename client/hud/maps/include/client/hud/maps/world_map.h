@@ -35,6 +35,12 @@ namespace client::hud {
 // world map binds its controls.
 std::array<int32_t, 4>& WorldMapWindowRect();
 
+// A point of the world on the map (world x and z).
+struct MapPoint {
+  float x = 0.0f;
+  float z = 0.0f;
+};
+
 class CDlgMap : public FamilyDialog<CDlgMap> {
  public:
   static constexpr std::string_view kFamilyClass = "CDlgMap";
@@ -66,6 +72,12 @@ class CDlgMap : public FamilyDialog<CDlgMap> {
   // data).
   void setAutoMoveState(uint8_t state, uint32_t data, bool raise);
   uint8_t getAutoMoveState() const { return autoMoveState_; }
+  // The walk to a map point: where the player stood as it started and
+  // where it goes, recorded by the walk's start.
+  void setAutoMoveStart(float x, float z) { autoMoveStart_ = {x, z}; }
+  void setAutoMoveTarget(float x, float z) { autoMoveTarget_ = {x, z}; }
+  const MapPoint& getAutoMoveStart() const { return autoMoveStart_; }
+  const MapPoint& getAutoMoveTarget() const { return autoMoveTarget_; }
   // The destination pulse at (x, z), its clock started.
   void showTargetHint(float x, float z);
   // The screen mouse position, while the tooltip follows the dot map.
@@ -153,6 +165,8 @@ class CDlgMap : public FamilyDialog<CDlgMap> {
   float pulseTime_ = 0.0f;
   float targetPulseTime_ = 0.0f;
   uint8_t autoMoveState_ = 0;
+  MapPoint autoMoveStart_;
+  MapPoint autoMoveTarget_;
   PathDot pathDot_;
   std::map<orvix::engine::TreeHandle, uint32_t> nodeToNpc_;
   std::map<int32_t, orvix::engine::TreeHandle> folderNodes_;
