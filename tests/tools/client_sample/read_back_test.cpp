@@ -253,9 +253,9 @@ TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {
   engine::Config& config = engine::Config::instance();
   ASSERT_TRUE(config.initialize());
   EXPECT_FLOAT_EQ(config.getCullDistance(), 400.0f);
-  // The interface's three, the characters' combat and head texts' two and
-  // the experience bar's small one.
-  ASSERT_EQ(config.fontCount(), 6u);
+  // The interface's three, the characters' combat and head texts' two,
+  // the experience bar's small one and the game hint lines' "gamehint".
+  ASSERT_EQ(config.fontCount(), 7u);
   // Each font names its file below "/font", where the client looks it up.
   for (size_t i = 0; i < config.fontCount(); ++i) {
     const std::string file = config.getFont(i)->file;
