@@ -198,7 +198,11 @@ void DlgBuffer::refreshCells() {
   for (int32_t index = 0; index < kCells; ++index) {
     GUI_cell* grid = cells_[index].get();
     if (grid == nullptr) continue;
-    if (static_cast<size_t>(index) >= list_.size()) {
+    // A cell past the list is emptied and hidden: the bar shows its
+    // buffs' icons alone.
+    const bool listed = static_cast<size_t>(index) < list_.size();
+    grid->setVisible(listed);
+    if (!listed) {
       grid->removeItem(0);
       continue;
     }

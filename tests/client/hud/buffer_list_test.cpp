@@ -58,11 +58,15 @@ TEST_F(BufferTest, TheListHoldsAtMost37EntriesAndNoneTwice) {
 }
 
 // Without this the bar never shows anything: each change of the list
-// shows the listed icons from the first cell on and empties the rest.
+// shows the listed icons from the first cell on and empties and hides the
+// rest (an empty cell neither draws nor takes the pointer).
 TEST_F(BufferTest, TheCellsShowTheListedIconsInListOrder) {
   TitleBuff title(7);
+  EXPECT_FALSE(bar().cell(0)->isShown()) << "nothing listed yet";
   send({{2, 3600, 2}, {0, 500}});
   EXPECT_EQ(cellPictures(), (std::vector<std::string>{Picture(100), Picture(102)})) << "type order";
+  EXPECT_TRUE(bar().cell(1)->isShown());
+  EXPECT_FALSE(bar().cell(2)->isShown());
   bar().addBuff(&title);
   EXPECT_EQ(cellPictures(), (std::vector<std::string>{Picture(100), Picture(102), Picture(7)}));
   bar().removeBuff(bar().getVIPRecord(0));
@@ -73,6 +77,7 @@ TEST_F(BufferTest, TheCellsShowTheListedIconsInListOrder) {
   EXPECT_EQ(cellPictures(), std::vector<std::string>{Picture(7)});
   bar().reset();
   EXPECT_TRUE(cellPictures().empty());
+  EXPECT_FALSE(bar().cell(0)->isShown());
   EXPECT_FALSE(bar().cell(0)->getCanDrag());
   EXPECT_FALSE(bar().cell(36)->isShowSelect());
   EXPECT_EQ(bar().cell(37), nullptr);

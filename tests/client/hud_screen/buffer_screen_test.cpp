@@ -38,8 +38,11 @@ const Rgba kBlue{0, 0, 255, 255};
 const Rgba kWhite{255, 255, 255, 255};
 const Rgba kBlack{0, 0, 0, 255};
 
-// The sample's bar: its window at (192, 84), cells of 24 pixels 26 apart.
-constexpr int kBarLeft = 192, kBarTop = 84, kPitch = 26, kCell = 24;
+// The sample's bar, its window moved from the screen's right edge to
+// (8, 8) of the test's smaller screen: cells of 24 pixels 26 apart down.
+constexpr int kBarLeft = 8, kBarTop = 8, kPitch = 26, kCell = 24;
+constexpr const char* kSampleBarRect = "<rect value=\"-28,40,24,962\" align=\"1,0,0,0\"";
+constexpr const char* kTestBarRect = "<rect value=\"8,8,24,962\" align=\"0,0,0,0\"";
 
 // Icons 1 to 4 are the middles of the blocks of the icon picture.
 std::string IconTable() {
@@ -68,6 +71,8 @@ class BufferOnScreen : public orvix::test::ScreenGuiTest {
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
     std::vector<orvix::test::StyleGroupPlan> plans =
         ActionBarScreenStyles("/buffscreen/blocks.png", "36,4,4,4");
+    // The sample's frameless buff cells: the icons alone.
+    plans[1].styles.push_back({"buffs", "", "/buffscreen/blocks.png", {}});
     plans[0].styles.push_back({"clear",
                                "normal",
                                "/buffscreen/blocks.png",
@@ -82,7 +87,11 @@ class BufferOnScreen : public orvix::test::ScreenGuiTest {
     ASSERT_TRUE(in) << "the sample's buffer.xml";
     std::stringstream text;
     text << in.rdbuf();
-    folder_.write("buffer.xml", text.str());
+    std::string layout = text.str();
+    const size_t rect = layout.find(kSampleBarRect);
+    ASSERT_NE(rect, std::string::npos) << "the sample bar's window rectangle";
+    layout.replace(rect, std::string(kSampleBarRect).size(), kTestBarRect);
+    folder_.write("buffer.xml", layout);
     folder_.write("icons.png", orvix::test::SolidBlocksImage({kRed, kGreen, kBlue, kWhite}));
     // Types 0, 2 and 13 show green, red and blue.
     folder_.write("config/vipbuffinfo.xml",
@@ -119,9 +128,9 @@ class BufferOnScreen : public orvix::test::ScreenGuiTest {
     host_->pumpUntil([] { return true; });
   }
 
-  // The middle of cell k of the first row.
+  // The middle of cell k.
   Rgba cellMiddle(int cell) {
-    return pixelAt(kBarLeft + cell * kPitch + kCell / 2, kBarTop + kCell / 2);
+    return pixelAt(kBarLeft + kCell / 2, kBarTop + cell * kPitch + kCell / 2);
   }
   void expectCells(const std::vector<Rgba>& colours, const char* when) {
     for (size_t cell = 0; cell < colours.size(); ++cell) {
@@ -145,15 +154,15 @@ TEST_F(BufferOnScreen, TheCellsShowTheIconColoursInListOrder) {
   TitleBuff title;
   ASSERT_TRUE(bar->addBuff(&title));
   drawScreen();
-  // A cell past the list shows its grid's body; between the cells the
-  // clear window shows nothing.
-  expectCells({kGreen, kRed, kBlue, kWhite, kCellGrey}, "types 0, 2, 13 and the title");
-  EXPECT_TRUE(NearColour(pixelAt(kBarLeft + kCell + 1, kBarTop + kCell / 2), kBlack))
+  // A cell past the list shows nothing, and between the cells the clear
+  // window shows nothing either.
+  expectCells({kGreen, kRed, kBlue, kWhite, kBlack}, "types 0, 2, 13 and the title");
+  EXPECT_TRUE(NearColour(pixelAt(kBarLeft + kCell / 2, kBarTop + kCell + 1), kBlack))
       << "the gap after the first cell";
 
   bar->removeBuff(bar->getVIPRecord(2));
   drawScreen();
-  expectCells({kGreen, kBlue, kWhite, kCellGrey, kCellGrey}, "the double experience taken out");
+  expectCells({kGreen, kBlue, kWhite, kBlack, kBlack}, "the double experience taken out");
   bar->removeBuff(&title);
 }
 

@@ -15,10 +15,10 @@
 namespace world_scripts_screen {
 namespace {
 
-// The buff bar's first two cells (24 x 24, 2 apart, from 192, 84) and
+// The buff bar's first two cells (24 x 24, 2 apart, down from 612, 40) and
 // the sample's icon colours (manifest-buffs.txt): the HP reserve (type 0)
 // first, then the double experience (type 2).
-constexpr int kCellTop = 84, kFirstCell = 192, kCellStep = 26, kCellSide = 24;
+constexpr int kCellLeft = 612, kFirstCell = 40, kCellStep = 26, kCellSide = 24;
 constexpr uint32_t kHpReserveIcon = 0xd02828, kDoubleExpIcon = 0xe0b020;
 // The guide's first button at its place (gui/beginner_guide_hint.xml:
 // the window at 440, 300, the button at 4, 4, 32 x 32) in the sample's
@@ -39,7 +39,7 @@ int HintInk(const PixelAt& pixel, int width) {
 }
 
 std::string CellWrong(const PixelAt& pixel, int cell, uint32_t colour) {
-  const int x = kFirstCell + cell * kCellStep + kCellSide / 2, y = kCellTop + kCellSide / 2;
+  const int x = kCellLeft + kCellSide / 2, y = kFirstCell + cell * kCellStep + kCellSide / 2;
   if (NearColour(pixel(x, y), colour)) return {};
   char text[128];
   std::snprintf(text, sizeof text, "buff cell %d: %06x at %d, %d\n", cell, pixel(x, y) & 0xFFFFFF,
