@@ -111,7 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> body(data + 7, data + size);
 
   DlgBuffer& bar = *DlgBuffer::Instance();
-  bar.reset();
   // A value of type 14, which only a count of 0 may change.
   bar.getVIPRecord(DlgBuffer::kKeptType)->value1 = 9;
   for (size_t i = 0; i < titleCount && i < titles.size(); ++i) bar.addBuff(&titles[i], false);
@@ -142,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (after[type].value2 != expected[type].value2 && !cleared) fail("value2", type);
   }
   checkList(bar, std::min({titleCount, titles.size(), DlgBuffer::kMaxListed}));
-  bar.reset();
+  // Each input starts from a new bar and leaves none behind.
+  DlgBuffer::destroy();
   return 0;
 }
