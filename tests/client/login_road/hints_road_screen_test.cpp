@@ -8,7 +8,10 @@
 // button from the start icon to its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "world_scripts_on_screen.h"
 
@@ -38,6 +41,14 @@ int HintInk(const PixelAt& pixel, int width) {
   return ink;
 }
 
+// What differs from the hint's line shown, or gone.
+std::string HintLineWrong(const PixelAt& pixel, int width, bool shown) {
+  const int ink = HintInk(pixel, width);
+  if ((ink >= kLeastHintInk) == shown) return {};
+  return std::string(shown ? "the hint line shows " : "the hint line still shows ") +
+         std::to_string(ink) + " ink pixels\n";
+}
+
 std::string CellWrong(const PixelAt& pixel, int cell, uint32_t colour) {
   const int x = kFirstCell + cell * kCellStep + kCellSide / 2, y = kCellTop + kCellSide / 2;
   if (NearColour(pixel(x, y), colour)) return {};
@@ -45,6 +56,64 @@ std::string CellWrong(const PixelAt& pixel, int cell, uint32_t colour) {
   std::snprintf(text, sizeof text, "buff cell %d: %06x at %d, %d\n", cell, pixel(x, y) & 0xFFFFFF,
                 x, y);
   return text;
+}
+
+// Cell 2, beyond the list of two, shows the ground behind the bar.
+std::string EmptyCellWrong(const PixelAt& pixel) {
+  const int x = kFirstCell + 2 * kCellStep + kCellSide / 2, y = kCellTop + kCellSide / 2;
+  if (NearColour(pixel(x, y), kGroundColour)) return {};
+  char text[128];
+  std::snprintf(text, sizeof text, "buff cell 2 is not empty: %06x at %d, %d\n",
+                pixel(x, y) & 0xFFFFFF, x, y);
+  return text;
+}
+
+// A cell's tooltip: a window in the sample's plain body colour, its text
+// in light ink, standing above the bar round the cell's column (the rows
+// between the action bar and the cells, across the portrait and the
+// mini-map, whose own pixels of that colour the picture without a
+// tooltip tells).
+constexpr uint32_t kTooltipBody = 0x203040;
+struct Area {
+  int left, top, right, bottom;
+};
+constexpr Area kTooltipArea{40, 24, 440, kCellTop};
+// A shown tooltip brings at least this many pixels of its body; hidden,
+// at most a few stay (a frame drawn while it goes).
+constexpr int kLeastTooltipBody = 2000, kMostLeftOfTooltip = 200;
+
+std::vector<uint32_t> PixelsIn(const PixelAt& pixel, const Area& area) {
+  std::vector<uint32_t> pixels;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) pixels.push_back(pixel(x, y));
+  return pixels;
+}
+
+// The body pixels that the picture without a tooltip lacks: their count
+// and the box round them.
+struct TooltipBody {
+  int count = 0;
+  Area box{kTooltipArea.right, kTooltipArea.bottom, kTooltipArea.left, kTooltipArea.top};
+};
+TooltipBody NewBody(const std::vector<uint32_t>& without, const PixelAt& pixel) {
+  TooltipBody body;
+  size_t at = 0;
+  for (int y = kTooltipArea.top; y < kTooltipArea.bottom; ++y)
+    for (int x = kTooltipArea.left; x < kTooltipArea.right; ++x, ++at) {
+      if (!NearColour(pixel(x, y), kTooltipBody) || NearColour(without[at], kTooltipBody)) continue;
+      ++body.count;
+      body.box = {std::min(body.box.left, x), std::min(body.box.top, y),
+                  std::max(body.box.right, x + 1), std::max(body.box.bottom, y + 1)};
+    }
+  return body;
+}
+
+// The light ink inside a box, one flag a pixel.
+std::vector<bool> InkIn(const PixelAt& pixel, const Area& box) {
+  std::vector<bool> ink;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) ink.push_back(NearColour(pixel(x, y), 0xe0e0e0, 40));
+  return ink;
 }
 
 class HintsRoadOnScreen : public WorldScriptsOnScreen {
@@ -55,6 +124,22 @@ class HintsRoadOnScreen : public WorldScriptsOnScreen {
       config.hints = true;
     };
   }
+
+  // The hint line's four seconds: it comes and goes.
+  void awaitHintLineComeAndGone() {
+    for (const bool shown : {true, false})
+      ASSERT_EQ(awaitPicture(shown ? "hints_road_line" : "hints_road_line_gone", kScreenWithinMs,
+                             [shown](const PixelAt& pixel, int width, int) {
+                               return HintLineWrong(pixel, width, shown);
+                             }),
+                "");
+  }
+  // The pointer over a cell's middle (two moves, so that the window sees
+  // it move there).
+  bool hoverCell(int cell) {
+    const int x = kFirstCell + cell * kCellStep + kCellSide / 2, y = kCellTop + kCellSide / 2;
+    return pointAt(x - 2, y - 2) && pointAt(x, y);
+  }
 };
 
 TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
@@ -62,10 +147,7 @@ TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
   // The notice's line first: it stands for four seconds only.
   EXPECT_EQ(awaitPicture("hints_road_line", kScreenWithinMs,
                          [](const PixelAt& pixel, int width, int) {
-                           const int ink = HintInk(pixel, width);
-                           return ink >= kLeastHintInk ? std::string()
-                                                       : "the hint line shows " +
-                                                             std::to_string(ink) + " ink pixels\n";
+                           return HintLineWrong(pixel, width, true);
                          }),
             "");
   EXPECT_EQ(awaitPicture("hints_road_icons", kScreenWithinMs,
@@ -86,10 +168,7 @@ TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
             "");
   EXPECT_EQ(awaitPicture("hints_road_line_gone", kScreenWithinMs,
                          [](const PixelAt& pixel, int width, int) {
-                           const int ink = HintInk(pixel, width);
-                           return ink < kLeastHintInk ? std::string()
-                                                      : "the hint line still shows " +
-                                                            std::to_string(ink) + " ink pixels\n";
+                           return HintLineWrong(pixel, width, false);
                          }),
             "");
 
@@ -104,6 +183,82 @@ TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
   EXPECT_EQ(log.find("DlgBuffer has no handler yet"), std::string::npos);
   EXPECT_EQ(HandlerErrors(log), "");
   if (HasFailure()) keep("hints_road_end");
+}
+
+// Over the double experience's cell the tooltip shows above the bar and
+// its time left counts down (the bar rebuilds a shown tooltip once a
+// second: its text changes inside the same box); over the empty cell
+// beside it, none shows.
+TEST_F(HintsRoadOnScreen, TheDoubleExperienceTooltipCountsDownAndAnEmptyCellHasNone) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_EQ(awaitPicture("hints_road_tooltip_icons", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return CellWrong(pixel, 0, kHpReserveIcon) +
+                                  CellWrong(pixel, 1, kDoubleExpIcon) + EmptyCellWrong(pixel);
+                         }),
+            "");
+  // The hint line crosses the tooltip's rows: it goes first.
+  ASSERT_NO_FATAL_FAILURE(awaitHintLineComeAndGone());
+  std::vector<uint32_t> without;
+  ASSERT_EQ(awaitPicture("hints_road_tooltip_before", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int) {
+                           without = PixelsIn(pixel, kTooltipArea);
+                           return std::string();
+                         }),
+            "");
+
+  ASSERT_TRUE(hoverCell(1));
+  Area box{};
+  std::vector<bool> firstInk;
+  ASSERT_EQ(awaitPicture("hints_road_tooltip_shown", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int) {
+                           const TooltipBody body = NewBody(without, pixel);
+                           if (body.count < kLeastTooltipBody)
+                             return "the tooltip shows " + std::to_string(body.count) +
+                                    " body pixels\n";
+                           box = body.box;
+                           firstInk = InkIn(pixel, box);
+                           return std::string();
+                         }),
+            "");
+  // Round the pointer's column, above the cell.
+  const int column = kFirstCell + kCellStep + kCellSide / 2;
+  EXPECT_LE(box.left, column);
+  EXPECT_GE(box.right, column);
+  EXPECT_LE(box.bottom, kCellTop);
+  size_t firstInkPixels = 0;
+  for (bool inked : firstInk) firstInkPixels += inked ? 1 : 0;
+  EXPECT_GE(firstInkPixels, 100u) << "the tooltip's text";
+  EXPECT_EQ(awaitPicture(
+                "hints_road_tooltip_counted", kScreenWithinMs,
+                [&](const PixelAt& pixel, int, int) {
+                  const TooltipBody body = NewBody(without, pixel);
+                  if (body.count < kLeastTooltipBody || std::abs(body.box.left - box.left) > 2 ||
+                      std::abs(body.box.right - box.right) > 2)
+                    return std::string("the tooltip moved or went\n");
+                  const std::vector<bool> ink = InkIn(pixel, box);
+                  size_t changed = 0;
+                  for (size_t i = 0; i < ink.size(); ++i) changed += ink[i] != firstInk[i] ? 1 : 0;
+                  return changed >= 4 ? std::string() : std::string("the time left stands still\n");
+                }),
+            "");
+
+  ASSERT_TRUE(hoverCell(2));
+  const auto noTooltip = [&](const PixelAt& pixel, int, int) {
+    const int count = NewBody(without, pixel).count;
+    return count <= kMostLeftOfTooltip
+               ? std::string()
+               : "a tooltip over the empty cell: " + std::to_string(count) + " body pixels\n";
+  };
+  EXPECT_EQ(awaitPicture("hints_road_tooltip_gone", kScreenWithinMs, noTooltip), "");
+  // A second of the client's own time, four times the tooltip's delay.
+  ASSERT_TRUE(awaitKeepAlives(5, "hints_road_tooltip_alive"));
+  EXPECT_EQ(awaitPicture("hints_road_tooltip_none", 0, noTooltip), "");
+  parkPointer();
+
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("hints_road_tooltip_end");
 }
 
 }  // namespace
