@@ -30,6 +30,8 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/hud/common/buffer_dialog.h"
+#include "client/hud/common/bugle_chat.h"
 #include "client/hud/maps/small_map.h"
 #include "client/hud/portraits/portrait_user.h"
 #include "client/hud/toolbars/exp_progress.h"
@@ -84,6 +86,9 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
     // The portrait and the mini-map, shown by the entry too.
     client::hud::CDlgPortraitUser::destroy();
     client::hud::CDlgSamllMap::destroy();
+    // The buff bar and the loudspeaker's line, shown by the entry too.
+    client::hud::DlgBuffer::destroy();
+    client::hud::DlgBugleChatLog::destroy();
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }
