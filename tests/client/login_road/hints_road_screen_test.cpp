@@ -5,7 +5,9 @@
 // turns the guide's option on. The buff bar (gui/buffer.xml) shows the two
 // VIP icons in type order, the hint's line stands in the top middle for
 // its four seconds and goes, and the sample's first guide topic flies its
-// button from the start icon to its place.
+// button from the start icon to its place. Over the double experience's
+// cell its tooltip counts the time left down; over an empty cell none
+// shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,21 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "support/sample_main_screen.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
 namespace {
 
-// The buff bar's first two cells (24 x 24, 2 apart, from 192, 84) and
-// the sample's icon colours (manifest-buffs.txt): the HP reserve (type 0)
-// first, then the double experience (type 2).
-constexpr int kCellTop = 84, kFirstCell = 192, kCellStep = 26, kCellSide = 24;
-constexpr uint32_t kHpReserveIcon = 0xd02828, kDoubleExpIcon = 0xe0b020;
-// The guide's first button at its place (gui/beginner_guide_hint.xml:
-// the window at 440, 300, the button at 4, 4, 32 x 32) in the sample's
-// colour (manifest-hints.txt).
-constexpr int kGuideX = 440 + 4 + 16, kGuideY = 300 + 4 + 16;
-constexpr uint32_t kGuideColour = 0x40c0f0;
+using orvix::test::ColourAt;
+using orvix::test::kSampleBuffCellMiddleY;
+using orvix::test::kSampleBuffCellY;
+using orvix::test::SampleBuffCellMiddleX;
+
 // The hint's line: white ink in the band from y 60 round the window's
 // middle.
 constexpr int kHintTop = 60, kHintBottom = 80, kHintHalfWidth = 140;
@@ -49,23 +47,11 @@ std::string HintLineWrong(const PixelAt& pixel, int width, bool shown) {
          std::to_string(ink) + " ink pixels\n";
 }
 
-std::string CellWrong(const PixelAt& pixel, int cell, uint32_t colour) {
-  const int x = kFirstCell + cell * kCellStep + kCellSide / 2, y = kCellTop + kCellSide / 2;
-  if (NearColour(pixel(x, y), colour)) return {};
-  char text[128];
-  std::snprintf(text, sizeof text, "buff cell %d: %06x at %d, %d\n", cell, pixel(x, y) & 0xFFFFFF,
-                x, y);
-  return text;
-}
-
 // Cell 2, beyond the list of two, shows the ground behind the bar.
 std::string EmptyCellWrong(const PixelAt& pixel) {
-  const int x = kFirstCell + 2 * kCellStep + kCellSide / 2, y = kCellTop + kCellSide / 2;
+  const int x = SampleBuffCellMiddleX(2), y = kSampleBuffCellMiddleY;
   if (NearColour(pixel(x, y), kGroundColour)) return {};
-  char text[128];
-  std::snprintf(text, sizeof text, "buff cell 2 is not empty: %06x at %d, %d\n",
-                pixel(x, y) & 0xFFFFFF, x, y);
-  return text;
+  return ColourAt("buff cell 2 is not empty", x, y, pixel(x, y));
 }
 
 // A cell's tooltip: a window in the sample's plain body colour, its text
@@ -73,14 +59,17 @@ std::string EmptyCellWrong(const PixelAt& pixel) {
 // between the action bar and the cells, across the portrait and the
 // mini-map, whose own pixels of that colour the picture without a
 // tooltip tells).
-constexpr uint32_t kTooltipBody = 0x203040;
+constexpr uint32_t kTooltipBody = orvix::test::kSampleWindowBody;
 struct Area {
   int left, top, right, bottom;
 };
-constexpr Area kTooltipArea{40, 24, 440, kCellTop};
+constexpr Area kTooltipArea{40, 24, 440, kSampleBuffCellY};
 // A shown tooltip brings at least this many pixels of its body; hidden,
 // at most a few stay (a frame drawn while it goes).
 constexpr int kLeastTooltipBody = 2000, kMostLeftOfTooltip = 200;
+// Its line of text ("Experience x2, 00:59:58 left") brings at least this
+// much ink.
+constexpr int kLeastTooltipInk = 100;
 
 std::vector<uint32_t> PixelsIn(const PixelAt& pixel, const Area& area) {
   std::vector<uint32_t> pixels;
@@ -137,7 +126,7 @@ class HintsRoadOnScreen : public WorldScriptsOnScreen {
   // The pointer over a cell's middle (two moves, so that the window sees
   // it move there).
   bool hoverCell(int cell) {
-    const int x = kFirstCell + cell * kCellStep + kCellSide / 2, y = kCellTop + kCellSide / 2;
+    const int x = SampleBuffCellMiddleX(cell), y = kSampleBuffCellMiddleY;
     return pointAt(x - 2, y - 2) && pointAt(x, y);
   }
 };
@@ -152,18 +141,12 @@ TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
             "");
   EXPECT_EQ(awaitPicture("hints_road_icons", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
-                           return CellWrong(pixel, 0, kHpReserveIcon) +
-                                  CellWrong(pixel, 1, kDoubleExpIcon);
+                           return orvix::test::SampleBuffBarMismatch(pixel);
                          }),
             "");
   EXPECT_EQ(awaitPicture("hints_road_guide", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
-                           if (NearColour(pixel(kGuideX, kGuideY), kGuideColour))
-                             return std::string();
-                           char text[96];
-                           std::snprintf(text, sizeof text, "the guide button: %06x\n",
-                                         pixel(kGuideX, kGuideY) & 0xFFFFFF);
-                           return std::string(text);
+                           return orvix::test::SampleGuideButtonMismatch(pixel);
                          }),
             "");
   EXPECT_EQ(awaitPicture("hints_road_line_gone", kScreenWithinMs,
@@ -193,8 +176,7 @@ TEST_F(HintsRoadOnScreen, TheDoubleExperienceTooltipCountsDownAndAnEmptyCellHasN
   ASSERT_NO_FATAL_FAILURE(enterWith({}));
   ASSERT_EQ(awaitPicture("hints_road_tooltip_icons", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
-                           return CellWrong(pixel, 0, kHpReserveIcon) +
-                                  CellWrong(pixel, 1, kDoubleExpIcon) + EmptyCellWrong(pixel);
+                           return orvix::test::SampleBuffBarMismatch(pixel) + EmptyCellWrong(pixel);
                          }),
             "");
   // The hint line crosses the tooltip's rows: it goes first.
@@ -210,25 +192,25 @@ TEST_F(HintsRoadOnScreen, TheDoubleExperienceTooltipCountsDownAndAnEmptyCellHasN
   ASSERT_TRUE(hoverCell(1));
   Area box{};
   std::vector<bool> firstInk;
-  ASSERT_EQ(awaitPicture("hints_road_tooltip_shown", kScreenWithinMs,
-                         [&](const PixelAt& pixel, int, int) {
-                           const TooltipBody body = NewBody(without, pixel);
-                           if (body.count < kLeastTooltipBody)
-                             return "the tooltip shows " + std::to_string(body.count) +
-                                    " body pixels\n";
-                           box = body.box;
-                           firstInk = InkIn(pixel, box);
-                           return std::string();
-                         }),
+  ASSERT_EQ(awaitPicture(
+                "hints_road_tooltip_shown", kScreenWithinMs,
+                [&](const PixelAt& pixel, int, int) {
+                  const TooltipBody body = NewBody(without, pixel);
+                  if (body.count < kLeastTooltipBody)
+                    return "the tooltip shows " + std::to_string(body.count) + " body pixels\n";
+                  box = body.box;
+                  firstInk = InkIn(pixel, box);
+                  const auto ink = std::count(firstInk.begin(), firstInk.end(), true);
+                  return ink >= kLeastTooltipInk
+                             ? std::string()
+                             : "the tooltip's text shows " + std::to_string(ink) + " ink pixels\n";
+                }),
             "");
   // Round the pointer's column, above the cell.
-  const int column = kFirstCell + kCellStep + kCellSide / 2;
+  const int column = SampleBuffCellMiddleX(1);
   EXPECT_LE(box.left, column);
   EXPECT_GE(box.right, column);
-  EXPECT_LE(box.bottom, kCellTop);
-  size_t firstInkPixels = 0;
-  for (bool inked : firstInk) firstInkPixels += inked ? 1 : 0;
-  EXPECT_GE(firstInkPixels, 100u) << "the tooltip's text";
+  EXPECT_LE(box.bottom, kSampleBuffCellY);
   EXPECT_EQ(awaitPicture(
                 "hints_road_tooltip_counted", kScreenWithinMs,
                 [&](const PixelAt& pixel, int, int) {
