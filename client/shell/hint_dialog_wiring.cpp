@@ -10,6 +10,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/social/dlg_chat_face.h"
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/game/world/game.h"
@@ -150,14 +151,6 @@ const client::hud::VIPDataClient* vipRecord(uint32_t type) {
   return buffer != nullptr ? buffer->getVIPRecord(type) : nullptr;
 }
 
-void wireBuffer() {
-  client::hud::linkBufferMessages(true);
-  client::dialogs::Neighbours().vip.value = [](uint8_t kind) {
-    const client::hud::VIPDataClient* record = vipRecord(kind);
-    return record != nullptr ? static_cast<int32_t>(record->value1) : 0;
-  };
-}
-
 void wireBugle() {
   client::hud::BugleServices services;
   services.send = [](const std::vector<uint8_t>& bytes) {
@@ -249,9 +242,28 @@ void ClientUserDialogs::closeBeginnerGuideHint() {
 
 void RegisterHintScripts(lua_State* L) { lua_register(L, "ShowFixHintDirect", &showFixHintDirect); }
 
+void WireBufferServices() {
+  client::hud::linkBufferMessages(true);
+  client::hud::BufferServices services;
+  services.updateVipAttribute = [](uint8_t type, uint32_t value) {
+    client::dialogs::CDlgEquip::Instance()->updateVipAttribute(type, value);
+  };
+  // The bank and the pet dialogs, which read VIP values too, are not in
+  // this client yet.
+  services.vipValuesChanged = [] {
+    if (client::dialogs::CDlgItem* inventory = client::dialogs::CDlgItem::existing())
+      inventory->updatePages();
+  };
+  client::hud::SetBufferServices(std::move(services));
+  client::dialogs::Neighbours().vip.value = [](uint8_t kind) {
+    const client::hud::VIPDataClient* record = vipRecord(kind);
+    return record != nullptr ? static_cast<int32_t>(record->value1) : 0;
+  };
+}
+
 void WireHintDialogs(client::view::MyView& view) {
   wireHints(view);
-  wireBuffer();
+  WireBufferServices();
   wireBugle();
   wireInfoWindows();
   for (const char* point :

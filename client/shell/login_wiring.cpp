@@ -51,12 +51,6 @@ void emptyPoint(const char* name) {
     LogInfo("[LoginScreens] %s is not available in this client; skipped.\r\n", name);
 }
 
-// The server clock that the role list starts.
-zephrin::SecondCounter& serverClock() {
-  static zephrin::SecondCounter clock;
-  return clock;
-}
-
 // The view's camera for the login stage: from (0, 2, 6) at (0, 1, 0).
 void loginCamera(client::view::MyView& view) {
   view.setCameraLookAt(orvix::math::Vector3f(0.0f, 2.0f, 6.0f),
@@ -189,7 +183,9 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
                          orvix::math::Vector3f(0.0f, 1.0f, 0.0f));
   };
   select.setServerIndex = [&view](int32_t index) { view.setServerIndex(index); };
-  select.startServerClock = [](uint32_t seconds) { serverClock().start(seconds); };
+  // The one server clock that the items' expiry, the buff bar and the
+  // scripts read.
+  select.startServerClock = [](uint32_t seconds) { zephrin::serverClock().start(seconds); };
   select.saveAccount = [] {
     if (CLogin::isCreated()) CLogin::Instance()->saveAccountFromConnection();
   };

@@ -2,8 +2,8 @@
 // The sample's main screen in a picture of the game window, by the window's
 // coordinates (data/client-sample/gui): the main action bar with the
 // entries of the game-server stand-in's list, the tool bar with its orb and
-// the experience bar, the frame-rate hint, the mini-map, the system menu
-// and the loot box.
+// the experience bar, the frame-rate hint, the mini-map, the buff bar, the
+// beginner guide's button, the system menu and the loot box.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -182,6 +182,47 @@ inline std::string SampleMiniMapMismatch(const PixelAt& pixel) {
     wrong += ColourAt("the far banker's dot on the mini-map", kFarBankerX, kMiddleRow,
                       pixel(kFarBankerX, kMiddleRow));
   return wrong;
+}
+
+// The buff bar (gui/buffer.xml: its window 28 px in from the frame's
+// right edge at y 40, its cells 24 x 24 and 26 apart down it) with the
+// stand-in's VIP data: the HP reserve's red icon (type 0) in its first
+// cell and the double experience's gold one (type 2) in its second
+// (manifest-buffs.txt), each read in its cell's middle.
+inline constexpr int kSampleBuffFromRight = 28, kSampleBuffCellY = 40, kSampleBuffCellStep = 26,
+                     kSampleBuffCellSide = 24;
+inline constexpr uint32_t kSampleHpReserveIcon = 0xd02828, kSampleDoubleExpIcon = 0xe0b020;
+inline int SampleBuffCellMiddleX(int frameWidth) {
+  return frameWidth - kSampleBuffFromRight + kSampleBuffCellSide / 2;
+}
+inline int SampleBuffCellMiddleY(int cell) {
+  return kSampleBuffCellY + cell * kSampleBuffCellStep + kSampleBuffCellSide / 2;
+}
+inline std::string SampleBuffBarMismatch(const PixelAt& pixel, int frameWidth) {
+  std::string wrong;
+  const struct {
+    int cell;
+    uint32_t colour;
+    const char* what;
+  } icons[] = {{0, kSampleHpReserveIcon, "the HP reserve's buff icon"},
+               {1, kSampleDoubleExpIcon, "the double experience's buff icon"}};
+  for (const auto& icon : icons) {
+    const int x = SampleBuffCellMiddleX(frameWidth), y = SampleBuffCellMiddleY(icon.cell);
+    if (!NearColour(pixel(x, y), icon.colour)) wrong += ColourAt(icon.what, x, y, pixel(x, y));
+  }
+  return wrong;
+}
+
+// The beginner guide's first button at its place (gui/beginner_guide_hint.xml:
+// the window at 440, 300, the button 32 x 32 at 4, 4 in it), once it has
+// flown in from the start icon, in guide_hint.png's blue
+// (manifest-hints.txt), read in its middle.
+inline constexpr int kSampleGuideButtonX = 440 + 4 + 16, kSampleGuideButtonY = 300 + 4 + 16;
+inline constexpr uint32_t kSampleGuideButton = 0x40c0f0;
+inline std::string SampleGuideButtonMismatch(const PixelAt& pixel) {
+  const uint32_t at = pixel(kSampleGuideButtonX, kSampleGuideButtonY);
+  if (NearColour(at, kSampleGuideButton)) return std::string();
+  return ColourAt("the beginner guide's button", kSampleGuideButtonX, kSampleGuideButtonY, at);
 }
 
 // The frame-rate hint (gui/fpsHint.xml at 340, 14) and its text's rows of

@@ -47,6 +47,7 @@ zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
   record._nTargetSort = item.use.targetSort;
   record.useCondition[0] = item.use.condition;
   record.useConditionValue[0] = item.use.conditionValue;
+  record.functionId[0] = item.function;
   return record;
 }
 
@@ -104,12 +105,15 @@ bool writeItems(bool binary, Bytes& bytes) {
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<!-- The sample's items, written by the generator with item.bin. -->\n<root>\n";
   for (const SampleItem& item : all)
-    xml += "  <item" + attribute("id", std::to_string(item.id)) + attribute("name", item.name) +
-           attribute("type", std::to_string(item.type)) + attribute("level", "1") +
-           attribute("countorenduremax", std::to_string(item.stack)) +
-           attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
-           useAttributes(item.use) +
-           (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) + "/>\n";
+    xml +=
+        "  <item" + attribute("id", std::to_string(item.id)) + attribute("name", item.name) +
+        attribute("type", std::to_string(item.type)) + attribute("level", "1") +
+        attribute("countorenduremax", std::to_string(item.stack)) +
+        attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
+        useAttributes(item.use) +
+        (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) +
+        (item.function != 0 ? attribute("func1", std::to_string(item.function)) : std::string()) +
+        "/>\n";
   appendText(bytes, xml + "</root>\n");
   return true;
 }
@@ -160,8 +164,15 @@ const std::vector<SampleItem>& SampleItems() {
 const std::vector<SampleItem>& SampleInventoryItems() {
   using namespace orvix::testpeer;
   auto of = [](const InventoryItemType& type, uint16_t icon, const char* desc,
-               SampleItemUse use = {}) {
-    return SampleItem{type.id, type.name, type.maximum, icon, desc, type.typeWord, use};
+               SampleItemUse use = {}, uint16_t function = 0) {
+    return SampleItem{.id = type.id,
+                      .name = type.name,
+                      .stack = type.maximum,
+                      .icon = icon,
+                      .desc = desc,
+                      .type = type.typeWord,
+                      .use = use,
+                      .function = function};
   };
   static const std::vector<SampleItem> items = {
       of(kSwordType, 205, "A plain blade."),
@@ -169,6 +180,7 @@ const std::vector<SampleItem>& SampleInventoryItems() {
       of(kPotionType, 207, "Restores a little health.", kSamplePotionUse),
       of(kTimedType, 208, "Its sand runs out in a day."),
       of(kOldSwordType, 209, "A worn blade, still sharp."),
+      of(kBugleType, 210, "Calls one line to every player.", {}, kBugleFunction),
   };
   return items;
 }

@@ -3,7 +3,7 @@
 // show: one table in code, written in both forms of the client's skill
 // table (skillbase.xml and skillbase.bin) and item table (item.xml and
 // item.bin), so the two forms always agree. Each names an icon of the
-// main screen's block of icon.xml (skills 101-104, items 201-208).
+// main screen's block of icon.xml (skills 101-104, items 201-210).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,7 +43,8 @@ struct SampleItem {
   const char* desc;
   uint32_t type = kSampleItemType;
   SampleItemUse use = {};
-  uint16_t show = 0;  // the look an equipment shows on a figure; 0 none
+  uint16_t show = 0;      // the look an equipment shows on a figure; 0 none
+  uint16_t function = 0;  // the item's first function; 0 none
 };
 // The stand-in's potion heals the user alone, anywhere, from level 1.
 inline constexpr SampleItemUse kSamplePotionUse{0x20, 3, 1, 1};
@@ -55,7 +56,8 @@ const std::vector<SampleSkill>& SampleSkills();
 const std::vector<SampleItem>& SampleItems();
 // The items the stand-in gives the user (its inventory_items.h), each of
 // its own kind and with its own icon (205-208, the sheet's third row, and
-// 209 on the fourth).
+// 209 and 210 on the fourth); the loudspeaker has the function that opens
+// the loudspeaker dialog.
 const std::vector<SampleItem>& SampleInventoryItems();
 // The items the stand-in's other role wears: the stall keeper's hat, a
 // helm that shows its look (kHatLook) on the figure.

@@ -64,6 +64,12 @@ bool hourglass(int64_t dx, int64_t dy, int64_t r) {
   return 20 * std::llabs(dy) <= 17 * r && 10 * std::llabs(dx) <= 8 * std::llabs(dy) + r;
 }
 
+// A loudspeaker's horn: a narrow mouthpiece on the left widening to the
+// bell on the right.
+bool horn(int64_t dx, int64_t dy, int64_t r) {
+  return 10 * dx >= -9 * r && 10 * dx <= 9 * r && 20 * std::llabs(dy) <= 7 * dx + 11 * r;
+}
+
 struct IconKind {
   Shape shape;
   Rgba colour;
@@ -73,7 +79,7 @@ struct IconKind {
 // four items of the action bars (a flask's ring, a box, a star, a scroll's
 // stripes), then the inventory's four (a sword's blade, a helm's dome, a
 // potion's flask, an hourglass), and on the fourth row the inventory's
-// old sword (a bronze blade).
+// old sword (a bronze blade) and loudspeaker (a teal horn).
 constexpr IconKind kIcons[kIconCount] = {
     {disc, {0xE0, 0x50, 0x30, 0xFF}},       {diamond, {0x40, 0xC0, 0xE0, 0xFF}},
     {cross, {0xE0, 0xD0, 0x40, 0xFF}},      {triangle, {0xA0, 0x60, 0xE0, 0xFF}},
@@ -81,7 +87,7 @@ constexpr IconKind kIcons[kIconCount] = {
     {star, {0xF0, 0x90, 0x30, 0xFF}},       {stripes, {0x40, 0x70, 0xF0, 0xFF}},
     {blade, {0xC8, 0xD0, 0xE0, 0xFF}},      {dome, {0xA0, 0x80, 0x50, 0xFF}},
     {flask, {0xD0, 0x30, 0x70, 0xFF}},      {hourglass, {0xE8, 0xD8, 0x90, 0xFF}},
-    {blade, {0xC0, 0x78, 0x30, 0xFF}},
+    {blade, {0xC0, 0x78, 0x30, 0xFF}},      {horn, {0x30, 0xB0, 0xA0, 0xFF}},
 };
 
 void drawIcon(Canvas& canvas, uint32_t index, uint32_t cell) {

@@ -13,7 +13,7 @@
 namespace orvix::sample {
 
 inline constexpr uint32_t kIconSheetColumns = 4;
-inline constexpr uint32_t kIconCount = 13;
+inline constexpr uint32_t kIconCount = 14;
 inline constexpr uint32_t kIconSheetRows = (kIconCount + kIconSheetColumns - 1) / kIconSheetColumns;
 // The icon's square behind its shape and its frame.
 inline constexpr Rgba kIconBack{0x18, 0x20, 0x28, 0xFF};

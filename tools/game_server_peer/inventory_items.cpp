@@ -38,8 +38,9 @@ std::vector<msg::Bytes> SampleInventoryMessages() {
   msg::encode(msg::ItemGold{.money = kSampleMoney}, money);
   return {list<msg::ItemEquipList>({item(kSwordType, kSwordPosition, kSwordType.maximum),
                                     item(kHelmType, kHelmPosition, kHelmType.maximum)}),
-          list<msg::ItemInventory>(
-              {potions, item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum), timed}),
+          list<msg::ItemInventory>({potions,
+                                    item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum),
+                                    timed, item(kBugleType, kBugleSlot, 1)}),
           money};
 }
 

@@ -3,10 +3,10 @@
 // request: the equipment list (303) with a sword at the weapon position and
 // a helm at the helm position, the inventory (305) with a stack of potions,
 // a second sword (an old one, of its own type and colour, so that a swap
-// shows) and a timed item, and the money (357); and the hat that the stall
-// script's role wears at the head position. The item types are the sample
-// item table's, so that the client finds each one (the sample writer
-// shares these values).
+// shows), a timed item and a loudspeaker, and the money (357); and the hat
+// that the stall script's role wears at the head position. The item types
+// are the sample item table's, so that the client finds each one (the
+// sample writer shares these values).
 #include <cstdint>
 #include <vector>
 
@@ -28,12 +28,17 @@ inline constexpr InventoryItemType kPotionType{1003, "Potion", 0x1000, 20};     
 inline constexpr InventoryItemType kTimedType{1004, "Hourglass", 0x10000, 1};     // usable
 inline constexpr InventoryItemType kOldSwordType{1005, "Old Sword", 0x200, 100};  // weapon
 inline constexpr InventoryItemType kHatType{1006, "Hat", 0x1, 60};                // helm
+inline constexpr InventoryItemType kBugleType{1007, "Loudspeaker", 0x10000, 1};   // usable
+// The loudspeaker's item function, whose use opens the loudspeaker dialog.
+inline constexpr uint16_t kBugleFunction = 146;
 // The hat's look, which the sample's figure shows as a cap on its head.
 inline constexpr uint16_t kHatLook = 100;
 
-// Where they go: equipment positions, inventory slots, the stack's count.
+// Where they go: equipment positions, inventory slots (the loudspeaker at
+// the first row's end, so that slot 3 stays the first empty one), the
+// stack's count.
 inline constexpr uint8_t kSwordPosition = 7, kHelmPosition = 0;
-inline constexpr uint8_t kPotionSlot = 0, kSecondSwordSlot = 1, kTimedSlot = 2;
+inline constexpr uint8_t kPotionSlot = 0, kSecondSwordSlot = 1, kTimedSlot = 2, kBugleSlot = 4;
 inline constexpr uint16_t kPotionCount = 5;
 // The potion stack's unique id, by which the action bar's list names it.
 inline constexpr uint32_t kPotionUid = 3001;

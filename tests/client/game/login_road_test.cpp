@@ -1047,7 +1047,7 @@ TEST(LoginRoadWorldScriptTest, TheMonstersDeathFollowsItsTriggerFileOnce) {
 
 // Asked for, the user's equipment (303: a sword at the weapon position, a
 // helm at the helm's), inventory (305: a stack of 5, a second sword, a
-// timed item) and money (357) follow the first map-loaded request and
+// timed item, a loudspeaker) and money (357) follow the first map-loaded request and
 // reach the inventory and the equipment, each whole for the client's
 // decoders; a second map-loaded request brings them no more, and without
 // the ask they never come.
@@ -1090,7 +1090,8 @@ TEST(LoginRoadInventoryTest, TheUsersItemsFollowTheFirstMapLoadedRequest) {
       msg::decode(client.items[1].data(), static_cast<uint32_t>(client.items[1].size()), inventory),
       0);
   EXPECT_EQ(inventory.listedBytes(), inventory.records.size());
-  check(inventory.items(), {{1003, 0, 5, 0}, {1005, 1, 100, 0}, {1004, 2, 1, 1086400}});
+  check(inventory.items(),
+        {{1003, 0, 5, 0}, {1005, 1, 100, 0}, {1004, 2, 1, 1086400}, {1007, 4, 1, 0}});
   msg::ItemGold gold;
   ASSERT_GT(
       msg::decode(client.items[2].data(), static_cast<uint32_t>(client.items[2].size()), gold), 0);

@@ -5,26 +5,29 @@
 // turns the guide's option on. The buff bar (gui/buffer.xml) shows the two
 // VIP icons in type order, the hint's line stands in the top middle for
 // its four seconds and goes, and the sample's first guide topic flies its
-// button from the start icon to its place.
+// button from the start icon to its place. Over the double experience's
+// cell its tooltip counts the time left down; over an empty cell none
+// shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "support/sample_main_screen.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
 namespace {
 
-// The buff bar's first two cells (24 x 24, 2 apart, down from 612, 40) and
-// the sample's icon colours (manifest-buffs.txt): the HP reserve (type 0)
-// first, then the double experience (type 2).
-constexpr int kCellLeft = 612, kFirstCell = 40, kCellStep = 26, kCellSide = 24;
-constexpr uint32_t kHpReserveIcon = 0xd02828, kDoubleExpIcon = 0xe0b020;
-// The guide's first button at its place (gui/beginner_guide_hint.xml:
-// the window at 440, 300, the button at 4, 4, 32 x 32) in the sample's
-// colour (manifest-hints.txt).
-constexpr int kGuideX = 440 + 4 + 16, kGuideY = 300 + 4 + 16;
-constexpr uint32_t kGuideColour = 0x40c0f0;
+using orvix::test::ColourAt;
+using orvix::test::SampleBuffCellMiddleX;
+using orvix::test::SampleBuffCellMiddleY;
+
+// The road's game frame: its width places the buff bar at its right edge.
+constexpr int kFrameWidth = 640;
+
 // The hint's line: white ink in the band from y 60 round the window's
 // middle.
 constexpr int kHintTop = 60, kHintBottom = 80, kHintHalfWidth = 140;
@@ -38,13 +41,69 @@ int HintInk(const PixelAt& pixel, int width) {
   return ink;
 }
 
-std::string CellWrong(const PixelAt& pixel, int cell, uint32_t colour) {
-  const int x = kCellLeft + kCellSide / 2, y = kFirstCell + cell * kCellStep + kCellSide / 2;
-  if (NearColour(pixel(x, y), colour)) return {};
-  char text[128];
-  std::snprintf(text, sizeof text, "buff cell %d: %06x at %d, %d\n", cell, pixel(x, y) & 0xFFFFFF,
-                x, y);
-  return text;
+// What differs from the hint's line shown, or gone.
+std::string HintLineWrong(const PixelAt& pixel, int width, bool shown) {
+  const int ink = HintInk(pixel, width);
+  if ((ink >= kLeastHintInk) == shown) return {};
+  return std::string(shown ? "the hint line shows " : "the hint line still shows ") +
+         std::to_string(ink) + " ink pixels\n";
+}
+
+// Cell 2, beyond the list of two, shows the ground behind the bar.
+std::string EmptyCellWrong(const PixelAt& pixel) {
+  const int x = SampleBuffCellMiddleX(kFrameWidth), y = SampleBuffCellMiddleY(2);
+  if (NearColour(pixel(x, y), kGroundColour)) return {};
+  return ColourAt("buff cell 2 is not empty", x, y, pixel(x, y));
+}
+
+// A cell's tooltip: a window in the sample's plain body colour, its text
+// in light ink, standing left of the bar above the cell (the upper
+// frame left of the bar, across the portrait and the mini-map, whose own
+// pixels of that colour the picture without a tooltip tells).
+constexpr uint32_t kTooltipBody = orvix::test::kSampleWindowBody;
+struct Area {
+  int left, top, right, bottom;
+};
+constexpr Area kTooltipArea{40, 0, kFrameWidth - orvix::test::kSampleBuffFromRight, 240};
+// A shown tooltip brings at least this many pixels of its body; hidden,
+// at most a few stay (a frame drawn while it goes).
+constexpr int kLeastTooltipBody = 2000, kMostLeftOfTooltip = 200;
+// Its line of text ("Experience x2, 00:59:58 left") brings at least this
+// much ink.
+constexpr int kLeastTooltipInk = 100;
+
+std::vector<uint32_t> PixelsIn(const PixelAt& pixel, const Area& area) {
+  std::vector<uint32_t> pixels;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) pixels.push_back(pixel(x, y));
+  return pixels;
+}
+
+// The body pixels that the picture without a tooltip lacks: their count
+// and the box round them.
+struct TooltipBody {
+  int count = 0;
+  Area box{kTooltipArea.right, kTooltipArea.bottom, kTooltipArea.left, kTooltipArea.top};
+};
+TooltipBody NewBody(const std::vector<uint32_t>& without, const PixelAt& pixel) {
+  TooltipBody body;
+  size_t at = 0;
+  for (int y = kTooltipArea.top; y < kTooltipArea.bottom; ++y)
+    for (int x = kTooltipArea.left; x < kTooltipArea.right; ++x, ++at) {
+      if (!NearColour(pixel(x, y), kTooltipBody) || NearColour(without[at], kTooltipBody)) continue;
+      ++body.count;
+      body.box = {std::min(body.box.left, x), std::min(body.box.top, y),
+                  std::max(body.box.right, x + 1), std::max(body.box.bottom, y + 1)};
+    }
+  return body;
+}
+
+// The light ink inside a box, one flag a pixel.
+std::vector<bool> InkIn(const PixelAt& pixel, const Area& box) {
+  std::vector<bool> ink;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) ink.push_back(NearColour(pixel(x, y), 0xe0e0e0, 40));
+  return ink;
 }
 
 class HintsRoadOnScreen : public WorldScriptsOnScreen {
@@ -55,6 +114,22 @@ class HintsRoadOnScreen : public WorldScriptsOnScreen {
       config.hints = true;
     };
   }
+
+  // The hint line's four seconds: it comes and goes.
+  void awaitHintLineComeAndGone() {
+    for (const bool shown : {true, false})
+      ASSERT_EQ(awaitPicture(shown ? "hints_road_line" : "hints_road_line_gone", kScreenWithinMs,
+                             [shown](const PixelAt& pixel, int width, int) {
+                               return HintLineWrong(pixel, width, shown);
+                             }),
+                "");
+  }
+  // The pointer over a cell's middle (two moves, so that the window sees
+  // it move there).
+  bool hoverCell(int cell) {
+    const int x = SampleBuffCellMiddleX(kFrameWidth), y = SampleBuffCellMiddleY(cell);
+    return pointAt(x - 2, y - 2) && pointAt(x, y);
+  }
 };
 
 TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
@@ -62,34 +137,22 @@ TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
   // The notice's line first: it stands for four seconds only.
   EXPECT_EQ(awaitPicture("hints_road_line", kScreenWithinMs,
                          [](const PixelAt& pixel, int width, int) {
-                           const int ink = HintInk(pixel, width);
-                           return ink >= kLeastHintInk ? std::string()
-                                                       : "the hint line shows " +
-                                                             std::to_string(ink) + " ink pixels\n";
+                           return HintLineWrong(pixel, width, true);
                          }),
             "");
   EXPECT_EQ(awaitPicture("hints_road_icons", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
-                           return CellWrong(pixel, 0, kHpReserveIcon) +
-                                  CellWrong(pixel, 1, kDoubleExpIcon);
+                           return orvix::test::SampleBuffBarMismatch(pixel, kFrameWidth);
                          }),
             "");
   EXPECT_EQ(awaitPicture("hints_road_guide", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
-                           if (NearColour(pixel(kGuideX, kGuideY), kGuideColour))
-                             return std::string();
-                           char text[96];
-                           std::snprintf(text, sizeof text, "the guide button: %06x\n",
-                                         pixel(kGuideX, kGuideY) & 0xFFFFFF);
-                           return std::string(text);
+                           return orvix::test::SampleGuideButtonMismatch(pixel);
                          }),
             "");
   EXPECT_EQ(awaitPicture("hints_road_line_gone", kScreenWithinMs,
                          [](const PixelAt& pixel, int width, int) {
-                           const int ink = HintInk(pixel, width);
-                           return ink < kLeastHintInk ? std::string()
-                                                      : "the hint line still shows " +
-                                                            std::to_string(ink) + " ink pixels\n";
+                           return HintLineWrong(pixel, width, false);
                          }),
             "");
 
@@ -104,6 +167,85 @@ TEST_F(HintsRoadOnScreen, TheBuffIconsTheHintLineAndTheGuideButtonShow) {
   EXPECT_EQ(log.find("DlgBuffer has no handler yet"), std::string::npos);
   EXPECT_EQ(HandlerErrors(log), "");
   if (HasFailure()) keep("hints_road_end");
+}
+
+// Over the double experience's cell the tooltip shows above the bar and
+// its time left counts down (the bar rebuilds a shown tooltip once a
+// second: its text changes inside the same box); over the empty cell
+// beside it, none shows.
+TEST_F(HintsRoadOnScreen, TheDoubleExperienceTooltipCountsDownAndAnEmptyCellHasNone) {
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_EQ(awaitPicture("hints_road_tooltip_icons", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           return orvix::test::SampleBuffBarMismatch(pixel, kFrameWidth) +
+                                  EmptyCellWrong(pixel);
+                         }),
+            "");
+  // The hint line crosses the tooltip's rows: it goes first.
+  ASSERT_NO_FATAL_FAILURE(awaitHintLineComeAndGone());
+  std::vector<uint32_t> without;
+  ASSERT_EQ(awaitPicture("hints_road_tooltip_before", kScreenWithinMs,
+                         [&](const PixelAt& pixel, int, int) {
+                           without = PixelsIn(pixel, kTooltipArea);
+                           return std::string();
+                         }),
+            "");
+
+  ASSERT_TRUE(hoverCell(1));
+  Area box{};
+  std::vector<bool> firstInk;
+  ASSERT_EQ(awaitPicture(
+                "hints_road_tooltip_shown", kScreenWithinMs,
+                [&](const PixelAt& pixel, int, int) {
+                  const TooltipBody body = NewBody(without, pixel);
+                  if (body.count < kLeastTooltipBody)
+                    return "the tooltip shows " + std::to_string(body.count) + " body pixels\n";
+                  box = body.box;
+                  firstInk = InkIn(pixel, box);
+                  const auto ink = std::count(firstInk.begin(), firstInk.end(), true);
+                  return ink >= kLeastTooltipInk
+                             ? std::string()
+                             : "the tooltip's text shows " + std::to_string(ink) + " ink pixels\n";
+                }),
+            "");
+  // Beside the bar's left edge, above the pointer's row.
+  const int row = SampleBuffCellMiddleY(1),
+            barLeft = kFrameWidth - orvix::test::kSampleBuffFromRight;
+  const std::string where = std::to_string(box.left) + "," + std::to_string(box.top) + " to " +
+                            std::to_string(box.right) + "," + std::to_string(box.bottom);
+  EXPECT_LE(box.right, barLeft) << where;
+  EXPECT_GE(box.right, barLeft - 40) << where;
+  EXPECT_LE(box.bottom, row) << where;
+  EXPECT_EQ(awaitPicture(
+                "hints_road_tooltip_counted", kScreenWithinMs,
+                [&](const PixelAt& pixel, int, int) {
+                  const TooltipBody body = NewBody(without, pixel);
+                  if (body.count < kLeastTooltipBody || std::abs(body.box.left - box.left) > 2 ||
+                      std::abs(body.box.right - box.right) > 2)
+                    return std::string("the tooltip moved or went\n");
+                  const std::vector<bool> ink = InkIn(pixel, box);
+                  size_t changed = 0;
+                  for (size_t i = 0; i < ink.size(); ++i) changed += ink[i] != firstInk[i] ? 1 : 0;
+                  return changed >= 4 ? std::string() : std::string("the time left stands still\n");
+                }),
+            "");
+
+  ASSERT_TRUE(hoverCell(2));
+  const auto noTooltip = [&](const PixelAt& pixel, int, int) {
+    const int count = NewBody(without, pixel).count;
+    return count <= kMostLeftOfTooltip
+               ? std::string()
+               : "a tooltip over the empty cell: " + std::to_string(count) + " body pixels\n";
+  };
+  EXPECT_EQ(awaitPicture("hints_road_tooltip_gone", kScreenWithinMs, noTooltip), "");
+  // A second of the client's own time, four times the tooltip's delay.
+  ASSERT_TRUE(awaitKeepAlives(5, "hints_road_tooltip_alive"));
+  EXPECT_EQ(awaitPicture("hints_road_tooltip_none", 0, noTooltip), "");
+  parkPointer();
+
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  EXPECT_EQ(HandlerErrors(runLog()), "");
+  if (HasFailure()) keep("hints_road_tooltip_end");
 }
 
 }  // namespace

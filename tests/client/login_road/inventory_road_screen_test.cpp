@@ -6,12 +6,14 @@
 // icon: the stack of potions, the old sword and the hourglass; B again
 // hides it. A right click on the potions uses one (315), whose answer
 // redraws the stack's count; one on the old sword puts it on (338), whose
-// answer swaps it with the sword worn.
+// answer swaps it with the sword worn; one on the loudspeaker opens the
+// loudspeaker, whose OK sends the line typed (1137) and closes it.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/game/messages/inventory_messages.h"
@@ -20,6 +22,26 @@
 
 namespace world_scripts_screen {
 namespace {
+
+using orvix::test::ColourAt;
+using orvix::test::kSampleWindowBody;
+
+// The loudspeaker (gui/buglechat.xml: 400 x 64, centred, 120 above the
+// bottom, at 120, 360): its body right of its title and below its input
+// box, the input box at 10, 30 and OK at 286, 28 (50 x 24) in it.
+constexpr int kBugleX = 120, kBugleY = 360;
+constexpr uint16_t kBugleRequest = 1137;
+// The loudspeaker's icon on the sample's sheet.
+constexpr uint32_t kBugleIcon = 13;
+
+std::string BugleDialogMismatch(const PixelAt& pixel, bool shown) {
+  std::string wrong;
+  for (const auto& [x, y] : {std::pair{kBugleX + 350, kBugleY + 12}, {kBugleX + 180, kBugleY + 58}})
+    if (NearColour(pixel(x, y), kSampleWindowBody) != shown)
+      wrong += ColourAt(shown ? "the loudspeaker is not shown" : "the loudspeaker still shows", x,
+                        y, pixel(x, y));
+  return wrong;
+}
 
 class InventoryRoadOnScreen : public WorldScriptsOnScreen {
  protected:
@@ -135,6 +157,53 @@ TEST_F(InventoryRoadOnScreen, TheBKeyShowsTheStandInsItemsInTheirCellsAndHidesTh
     EXPECT_EQ(log.find(unhandled), std::string::npos) << unhandled;
   EXPECT_EQ(HandlerErrors(log), "");
   if (HasFailure()) keep("inventory_road_end");
+}
+
+TEST_F(InventoryRoadOnScreen, TheLoudspeakerItemOpensItsDialogWhoseOkSendsTheTypedLine) {
+  using namespace orvix::testpeer;
+  ASSERT_NO_FATAL_FAILURE(enterWith({}));
+  ASSERT_TRUE(awaitKeepAlives(2, "bugle_road_items_sent"));
+  ASSERT_TRUE(pressB());
+  ASSERT_EQ(awaitPicture("bugle_road_inventory", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) {
+                           const int x = orvix::test::SampleInventoryCellX(kBugleSlot);
+                           const int y = orvix::test::SampleInventoryCellY(kBugleSlot);
+                           const uint32_t icon =
+                               orvix::test::SampleRgb(orvix::sample::IconColour(kBugleIcon));
+                           return orvix::test::SampleInventoryMismatch(pixel, true) +
+                                  (NearColour(pixel(x, y), icon)
+                                       ? std::string()
+                                       : ColourAt("the loudspeaker", x, y, pixel(x, y)));
+                         }),
+            "");
+  ASSERT_TRUE(rightClickSlot(kBugleSlot));
+  ASSERT_EQ(
+      awaitPicture("bugle_road_opened", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return BugleDialogMismatch(pixel, true); }),
+      "");
+  // The input box has the keyboard; the keys go to the window under the
+  // pointer.
+  ASSERT_TRUE(pointAt(kBugleX + 60, kBugleY + 40));
+  ASSERT_TRUE(input.type("hello"));
+  ASSERT_TRUE(click(kBugleX + 286 + 25, kBugleY + 28 + 12));
+  if (!standIn->awaitCount(kBugleRequest, 1, kScreenWithinMs)) keep("bugle_road_not_sent");
+  ASSERT_EQ(standIn->countOf(kBugleRequest), 1u);
+  // The slot, the text's length with its zero byte, and the text.
+  EXPECT_NE(
+      recordOf(kBugleRequest).find("\"fields\":{\"slot\":4,\"length\":6,\"text\":\"68656c6c6f\"}"),
+      std::string::npos)
+      << recordOf(kBugleRequest);
+  EXPECT_EQ(awaitPicture(
+                "bugle_road_closed", kScreenWithinMs,
+                [](const PixelAt& pixel, int, int) { return BugleDialogMismatch(pixel, false); }),
+            "");
+  EXPECT_EQ(standIn->countOf(cvgame::msg::kItemUseRequest), 0u) << "not used as a plain item";
+  ASSERT_NO_FATAL_FAILURE(closeTheClient());
+  const std::string log = runLog();
+  EXPECT_EQ(log.find("INPUT_EMPTY"), std::string::npos);
+  EXPECT_EQ(log.find("[DlgBugleChat::sendBugle]"), std::string::npos);
+  EXPECT_EQ(HandlerErrors(log), "");
+  if (HasFailure()) keep("bugle_road_end");
 }
 
 }  // namespace

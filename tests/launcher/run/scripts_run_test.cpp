@@ -9,16 +9,15 @@
 // The other pictures are checked by regions, at what holds whatever the
 // scene's look: the selection's the role list's window before the scene,
 // the world's the action bar with the icons of the role's entries, the
-// later world's that the others have moved, the inventory's the
-// stand-in's items in their cells, the equip picture's the swords swapped
-// after a right click on each of the potions and the old sword, the skill
-// book's the taught skills' icons, the system menu's the menu's window,
-// the input's the box of the monster's loot. The stand-in's record must
-// hold the login, the enter request and the map-loaded request; the client's log the valley's map,
-// its music, the sounds played, and no Error line but the few listed with their reasons. Once
-// released, the run closes the client's window, as a player does: the client must quit by it and
-// the launcher end with it. The client's sample set must be served, and the launcher's log must
-// hold no secret of the launch address.
+// buff bar's two VIP icons and the guide's button, the later world's that the others have moved,
+// the inventory's the stand-in's items in their cells, the equip picture's the swords swapped after
+// a right click on each of the potions and the old sword, the skill book's the taught skills'
+// icons, the system menu's the menu's window, the input's the box of the monster's loot. The
+// stand-in's record must hold the login, the enter request and the map-loaded request; the client's
+// log the valley's map, its music, the sounds played, and no Error line but the few listed with
+// their reasons. Once released, the run closes the client's window, as a player does: the client
+// must quit by it and the launcher end with it. The client's sample set must be served, and the
+// launcher's log must hold no secret of the launch address.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -328,6 +327,12 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
       << "in " << folder << "/world.png";
   // The mini-map with the tiles round the user.
   EXPECT_EQ(orvix::test::SampleMiniMapMismatch(worldFrame.pixels()), "")
+      << "in " << folder << "/world.png";
+  // The buff bar with the stand-in's two VIP buffs, and the beginner
+  // guide's button flown in to its place.
+  EXPECT_EQ(orvix::test::SampleBuffBarMismatch(worldFrame.pixels(), frameWidth), "")
+      << "in " << folder << "/world.png";
+  EXPECT_EQ(orvix::test::SampleGuideButtonMismatch(worldFrame.pixels()), "")
       << "in " << folder << "/world.png";
   EXPECT_GE(orvix::test::SampleFrameRateHintInk(worldFrame.pixels()),
             orvix::test::kSampleLeastHintInk)

@@ -314,6 +314,24 @@ TEST_F(ClientSampleScreenTables, TheWornHatIsAHelmWithItsLookInBothForms) {
   for (const SampleItem& item : SampleItems()) EXPECT_EQ(xmlItems.getItemInfo(item.id)->wShow, 0);
 }
 
+// The stand-in's loudspeaker in both forms of the item table: its first
+// function is the one whose use opens the loudspeaker dialog, and no other
+// item of the stand-in's has a function.
+TEST_F(ClientSampleScreenTables, TheLoudspeakerHasItsFunctionInBothForms) {
+  cvdata::ItemDBClient binItems, xmlItems;
+  ASSERT_TRUE(binItems.loadItemInfoBin());
+  ASSERT_TRUE(xmlItems.loadItemInfo());
+  for (cvdata::ItemDBClient* items : {&binItems, &xmlItems})
+    for (const SampleItem& sample : SampleInventoryItems()) {
+      SCOPED_TRACE(sample.id);
+      const zephrin::ItemInfoClient* item = items->getItemInfo(sample.id);
+      ASSERT_EQ(item->nID, sample.id);
+      const bool bugle = sample.id == orvix::testpeer::kBugleType.id;
+      EXPECT_EQ(item->functionId[0], bugle ? orvix::testpeer::kBugleFunction : 0);
+      EXPECT_EQ(item->functionId[1], 0);
+    }
+}
+
 // The maps' loading style shows the whole picture.
 TEST_F(ClientSampleScreenTables, TheLoadingStyleShowsTheWholePicture) {
   engine::GUIStyleMgr& styles = engine::GUIStyleMgr::instance();

@@ -133,6 +133,7 @@ void CDlgEquip::enableEquip() {
 void CDlgEquip::reset() {
   for (zephrin::Item& record : m_aEquip) record = zephrin::Item{};
   m_userProperty = zephrin::PlayerData{};
+  m_aVipAttributes.fill(0);
   clearCells();
   m_nLevelUpCount = 0;
   m_nSelectedCell = -1;

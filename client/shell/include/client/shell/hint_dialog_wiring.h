@@ -37,6 +37,13 @@ uint32_t VipPoolValue(client::characters::VipPool pool);
 // GM hint through the client's game hint, alpha 0xFF added.
 void RegisterHintScripts(lua_State* L);
 
+// The buff bar's VIP message handler and services: its attribute reports
+// reach the equipment dialog (made when none is there), and after each
+// VIP message the inventory, when it exists, draws its pages again for
+// its room; the dialogs' VIP value part answers value1 of the bar's
+// record.
+void WireBufferServices();
+
 // The game hint's view hooks and GM hint part, the guide's world, the VIP
 // message's handler, the dialogs' services and their neighbour parts.
 void WireHintDialogs(client::view::MyView& view);

@@ -183,6 +183,8 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   bool isEquipEnabled() const { return m_bEquipEnabled != 0; }
   // The HP and MP kept while disabled, applied again on enable (-1: none).
   void saveHPMP(int32_t hp, int32_t mp) { m_nSavedHP = hp, m_nSavedMP = mp; }
+  // Every record, the user record and the VIP attribute bonuses emptied,
+  // the cells cleared and the equipment enabled.
   void reset();
   int32_t levelUpCount() const { return m_nLevelUpCount; }
 
@@ -274,6 +276,14 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // inventory, set switches and the left click by mouse operation.
   int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
 
+  // ---- VIP attribute bonuses ----
+  // The buff bar's report of a VIP attribute type (25, 26, 28 to 35): the
+  // bonus of that type becomes the value, 0 (the buff ended) removes it.
+  // Another type is refused with an Error line; false then, nothing kept.
+  bool updateVipAttribute(uint8_t type, uint32_t value);
+  // The bonus of a VIP attribute type; 0 for none and for another type.
+  uint32_t vipAttribute(uint8_t type) const;
+
   // ---- script limits ----
   int32_t luaGetMaxMoneyOnBody();
   int32_t luaGetMaxDepositOnBody();
@@ -323,6 +333,11 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   int32_t m_nSavedHP = -1;
   int32_t m_nSavedMP = -1;
   int32_t m_nCaptainBonus = 0;
+  // The VIP attribute bonuses by type from the first attribute type on
+  // (the slot of type 27, which is none, stays 0).
+  static constexpr uint8_t kFirstVipAttribute = 25;
+  static constexpr uint8_t kLastVipAttribute = 35;
+  std::array<uint32_t, kLastVipAttribute - kFirstVipAttribute + 1> m_aVipAttributes{};
 };
 
 }  // namespace client::dialogs
