@@ -82,8 +82,10 @@ TEST_F(NpcDialogRoadOnScreen, TheGreetingsLinkOpensTheQuestDialogWhoseOkTakesThe
   ASSERT_TRUE(click(120 + 12 + 30, 80 + 88 + 6));
   ASSERT_EQ(awaitLogLines("npc_dialog_link", {"[sample] Task.widgetDoExe(10, 1)"}), "");
   ASSERT_EQ(awaitQuestDialog("quest_dialog_shown", true), "");
-  // The quest dialog's OK (116, 400 in it, 88 by 26).
-  ASSERT_TRUE(click(300 + 116 + 44, 20 + 400 + 13));
+  // The quest dialog's OK (116, 400 in it, 88 by 26), clicked in its left
+  // part: the main tool bar, which the client may raise again once the
+  // user's extended data came, covers its right part from x 456.
+  ASSERT_TRUE(click(300 + 116 + 20, 20 + 400 + 13));
   EXPECT_EQ(awaitLogLines("npc_dialog_taken", {"[sample] Task.checkBeforeSend(10, 2)",
                                                "[sample] Task.widgetDoExe(10, 2)",
                                                "[sample] Task.updatAllTrackTask() tasks [10]"}),
