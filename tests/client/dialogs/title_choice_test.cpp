@@ -67,15 +67,21 @@ TEST_F(TitleChoiceTest, SelectingSendsThreeBytesOnlyForAnOwnedTitleNotWorn) {
     std::vector<Bytes> requests;
     std::vector<std::string> hints;
   } cases[] = {
-      {"an owned title", {kHero, kSage}, CDlgEquip::kNoTitle, kHeroLevel, kHero, {{0x84, 1, 3}}},
-      {"another one", {kHero, kSage}, kHero, kHeroLevel, kSage, {{0x84, 1, 5}}},
-      {"the worn one", {kHero}, kHero, kHeroLevel, kHero, {}},
-      {"one not owned", {kSage}, CDlgEquip::kNoTitle, kHeroLevel, kHero, {}},
+      {"an owned title",
+       {kHero, kSage},
+       CDlgEquip::kNoTitle,
+       kHeroLevel,
+       kHero,
+       {{0x84, 1, 3}},
+       {}},
+      {"another one", {kHero, kSage}, kHero, kHeroLevel, kSage, {{0x84, 1, 5}}, {}},
+      {"the worn one", {kHero}, kHero, kHeroLevel, kHero, {}, {}},
+      {"one not owned", {kSage}, CDlgEquip::kNoTitle, kHeroLevel, kHero, {}, {}},
       {"below its level", {kHero}, CDlgEquip::kNoTitle, 2, kHero, {}, {"STRING_NEED_LVL"}},
-      {"taking off", {kHero}, kHero, kHeroLevel, CDlgEquip::kNoTitle, {{0x84, 1, 255}}},
-      {"taking off none", {kHero}, CDlgEquip::kNoTitle, kHeroLevel, CDlgEquip::kNoTitle, {}},
+      {"taking off", {kHero}, kHero, kHeroLevel, CDlgEquip::kNoTitle, {{0x84, 1, 255}}, {}},
+      {"taking off none", {kHero}, CDlgEquip::kNoTitle, kHeroLevel, CDlgEquip::kNoTitle, {}, {}},
       // Taking off needs only a worn title, owned or not.
-      {"taking off one not owned", {}, kSage, 1, CDlgEquip::kNoTitle, {{0x84, 1, 255}}},
+      {"taking off one not owned", {}, kSage, 1, CDlgEquip::kNoTitle, {{0x84, 1, 255}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

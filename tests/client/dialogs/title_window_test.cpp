@@ -62,7 +62,9 @@ TEST_F(TitleWindowTest, TheScriptTablesAsTheScriptsLeaveThem) {
     log_.clear();
     equip().refreshTitle();
     EXPECT_EQ(takeCalls(), c.calls);
-    if (c.logged != nullptr) EXPECT_EQ(logLines(c.logged), 1) << c.logged;
+    if (c.logged != nullptr) {
+      EXPECT_EQ(logLines(c.logged), 1) << c.logged;
+    }
     // The caller goes on: the list and the head title are made all the same.
     EXPECT_EQ(equip().ownedTitleList(), (std::vector<uint8_t>{255, kSage}));
     EXPECT_EQ(user_->_cPrefixKind, CDlgEquip::kNoTitle);
@@ -90,7 +92,9 @@ TEST_F(TitleWindowTest, TheFatigueIndicatorAsTheScriptsLeaveIt) {
     log_.clear();
     EXPECT_TRUE(equip().renewGuiFatigue());
     EXPECT_EQ(takeCalls(), c.calls);
-    if (c.logged != nullptr) EXPECT_EQ(logLines(c.logged), 1) << c.logged;
+    if (c.logged != nullptr) {
+      EXPECT_EQ(logLines(c.logged), 1) << c.logged;
+    }
   }
 }
 
