@@ -22,9 +22,9 @@ end
 -- The panel's label, once the panel has one.
 function Title.updateTitleWidget(id)
   local label = GetWidget('equip.label.title')
-  if label ~= nil and label:IsValid() then
-    label.Caption = Title.names[id] or ''
-  end
+  if label == nil or not label:IsValid() then return end
+  label.Caption = Title.names[id] or ''
+  LogInfo(string.format('[sample] the title label shows "%s"\r\n', label.Caption))
 end
 
 -- The sample has no title list window.

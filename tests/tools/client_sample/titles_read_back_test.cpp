@@ -107,18 +107,19 @@ TEST_F(SampleTitlesTest, TheTitleScriptKeepsTheNamesAndLabelsTheWornTitle) {
   EXPECT_EQ(run("Title.insertTitle2List({[5] = 'Pathfinder', [3] = 'Wanderer'}, 255) "
                 "return logged[1]"),
             "[sample] titles: 3 Wanderer, 5 Pathfinder; worn 255\r\n");
-  EXPECT_EQ(run("Title.updateTitleWidget(3) return label.Caption"), "Wanderer");
+  EXPECT_EQ(run("Title.updateTitleWidget(3) return label.Caption .. ' ' .. logged[2]"),
+            "Wanderer [sample] the title label shows \"Wanderer\"\r\n");
   EXPECT_EQ(run("Title.onDeleteTitle(3) Title.updateTitleWidget(3) return label.Caption"), "");
   EXPECT_EQ(run("Title.updateTitleWidget(255) return label.Caption"), "");
-  EXPECT_EQ(run("Title.setNoProWindowShow(true) Title.onAddProTitle(nil, true, 3, 1, 2, 5) "
-                "return logged[2]"),
+  EXPECT_EQ(run("logged = {} Title.setNoProWindowShow(true) "
+                "Title.onAddProTitle(nil, true, 3, 1, 2, 5) return logged[1]"),
             "[sample] title 3 adds to attribute (1, 2) by 5\r\n");
-  EXPECT_EQ(run("DlgFatigue.changeState() return logged[3]"),
+  EXPECT_EQ(run("DlgFatigue.changeState() return logged[2]"),
             "[sample] the fatigue indicator is renewed\r\n");
   // Without the panel's label the worn title shows nowhere.
   EXPECT_EQ(run("GetWidget = function() return nil end Title.updateTitleWidget(5) "
                 "return tostring(#logged)"),
-            "3");
+            "2");
 }
 
 }  // namespace
