@@ -38,6 +38,7 @@ std::string timeText(int64_t seconds) {
 int64_t noticesDue(int64_t played, int64_t levelStart, int64_t spacing) {
   return spacing > 0 ? (played - levelStart) / spacing : 0;
 }
+
 // The notices of a level just reached; level 0 has none.
 void noticeLevelChange(int32_t level, int64_t played) {
   if (level == zephrin::FATIGUE_TYPE_DE) {
