@@ -1,6 +1,6 @@
 // The inventory's answers to the item functions, the shop goods and the
-// item texts, and the equipment dialog's: the worn items, their search
-// and the comparison lines of item tooltips.
+// item texts, and the equipment dialog's: the worn items, their search,
+// the comparison lines of item tooltips and the scripts' title choice.
 #include "client/shell/inventory_answers_wiring.h"
 
 #include <algorithm>
@@ -133,6 +133,12 @@ void wireEquipment() {
                                                           static_cast<uint32_t>(level));
   };
   points.compareEquip = &compareInTooltip;
+  // The scripts' "setTitleInLua": 255 takes the worn title off.
+  points.selectTitle = [](int32_t id) {
+    CDlgEquip* equip = CDlgEquip::existing();
+    if (equip != nullptr && id >= 0 && id <= CDlgEquip::kNoTitle)
+      equip->selectTitle(static_cast<uint8_t>(id));
+  };
   cvdata::ItemTextWorld& texts = cvdata::GetItemTextWorld();
   // The tooltips ask about set 0, the records' first 14.
   texts.wearsItem = [](uint32_t id) {

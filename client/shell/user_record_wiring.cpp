@@ -35,6 +35,11 @@ zephrin::Item* ClientUserDialogs::equipArray() {
   return equip != nullptr ? equip->getEquipArray() : nullptr;
 }
 
+bool ClientUserDialogs::checkTitle(int32_t id, bool flag) {
+  const client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();
+  return equip != nullptr ? equip->checkTitle(id, flag) : UserDialogs::checkTitle(id, flag);
+}
+
 bool ClientUserDialogs::equipFromInventory(int32_t index, uint8_t inventorySlot) {
   if (index < 0 || index > 255) return false;
   return ClientDialogPort().OnA2CEquip(static_cast<uint8_t>(index), inventorySlot);

@@ -184,6 +184,8 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);
   entry.setRecordU32(294, 1);  // not the first entry
+  // The user wears no title (the Titles script gives it some).
+  entry.setRecordU8(msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, cTitle), 255);
   // The option word: the user's own name (bit 3) and the others' names
   // (bit 5) show.
   entry.setRecordU32(

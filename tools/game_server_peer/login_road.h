@@ -114,7 +114,14 @@ enum class WorldScript {
   Npc,            // 243 for the sample's NPC 1001 beside the user; the client's execute-task
                   // request (423) gets 424 (result 1) and 102 with its task; 423, 246 and
                   // 254 are recorded by field (npc_script.cpp)
+  Titles,         // 430 for each of kScriptTitles, then 389 with the user wearing
+                  // kScriptWornTitle; the client's title request (388) gets 389 with the
+                  // title it names, and is recorded by field (title_script.cpp)
 };
+
+// The Titles script's titles gained, and the one worn.
+inline constexpr uint8_t kScriptTitles[] = {3, 5};
+inline constexpr uint8_t kScriptWornTitle = 3;
 
 // The Notices script's number of new mails.
 inline constexpr int32_t kNewMails = 3;
@@ -464,6 +471,12 @@ class LoginRoadPeer {
   Bytes npcScriptAppear() const;
   std::vector<Bytes> npcExecuteAnswers(const Bytes& message) const;
   void checkNpcRequest(uint16_t inner, const Bytes& message);
+  // The Titles script's messages (430, 430, 389), its answer to a whole
+  // title request (389 with its title; none to any other) and the check of
+  // that request (title_script.cpp).
+  std::vector<Bytes> titlesScriptMessages() const;
+  std::vector<Bytes> titleAnswers(const Bytes& message) const;
+  void checkTitleRequest(uint16_t inner, const Bytes& message);
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034

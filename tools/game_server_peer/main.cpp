@@ -103,7 +103,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"levelup", orvix::testpeer::WorldScript::LevelUp},
       {"notices", orvix::testpeer::WorldScript::Notices},
       {"quests", orvix::testpeer::WorldScript::Quests},
-      {"npc", orvix::testpeer::WorldScript::Npc}};
+      {"npc", orvix::testpeer::WorldScript::Npc},
+      {"titles", orvix::testpeer::WorldScript::Titles}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

@@ -29,6 +29,7 @@ void LoginRoadPeer::checkReceived(uint16_t inner, const Bytes& message) {
   checkSpeedBarSet(inner, message);
   checkQuestRequest(inner, message);
   checkNpcRequest(inner, message);
+  checkTitleRequest(inner, message);
 }
 
 // A fragment carries its head and exactly the data its head gives; the

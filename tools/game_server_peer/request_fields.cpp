@@ -88,6 +88,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string map = MapRequestFields(inner, message); !map.empty()) return map;
   // The loudspeaker.
   if (std::string bugle = BugleRequestFields(inner, message); !bugle.empty()) return bugle;
+  // The title choice.
+  if (std::string title = TitleRequestFields(inner, message); !title.empty()) return title;
   return AbilityReportFields(inner, message);
 }
 

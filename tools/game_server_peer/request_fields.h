@@ -35,5 +35,8 @@ std::string MapRequestFields(uint16_t inner, const std::vector<uint8_t>& message
 // with its zero byte and the text's bytes as hex); empty for any other
 // message or one whose length byte is not its text's (hint_script.cpp).
 std::string BugleRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The title request's field (388: the title, 255 for none); empty for any
+// other message or one that is not whole (title_script.cpp).
+std::string TitleRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

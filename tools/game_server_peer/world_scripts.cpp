@@ -2,11 +2,13 @@
 // abilities, one short fight with the user, its offer to resurrect the
 // user, its pet, its trade request, its request to join the user's team,
 // and cut messages of each of these
-// families; and a cast and timed item uses of the user's own.
+// families; and a cast and timed item uses of the user's own; and which
+// script answers a client message.
 #include <algorithm>
 #include <cstring>
 
 #include "client/game/messages/duel_messages.h"
+#include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/npc_messages.h"
@@ -175,6 +177,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Notices: return noticesScriptMessages();
     case WorldScript::Quests: return questScriptMessages();
     case WorldScript::Npc: return {npcScriptAppear()};
+    case WorldScript::Titles: return titlesScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -241,6 +244,7 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   // The contact script records the user's contact and answers nothing.
   if (id == msg::kNpcConversation && runs(WorldScript::Contact)) return {};
   if (id == kExecuteTaskRequest && runs(WorldScript::Npc)) return npcExecuteAnswers(message);
+  if (id == msg::kTitleSelectRequest && runs(WorldScript::Titles)) return titleAnswers(message);
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;

@@ -7,6 +7,13 @@ FatigueRules& fatigueRules() {
   return rules;
 }
 
+int32_t FatigueType(bool fatigueRulesApply, int64_t playedSeconds, const FatigueRules& rules) {
+  if (!fatigueRulesApply) return FATIGUE_TYPE_NORMAL;
+  if (playedSeconds >= rules.timeNO) return FATIGUE_TYPE_NO;
+  if (playedSeconds >= rules.timeDE) return FATIGUE_TYPE_DE;
+  return FATIGUE_TYPE_NORMAL;
+}
+
 int32_t SetFatigueTime_DE(int32_t seconds) { return fatigueRules().timeDE = seconds; }
 int32_t SetFatigueTime_NO(int32_t seconds) { return fatigueRules().timeNO = seconds; }
 int32_t SetFatigueCallNormal(int32_t seconds) { return fatigueRules().callNormal = seconds; }

@@ -48,12 +48,9 @@ int fatigueTime(CClientCharUser& user) {
 
 int fatigueType(CClientCharUser& user) {
   const zephrin::PlayerData* data = userDialogs().playerData();
-  if (data == nullptr || !data->bFatigue) return zephrin::FATIGUE_TYPE_NORMAL;
-  const int64_t seconds = fatigueSeconds(user, reinterpret_cast<const uint8_t*>(data));
-  const zephrin::FatigueRules& rules = zephrin::fatigueRules();
-  if (seconds >= rules.timeNO) return zephrin::FATIGUE_TYPE_NO;
-  if (seconds >= rules.timeDE) return zephrin::FATIGUE_TYPE_DE;
-  return zephrin::FATIGUE_TYPE_NORMAL;
+  if (data == nullptr) return zephrin::FATIGUE_TYPE_NORMAL;
+  return zephrin::FatigueType(data->bFatigue,
+                              fatigueSeconds(user, reinterpret_cast<const uint8_t*>(data)));
 }
 
 // The seconds since the last read join the record's online seconds; the

@@ -294,6 +294,19 @@ void EnchantEquipOk::write(MessageWriter& w) const { w.u8(index); }
 bool EquipAbandon::read(MessageReader& r) { return readSlotWord(r, index, itemId); }
 void EquipAbandon::write(MessageWriter& w) const { writeSlotWord(w, index, itemId); }
 
+bool TitleSelect::read(MessageReader& r) { return readMpid(r, player) && r.u8(title); }
+void TitleSelect::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(title);
+}
+
+bool TitleDel::read(MessageReader& r) { return r.u8(title); }
+void TitleDel::write(MessageWriter& w) const { w.u8(title); }
+bool TitleAdd::read(MessageReader& r) { return r.u8(title); }
+void TitleAdd::write(MessageWriter& w) const { w.u8(title); }
+bool TitleSelectRequest::read(MessageReader& r) { return r.u8(title); }
+void TitleSelectRequest::write(MessageWriter& w) const { w.u8(title); }
+
 bool ItemDrop::read(MessageReader& r) { return r.u8(slot); }
 void ItemDrop::write(MessageWriter& w) const { w.u8(slot); }
 
@@ -380,7 +393,8 @@ using InventoryMessages =
                 ItemFreeze, ItemLock, CallBackMercenary, FetchToItemRequest, FetchToItem,
                 FetchToItemFailed, EquipShow, EquipGet, EquipFix, EnchantEquipOk, EquipAbandon,
                 ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
-                ItemEquipRequest, ItemUnequipRequest>;
+                ItemEquipRequest, ItemUnequipRequest, TitleSelect, TitleDel, TitleAdd,
+                TitleSelectRequest>;
 
 }  // namespace
 
@@ -438,6 +452,10 @@ CVGAME_MESSAGE(EnchantStartRequest)
 CVGAME_MESSAGE(EquipChangeRequest)
 CVGAME_MESSAGE(ItemEquipRequest)
 CVGAME_MESSAGE(ItemUnequipRequest)
+CVGAME_MESSAGE(TitleSelect)
+CVGAME_MESSAGE(TitleDel)
+CVGAME_MESSAGE(TitleAdd)
+CVGAME_MESSAGE(TitleSelectRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -703,6 +703,8 @@ DoFile("/script/client/sample_rankings.lua")
 DoFile("/script/client/sample_maps.lua")
 -- The hint tables and the beginner guide's side.
 DoFile("/script/client/sample_hints.lua")
+-- The title list and label, and the fatigue indicator.
+DoFile("/script/client/sample_titles.lua")
 -- Last: the tables and functions the program reads that the files above
 -- leave unset.
 DoFile("/script/client/sample_tables.lua")

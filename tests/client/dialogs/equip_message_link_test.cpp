@@ -1,6 +1,7 @@
 // The equipment's messages from the game's message table: the list (303)
 // reaches the dialog once linked; its messages without a handler (the
-// titles) are logged once per id; unlinked, the table's own line is back.
+// data pages) are logged once per id; unlinked, the table's own line is
+// back.
 #include <gtest/gtest.h>
 
 #include "client/game/handlers/message_handlers.h"
@@ -34,10 +35,10 @@ TEST_F(EquipMessageLinkTest, TheListReachesTheDialogOnceLinked) {
   EXPECT_TRUE(process(303, list));
   EXPECT_EQ(uint32_t{equip().getEquipItem(6)->nID}, 900u);
 
-  const Bytes title = {0x85, 0x01, 1};  // 389, not handled yet
-  EXPECT_FALSE(process(389, title));
-  EXPECT_FALSE(process(389, title));
-  EXPECT_EQ(logLines("[CDlgEquip] message 389 has no handler yet"), 1);
+  const Bytes pages = {0x54, 0x02, 1};  // 596, not handled yet
+  EXPECT_FALSE(process(596, pages));
+  EXPECT_FALSE(process(596, pages));
+  EXPECT_EQ(logLines("[CDlgEquip] message 596 has no handler yet"), 1);
 
   LinkEquipMessages(false);
   equip().reset();
@@ -54,7 +55,7 @@ TEST_F(EquipMessageLinkTest, TheDialogsPointResetsTheDialog) {
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(int{dialog.getUserProperty()->dwGold}, 0);
   EXPECT_EQ(uint32_t{dialog.getEquipItem(2)->nID}, 0u);
-  EXPECT_FALSE(EquipDialogCall("fatigue", answer));
+  EXPECT_FALSE(EquipDialogCall("dance", answer));
 }
 
 }  // namespace

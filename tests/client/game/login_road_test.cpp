@@ -2213,6 +2213,69 @@ TEST(LoginRoadWorldScriptTest, TheNpcScriptShowsNpc1001AndAnswersTheExecuteTaskR
   EXPECT_FALSE(client.closed);
 }
 
+// The Titles script: after the first map-loaded request the user gains
+// titles 3 and 5 (430) and wears 3 (389), each decoding whole; the title
+// request (388) is recorded by field and answered with the user wearing
+// the title it names, 255 included; a cut or longer request is recorded
+// bare, answered with nothing and named a problem.
+TEST(LoginRoadWorldScriptTest, TheTitlesScriptGivesTwoTitlesWearsOneAndAnswersTheChoice) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Titles};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  // The equipment's messages reach the test as the dialogs' items.
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.items.size() >= 3; }));
+  const std::vector<Bytes> got = client.items;
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{430, 430, 389}));
+  for (const Bytes& message : got) EXPECT_TRUE(decodesWhole(message));
+  EXPECT_EQ(decodedAs<msg::TitleAdd>(got[0]).title, 3);
+  EXPECT_EQ(decodedAs<msg::TitleAdd>(got[1]).title, 5);
+  const auto worn = decodedAs<msg::TitleSelect>(got[2]);
+  EXPECT_EQ(worn.player, kUserMpid);
+  EXPECT_EQ(worn.title, orvix::testpeer::kScriptWornTitle);
+
+  struct Request {
+    const char* name;
+    Bytes bytes;
+    int answered;  // the title worn in the answer; -1 none
+  } requests[] = {
+      {"wear 5", encoded(msg::TitleSelectRequest{.title = 5}), 5},
+      {"take off", encoded(msg::TitleSelectRequest{}), 255},
+      {"cut", {0x84, 0x01}, -1},
+      {"longer", {0x84, 0x01, 3, 0}, -1},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& line = peer.records().back();
+    if (r.answered >= 0)
+      EXPECT_NE(line.find(",\"fields\":{\"title\":" + std::to_string(r.answered) + "}"),
+                std::string::npos)
+          << line;
+    else
+      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    const size_t before = client.items.size();
+    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
+    const std::vector<Bytes> answers(client.items.begin() + static_cast<std::ptrdiff_t>(before),
+                                     client.items.end());
+    if (r.answered < 0) {
+      EXPECT_TRUE(answers.empty());
+      continue;
+    }
+    ASSERT_EQ(idsOf(answers), std::vector<uint16_t>{389});
+    const auto answer = decodedAs<msg::TitleSelect>(answers[0]);
+    EXPECT_EQ(answer.player, kUserMpid);
+    EXPECT_EQ(answer.title, r.answered);
+  }
+  EXPECT_EQ(peer.problems(),
+            (std::vector<std::string>{"a title request (388) of 2 bytes that is not whole",
+                                      "a title request (388) of 4 bytes that is not whole"}));
+  EXPECT_FALSE(client.closed);
+}
+
 // The battle bonus: with the key, the offer (735, position 2) follows the
 // first map-loaded request; the client's choice (736) is recorded with its
 // position.

@@ -450,6 +450,28 @@ TEST_F(InventoryAnswersTest, TheWornItemsAndTheirComparisonAreTheEquipmentDialog
   EXPECT_NE(lines.lines.front().find("EQUIP_CURRENT"), std::string::npos);
 }
 
+// The titles' answers: the user dialogs' title test and the scripts'
+// title choice ("setTitleInLua", request 388) are the equipment dialog's
+// once it is made.
+TEST_F(InventoryAnswersTest, TheTitleTestAndChoiceAreTheEquipmentDialogs) {
+  client::characters::UserDialogs& rows = client::characters::userDialogs();
+  cvbind::ItemScriptPoints& p = cvbind::itemScriptPoints();
+  EXPECT_FALSE(rows.checkTitle(3, false));
+  p.selectTitle(255);
+  EXPECT_TRUE(connection_.requests.empty());
+  zephrin::PlayerData& record = *CDlgEquip::Instance()->getUserProperty();
+  reinterpret_cast<uint8_t*>(&record)[329] = 1u << 3;  // title 3 owned
+  record.cTitle = 3;
+  EXPECT_TRUE(rows.checkTitle(3, false));
+  EXPECT_TRUE(rows.checkTitle(4, true));
+  p.selectTitle(256);
+  p.selectTitle(-1);
+  EXPECT_TRUE(connection_.requests.empty()) << "no title outside a byte";
+  p.selectTitle(255);
+  ASSERT_EQ(connection_.requests.size(), 1u);
+  EXPECT_EQ(connection_.requests[0].bytes, (std::vector<uint8_t>{0x84, 0x01, 255}));
+}
+
 // The server's equip and take-off of the user reach the equipment dialog
 // through the client's dialog port (the game object's in the client), as
 // the user's own operations do.

@@ -189,5 +189,27 @@ TEST_F(EncourageTest, FatigueSettersStoreAndReturnTheirValue) {
   fatigueRules() = defaults;
 }
 
+TEST_F(EncourageTest, TheFatigueTypeFollowsThePlayedSecondsAndTheRules) {
+  const FatigueRules shorter{7200, 9000, 60, 30, 15, 0};
+  struct Case {
+    bool apply;
+    int64_t seconds;
+    const FatigueRules& rules;
+    int32_t type;
+  } cases[] = {
+      {true, 10799, fatigueRules(), FATIGUE_TYPE_NORMAL},
+      {true, 10800, fatigueRules(), FATIGUE_TYPE_DE},
+      {true, 17999, fatigueRules(), FATIGUE_TYPE_DE},
+      {true, 18000, fatigueRules(), FATIGUE_TYPE_NO},
+      {true, int64_t{1} << 40, fatigueRules(), FATIGUE_TYPE_NO},
+      {true, -5, fatigueRules(), FATIGUE_TYPE_NORMAL},
+      {false, 18000, fatigueRules(), FATIGUE_TYPE_NORMAL},
+      {true, 7200, shorter, FATIGUE_TYPE_DE},
+      {true, 9000, shorter, FATIGUE_TYPE_NO},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FatigueType(c.apply, c.seconds, c.rules), c.type) << c.apply << " " << c.seconds;
+}
+
 }  // namespace
 }  // namespace zephrin::test

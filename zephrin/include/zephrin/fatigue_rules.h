@@ -23,6 +23,11 @@ struct FatigueRules {
 // The process-wide values, defaults until a script sets them.
 FatigueRules& fatigueRules();
 
+// The fatigue state of an account after the seconds played: NORMAL for an
+// account without fatigue rules, else NO from timeNO on, DE from timeDE on.
+int32_t FatigueType(bool fatigueRulesApply, int64_t playedSeconds,
+                    const FatigueRules& rules = fatigueRules());
+
 // Each stores its argument and returns it: the script functions
 // "SetFatigueTime_DE", "SetFatigueTime_NO", "SetFatigueCallNormal",
 // "SetFatigueCallDE", "SetFatigueCallNO" and "setFatigueKickRule".

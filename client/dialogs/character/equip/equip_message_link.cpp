@@ -1,6 +1,6 @@
 // The equipment's messages from the game's message table: the equipment
-// list and the records' messages reach the dialog; its other messages
-// (titles and data pages) are not handled yet and are logged once per id.
+// list, the records' and the titles' messages reach the dialog; its other
+// messages (the data pages) are not handled yet and are logged once per id.
 // And the game's calls through its dialogs point.
 #include <cstdint>
 #include <set>
@@ -26,6 +26,9 @@ Handler handlerOf(uint16_t id) {
     case msg::kEnchantEquipOk: return &CDlgEquip::onA2CEnchantOK;
     case msg::kPrivityChange: return &CDlgEquip::onA2CPrivityChange;
     case msg::kEquipAbandon: return &CDlgEquip::onA2CEquipAbandon;
+    case msg::kTitleSelect: return &CDlgEquip::onA2CTitleSelect;
+    case msg::kTitleDel: return &CDlgEquip::delTitle;
+    case msg::kTitleAdd: return &CDlgEquip::addTitle;
     default: return nullptr;
   }
 }
@@ -54,12 +57,14 @@ void LinkEquipMessages(bool link) {
 }
 
 bool EquipDialogCall(std::string_view operation, int64_t& answer) {
-  // A dialog not made yet has nothing to reset or to tick.
+  // A dialog not made yet has nothing to reset, to tick or to check.
   CDlgEquip* equip = CDlgEquip::existing();
   if (operation == "reset") {
     if (equip != nullptr) equip->reset();
   } else if (operation == "update") {
     if (equip != nullptr) equip->updateFrame(false);
+  } else if (operation == "fatigue") {
+    if (equip != nullptr) equip->checkFatigue(false);
   } else {
     return false;
   }

@@ -137,6 +137,8 @@ void CDlgEquip::pushUserProperties() {
     equip_services::UserStringProperty(type, text);
   }
   equip_services::UserProperty(57, static_cast<int32_t>(readU32(bytes + kProperty57At)));
+  refreshTitle();
+  checkFatigue(true);
 }
 
 }  // namespace client::dialogs

@@ -81,6 +81,7 @@ int32_t CDlgEquip::ProcessMsg(orvix::engine::GUIEvent* event) {
       dropFromInventory(*event, position == kNoEquipIndex ? -1 : static_cast<int32_t>(position));
       return 2;
     case orvix::engine::kEventClick:
+      setTitleListShownFor(widget);
       for (uint32_t set = 0; set < 2; ++set) {
         if (setBox(set) != widget) continue;
         // The boxes show the shown set until the server switches it.

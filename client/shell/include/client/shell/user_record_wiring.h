@@ -20,6 +20,8 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   zephrin::PlayerData* playerData() override;
   zephrin::Item* equipItem(int32_t position) override;
   zephrin::Item* equipArray() override;
+  // The titles the user owns, once the equipment dialog is made.
+  bool checkTitle(int32_t id, bool flag) override;
   // The user's equip and take-off go to the client's dialog port, as the
   // game object's messages do.
   bool equipFromInventory(int32_t index, uint8_t inventorySlot) override;

@@ -6,15 +6,18 @@
 // position; the shown set is the record's cEqp). The cells of the shown
 // set, the two set boxes, the cell locks, the drag source, the selection,
 // enabling and disabling the equipment while gathering or crafting, the
-// server's equipment list (303) and string properties (381), and the
-// requests 593 (option flags) and 592 (camera choice). Main thread only.
+// server's equipment list (303) and string properties (381), the
+// requests 593 (option flags) and 592 (camera choice), and the titles owned
+// and worn (388 to 390, 430) with the fatigue notices. Main thread only.
 #include <luabind/object.hpp>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
+#include "client/dialogs/character/title_buff.h"
 #include "client/dialogs/single_dialog.h"
 #include "client/hud/settings/group_dialog.h"
 #include "orvix/kernel/autoref.h"
@@ -95,9 +98,9 @@ void SetEquipServices(EquipServices services);
 void LinkEquipMessages(bool link);
 
 // The game's calls of the dialog through its dialogs point: "reset" (the
-// world's reset before a login is applied) and "update" (the game
-// update's drive of the time-limit tick), nothing before the dialog
-// exists. False for any other operation; answer is what the point hands
+// world's reset before a login is applied), "update" (the game update's
+// drive of the time-limit tick) and "fatigue" (the frame's fatigue check),
+// nothing before the dialog exists. False for any other operation; answer is what the point hands
 // back.
 bool EquipDialogCall(std::string_view operation, int64_t& answer);
 
@@ -196,7 +199,8 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // 381: the string properties.
   int32_t setProperty(const uint8_t* message, uint32_t length);
   void setStringProperty(int8_t type, const char* text, const orvix::kernel::bxMPID& mpid);
-  // The record handed to the local player after login.
+  // The record handed to the local player after login, then the title
+  // list rebuilt and the fatigue check forced.
   void pushUserProperties();
 
   // ---- equip and take-off ----
@@ -288,6 +292,46 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   int32_t luaGetMaxMoneyOnBody();
   int32_t luaGetMaxDepositOnBody();
 
+  // ---- titles ----
+  static constexpr uint8_t kNoTitle = 255;
+  // The script event of a title gained (title id, 0).
+  static constexpr uint32_t kEventTitleGained = 6;
+  // Whether the user owns the title (invert: does not own it); an id
+  // outside 0..254 is logged and answers false.
+  bool checkTitle(int32_t id, bool invert) const;
+  // Both use conditions of the title pass the inventory's test, a failing
+  // one showing its hint; false for an unknown title.
+  bool checkTitleCondition(uint32_t id);
+  // Request 388 for an owned title other than the worn one whose
+  // conditions pass, or for 255 (taking off) while one is worn.
+  void selectTitle(uint8_t id);
+  // The worn title's attributes onto the local player (after login).
+  void applyTitle();
+  // The owned-title list again (255 first, then the owned titles with a
+  // name of 2 bytes or more) and the scripts' list with the worn title.
+  void refreshTitle();
+  const std::vector<uint8_t>& ownedTitleList() const { return m_aOwnedTitles; }
+  // Title.updateTitleWidget(id).
+  void updateLuaTitleWidget(uint32_t id);
+  // The scripts' title list window on a left click in the dialog: shown
+  // for a click on the title button or label, hidden for any other; and
+  // hidden when the dialog hides.
+  void setTitleListShownFor(const orvix::engine::Widget* clicked);
+  void hideTitleListOnHide();
+  TitleBuff& titleBuff() { return m_titleBuff; }
+  // 389: the title a player wears; 390 and 430: a title the user loses or
+  // gains (255 logged, -1). -1 for a short message.
+  int32_t onA2CTitleSelect(const uint8_t* message, uint32_t length);
+  int32_t delTitle(const uint8_t* message, uint32_t length);
+  int32_t addTitle(const uint8_t* message, uint32_t length);
+
+  // ---- fatigue ----
+  // The play-time notices of an account under fatigue rules, every frame
+  // (force: after login and property 62, starting the levels again).
+  void checkFatigue(bool force);
+  // DlgFatigue.changeState(); true.
+  bool renewGuiFatigue();
+
  private:
   friend class orvix::engine::CDlgSingleton;
   CDlgEquip();
@@ -338,6 +382,12 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   static constexpr uint8_t kFirstVipAttribute = 25;
   static constexpr uint8_t kLastVipAttribute = 35;
   std::array<uint32_t, kLastVipAttribute - kFirstVipAttribute + 1> m_aVipAttributes{};
+
+  // ---- titles ----
+  bool ownsTitle(uint8_t id) const;
+  void setTitleBit(uint8_t id, bool owned);
+  TitleBuff m_titleBuff{m_userProperty};
+  std::vector<uint8_t> m_aOwnedTitles;
 };
 
 }  // namespace client::dialogs

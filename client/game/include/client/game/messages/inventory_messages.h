@@ -3,8 +3,9 @@
 // item, moves, counts, endurance, repair, money, signatures, enchantment,
 // the equipment operations' results, teleport cards, item times, freezes
 // and locks, fetch items and home keys, another player's shown equipment
-// and the records got, repaired, enchanted and abandoned; and the client's
-// inventory, item-use, enchant, equipment and player-flag requests.
+// and the records got, repaired, enchanted and abandoned, the titles owned
+// and worn; and the client's inventory, item-use, enchant, equipment,
+// title and player-flag requests.
 // Shared by the client and the game-server stand-in, like the login
 // road's (login_messages.h). Item records stay in their compact bytes;
 // `InventoryList::items` walks them. Bytes that the client does not read
@@ -39,9 +40,13 @@ enum InventoryMessageId : uint16_t {
   kItemUnequipRequest = 339,
   kEquipFix = 344,
   kItemGold = 357,
+  kTitleSelectRequest = 388,
+  kTitleSelect = 389,
+  kTitleDel = 390,
   kEnchantStartRequest = 403,
   kEnchantItemOk = 405,
   kEnchantEquipOk = 406,
+  kTitleAdd = 430,
   kItemQuality = 489,
   kItemQualityFailed = 490,
   kItemHole = 491,
@@ -345,6 +350,26 @@ struct EquipAbandon {
   uint32_t itemId = 0;
 };
 
+// The title worn by a player (the user or another), 255 for none (at
+// least 11 bytes).
+struct TitleSelect {
+  CVGAME_MESSAGE_HEAD(kTitleSelect, "GMA2C_PLAYER_TITLESELECT", false)
+  Mpid player;
+  uint8_t title = 0;
+};
+
+// A title the user no longer owns (at least 3 bytes).
+struct TitleDel {
+  CVGAME_MESSAGE_HEAD(kTitleDel, "GMA2C_PLAYER_TITLEDEL", false)
+  uint8_t title = 0;
+};
+
+// A title the user now owns (at least 3 bytes).
+struct TitleAdd {
+  CVGAME_MESSAGE_HEAD(kTitleAdd, "GMA2C_PLAYER_TITLEADD", false)
+  uint8_t title = 0;
+};
+
 // ---- client to server ----
 
 // The user drops a slot's item (exactly 3 bytes).
@@ -439,6 +464,13 @@ struct ItemUnequipRequest {
   uint8_t from = 0;
   uint8_t to = 0;
   bool absolute = false;
+};
+
+// The user wears an owned title, or 255 to wear none (exactly 3 bytes).
+struct TitleSelectRequest {
+  CVGAME_MESSAGE_HEAD(kTitleSelectRequest, "GMC2A_PLAYER_TITLESELECT", true)
+  static constexpr uint8_t kNoTitle = 255;
+  uint8_t title = kNoTitle;
 };
 
 // The user's camera choice, 0 to 3 (exactly 3 bytes).
