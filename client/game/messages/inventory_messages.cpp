@@ -222,6 +222,9 @@ void GemRemove::write(MessageWriter& w) const {
   writePair(w, slot, hole);
 }
 
+bool PlayerUpdateDataExt::read(MessageReader& r) { return readBlock(r, rest, r.remaining()); }
+void PlayerUpdateDataExt::write(MessageWriter& w) const { w.bytes(rest.data(), rest.size()); }
+
 bool GemRemoveFailed::read(MessageReader& r) { return readMpid(r, player); }
 void GemRemoveFailed::write(MessageWriter& w) const { writeMpid(w, player); }
 
@@ -380,7 +383,7 @@ using InventoryMessages =
                 ItemFreeze, ItemLock, CallBackMercenary, FetchToItemRequest, FetchToItem,
                 FetchToItemFailed, EquipShow, EquipGet, EquipFix, EnchantEquipOk, EquipAbandon,
                 ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
-                ItemEquipRequest, ItemUnequipRequest>;
+                ItemEquipRequest, ItemUnequipRequest, PlayerUpdateDataExt>;
 
 }  // namespace
 
@@ -438,6 +441,7 @@ CVGAME_MESSAGE(EnchantStartRequest)
 CVGAME_MESSAGE(EquipChangeRequest)
 CVGAME_MESSAGE(ItemEquipRequest)
 CVGAME_MESSAGE(ItemUnequipRequest)
+CVGAME_MESSAGE(PlayerUpdateDataExt)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -1,6 +1,7 @@
 // The equipment's messages from the game's message table: the equipment
-// list and the records' messages reach the dialog; its other messages
-// (titles and data pages) are not handled yet and are logged once per id.
+// list, the records' messages and the data refresh (596) reach the dialog;
+// its other messages (titles) are not handled yet and are logged once per
+// id.
 // And the game's calls through its dialogs point.
 #include <cstdint>
 #include <set>
@@ -26,6 +27,7 @@ Handler handlerOf(uint16_t id) {
     case msg::kEnchantEquipOk: return &CDlgEquip::onA2CEnchantOK;
     case msg::kPrivityChange: return &CDlgEquip::onA2CPrivityChange;
     case msg::kEquipAbandon: return &CDlgEquip::onA2CEquipAbandon;
+    case msg::kPlayerUpdateDataExt: return &CDlgEquip::onA2CUpdateDataExt;
     default: return nullptr;
   }
 }

@@ -2,13 +2,20 @@
 // around it.
 #include "equip_world.h"
 
+#include <lua.h>
+
+#include <luabind/luabind.hpp>
+
 #include "../../items/inventory/inventory_message_steps.h"
 #include "../../items/inventory/item_manager_calls.h"
 #include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_base.h"
+#include "client/characters/client_char_user.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "equip_services.h"
 #include "script/event_dispatcher.h"
+#include "script/lua_manager.h"
+#include "script/script_call.h"
 
 namespace client::dialogs::equip_world {
 
@@ -25,6 +32,18 @@ void itemManager(const char* function, int32_t first) { callItemManager(function
 
 void itemManager(const char* function, int32_t first, int32_t second) {
   callItemManager(function, kLabel, first, second);
+}
+
+void enchantPromptLines(const char* label, uint32_t index) {
+  orvix::script::ScriptCall(label, [&](lua_State* L) {
+    luabind::object function;
+    if (!LuaManager::getInstance()->getLuaObj(function, "ItemManager.setEquipItemEnchantPrompt",
+                                              LUA_TFUNCTION))
+      return;
+    client::characters::CClientCharUser* user = inventory_steps::user();
+    const luabind::object owner = user != nullptr ? luabind::object(L, user) : luabind::object();
+    luabind::call_function<void>(function, owner, static_cast<int32_t>(index));
+  });
 }
 
 void refreshWorn(client::characters::CClientCharBase& character, bool embed) {

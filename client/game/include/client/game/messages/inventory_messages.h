@@ -3,8 +3,9 @@
 // item, moves, counts, endurance, repair, money, signatures, enchantment,
 // the equipment operations' results, teleport cards, item times, freezes
 // and locks, fetch items and home keys, another player's shown equipment
-// and the records got, repaired, enchanted and abandoned; and the client's
-// inventory, item-use, enchant, equipment and player-flag requests.
+// and the records got, repaired, enchanted and abandoned, the extended
+// data's refresh; and the client's inventory, item-use, enchant, equipment
+// and player-flag requests.
 // Shared by the client and the game-server stand-in, like the login
 // road's (login_messages.h). Item records stay in their compact bytes;
 // `InventoryList::items` walks them. Bytes that the client does not read
@@ -52,6 +53,7 @@ enum InventoryMessageId : uint16_t {
   kGemRemove = 497,
   kSettingChoice = 592,
   kPlayerFlags = 593,
+  kPlayerUpdateDataExt = 596,
   kGemRemoveFailed = 599,
   kEquipAbandon = 637,
   kRecordTeleportPoint = 747,
@@ -343,6 +345,13 @@ struct EquipAbandon {
   CVGAME_MESSAGE_HEAD(kEquipAbandon, "GMA2C_EQUIP_ABANDON", false)
   uint8_t index = 0;
   uint32_t itemId = 0;
+};
+
+// The player's extended data changed: the HP and MP are shown again. Its
+// bytes are not read, and kept.
+struct PlayerUpdateDataExt {
+  CVGAME_MESSAGE_HEAD(kPlayerUpdateDataExt, "GMA2C_PLAYER_UPDATE_DATA_EXT", false)
+  Bytes rest;
 };
 
 // ---- client to server ----
