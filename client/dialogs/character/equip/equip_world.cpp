@@ -10,7 +10,6 @@
 #include "../../items/inventory/item_manager_calls.h"
 #include "client/characters/char_kind_points.h"
 #include "client/characters/client_char_base.h"
-#include "client/characters/client_char_user.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "equip_services.h"
 #include "script/event_dispatcher.h"
@@ -40,9 +39,14 @@ void enchantPromptLines(const char* label, uint32_t index) {
     if (!LuaManager::getInstance()->getLuaObj(function, "ItemManager.setEquipItemEnchantPrompt",
                                               LUA_TFUNCTION))
       return;
-    client::characters::CClientCharUser* user = inventory_steps::user();
-    const luabind::object owner = user != nullptr ? luabind::object(L, user) : luabind::object();
-    luabind::call_function<void>(function, owner, static_cast<int32_t>(index));
+    function.push(L);
+    const luabind::object owner = equip_services::UserScriptObject(L);
+    if (owner.is_valid())
+      owner.push(L);
+    else
+      lua_pushnil(L);
+    lua_pushinteger(L, static_cast<lua_Integer>(index));
+    if (lua_pcall(L, 2, 0, 0) != 0) throw luabind::error(L);
   });
 }
 
