@@ -1,7 +1,10 @@
 // The character panel's attribute texts: a slot's text, the strength,
 // agility and intelligence totals coloured against the base values of the
 // display record, the display record with the points allotted, the HP and
-// MP on the portrait, the race label, and the buffs' attribute extras.
+// MP on the portrait, the name, id and race labels, and the buffs'
+// attribute extras.
+#include <cstring>
+
 #include "../../items/inventory/inventory_message_steps.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/user_dialogs.h"
@@ -104,6 +107,14 @@ void CDlgEquip::refreshRaceLabel() {
   if (label == nullptr || user == nullptr) return;
   label->setCaptionF(
       "%s", cvdata::StringRes::instance().getRaceString(static_cast<int32_t>(user->getRace())));
+}
+
+void CDlgEquip::showNameAndId() {
+  char name[sizeof m_userProperty.name + 1] = {};
+  std::memcpy(name, m_userProperty.name, sizeof m_userProperty.name);
+  if (orvix::engine::Widget* label = panelLabel(PanelLabel::Name)) label->setCaptionF("%s", name);
+  if (orvix::engine::Widget* label = panelLabel(PanelLabel::Id))
+    label->setCaptionF("%d", m_userProperty.nDBID);
 }
 
 void CDlgEquip::setBuffAttribute(uint8_t type, int32_t value) {

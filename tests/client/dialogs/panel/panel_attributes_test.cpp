@@ -4,9 +4,11 @@
 // green, white and red against their base values with the scripts' point
 // calls, the pending points added in 16 bits, the HP and MP on the
 // portrait with the race label, the buffs' attribute extras in both stat
-// calculators, and message 596.
+// calculators, message 596, and the name and id from the record's push.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,25 @@ TEST_F(PanelTest, Message596ShowsTheHPAndMPAgainThroughTheTable) {
   EXPECT_EQ(takeCalls(), "checkEnableAddPointBtn, RefreshGUI");
   LinkEquipMessages(false);
   cvgame::handlers::setScriptListeners(nullptr);
+}
+
+}  // namespace
+}  // namespace client::dialogs::test
+
+namespace client::dialogs::test {
+namespace {
+
+TEST_F(PanelTest, TheRecordsPushShowsTheNameAndTheId) {
+  zephrin::PlayerData& record = *equip().getUserProperty();
+  std::memcpy(record.name, "Hero", 5);
+  record.nDBID = 4711;
+  equip().pushUserProperties();
+  EXPECT_EQ(caption(CDlgEquip::PanelLabel::Name), "Hero");
+  EXPECT_EQ(caption(CDlgEquip::PanelLabel::Id), "4711");
+  // A name that fills its field is shown whole, without running past it.
+  std::memset(record.name, 'n', sizeof record.name);
+  equip().pushUserProperties();
+  EXPECT_EQ(caption(CDlgEquip::PanelLabel::Name), std::string(sizeof record.name, 'n'));
 }
 
 }  // namespace

@@ -397,6 +397,8 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   int32_t processPanelEvent(const orvix::engine::GUIEvent& event);
   bool promptOfCell(orvix::engine::Widget* control, orvix::engine::SuPrompt& content);
   void refreshRaceLabel();
+  // The name and id labels from the user record.
+  void showNameAndId();
   // The gain of an experience update, the level-ups since the last one
   // caught up; then the bonus hints.
   void applyExperience(int32_t value);
