@@ -43,7 +43,9 @@ TEST_F(PanelTest, TheLayoutsControlsAreBoundAndSetUp) {
   for (uint16_t slot = 0; slot < CDlgEquip::kStatSlots; ++slot) {
     const bool has = std::find(bound.begin(), bound.end(), slot) != bound.end();
     EXPECT_EQ(dialog.statText(slot) != nullptr, has) << slot;
-    if (has && slot < 4) EXPECT_TRUE(dialog.statText(slot)->isEnabled()) << slot;
+    if (has && slot < 4) {
+      EXPECT_TRUE(dialog.statText(slot)->isEnabled()) << slot;
+    }
   }
   EXPECT_NE(dialog.charViewWindow(), nullptr);
   EXPECT_NE(dialog.turnButton(true), nullptr);

@@ -130,7 +130,9 @@ TEST_F(PanelPromptTest, TheTotalScoreSumsTheScriptsScoresOfSetZero) {
     log_.clear();
     runScript(c.script);
     EXPECT_EQ(equip().calcTotalEquipScore(), c.total);
-    if (c.logged != nullptr) EXPECT_GE(logLines(c.logged), 1);
+    if (c.logged != nullptr) {
+      EXPECT_GE(logLines(c.logged), 1);
+    }
   }
 }
 
