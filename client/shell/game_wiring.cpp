@@ -17,6 +17,7 @@
 #include "client/hud/common/timed_dialogs.h"
 #include "client/shell/action_bar_wiring.h"
 #include "client/shell/char_effects_wiring.h"
+#include "client/shell/char_panel_wiring.h"
 #include "client/shell/chat_wiring.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/cursor_wiring.h"
@@ -226,6 +227,10 @@ void WireGameObject(client::view::MyView& view) {
   // The team portraits.
   WireTeamPortraits();
   WireUserRecord();
+  // The character panel's preview of the local player, its HP and MP
+  // refresh for the skill book and the item functions.
+  cvgame::SetShellViews(ClientShellViews());
+  WireCharacterPanel();
   WireSkillBookAnswers();
   WireInventoryAnswers();
   WireItemTargets();

@@ -5,6 +5,7 @@
 #include "client/characters/character_points.h"
 #include "client/data/data_points.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/game/shell_views.h"
 #include "client/game/world/game_point_census.h"
 #include "orvix/engine/engine_points.h"
 #include "orvix/kernel/logger.h"
@@ -23,6 +24,8 @@ void DeclareClientPoints() {
   client::characters::declareCharacterPoints();
   cvgame::world::declareGamePoints();
   DeclarePoint("ActionBarWorld", "the skill book and the inventory behind the action bars");
+  DeclarePoint("ShellViews.charPreview", "the dialogs' turning character preview",
+               [] { return static_cast<bool>(cvgame::GetShellViews().charPreview); });
   client::dialogs::DeclareNeighbourPoints();
 }
 

@@ -1,6 +1,11 @@
 // The local player's record through the user dialogs' rows.
 #include "client/shell/user_record_wiring.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <set>
+
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
@@ -118,6 +123,65 @@ bool ClientUserDialogs::isSkillLearned(int32_t id, int32_t level) {
 }
 int32_t ClientUserDialogs::skillKind(int32_t id, int32_t level) { return BookSkillKind(id, level); }
 client::characters::UserSkillRecord* ClientUserDialogs::skillRecord() { return BookSkillRecord(); }
+
+// ---- the character panel ----
+
+void ClientUserDialogs::showPropertyText(int32_t id, const char* text) {
+  client::dialogs::CDlgEquip* equip = equipDialog();
+  if (equip == nullptr) return UserDialogs::showPropertyText(id, text);
+  if (id >= 0 && id < client::dialogs::CDlgEquip::kStatSlots)
+    equip->setStatText(static_cast<uint16_t>(id), text);
+}
+
+void ClientUserDialogs::updateEquipProperty(int32_t id, int32_t value) {
+  client::dialogs::CDlgEquip* equip = equipDialog();
+  if (equip == nullptr) return UserDialogs::updateEquipProperty(id, value);
+  if (id >= 0 && id <= 255 && equip->onUserPropertyChanged(static_cast<uint8_t>(id), value)) return;
+  static std::set<int32_t> said;
+  if (said.insert(id).second)
+    orvix::kernel::LogInfo("[CDlgEquip::onUserPropertyChanged] property %d is not the panel's.\r\n",
+                           id);
+}
+
+void ClientUserDialogs::refreshUserHPMP() {
+  client::dialogs::CDlgEquip* equip = equipDialog();
+  if (equip == nullptr) return UserDialogs::refreshUserHPMP();
+  equip->refreshUserHPMP(false);
+}
+
+void ClientUserDialogs::storeLevel(int32_t level) {
+  client::dialogs::CDlgEquip* equip = equipDialog();
+  if (equip == nullptr) return UserDialogs::storeLevel(level);
+  equip->setUserLevel(static_cast<int16_t>(std::clamp<int32_t>(
+      level, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max())));
+}
+
+int32_t ClientUserDialogs::fame() {
+  const zephrin::PlayerData* record = ClientUserRecord();
+  if (record == nullptr) return UserDialogs::fame();
+  // The fame stands right after the reputation in the user record.
+  constexpr size_t kFameAt = 173;
+  int32_t fame = 0;
+  std::memcpy(&fame, reinterpret_cast<const uint8_t*>(record) + kFameAt, sizeof fame);
+  return fame;
+}
+
+int32_t ClientUserDialogs::reputation() {
+  const zephrin::PlayerData* record = ClientUserRecord();
+  return record != nullptr ? record->nReputation : UserDialogs::reputation();
+}
+
+void ClientUserDialogs::updateDataPages() {
+  client::dialogs::CDlgEquip* equip = equipDialog();
+  if (equip == nullptr) return UserDialogs::updateDataPages();
+  equip->updateDataGUI();
+}
+
+void ClientUserDialogs::updateData() {
+  client::dialogs::CDlgEquip* equip = equipDialog();
+  if (equip == nullptr) return UserDialogs::updateData();
+  equip->refreshUserHPMP(false);
+}
 
 void ClientUserDialogs::refreshEquipDialog() {
   client::dialogs::CDlgEquip* equip = client::dialogs::CDlgEquip::existing();

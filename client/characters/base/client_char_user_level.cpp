@@ -190,10 +190,11 @@ bool CClientCharUser::updatePro(int32_t id, int32_t value) {
 void CClientCharUser::setLevel(int32_t level) {
   UserDialogs& dialogs = userDialogs();
   zephrin::PlayerData* record = dialogs.playerData();
-  // 1. The record's level before; the dialog and "EXTRA" take the new one.
+  // 1. The record's level before; the dialog (which counts the level-ups
+  // from the level it keeps) and "EXTRA" take the new one.
   const int32_t old = record != nullptr ? record->Level : Level;
-  if (record != nullptr) record->Level = static_cast<int16_t>(level);
   dialogs.storeLevel(level);
+  if (record != nullptr) record->Level = static_cast<int16_t>(level);
   setAttributeByName(kExtra, "_nLevel", level);
   // 2. A level-up: the values the scripts compute from the level before
   // and after, and the hints of their changes.

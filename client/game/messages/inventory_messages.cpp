@@ -222,6 +222,9 @@ void GemRemove::write(MessageWriter& w) const {
   writePair(w, slot, hole);
 }
 
+bool PlayerUpdateDataExt::read(MessageReader& r) { return readBlock(r, rest, r.remaining()); }
+void PlayerUpdateDataExt::write(MessageWriter& w) const { w.bytes(rest.data(), rest.size()); }
+
 bool GemRemoveFailed::read(MessageReader& r) { return readMpid(r, player); }
 void GemRemoveFailed::write(MessageWriter& w) const { writeMpid(w, player); }
 
@@ -394,7 +397,7 @@ using InventoryMessages =
                 FetchToItemFailed, EquipShow, EquipGet, EquipFix, EnchantEquipOk, EquipAbandon,
                 ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
                 ItemEquipRequest, ItemUnequipRequest, TitleSelect, TitleDel, TitleAdd,
-                TitleSelectRequest>;
+                TitleSelectRequest, PlayerUpdateDataExt>;
 
 }  // namespace
 
@@ -456,6 +459,7 @@ CVGAME_MESSAGE(TitleSelect)
 CVGAME_MESSAGE(TitleDel)
 CVGAME_MESSAGE(TitleAdd)
 CVGAME_MESSAGE(TitleSelectRequest)
+CVGAME_MESSAGE(PlayerUpdateDataExt)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -543,6 +543,18 @@ function Attribute.luaAddEntityAttribute(unit, kind, key, delta)
   end
 end
 
+-- The character panel asks the scripts to redraw their part of it after
+-- each attribute refresh, and to give back or check the points allotted:
+-- the sample allots none, and draws nothing of its own.
+function Attribute.RefreshGUI()
+end
+ClientPlayer_PlayerExtDataInLua = ClientPlayer_PlayerExtDataInLua or {}
+ClientPlayer_PlayerExtDataInLua.UIOperation = ClientPlayer_PlayerExtDataInLua.UIOperation or {}
+function ClientPlayer_PlayerExtDataInLua.UIOperation.CancelAddPoint()
+end
+function ClientPlayer_PlayerExtDataInLua.checkEnableAddPointBtn()
+end
+
 -- The skill list goes on to the skill book.
 if RegNMsgHandler ~= nil then
   RegNMsgHandler(220, 'SampleExtra', function(message)

@@ -10,6 +10,8 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game_fixture.h"
+#include "client/hud/portraits/portrait_user.h"
+#include "client/hud/toolbars/exp_progress.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "zephrin/game_records.h"
@@ -108,6 +110,56 @@ TEST_F(UserRecordWiringTest, TheNpcServiceDialogsCloseThroughTheGameObject) {
   client::characters::userDialogs().closeNpcServiceDialogs();
   EXPECT_EQ(linesWith("NpcServiceDialogs.sale.hide is not there yet"), 1u);
   EXPECT_EQ(linesWith("NpcServiceDialogs.mailWrite.close is not there yet"), 1u);
+}
+
+}  // namespace
+}  // namespace client::shell
+
+namespace client::shell {
+namespace {
+
+// The character panel's rows: the attribute texts, the panel's properties
+// (an id it does not take is said once), the level with its level-ups,
+// the HP and MP, the fame and reputation of the record, and the data
+// pages' display record.
+TEST_F(UserRecordWiringTest, ThePanelsRowsAreTheEquipmentDialogs) {
+  WireUserRecord();
+  // The level goes on to the portrait and the experience bar, made here.
+  struct Unmake {
+    ~Unmake() {
+      client::hud::CDlgPortraitUser::destroy();
+      client::hud::CDlgExpProgress::destroy();
+    }
+  } unmake;
+  client::characters::UserDialogs& rows = client::characters::userDialogs();
+  CDlgEquip* equip = CDlgEquip::existing();
+  ASSERT_NE(equip, nullptr);
+  zephrin::PlayerData& record = *equip->getUserProperty();
+  record.Level = 4;
+  rows.storeLevel(6);
+  EXPECT_EQ(int{record.Level}, 6);
+  EXPECT_EQ(equip->levelUpCount(), 2);
+  rows.updateEquipProperty(70, 15);
+  EXPECT_EQ(equip->captainBonus(), 15);
+  rows.updateEquipProperty(99, 1);
+  rows.updateEquipProperty(99, 2);
+  rows.updateEquipProperty(-4, 2);
+  EXPECT_EQ(linesWith("property 99 is not the panel's"), 1u);
+  EXPECT_EQ(linesWith("property -4 is not the panel's"), 1u);
+  rows.showPropertyText(3, "17");  // no layout: no text to set
+  rows.showPropertyText(40, "17");
+  record.nReputation = 300;
+  const int32_t fame = -25;
+  std::memcpy(reinterpret_cast<uint8_t*>(&record) + 173, &fame, sizeof fame);
+  EXPECT_EQ(rows.reputation(), 300);
+  EXPECT_EQ(rows.fame(), -25);
+  record.wInt = 9;
+  equip->setPendingPoints(3, 2);
+  rows.updateDataPages();
+  EXPECT_EQ(int{equip->getDisplayProperty()->wInt}, 11);
+  rows.updateData();
+  rows.refreshUserHPMP();
+  EXPECT_EQ(int{equip->getDisplayProperty()->wInt}, 9) << "the points given back";
 }
 
 }  // namespace

@@ -350,5 +350,35 @@ TEST(ClientSampleLayouts, TheLoudspeakerAndTheChannelFilterNameTheirControlsAndT
   for (const auto& [kind, listed] : boxed) EXPECT_TRUE(listed) << "kind " << kind;
 }
 
+// The equipment layout names what the character panel binds, as those
+// kinds: the group's five tabs, the fourteen cells and two set boxes, the
+// six lines, the eight attribute texts, the character's view window and
+// the turn and title buttons; the view's window stands in the panel's.
+TEST(ClientSampleLayouts, TheEquipmentLayoutNamesTheControlsThePanelBinds) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const auto controls = layoutControls(tree, "equip.xml");
+  std::map<std::string, std::string> bound = {
+      {"equip.checkbox.equip0", "checkbox"}, {"equip.checkbox.equip1", "checkbox"},
+      {"equip.window.char_view", "window"},  {"equip.button.turn_left", "button"},
+      {"equip.button.turn_right", "button"}, {"equip.button.title", "button"},
+  };
+  for (int tab = 0; tab < 5; ++tab) bound["equip.checkbox." + std::to_string(tab)] = "checkbox";
+  for (const char* cell : {"helm", "mask", "body", "hand", "leg", "back", "foot", "weapon",
+                           "offhand", "necklace", "ring", "ride", "holy1", "holy2"})
+    bound[std::string("equip.cell.") + cell] = "cell";
+  for (const char* line : {"name", "lvl", "class", "race", "ID", "title"})
+    bound[std::string("equip.label.") + line] = "label";
+  for (const char* text : {"str", "agi", "int", "atk", "def", "vel", "hit", "dodge"})
+    bound[std::string("equip.statictext.") + text] = "label";
+  for (const auto& [id, type] : bound) {
+    const auto found = controls.find(id);
+    ASSERT_NE(found, controls.end()) << id;
+    EXPECT_EQ(found->second, type) << id;
+  }
+  EXPECT_EQ(controls.size(), bound.size() + 1) << "the panel's window and its controls only";
+  EXPECT_EQ(layoutParents(tree, "equip.xml").at("equip.window.char_view"), "equip");
+}
+
 }  // namespace
 }  // namespace orvix::sample

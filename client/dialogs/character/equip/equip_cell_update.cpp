@@ -1,5 +1,6 @@
 // The cells of the shown set drawn from their records, the switch of the
-// shown set, and the once-a-second unfreeze and expiry of timed records.
+// shown set, and the once-a-second unfreeze and expiry of timed records
+// (each call also steps the character view).
 #include "../../items/inventory/inventory_message_steps.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/icon_res.h"
@@ -81,6 +82,7 @@ void CDlgEquip::updateFrame(bool force) {
 }
 
 void CDlgEquip::updateFrame(bool force, uint32_t tickMs, uint32_t serverSeconds) {
+  advanceCharView(tickMs);
   if (m_frameTimer.period() == 0) m_frameTimer.start(kFrameInterval, tickMs);
   const bool due = m_frameTimer.check(tickMs);
   if (!due && !force) return;

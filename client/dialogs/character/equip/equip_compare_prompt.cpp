@@ -1,19 +1,12 @@
 // What other dialogs read of the worn items: the comparison lines of an
 // item tooltip, and the scripts' search of the records ("FindEquip").
-#include <lua.h>
-
-#include <luabind/luabind.hpp>
-
-#include "../../items/inventory/inventory_message_steps.h"
 #include "../../items/inventory/item_manager_calls.h"
-#include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/game/world/game.h"
 #include "equip_rules.h"
-#include "script/lua_manager.h"
-#include "script/script_call.h"
+#include "equip_world.h"
 #include "zephrin/item_info.h"
 
 namespace client::dialogs {
@@ -25,19 +18,6 @@ constexpr uint32_t kRareMode = 1;
 
 void addText(cvdata::IPromptLines& prompt, const char* key) {
   prompt.AddLine("%s", cvdata::StringRes::instance().getString(key));
-}
-
-// ItemManager.setEquipItemEnchantPrompt(user, position), when there is one.
-void prepareEnchantLines(uint32_t position) {
-  orvix::script::ScriptCall("CDlgEquip::addEquipComparePrompt", [&](lua_State* L) {
-    luabind::object function;
-    if (!LuaManager::getInstance()->getLuaObj(function, "ItemManager.setEquipItemEnchantPrompt",
-                                              LUA_TFUNCTION))
-      return;
-    client::characters::CClientCharUser* user = inventory_steps::user();
-    const luabind::object owner = user != nullptr ? luabind::object(L, user) : luabind::object();
-    luabind::call_function<void>(function, owner, static_cast<int32_t>(position));
-  });
 }
 
 }  // namespace
@@ -57,7 +37,7 @@ void CDlgEquip::addEquipComparePrompt(uint32_t itemId, int32_t position,
       addText(prompt, "EQUIP_NONE");
       return;
     }
-    prepareEnchantLines(at);
+    equip_world::enchantPromptLines("CDlgEquip::addEquipComparePrompt", at);
     cvdata::ItemDBClient::instance().createItemPrompt(&record, &prompt, 0, nullptr, 0);
     if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->clearItemExtraPrompt();
   };

@@ -43,6 +43,7 @@ void CDlgEquip::onInitDlg() {
   for (uint32_t set = 0; set < 2; ++set)
     m_setBoxes[set] = dynamic_cast<orvix::engine::GUI_checkbox*>(findCtrl(kSetBoxNames[set]));
   if (orvix::engine::GUI_checkbox* box = setBox(shownSet())) box->setChecked(true);
+  bindPanel();
 }
 
 orvix::engine::GUI_cell* CDlgEquip::equipCell(uint32_t position) const {
@@ -137,7 +138,10 @@ void CDlgEquip::reset() {
   clearCells();
   m_nLevelUpCount = 0;
   m_nSelectedCell = -1;
+  m_userStats.reset();
+  m_displayStats.reset();
   enableEquip();
+  destroyCharView();
 }
 
 }  // namespace client::dialogs

@@ -1,6 +1,7 @@
 // The equipment's messages from the game's message table: the equipment
-// list, the records' and the titles' messages reach the dialog; its other
-// messages (the data pages) are not handled yet and are logged once per id.
+// list, the records', the titles' messages and the data refresh (596)
+// reach the dialog; its other messages (the data pages) are not handled
+// yet and are logged once per id.
 // And the game's calls through its dialogs point.
 #include <cstdint>
 #include <set>
@@ -29,6 +30,7 @@ Handler handlerOf(uint16_t id) {
     case msg::kTitleSelect: return &CDlgEquip::onA2CTitleSelect;
     case msg::kTitleDel: return &CDlgEquip::delTitle;
     case msg::kTitleAdd: return &CDlgEquip::addTitle;
+    case msg::kPlayerUpdateDataExt: return &CDlgEquip::onA2CUpdateDataExt;
     default: return nullptr;
   }
 }

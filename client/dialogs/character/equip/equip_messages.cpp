@@ -129,6 +129,7 @@ void CDlgEquip::pushUserProperties() {
   equip_services::UserProperty(21, m_userProperty.Level);
   equip_services::UserProperty(22, m_userProperty.dwExp);
   equip_services::UserProperty(42, m_userProperty.cJob);
+  showNameAndId();
   equip_services::UserProperty(53, bytes[kProperty53At]);
   for (const auto& [type, at] : {std::pair<int8_t, size_t>{55, kStringProperty55At},
                                  std::pair<int8_t, size_t>{56, kStringProperty56At}}) {

@@ -68,6 +68,7 @@ bool fromInventory(const orvix::engine::GUIEvent& event) {
 int32_t CDlgEquip::ProcessMsg(orvix::engine::GUIEvent* event) {
   if (CGroupDialog::ProcessMsg(event) == 2) return 2;
   if (event == nullptr || !event->widget) return 0;
+  if (const int32_t panel = processPanelEvent(*event); panel >= 0) return panel;
   const orvix::engine::Widget* widget = event->widget.get();
   const uint32_t position = isDragFromEquip(widget);
   switch (event->type) {

@@ -2,6 +2,10 @@
 // around it.
 #include "equip_world.h"
 
+#include <lua.h>
+
+#include <luabind/luabind.hpp>
+
 #include "../../items/inventory/inventory_message_steps.h"
 #include "../../items/inventory/item_manager_calls.h"
 #include "client/characters/char_kind_points.h"
@@ -9,6 +13,8 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "equip_services.h"
 #include "script/event_dispatcher.h"
+#include "script/lua_manager.h"
+#include "script/script_call.h"
 
 namespace client::dialogs::equip_world {
 
@@ -25,6 +31,23 @@ void itemManager(const char* function, int32_t first) { callItemManager(function
 
 void itemManager(const char* function, int32_t first, int32_t second) {
   callItemManager(function, kLabel, first, second);
+}
+
+void enchantPromptLines(const char* label, uint32_t index) {
+  orvix::script::ScriptCall(label, [&](lua_State* L) {
+    luabind::object function;
+    if (!LuaManager::getInstance()->getLuaObj(function, "ItemManager.setEquipItemEnchantPrompt",
+                                              LUA_TFUNCTION))
+      return;
+    function.push(L);
+    const luabind::object owner = equip_services::UserScriptObject(L);
+    if (owner.is_valid())
+      owner.push(L);
+    else
+      lua_pushnil(L);
+    lua_pushinteger(L, static_cast<lua_Integer>(index));
+    if (lua_pcall(L, 2, 0, 0) != 0) throw luabind::error(L);
+  });
 }
 
 void refreshWorn(client::characters::CClientCharBase& character, bool embed) {

@@ -15,6 +15,9 @@ void postEvent(uint32_t event, int32_t first, int32_t second);
 // ItemManager.<function>(first[, second]), skipped when missing.
 void itemManager(const char* function, int32_t first);
 void itemManager(const char* function, int32_t first, int32_t second);
+// ItemManager.setEquipItemEnchantPrompt(user, index), when there is one:
+// the scripts prepare the enchant lines of the record's tooltip.
+void enchantPromptLines(const char* label, uint32_t index);
 // The character's worn records changed; with embed, its embed effects
 // are rebuilt.
 void refreshWorn(client::characters::CClientCharBase& character, bool embed);

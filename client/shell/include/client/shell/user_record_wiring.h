@@ -114,6 +114,20 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void setPortraitLevel(int32_t level) override;
   void setPortraitName(const char* name) override;
   void refreshPortrait() override;
+  // The character panel of the equipment dialog (made on first use): a
+  // property's attribute text, the properties the player leaves to it
+  // (an id it does not take gives one Info line per id and run), the HP
+  // and MP with their maxima, the new level, the fame and reputation of
+  // the user record, and the refresh of its data pages (the display record)
+  // and of the player's data (the HP, MP and attributes shown again).
+  void showPropertyText(int32_t id, const char* text) override;
+  void updateEquipProperty(int32_t id, int32_t value) override;
+  void refreshUserHPMP() override;
+  void storeLevel(int32_t level) override;
+  int32_t fame() override;
+  int32_t reputation() override;
+  void updateDataPages() override;
+  void updateData() override;
 };
 
 // Sets the client's rows as the user dialogs, once.

@@ -8,17 +8,24 @@
 // enabling and disabling the equipment while gathering or crafting, the
 // server's equipment list (303) and string properties (381), the
 // requests 593 (option flags) and 592 (camera choice), and the titles owned
-// and worn (388 to 390, 430) with the fatigue notices. Main thread only.
+// and worn (388 to 390, 430) with the fatigue notices. The character
+// panel: the labels of name, level, class, race, id and title, the
+// attribute texts against their base values, the turning character view,
+// the panel's part of the local player's property updates and the two
+// stat calculators. Main thread only.
 #include <luabind/object.hpp>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "client/dialogs/character/title_buff.h"
+#include "client/dialogs/character/equip_stat_calculator.h"
 #include "client/dialogs/single_dialog.h"
+#include "client/game/shell_views.h"
 #include "client/hud/settings/group_dialog.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
@@ -35,7 +42,9 @@ namespace orvix::engine {
 class GUI_cell;
 class GUI_checkbox;
 struct GUIEvent;
+struct SuPrompt;
 }  // namespace orvix::engine
+
 namespace cvdata {
 class IPromptLines;
 }
@@ -331,6 +340,76 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   void checkFatigue(bool force);
   // DlgFatigue.changeState(); true.
   bool renewGuiFatigue();
+  // ---- character panel ----
+  // The attribute text slots; those with a control: 0 strength, 2
+  // agility, 3 intelligence, 5 attack, 6 defence, 9 speed, 10 hit and 11
+  // dodge.
+  static constexpr uint16_t kStatSlots = 16;
+  static constexpr int32_t kTabBoxes = 5;
+  enum class PanelLabel : uint8_t { Name, Level, Class, Race, Id, Title };
+  // The magic effect of an experience gain on the local player.
+  static constexpr int16_t kExpGainEffect = 157;
+  // The portrait's EP maximum.
+  static constexpr int32_t kEPMaximum = 3000;
+
+  // Showing refreshes the attributes with the points cancelled and makes
+  // the character view on the first show.
+  void Show(bool show, bool withSound) override;
+  // An equipment cell of the shown set holding an item: the scripts'
+  // enchant lines, the item tooltip and, at the NPC shop's repair, the
+  // repair price. Other widgets get the base tooltip.
+  bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
+  // The text of an attribute slot below 16 (others ignored).
+  void setStatText(uint16_t slot, const char* text);
+  // The display record from the user record, the strength, agility and
+  // intelligence texts in green, white or red against the base values, the
+  // scripts' point buttons; with cancel the points allotted are given back.
+  void refreshAttributes(bool cancelPoints);
+  // The portrait's HP and MP with the scripts' maxima (unless skipped),
+  // the race label, then the attributes (cancelling the points when the
+  // maxima were skipped).
+  void refreshUserHPMP(bool skipMaxima);
+  // The display record from the user record with the pending points added
+  // (16-bit sums), then the scripts' Attribute.RefreshGUI.
+  void updateDataGUI();
+  // The panel's part of a local player's property update (ids 22, 31, 32,
+  // 41, 42, 50, 61, 62 and 70); false for another id.
+  bool onUserPropertyChanged(uint8_t id, int32_t value);
+  // The local player's new level: the level-ups since the last experience
+  // update (never below 0), the level label, the portrait and the
+  // experience bar.
+  void setUserLevel(int16_t level);
+  // An attribute extra of the types 26 to 35 from the buff bar, kept by
+  // both stat calculators; other types are ignored.
+  void setBuffAttribute(uint8_t type, int32_t value);
+  // The scripts' score of each worn record of set 0, summed.
+  int32_t calcTotalEquipScore();
+  // The character view stops while the local player's model is rebuilt.
+  void pauseCharView();
+  void resumeCharView();
+  // ClientPlayer_PlayerExtDataInLua.UIOperation.CancelAddPoint() and
+  // ClientPlayer_PlayerExtDataInLua.checkEnableAddPointBtn().
+  void luaCancelAddPoint();
+  void luaCheckPoint();
+  // 596: the HP and MP shown again.
+  int32_t onA2CUpdateDataExt(const uint8_t* message, uint32_t length);
+
+  // The points allotted but not confirmed: 0 strength, 1 vitality, 2
+  // agility, 3 intelligence (others ignored, 0).
+  void setPendingPoints(uint32_t attribute, int32_t points);
+  int32_t pendingPoints(uint32_t attribute) const;
+  int32_t captainBonus() const { return m_nCaptainBonus; }
+  orvix::engine::Widget* panelLabel(PanelLabel label) const;
+  orvix::engine::Widget* statText(uint16_t slot) const;
+  orvix::engine::Widget* turnButton(bool left) const;
+  orvix::engine::Widget* titleButton() const { return m_titleButton.get(); }
+  orvix::engine::Widget* charViewWindow() const { return m_charViewWindow.get(); }
+  // Null until the first show makes it (and while nothing can make it).
+  cvgame::CharPreviewView* charView() const { return m_pCharView.get(); }
+  bool turningLeft() const { return m_bTurnLeft != 0; }
+  bool turningRight() const { return m_bTurnRight != 0; }
+  const EquipStatCalculator& userStats() const { return m_userStats; }
+  const EquipStatCalculator& displayStats() const { return m_displayStats; }
 
  private:
   friend class orvix::engine::CDlgSingleton;
@@ -360,6 +439,25 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   void refreshAfterMove(uint8_t slot);
   int32_t onLeftClickCell(uint32_t position);
   void dropFromInventory(const orvix::engine::GUIEvent& event, int32_t position);
+
+  // ---- character panel ----
+  // The panel's controls, bound by onInitDlg.
+  void bindPanel();
+  // The panel's share of the events (turn buttons, close button); -1 when
+  // the event is not the panel's.
+  int32_t processPanelEvent(const orvix::engine::GUIEvent& event);
+  bool promptOfCell(orvix::engine::Widget* control, orvix::engine::SuPrompt& content);
+  void refreshRaceLabel();
+  // The name and id labels from the user record.
+  void showNameAndId();
+  // The gain of an experience update, the level-ups since the last one
+  // caught up; then the bonus hints.
+  void applyExperience(int32_t value);
+  void setTurn(bool left, bool right);
+  void makeCharView();
+  void destroyCharView();
+  // The frame step of the character view by the ticks since the last call.
+  void advanceCharView(uint32_t tickMs);
   orvix::engine::CDlgBase* m_pBindBox = nullptr;
   // Started by the first frame (a period of 0 until then).
   orvix::engine::IntervalTimer m_frameTimer;
@@ -388,6 +486,22 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   void setTitleBit(uint8_t id, bool owned);
   TitleBuff m_titleBuff{m_userProperty};
   std::vector<uint8_t> m_aOwnedTitles;
+
+  EquipStatCalculator m_userStats{m_userProperty, m_aEquip.data()};
+  EquipStatCalculator m_displayStats{m_displayProperty, m_aEquip.data()};
+  std::array<orvix::utils::AutoRef<orvix::engine::Widget>, kStatSlots> m_statTexts;
+  std::array<orvix::utils::AutoRef<orvix::engine::Widget>, 6> m_labels;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_charViewWindow;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_turnLeftButton;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_turnRightButton;
+  orvix::utils::AutoRef<orvix::engine::Widget> m_titleButton;
+  std::unique_ptr<cvgame::CharPreviewView> m_pCharView;
+  uint8_t m_bTurnLeft = 0;
+  uint8_t m_bTurnRight = 0;
+  uint8_t m_bCharViewPaused = 0;
+  // The tick of the last frame step; 0 before the first.
+  uint32_t m_nLastFrameTick = 0;
+  bool m_bFrameTicked = false;
 };
 
 }  // namespace client::dialogs

@@ -4,8 +4,8 @@
 // the equipment operations' results, teleport cards, item times, freezes
 // and locks, fetch items and home keys, another player's shown equipment
 // and the records got, repaired, enchanted and abandoned, the titles owned
-// and worn; and the client's inventory, item-use, enchant, equipment,
-// title and player-flag requests.
+// and worn, the extended data's refresh; and the client's inventory,
+// item-use, enchant, equipment, title and player-flag requests.
 // Shared by the client and the game-server stand-in, like the login
 // road's (login_messages.h). Item records stay in their compact bytes;
 // `InventoryList::items` walks them. Bytes that the client does not read
@@ -57,6 +57,7 @@ enum InventoryMessageId : uint16_t {
   kGemRemove = 497,
   kSettingChoice = 592,
   kPlayerFlags = 593,
+  kPlayerUpdateDataExt = 596,
   kGemRemoveFailed = 599,
   kEquipAbandon = 637,
   kRecordTeleportPoint = 747,
@@ -368,6 +369,13 @@ struct TitleDel {
 struct TitleAdd {
   CVGAME_MESSAGE_HEAD(kTitleAdd, "GMA2C_PLAYER_TITLEADD", false)
   uint8_t title = 0;
+};
+
+// The player's extended data changed: the HP and MP are shown again. Its
+// bytes are not read, and kept.
+struct PlayerUpdateDataExt {
+  CVGAME_MESSAGE_HEAD(kPlayerUpdateDataExt, "GMA2C_PLAYER_UPDATE_DATA_EXT", false)
+  Bytes rest;
 };
 
 // ---- client to server ----

@@ -1,0 +1,489 @@
+// The character panel on a real window under Xvfb, read back from the X
+// server: the name and level lines, and the strength, agility and
+// intelligence totals in green (above the base), white (equal) and red
+// (below); the character view in its window draws the figure (the
+// character tests' small figure through the look table, lit by ambient
+// light over a white skin, placed in the window's own orthographic view by
+// a preview that the shell's views make), which stands still while nothing
+// is held, turns while the turn-left button is held down with XTest (its
+// columns change) and stops once the button is let go. A failed check
+// keeps the window's picture.
+#include <gtest/gtest.h>
+
+#include <luabind/luabind.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/characters/char_model_config.h"
+#include "client/characters/client_char_base.h"
+#include "client/characters/client_char_user.h"
+#include "client/dialogs/character/equip_dialog.h"
+#include "client/game/shell_views.h"
+#include "client/game/world/game_fakes.h"
+#include "client/scripts/cached_functions.h"
+#include "dialog_screen_looks.h"
+#include "item_use_screen_fixture.h"
+#include "orvix/engine/camera.h"
+#include "orvix/engine/character/character.h"
+#include "orvix/engine/character/figure_files.h"
+#include "orvix/engine/character_screen/character_drawing_setup.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/ntransform.h"
+#include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/resource.h"
+#include "screen_gui_fixture.h"
+#include "screen_text_support.h"
+#include "script/xml_script.h"
+#include "support/layout_writer.h"
+#include "support/scene_test_nodes.h"
+#include "zephrin/formula_manager.h"
+#include "zephrin/lua_enum.h"
+
+namespace panel_screen {
+
+using client::dialogs::CDlgEquip;
+using orvix::math::Vector3f;
+using orvix::test::LayoutControl;
+using orvix::test::Rgba;
+
+constexpr const char* kFolder = "/panelscreen";
+const Rgba kWindowNavy{0, 0, 128, 255};
+const Rgba kButtonGrey{96, 96, 96, 255};
+constexpr int32_t kLook = 11;
+
+// On the screen (the dialog at the window's top left): the lines, the
+// three attribute texts, the view and the turn buttons.
+constexpr int kTextLeft = 8, kTextWidth = 60, kTextHeight = 16;
+constexpr int kNameTop = 8, kLevelTop = 28, kStrTop = 60, kAgiTop = 80, kIntTop = 100;
+constexpr int kViewLeft = 140, kViewTop = 8, kViewWidth = 170, kViewHeight = 190;
+constexpr int kLeftButtonX = 140, kRightButtonX = 250, kButtonY = 206, kButtonW = 60, kButtonH = 24;
+
+std::string PanelScreenLayout() {
+  LayoutControl window{"window", "equip", {0, 0, 320, 240}, {}, "", "default"};
+  window.attributes.push_back({"closebutton", "0"});
+  const auto text = [&](const char* id, int top) {
+    window.children.push_back({"label", id, {kTextLeft, top, kTextWidth, kTextHeight}});
+  };
+  text("equip.label.name", kNameTop);
+  text("equip.label.lvl", kLevelTop);
+  text("equip.statictext.str", kStrTop);
+  text("equip.statictext.agi", kAgiTop);
+  text("equip.statictext.int", kIntTop);
+  LayoutControl view{
+      "window", "equip.window.char_view", {kViewLeft, kViewTop, kViewWidth, kViewHeight}, {}, "",
+      "default"};
+  view.attributes.push_back({"closebutton", "0"});
+  window.children.push_back(view);
+  window.children.push_back({"button",
+                             "equip.button.turn_left",
+                             {kLeftButtonX, kButtonY, kButtonW, kButtonH},
+                             {},
+                             "",
+                             "default"});
+  window.children.push_back({"button",
+                             "equip.button.turn_right",
+                             {kRightButtonX, kButtonY, kButtonW, kButtonH},
+                             {},
+                             "",
+                             "default"});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+// The figure's skin: lit by the ambient light alone, the white skin times
+// the lit colour.
+const char* const kLitSkin = R"lua(
+panel_screen_saved_skin = createSkin2_CharacterNormal
+function createSkin2_CharacterNormal(texture)
+  local pass = orvix_load.skin2:addNewTech("default"):addPass()
+  pass._bEnableLight = true
+  pass._bEnableFog = false
+  pass._bEnableZTest = true
+  pass._bEnableZWrite = true
+  pass._nCullMode = CULLMODE_NONE
+  pass._nStageCount = 1
+  pass._nStreamMask = 1 + 2 + 2 * 2 ^ 30
+  pass._Material._Diffuse = Vector4f(0.45, 0.45, 0.45, 1)
+  pass._Material._Ambient = Vector4f(0.45, 0.45, 0.45, 1)
+  pass._Material._Emission = Vector4f(0, 0, 0, 1)
+  local stage = pass:getStage(0)
+  for _, op in ipairs({stage._OpColor, stage._OpAlpha}) do
+    op._nOperate = TEXTUREOP_MODULATE
+    op._nArg1 = TEXTUREARG_TEXTURE
+    op._nArg2 = TEXTUREARG_DIFFUSE
+    op._nScaler = 1
+  end
+  pass:getTextureDef(0):addFile(texture)
+end
+)lua";
+
+// The characters' actor table (a model is the simple character of its
+// look's file under a transform of its own), the user's "EXTRA" totals and
+// the panel's scripts.
+const char* const kPanelScripts = R"lua(
+Actor = {}
+PanelActor = {}
+local meta = { __index = PanelActor }
+function Actor.initialize(actor)
+  if actor ~= nil then setmetatable(actor, meta) end
+end
+function Actor.modelInitialize(actor, config, scale)
+  local object = LoadObject('Ncharsimple', config:GetAttribute('file'))
+  local model = AutorefObject2Character(object)
+  local holderObject = LoadObject('Ntransform', nil)
+  local holder = AutorefObject2Ntransform(holderObject)
+  if model == nil or holder == nil or not actor._pUnit:Append(holder) then return false end
+  holder:Append(model)
+  actor._modelObject, actor._model = object, model
+  actor._holderObject, actor._holder = holderObject, holder
+  return true
+end
+function PanelActor.getBone(actor, bone)
+  if bone == 0 then return { actor._model, '' } end
+  return nil
+end
+function PanelActor.getTransform(actor) return actor._holder end
+function PanelActor.modelDestroy(actor)
+  if actor._holder ~= nil then actor._pUnit:Remove(actor._holder) end
+  actor._holder, actor._holderObject, actor._model, actor._modelObject = nil, nil, nil, nil
+end
+panelExtra = { _nStr = 20, _nAgi = 10, _nInt = 5 }
+Attribute = { luaGetEntityAttribute = function(unit, kind, key) return panelExtra[key] or 0 end,
+              RefreshGUI = function() end }
+)lua";
+
+// The view's preview: a character of the look in the control's own view,
+// turned sideways, its body and arm in the middle of the view; while the
+// turn-left flag is set each step turns it by three radians a second.
+class FigureView : public cvgame::CharPreviewView {
+ public:
+  explicit FigureView(orvix::engine::Widget& control) {
+    auto* node = dynamic_cast<orvix::engine::NodeContainerV*>(control.getNode());
+    if (node == nullptr) return;
+    root_ = orvix::utils::AutoRef<orvix::engine::Ntransform>(
+        dynamic_cast<orvix::engine::Ntransform*>(q5Kernel_CreateObject("Ntransform").get()));
+    figure_ = std::make_unique<client::characters::CClientCharBase>(2);
+    figure_->luaInitialize();
+    figure_->setParentNode(root_.get());
+    figure_->setLook(kLook, 1);
+    if (orvix::engine::Ntransform* transform = figure_->_transform.get()) {
+      const bool wasAsync = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+      orvix::kernel::AutorefObject device = q5Kernel_FindObject("$RenderDevice");
+      transform->load(dynamic_cast<orvix::glrender::IRenderDevice*>(device.get()), nullptr);
+      orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync);
+    }
+    figure_->setPosition(Vector3f(0.4f, -1.8f, 0.0f));
+    figure_->setDirection(Vector3f(1.0f, 0.0f, 0.0f));
+    figure_->update(0.0f, 0, 0);
+    node->setOwnCamera(true);
+    container_ = orvix::utils::AutoRef<orvix::engine::NodeContainerV>(node);
+    orvix::engine::RenderCallbackCamera* view = node->ownCamera();
+    if (view == nullptr) return;
+    orvix::engine::Camera& camera = view->camera();
+    camera.setLookAt(Vector3f(0, 0, 10), Vector3f(0, 0, 0), Vector3f(0, 1, 0));
+    const float aspect = static_cast<float>(kViewWidth) / kViewHeight;
+    const float projection[4] = {-aspect, aspect, -1.0f, 1.0f};
+    camera.setOrtho(projection[0], projection[1], projection[2], projection[3], 0.01f, 100.0f);
+    control.setCameraProjection(false, 0.01f, 100.0f, projection);
+    if (orvix::engine::Group* root = view->root())
+      root->append(orvix::engine::Group::NodeRef(root_.get()));
+  }
+  ~FigureView() override {
+    if (container_)
+      if (orvix::engine::RenderCallbackCamera* view = container_->ownCamera())
+        if (orvix::engine::Group* root = view->root())
+          root->remove(orvix::engine::Group::NodeRef(root_.get()));
+    figure_.reset();
+  }
+  void advance(float seconds) override {
+    if (figure_ == nullptr || paused_) return;
+    if (left_) {
+      angle_ -= 3.0f * seconds;
+      figure_->setDirection(Vector3f(std::cos(angle_), 0.0f, std::sin(angle_)));
+    }
+    figure_->update(seconds, 0, 0);
+  }
+  void setTurn(bool left, bool) override { left_ = left; }
+  void pause() override { paused_ = true; }
+  void resume() override { paused_ = false; }
+
+ private:
+  orvix::utils::AutoRef<orvix::engine::NodeContainerV> container_;
+  orvix::utils::AutoRef<orvix::engine::Ntransform> root_;
+  std::unique_ptr<client::characters::CClientCharBase> figure_;
+  bool left_ = false;
+  bool paused_ = false;
+  float angle_ = 0.0f;
+};
+
+class PanelOnScreen : public orvix::test::ScreenGuiTest {
+ protected:
+  const char* title() const override { return "character panel screen test"; }
+  const char* mountFolder() const override { return kFolder; }
+  std::vector<uint8_t> styleImage() const override {
+    return orvix::test::SolidBlocksImage({kWindowNavy, kButtonGrey, kButtonGrey});
+  }
+  std::vector<orvix::test::StyleGroupPlan> styles() const override {
+    return dialog_screen::WindowCellAndButtonStyles(kFolder);
+  }
+
+  void SetUp() override {
+    ScreenGuiTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
+    // The frames are presented on the window, which the X server shows.
+    device_->SetWindow(&host_->window());
+    orvix::test::RegisterCharacterDrawingClasses();
+    // The game object's test classes stand in for the simple character:
+    // the real one takes its place while the view draws it.
+    orvix::test::registerSceneTestClasses();
+    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
+    q5Kernel_RegisterObjectType(
+        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
+    q5Kernel_RegisterObjectType(
+        "CoreCharacterSimple",
+        &orvix::engine::createEngineObject<orvix::engine::CoreCharacterSimple>,
+        &orvix::engine::destroyEngineObject<orvix::engine::CoreCharacterSimple>,
+        &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+    q5Kernel_CreateDirectory("/skin2");
+    ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
+    ASSERT_TRUE(orvix::test::LoadCharacterMaterials());
+    ASSERT_TRUE(LuaManager::getInstance()->DoString(kLitSkin));
+    inventory_screen::RegisterUseScriptClasses();
+    // What the actor table's model step is handed and hands back.
+    orvix::script::regTinyXml(LuaManager::getInstance()->getMainState());
+    orvix::engine::RegisterCharacterNodeScripts(LuaManager::getInstance()->getMainState());
+    ASSERT_TRUE(LuaManager::getInstance()->DoString(kPanelScripts));
+    lua_State* L = LuaManager::getInstance()->getMainState();
+    client::scripts::cachedFunction("Actor.initialize") =
+        luabind::globals(L)["Actor"]["initialize"];
+    client::scripts::cachedFunction("Actor.modelInitialize") =
+        luabind::globals(L)["Actor"]["modelInitialize"];
+    zephrin::attributeTypeEnum().push("EXTRA", 4);
+    orvix::test::WriteFigureFiles(folder_);
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    folder_.write("skin.png", orvix::test::WritePng(4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, white));
+    folder_.write("panel.charsimple",
+                  "<npc csf=\"figure.csf\">\n"
+                  "  <show id=\"0\" mesh=\"torso.cmf\" tex0=\"skin.png\"/>\n"
+                  "  <show id=\"0\" mesh=\"arm.cmf\" tex0=\"skin.png\"/>\n"
+                  "</npc>\n");
+    client::characters::ResetCharModelConfigForTest();
+    ASSERT_TRUE(client::characters::LoadCharModelConfigText(
+        "<root><look id=\"11\" file=\"/panelscreen/panel.charsimple\" scale=\"2\"/></root>"));
+    folder_.write("equip.xml", PanelScreenLayout());
+    folder_.write("stringres.xml", "<root/>");
+    folders_ =
+        std::make_unique<dialog_screen::ClientFolders>(folder_.root(), kFolder, device_.get());
+    ASSERT_TRUE(folders_->mounted());
+    cvgame::world::GameServices services;
+    services.view = &view_;
+    services.points = &points_;
+    services.formulas = &formulas_;
+    services.connection = &connection_;
+    game_ = std::make_unique<cvgame::world::CGame>(services);
+    user_ = new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{7, 1});
+    game_->setUser(user_);
+    cvgame::ShellViews views;
+    views.charPreview = [this](orvix::engine::Widget* control,
+                               client::characters::CClientCharBase* character)
+        -> std::unique_ptr<cvgame::CharPreviewView> {
+      if (character == user_) ++madeForUser_;
+      return std::make_unique<FigureView>(*control);
+    };
+    cvgame::SetShellViews(std::move(views));
+  }
+
+  void TearDown() override {
+    dialog_screen::KeepDrawnOnFailure([this](const std::string& name) { return saveDrawn(name); });
+    CDlgEquip::destroy();
+    cvgame::SetShellViews({});
+    game_.reset();
+    folders_.reset();
+    zephrin::attributeTypeEnum().clear();
+    client::characters::ResetCharModelConfigForTest();
+    client::scripts::cachedFunction("Actor.initialize") = luabind::object();
+    client::scripts::cachedFunction("Actor.modelInitialize") = luabind::object();
+    LuaManager::getInstance()->DoString(
+        "Actor = nil PanelActor = nil panelExtra = nil Attribute = nil\n"
+        "if panel_screen_saved_skin then createSkin2_CharacterNormal = panel_screen_saved_skin "
+        "end\n"
+        "panel_screen_saved_skin = nil\n");
+    orvix::engine::Ncharsimple::ClearCoreCache();
+    orvix::engine::Character::releasePools();
+    orvix::kernel::q5Resource::clearCache();
+    // The game's stand-in again.
+    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
+    orvix::engine::registerEngineObjectTypes();
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
+    if (device_) device_->SetWindow(nullptr);
+    ScreenGuiTest::TearDown();
+    orvix::test::StopGuiTestFont();
+  }
+
+  // The panel shown for the user "Hero" of level 7 whose base attributes
+  // are all 10 (the scripts' totals: strength 20, agility 10,
+  // intelligence 5).
+  CDlgEquip& showPanel() {
+    CDlgEquip* dialog = CDlgEquip::Instance();
+    EXPECT_NE(dialog, nullptr);
+    zephrin::PlayerData& record = *dialog->getUserProperty();
+    std::memcpy(record.name, "Hero", 5);
+    record.Level = 6;
+    record.wStr = record.wAgi = record.wInt = 10;
+    dialog->pushUserProperties();
+    dialog->setUserLevel(7);
+    dialog->Show(true, false);
+    return *dialog;
+  }
+
+  // The window as the X server shows it, once it shows the frame drawn;
+  // before, frames are drawn until the figure's materials reached the
+  // device (over a few frames) and the view shows it.
+  void showFrame() {
+    for (int attempt = 0; attempt < 20 && drawnFigurePixels() < 20; ++attempt) {
+    }
+    shown_ = showDrawnFrame([this] { drawFrame("equip"); });
+  }
+  int drawnFigurePixels() {
+    drawFrame("equip");
+    std::vector<uint8_t> drawn(static_cast<size_t>(orvix::test::kScreenWidth) *
+                               orvix::test::kScreenHeight * 4);
+    EXPECT_TRUE(device_->ReadColorBuffer(0, 0, orvix::test::kScreenWidth,
+                                         orvix::test::kScreenHeight,
+                                         static_cast<orvix::glrender::PixelFormat>(0),
+                                         static_cast<orvix::glrender::PixelType>(5), drawn.data()));
+    int lit = 0;
+    for (int y = kViewTop; y < kViewTop + kViewHeight; ++y)
+      for (int x = kViewLeft; x < kViewLeft + kViewWidth; ++x) {
+        const uint8_t* p = &drawn[(static_cast<size_t>(orvix::test::kScreenHeight - 1 - y) *
+                                       orvix::test::kScreenWidth +
+                                   x) *
+                                  4];
+        lit += p[0] > 60 && p[1] > 60;
+      }
+    return lit;
+  }
+  Rgba shownAt(int x, int y) const {
+    const uint32_t pixel = shown_[static_cast<size_t>(y) * orvix::test::kScreenWidth + x];
+    return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
+            static_cast<int>(pixel & 0xFF), 255};
+  }
+  // The pixels of a text's rectangle that pass the test.
+  template <class Test>
+  int inkOf(int top, Test test) const {
+    int found = 0;
+    for (int y = top; y < top + kTextHeight; ++y)
+      for (int x = kTextLeft; x < kTextLeft + kTextWidth; ++x) found += test(shownAt(x, y));
+    return found;
+  }
+  static bool green(const Rgba& p) { return p[1] - std::max(p[0], p[2]) > 60; }
+  static bool red(const Rgba& p) { return p[0] - std::max(p[1], p[2]) > 60; }
+  static bool white(const Rgba& p) { return std::min({p[0], p[1], p[2]}) > 150; }
+  static bool notNavy(const Rgba& p) { return !dialog_screen::NearColour(p, kWindowNavy, 40); }
+  // How many of the view's pixels in each column the figure covers (its
+  // grey is far from the window's navy).
+  std::vector<int> figureColumns() const {
+    std::vector<int> columns;
+    for (int x = kViewLeft + 4; x < kViewLeft + kViewWidth - 4; ++x) {
+      int lit = 0;
+      for (int y = kViewTop + 4; y < kViewTop + kViewHeight - 4; ++y) {
+        const Rgba p = shownAt(x, y);
+        lit += p[0] > 60 && p[1] > 60;
+      }
+      columns.push_back(lit);
+    }
+    return columns;
+  }
+  static int total(const std::vector<int>& columns) {
+    int sum = 0;
+    for (int lit : columns) sum += lit;
+    return sum;
+  }
+  static int difference(const std::vector<int>& a, const std::vector<int>& b) {
+    int sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(a[i] - b[i]);
+    return sum;
+  }
+  // The dialog's frame calls, 50 ms apart.
+  void frames(CDlgEquip& dialog, int count) {
+    for (int i = 0; i < count; ++i) {
+      tick_ += 50;
+      dialog.updateFrame(false, tick_, 0);
+    }
+  }
+
+  std::vector<uint32_t> shown_;
+  int madeForUser_ = 0;
+  uint32_t tick_ = 10000;
+
+ private:
+  std::unique_ptr<dialog_screen::ClientFolders> folders_;
+  cvgame::world::test::Recorder recorder_;
+  cvgame::world::test::RecordingConnection connection_{recorder_};
+  cvgame::world::test::RecordingViewPort view_{recorder_};
+  cvgame::world::GamePoints points_;
+  zephrin::FormulaManager formulas_;
+  std::unique_ptr<cvgame::world::CGame> game_;
+  client::characters::CClientCharUser* user_ = nullptr;
+};
+
+TEST_F(PanelOnScreen, TheNameLevelAndAttributesShowInTheirColours) {
+  showPanel();
+  showFrame();
+  EXPECT_GT(inkOf(kNameTop, notNavy), 10) << "the name";
+  EXPECT_GT(inkOf(kLevelTop, notNavy), 4) << "the level";
+  // Strength above its base, agility equal, intelligence below.
+  EXPECT_GT(inkOf(kStrTop, green), 4);
+  EXPECT_EQ(inkOf(kStrTop, red), 0);
+  EXPECT_GT(inkOf(kAgiTop, white), 4);
+  EXPECT_EQ(inkOf(kAgiTop, green) + inkOf(kAgiTop, red), 0);
+  EXPECT_GT(inkOf(kIntTop, red), 4);
+  EXPECT_EQ(inkOf(kIntTop, green), 0);
+}
+
+TEST_F(PanelOnScreen, TheViewDrawsTheFigureAndHoldingTurnLeftTurnsIt) {
+  CDlgEquip& dialog = showPanel();
+  EXPECT_EQ(madeForUser_, 1);
+  frames(dialog, 2);
+  showFrame();
+  const std::vector<int> before = figureColumns();
+  EXPECT_GT(total(before), 200) << "the figure in the view";
+  // Nothing held: the figure stands still.
+  frames(dialog, 10);
+  showFrame();
+  EXPECT_EQ(figureColumns(), before);
+
+  ASSERT_NO_FATAL_FAILURE(movePointerTo(kLeftButtonX + kButtonW / 2, kButtonY + kButtonH / 2));
+  screen_.button(true);
+  ASSERT_TRUE(pumpUntil([] { return orvix::engine::GUIManager::instance().hasEvents(); }))
+      << "the press never arrived";
+  deliverEvents();
+  EXPECT_TRUE(dialog.turningLeft());
+  frames(dialog, 10);
+  showFrame();
+  const std::vector<int> turned = figureColumns();
+  EXPECT_GT(total(turned), 200);
+  EXPECT_GT(difference(turned, before), 100) << "the columns change as the figure turns";
+
+  screen_.button(false);
+  ASSERT_TRUE(pumpUntil([] {
+    return orvix::engine::GUIManager::instance().getCapture() == nullptr &&
+           orvix::engine::GUIManager::instance().hasEvents();
+  })) << "the release never arrived";
+  deliverEvents();
+  EXPECT_FALSE(dialog.turningLeft());
+  frames(dialog, 1);
+  showFrame();
+  const std::vector<int> released = figureColumns();
+  frames(dialog, 10);
+  showFrame();
+  EXPECT_EQ(figureColumns(), released) << "let go, the figure stands";
+}
+
+}  // namespace panel_screen
