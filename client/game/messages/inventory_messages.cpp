@@ -242,6 +242,22 @@ void RemoveFreezeReply::write(MessageWriter& w) const {
   writeSlotWord(w, slot, time);
 }
 
+bool BankMoveRequest::read(MessageReader& r) { return readPair(r, from, to); }
+void BankMoveRequest::write(MessageWriter& w) const { writePair(w, from, to); }
+bool ItemDepositRequest::read(MessageReader& r) {
+  return readPair(r, inventorySlot, bankSlot) && r.u32(count);
+}
+void ItemDepositRequest::write(MessageWriter& w) const {
+  writePair(w, inventorySlot, bankSlot);
+  w.u32(count);
+}
+bool ItemWithdrawRequest::read(MessageReader& r) { return readPair(r, bankSlot, inventorySlot); }
+void ItemWithdrawRequest::write(MessageWriter& w) const { writePair(w, bankSlot, inventorySlot); }
+bool BankMove::read(MessageReader& r) { return readPair(r, from, to); }
+void BankMove::write(MessageWriter& w) const { writePair(w, from, to); }
+bool BankAbandon::read(MessageReader& r) { return readSlotWord(r, slot, itemId); }
+void BankAbandon::write(MessageWriter& w) const { writeSlotWord(w, slot, itemId); }
+
 bool HomeUnlockItem::read(MessageReader& r) { return r.u8(slot); }
 void HomeUnlockItem::write(MessageWriter& w) const { w.u8(slot); }
 
@@ -380,7 +396,8 @@ using InventoryMessages =
                 ItemFreeze, ItemLock, CallBackMercenary, FetchToItemRequest, FetchToItem,
                 FetchToItemFailed, EquipShow, EquipGet, EquipFix, EnchantEquipOk, EquipAbandon,
                 ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
-                ItemEquipRequest, ItemUnequipRequest>;
+                ItemEquipRequest, ItemUnequipRequest, BankMoveRequest, ItemDepositRequest,
+                ItemWithdrawRequest, BankMove, BankAbandon>;
 
 }  // namespace
 
@@ -438,6 +455,11 @@ CVGAME_MESSAGE(EnchantStartRequest)
 CVGAME_MESSAGE(EquipChangeRequest)
 CVGAME_MESSAGE(ItemEquipRequest)
 CVGAME_MESSAGE(ItemUnequipRequest)
+CVGAME_MESSAGE(BankMoveRequest)
+CVGAME_MESSAGE(ItemDepositRequest)
+CVGAME_MESSAGE(ItemWithdrawRequest)
+CVGAME_MESSAGE(BankMove)
+CVGAME_MESSAGE(BankAbandon)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg
