@@ -44,6 +44,8 @@ struct SampleItem {
   uint32_t type = kSampleItemType;
   SampleItemUse use = {};
   uint16_t show = 0;  // the look an equipment shows on a figure; 0 none
+  // The first two function ids (0: none); a container's second is its room.
+  uint16_t functions[2] = {0, 0};
 };
 // The stand-in's potion heals the user alone, anywhere, from level 1.
 inline constexpr SampleItemUse kSamplePotionUse{0x20, 3, 1, 1};
@@ -57,6 +59,10 @@ const std::vector<SampleItem>& SampleItems();
 // its own kind and with its own icon (205-208, the sheet's third row, and
 // 209 on the fourth).
 const std::vector<SampleItem>& SampleInventoryItems();
+// The bank's and the item container's kinds: the stand-in bank's stack of
+// fish and a basket that keeps fish, on the icons of the action bars'
+// flask and box (201, 202).
+const std::vector<SampleItem>& SampleStorageItems();
 // The items the stand-in's other role wears: the stall keeper's hat, a
 // helm that shows its look (kHatLook) on the figure.
 const std::vector<SampleItem>& SampleWornItems();

@@ -28,6 +28,13 @@ inline constexpr InventoryItemType kPotionType{1003, "Potion", 0x1000, 20};     
 inline constexpr InventoryItemType kTimedType{1004, "Hourglass", 0x10000, 1};     // usable
 inline constexpr InventoryItemType kOldSwordType{1005, "Old Sword", 0x200, 100};  // weapon
 inline constexpr InventoryItemType kHatType{1006, "Hat", 0x1, 60};                // helm
+// The bank's stack (bank_script.cpp) and the sample's container kind: a
+// basket that keeps up to kBasketRoom pieces of a kind whose first
+// function is kBasketFunction, as the fish's is.
+inline constexpr InventoryItemType kFishType{1007, "Fish", 0x1000, 99};             // stackable
+inline constexpr InventoryItemType kBasketType{1008, "Fish Basket", 0x2000000, 1};  // container
+inline constexpr uint16_t kBasketFunction = 7;
+inline constexpr uint16_t kBasketRoom = 50;
 // The hat's look, which the sample's figure shows as a cap on its head.
 inline constexpr uint16_t kHatLook = 100;
 

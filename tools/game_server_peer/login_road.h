@@ -114,7 +114,15 @@ enum class WorldScript {
   Npc,            // 243 for the sample's NPC 1001 beside the user; the client's execute-task
                   // request (423) gets 424 (result 1) and 102 with its task; 423, 246 and
                   // 254 are recorded by field (npc_script.cpp)
+  Bank,           // 308 with kBankStackCount fish at bank slot kBankStackSlot and a sword at
+                  // kBankSwordSlot; the client's 345, 346 and 347 get 348, 349 and 350 and
+                  // are recorded by field (bank_script.cpp)
 };
+
+// The Bank script's bank: a stack of fish and a sword, at their slots.
+inline constexpr uint8_t kBankStackSlot = 0;
+inline constexpr uint16_t kBankStackCount = 30;
+inline constexpr uint8_t kBankSwordSlot = 5;
 
 // The Notices script's number of new mails.
 inline constexpr int32_t kNewMails = 3;
@@ -463,6 +471,10 @@ class LoginRoadPeer {
   // (npc_script.cpp).
   Bytes npcScriptAppear() const;
   std::vector<Bytes> npcExecuteAnswers(const Bytes& message) const;
+  // The Bank script's list (308) and its answers to a whole bank request
+  // (348, 349, 350; none to any other) (bank_script.cpp).
+  std::vector<Bytes> bankScriptMessages() const;
+  std::vector<Bytes> bankAnswers(uint16_t id, const Bytes& message) const;
   void checkNpcRequest(uint16_t inner, const Bytes& message);
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;

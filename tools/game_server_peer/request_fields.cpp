@@ -88,6 +88,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string map = MapRequestFields(inner, message); !map.empty()) return map;
   // The loudspeaker.
   if (std::string bugle = BugleRequestFields(inner, message); !bugle.empty()) return bugle;
+  // The bank's moves, deposits and withdrawals.
+  if (std::string bank = BankRequestFields(inner, message); !bank.empty()) return bank;
   return AbilityReportFields(inner, message);
 }
 

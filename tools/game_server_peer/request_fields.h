@@ -35,5 +35,9 @@ std::string MapRequestFields(uint16_t inner, const std::vector<uint8_t>& message
 // with its zero byte and the text's bytes as hex); empty for any other
 // message or one whose length byte is not its text's (hint_script.cpp).
 std::string BugleRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The bank's requests' fields (345: from, to; 346: slot, bank slot, count;
+// 347: bank slot, slot); empty for any other message or one that is not
+// whole (bank_script.cpp).
+std::string BankRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -175,6 +175,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Notices: return noticesScriptMessages();
     case WorldScript::Quests: return questScriptMessages();
     case WorldScript::Npc: return {npcScriptAppear()};
+    case WorldScript::Bank: return bankScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -241,6 +242,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   // The contact script records the user's contact and answers nothing.
   if (id == msg::kNpcConversation && runs(WorldScript::Contact)) return {};
   if (id == kExecuteTaskRequest && runs(WorldScript::Npc)) return npcExecuteAnswers(message);
+  if (runs(WorldScript::Bank)) {
+    std::vector<Bytes> answers = bankAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;
