@@ -185,7 +185,9 @@ TEST_F(BankTest, ADepositMovesTheWholeRecordOrPartOfItsStackOrAmount) {
     EXPECT_EQ(text(occupied(items.records())), text(c.inventoryAfter)) << c.name;
     EXPECT_EQ(text(occupied(dialog.records())), text(c.bankAfter)) << c.name;
     EXPECT_EQ(takeCalls(), c.calls) << c.name;
-    if (taken) EXPECT_FALSE(items.isInvItemLocked(c.slot)) << c.name << ": the wait is over";
+    if (taken) {
+      EXPECT_FALSE(items.isInvItemLocked(c.slot)) << c.name << ": the wait is over";
+    }
     items.clearItems();
     dialog.clearItems();
   }

@@ -92,16 +92,18 @@ TEST_F(BankTest, TheCellsShowTheNumbersAndTheLabelsOfTheirKinds) {
     ASSERT_NE(item->getLabelRB(), nullptr) << c.cell;
     const bool numbered =
         item->getLabelRB()->isShown() && !item->getLabelRB()->getCaption().empty();
-    if (*c.number != '\0')
+    if (*c.number != '\0') {
       EXPECT_EQ(item->getLabelRB()->getCaption(), c.number) << c.cell;
-    else
+    } else {
       EXPECT_FALSE(numbered) << c.cell << ": " << item->getLabelRB()->getCaption();
+    }
     ASSERT_NE(item->getLabelRT(), nullptr) << c.cell;
     const std::string label = item->getLabelRT()->getCaption();
-    if (*c.rightTop != '\0')
+    if (*c.rightTop != '\0') {
       EXPECT_NE(label.find(c.rightTop), std::string::npos) << c.cell << ": " << label;
-    else
+    } else {
       EXPECT_TRUE(label.empty() || !item->getLabelRT()->isShown()) << c.cell << ": " << label;
+    }
   }
   EXPECT_EQ(grid->getItemAt(4), nullptr);
 }
