@@ -1,9 +1,9 @@
 // The client's dialog port: the equipment dialog's operations (the
 // records' moves on the server's equip and take-off, the shown set, the
-// lock while making), the inventory's, the wait bar's of a gathering, and
-// the chat input's, the chat log's and the world-speech question's, the
-// quest log's, the NPC dialog's and the quest dialog's, and the world
-// map's and the mini-map's.
+// lock while making), the inventory's, the bank's, the wait bar's of a
+// gathering, and the chat input's, the chat log's and the world-speech
+// question's, the quest log's, the NPC dialog's and the quest dialog's,
+// and the world map's and the mini-map's.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/task_scripts.h"
+#include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
@@ -117,6 +118,20 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void startEnchantProgress() override {
     if (CDlgItem* items = CDlgItem::existing()) items->onEnchantStart();
   }
+
+  // ---- the bank: the server's list, deposits and withdrawals, its
+  // showing ----
+  bool SetBankItemList(std::span<const zephrin::Item> items) override {
+    return client::dialogs::BankPortSetItemList(items);
+  }
+  bool onA2CDeposit(uint8_t inventorySlot, uint8_t bankSlot, uint32_t count) override {
+    return client::dialogs::BankPortDeposit(inventorySlot, bankSlot, count);
+  }
+  bool onA2CWithdraw(uint8_t bankSlot, uint8_t inventorySlot) override {
+    return client::dialogs::BankPortWithdraw(bankSlot, inventorySlot);
+  }
+  bool bankShown() override { return client::dialogs::BankPortShown(); }
+  void showBank() override { client::dialogs::BankPortShow(); }
 
   // ---- the wait bar of the user's gathering ----
   void startGatherWait(uint8_t kind, uint32_t gatherMs, std::function<void()> completion) override {
@@ -261,6 +276,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
   static const bool marked =
       (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgBank"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),

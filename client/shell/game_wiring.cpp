@@ -11,6 +11,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/character/task_scripts.h"
+#include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
@@ -250,6 +251,10 @@ void WireGameObject(client::view::MyView& view) {
   client::hud::linkSystemMenuMessages(true);
   client::dialogs::LinkEquipMessages(true);
   client::dialogs::LinkInventoryMessages(true);
+  // The bank's own messages and the bank's and the item container's
+  // neighbour parts.
+  client::dialogs::LinkBankMessages(true);
+  client::dialogs::FillStorageNeighbours(true);
   client::dialogs::LinkSkillMessages(true);
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();

@@ -8,6 +8,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/skill_book.h"
+#include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/common/loading_screen.h"
@@ -141,6 +142,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::EquipDialogCall(operation, answer)) return answer;
   }
+  if (name == "CDlgBank") {
+    int64_t answer = 0;
+    if (client::dialogs::BankDialogCall(operation, value, answer)) return answer;
+  }
   if (name == "CDlgSkill") {
     int64_t answer = 0;
     if (client::dialogs::SkillBookDialogCall(operation, value, answer)) return answer;
@@ -210,7 +215,7 @@ void WireLoadingScreen(client::view::MyView& view) {
        {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
         "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar", "CDlgItem",
         "DlgWait", "CDlgWait", "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu",
-        "MessageBoxes", "CQuestManage", "CDlgNPC", "CDlgQuest",
+        "MessageBoxes", "CQuestManage", "CDlgNPC", "CDlgQuest", "CDlgBank",
         // the vehicle tool bar
         "CDlgVehicleMainToolbar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/game/messages/inventory_messages.h"
+#include "client/game/messages/item_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -763,6 +764,86 @@ void inventoryMessageSeeds() {
   seed("fuzz_inventory_messages", "equipment_moves_and_indexes", equipment);
 }
 
+// The bank's message sequences: the extra inventory and bank rooms, then
+// for each message its pick (308, 348, 349, 350, 636, 389, 390, 430 in
+// the fuzz target's order), a u16 length and the bytes after its id. The
+// road of a stack and a sword through the bank and back; full rooms with
+// slots beyond 127 and at the edges; cut messages; and the titles'.
+void bankMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  auto item = [](uint32_t id, uint8_t slot, uint16_t count) {
+    zephrin::Item record;
+    record.nID = id;
+    record.cSlot = slot;
+    record.wCountOrEndure = count;
+    record.wCurrEndureMax = 100;
+    record.nUID = 2000u + slot;
+    return record;
+  };
+  auto bankList = [&](const std::vector<zephrin::Item>& items) {
+    msg::ItemBank list;
+    list.count = static_cast<uint16_t>(items.size());
+    list.records = msg::InventoryList::of(items).records;
+    return encoded(list);
+  };
+  constexpr uint8_t kList = 0, kMove = 1, kDeposit = 2, kWithdraw = 3, kAbandon = 4,
+                    kTitleSelect = 5, kTitleDelete = 6, kTitleAdd = 7;
+  Bytes road = {0, 0};
+  add(road, kList, bankList({item(2001, 0, 30), item(1004, 5, 100)}));
+  add(road, kWithdraw, encoded(msg::ItemWithdraw{.bankSlot = 0, .inventorySlot = 3}));
+  add(road, kDeposit, encoded(msg::ItemDeposit{.inventorySlot = 3, .bankSlot = 1, .count = 10}));
+  add(road, kDeposit, encoded(msg::ItemDeposit{.inventorySlot = 3, .bankSlot = 2, .count = 20}));
+  add(road, kMove, encoded(msg::BankMove{.from = 1, .to = 2}));
+  add(road, kMove, encoded(msg::BankMove{.from = 2, .to = 5}));
+  add(road, kAbandon, encoded(msg::BankAbandon{.slot = 2, .itemId = 1004}));
+  seed("fuzz_bank_messages", "stack_and_sword", road);
+
+  std::vector<zephrin::Item> full;
+  for (int slot = 0; slot < 150; slot += 3)
+    full.push_back(item(slot % 2 == 0 ? 2001 : 1001, static_cast<uint8_t>(slot), 90));
+  Bytes rooms = {120, 120};
+  add(rooms, kList, bankList(full));
+  add(rooms, kWithdraw, encoded(msg::ItemWithdraw{.bankSlot = 147, .inventorySlot = 149}));
+  add(rooms, kDeposit,
+      encoded(msg::ItemDeposit{.inventorySlot = 149, .bankSlot = 128, .count = 40}));
+  add(rooms, kMove, encoded(msg::BankMove{.from = 126, .to = 128}));
+  add(rooms, kMove, encoded(msg::BankMove{.from = 144, .to = 138}));
+  add(rooms, kAbandon, encoded(msg::BankAbandon{.slot = 141, .itemId = 1001}));
+  for (uint8_t slot : {uint8_t{149}, uint8_t{150}, uint8_t{255}}) {
+    add(rooms, kWithdraw, encoded(msg::ItemWithdraw{.bankSlot = 0, .inventorySlot = slot}));
+    add(rooms, kDeposit,
+        encoded(msg::ItemDeposit{.inventorySlot = 0, .bankSlot = slot, .count = 1}));
+    add(rooms, kMove, encoded(msg::BankMove{.from = slot, .to = 1}));
+    add(rooms, kAbandon, encoded(msg::BankAbandon{.slot = slot, .itemId = 2001}));
+  }
+  seed("fuzz_bank_messages", "full_rooms_beyond_127", rooms);
+
+  // Records outside the small rooms, a list whose count runs past its
+  // records, and every message cut by a byte.
+  Bytes edges = {0, 10};
+  add(edges, kList, bankList({item(2001, 39, 5), item(2001, 40, 5), item(1002, 7, 1)}));
+  msg::ItemBank longCount;
+  longCount.count = 9;
+  longCount.records = msg::InventoryList::of({item(1001, 2, 3)}).records;
+  add(edges, kList, encoded(longCount));
+  add(edges, kWithdraw, encoded(msg::ItemWithdraw{.bankSlot = 7, .inventorySlot = 35}));
+  add(edges, kWithdraw, encoded(msg::ItemWithdraw{.bankSlot = 7, .inventorySlot = 0}));
+  add(edges, kDeposit, encoded(msg::ItemDeposit{.inventorySlot = 0, .bankSlot = 8, .count = 0}));
+  for (uint8_t pick : {kList, kMove, kDeposit, kWithdraw, kAbandon})
+    edges.insert(edges.end(), {pick, 1, 0, 3});
+  seed("fuzz_bank_messages", "edges_and_cut_messages", edges);
+
+  Bytes titles = {0, 0};
+  add(titles, kTitleAdd, msg::Bytes{0xAE, 0x01, 2, 3, 5});
+  add(titles, kTitleSelect, msg::Bytes{0x85, 0x01, 3});
+  add(titles, kTitleDelete, msg::Bytes{0x86, 0x01, 5});
+  add(titles, kTitleAdd, msg::Bytes{0xAE, 0x01, 255});
+  add(titles, kList, bankList({item(2001, 0, 30)}));
+  seed("fuzz_bank_messages", "titles_beside_the_bank", titles);
+}
+
 // Use conditions: every kind once on the user, a pet, an inventory and an
 // equipment record and a character, in each phase; then kinds past the
 // last with null targets, and drops past the room; then the drop router's
@@ -1091,6 +1172,7 @@ int main(int argc, char** argv) {
   codecSeeds();
   itemSeeds();
   inventoryMessageSeeds();
+  bankMessageSeeds();
   skillMessageSeeds();
   itemUseSeeds();
   keyboardSeeds();

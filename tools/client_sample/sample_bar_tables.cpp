@@ -47,7 +47,8 @@ zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
   record._nTargetSort = item.use.targetSort;
   record.useCondition[0] = item.use.condition;
   record.useConditionValue[0] = item.use.conditionValue;
-  record.functionId[0] = item.function;
+  record.functionId[0] = item.functions[0];
+  record.functionId[1] = item.functions[1];
   return record;
 }
 
@@ -79,6 +80,17 @@ bool writeSkills(bool binary, Bytes& bytes) {
   return true;
 }
 
+// The functions given (their values 0).
+std::string functionAttributes(const SampleItem& item) {
+  std::string out;
+  for (int i = 0; i < 2 && item.functions[i] != 0; ++i) {
+    const std::string n = std::to_string(i + 1);
+    out += attribute(("func" + n).c_str(), std::to_string(item.functions[i])) +
+           attribute(("valuex" + n).c_str(), "0") + attribute(("valuey" + n).c_str(), "0");
+  }
+  return out;
+}
+
 // The use fields that differ from the table's defaults.
 std::string useAttributes(const SampleItemUse& use) {
   std::string out;
@@ -94,6 +106,7 @@ bool writeItems(bool binary, Bytes& bytes) {
   std::vector<SampleItem> all = SampleItems();
   all.insert(all.end(), SampleInventoryItems().begin(), SampleInventoryItems().end());
   all.insert(all.end(), SampleWornItems().begin(), SampleWornItems().end());
+  all.insert(all.end(), SampleStorageItems().begin(), SampleStorageItems().end());
   if (binary) {
     std::string out;
     for (const SampleItem& item : all)
@@ -105,15 +118,12 @@ bool writeItems(bool binary, Bytes& bytes) {
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<!-- The sample's items, written by the generator with item.bin. -->\n<root>\n";
   for (const SampleItem& item : all)
-    xml +=
-        "  <item" + attribute("id", std::to_string(item.id)) + attribute("name", item.name) +
-        attribute("type", std::to_string(item.type)) + attribute("level", "1") +
-        attribute("countorenduremax", std::to_string(item.stack)) +
-        attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
-        useAttributes(item.use) +
-        (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) +
-        (item.function != 0 ? attribute("func1", std::to_string(item.function)) : std::string()) +
-        "/>\n";
+    xml += "  <item" + attribute("id", std::to_string(item.id)) + attribute("name", item.name) +
+           attribute("type", std::to_string(item.type)) + attribute("level", "1") +
+           attribute("countorenduremax", std::to_string(item.stack)) +
+           attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
+           useAttributes(item.use) + functionAttributes(item) +
+           (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) + "/>\n";
   appendText(bytes, xml + "</root>\n");
   return true;
 }
@@ -172,7 +182,7 @@ const std::vector<SampleItem>& SampleInventoryItems() {
                       .desc = desc,
                       .type = type.typeWord,
                       .use = use,
-                      .function = function};
+                      .functions = {function, 0}};
   };
   static const std::vector<SampleItem> items = {
       of(kSwordType, 205, "A plain blade."),
@@ -195,6 +205,27 @@ const std::vector<SampleItem>& SampleWornItems() {
        .desc = "A hat with a bright cap.",
        .type = kHatType.typeWord,
        .show = kHatLook},
+  };
+  return items;
+}
+
+const std::vector<SampleItem>& SampleStorageItems() {
+  using namespace orvix::testpeer;
+  static const std::vector<SampleItem> items = {
+      {.id = kFishType.id,
+       .name = kFishType.name,
+       .stack = kFishType.maximum,
+       .icon = 201,
+       .desc = "A silver fish from the lake.",
+       .type = kFishType.typeWord,
+       .functions = {kBasketFunction, 0}},
+      {.id = kBasketType.id,
+       .name = kBasketType.name,
+       .stack = kBasketType.maximum,
+       .icon = 202,
+       .desc = "Keeps the fish you catch.",
+       .type = kBasketType.typeWord,
+       .functions = {kBasketFunction, kBasketRoom}},
   };
   return items;
 }

@@ -43,8 +43,9 @@ struct SampleItem {
   const char* desc;
   uint32_t type = kSampleItemType;
   SampleItemUse use = {};
-  uint16_t show = 0;      // the look an equipment shows on a figure; 0 none
-  uint16_t function = 0;  // the item's first function; 0 none
+  uint16_t show = 0;  // the look an equipment shows on a figure; 0 none
+  // The first two function ids (0: none); a container's second is its room.
+  uint16_t functions[2] = {0, 0};
 };
 // The stand-in's potion heals the user alone, anywhere, from level 1.
 inline constexpr SampleItemUse kSamplePotionUse{0x20, 3, 1, 1};
@@ -59,6 +60,10 @@ const std::vector<SampleItem>& SampleItems();
 // 209 and 210 on the fourth); the loudspeaker has the function that opens
 // the loudspeaker dialog.
 const std::vector<SampleItem>& SampleInventoryItems();
+// The bank's and the item container's kinds: the stand-in bank's stack of
+// fish and a basket that keeps fish, on the icons of the action bars'
+// flask and box (201, 202).
+const std::vector<SampleItem>& SampleStorageItems();
 // The items the stand-in's other role wears: the stall keeper's hat, a
 // helm that shows its look (kHatLook) on the figure.
 const std::vector<SampleItem>& SampleWornItems();

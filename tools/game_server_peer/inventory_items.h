@@ -31,6 +31,13 @@ inline constexpr InventoryItemType kHatType{1006, "Hat", 0x1, 60};              
 inline constexpr InventoryItemType kBugleType{1007, "Loudspeaker", 0x10000, 1};   // usable
 // The loudspeaker's item function, whose use opens the loudspeaker dialog.
 inline constexpr uint16_t kBugleFunction = 146;
+// The bank's stack (bank_script.cpp) and the sample's container kind: a
+// basket that keeps up to kBasketRoom pieces of a kind whose first
+// function is kBasketFunction, as the fish's is.
+inline constexpr InventoryItemType kFishType{1008, "Fish", 0x1000, 99};             // stackable
+inline constexpr InventoryItemType kBasketType{1009, "Fish Basket", 0x2000000, 1};  // container
+inline constexpr uint16_t kBasketFunction = 7;
+inline constexpr uint16_t kBasketRoom = 50;
 // The hat's look, which the sample's figure shows as a cap on its head.
 inline constexpr uint16_t kHatLook = 100;
 

@@ -117,11 +117,19 @@ enum class WorldScript {
   Titles,         // 430 for each of kScriptTitles, then 389 with the user wearing
                   // kScriptWornTitle; the client's title request (388) gets 389 with the
                   // title it names, and is recorded by field (title_script.cpp)
+  Bank,           // 308 with kBankStackCount fish at bank slot kBankStackSlot and a sword at
+                  // kBankSwordSlot; the client's 345, 346 and 347 get 348, 349 and 350 and
+                  // are recorded by field (bank_script.cpp)
 };
 
 // The Titles script's titles gained, and the one worn.
 inline constexpr uint8_t kScriptTitles[] = {3, 5};
 inline constexpr uint8_t kScriptWornTitle = 3;
+
+// The Bank script's bank: a stack of fish and a sword, at their slots.
+inline constexpr uint8_t kBankStackSlot = 0;
+inline constexpr uint16_t kBankStackCount = 30;
+inline constexpr uint8_t kBankSwordSlot = 5;
 
 // The Notices script's number of new mails.
 inline constexpr int32_t kNewMails = 3;
@@ -470,6 +478,10 @@ class LoginRoadPeer {
   // (npc_script.cpp).
   Bytes npcScriptAppear() const;
   std::vector<Bytes> npcExecuteAnswers(const Bytes& message) const;
+  // The Bank script's list (308) and its answers to a whole bank request
+  // (348, 349, 350; none to any other) (bank_script.cpp).
+  std::vector<Bytes> bankScriptMessages() const;
+  std::vector<Bytes> bankAnswers(uint16_t id, const Bytes& message) const;
   void checkNpcRequest(uint16_t inner, const Bytes& message);
   // The Titles script's messages (430, 430, 389), its answer to a whole
   // title request (389 with its title; none to any other) and the check of

@@ -90,6 +90,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string bugle = BugleRequestFields(inner, message); !bugle.empty()) return bugle;
   // The title choice.
   if (std::string title = TitleRequestFields(inner, message); !title.empty()) return title;
+  // The bank's moves, deposits and withdrawals.
+  if (std::string bank = BankRequestFields(inner, message); !bank.empty()) return bank;
   return AbilityReportFields(inner, message);
 }
 

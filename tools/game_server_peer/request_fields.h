@@ -38,5 +38,9 @@ std::string BugleRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // The title request's field (388: the title, 255 for none); empty for any
 // other message or one that is not whole (title_script.cpp).
 std::string TitleRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The bank's requests' fields (345: from, to; 346: slot, bank slot, count;
+// 347: bank slot, slot); empty for any other message or one that is not
+// whole (bank_script.cpp).
+std::string BankRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

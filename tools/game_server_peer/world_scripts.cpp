@@ -178,6 +178,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Quests: return questScriptMessages();
     case WorldScript::Npc: return {npcScriptAppear()};
     case WorldScript::Titles: return titlesScriptMessages();
+    case WorldScript::Bank: return bankScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -245,6 +246,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   if (id == msg::kNpcConversation && runs(WorldScript::Contact)) return {};
   if (id == kExecuteTaskRequest && runs(WorldScript::Npc)) return npcExecuteAnswers(message);
   if (id == msg::kTitleSelectRequest && runs(WorldScript::Titles)) return titleAnswers(message);
+  if (runs(WorldScript::Bank)) {
+    std::vector<Bytes> answers = bankAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;

@@ -245,6 +245,22 @@ void RemoveFreezeReply::write(MessageWriter& w) const {
   writeSlotWord(w, slot, time);
 }
 
+bool BankMoveRequest::read(MessageReader& r) { return readPair(r, from, to); }
+void BankMoveRequest::write(MessageWriter& w) const { writePair(w, from, to); }
+bool ItemDepositRequest::read(MessageReader& r) {
+  return readPair(r, inventorySlot, bankSlot) && r.u32(count);
+}
+void ItemDepositRequest::write(MessageWriter& w) const {
+  writePair(w, inventorySlot, bankSlot);
+  w.u32(count);
+}
+bool ItemWithdrawRequest::read(MessageReader& r) { return readPair(r, bankSlot, inventorySlot); }
+void ItemWithdrawRequest::write(MessageWriter& w) const { writePair(w, bankSlot, inventorySlot); }
+bool BankMove::read(MessageReader& r) { return readPair(r, from, to); }
+void BankMove::write(MessageWriter& w) const { writePair(w, from, to); }
+bool BankAbandon::read(MessageReader& r) { return readSlotWord(r, slot, itemId); }
+void BankAbandon::write(MessageWriter& w) const { writeSlotWord(w, slot, itemId); }
+
 bool HomeUnlockItem::read(MessageReader& r) { return r.u8(slot); }
 void HomeUnlockItem::write(MessageWriter& w) const { w.u8(slot); }
 
@@ -397,7 +413,8 @@ using InventoryMessages =
                 FetchToItemFailed, EquipShow, EquipGet, EquipFix, EnchantEquipOk, EquipAbandon,
                 ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
                 ItemEquipRequest, ItemUnequipRequest, TitleSelect, TitleDel, TitleAdd,
-                TitleSelectRequest, PlayerUpdateDataExt>;
+                TitleSelectRequest, PlayerUpdateDataExt, BankMoveRequest, ItemDepositRequest,
+                ItemWithdrawRequest, BankMove, BankAbandon>;
 
 }  // namespace
 
@@ -460,6 +477,11 @@ CVGAME_MESSAGE(TitleDel)
 CVGAME_MESSAGE(TitleAdd)
 CVGAME_MESSAGE(TitleSelectRequest)
 CVGAME_MESSAGE(PlayerUpdateDataExt)
+CVGAME_MESSAGE(BankMoveRequest)
+CVGAME_MESSAGE(ItemDepositRequest)
+CVGAME_MESSAGE(ItemWithdrawRequest)
+CVGAME_MESSAGE(BankMove)
+CVGAME_MESSAGE(BankAbandon)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -957,3 +957,13 @@ function BeginnersGuide.Guide.onCEvent(name, value)
   LogInfo('[sample] BeginnersGuide.Guide.onCEvent ' .. tostring(name) .. ' ' .. tostring(value) ..
           '\r\n')
 end
+
+-- The money limits the inventory's money line shows: what a player may
+-- carry and keep in the bank, whoever asks.
+Max_Money_Onbody = {}
+function Max_Money_Onbody.getMaxMoney(user)
+  return 10000000
+end
+function Max_Money_Onbody.getMaxDeposit(user)
+  return 50000000
+end

@@ -68,11 +68,15 @@ class InventoryOnScreen : public orvix::test::ScreenGuiTest {
     services.formulas = &formulas_;
     services.connection = &connection_;
     services.tickMs = [this] { return tickMs_; };
+    adjustServices(services);
     game_ = std::make_unique<cvgame::world::CGame>(services);
     CDlgItem* items = CDlgItem::Instance();
     ASSERT_NE(items, nullptr);
     items->Show(true, false);
   }
+
+  // A derived fixture's own services of the game (its dialog port, ...).
+  virtual void adjustServices(cvgame::world::GameServices&) {}
 
   void TearDown() override {
     dialog_screen::KeepDrawnOnFailure([this](const std::string& name) { return saveDrawn(name); });

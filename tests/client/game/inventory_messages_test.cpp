@@ -83,6 +83,13 @@ std::vector<Sample> samples() {
       {"GMC2A_EQUIP_CHANGE", encoded(EquipChangeRequest{.set = 1}), 3, true},
       {"GMC2A_ITEM_EQUIP", encoded(ItemEquipRequest{.inventorySlot = 40, .position = 13}), 4, true},
       {"GMC2A_ITEM_UNEQUIP", encoded(ItemUnequipRequest{.from = 8, .to = 255}), 4, true},
+      {"GMC2A_BANK_MOVE", encoded(BankMoveRequest{.from = 3, .to = 140}), 4, true},
+      {"GMC2A_ITEM_DEPOSIT",
+       encoded(ItemDepositRequest{.inventorySlot = 2, .bankSlot = 149, .count = 30}), 8, true},
+      {"GMC2A_ITEM_WITHDRAW", encoded(ItemWithdrawRequest{.bankSlot = 130, .inventorySlot = 3}), 4,
+       true},
+      {"GMA2C_BANK_MOVE", encoded(BankMove{.from = 0, .to = 5}), 4, false},
+      {"GMA2C_BANK_ABANDON", encoded(BankAbandon{.slot = 5, .itemId = 70002}), 7, false},
   };
 }
 
@@ -128,6 +135,11 @@ TEST(InventoryMessagesTest, TheRequestsHaveTheirExactBytes) {
       {"337", encoded(EquipChangeRequest{.set = 1}), {0x51, 1, 1}},
       {"338", encoded(ItemEquipRequest{.inventorySlot = 40, .position = 13}), {0x52, 1, 40, 13}},
       {"339", encoded(ItemUnequipRequest{.from = 8, .to = 255}), {0x53, 1, 8, 255}},
+      {"345", encoded(BankMoveRequest{.from = 3, .to = 140}), {0x59, 1, 3, 140}},
+      {"346",
+       encoded(ItemDepositRequest{.inventorySlot = 2, .bankSlot = 149, .count = 0x01020304}),
+       {0x5A, 1, 2, 149, 4, 3, 2, 1}},
+      {"347", encoded(ItemWithdrawRequest{.bankSlot = 0, .inventorySlot = 3}), {0x5B, 1, 0, 3}},
       {"339 absolute",
        encoded(ItemUnequipRequest{.from = 20, .to = 3, .absolute = true}),
        {0x53, 1, 20, 3, 1}},

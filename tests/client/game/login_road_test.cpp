@@ -1010,6 +1010,76 @@ TEST(LoginRoadWorldScriptTest, TheGameViewInputScriptShowsLootAndGathers) {
   EXPECT_FALSE(client.closed);
 }
 
+// The bank script lists the bank's stack of fish and its sword after the
+// map is loaded, answers each whole bank request with its move and records
+// it by field; a cut request gets no answer and is recorded bare.
+TEST(LoginRoadWorldScriptTest, TheBankScriptListsTheBankAndAnswersItsRequests) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.worldScripts = {WorldScript::Bank};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  // The bank's own messages (348) join the game's, until the test ends.
+  struct Unlink {
+    ~Unlink() { handlers::setTargetHandler(Target::CDlgBank, nullptr); }
+  } unlink;
+  handlers::setTargetHandler(Target::CDlgBank, [&client](uint16_t id, orvix::netio::NetInfo*,
+                                                         const uint8_t* m, uint32_t size) {
+    client.seen.push_back(id);
+    client.lastOf[id] = Bytes(m, m + size);
+    return 0;
+  });
+  const std::vector<Bytes> got = scriptedWorld(client, peer, 1);
+  ASSERT_EQ(idsOf(got), std::vector<uint16_t>{msg::kItemBank});
+  EXPECT_TRUE(decodesWhole(got[0]));
+  msg::ItemBank list;
+  ASSERT_GE(msg::decode(got[0].data(), static_cast<uint32_t>(got[0].size()), list), 0);
+  ASSERT_EQ(list.count, 2);
+  msg::InventoryList records;
+  records.records = list.records;
+  records.dataLength = static_cast<uint16_t>(list.records.size());
+  const std::vector<zephrin::Item> items = records.items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(+items[0].nID, orvix::testpeer::kFishType.id);
+  EXPECT_EQ(items[0].cSlot, orvix::testpeer::kBankStackSlot);
+  EXPECT_EQ(+items[0].wCountOrEndure, orvix::testpeer::kBankStackCount);
+  EXPECT_EQ(+items[1].nID, orvix::testpeer::kSwordType.id);
+  EXPECT_EQ(items[1].cSlot, orvix::testpeer::kBankSwordSlot);
+  struct Case {
+    Bytes request;
+    uint16_t answerId;
+    Bytes answer;
+    const char* fields;
+  } cases[] = {
+      {encoded(msg::ItemWithdrawRequest{.bankSlot = 0, .inventorySlot = 3}), msg::kItemWithdraw,
+       encoded(msg::ItemWithdraw{.bankSlot = 0, .inventorySlot = 3}),
+       ",\"fields\":{\"bankSlot\":0,\"slot\":3}"},
+      {encoded(msg::ItemDepositRequest{.inventorySlot = 3, .bankSlot = 7, .count = 12}),
+       msg::kItemDeposit, encoded(msg::ItemDeposit{.inventorySlot = 3, .bankSlot = 7, .count = 12}),
+       ",\"fields\":{\"slot\":3,\"bankSlot\":7,\"count\":12}"},
+      {encoded(msg::BankMoveRequest{.from = 5, .to = 140}), msg::kBankMove,
+       encoded(msg::BankMove{.from = 5, .to = 140}), ",\"fields\":{\"from\":5,\"to\":140}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answerId);
+    ASSERT_TRUE(client.net->Send(c.request.data(), static_cast<uint32_t>(c.request.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_NE(peer.records().back().find(c.fields), std::string::npos) << peer.records().back();
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(c.answerId); }));
+    EXPECT_EQ(client.lastOf[c.answerId], c.answer);
+    EXPECT_TRUE(decodesWhole(c.answer));
+  }
+  const size_t heard = client.game.size();
+  const Bytes cut = {0x5B, 0x01, 4};
+  ASSERT_TRUE(client.net->Send(cut.data(), static_cast<uint32_t>(cut.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
+  EXPECT_EQ(peer.scriptAnswers(msg::kItemWithdrawRequest, cut), std::vector<Bytes>{});
+  EXPECT_EQ(client.game.size(), heard);
+  EXPECT_FALSE(client.closed);
+}
+
 // A run that cannot post to the stand-in pulls the monster's death by its
 // trigger file: a turn of the clock without the file sends nothing, the
 // turn after the file appears sends the death, and later turns no second

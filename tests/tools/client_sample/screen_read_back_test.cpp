@@ -227,6 +227,20 @@ TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOf
     EXPECT_EQ(item->wCountOrEndureMax, sample.stack) << sample.id;
     colours.insert(iconColour(item->wIcon, sheet));
   }
+  // The bank's fish and the basket that keeps them: a stack and a
+  // container whose first functions match, the basket's second its room.
+  for (const SampleItem& sample : SampleStorageItems()) {
+    const zephrin::ItemInfoClient* item = items.getItemInfo(sample.id);
+    ASSERT_EQ(item->nID, sample.id);
+    EXPECT_EQ(item->sName, sample.name);
+    EXPECT_EQ(item->nType, sample.type) << sample.id;
+    EXPECT_EQ(item->wCountOrEndureMax, sample.stack) << sample.id;
+    EXPECT_EQ(item->functionId[0], orvix::testpeer::kBasketFunction) << sample.id;
+    colours.insert(iconColour(item->wIcon, sheet));
+  }
+  EXPECT_EQ(items.getItemInfo(orvix::testpeer::kBasketType.id)->functionId[1],
+            orvix::testpeer::kBasketRoom);
+  EXPECT_EQ(items.getItemInfo(orvix::testpeer::kFishType.id)->wCountOrEndureMax, 99);
   colours.erase(0);
   EXPECT_EQ(colours.size(), kIconCount);
   for (uint32_t index = 0; index < kIconCount; ++index) {

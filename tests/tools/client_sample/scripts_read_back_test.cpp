@@ -382,5 +382,12 @@ TEST_F(SampleScriptTest, TheScriptBuffsAcceptTableIsOneAndAGainIsLogged) {
             "[sample] script buff 41 gained, stack 3");
 }
 
+// The money limits of the inventory's money line (script/entry.lua):
+// what a player carries and keeps in the bank, for any player.
+TEST_F(SampleScriptTest, TheMoneyLimitsAreTheSamplesForAnyPlayer) {
+  EXPECT_EQ(run("return tostring(Max_Money_Onbody.getMaxMoney({}))"), "10000000");
+  EXPECT_EQ(run("return tostring(Max_Money_Onbody.getMaxDeposit(nil))"), "50000000");
+}
+
 }  // namespace
 }  // namespace orvix::sample

@@ -37,6 +37,11 @@ ScriptAnswer callItemManager(const char* function, const char* label, int32_t fi
   return call(function, label, first, second);
 }
 
+ScriptAnswer callItemManager(const char* function, const char* label, int32_t first, int32_t second,
+                             bool third) {
+  return call(function, label, first, second, third);
+}
+
 ScriptAnswer callItemManager(const char* function, const char* label, const luabind::object& value,
                              int32_t slot) {
   return call(function, label, value, slot);

@@ -18,6 +18,8 @@ enum class ScriptAnswer : uint8_t {
 ScriptAnswer callItemManager(const char* function, const char* label, int32_t first);
 ScriptAnswer callItemManager(const char* function, const char* label, int32_t first,
                              int32_t second);
+ScriptAnswer callItemManager(const char* function, const char* label, int32_t first, int32_t second,
+                             bool third);
 // ItemManager.<function>(value, slot).
 ScriptAnswer callItemManager(const char* function, const char* label, const luabind::object& value,
                              int32_t slot);

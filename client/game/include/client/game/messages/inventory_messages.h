@@ -5,7 +5,8 @@
 // and locks, fetch items and home keys, another player's shown equipment
 // and the records got, repaired, enchanted and abandoned, the titles owned
 // and worn, the extended data's refresh; and the client's inventory,
-// item-use, enchant, equipment, title and player-flag requests.
+// item-use, enchant, equipment, title and player-flag requests; and the
+// bank's moves, abandoned items and requests.
 // Shared by the client and the game-server stand-in, like the login
 // road's (login_messages.h). Item records stay in their compact bytes;
 // `InventoryList::items` walks them. Bytes that the client does not read
@@ -39,6 +40,10 @@ enum InventoryMessageId : uint16_t {
   kItemEquipRequest = 338,
   kItemUnequipRequest = 339,
   kEquipFix = 344,
+  kBankMoveRequest = 345,
+  kItemDepositRequest = 346,
+  kItemWithdrawRequest = 347,
+  kBankMove = 348,
   kItemGold = 357,
   kTitleSelectRequest = 388,
   kTitleSelect = 389,
@@ -59,6 +64,7 @@ enum InventoryMessageId : uint16_t {
   kPlayerFlags = 593,
   kPlayerUpdateDataExt = 596,
   kGemRemoveFailed = 599,
+  kBankAbandon = 636,
   kEquipAbandon = 637,
   kRecordTeleportPoint = 747,
   kRemoveFreeze = 757,
@@ -260,6 +266,38 @@ struct RemoveFreezeReply {
   uint8_t location = 0;
   uint8_t slot = 0;
   uint32_t time = 0;
+};
+
+// The bank's requests: a move inside it (exactly 4 bytes), a deposit of a
+// count from an inventory slot into a bank slot (exactly 8) and a
+// withdrawal from a bank slot into an inventory slot (exactly 4).
+struct BankMoveRequest {
+  CVGAME_MESSAGE_HEAD(kBankMoveRequest, "GMC2A_BANK_MOVE", true)
+  uint8_t from = 0;
+  uint8_t to = 0;
+};
+struct ItemDepositRequest {
+  CVGAME_MESSAGE_HEAD(kItemDepositRequest, "GMC2A_ITEM_DEPOSIT", true)
+  uint8_t inventorySlot = 0;
+  uint8_t bankSlot = 0;
+  uint32_t count = 0;
+};
+struct ItemWithdrawRequest {
+  CVGAME_MESSAGE_HEAD(kItemWithdrawRequest, "GMC2A_ITEM_WITHDRAW", true)
+  uint8_t bankSlot = 0;
+  uint8_t inventorySlot = 0;
+};
+// The server's move inside the bank (at least 4 bytes) and a bank slot's
+// item of an id thrown away (at least 7).
+struct BankMove {
+  CVGAME_MESSAGE_HEAD(kBankMove, "GMA2C_BANK_MOVE", false)
+  uint8_t from = 0;
+  uint8_t to = 0;
+};
+struct BankAbandon {
+  CVGAME_MESSAGE_HEAD(kBankAbandon, "GMA2C_BANK_ABANDON", false)
+  uint8_t slot = 0;
+  uint32_t itemId = 0;
 };
 
 // A home key's slot is unlocked (exactly 3 bytes).
