@@ -35,10 +35,10 @@ TEST_F(EquipMessageLinkTest, TheListReachesTheDialogOnceLinked) {
   EXPECT_TRUE(process(303, list));
   EXPECT_EQ(uint32_t{equip().getEquipItem(6)->nID}, 900u);
 
-  const Bytes pages = {0x54, 0x02, 1};  // 596, not handled yet
-  EXPECT_FALSE(process(596, pages));
-  EXPECT_FALSE(process(596, pages));
-  EXPECT_EQ(logLines("[CDlgEquip] message 596 has no handler yet"), 1);
+  // Every row of the dialog reaches it: the extended data's refresh too.
+  const Bytes refresh = {0x54, 0x02, 1};  // 596
+  EXPECT_TRUE(process(596, refresh));
+  EXPECT_EQ(logLines("has no handler yet"), 0);
 
   LinkEquipMessages(false);
   equip().reset();

@@ -1,7 +1,7 @@
 // The equipment's messages from the game's message table: the equipment
 // list, the records', the titles' messages and the data refresh (596)
-// reach the dialog; its other messages (the data pages) are not handled
-// yet and are logged once per id.
+// reach the dialog; a row of the dialog without a handler here would be
+// logged once per id.
 // And the game's calls through its dialogs point.
 #include <cstdint>
 #include <set>

@@ -94,7 +94,11 @@ TEST_F(PanelPropertiesTest, EachPanelPropertyChangesWhatItNames) {
        61,
        1,
        nullptr,
-       [](const zephrin::PlayerData& r) { EXPECT_TRUE(bool{r.bFatigue}); },
+       [this](const zephrin::PlayerData& r) {
+         EXPECT_TRUE(bool{r.bFatigue});
+         // The fatigue check runs and tells the play time's level.
+         EXPECT_FALSE(takeHints().empty());
+       },
        {},
        kRefreshCalls},
       {"61: any value but 1 lifts them",

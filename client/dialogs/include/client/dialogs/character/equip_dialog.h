@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/dialogs/character/title_buff.h"
 #include "client/dialogs/character/equip_stat_calculator.h"
+#include "client/dialogs/character/title_buff.h"
 #include "client/dialogs/single_dialog.h"
 #include "client/game/shell_views.h"
 #include "client/hud/settings/group_dialog.h"
