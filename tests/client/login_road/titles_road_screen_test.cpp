@@ -7,14 +7,17 @@
 
 #include <string>
 
+#include "support/sample_main_screen.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
 namespace {
 
-// The buff bar's first cell (24 x 24 at 192, 84) and the colour of title
-// 3's icon (manifest-titles.txt's buff_title3.png).
-constexpr int kCellX = 192 + 12, kCellY = 84 + 12;
+// The buff bar's first cell (at the right edge of the road's 640-wide
+// frame) and the colour of title 3's icon (manifest-titles.txt's
+// buff_title3.png).
+const int kCellX = orvix::test::SampleBuffCellMiddleX(640),
+          kCellY = orvix::test::SampleBuffCellMiddleY(0);
 constexpr uint32_t kWandererIcon = 0x4080d0;
 
 class TitlesRoadOnScreen : public WorldScriptsOnScreen {};
