@@ -1,5 +1,6 @@
 // The equipment's VIP attribute bonuses, which the buff bar reports as
-// its attribute buffs start, change and end.
+// its attribute buffs start, change and end; the panel's stat calculators
+// take the extras among them.
 #include "client/dialogs/character/equip_dialog.h"
 #include "orvix/kernel/logger.h"
 
@@ -20,6 +21,8 @@ bool CDlgEquip::updateVipAttribute(uint8_t type, uint32_t value) {
     return false;
   }
   m_aVipAttributes[type - kFirstVipAttribute] = value;
+  // The panel's stat calculators hold the attribute extras (26 to 35).
+  setBuffAttribute(type, static_cast<int32_t>(value));
   return true;
 }
 
