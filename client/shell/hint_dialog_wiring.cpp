@@ -10,6 +10,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/social/dlg_chat_face.h"
 #include "client/dialogs/social/dlg_chat_log.h"
@@ -248,11 +249,13 @@ void WireBufferServices() {
   services.updateVipAttribute = [](uint8_t type, uint32_t value) {
     client::dialogs::CDlgEquip::Instance()->updateVipAttribute(type, value);
   };
-  // The bank and the pet dialogs, which read VIP values too, are not in
-  // this client yet.
+  // The inventory and the bank draw their pages again for their room; the
+  // pet dialog, which reads VIP values too, is not in this client yet.
   services.vipValuesChanged = [] {
     if (client::dialogs::CDlgItem* inventory = client::dialogs::CDlgItem::existing())
       inventory->updatePages();
+    if (client::dialogs::CDlgBank* bank = client::dialogs::CDlgBank::existing())
+      bank->updatePages();
   };
   client::hud::SetBufferServices(std::move(services));
   client::dialogs::Neighbours().vip.value = [](uint8_t kind) {

@@ -1,7 +1,7 @@
 // The buff bar's services inside the client: a VIP message's attribute
 // buff reaches the equipment dialog's bonus of its type (and its end
-// removes it), and the inventory, once it is there, draws its page boxes
-// again for the room that the message gives.
+// removes it), and the inventory and the bank, once they are there, draw
+// their page boxes again for the room that the message gives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,8 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/items/bank_layout.h"
+#include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/inventory_layout.h"
 #include "client/hud/common/buffer_dialog.h"
@@ -41,11 +43,13 @@ class BufferServicesWiringTest : public hud_tests::HudDialogTest {
   void SetUp() override {
     HudDialogTest::SetUp();
     writeLayout("item.xml", client::dialogs::test::InventoryLayout());
+    writeLayout("bank.xml", client::dialogs::test::BankLayout());
     WireBufferServices();
   }
   void TearDown() override {
     DlgBuffer::destroy();
     CDlgItem::destroy();
+    client::dialogs::CDlgBank::destroy();
     CDlgEquip::destroy();
     client::hud::linkBufferMessages(false);
     client::hud::SetBufferServices({});
@@ -88,6 +92,25 @@ TEST_F(BufferServicesWiringTest, AVipMessageRedrawsTheInventorysPagesForItsRoom)
   // A message without entries clears every record: the base room alone.
   ASSERT_NO_FATAL_FAILURE(receive({}));
   EXPECT_EQ(pagesEnabled(), (std::vector<bool>{false, false, false, false}));
+}
+
+// The bank's extra room (VIP kind 10): its pages of 30 follow it.
+TEST_F(BufferServicesWiringTest, AVipMessageRedrawsTheBanksPagesForItsRoom) {
+  using client::dialogs::CDlgBank;
+  ASSERT_NE(CDlgBank::Instance(), nullptr);
+  const auto banksPages = [] {
+    std::vector<bool> enabled;
+    for (int box = 1; box < CDlgBank::kPageCount; ++box) {
+      const auto* control = dynamic_cast<orvix::engine::Widget*>(
+          CDlgBank::Instance()->findCtrl(("bank.checkbox." + std::to_string(box)).c_str()));
+      enabled.push_back(control != nullptr && control->isEnabled());
+    }
+    return enabled;
+  };
+  ASSERT_NO_FATAL_FAILURE(receive({{.type = CDlgBank::kVipBankRoom, .value1 = 45}}));
+  EXPECT_EQ(banksPages(), (std::vector<bool>{true, true, false, false}));
+  ASSERT_NO_FATAL_FAILURE(receive({}));
+  EXPECT_EQ(banksPages(), (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bank_layout.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item_container.h"
 #include "client/game/messages/inventory_messages.h"
@@ -21,19 +22,6 @@
 namespace client::dialogs::test {
 
 inline constexpr uint32_t kArrow = 2001;  // stackable, 99 to a stack
-
-inline std::string BankLayout() {
-  LayoutControl window{"window", "bank", {20, 40, 240, 330}, {}, "", "default"};
-  for (int page = 0; page < CDlgBank::kPageCount; ++page)
-    window.children.push_back({"checkbox",
-                               "bank.checkbox." + std::to_string(page),
-                               {10 + page * 40, 10, 30, 20},
-                               {},
-                               "",
-                               ""});
-  window.children.push_back({"cell", "bank.cell.item", {10, 40, 220, 280}, {}, "", ""});
-  return orvix::test::WriteAttributeLayout({window});
-}
 
 inline std::string ContainerLayout() {
   LayoutControl window{"window", "fish", {0, 0, 250, 80}, {}, "", "default"};
