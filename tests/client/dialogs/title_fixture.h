@@ -17,6 +17,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/title_services.h"
 #include "client/dialogs/items/inventory_messages_fixture.h"
+#include "client/hud/common/buffer_dialog.h"
 #include "script/event_dispatcher.h"
 #include "support/layout_writer.h"
 
@@ -126,6 +127,8 @@ class TitleTest : public InventoryMessageTest {
     SetTitleServices({});
     runScript("Title = nil DlgFatigue = nil");
     CDlgEquip::destroy();
+    // The worn title's entry made the buff bar.
+    client::hud::DlgBuffer::destroy();
     client::characters::setUserDialogs(nullptr);
     InventoryMessageTest::TearDown();
   }
