@@ -36,7 +36,10 @@ TEST_F(TitleWindowTest, ALeftClickShowsTheListOnlyOnTheTitleButtonOrLabel) {
       event(orvix::engine::kEventRightClick, named("equip.button.title"));
   dialog.ProcessMsg(&rightClick);
   EXPECT_EQ(takeCalls(), "");
-  dialog.hideTitleListOnHide();
+  // The dialog's hiding hides it too.
+  dialog.Show(true, false);
+  takeCalls();
+  dialog.Show(false, false);
   EXPECT_EQ(takeCalls(), "window false");
 }
 

@@ -43,6 +43,9 @@ void CDlgEquip::Show(bool show, bool withSound) {
   if (show) {
     refreshAttributes(true);
     if (!m_pCharView) makeCharView();
+  } else {
+    // The scripts' title list goes with the dialog.
+    hideTitleListOnHide();
   }
   client::hud::CGroupDialog::Show(show, withSound);
 }
