@@ -250,14 +250,23 @@ class LoginRoadOnScreen : public ::testing::Test {
   // The login dialog on the 640 x 480 interface: its frame of 320 x 200
   // pixels in the middle, over the cleared background (the corner's
   // colour, kept in clear).
+  // The corner is read again on every look: until the client's first
+  // clear reaches the window, its corner is not yet the background.
   void awaitLoginFrame() {
-    int64_t background = -1;
-    for (int turn = 0; turn < 100 && background < 0; ++turn)
-      background = pixels.pixel(window, 1, 1);
-    ASSERT_GE(background, 0);
-    clear = static_cast<uint32_t>(background);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
     ColourArea frame;
-    const bool frameShown = pixels.await(window, clear, true, frameArea, kScreenWithinMs, &frame);
+    bool frameShown = false;
+    bool cornerRead = false;
+    do {
+      const int64_t background = pixels.pixel(window, 1, 1);
+      if (background >= 0) {
+        cornerRead = true;
+        clear = static_cast<uint32_t>(background);
+        frameShown = pixels.await(window, clear, true, frameArea, 0, &frame);
+      }
+      if (!frameShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (!frameShown && std::chrono::steady_clock::now() < end);
+    ASSERT_TRUE(cornerRead) << "the window's corner was never read";
     if (!frameShown) keepPicture("login_road_login", local.path());
     ASSERT_TRUE(frameShown) << "drawn: " << frame.left << "," << frame.top << " " << frame.width()
                             << "x" << frame.height();
