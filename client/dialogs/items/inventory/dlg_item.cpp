@@ -1,6 +1,7 @@
 // The inventory's model: creation and binding, room and pages, the cells
 // and the periodic refresh, and the money and stall labels.
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/paged_slots.h"
 
 #include <luabind/luabind.hpp>
 
@@ -90,10 +91,8 @@ void CDlgItem::onInitDlg() {
 // ---- room and pages ----
 
 int32_t CDlgItem::getInvRoomCount() {
-  // The value word read unsigned and added in 64 bits, so that a large
-  // extra room can never wrap below the base.
-  const uint32_t extra = static_cast<uint32_t>(Neighbours().vipValue(kVipInventoryRoom));
-  return static_cast<int32_t>(std::min<uint64_t>(uint64_t{kBaseRoom} + extra, kSlotCount));
+  return PagedRoom(static_cast<uint32_t>(Neighbours().vipValue(kVipInventoryRoom)), kBaseRoom,
+                   kSlotCount);
 }
 
 bool CDlgItem::isValidInvSlot(int32_t slot) {
@@ -108,10 +107,10 @@ const zephrin::Item* CDlgItem::GetInvItem(uint8_t slot) const {
   return isValidInvSlot(slot) ? &items_[slot] : nullptr;
 }
 
+static_assert(CDlgItem::kNone == kNoPageCell);
+
 uint8_t CDlgItem::slotToPageCell(int32_t slot) const {
-  const int32_t first = static_cast<int32_t>(page_) * kPageCells;
-  if (slot < first || slot >= first + kPageCells) return kNone;
-  return static_cast<uint8_t>(slot - first);
+  return SlotToPageCell(slot, page_, kPageCells);
 }
 
 uint8_t CDlgItem::getSlotByCellPos(int32_t cell) const {

@@ -8,6 +8,7 @@
 #include "client/data/string_res.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_bank.h"
+#include "client/dialogs/items/paged_slots.h"
 #include "items/inventory/item_kinds.h"
 #include "orvix/engine/gui/dialog_manager.h"
 
@@ -63,10 +64,8 @@ void CDlgBank::onInitDlg() {
 // ---- room and pages ----
 
 int32_t CDlgBank::getRoomCount() {
-  // Read unsigned and added in 64 bits: a large extra room never wraps
-  // below the base.
-  const uint32_t extra = static_cast<uint32_t>(Neighbours().vipValue(kVipBankRoom));
-  return static_cast<int32_t>(std::min<uint64_t>(uint64_t{kBaseRoom} + extra, kSlotCount));
+  return PagedRoom(static_cast<uint32_t>(Neighbours().vipValue(kVipBankRoom)), kBaseRoom,
+                   kSlotCount);
 }
 
 bool CDlgBank::isUsableSlot(int32_t slot) {
@@ -106,10 +105,10 @@ GUI_checkbox* CDlgBank::pageBox(int32_t page) const {
   return page >= 0 && page < kPageCount ? pageBoxes_[page].get() : nullptr;
 }
 
+static_assert(CDlgBank::kNone == kNoPageCell);
+
 uint8_t CDlgBank::slotToPageCell(int32_t slot) const {
-  const int32_t first = static_cast<int32_t>(page_) * kPageCells;
-  if (slot < first || slot >= first + kPageCells) return kNone;
-  return static_cast<uint8_t>(slot - first);
+  return SlotToPageCell(slot, page_, kPageCells);
 }
 
 void CDlgBank::showPage(uint32_t page) {
