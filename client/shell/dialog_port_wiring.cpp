@@ -71,6 +71,12 @@ class ClientPort : public cvgame::world::GameDialogPort {
     if (CDlgEquip* equip = CDlgEquip::Instance()) equip->enableEquip();
     if (client::hud::CDlgExpProgress::hasInstance()) RefreshExpProgressFromRecord();
   }
+  void pushUserProperties() override {
+    CDlgEquip* equip = CDlgEquip::Instance();
+    if (equip == nullptr) return;
+    equip->pushUserProperties();
+    equip->applyTitle();
+  }
 
   // ---- the inventory: its answers once it is made, its showing always ----
   uint8_t getPickedSlot() override {

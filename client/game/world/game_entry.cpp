@@ -153,6 +153,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   dialogPort().enableEquip();
   user->MPID = bxMPID{login.user.words[0], login.user.words[1]};
   m_mapPlayer[user->MPID] = user;
+  dialogPort().pushUserProperties();
   user->setState(2);
   const int32_t home = static_cast<int32_t>(login.recordU32(402));
   LoadLevel(login.mapId(), home, entry.position.x, entry.position.y, entry.position.z);
@@ -211,6 +212,8 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
       msg::fieldText(reinterpret_cast<const char*>(login.record) + (25 - 19), 31).c_str());
   showUserLook(login.record + (219 - msg::PlayerLogin::kRecordOffset), login.look());
   m_mapPlayer[user->MPID] = user;
+  // With the user known by its MPID, the record's values and title go in.
+  dialogPort().pushUserProperties();
   if (services_.points != nullptr) {
     services_.points->dialogs.call("CDlgPet", "values",
                                    login.recordU8(217) | login.recordU8(218) << 8);

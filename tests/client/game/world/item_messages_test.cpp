@@ -43,7 +43,7 @@ TEST_F(ItemTradeGameTest, TheUsersShownSetGoesToTheEquipmentDialogAndAnothersToI
   CClientCharPlayer* ann = player("ann", 7);
   ann->DBID = 4242;
   for (CClientCharPlayer* wearer : {static_cast<CClientCharPlayer*>(me), ann})
-    for (const auto [position, item] : {std::pair{0, 5001u}, std::pair{14, 5002u}}) {
+    for (const auto& [position, item] : {std::pair{0, 5001u}, std::pair{14, 5002u}}) {
       wearer->GetEquip(position)->nID = item;
       wearer->GetEquip(position)->wCountOrEndure = 1;  // not broken
     }

@@ -507,11 +507,23 @@ class HandedRecordTest : public WorldEntryTest {
  protected:
   struct RecordingPort : GameDialogPort {
     void enableEquip() override { ++enables; }
+    // The push needs the user found by its MPID with the record in.
+    void pushUserProperties() override {
+      const CClientCharUser* user = game->getUser();
+      pushedUser.push_back(user != nullptr && game->LookupPlayer(user->getMPID()) == user &&
+                                   user->getMPID() == (bxMPID{5, 6})
+                               ? record->dwGold
+                               : -1);
+    }
     int enables = 0;
+    std::vector<int64_t> pushedUser;  // the record's gold at each push
+    CGame* game = nullptr;
+    const zephrin::PlayerData* record = nullptr;
   };
   void addServices(GameServices& services) override {
     services.userRecord = &record_;
     services.dialogPort = &port_;
+    port_.record = &record_;
   }
   zephrin::PlayerData record_{};
   RecordingPort port_;
@@ -544,6 +556,7 @@ TEST_F(QuestLogEntryTest, AFinishedEntryRefreshesTheLogThenItsRegionBox) {
 // and enable the equipment; the game keeps no copy of its own.
 TEST_F(HandedRecordTest, TheEntryCopiesIntoTheHandedRecordAndEnablesTheEquipment) {
   EXPECT_EQ(game_->userRecord(), &record_);
+  port_.game = game_.get();
   msg::PlayerLogin login = entry(0, 1);
   login.setRecordU32(19 + 48, 12345);  // dwGold
   login.setRecordU8(19 + 714, 0x5a);   // the record's last byte
@@ -560,6 +573,8 @@ TEST_F(HandedRecordTest, TheEntryCopiesIntoTheHandedRecordAndEnablesTheEquipment
   ASSERT_EQ(receive(bytesOf(again)), 0);
   EXPECT_EQ(record_.dwGold, 7);
   EXPECT_EQ(port_.enables, 2);
+  // Each entry pushes the record it brought into the user, once.
+  EXPECT_EQ(port_.pushedUser, (std::vector<int64_t>{12345, 7}));
 }
 
 TEST(EndTimeTest, NowPlusLeftSaturates) {

@@ -35,6 +35,9 @@ class EquipmentPort : public DialogPortGroup {
   // The user's record has arrived with the world entry: the equipment may
   // be changed again.
   virtual void enableEquip() { absent("CDlgEquip", "enableEquip"); }
+  // The local player is set up from the world entry: the record's values
+  // go into it and it wears the record's title.
+  virtual void pushUserProperties() { absent("CDlgEquip", "pushUserProperties"); }
   // Shows the user's HP and MP maxima again on the portrait and the
   // character panel.
   virtual void refreshUserHPMP() { absent("CDlgEquip", "refreshUserHPMP"); }
