@@ -2,6 +2,7 @@
 // control's own view, framed while its look settles, turned by the flags.
 #include "client/shell/char_preview.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,8 @@ using orvix::math::Vector3f;
 namespace {
 
 constexpr float kTurnSpeed = 3.0f;  // radians per second
+// The framing camera's depth range.
+constexpr float kNear = 0.01f, kFar = 1000.0f;
 
 double steadySeconds() {
   using namespace std::chrono;
@@ -72,7 +75,8 @@ void CCharPreview::attach(orvix::engine::NodeContainerV* control, PreviewCharact
   copyLook();
   control->setOwnCamera(true);
   view_ = control->ownCamera();
-  const orvix::engine::Widget* widget = control->getWidget();
+  orvix::engine::Widget* widget = control->getWidget();
+  control_ = widget;
   const int32_t width = widget != nullptr ? widget->getWidth() : 0;
   const int32_t height = widget != nullptr ? widget->getHeight() : 0;
   // A control without a height keeps a square view rather than an endless one.
@@ -134,11 +138,12 @@ void CCharPreview::fit() {
   const float w = preview_->widthValue();
   const float b = preview_->heightValue() * 0.5f;
   const float a = aspect_;
-  orvix::engine::Camera& camera = view_->camera();
-  if (w <= b * a)
-    camera.setOrtho(-1.2f * b * a, 1.2f * b * a, -0.1f * b, 2.3f * b, 0.01f, 1000.0f);
-  else
-    camera.setOrtho(-1.2f * w, 1.2f * w, -0.1f * w / a, 2.3f * w / a, 0.01f, 1000.0f);
+  const std::array<float, 4> window =
+      w <= b * a ? std::array{-1.2f * b * a, 1.2f * b * a, -0.1f * b, 2.3f * b}
+                 : std::array{-1.2f * w, 1.2f * w, -0.1f * w / a, 2.3f * w / a};
+  view_->camera().setOrtho(window[0], window[1], window[2], window[3], kNear, kFar);
+  // The control's own view sets its camera from these every frame.
+  if (control_ != nullptr) control_->setCameraProjection(false, kNear, kFar, window.data());
 }
 
 void CCharPreview::update(float dt) {

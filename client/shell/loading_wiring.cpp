@@ -140,7 +140,7 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   }
   if (name == "CDlgEquip") {
     int64_t answer = 0;
-    if (client::dialogs::EquipDialogCall(operation, answer)) return answer;
+    if (client::dialogs::EquipDialogCall(operation, value, answer)) return answer;
   }
   if (name == "CDlgBank") {
     int64_t answer = 0;

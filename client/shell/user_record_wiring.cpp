@@ -225,6 +225,15 @@ void ClientUserDialogs::closeNpcServiceDialogs() {
 
 void ClientUserDialogs::refreshStateDialogs() { client::hud::CDlgSpeedBar::updateAll(); }
 
+void ClientUserDialogs::lockStateCells(bool locked) {
+  client::dialogs::CDlgEquip* equip = equipDialog();
+  if (equip == nullptr) return UserDialogs::lockStateCells(locked);
+  if (locked)
+    equip->lockEquipCells();
+  else
+    equip->unlockEquipCells();
+}
+
 void ClientUserDialogs::refreshActionBar() { client::hud::CDlgSpeedBar::updateAll(); }
 
 void ClientUserDialogs::hideMessageOnUser() { client::hud::DlgMessageOnUser::hide(); }

@@ -105,6 +105,24 @@ TEST_F(EquipTest, DisableLocksEverythingAndEnableFreesTheUnlockedCells) {
   EXPECT_EQ(properties, (std::vector<std::pair<int32_t, int32_t>>{{23, 80}, {24, 0}}));
 }
 
+TEST_F(EquipTest, TheStateLockHoldsEveryCellAndItsEndFreesOnlyTheUnlockedOnes) {
+  CDlgEquip& dialog = equip();
+  FillCells(dialog);
+  dialog.setEquipLock(5, 1);
+  dialog.lockEquipCells();
+  for (uint32_t position = 0; position < kEquipPositions; ++position)
+    EXPECT_TRUE(dialog.equipCell(position)->isLocked(0)) << position;
+  EXPECT_TRUE(dialog.isEquipEnabled()) << "the set boxes and the state stay";
+  dialog.unlockEquipCells();
+  for (uint32_t position = 0; position < kEquipPositions; ++position)
+    EXPECT_EQ(dialog.equipCell(position)->isLocked(0), position == 5) << position;
+  // While the equipment is disabled (making) the cells stay locked.
+  dialog.disableEquip();
+  dialog.unlockEquipCells();
+  for (uint32_t position = 0; position < kEquipPositions; ++position)
+    EXPECT_TRUE(dialog.equipCell(position)->isLocked(0)) << position;
+}
+
 TEST_F(EquipTest, TheDragSourceIsTheShownSetsRecordOfTheCell) {
   CDlgEquip& dialog = equip();
   dialog.getEquipItem(7)->nID = 300;

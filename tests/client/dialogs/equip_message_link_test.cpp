@@ -51,11 +51,11 @@ TEST_F(EquipMessageLinkTest, TheDialogsPointResetsTheDialog) {
   dialog.getUserProperty()->dwGold = 50;
   dialog.getEquipItem(2)->nID = 7;
   int64_t answer = -1;
-  EXPECT_TRUE(EquipDialogCall("reset", answer));
+  EXPECT_TRUE(EquipDialogCall("reset", 0, answer));
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(int{dialog.getUserProperty()->dwGold}, 0);
   EXPECT_EQ(uint32_t{dialog.getEquipItem(2)->nID}, 0u);
-  EXPECT_FALSE(EquipDialogCall("dance", answer));
+  EXPECT_FALSE(EquipDialogCall("dance", 0, answer));
 }
 
 }  // namespace

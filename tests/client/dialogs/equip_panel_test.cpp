@@ -106,12 +106,12 @@ TEST_F(EquipPanelTest, TheGameUpdateDrivesTheTick) {
   wear(kRing, 20);
   equip().getEquipItem(20)->bFreeze = true;
   int64_t answer = -1;
-  EXPECT_TRUE(EquipDialogCall("update", answer));  // starts the timer
+  EXPECT_TRUE(EquipDialogCall("update", 0, answer));  // starts the timer
   EXPECT_EQ(answer, 0);
   equip().updateFrame(true);
   EXPECT_EQ(takeRequests(), std::vector<Bytes>{Request(kUnfreeze, {0, 20})});
   CDlgEquip::destroy();
-  EXPECT_TRUE(EquipDialogCall("update", answer)) << "nothing before the dialog is made";
+  EXPECT_TRUE(EquipDialogCall("update", 0, answer)) << "nothing before the dialog is made";
   EXPECT_EQ(CDlgEquip::existing(), nullptr);
 }
 

@@ -115,11 +115,11 @@ TEST_F(FatigueNoticesTest, TheFramesCheckGoesThroughTheDialogsPoint) {
   record().bFatigue = true;
   now = 10800;
   int64_t answer = -1;
-  EXPECT_TRUE(EquipDialogCall("fatigue", answer));
+  EXPECT_TRUE(EquipDialogCall("fatigue", 0, answer));
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(takeHints(), (std::vector<std::string>{"FATIGUE_DE_LOG1 3h0s", "FATIGUE_DE_LOG"}));
   CDlgEquip::destroy();
-  EXPECT_TRUE(EquipDialogCall("fatigue", answer)) << "nothing to check before the dialog";
+  EXPECT_TRUE(EquipDialogCall("fatigue", 0, answer)) << "nothing to check before the dialog";
   EXPECT_FALSE(CDlgEquip::isCreated());
 }
 

@@ -153,7 +153,8 @@ TEST_F(CharPreviewTest, TheFigureIsFramedWithTheControlsAspect) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     CCharPreview preview(maker(), [] { return 12.5; });
-    preview.attach(control(c.width, c.height), &source_);
+    orvix::engine::NodeContainerV* container = control(c.width, c.height);
+    preview.attach(container, &source_);
     ASSERT_NE(figure_, nullptr);
     ASSERT_NE(preview.view(), nullptr);
     EXPECT_FLOAT_EQ(preview.aspect(), c.aspect);
@@ -172,6 +173,16 @@ TEST_F(CharPreviewTest, TheFigureIsFramedWithTheControlsAspect) {
     EXPECT_NEAR(camera.top, c.top, 1e-5f);
     EXPECT_FLOAT_EQ(camera.nearPlane, 0.01f);
     EXPECT_FLOAT_EQ(camera.farPlane, 1000.0f);
+    // The control's own view takes its camera from the control each
+    // frame: the control holds the same window.
+    const orvix::engine::Widget* widget = container->getWidget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->isPerspective());
+    const float* window = widget->projectionValues();
+    EXPECT_NEAR(window[0], c.left, 1e-5f);
+    EXPECT_NEAR(window[1], c.right, 1e-5f);
+    EXPECT_NEAR(window[2], c.bottom, 1e-5f);
+    EXPECT_NEAR(window[3], c.top, 1e-5f);
     EXPECT_DOUBLE_EQ(figure_->animationTime, 12.5);
     // Settled: the fit ends and a later change of size is not framed.
     figure_->changing = false;

@@ -37,13 +37,17 @@ void CDlgEquip::clearCellSelections() {
 }
 
 void CDlgEquip::updateCell(uint8_t index, uint8_t flag, bool refreshEmbed) {
-  (void)flag;  // the worn looks read the records themselves
   if (index >= kEquipRecords) return;
   const uint32_t position = index % kEquipPositions;
   const bool shown = index / kEquipPositions == shownSet();
   if (shown) flagPromptOfCell(position);
-  if (client::characters::CClientCharUser* user = inventory_steps::user())
+  // The local player wears what the record now holds; the panel's view
+  // copies the new look.
+  if (client::characters::CClientCharUser* user = inventory_steps::user()) {
+    user->RefreshEquip(index, flag != 0, static_cast<uint32_t>(m_userProperty.nDBID));
     equip_world::refreshWorn(*user, refreshEmbed);
+    if (shown) refreshCharView();
+  }
   const zephrin::Item& record = m_aEquip[index];
   orvix::engine::GUI_cell* cell = shown ? equipCell(position) : nullptr;
   if (record.nID != 0) {

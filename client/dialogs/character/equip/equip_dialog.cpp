@@ -111,8 +111,7 @@ void CDlgEquip::disableEquip() {
       box->setEnable(false);
     }
   }
-  for (uint32_t position = 0; position < kEquipPositions; ++position)
-    if (orvix::engine::GUI_cell* cell = equipCell(position)) cell->lockAll(false);
+  lockEquipCells();
   m_bEquipEnabled = 0;
   m_nSavedHP = -1;
   m_nSavedMP = -1;
@@ -122,13 +121,23 @@ void CDlgEquip::enableEquip() {
   for (uint32_t set = 0; set < 2; ++set)
     if (orvix::engine::GUI_checkbox* box = setBox(set)) box->setEnable(true);
   if (orvix::engine::GUI_checkbox* box = setBox(shownSet())) box->setChecked(true);
+  m_bEquipEnabled = 1;
+  unlockEquipCells();
+  if (m_nSavedHP >= 0) equip_services::UserProperty(23, m_nSavedHP);
+  if (m_nSavedMP >= 0) equip_services::UserProperty(24, m_nSavedMP);
+}
+
+void CDlgEquip::lockEquipCells() {
+  for (uint32_t position = 0; position < kEquipPositions; ++position)
+    if (orvix::engine::GUI_cell* cell = equipCell(position)) cell->lockAll(false);
+}
+
+void CDlgEquip::unlockEquipCells() {
+  if (m_bEquipEnabled == 0) return;
   for (uint32_t position = 0; position < kEquipPositions; ++position)
     if (orvix::engine::GUI_cell* cell = equipCell(position);
         cell != nullptr && m_aCellLocks[position] == 0)
       cell->unlockAll();
-  m_bEquipEnabled = 1;
-  if (m_nSavedHP >= 0) equip_services::UserProperty(23, m_nSavedHP);
-  if (m_nSavedMP >= 0) equip_services::UserProperty(24, m_nSavedMP);
 }
 
 void CDlgEquip::reset() {

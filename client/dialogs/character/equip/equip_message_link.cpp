@@ -58,7 +58,7 @@ void LinkEquipMessages(bool link) {
                             uint32_t length) { return handleEquipMessage(id, message, length); });
 }
 
-bool EquipDialogCall(std::string_view operation, int64_t& answer) {
+bool EquipDialogCall(std::string_view operation, int64_t value, int64_t& answer) {
   // A dialog not made yet has nothing to reset, to tick or to check.
   CDlgEquip* equip = CDlgEquip::existing();
   if (operation == "reset") {
@@ -67,6 +67,20 @@ bool EquipDialogCall(std::string_view operation, int64_t& answer) {
     if (equip != nullptr) equip->updateFrame(false);
   } else if (operation == "fatigue") {
     if (equip != nullptr) equip->checkFatigue(false);
+  } else if (operation == "shown") {
+    answer = CDlgEquip::isShow() ? 1 : 0;
+    return true;
+  } else if (operation == "show") {
+    // Showing makes the dialog; hiding one never made makes nothing.
+    if (value != 0)
+      CDlgEquip::Instance()->Show(true, true);
+    else if (equip != nullptr)
+      equip->Show(false, true);
+  } else if (operation == "refreshCharView") {
+    if (equip != nullptr) equip->refreshCharView();
+  } else if (operation == "onBattleStart") {
+    // The worn records are guarded in battle by the take-off itself; the
+    // panel shows nothing of it.
   } else {
     return false;
   }

@@ -54,4 +54,11 @@ void CDlgEquip::resumeCharView() {
   if (m_pCharView) m_pCharView->resume();
 }
 
+void CDlgEquip::refreshCharView() {
+  // A paused view copies the look when it resumes.
+  if (!m_pCharView || m_bCharViewPaused != 0) return;
+  m_pCharView->pause();
+  m_pCharView->resume();
+}
+
 }  // namespace client::dialogs

@@ -120,6 +120,10 @@ class PanelRows : public client::characters::UserDialogs {
   void updateExpProgress(int32_t level, int64_t exp) override {
     seen.push_back("exp " + std::to_string(level) + " " + std::to_string(exp));
   }
+  // The user's worn records are the dialog's, as in the client.
+  zephrin::Item* equipItem(int32_t position) override {
+    return CDlgEquip::Instance()->getEquipItem(static_cast<uint8_t>(position));
+  }
   std::vector<std::string> take() { return std::exchange(seen, {}); }
 
  private:

@@ -101,6 +101,54 @@ TEST_F(PanelTest, TheViewPausesWhileTheModelIsRebuilt) {
   EXPECT_EQ(takeViewCalls(), (Calls{"resume", "pause"}));
 }
 
+TEST_F(PanelTest, TheGamesDialogsPointShowsHidesAndRefreshesThePanel) {
+  int64_t answer = -1;
+  // Nothing is made to answer or to hide.
+  EXPECT_TRUE(EquipDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(EquipDialogCall("show", 0, answer));
+  EXPECT_FALSE(CDlgEquip::isCreated());
+  EXPECT_TRUE(EquipDialogCall("refreshCharView", 0, answer));
+  EXPECT_TRUE(EquipDialogCall("onBattleStart", 0, answer));
+  EXPECT_FALSE(CDlgEquip::isCreated());
+
+  // The tool bar's and the hot key's toggle: shown, then hidden.
+  EXPECT_TRUE(EquipDialogCall("show", 1, answer));
+  ASSERT_TRUE(CDlgEquip::isCreated());
+  EXPECT_TRUE(CDlgEquip::isShow());
+  EXPECT_TRUE(EquipDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(takeViewCalls(), (Calls{"made for the user", "turn --"}));
+  // The helmet's showing changed: the view copies the look anew.
+  EXPECT_TRUE(EquipDialogCall("refreshCharView", 0, answer));
+  EXPECT_EQ(takeViewCalls(), (Calls{"pause", "resume"}));
+  // A paused view copies it when it resumes.
+  equip().pauseCharView();
+  EXPECT_TRUE(EquipDialogCall("refreshCharView", 0, answer));
+  EXPECT_EQ(takeViewCalls(), Calls{"pause"});
+  equip().resumeCharView();
+  takeViewCalls();
+  EXPECT_TRUE(EquipDialogCall("show", 0, answer));
+  EXPECT_FALSE(CDlgEquip::isShow());
+  EXPECT_TRUE(EquipDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 0);
+}
+
+TEST_F(PanelTest, AShownSetsRecordRefreshesTheView) {
+  CDlgEquip& dialog = equip();
+  dialog.Show(true, false);
+  takeViewCalls();
+  zephrin::Item& body = *dialog.getEquipItem(2);
+  body.nID = 5001;
+  body.wCountOrEndure = 1;
+  dialog.updateCell(2, 1, true);
+  EXPECT_EQ(takeViewCalls(), (Calls{"pause", "resume"}));
+  // A record of the set not shown leaves the view as it is.
+  dialog.getEquipItem(2 + 14)->nID = 5001;
+  dialog.updateCell(2 + 14, 1, true);
+  EXPECT_TRUE(takeViewCalls().empty());
+}
+
 TEST_F(PanelTest, TheResetDestroysTheViewAndTheNextShowMakesAnother) {
   CDlgEquip& dialog = equip();
   dialog.Show(true, false);

@@ -16,6 +16,7 @@ namespace orvix::engine {
 class Node;
 class NodeContainerV;
 class RenderCallbackCamera;
+class Widget;
 }  // namespace orvix::engine
 
 namespace client::shell {
@@ -97,6 +98,9 @@ class CCharPreview {
   std::unique_ptr<PreviewCharacter> preview_;
   PreviewCharacter* source_ = nullptr;
   orvix::engine::RenderCallbackCamera* view_ = nullptr;
+  // The control whose own view holds the figure: its projection values
+  // are what its view's camera takes every frame.
+  orvix::engine::Widget* control_ = nullptr;
   float aspect_ = 1.0f;
   uint8_t turnLeft_ = 0;
   uint8_t turnRight_ = 0;

@@ -69,6 +69,7 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void closeNpcServiceDialogs() override;
   // A state change refreshes the action bars.
   void refreshStateDialogs() override;
+  void lockStateCells(bool locked) override;
   // An automatic skill's change refreshes the action bars; the equipment
   // dialog, once made, sends the player's option flags.
   void refreshActionBar() override;

@@ -108,10 +108,12 @@ void LinkEquipMessages(bool link);
 
 // The game's calls of the dialog through its dialogs point: "reset" (the
 // world's reset before a login is applied), "update" (the game update's
-// drive of the time-limit tick) and "fatigue" (the frame's fatigue check),
-// nothing before the dialog exists. False for any other operation; answer is what the point hands
-// back.
-bool EquipDialogCall(std::string_view operation, int64_t& answer);
+// drive of the time-limit tick), "fatigue" (the frame's fatigue check),
+// "refreshCharView" (the helmet's showing changed) and "onBattleStart",
+// nothing before the dialog exists; "shown" and "show" (value 1 shows,
+// making the dialog; 0 hides) for the tool bar's and the hot key's toggle.
+// False for any other operation; answer is what the point hands back.
+bool EquipDialogCall(std::string_view operation, int64_t value, int64_t& answer);
 
 // The action bar's drag description of an equipment cell.
 struct EquipDragSource {
@@ -192,6 +194,11 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // ---- state ----
   void enableEquip();
   void disableEquip();
+  // The local player's state forbids changing the equipment: every cell
+  // locked; allowed again: the cells without a lock byte unlocked while
+  // the equipment is enabled.
+  void lockEquipCells();
+  void unlockEquipCells();
   bool isEquipEnabled() const { return m_bEquipEnabled != 0; }
   // The HP and MP kept while disabled, applied again on enable (-1: none).
   void saveHPMP(int32_t hp, int32_t mp) { m_nSavedHP = hp, m_nSavedMP = mp; }
@@ -387,6 +394,9 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // The character view stops while the local player's model is rebuilt.
   void pauseCharView();
   void resumeCharView();
+  // The view copies the local player's look anew (its worn records or
+  // its helmet's showing changed).
+  void refreshCharView();
   // ClientPlayer_PlayerExtDataInLua.UIOperation.CancelAddPoint() and
   // ClientPlayer_PlayerExtDataInLua.checkEnableAddPointBtn().
   void luaCancelAddPoint();
