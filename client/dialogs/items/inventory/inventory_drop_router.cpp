@@ -12,6 +12,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "container_take_out.h"
 #include "inventory_input_steps.h"
 #include "inventory_message_steps.h"
 #include "inventory_requests.h"
@@ -152,15 +153,14 @@ End mailReceiveTake(const Drop& d) {
 End containerTakeOut(const Drop& d) {
   const zephrin::Item* container = d.items.GetInvItem(d.sourceByte());
   const zephrin::Item* target = d.items.GetInvItem(d.targetByte());
-  if (container == nullptr || target == nullptr || target->nID != 0 || !holdsContent(*container))
-    return End::kHandled;
-  const zephrin::ItemInfoClient* kept =
-      cvdata::ItemDBClient::instance().getItemInfo(storedKey(*container));
-  const uint16_t most = kept != nullptr ? kept->wCountOrEndureMax : 0;
+  if (container == nullptr || target == nullptr || target->nID != 0) return End::kHandled;
+  const uint16_t count =
+      ContainerTakeOutCount(*container, "CDlgItem::dispatchItemDrop", d.sourceByte());
+  if (count == 0) return End::kHandled;
   cvgame::msg::ItemMoveRequest move;
   move.from = d.sourceByte();
   move.to = d.targetByte();
-  move.count = std::min(storedCount(*container), most);
+  move.count = count;
   sendInventoryRequest(move);
   return End::kHandled;
 }

@@ -9,6 +9,7 @@
 #include "client/data/item_db.h"
 #include "client/data/su_prompt_lines.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "items/inventory/container_take_out.h"
 #include "items/inventory/inventory_message_steps.h"
 #include "items/inventory/inventory_requests.h"
 #include "items/inventory/item_kinds.h"
@@ -84,20 +85,13 @@ bool CDlgItemContainer::takeOut() {
   if (record == nullptr || record->nID == 0 || storedCount(*record) == 0) return false;
   const uint8_t free = CDlgItem::existing()->getFirstEmpty(kAnyPage);
   if (free == kNone) return false;
-  // The held kind's stack bounds one take-out. A kind the table does not
-  // know stacks to 0, and a count of 0 would move the container itself.
-  const zephrin::ItemInfoClient* held = typeOf(storedKey(*record));
-  if (held->nID == 0 || held->wCountOrEndureMax == 0) {
-    orvix::kernel::LogError(
-        "[CDlgItemContainer::ProcessMsg] slot %u holds item %u, which has no stack size: "
-        "nothing taken out.\r\n",
-        slot_, storedKey(*record));
-    return false;
-  }
+  // The held kind's stack bounds one take-out.
+  const uint16_t count = ContainerTakeOutCount(*record, "CDlgItemContainer::ProcessMsg", slot_);
+  if (count == 0) return false;
   cvgame::msg::ItemMoveRequest move;
   move.from = slot_;
   move.to = free;
-  move.count = std::min(storedCount(*record), held->wCountOrEndureMax);
+  move.count = count;
   return sendInventoryRequest(move);
 }
 

@@ -4,6 +4,8 @@
 // two refusals that come first.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -108,6 +110,19 @@ TEST_F(InventoryDropRouterTest, EachRouteCallsItsOperationAndGivesItsAnswer) {
     EXPECT_EQ(takeCalls(), c.hooked ? hook : "");
     if (client::hud::CInputBox::isShow()) client::hud::CInputBox::hide();
   }
+}
+
+TEST_F(InventoryDropRouterTest, AContainerOfAKindTheTableDoesNotKnowGivesNothingOut) {
+  CDlgItem& items = stocked();
+  // The kept kind (the record's bytes 19 and 20) is one the item table
+  // lacks: its stack size reads 0, and a move of 0 would take the
+  // container itself.
+  const uint16_t unknown = 999;
+  std::memcpy(reinterpret_cast<uint8_t*>(items.GetInvItem(3)) + 19, &unknown, sizeof unknown);
+  EXPECT_EQ(drop(items, 21, 3, 1, 5), 2);
+  EXPECT_TRUE(requests().empty());
+  EXPECT_EQ(logLines("[CDlgItem::dispatchItemDrop] slot 3 holds item 999, which has no stack size"),
+            1);
 }
 
 TEST_F(InventoryDropRouterTest, AMoveToAnotherInventoryPageTakesItsFirstFreeSlot) {
