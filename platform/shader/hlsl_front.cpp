@@ -94,6 +94,69 @@ bool IsBlockKeyword(const std::string& word) {
   return kKeywords.count(word) != 0;
 }
 
+// A word that may stand before a declared name: a built-in type with its
+// sizes ("float4x3"), a sampler or texture kind, a qualifier, or a type
+// the text declared.
+bool NamesATypeOrQualifier(const std::string& word, const std::set<std::string>& declaredTypes) {
+  static const std::set<std::string> kWords = {
+      "sampler",       "sampler1D",    "sampler2D",     "sampler3D",   "samplerCUBE",
+      "sampler_state", "SamplerState", "texture",       "texture1D",   "texture2D",
+      "texture3D",     "textureCUBE",  "Texture1D",     "Texture2D",   "Texture3D",
+      "TextureCube",   "matrix",       "vector",        "string",      "void",
+      "static",        "const",        "uniform",       "extern",      "shared",
+      "volatile",      "row_major",    "column_major",  "inline",      "in",
+      "out",           "inout",        "precise",       "groupshared", "nointerpolation",
+      "linear",        "centroid",     "noperspective", "snorm",       "unorm",
+      "struct",        "typedef"};
+  if (kWords.count(word) != 0 || declaredTypes.count(word) != 0) return true;
+  static const char* const kScalars[] = {"float",      "half",     "int",      "uint",
+                                         "bool",       "double",   "dword",    "min16float",
+                                         "min10float", "min16int", "min12int", "min16uint"};
+  for (const char* scalar : kScalars) {
+    const std::string_view base(scalar);
+    if (word.compare(0, base.size(), base) != 0) continue;
+    // Nothing, a size 1 to 4, or a size, "x" and a size.
+    const std::string sizes = word.substr(base.size());
+    if (sizes.empty()) return true;
+    const auto isSize = [](char c) { return c >= '1' && c <= '4'; };
+    if (sizes.size() == 1 && isSize(sizes[0])) return true;
+    if (sizes.size() == 3 && isSize(sizes[0]) && sizes[1] == 'x' && isSize(sizes[2])) return true;
+  }
+  return false;
+}
+
+// The names a part of a top-level declaration may declare, as the grammar
+// reads a broken one too: each word outside parentheses, brackets and
+// angle brackets that names no type or qualifier, except the semantic
+// right after a ':' ("sampler p : B S : i" may declare p and S).
+std::set<std::string> PartNames(const std::string& part, const std::set<std::string>& types) {
+  std::set<std::string> names;
+  int nesting = 0;
+  bool semantic = false;  // the next word is a semantic
+  for (size_t at = 0; at < part.size();) {
+    const char c = part[at];
+    if (c == '(' || c == '[' || c == '<') ++nesting;
+    if ((c == ')' || c == ']' || c == '>') && nesting > 0) --nesting;
+    if (!IsWordCharacter(c)) {
+      if (c == ':' && nesting == 0) semantic = true;
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < part.size() && IsWordCharacter(part[end])) ++end;
+    const std::string word = part.substr(at, end - at);
+    at = end;
+    if (nesting != 0) continue;
+    if (semantic) {
+      semantic = false;
+      continue;
+    }
+    if (std::isdigit(static_cast<unsigned char>(word[0])) != 0) continue;
+    if (!NamesATypeOrQualifier(word, types)) names.insert(word);
+  }
+  return names;
+}
+
 // A statement's comma-separated parts, split only outside its braces,
 // parentheses and brackets.
 std::vector<std::string> TopLevelParts(const std::string& statement) {
@@ -113,9 +176,10 @@ std::vector<std::string> TopLevelParts(const std::string& statement) {
 
 const char* UnfitForTheGrammar(const std::string& text) {
   char last = 0;
-  size_t depth = 0;       // braces open
-  size_t brackets = 0;    // brackets open
-  bool lineBlank = true;  // nothing but blanks yet on the current line
+  size_t depth = 0;          // braces open
+  size_t brackets = 0;       // brackets open
+  bool lineBlank = true;     // nothing but blanks yet on the current line
+  std::vector<char> opened;  // the brackets, parentheses and braces open
   for (size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     if (c == '/' && at + 1 < text.size() && text[at + 1] == '/') {
@@ -140,6 +204,19 @@ const char* UnfitForTheGrammar(const std::string& text) {
       lineBlank = true;
     else if (c != ' ' && c != '\t' && c != '\r')
       lineBlank = false;
+    if (c == '"') {
+      // A string (an annotation's) holds no code.
+      at = text.find('"', at + 1);
+      if (at == std::string::npos) break;
+      continue;
+    }
+    if (c == '(' || c == '[' || c == '{') opened.push_back(c);
+    if ((c == ')' || c == ']' || c == '}') && !opened.empty()) {
+      // The grammar's recovery reads past a pair closed by another kind.
+      const char expected = opened.back() == '(' ? ')' : opened.back() == '[' ? ']' : '}';
+      if (c != expected) return "brackets of different kinds close each other";
+      opened.pop_back();
+    }
     if (c == '[') ++brackets;
     if (c == ']' && brackets > 0) --brackets;
     // An array size never holds a brace; the grammar reads through a null
@@ -164,7 +241,7 @@ const char* UnfitForTheGrammar(const std::string& text) {
   // as a variable. A block at the top level ends its statement (an
   // initializer's waits for its ';'): after a bare name ("float S{}") it
   // declares the name, after a function's head, a structure's, a buffer's
-  // or a technique's nothing.
+  // or a technique's nothing, unless words follow the head's ')'.
   std::string code;  // the text without its directive lines
   code.reserve(text.size() + 1);
   for (size_t start = 0; start < text.size();) {
@@ -178,6 +255,7 @@ const char* UnfitForTheGrammar(const std::string& text) {
     start = end + 1;
   }
   std::set<std::string> globals;
+  std::set<std::string> types;  // the structures and type names declared
   std::string statement;
   depth = 0;
   for (const char c : code) {
@@ -191,20 +269,35 @@ const char* UnfitForTheGrammar(const std::string& text) {
       // as the grammar reads it; a structure, buffer or technique does not.
       const std::string head = statement.substr(0, statement.find('{'));
       if (head.find('=') != std::string::npos) continue;
+      if (FirstWord(head) == "struct") types.insert(LastWord(head.substr(0, head.find(':'))));
       // A function's body declares nothing at the top level.
       if (head.find('(') == std::string::npos && !IsBlockKeyword(FirstWord(head))) {
         const std::string name = LastWord(head.substr(0, head.find_first_of(":[")));
         if (!name.empty()) declared.insert(name);
+        // A word where the type should stand may be read as the variable
+        // ("float S n{}" may declare S).
+        for (const std::string& more : PartNames(head, types)) declared.insert(more);
+      } else if (head.find('(') != std::string::npos) {
+        // A function's head ends at its ')' or in its semantic; a word after
+        // the ')' makes the grammar give up on the function and read the
+        // block as a variable's ("float m() E S{}" may declare E or S).
+        const std::string after = head.substr(head.rfind(')') + 1);
+        const size_t lead = after.find_first_not_of(" \t\r\n");
+        if (lead != std::string::npos && after[lead] != ':')
+          for (const std::string& more : PartNames(after, types)) declared.insert(more);
       }
     } else if (c == ';' && depth == 0) {
       statement.pop_back();
       const std::string head = statement.substr(0, statement.find_first_of(":="));
       if (head.find_first_of("(){}") == std::string::npos) {
         for (std::string part : TopLevelParts(statement)) {
-          const size_t cut = part.find_first_of(":=[");
-          if (cut != std::string::npos) part.resize(cut);
-          const std::string name = LastWord(part);
+          if (const size_t cut = part.find('='); cut != std::string::npos) part.resize(cut);
+          const std::string name = LastWord(part.substr(0, part.find_first_of(":[")));
           if (!name.empty()) declared.insert(name);
+          if (FirstWord(statement) == "typedef") types.insert(name);
+          // Where a type should stand, or after a semantic, the grammar may
+          // take a word that names no type as a declared variable.
+          for (const std::string& more : PartNames(part, types)) declared.insert(more);
         }
       }
       if (statement.find_first_of("{}") == std::string::npos) {
