@@ -384,6 +384,9 @@ void DeclareNeighbourPoints() {
       // Quest dialog: the pet slot handed in.
       {"questPet", "the pet dialog's slot of a task's pet",
        [](const DialogNeighbours& t) { return bool(t.questPet.slotOf); }},
+      // The pet dialog's side of the player trade.
+      {"tradePets", "the pet dialog's pets in a player trade",
+       [](const DialogNeighbours& t) { return bool(t.tradePets.has); }},
   };
   for (const Row& row : kRows) {
     const std::string name = std::string("DialogNeighbours.") + row.part;

@@ -1,7 +1,7 @@
 // The client's dialog port: the equipment dialog's operations (the
 // records' moves on the server's equip and take-off, the shown set, the
-// lock while making), the inventory's, the bank's, the wait bar's of a
-// gathering, and the chat input's, the chat log's and the world-speech
+// lock while making), the inventory's, the bank's, the player trade's,
+// the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
 // and the world map's and the mini-map's.
 #include "client/shell/dialog_port_wiring.h"
@@ -17,6 +17,7 @@
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_trade_player.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/dialogs/social/npc_dialog.h"
@@ -138,6 +139,16 @@ class ClientPort : public cvgame::world::GameDialogPort {
   }
   bool bankShown() override { return client::dialogs::BankPortShown(); }
   void showBank() override { client::dialogs::BankPortShow(); }
+
+  // ---- the player trade: the request box, its two sides, its showing ----
+  bool setRequestBox(orvix::engine::CMsgBox* box) override {
+    return client::dialogs::TradePlayerPortSetRequestBox(box);
+  }
+  bool prepareTrade(const std::string& userName, const std::string& partnerName,
+                    const orvix::kernel::bxMPID& partner) override {
+    return client::dialogs::TradePlayerPortPrepare(userName, partnerName, partner);
+  }
+  void showPlayerTrade() override { client::dialogs::TradePlayerPortShow(); }
 
   // ---- the wait bar of the user's gathering ----
   void startGatherWait(uint8_t kind, uint32_t gatherMs, std::function<void()> completion) override {
@@ -283,6 +294,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
       (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgBank"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgTradePlayer"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),

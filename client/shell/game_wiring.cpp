@@ -40,6 +40,7 @@
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
 #include "client/shell/team_wiring.h"
+#include "client/shell/trade_wiring.h"
 #include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
@@ -255,6 +256,8 @@ void WireGameObject(client::view::MyView& view) {
   // neighbour parts.
   client::dialogs::LinkBankMessages(true);
   client::dialogs::FillStorageNeighbours(true);
+  // The player trade's messages and its neighbour part.
+  WireTradePlayer();
   client::dialogs::LinkSkillMessages(true);
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();

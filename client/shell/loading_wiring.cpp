@@ -29,6 +29,7 @@
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
+#include "client/shell/trade_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
@@ -177,6 +178,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; PortraitDialogCall(name, operation, value, answer)) return answer;
   // The player pop-up menu and the team head icons.
   if (int64_t answer = 0; TeamMenuDialogCall(name, operation, value, answer)) return answer;
+  // The player trade.
+  if (int64_t answer = 0; TradeDialogCall(name, operation, value, answer)) return answer;
   // The battle bonus choice.
   if (int64_t answer = 0; BattleBonusDialogCall(name, operation, value, answer)) return answer;
   // The world map and the mini-map.

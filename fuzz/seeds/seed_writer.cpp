@@ -764,6 +764,67 @@ void inventoryMessageSeeds() {
   seed("fuzz_inventory_messages", "equipment_moves_and_indexes", equipment);
 }
 
+// The player trade's message sequences: the half (0 the trade), then for
+// each message its pick (176, 178, 180, 182, 184, 186, 188, 191 in the
+// fuzz target's order), its side (0 the user, 1 the partner), a u16
+// length and the bytes after its id and owner. A whole trade of both
+// sides to its end; slots outside the trade and cut records.
+void tradeMessageSeeds() {
+  namespace msg = cvgame::msg;
+  auto step = [](Bytes& bytes, uint8_t pick, uint8_t side, const auto& message) {
+    Bytes body = encodedMessage(message);
+    // The id and the owner's eight bytes are the target's.
+    body.erase(body.begin(), body.begin() + (pick == 7 ? 2 : 10));
+    bytes.push_back(pick);
+    bytes.push_back(side);
+    bytes.push_back(static_cast<uint8_t>(body.size()));
+    bytes.push_back(static_cast<uint8_t>(body.size() >> 8));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+  };
+  auto offer = [](uint8_t slot, uint8_t place, uint32_t id) {
+    zephrin::Item item;
+    item.nID = id;
+    item.cSlot = slot;
+    item.wCountOrEndure = 5;
+    msg::TradePlayerAddItem message{.inventorySlot = slot, .tradeSlot = place};
+    zephrin::CompactItem compact{};
+    const int32_t size = item.encode(compact, false);
+    message.record.assign(compact.begin(), compact.begin() + size);
+    return message;
+  };
+  constexpr uint8_t kAdd = 0, kRemove = 1, kGold = 2, kPet = 3, kRemovePet = 4, kConfirm = 5,
+                    kGoods = 6, kEnd = 7, kUser = 0, kPartner = 1;
+  Bytes whole = {0};
+  step(whole, kAdd, kUser, offer(2, 0, 1001));
+  step(whole, kAdd, kPartner, offer(9, 3, 1004));
+  step(whole, kGold, kPartner, msg::TradePlayerGold{.money = 500});
+  step(whole, kGoods, kUser, msg::TradePlayerConfirmGoods{.confirmed = 1});
+  step(whole, kGoods, kPartner, msg::TradePlayerConfirmGoods{.confirmed = 1});
+  step(whole, kConfirm, kUser, msg::TradePlayerConfirm{.confirmed = 1});
+  step(whole, kConfirm, kPartner, msg::TradePlayerConfirm{.confirmed = 1});
+  step(whole, kRemove, kUser, msg::TradePlayerRemoveItem{.tradeSlot = 0, .inventorySlot = 2});
+  step(whole, kAdd, kUser, offer(4, 1, 1001));
+  step(whole, kEnd, kUser, msg::TradePlayerEnd{});
+  seed("fuzz_trade_messages", "a_whole_trade", whole);
+  Bytes edges = {0};
+  step(edges, kAdd, kUser, offer(3, 15, 1001));
+  step(edges, kAdd, kPartner, offer(3, 255, 1004));
+  step(edges, kRemove, kUser, msg::TradePlayerRemoveItem{.tradeSlot = 14, .inventorySlot = 149});
+  msg::TradePlayerAddPet pet{.petIndex = 1, .petSlot = 3};
+  pet.pet.assign(110, 0);
+  step(edges, kPet, kPartner, pet);
+  pet.petSlot = 2;
+  pet.stream = {1, 0, 0, 0, 0};
+  step(edges, kPet, kPartner, pet);
+  step(edges, kRemovePet, kPartner, msg::TradePlayerRemovePet{.petSlot = 7});
+  step(edges, kAdd, kUser, offer(5, 14, 1004));
+  step(edges, kAdd, kUser, offer(6, 14, 1004));
+  Bytes cut = encodedMessage(offer(7, 2, 1001));
+  edges.insert(edges.end(), {kAdd, kUser, 6, 0});
+  edges.insert(edges.end(), cut.begin() + 10, cut.begin() + 16);
+  seed("fuzz_trade_messages", "slots_outside_and_cut_records", edges);
+}
+
 // The bank's message sequences: the extra inventory and bank rooms, then
 // for each message its pick (308, 348, 349, 350, 636, 389, 390, 430 in
 // the fuzz target's order), a u16 length and the bytes after its id. The
@@ -1173,6 +1234,7 @@ int main(int argc, char** argv) {
   itemSeeds();
   inventoryMessageSeeds();
   bankMessageSeeds();
+  tradeMessageSeeds();
   skillMessageSeeds();
   itemUseSeeds();
   keyboardSeeds();

@@ -10,12 +10,14 @@
 // with errors, close in a given stage, or send cut or padded answers. It shares the
 // client's scrambler and message codec and follows the seed and token rule
 // of docs/game-protocol.md. Every wait is bounded.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/quest_messages.h"
 #include "game_server_peer.h"
@@ -65,7 +67,10 @@ enum class WorldScript {
   UserCast,       // 224 and 772 of a cast of the user's own, kUserCastMs long
   UserItemUse,    // 316 and 774 of a timed item use of the user's own, kUserCastMs long
   Trade,          // the other role's detail carries its name, and once it went the role asks
-                  // to trade (172; with othersAppear or showcase); an accepting 173 gets 174
+                  // to trade (172; with othersAppear or showcase); an accepting 173 gets 174,
+                  // the role's sword (176) and 500 coins (180); the user's 175, 177, 179
+                  // and 187 are echoed as 176, 178, 180 and 188, 185 gets 186 for both
+                  // sides and 191, 190 gets 191 (trade_script.cpp)
   ItemUse,        // 316 of the user's own, kUserCastMs long (with Trade: once the user
                   // answered the trade); its 773 gets 774
   GameViewInput,  // 243 for the herb node and the monster (game_view_input.cpp); the
@@ -126,6 +131,12 @@ enum class WorldScript {
 inline constexpr uint8_t kScriptTitles[] = {3, 5};
 inline constexpr uint8_t kScriptWornTitle = 3;
 
+// The Trade script's offer of the other role: a sword from its slot 6 at
+// trade slot 0, and its money; a user's trade slot not offered.
+inline constexpr uint8_t kPartnerItemSlot = 6;
+inline constexpr uint8_t kPartnerTradeSlot = 0;
+inline constexpr uint32_t kPartnerTradeMoney = 500;
+inline constexpr uint8_t kNoTradeSlot = 255;
 // The Bank script's bank: a stack of fish and a sword, at their slots.
 inline constexpr uint8_t kBankStackSlot = 0;
 inline constexpr uint16_t kBankStackCount = 30;
@@ -482,6 +493,10 @@ class LoginRoadPeer {
   // (348, 349, 350; none to any other) (bank_script.cpp).
   std::vector<Bytes> bankScriptMessages() const;
   std::vector<Bytes> bankAnswers(uint16_t id, const Bytes& message) const;
+  // The Trade script's start (174, the role's 176 and 180) and its echoes
+  // of a whole trade request (none to any other) (trade_script.cpp).
+  std::vector<Bytes> tradeStartMessages() const;
+  std::vector<Bytes> tradeAnswers(uint16_t id, const Bytes& message) const;
   void checkNpcRequest(uint16_t inner, const Bytes& message);
   // The Titles script's messages (430, 430, 389), its answer to a whole
   // title request (389 with its title; none to any other) and the check of
@@ -561,6 +576,9 @@ class LoginRoadPeer {
   bool showcaseShown_ = false;
   bool scriptsSent_ = false;
   bool tradeAsked_ = false;
+  // The Trade script's inventory slot of each of the user's trade slots,
+  // kept by its const answers.
+  mutable std::array<uint8_t, cvgame::msg::kTradeItemPlaces> tradeSlots_{};
   bool teamAsked_ = false;
   bool duelAsked_ = false;
   bool skillsPending_ = false;

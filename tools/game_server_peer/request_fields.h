@@ -42,5 +42,10 @@ std::string TitleRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // 347: bank slot, slot); empty for any other message or one that is not
 // whole (bank_script.cpp).
 std::string BankRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The player trade's requests' fields (175: slot, trade slot; 177: trade
+// slot; 179: money; 181: pet; 183: pet slot; 187: confirmed, the slots,
+// the pets and the money; 185: confirm; 190: close); empty for any other
+// message or one that is not whole (trade_script.cpp).
+std::string TradeRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

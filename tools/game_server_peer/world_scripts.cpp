@@ -236,7 +236,11 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   if (id == msg::kTradeAnswer && runs(WorldScript::Trade)) {
     msg::TradeAnswer answer;
     if (msg::decode(data, size, answer) < 0 || answer.requester != kOther) return {};
-    if (answer.answer == 1) return {encoded(msg::TradeStart{.partner = kOther})};
+    if (answer.answer == 1) return tradeStartMessages();
+  }
+  if (runs(WorldScript::Trade)) {
+    std::vector<Bytes> answers = tradeAnswers(id, message);
+    if (!answers.empty()) return answers;
   }
   if (id == msg::kTeamAnswer && runs(WorldScript::Team)) return teamAnswerReplies(message);
   // With the duel, the cart moves once the user has answered it.

@@ -401,6 +401,96 @@ std::vector<StringPropertyEntry> stringPropertyEntries(const PlayerPropertyStrin
   return entries;
 }
 
+// ---- the player trade ----
+
+bool TradePlayerAddItemRequest::read(MessageReader& r) {
+  return readPair(r, inventorySlot, tradeSlot);
+}
+void TradePlayerAddItemRequest::write(MessageWriter& w) const {
+  writePair(w, inventorySlot, tradeSlot);
+}
+bool TradePlayerAddItem::read(MessageReader& r) {
+  return readMpid(r, owner) && readPair(r, inventorySlot, tradeSlot) && readSizedRecord(r, record);
+}
+void TradePlayerAddItem::write(MessageWriter& w) const {
+  writeMpid(w, owner);
+  writePair(w, inventorySlot, tradeSlot);
+  writeSizedRecord(w, record);
+}
+bool TradePlayerRemoveItemRequest::read(MessageReader& r) { return r.u8(tradeSlot); }
+void TradePlayerRemoveItemRequest::write(MessageWriter& w) const { w.u8(tradeSlot); }
+bool TradePlayerRemoveItem::read(MessageReader& r) {
+  return readMpid(r, owner) && readPair(r, tradeSlot, inventorySlot);
+}
+void TradePlayerRemoveItem::write(MessageWriter& w) const {
+  writeMpid(w, owner);
+  writePair(w, tradeSlot, inventorySlot);
+}
+bool TradePlayerGoldRequest::read(MessageReader& r) { return r.u32(money); }
+void TradePlayerGoldRequest::write(MessageWriter& w) const { w.u32(money); }
+bool TradePlayerGold::read(MessageReader& r) { return readMpid(r, owner) && r.u32(money); }
+void TradePlayerGold::write(MessageWriter& w) const {
+  writeMpid(w, owner);
+  w.u32(money);
+}
+bool TradePlayerAddPetRequest::read(MessageReader& r) { return r.u8(petIndex); }
+void TradePlayerAddPetRequest::write(MessageWriter& w) const { w.u8(petIndex); }
+bool TradePlayerAddPet::read(MessageReader& r) {
+  return readMpid(r, owner) && readPair(r, petIndex, petSlot) &&
+         readBlock(r, pet, kPetRecordSize) && readBlock(r, stream, r.remaining());
+}
+void TradePlayerAddPet::write(MessageWriter& w) const {
+  writeMpid(w, owner);
+  writePair(w, petIndex, petSlot);
+  // The record is always its 110 bytes: a shorter one is filled with zeros.
+  Bytes record = pet;
+  record.resize(kPetRecordSize);
+  w.bytes(record.data(), record.size());
+  w.bytes(stream.data(), stream.size());
+}
+bool TradePlayerRemovePetRequest::read(MessageReader& r) { return r.u8(petSlot); }
+void TradePlayerRemovePetRequest::write(MessageWriter& w) const { w.u8(petSlot); }
+bool TradePlayerRemovePet::read(MessageReader& r) { return readMpid(r, owner) && r.u8(petSlot); }
+void TradePlayerRemovePet::write(MessageWriter& w) const {
+  writeMpid(w, owner);
+  w.u8(petSlot);
+}
+bool TradePlayerConfirmRequest::read(MessageReader&) { return true; }
+void TradePlayerConfirmRequest::write(MessageWriter&) const {}
+bool TradePlayerConfirm::read(MessageReader& r) { return readMpid(r, owner) && r.u8(confirmed); }
+void TradePlayerConfirm::write(MessageWriter& w) const {
+  writeMpid(w, owner);
+  w.u8(confirmed);
+}
+bool TradePlayerConfirmGoodsRequest::read(MessageReader& r) {
+  if (!r.u8(confirmed) || confirmed > 1) return false;
+  if (confirmed == 0) return true;
+  uint8_t zero = 0;
+  uint8_t last = 0;
+  return r.u8(zero) && zero == 0 && readField(r, itemSlots) && readField(r, petSlots) &&
+         r.u32(money) && r.u8(last) && last == 0;
+}
+void TradePlayerConfirmGoodsRequest::write(MessageWriter& w) const {
+  w.u8(confirmed);
+  if (confirmed == 0) return;
+  w.u8(0);
+  w.bytes(itemSlots, sizeof itemSlots);
+  w.bytes(petSlots, sizeof petSlots);
+  w.u32(money);
+  w.u8(0);
+}
+bool TradePlayerConfirmGoods::read(MessageReader& r) {
+  return readMpid(r, owner) && r.u8(confirmed);
+}
+void TradePlayerConfirmGoods::write(MessageWriter& w) const {
+  writeMpid(w, owner);
+  w.u8(confirmed);
+}
+bool TradePlayerCloseRequest::read(MessageReader&) { return true; }
+void TradePlayerCloseRequest::write(MessageWriter&) const {}
+bool TradePlayerEnd::read(MessageReader& r) { return readBlock(r, rest, r.remaining()); }
+void TradePlayerEnd::write(MessageWriter& w) const { w.bytes(rest.data(), rest.size()); }
+
 namespace {
 
 using InventoryMessages =
@@ -415,12 +505,21 @@ using InventoryMessages =
                 ItemEquipRequest, ItemUnequipRequest, TitleSelect, TitleDel, TitleAdd,
                 TitleSelectRequest, PlayerUpdateDataExt, BankMoveRequest, ItemDepositRequest,
                 ItemWithdrawRequest, BankMove, BankAbandon>;
+using TradePlayerMessages =
+    MessageList<TradePlayerAddItemRequest, TradePlayerAddItem, TradePlayerRemoveItemRequest,
+                TradePlayerRemoveItem, TradePlayerGoldRequest, TradePlayerGold,
+                TradePlayerAddPetRequest, TradePlayerAddPet, TradePlayerRemovePetRequest,
+                TradePlayerRemovePet, TradePlayerConfirmRequest, TradePlayerConfirm,
+                TradePlayerConfirmGoodsRequest, TradePlayerConfirmGoods, TradePlayerCloseRequest,
+                TradePlayerEnd>;
 
 }  // namespace
 
 bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
                        bool& known) {
-  return InventoryMessages::reencode(id, data, length, out, read, known);
+  const bool done = InventoryMessages::reencode(id, data, length, out, read, known);
+  if (known) return done;
+  return TradePlayerMessages::reencode(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \
@@ -482,6 +581,22 @@ CVGAME_MESSAGE(ItemDepositRequest)
 CVGAME_MESSAGE(ItemWithdrawRequest)
 CVGAME_MESSAGE(BankMove)
 CVGAME_MESSAGE(BankAbandon)
+CVGAME_MESSAGE(TradePlayerAddItemRequest)
+CVGAME_MESSAGE(TradePlayerAddItem)
+CVGAME_MESSAGE(TradePlayerRemoveItemRequest)
+CVGAME_MESSAGE(TradePlayerRemoveItem)
+CVGAME_MESSAGE(TradePlayerGoldRequest)
+CVGAME_MESSAGE(TradePlayerGold)
+CVGAME_MESSAGE(TradePlayerAddPetRequest)
+CVGAME_MESSAGE(TradePlayerAddPet)
+CVGAME_MESSAGE(TradePlayerRemovePetRequest)
+CVGAME_MESSAGE(TradePlayerRemovePet)
+CVGAME_MESSAGE(TradePlayerConfirmRequest)
+CVGAME_MESSAGE(TradePlayerConfirm)
+CVGAME_MESSAGE(TradePlayerConfirmGoodsRequest)
+CVGAME_MESSAGE(TradePlayerConfirmGoods)
+CVGAME_MESSAGE(TradePlayerCloseRequest)
+CVGAME_MESSAGE(TradePlayerEnd)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

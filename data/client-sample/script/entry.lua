@@ -624,6 +624,15 @@ for _, name in ipairs({'moveItemToEquip', 'moveEquipToItem', 'delEquipItem', 'de
                        'moveItemExtra'}) do
   ItemManager[name] = keepNothing
 end
+-- The trade window's items have no extras either: closing it and a
+-- partner's item taken back keep nothing, and any item may be traded.
+for _, name in ipairs({'clearTradeItemDlg', 'delTradeTargetItem',
+                       'setTradTargetItemEnchantPrompt'}) do
+  ItemManager[name] = keepNothing
+end
+function CallBack.canItemTrade(actor, slot)
+  return true
+end
 -- An item's extras as a chat link carries them: the table of an
 -- inventory or equipment slot for a link the player adds (the sample's
 -- items are common: rarity 0), and the extras' values read and written

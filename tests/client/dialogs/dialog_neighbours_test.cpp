@@ -234,10 +234,10 @@ TEST_F(NeighboursTest, TheChatLogsNeighboursAnswerNeutrallyWhileEmpty) {
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 45u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 46u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 44u);
+  EXPECT_EQ(empty.size(), 45u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
@@ -264,7 +264,8 @@ TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
                            "compositeBoxModes",
                            "gemRemovalWindow",
                            "guildData",
-                           "questPet"})
+                           "questPet",
+                           "tradePets"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();

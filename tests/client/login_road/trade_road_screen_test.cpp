@@ -98,10 +98,9 @@ TEST_F(TradeRoadOnScreen, TheRolesRequestIsAcceptedByAClickAndTheUsersTimedUseFi
   EXPECT_NE(answers[0].find("\"hex\":\"ad00012b00000001000000\""), std::string::npos) << answers[0];
   EXPECT_EQ(standIn->countOf(cvgame::msg::kItemUseComplete), 1u);
   const std::string log = runLog();
-  // The trade's start reached the game object, which prepares the trade
-  // dialog (not built yet).
-  EXPECT_NE(log.find("[GameDialogPort] CDlgTradePlayer.prepareTrade is not there yet"),
-            std::string::npos);
+  // The trade's start reached the game object, which prepared the trade
+  // dialog.
+  EXPECT_EQ(log.find("[GameDialogPort] CDlgTradePlayer."), std::string::npos);
   for (const char* unhandled : {"[CGame] message 172 ", "[CGame] message 174 ",
                                 "[CGame] message 316 ", "[CGame] message 774 "})
     EXPECT_EQ(log.find(unhandled), std::string::npos) << unhandled;

@@ -24,7 +24,8 @@ class object;
 }
 namespace orvix::engine {
 class Widget;
-}
+struct SuPrompt;
+}  // namespace orvix::engine
 namespace zephrin {
 struct Item;
 struct ItemInfoBase;
@@ -501,6 +502,44 @@ class DialogNeighbours {
   };
   QuestPet questPet;
   int32_t questPetSlot(uint32_t petId);
+
+  // The pet dialog's side of the player trade: whether the user's pet list
+  // holds an index, a pet locked while offered, the dialog's busy state and
+  // its showing with the trade, the selected pet offered (request 181 or
+  // the busy hint), whether a widget is a row of its list, the monster type
+  // of a user's pet (0 for none), the tooltip of a user's pet and of a
+  // partner's, and a partner's pet record made whole from the script-table
+  // stream after it. Nothing, no pet, no row, no tooltip and nothing while
+  // empty.
+  struct TradePets {
+    std::function<bool(uint8_t index)> has;
+    std::function<void(uint8_t index, bool locked)> lock;
+    std::function<void(bool busy)> setBusy;
+    std::function<void(bool shown)> show;
+    std::function<void()> offerSelected;
+    std::function<bool(orvix::engine::Widget* widget)> isListRow;
+    std::function<int32_t(uint8_t index)> mobId;
+    std::function<bool(uint8_t index, orvix::engine::SuPrompt& content)> prompt;
+    std::function<bool(const client::characters::ClientPetData& pet,
+                       orvix::engine::SuPrompt& content)>
+        partnerPrompt;
+    std::function<void(client::characters::ClientPetData& pet, const uint8_t* stream,
+                       size_t length)>
+        initPartnerPet;
+  };
+  TradePets tradePets;
+  bool tradePetListed(uint8_t index);
+  void tradePetLock(uint8_t index, bool locked);
+  void tradePetsBusy(bool busy);
+  void tradePetsShow(bool shown);
+  void tradePetOfferSelected();
+  bool tradePetListRow(orvix::engine::Widget* widget);
+  int32_t tradePetMobId(uint8_t index);
+  bool tradePetPrompt(uint8_t index, orvix::engine::SuPrompt& content);
+  bool tradePartnerPetPrompt(const client::characters::ClientPetData& pet,
+                             orvix::engine::SuPrompt& content);
+  void tradePartnerPetInit(client::characters::ClientPetData& pet, const uint8_t* stream,
+                           size_t length);
 
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing and reading, sale

@@ -6,7 +6,8 @@
 // and the records got, repaired, enchanted and abandoned, the titles owned
 // and worn, the extended data's refresh; and the client's inventory,
 // item-use, enchant, equipment, title and player-flag requests; and the
-// bank's moves, abandoned items and requests.
+// bank's moves, abandoned items and requests; and the player trade's
+// requests and its sides' changes.
 // Shared by the client and the game-server stand-in, like the login
 // road's (login_messages.h). Item records stay in their compact bytes;
 // `InventoryList::items` walks them. Bytes that the client does not read
@@ -537,6 +538,137 @@ struct StringPropertyEntry {
 // only from inside the record; the next entry follows its length byte's
 // count of bytes, and an entry that ends past the record ends the list.
 std::vector<StringPropertyEntry> stringPropertyEntries(const PlayerPropertyString& message);
+
+// ---- the player trade ----
+// The user's changes to the trade's offer and confirmations, and the
+// server's echo of each side's (the owner's MPID names the side).
+enum TradePlayerMessageId : uint16_t {
+  kTradePlayerAddItemRequest = 175,
+  kTradePlayerAddItem = 176,
+  kTradePlayerRemoveItemRequest = 177,
+  kTradePlayerRemoveItem = 178,
+  kTradePlayerGoldRequest = 179,
+  kTradePlayerGold = 180,
+  kTradePlayerAddPetRequest = 181,
+  kTradePlayerAddPet = 182,
+  kTradePlayerRemovePetRequest = 183,
+  kTradePlayerRemovePet = 184,
+  kTradePlayerConfirmRequest = 185,
+  kTradePlayerConfirm = 186,
+  kTradePlayerConfirmGoodsRequest = 187,
+  kTradePlayerConfirmGoods = 188,
+  kTradePlayerCloseRequest = 190,
+  kTradePlayerEnd = 191,
+};
+
+// The places of each side's offer.
+inline constexpr uint32_t kTradeItemPlaces = 15;
+inline constexpr uint32_t kTradePetPlaces = 3;
+
+// An inventory slot offered at a trade slot (exactly 4 bytes).
+struct TradePlayerAddItemRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerAddItemRequest, "GMC2A_TRADEPLAYER_ADDITEM", true)
+  uint8_t inventorySlot = 0;
+  uint8_t tradeSlot = 0;
+};
+// An item offered by a side: its inventory slot and trade slot, then its
+// compact record after a u16 length, read only inside the message (at
+// least 16 + the record's length).
+struct TradePlayerAddItem {
+  CVGAME_MESSAGE_HEAD(kTradePlayerAddItem, "GMA2C_TRADEPLAYER_ADDITEM", false)
+  Mpid owner;
+  uint8_t inventorySlot = 0;
+  uint8_t tradeSlot = 0;
+  Bytes record;
+};
+// A trade slot taken back (exactly 3 bytes).
+struct TradePlayerRemoveItemRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerRemoveItemRequest, "GMC2A_TRADEPLAYER_REMOVEITEM", true)
+  uint8_t tradeSlot = 0;
+};
+// A side's trade slot emptied, with the inventory slot it named (at least
+// 12 bytes).
+struct TradePlayerRemoveItem {
+  CVGAME_MESSAGE_HEAD(kTradePlayerRemoveItem, "GMA2C_TRADEPLAYER_REMOVEITEM", false)
+  Mpid owner;
+  uint8_t tradeSlot = 0;
+  uint8_t inventorySlot = 0;
+};
+// The money the user offers (exactly 6 bytes).
+struct TradePlayerGoldRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerGoldRequest, "GMC2A_TRADEPLAYER_GOLD", true)
+  uint32_t money = 0;
+};
+// The money a side offers (at least 14 bytes).
+struct TradePlayerGold {
+  CVGAME_MESSAGE_HEAD(kTradePlayerGold, "GMA2C_TRADEPLAYER_GOLD", false)
+  Mpid owner;
+  uint32_t money = 0;
+};
+// A pet of the user's list offered (exactly 3 bytes).
+struct TradePlayerAddPetRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerAddPetRequest, "GMC2A_TRADEPLAYER_ADDPET", true)
+  uint8_t petIndex = 0;
+};
+// A pet offered by a side: its index in the owner's list, the pet slot,
+// the 110-byte pet record and the script-table stream to the message's
+// end (at least 122 bytes).
+struct TradePlayerAddPet {
+  CVGAME_MESSAGE_HEAD(kTradePlayerAddPet, "GMA2C_TRADEPLAYER_ADDPET", false)
+  static constexpr uint32_t kPetRecordSize = 110;
+  Mpid owner;
+  uint8_t petIndex = 0;
+  uint8_t petSlot = 0;
+  Bytes pet;
+  Bytes stream;
+};
+// A pet slot taken back (exactly 3 bytes).
+struct TradePlayerRemovePetRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerRemovePetRequest, "GMC2A_TRADEPLAYER_REMOVEPET", true)
+  uint8_t petSlot = 0;
+};
+// A side's pet slot emptied (at least 11 bytes).
+struct TradePlayerRemovePet {
+  CVGAME_MESSAGE_HEAD(kTradePlayerRemovePet, "GMA2C_TRADEPLAYER_REMOVEPET", false)
+  Mpid owner;
+  uint8_t petSlot = 0;
+};
+// The user's final confirmation: the id alone.
+struct TradePlayerConfirmRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerConfirmRequest, "GMC2A_TRADEPLAYER_CONFIRM", true)
+};
+// A side's final confirmation given (1) or withdrawn (0) (at least 11).
+struct TradePlayerConfirm {
+  CVGAME_MESSAGE_HEAD(kTradePlayerConfirm, "GMA2C_TRADEPLAYER_CONFIRM", false)
+  Mpid owner;
+  uint8_t confirmed = 0;
+};
+// The user's goods confirmation: withdrawn, the flag 0 alone (exactly 3
+// bytes); given, the flag 1, a zero, the 15 inventory slots and the 3 pet
+// indexes offered (255 empty), the money and a zero (exactly 27). A flag
+// other than 0 or 1 makes the message bad.
+struct TradePlayerConfirmGoodsRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerConfirmGoodsRequest, "GMC2A_TRADEPLAYER_CONFIRM_GOODS", true)
+  uint8_t confirmed = 0;
+  uint8_t itemSlots[kTradeItemPlaces] = {};
+  uint8_t petSlots[kTradePetPlaces] = {};
+  uint32_t money = 0;
+};
+// A side's goods confirmation given (1) or withdrawn (0) (at least 11).
+struct TradePlayerConfirmGoods {
+  CVGAME_MESSAGE_HEAD(kTradePlayerConfirmGoods, "GMA2C_TRADEPLAYER_CONFIRM_GOODS", false)
+  Mpid owner;
+  uint8_t confirmed = 0;
+};
+// The user closes the trade: the id alone.
+struct TradePlayerCloseRequest {
+  CVGAME_MESSAGE_HEAD(kTradePlayerCloseRequest, "GMC2A_TRADEPLAYER_CLOSE", true)
+};
+// The trade is over: no field is read, the bytes after the id are kept.
+struct TradePlayerEnd {
+  CVGAME_MESSAGE_HEAD(kTradePlayerEnd, "GMA2C_TRADEPLAYER_END", false)
+  Bytes rest;
+};
 
 // reencode's part for the messages above (see login_messages.h).
 bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
