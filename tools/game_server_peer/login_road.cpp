@@ -463,7 +463,10 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         // The trade's, the team's and the duel's questions name the role,
         // and the fight shows its name over its head: its detail carries
         // the name.
-        const bool named = trades || teams || duels || runs(WorldScript::Battle);
+        // A question on cue names the role too: its detail comes before.
+        const bool named = trades || teams || duels || runs(WorldScript::Battle) ||
+                           triggers(WorldScript::Trade) || triggers(WorldScript::Team) ||
+                           triggers(WorldScript::Duel);
         sendAnswer(named ? otherDetail(kOtherRoleName) : otherDetail());
         if (trades) askTrade();
         if (teams) askTeam();
