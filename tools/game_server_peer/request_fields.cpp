@@ -92,6 +92,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string title = TitleRequestFields(inner, message); !title.empty()) return title;
   // The bank's moves, deposits and withdrawals.
   if (std::string bank = BankRequestFields(inner, message); !bank.empty()) return bank;
+  // The gift.
+  if (std::string give = GiveRequestFields(inner, message); !give.empty()) return give;
   return AbilityReportFields(inner, message);
 }
 

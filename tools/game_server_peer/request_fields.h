@@ -42,5 +42,9 @@ std::string TitleRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // 347: bank slot, slot); empty for any other message or one that is not
 // whole (bank_script.cpp).
 std::string BankRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The gift request's fields (351: the target's kind and MPID, the slot,
+// the count, the gold and the last byte); empty for any other message or
+// one that is not whole (give_requests.cpp).
+std::string GiveRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -1080,6 +1080,27 @@ TEST(LoginRoadWorldScriptTest, TheBankScriptListsTheBankAndAnswersItsRequests) {
   EXPECT_FALSE(client.closed);
 }
 
+// The stand-in records the gift request by field, its last byte among
+// them; a request a byte short is recorded bare.
+TEST(LoginRoadWorldScriptTest, TheGiftRequestIsRecordedByField) {
+  LoginRoadConfig config;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  const Bytes give =
+      encoded(msg::ItemGiveRequest{.target = {{43, 1}}, .slot = 255, .count = 0, .gold = 250});
+  ASSERT_TRUE(client.net->Send(give.data(), static_cast<uint32_t>(give.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_NE(peer.records().back().find(",\"fields\":{\"kind\":0,\"target\":[43,1],\"slot\":255,"
+                                       "\"count\":0,\"gold\":250,\"tail\":0}"),
+            std::string::npos)
+      << peer.records().back();
+  const Bytes cut(give.begin(), give.end() - 1);
+  ASSERT_TRUE(client.net->Send(cut.data(), static_cast<uint32_t>(cut.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
+}
+
 // A run that cannot post to the stand-in pulls the monster's death by its
 // trigger file: a turn of the clock without the file sends nothing, the
 // turn after the file appears sends the death, and later turns no second
