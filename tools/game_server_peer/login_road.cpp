@@ -455,8 +455,8 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       return;
     case msg::kRequestAppearDetail: {
       msg::RequestAppearDetail request;
-      if ((config_.othersAppear || config_.showcase) && msg::decode(data, size, request) >= 0 &&
-          request.databaseId == kOtherRole) {
+      if ((config_.othersAppear || config_.showcase || runs(WorldScript::Give)) &&
+          msg::decode(data, size, request) >= 0 && request.databaseId == kOtherRole) {
         const bool trades = runs(WorldScript::Trade);
         const bool teams = runs(WorldScript::Team);
         const bool duels = runs(WorldScript::Duel);
@@ -465,6 +465,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         // the name.
         // A question on cue names the role too: its detail comes before.
         const bool named = trades || teams || duels || runs(WorldScript::Battle) ||
+                           runs(WorldScript::Give) || triggers(WorldScript::Give) ||
                            triggers(WorldScript::Trade) || triggers(WorldScript::Team) ||
                            triggers(WorldScript::Duel);
         sendAnswer(named ? otherDetail(kOtherRoleName) : otherDetail());

@@ -120,6 +120,9 @@ enum class WorldScript {
   Bank,           // 308 with kBankStackCount fish at bank slot kBankStackSlot and a sword at
                   // kBankSwordSlot; the client's 345, 346 and 347 get 348, 349 and 350 and
                   // are recorded by field (bank_script.cpp)
+  Give,           // 282 for the other role where it appears, unless it is in view already;
+                  // its detail carries its name, so that the give dialog names it; the
+                  // client's gift (351) is recorded by field (give_requests.cpp)
 };
 
 // The Titles script's titles gained, and the one worn.

@@ -24,7 +24,7 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup, notices, quests, npc and bank, comma-separated, sent in that order after the first
+// levelup, notices, quests, npc, bank and give, comma-separated, sent in that order after the first
 // map-loaded request) and death_trigger (with game_view_input: a path; the monster dies once a file
 // stands there); delay_check (1: every keep-alive is answered by the delay check 1287);
 // battle_bonus (a position 1 to 4: the battle bonus offer 735 with it after the first map-loaded
@@ -99,7 +99,8 @@ bool findWorldScript(const std::string& name, orvix::testpeer::WorldScript& scri
       {"quests", orvix::testpeer::WorldScript::Quests},
       {"npc", orvix::testpeer::WorldScript::Npc},
       {"titles", orvix::testpeer::WorldScript::Titles},
-      {"bank", orvix::testpeer::WorldScript::Bank}};
+      {"bank", orvix::testpeer::WorldScript::Bank},
+      {"give", orvix::testpeer::WorldScript::Give}};
   const auto found = worldScripts.find(name);
   if (found == worldScripts.end()) return false;
   script = found->second;

@@ -1080,6 +1080,26 @@ TEST(LoginRoadWorldScriptTest, TheBankScriptListsTheBankAndAnswersItsRequests) {
   EXPECT_FALSE(client.closed);
 }
 
+// The give script brings the other role into view where the others do not
+// appear, and its detail carries the role's name; where they appear, it
+// sends nothing of its own.
+TEST(LoginRoadWorldScriptTest, TheGiveScriptShowsTheRoleWithItsName) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Give};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_EQ(scriptedWorld(client, peer, 0), std::vector<Bytes>{}) << "the role's 282 alone";
+  const Bytes ask = otherDetailAsk();
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerAppearDetail); }));
+  EXPECT_EQ(client.lastOf[msg::kPlayerAppearDetail],
+            peer.otherDetail(orvix::testpeer::kOtherRoleName));
+  config.othersAppear = true;
+  EXPECT_EQ(LoginRoadPeer(config).scriptMessages(WorldScript::Give), std::vector<Bytes>{});
+}
+
 // The stand-in records the gift request by field, its last byte among
 // them; a request a byte short is recorded bare.
 TEST(LoginRoadWorldScriptTest, TheGiftRequestIsRecordedByField) {
