@@ -3,7 +3,7 @@
 // lock while making), the inventory's, the bank's, the player trade's,
 // the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
-// and the world map's and the mini-map's.
+// and the world map's and the mini-map's, and the give dialog's.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_bank.h"
+#include "client/dialogs/items/dlg_give.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/dialogs/social/dlg_chat.h"
@@ -149,6 +150,11 @@ class ClientPort : public cvgame::world::GameDialogPort {
     return client::dialogs::TradePlayerPortPrepare(userName, partnerName, partner);
   }
   void showPlayerTrade() override { client::dialogs::TradePlayerPortShow(); }
+  // ---- the give dialog: the give mode's click on a player ----
+  bool openGive(const orvix::kernel::bxMPID& target, uint8_t slot) override {
+    client::dialogs::CDlgGive* give = client::dialogs::CDlgGive::Instance();
+    return give != nullptr && give->open(target, slot);
+  }
 
   // ---- the wait bar of the user's gathering ----
   void startGatherWait(uint8_t kind, uint32_t gatherMs, std::function<void()> completion) override {
@@ -295,6 +301,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgBank"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgTradePlayer"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgGive"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),

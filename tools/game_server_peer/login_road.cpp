@@ -455,15 +455,19 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       return;
     case msg::kRequestAppearDetail: {
       msg::RequestAppearDetail request;
-      if ((config_.othersAppear || config_.showcase) && msg::decode(data, size, request) >= 0 &&
-          request.databaseId == kOtherRole) {
+      if ((config_.othersAppear || config_.showcase || runs(WorldScript::Give)) &&
+          msg::decode(data, size, request) >= 0 && request.databaseId == kOtherRole) {
         const bool trades = runs(WorldScript::Trade);
         const bool teams = runs(WorldScript::Team);
         const bool duels = runs(WorldScript::Duel);
         // The trade's, the team's and the duel's questions name the role,
         // and the fight shows its name over its head: its detail carries
         // the name.
-        const bool named = trades || teams || duels || runs(WorldScript::Battle);
+        // A question on cue names the role too: its detail comes before.
+        const bool named = trades || teams || duels || runs(WorldScript::Battle) ||
+                           runs(WorldScript::Give) || triggers(WorldScript::Give) ||
+                           triggers(WorldScript::Trade) || triggers(WorldScript::Team) ||
+                           triggers(WorldScript::Duel);
         sendAnswer(named ? otherDetail(kOtherRoleName) : otherDetail());
         if (trades) askTrade();
         if (teams) askTeam();

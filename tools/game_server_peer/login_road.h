@@ -125,6 +125,9 @@ enum class WorldScript {
   Bank,           // 308 with kBankStackCount fish at bank slot kBankStackSlot and a sword at
                   // kBankSwordSlot; the client's 345, 346 and 347 get 348, 349 and 350 and
                   // are recorded by field (bank_script.cpp)
+  Give,           // 282 for the other role where it appears, unless it is in view already;
+                  // its detail carries its name, so that the give dialog names it; the
+                  // client's gift (351) is recorded by field (give_requests.cpp)
 };
 
 // The Titles script's titles gained, and the one worn.
@@ -302,6 +305,16 @@ struct LoginRoadConfig {
   // the world scripts have been sent and a file of this path exists (tick()
   // looks), the monster's death is sent, once. Empty: only posted.
   std::string deathTrigger;
+  // World scripts sent on cue, for a run that cannot post to the
+  // stand-in: each is sent once, when a file of its path exists after the
+  // first map-loaded request (tick() looks between frames), and from then
+  // on answers as a script given from the start. A script among
+  // worldScripts as well is sent at both times.
+  struct ScriptTrigger {
+    WorldScript script = WorldScript::Moves;
+    std::string file;
+  };
+  std::vector<ScriptTrigger> triggers;
   // The user's GM permission word in the world entry's record (0: no GM,
   // the console takes no line).
   uint32_t gmWord = 0;
@@ -471,6 +484,11 @@ class LoginRoadPeer {
   std::vector<Bytes> noticesScriptMessages() const;
   // Sends the monster's death once its trigger file has appeared.
   void sendDeathOnTrigger();
+  // Sends each triggered world script whose file has appeared, once
+  // (script_triggers.cpp).
+  void sendTriggeredScripts();
+  // Whether the script waits among the triggers, sent or not.
+  bool triggers(WorldScript script) const;
   // The world scripts' answers to a client message: the game view's input
   // script's (above), the trade's start for an accepting trade answer
   // (Trade), the item use's end for its completion (ItemUse); none for any
@@ -590,6 +608,8 @@ class LoginRoadPeer {
   bool battleBonusSent_ = false;
   bool vipDataSent_ = false;
   bool hintSent_ = false;
+  // One flag per configured trigger: its script went out.
+  std::vector<bool> triggered_;
   bool unreadable_ = false;
 };
 

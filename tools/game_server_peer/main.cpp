@@ -10,7 +10,7 @@
 //   game_server_peer --login-road [--seconds N] [--script FILE]
 //                    [--account NAME] [--password TEXT] [--encrypt]
 //                    [--roles SLOT,SLOT,...] [--showcase] [--map N]
-//                    [--look N]
+//                    [--look N] [--trigger SCRIPT=FILE]...
 //   game_server_peer --closed-port
 //
 // The script file holds lines "key=value": script (accept, login_error,
@@ -24,7 +24,7 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup, notices, quests, npc and bank, comma-separated, sent in that order after the first
+// levelup, notices, quests, npc, bank and give, comma-separated, sent in that order after the first
 // map-loaded request) and death_trigger (with game_view_input: a path; the monster dies once a file
 // stands there); delay_check (1: every keep-alive is answered by the delay check 1287);
 // battle_bonus (a position 1 to 4: the battle bonus offer 735 with it after the first map-loaded
@@ -36,7 +36,9 @@
 // a state effect, a monster and the user's pet. --map gives the world
 // entry's map (1 to 32767; as the script's "map", the later one wins; on
 // the valley, map 4, the spawn point is the valley's), --look the look of
-// the role list's roles (0 to 255).
+// the role list's roles (0 to 255). Each --trigger names a world script
+// (as world_scripts names it) sent once, when the file exists after the
+// first map-loaded request; the program looks between frames.
 // --closed-port prints a port on 127.0.0.1 that nothing listens on any more
 // and ends.
 #include <algorithm>
@@ -50,6 +52,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game_server_peer.h"
@@ -69,17 +72,9 @@ int echo(int seconds) {
   return 0;
 }
 
-bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
-  std::ifstream file(path);
-  if (!file) return false;
-  const std::map<std::string, orvix::testpeer::LoginScript> scripts = {
-      {"accept", orvix::testpeer::LoginScript::Accept},
-      {"login_error", orvix::testpeer::LoginScript::LoginError},
-      {"guard", orvix::testpeer::LoginScript::Guard},
-      {"player_error", orvix::testpeer::LoginScript::PlayerError},
-      {"gateway_error", orvix::testpeer::LoginScript::GatewayError},
-      {"close_after_login", orvix::testpeer::LoginScript::CloseAfterLogin}};
-  const std::map<std::string, orvix::testpeer::WorldScript> worldScripts = {
+// The world script of a name; false for a name it does not know.
+bool findWorldScript(const std::string& name, orvix::testpeer::WorldScript& script) {
+  static const std::map<std::string, orvix::testpeer::WorldScript> worldScripts = {
       {"moves", orvix::testpeer::WorldScript::Moves},
       {"battle", orvix::testpeer::WorldScript::Battle},
       {"resurrection", orvix::testpeer::WorldScript::Resurrection},
@@ -104,7 +99,24 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"quests", orvix::testpeer::WorldScript::Quests},
       {"npc", orvix::testpeer::WorldScript::Npc},
       {"titles", orvix::testpeer::WorldScript::Titles},
-      {"bank", orvix::testpeer::WorldScript::Bank}};
+      {"bank", orvix::testpeer::WorldScript::Bank},
+      {"give", orvix::testpeer::WorldScript::Give}};
+  const auto found = worldScripts.find(name);
+  if (found == worldScripts.end()) return false;
+  script = found->second;
+  return true;
+}
+
+bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
+  std::ifstream file(path);
+  if (!file) return false;
+  const std::map<std::string, orvix::testpeer::LoginScript> scripts = {
+      {"accept", orvix::testpeer::LoginScript::Accept},
+      {"login_error", orvix::testpeer::LoginScript::LoginError},
+      {"guard", orvix::testpeer::LoginScript::Guard},
+      {"player_error", orvix::testpeer::LoginScript::PlayerError},
+      {"gateway_error", orvix::testpeer::LoginScript::GatewayError},
+      {"close_after_login", orvix::testpeer::LoginScript::CloseAfterLogin}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');
@@ -158,9 +170,9 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       std::stringstream names(value);
       std::string name;
       while (std::getline(names, name, ',')) {
-        const auto found = worldScripts.find(name);
-        if (found == worldScripts.end()) return false;
-        config.worldScripts.push_back(found->second);
+        orvix::testpeer::WorldScript script{};
+        if (!findWorldScript(name, script)) return false;
+        config.worldScripts.push_back(script);
       }
     }
   }
@@ -182,6 +194,20 @@ bool readRoleSlots(const char* text, std::vector<uint8_t>& slots) {
     slots.push_back(slot);
   }
   return !slots.empty() && text[std::strlen(text) - 1] != ',';
+}
+
+// A trigger "SCRIPT=FILE": a world script's name and a file's path, not
+// empty; false for anything else.
+bool readTrigger(const char* text,
+                 std::vector<orvix::testpeer::LoginRoadConfig::ScriptTrigger>& triggers) {
+  const std::string value = text;
+  const size_t equals = value.find('=');
+  if (equals == std::string::npos || equals + 1 == value.size()) return false;
+  orvix::testpeer::LoginRoadConfig::ScriptTrigger trigger;
+  if (!findWorldScript(value.substr(0, equals), trigger.script)) return false;
+  trigger.file = value.substr(equals + 1);
+  triggers.push_back(std::move(trigger));
+  return true;
 }
 
 // An option's value, a whole number from min to max; false, with a line
@@ -219,6 +245,11 @@ int loginRoad(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--roles") == 0 && more) {
       if (!readRoleSlots(argv[++i], config.roleSlots)) {
         std::fprintf(stderr, "game_server_peer: bad role slots %s\n", argv[i]);
+        return 3;
+      }
+    } else if (std::strcmp(argv[i], "--trigger") == 0 && more) {
+      if (!readTrigger(argv[++i], config.triggers)) {
+        std::fprintf(stderr, "game_server_peer: bad trigger %s\n", argv[i]);
         return 3;
       }
     } else if (std::strcmp(argv[i], "--showcase") == 0) {

@@ -94,6 +94,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string bank = BankRequestFields(inner, message); !bank.empty()) return bank;
   // The player trade's requests.
   if (std::string trade = TradeRequestFields(inner, message); !trade.empty()) return trade;
+  // The gift.
+  if (std::string give = GiveRequestFields(inner, message); !give.empty()) return give;
   return AbilityReportFields(inner, message);
 }
 

@@ -47,5 +47,9 @@ std::string BankRequestFields(uint16_t inner, const std::vector<uint8_t>& messag
 // the pets and the money; 185: confirm; 190: close); empty for any other
 // message or one that is not whole (trade_script.cpp).
 std::string TradeRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The gift request's fields (351: the target's kind and MPID, the slot,
+// the count, the gold and the last byte); empty for any other message or
+// one that is not whole (give_requests.cpp).
+std::string GiveRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -179,6 +179,7 @@ void LoginRoadPeer::tick() {
   sendDueSkills();
   sendDueQuests();
   sendDeathOnTrigger();
+  sendTriggeredScripts();
 }
 
 }  // namespace orvix::testpeer

@@ -179,6 +179,10 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Npc: return {npcScriptAppear()};
     case WorldScript::Titles: return titlesScriptMessages();
     case WorldScript::Bank: return bankScriptMessages();
+    // The role is there already when the others appear.
+    case WorldScript::Give:
+      return config_.othersAppear || config_.showcase ? std::vector<Bytes>{}
+                                                      : std::vector<Bytes>{otherAppear()};
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;

@@ -256,6 +256,18 @@ void ItemDepositRequest::write(MessageWriter& w) const {
 }
 bool ItemWithdrawRequest::read(MessageReader& r) { return readPair(r, bankSlot, inventorySlot); }
 void ItemWithdrawRequest::write(MessageWriter& w) const { writePair(w, bankSlot, inventorySlot); }
+bool ItemGiveRequest::read(MessageReader& r) {
+  return r.u8(targetKind) && readMpid(r, target) && r.u8(slot) && r.u32(count) && r.u32(gold) &&
+         r.u8(tail);
+}
+void ItemGiveRequest::write(MessageWriter& w) const {
+  w.u8(targetKind);
+  writeMpid(w, target);
+  w.u8(slot);
+  w.u32(count);
+  w.u32(gold);
+  w.u8(tail);
+}
 bool BankMove::read(MessageReader& r) { return readPair(r, from, to); }
 void BankMove::write(MessageWriter& w) const { writePair(w, from, to); }
 bool BankAbandon::read(MessageReader& r) { return readSlotWord(r, slot, itemId); }
@@ -504,7 +516,7 @@ using InventoryMessages =
                 ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
                 ItemEquipRequest, ItemUnequipRequest, TitleSelect, TitleDel, TitleAdd,
                 TitleSelectRequest, PlayerUpdateDataExt, BankMoveRequest, ItemDepositRequest,
-                ItemWithdrawRequest, BankMove, BankAbandon>;
+                ItemWithdrawRequest, BankMove, BankAbandon, ItemGiveRequest>;
 using TradePlayerMessages =
     MessageList<TradePlayerAddItemRequest, TradePlayerAddItem, TradePlayerRemoveItemRequest,
                 TradePlayerRemoveItem, TradePlayerGoldRequest, TradePlayerGold,
@@ -597,6 +609,7 @@ CVGAME_MESSAGE(TradePlayerConfirmGoodsRequest)
 CVGAME_MESSAGE(TradePlayerConfirmGoods)
 CVGAME_MESSAGE(TradePlayerCloseRequest)
 CVGAME_MESSAGE(TradePlayerEnd)
+CVGAME_MESSAGE(ItemGiveRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

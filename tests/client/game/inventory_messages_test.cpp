@@ -90,6 +90,8 @@ std::vector<Sample> samples() {
        true},
       {"GMA2C_BANK_MOVE", encoded(BankMove{.from = 0, .to = 5}), 4, false},
       {"GMA2C_BANK_ABANDON", encoded(BankAbandon{.slot = 5, .itemId = 70002}), 7, false},
+      {"GMC2A_ITEM_GIVE",
+       encoded(ItemGiveRequest{.target = {{43, 1}}, .slot = 4, .count = 3, .gold = 500}), 21, true},
   };
 }
 
@@ -140,6 +142,15 @@ TEST(InventoryMessagesTest, TheRequestsHaveTheirExactBytes) {
        encoded(ItemDepositRequest{.inventorySlot = 2, .bankSlot = 149, .count = 0x01020304}),
        {0x5A, 1, 2, 149, 4, 3, 2, 1}},
       {"347", encoded(ItemWithdrawRequest{.bankSlot = 0, .inventorySlot = 3}), {0x5B, 1, 0, 3}},
+      // Kind at 2, the target's words at 3 and 7, the slot at 11, the
+      // count at 12, the gold at 16, and the zero at 20.
+      {"351",
+       encoded(ItemGiveRequest{.target = {{0x0A0B0C0D, 0x01020304}},
+                               .slot = 7,
+                               .count = 0x11121314,
+                               .gold = 0x21222324}),
+       {0x5F, 1,    0,    0x0D, 0x0C, 0x0B, 0x0A, 4,    3,    2, 1,
+        7,    0x14, 0x13, 0x12, 0x11, 0x24, 0x23, 0x22, 0x21, 0}},
       {"339 absolute",
        encoded(ItemUnequipRequest{.from = 20, .to = 3, .absolute = true}),
        {0x53, 1, 20, 3, 1}},

@@ -1080,6 +1080,47 @@ TEST(LoginRoadWorldScriptTest, TheBankScriptListsTheBankAndAnswersItsRequests) {
   EXPECT_FALSE(client.closed);
 }
 
+// The give script brings the other role into view where the others do not
+// appear, and its detail carries the role's name; where they appear, it
+// sends nothing of its own.
+TEST(LoginRoadWorldScriptTest, TheGiveScriptShowsTheRoleWithItsName) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Give};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_EQ(scriptedWorld(client, peer, 0), std::vector<Bytes>{}) << "the role's 282 alone";
+  const Bytes ask = otherDetailAsk();
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerAppearDetail); }));
+  EXPECT_EQ(client.lastOf[msg::kPlayerAppearDetail],
+            peer.otherDetail(orvix::testpeer::kOtherRoleName));
+  config.othersAppear = true;
+  EXPECT_EQ(LoginRoadPeer(config).scriptMessages(WorldScript::Give), std::vector<Bytes>{});
+}
+
+// The stand-in records the gift request by field, its last byte among
+// them; a request a byte short is recorded bare.
+TEST(LoginRoadWorldScriptTest, TheGiftRequestIsRecordedByField) {
+  LoginRoadConfig config;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  const Bytes give =
+      encoded(msg::ItemGiveRequest{.target = {{43, 1}}, .slot = 255, .count = 0, .gold = 250});
+  ASSERT_TRUE(client.net->Send(give.data(), static_cast<uint32_t>(give.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_NE(peer.records().back().find(",\"fields\":{\"kind\":0,\"target\":[43,1],\"slot\":255,"
+                                       "\"count\":0,\"gold\":250,\"tail\":0}"),
+            std::string::npos)
+      << peer.records().back();
+  const Bytes cut(give.begin(), give.end() - 1);
+  ASSERT_TRUE(client.net->Send(cut.data(), static_cast<uint32_t>(cut.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
+}
+
 // A run that cannot post to the stand-in pulls the monster's death by its
 // trigger file: a turn of the clock without the file sends nothing, the
 // turn after the file appears sends the death, and later turns no second
@@ -1604,6 +1645,69 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   });
   ExpectRefusedBeforeListening(start(bad));
   ExpectRefusedBeforeListening(start(badScript));
+}
+
+// A world script on cue: --trigger titles=FILE holds the titles back at
+// the first map-loaded request (the region's answer to a later request
+// comes first) and sends them once the file exists, once only; a trigger
+// that names no world script or no file is refused before the program
+// listens.
+TEST(LoginRoadProgramTest, ATriggeredWorldScriptGoesOutOnceItsFileExists) {
+  orvix::test::TempDir folder;
+  const std::string cue = (folder.path() / "titles.cue").string();
+  auto start = [](const std::string& trigger) {
+    const std::string command = std::string(GAME_SERVER_PEER_TOOL) +
+                                " --login-road --seconds 20 --trigger '" + trigger +
+                                "' 2>/dev/null";
+    return popen(command.c_str(), "r");
+  };
+  auto titlesSeen = [](const RoadClient& client) {
+    const std::vector<uint16_t> ids = idsOf(client.items);
+    return std::count_if(ids.begin(), ids.end(), [](uint16_t id) {
+      return id == msg::kTitleAdd || id == msg::kTitleSelect;
+    });
+  };
+  auto regionsSeen = [](const RoadClient& client) {
+    return std::count(client.seen.begin(), client.seen.end(), msg::kChangeRegion);
+  };
+  FILE* program = start("titles=" + cue);
+  ASSERT_NE(program, nullptr);
+  char line[4096];
+  ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
+  {
+    RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
+    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
+    const Bytes enter = encoded(msg::EnterWorld{});
+    ASSERT_TRUE(client.net->SendVia1019(enter.data(), static_cast<uint32_t>(enter.size()), true));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerLogin); }));
+    const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+    const Bytes region = encoded(msg::RegionByPosition{});
+    auto askRegion = [&](long answers) {
+      ASSERT_TRUE(client.net->Send(region.data(), static_cast<uint32_t>(region.size()), true));
+      ASSERT_TRUE(client.pumpUntil([&] { return regionsSeen(client) == answers; }));
+    };
+    ASSERT_TRUE(client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true));
+    ASSERT_NO_FATAL_FAILURE(askRegion(1));
+    EXPECT_EQ(titlesSeen(client), 0);
+    std::ofstream(cue) << "go\n";
+    ASSERT_TRUE(client.pumpUntil([&] { return titlesSeen(client) == 3; }));
+    EXPECT_EQ(idsOf(client.items),
+              (std::vector<uint16_t>{msg::kTitleAdd, msg::kTitleAdd, msg::kTitleSelect}));
+    // The file stays; the script does not go again.
+    ASSERT_NO_FATAL_FAILURE(askRegion(2));
+    ASSERT_NO_FATAL_FAILURE(askRegion(3));
+    EXPECT_EQ(titlesSeen(client), 3);
+    client.net->Disconnect();
+  }
+  while (std::fgets(line, sizeof line, program) != nullptr) {
+  }
+  EXPECT_EQ(pclose(program), 0);
+  for (const std::string& bad :
+       std::vector<std::string>{"dance=" + cue, "titles", "titles=", "=" + cue}) {
+    SCOPED_TRACE(bad);
+    ExpectRefusedBeforeListening(start(bad));
+  }
 }
 
 // The move-event registers' link: the clear message's row answers handled,

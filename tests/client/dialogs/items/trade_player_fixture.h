@@ -15,6 +15,7 @@
 
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/string_res.h"
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/inventory_messages.h"

@@ -6,8 +6,8 @@
 // and the records got, repaired, enchanted and abandoned, the titles owned
 // and worn, the extended data's refresh; and the client's inventory,
 // item-use, enchant, equipment, title and player-flag requests; and the
-// bank's moves, abandoned items and requests; and the player trade's
-// requests and its sides' changes.
+// bank's moves, abandoned items and requests; the player trade's
+// requests and its sides' changes; the gift request.
 // Shared by the client and the game-server stand-in, like the login
 // road's (login_messages.h). Item records stay in their compact bytes;
 // `InventoryList::items` walks them. Bytes that the client does not read
@@ -45,6 +45,7 @@ enum InventoryMessageId : uint16_t {
   kItemDepositRequest = 346,
   kItemWithdrawRequest = 347,
   kBankMove = 348,
+  kItemGiveRequest = 351,
   kItemGold = 357,
   kTitleSelectRequest = 388,
   kTitleSelect = 389,
@@ -287,6 +288,20 @@ struct ItemWithdrawRequest {
   CVGAME_MESSAGE_HEAD(kItemWithdrawRequest, "GMC2A_ITEM_WITHDRAW", true)
   uint8_t bankSlot = 0;
   uint8_t inventorySlot = 0;
+};
+// The user gives a player an inventory slot's item (255: none) with a
+// count, and gold (exactly 21 bytes: the fields end at byte 20, and the
+// last byte, sent as zero, is kept as it came).
+struct ItemGiveRequest {
+  CVGAME_MESSAGE_HEAD(kItemGiveRequest, "GMC2A_ITEM_GIVE", true)
+  static constexpr uint8_t kPlayerTarget = 0;
+  static constexpr uint8_t kNoItem = 255;
+  uint8_t targetKind = kPlayerTarget;
+  Mpid target;
+  uint8_t slot = kNoItem;
+  uint32_t count = 0;
+  uint32_t gold = 0;
+  uint8_t tail = 0;
 };
 // The server's move inside the bank (at least 4 bytes) and a bank slot's
 // item of an id thrown away (at least 7).
