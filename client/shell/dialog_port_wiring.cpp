@@ -17,6 +17,7 @@
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/dialogs/social/npc_dialog.h"
@@ -138,6 +139,19 @@ class ClientPort : public cvgame::world::GameDialogPort {
   }
   bool bankShown() override { return client::dialogs::BankPortShown(); }
   void showBank() override { client::dialogs::BankPortShow(); }
+
+  // ---- the NPC shop: its title, list, repair rate, openings and page ----
+  void setTitle(const std::string& title) override { client::dialogs::NpcShopPortSetTitle(title); }
+  bool shopShown() override { return client::dialogs::NpcShopPortShown(); }
+  uint32_t shopListId() override { return client::dialogs::NpcShopPortListId(); }
+  bool shopWaitingPage() override { return client::dialogs::NpcShopPortWaitingPage(); }
+  void createShop() override { client::dialogs::NpcShopPortCreate(); }
+  void setShopFlag(uint8_t flag) override { client::dialogs::NpcShopPortSetFlag(flag); }
+  void setShopListId(uint32_t listId) override { client::dialogs::NpcShopPortSetListId(listId); }
+  void showShopToFront() override { client::dialogs::NpcShopPortShowToFront(); }
+  void openShopWithRepair() override { client::dialogs::NpcShopPortOpen(true); }
+  void openShopWithoutRepair() override { client::dialogs::NpcShopPortOpen(false); }
+  void refreshShopPage() override { client::dialogs::NpcShopPortRefreshPage(); }
 
   // ---- the wait bar of the user's gathering ----
   void startGatherWait(uint8_t kind, uint32_t gatherMs, std::function<void()> completion) override {
@@ -283,6 +297,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
       (orvix::kernel::MarkPointFilled("GameDialogPort.CDlgItem"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgEquip"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgBank"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgTradeNPC"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),

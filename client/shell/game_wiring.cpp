@@ -13,6 +13,7 @@
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
 #include "client/hud/common/timed_dialogs.h"
@@ -255,6 +256,8 @@ void WireGameObject(client::view::MyView& view) {
   // neighbour parts.
   client::dialogs::LinkBankMessages(true);
   client::dialogs::FillStorageNeighbours(true);
+  // The NPC shop's neighbour part and its price colour of the item texts.
+  client::dialogs::FillNpcShopNeighbours(true);
   client::dialogs::LinkSkillMessages(true);
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();

@@ -22,6 +22,9 @@
 namespace cvgame::msg {
 
 enum InventoryMessageId : uint16_t {
+  kShopBuyRequest = 249,
+  kShopSellRequest = 250,
+  kShopRestoreRequest = 251,
   kEquipShow = 299,
   kItemEquipList = 303,
   kItemInventory = 305,
@@ -35,10 +38,12 @@ enum InventoryMessageId : uint16_t {
   kItemSignInfo = 318,
   kItemCount = 319,
   kItemEndure = 320,
+  kItemFixRequest = 321,
   kItemFix = 322,
   kEquipChangeRequest = 337,
   kItemEquipRequest = 338,
   kItemUnequipRequest = 339,
+  kEquipFixRequest = 343,
   kEquipFix = 344,
   kBankMoveRequest = 345,
   kItemDepositRequest = 346,
@@ -537,6 +542,35 @@ struct StringPropertyEntry {
 // only from inside the record; the next entry follows its length byte's
 // count of bytes, and an entry that ends past the record ends the list.
 std::vector<StringPropertyEntry> stringPropertyEntries(const PlayerPropertyString& message);
+
+// The NPC shop's requests: a purchase of a count of the goods of an
+// index in its list into an inventory slot (exactly 6 bytes), a sale of a
+// count from a slot (exactly 5), the buy-back of the last sold item into a
+// slot (exactly 3); and the repair at the shop of an inventory slot and of
+// an equipment record (exactly 3 each).
+struct ShopBuyRequest {
+  CVGAME_MESSAGE_HEAD(kShopBuyRequest, "GMC2A_NPC_BUY", true)
+  uint8_t goodsIndex = 0;
+  uint8_t slot = 0;
+  uint16_t count = 0;
+};
+struct ShopSellRequest {
+  CVGAME_MESSAGE_HEAD(kShopSellRequest, "GMC2A_NPC_SELL", true)
+  uint8_t slot = 0;
+  uint16_t count = 0;
+};
+struct ShopRestoreRequest {
+  CVGAME_MESSAGE_HEAD(kShopRestoreRequest, "GMC2A_NPC_RESTORE", true)
+  uint8_t slot = 0;
+};
+struct ItemFixRequest {
+  CVGAME_MESSAGE_HEAD(kItemFixRequest, "GMC2A_ITEM_FIX", true)
+  uint8_t slot = 0;
+};
+struct EquipFixRequest {
+  CVGAME_MESSAGE_HEAD(kEquipFixRequest, "GMC2A_EQUIP_FIX", true)
+  uint8_t index = 0;
+};
 
 // reencode's part for the messages above (see login_messages.h).
 bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
