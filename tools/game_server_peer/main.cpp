@@ -24,9 +24,9 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup, notices, quests, npc and bank, comma-separated, sent in that order after the first
-// map-loaded request) and death_trigger (with game_view_input: a path; the monster dies once a file
-// stands there); delay_check (1: every keep-alive is answered by the delay check 1287);
+// levelup, notices, quests, npc, titles, bank and shop, comma-separated, sent in that order after
+// the first map-loaded request) and death_trigger (with game_view_input: a path; the monster dies
+// once a file stands there); delay_check (1: every keep-alive is answered by the delay check 1287);
 // battle_bonus (a position 1 to 4: the battle bonus offer 735 with it after the first map-loaded
 // request); vip_data (1: the user's VIP data 595 after the first map-loaded request); hints (1: a
 // notice shown as a game hint after it, and the guide's option on in the world entry).
@@ -104,7 +104,8 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       {"quests", orvix::testpeer::WorldScript::Quests},
       {"npc", orvix::testpeer::WorldScript::Npc},
       {"titles", orvix::testpeer::WorldScript::Titles},
-      {"bank", orvix::testpeer::WorldScript::Bank}};
+      {"bank", orvix::testpeer::WorldScript::Bank},
+      {"shop", orvix::testpeer::WorldScript::Shop}};
   std::string line;
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');

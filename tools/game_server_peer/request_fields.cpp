@@ -1,6 +1,7 @@
 // The record-line fields of the decoded client requests, read with the
 // client's own decoders.
 #include "request_fields.h"
+#include "shop_answers.h"
 
 #include <cstdio>
 
@@ -92,6 +93,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string title = TitleRequestFields(inner, message); !title.empty()) return title;
   // The bank's moves, deposits and withdrawals.
   if (std::string bank = BankRequestFields(inner, message); !bank.empty()) return bank;
+  // The NPC shop's pages, purchases, sales, buy-back and repairs.
+  if (std::string shop = ShopRequestFields(inner, message); !shop.empty()) return shop;
   return AbilityReportFields(inner, message);
 }
 

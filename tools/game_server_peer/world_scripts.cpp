@@ -179,6 +179,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Npc: return {npcScriptAppear()};
     case WorldScript::Titles: return titlesScriptMessages();
     case WorldScript::Bank: return bankScriptMessages();
+    case WorldScript::Shop: return shopAnswers_.opening();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
