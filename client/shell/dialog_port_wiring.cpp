@@ -29,6 +29,7 @@
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
 #include "client/shell/toolbar_wiring.h"
+#include "client/shell/trade_user_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/points.h"
 
@@ -73,6 +74,8 @@ class ClientPort : public cvgame::world::GameDialogPort {
     if (client::hud::CDlgExpProgress::hasInstance()) RefreshExpProgressFromRecord();
   }
   void pushUserProperties() override {
+    // The world entry's user is the goods' trade user from now on.
+    FollowTradeUser();
     CDlgEquip* equip = CDlgEquip::Instance();
     if (equip == nullptr) return;
     equip->pushUserProperties();

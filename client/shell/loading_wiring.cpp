@@ -30,6 +30,7 @@
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
+#include "client/shell/trade_user_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
 #include "client/view/my_view.h"
@@ -151,6 +152,11 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::SkillBookDialogCall(operation, value, answer)) return answer;
   }
+  // The goods' trade user follows the local player: on every pass (the
+  // inventory's update row comes on each) and at the world's reset.
+  if ((name == "CDlgItem" && operation == "update") ||
+      (name == "CDlgNPCShop" && operation == "reset"))
+    FollowTradeUser();
   if (name == "CDlgItem") {
     int64_t answer = 0;
     if (client::dialogs::InventoryDialogCall(operation, value, answer)) return answer;
