@@ -18,6 +18,7 @@
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_give.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
@@ -30,6 +31,7 @@
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
 #include "client/shell/toolbar_wiring.h"
+#include "client/shell/trade_user_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "orvix/kernel/points.h"
 
@@ -74,6 +76,8 @@ class ClientPort : public cvgame::world::GameDialogPort {
     if (client::hud::CDlgExpProgress::hasInstance()) RefreshExpProgressFromRecord();
   }
   void pushUserProperties() override {
+    // The world entry's user is the goods' trade user from now on.
+    FollowTradeUser();
     CDlgEquip* equip = CDlgEquip::Instance();
     if (equip == nullptr) return;
     equip->pushUserProperties();
@@ -155,6 +159,18 @@ class ClientPort : public cvgame::world::GameDialogPort {
     client::dialogs::CDlgGive* give = client::dialogs::CDlgGive::Instance();
     return give != nullptr && give->open(target, slot);
   }
+  // ---- the NPC shop: its title, list, repair rate, openings and page ----
+  void setTitle(const std::string& title) override { client::dialogs::NpcShopPortSetTitle(title); }
+  bool shopShown() override { return client::dialogs::NpcShopPortShown(); }
+  uint32_t shopListId() override { return client::dialogs::NpcShopPortListId(); }
+  bool shopWaitingPage() override { return client::dialogs::NpcShopPortWaitingPage(); }
+  void createShop() override { client::dialogs::NpcShopPortCreate(); }
+  void setShopFlag(uint8_t flag) override { client::dialogs::NpcShopPortSetFlag(flag); }
+  void setShopListId(uint32_t listId) override { client::dialogs::NpcShopPortSetListId(listId); }
+  void showShopToFront() override { client::dialogs::NpcShopPortShowToFront(); }
+  void openShopWithRepair() override { client::dialogs::NpcShopPortOpen(true); }
+  void openShopWithoutRepair() override { client::dialogs::NpcShopPortOpen(false); }
+  void refreshShopPage() override { client::dialogs::NpcShopPortRefreshPage(); }
 
   // ---- the wait bar of the user's gathering ----
   void startGatherWait(uint8_t kind, uint32_t gatherMs, std::function<void()> completion) override {
@@ -302,6 +318,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgBank"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgTradePlayer"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgGive"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgTradeNPC"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgWait"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChat"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgChatLog"),

@@ -13,6 +13,7 @@
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
 #include "client/hud/common/timed_dialogs.h"
@@ -40,6 +41,7 @@
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
 #include "client/shell/team_wiring.h"
+#include "client/shell/trade_user_wiring.h"
 #include "client/shell/trade_wiring.h"
 #include "client/shell/user_progress_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -258,6 +260,13 @@ void WireGameObject(client::view::MyView& view) {
   client::dialogs::FillStorageNeighbours(true);
   // The player trade's messages and its neighbour part.
   WireTradePlayer();
+  // The NPC shop's neighbour part and its price colour of the item texts.
+  client::dialogs::FillNpcShopNeighbours(true);
+  // The goods' conditions and prices are the local player's.
+  InstallTradeUser([]() -> client::characters::CClientCharUser* {
+    cvgame::world::CGame* game = cvgame::world::currentGame();
+    return game != nullptr ? game->getUser() : nullptr;
+  });
   client::dialogs::LinkSkillMessages(true);
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();

@@ -10,6 +10,7 @@
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/msgbox_cancel.h"
@@ -29,6 +30,7 @@
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
+#include "client/shell/trade_user_wiring.h"
 #include "client/shell/trade_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
@@ -151,6 +153,11 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::SkillBookDialogCall(operation, value, answer)) return answer;
   }
+  // The goods' trade user follows the local player: on every pass (the
+  // inventory's update row comes on each) and at the world's reset.
+  if ((name == "CDlgItem" && operation == "update") ||
+      (name == "CDlgNPCShop" && operation == "reset"))
+    FollowTradeUser();
   if (name == "CDlgItem") {
     int64_t answer = 0;
     if (client::dialogs::InventoryDialogCall(operation, value, answer)) return answer;
@@ -163,6 +170,9 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (NpcDialogCall(operation, answer)) return answer;
   }
+  // The NPC shop: its update row and the world reset's row.
+  if (int64_t answer = 0; client::dialogs::NpcShopDialogCall(name, operation, value, answer))
+    return answer;
   if (int64_t answer = 0; ChatDialogCall(name, operation, value, answer)) return answer;
   if (name == "MoveEventTriggers" && MoveEventTriggersCall(operation, value)) return 0;
   if (int64_t answer = 0; AnswerToolkitRows(name, operation, value, answer)) return answer;
@@ -218,7 +228,8 @@ void WireLoadingScreen(client::view::MyView& view) {
        {"CLoading", "Msgbox_Cancel", "DlgTimer", "DlgResurrentSelect", "DlgReturnResurrentPoint",
         "DlgMessageOnUser", "CDlgCount", "CDlgSystem", "DialogLayers", "CDlgSpeedBar", "CDlgItem",
         "DlgWait", "CDlgWait", "MoveEventTriggers", "Cursor", "Tooltip", "PopupMenu",
-        "MessageBoxes", "CQuestManage", "CDlgNPC", "CDlgQuest", "CDlgBank",
+        "MessageBoxes", "CQuestManage", "CDlgNPC", "CDlgQuest", "CDlgBank", "CDlgTradeNPC",
+        "CDlgNPCShop",
         // the vehicle tool bar
         "CDlgVehicleMainToolbar"})
     orvix::kernel::MarkPointFilled((std::string("GameDialogs.") + part).c_str());

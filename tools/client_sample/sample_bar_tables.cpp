@@ -5,6 +5,7 @@
 #include "client/data/skill_record_bytes.h"
 #include "inventory_items.h"
 #include "sample_skill_book.h"
+#include "shop_goods.h"
 
 namespace orvix::sample {
 
@@ -49,6 +50,11 @@ zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
   record.useConditionValue[0] = item.use.conditionValue;
   record.functionId[0] = item.functions[0];
   record.functionId[1] = item.functions[1];
+  if (const orvix::testpeer::ShopPrice* price = orvix::testpeer::ShopPriceOf(item.id)) {
+    record.price = price->price;
+    record.priceSoldToNpc = price->soldToShop;
+    record.flags = orvix::testpeer::kTradeableFlag;
+  }
   return record;
 }
 
@@ -91,6 +97,16 @@ std::string functionAttributes(const SampleItem& item) {
   return out;
 }
 
+// The shop's prices of an item the shop sells or buys, and its tradeable
+// flag.
+std::string priceAttributes(const SampleItem& item) {
+  const orvix::testpeer::ShopPrice* price = orvix::testpeer::ShopPriceOf(item.id);
+  if (price == nullptr) return {};
+  return attribute("price", std::to_string(price->price)) +
+         attribute("price_sold_to_npc", std::to_string(price->soldToShop)) +
+         attribute("flag", std::to_string(orvix::testpeer::kTradeableFlag));
+}
+
 // The use fields that differ from the table's defaults.
 std::string useAttributes(const SampleItemUse& use) {
   std::string out;
@@ -122,7 +138,7 @@ bool writeItems(bool binary, Bytes& bytes) {
            attribute("type", std::to_string(item.type)) + attribute("level", "1") +
            attribute("countorenduremax", std::to_string(item.stack)) +
            attribute("icon", std::to_string(item.icon)) + attribute("desc", item.desc) +
-           useAttributes(item.use) + functionAttributes(item) +
+           useAttributes(item.use) + functionAttributes(item) + priceAttributes(item) +
            (item.show != 0 ? attribute("show", std::to_string(item.show)) : std::string()) + "/>\n";
   appendText(bytes, xml + "</root>\n");
   return true;

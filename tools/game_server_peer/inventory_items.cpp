@@ -29,14 +29,15 @@ msg::Bytes list(const std::vector<zephrin::Item>& items) {
 
 }  // namespace
 
-std::vector<msg::Bytes> SampleInventoryMessages() {
+std::vector<msg::Bytes> SampleInventoryMessages(bool brokenSword) {
   zephrin::Item potions = item(kPotionType, kPotionSlot, kPotionCount);
   potions.nUID = kPotionUid;
   zephrin::Item timed = item(kTimedType, kTimedSlot, 1);
   timed.nTime = kTimedItemExpiry;
   msg::Bytes money;
   msg::encode(msg::ItemGold{.money = kSampleMoney}, money);
-  return {list<msg::ItemEquipList>({item(kSwordType, kSwordPosition, kSwordType.maximum),
+  const uint16_t swordEndurance = brokenSword ? uint16_t{0} : kSwordType.maximum;
+  return {list<msg::ItemEquipList>({item(kSwordType, kSwordPosition, swordEndurance),
                                     item(kHelmType, kHelmPosition, kHelmType.maximum)}),
           list<msg::ItemInventory>({potions,
                                     item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum),

@@ -54,7 +54,9 @@ inline constexpr uint32_t kRoleListServerTime = 1000000;
 inline constexpr int32_t kTimedItemExpiry = kRoleListServerTime + 86400;
 inline constexpr int32_t kSampleMoney = 12345;
 
-// The three messages, in the order they are sent.
-std::vector<cvgame::msg::Bytes> SampleInventoryMessages();
+// The three messages, in the order they are sent; with brokenSword the
+// worn sword's endurance is 0 (the Shop script's user, who has it
+// repaired).
+std::vector<cvgame::msg::Bytes> SampleInventoryMessages(bool brokenSword = false);
 
 }  // namespace orvix::testpeer

@@ -415,7 +415,8 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       }
       if (config_.inventory && !inventorySent_) {
         inventorySent_ = true;
-        for (const Bytes& items : SampleInventoryMessages()) sendAnswer(items);
+        for (const Bytes& items : SampleInventoryMessages(runs(WorldScript::Shop)))
+          sendAnswer(items);
       }
       if (config_.othersAppear && !othersShown_) {
         othersShown_ = true;
@@ -530,6 +531,9 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       // The user's item uses and equipping, with the inventory given.
       if (config_.inventory)
         for (const Bytes& reply : inventoryAnswers_.answer(id, message)) sendAnswer(reply);
+      // The shop's pages, purchases, sales, buy-back and repairs.
+      if (runs(WorldScript::Shop))
+        for (const Bytes& reply : shopAnswers_.answer(id, message)) sendAnswer(reply);
       // Recorded, and answered only by a world script that waits for it.
       for (const Bytes& reply : scriptAnswers(id, message)) sendAnswer(reply);
       // With the trade, the item use starts once the user has answered.

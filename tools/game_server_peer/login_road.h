@@ -23,6 +23,7 @@
 #include "game_server_peer.h"
 #include "inventory_answers.h"
 #include "orvix/kernel/random.h"
+#include "shop_answers.h"
 #include "showcase.h"
 
 namespace orvix::testpeer {
@@ -128,6 +129,10 @@ enum class WorldScript {
   Give,           // 282 for the other role where it appears, unless it is in view already;
                   // its detail carries its name, so that the give dialog names it; the
                   // client's gift (351) is recorded by field (give_requests.cpp)
+  Shop,           // 1396 opening the VIP shop on list kShopListId (shop_goods.h) with repair;
+                  // the user's worn sword comes broken; the client's 1397, 249, 250, 251,
+                  // 321 and 343 get 252, 310 and 357, 319 and 357, 310, 322 and 344 and are
+                  // recorded by field (shop_answers.h)
 };
 
 // The Titles script's titles gained, and the one worn.
@@ -575,6 +580,7 @@ class LoginRoadPeer {
   std::function<uint64_t()> clock_;
   ShowcaseLoop walk_;
   InventoryAnswers inventoryAnswers_;
+  ShopAnswers shopAnswers_;
   orvix::kernel::RandomGenerator random_{0x51A7D};
   std::vector<ReceivedMessage> received_;
   std::vector<std::string> records_;

@@ -1,6 +1,7 @@
 // The record-line fields of the decoded client requests, read with the
 // client's own decoders.
 #include "request_fields.h"
+#include "shop_answers.h"
 
 #include <cstdio>
 
@@ -96,6 +97,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string trade = TradeRequestFields(inner, message); !trade.empty()) return trade;
   // The gift.
   if (std::string give = GiveRequestFields(inner, message); !give.empty()) return give;
+  // The NPC shop's pages, purchases, sales, buy-back and repairs.
+  if (std::string shop = ShopRequestFields(inner, message); !shop.empty()) return shop;
   return AbilityReportFields(inner, message);
 }
 

@@ -183,6 +183,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Give:
       return config_.othersAppear || config_.showcase ? std::vector<Bytes>{}
                                                       : std::vector<Bytes>{otherAppear()};
+    case WorldScript::Shop: return shopAnswers_.opening();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;

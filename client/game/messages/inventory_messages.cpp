@@ -273,6 +273,26 @@ void BankMove::write(MessageWriter& w) const { writePair(w, from, to); }
 bool BankAbandon::read(MessageReader& r) { return readSlotWord(r, slot, itemId); }
 void BankAbandon::write(MessageWriter& w) const { writeSlotWord(w, slot, itemId); }
 
+bool ShopBuyRequest::read(MessageReader& r) {
+  return r.u8(goodsIndex) && r.u8(slot) && r.u16(count);
+}
+void ShopBuyRequest::write(MessageWriter& w) const {
+  w.u8(goodsIndex);
+  w.u8(slot);
+  w.u16(count);
+}
+bool ShopSellRequest::read(MessageReader& r) { return r.u8(slot) && r.u16(count); }
+void ShopSellRequest::write(MessageWriter& w) const {
+  w.u8(slot);
+  w.u16(count);
+}
+bool ShopRestoreRequest::read(MessageReader& r) { return r.u8(slot); }
+void ShopRestoreRequest::write(MessageWriter& w) const { w.u8(slot); }
+bool ItemFixRequest::read(MessageReader& r) { return r.u8(slot); }
+void ItemFixRequest::write(MessageWriter& w) const { w.u8(slot); }
+bool EquipFixRequest::read(MessageReader& r) { return r.u8(index); }
+void EquipFixRequest::write(MessageWriter& w) const { w.u8(index); }
+
 bool HomeUnlockItem::read(MessageReader& r) { return r.u8(slot); }
 void HomeUnlockItem::write(MessageWriter& w) const { w.u8(slot); }
 
@@ -516,7 +536,8 @@ using InventoryMessages =
                 ItemUseRequest, ItemUseTextRequest, EnchantStartRequest, EquipChangeRequest,
                 ItemEquipRequest, ItemUnequipRequest, TitleSelect, TitleDel, TitleAdd,
                 TitleSelectRequest, PlayerUpdateDataExt, BankMoveRequest, ItemDepositRequest,
-                ItemWithdrawRequest, BankMove, BankAbandon, ItemGiveRequest>;
+                ItemWithdrawRequest, BankMove, BankAbandon, ItemGiveRequest, ShopBuyRequest,
+                ShopSellRequest, ShopRestoreRequest, ItemFixRequest, EquipFixRequest>;
 using TradePlayerMessages =
     MessageList<TradePlayerAddItemRequest, TradePlayerAddItem, TradePlayerRemoveItemRequest,
                 TradePlayerRemoveItem, TradePlayerGoldRequest, TradePlayerGold,
@@ -610,6 +631,11 @@ CVGAME_MESSAGE(TradePlayerConfirmGoods)
 CVGAME_MESSAGE(TradePlayerCloseRequest)
 CVGAME_MESSAGE(TradePlayerEnd)
 CVGAME_MESSAGE(ItemGiveRequest)
+CVGAME_MESSAGE(ShopBuyRequest)
+CVGAME_MESSAGE(ShopSellRequest)
+CVGAME_MESSAGE(ShopRestoreRequest)
+CVGAME_MESSAGE(ItemFixRequest)
+CVGAME_MESSAGE(EquipFixRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -976,3 +976,24 @@ end
 function Max_Money_Onbody.getMaxDeposit(user)
   return 50000000
 end
+
+-- The NPC shop's side: a sale never asks for the scripts' confirmation,
+-- and the item sold last (the one the buy-back offers) is noted by slot
+-- and forgotten, each with a line. The repair price (formula 15) is the
+-- price of the wear: the part of the maximum lost, times the item's
+-- price, times the shop's repair rate in hundredths.
+function ItemManager.checkNeedShowEnsure(itemId, slot)
+  return false
+end
+function ItemManager.setLastSellItem(slot)
+  LogInfo('[sample] ItemManager.setLastSellItem ' .. tostring(slot) .. '\r\n')
+end
+function ItemManager.clearLastSellItem()
+  LogInfo('[sample] ItemManager.clearLastSellItem\r\n')
+end
+function formula_fix_price(endurance, maximum, rate, price)
+  if maximum <= 0 then
+    return 0
+  end
+  return (maximum - endurance) / maximum * price * rate / 100
+end

@@ -92,6 +92,11 @@ std::vector<Sample> samples() {
       {"GMA2C_BANK_ABANDON", encoded(BankAbandon{.slot = 5, .itemId = 70002}), 7, false},
       {"GMC2A_ITEM_GIVE",
        encoded(ItemGiveRequest{.target = {{43, 1}}, .slot = 4, .count = 3, .gold = 500}), 21, true},
+      {"GMC2A_NPC_BUY", encoded(ShopBuyRequest{.goodsIndex = 12, .slot = 3, .count = 99}), 6, true},
+      {"GMC2A_NPC_SELL", encoded(ShopSellRequest{.slot = 4, .count = 20}), 5, true},
+      {"GMC2A_NPC_RESTORE", encoded(ShopRestoreRequest{.slot = 7}), 3, true},
+      {"GMC2A_ITEM_FIX", encoded(ItemFixRequest{.slot = 29}), 3, true},
+      {"GMC2A_EQUIP_FIX", encoded(EquipFixRequest{.index = 27}), 3, true},
   };
 }
 
@@ -115,6 +120,13 @@ TEST(InventoryMessagesTest, TheRequestsHaveTheirExactBytes) {
        encoded(ItemMoveRequest{{.from = 2, .to = 9, .count = 0x0105}}),
        {0x38, 1, 2, 9, 5, 1}},
       {"314", encoded(ItemDrop{.slot = 7}), {0x3A, 1, 7}},
+      {"249",
+       encoded(ShopBuyRequest{.goodsIndex = 12, .slot = 3, .count = 0x0163}),
+       {0xF9, 0, 12, 3, 0x63, 1}},
+      {"250", encoded(ShopSellRequest{.slot = 4, .count = 20}), {0xFA, 0, 4, 20, 0}},
+      {"251", encoded(ShopRestoreRequest{.slot = 7}), {0xFB, 0, 7}},
+      {"321", encoded(ItemFixRequest{.slot = 29}), {0x41, 1, 29}},
+      {"343", encoded(EquipFixRequest{.index = 27}), {0x57, 1, 27}},
       {"757", encoded(RemoveFreeze{.location = 1, .slot = 33}), {0xF5, 2, 1, 33}},
       {"1348", encoded(CallBackMercenary{.slot = 12}), {0x44, 5, 12}},
       {"1387", encoded(FetchToItemRequest{.slot = 149}), {0x6B, 5, 149}},

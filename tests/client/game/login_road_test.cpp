@@ -1121,6 +1121,46 @@ TEST(LoginRoadWorldScriptTest, TheGiftRequestIsRecordedByField) {
   EXPECT_EQ(peer.records().back().find("fields"), std::string::npos) << peer.records().back();
 }
 
+// The shop script opens the VIP shop after the map is loaded, with the
+// user's worn sword broken in the equipment given before it; a purchase
+// is recorded by field and answered with the item and the money left.
+TEST(LoginRoadWorldScriptTest, TheShopScriptOpensTheShopAndAnswersAPurchase) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.othersAppear = true;
+  config.inventory = true;
+  config.worldScripts = {WorldScript::Shop};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  const std::vector<Bytes> got = scriptedWorld(client, peer, 1);
+  ASSERT_EQ(idsOf(got), std::vector<uint16_t>{msg::kNpcGoodsListNormal});
+  EXPECT_TRUE(decodesWhole(got[0]));
+  msg::NpcGoodsListNormal shop;
+  ASSERT_GE(msg::decode(got[0].data(), static_cast<uint32_t>(got[0].size()), shop), 0);
+  EXPECT_EQ(shop.npc, msg::kVirtualNpc);
+  EXPECT_EQ(shop.listId, 7u);
+  ASSERT_FALSE(client.items.empty());
+  msg::ItemEquipList worn;
+  ASSERT_GE(
+      msg::decode(client.items[0].data(), static_cast<uint32_t>(client.items[0].size()), worn), 0);
+  bool broken = false;
+  for (const zephrin::Item& item : worn.items())
+    broken |= item.nID == orvix::testpeer::kSwordType.id && item.wCountOrEndure == 0;
+  EXPECT_TRUE(broken);
+  const size_t before = client.items.size();
+  const Bytes buy = encoded(msg::ShopBuyRequest{.goodsIndex = 0, .slot = 3, .count = 1});
+  ASSERT_TRUE(client.net->Send(buy.data(), static_cast<uint32_t>(buy.size()), true));
+  ASSERT_TRUE(peer.step());
+  EXPECT_NE(peer.records().back().find(",\"fields\":{\"goods\":0,\"slot\":3,\"count\":1}"),
+            std::string::npos)
+      << peer.records().back();
+  ASSERT_TRUE(client.pumpUntil([&] { return client.items.size() >= before + 2; }));
+  EXPECT_EQ(idsOf({client.items[before], client.items[before + 1]}),
+            (std::vector<uint16_t>{msg::kItemGet, msg::kItemGold}));
+  EXPECT_TRUE(peer.problems().empty());
+  EXPECT_FALSE(client.closed);
+}
+
 // A run that cannot post to the stand-in pulls the monster's death by its
 // trigger file: a turn of the clock without the file sends nothing, the
 // turn after the file appears sends the death, and later turns no second

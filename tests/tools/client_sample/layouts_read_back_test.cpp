@@ -380,5 +380,44 @@ TEST(ClientSampleLayouts, TheEquipmentLayoutNamesTheControlsThePanelBinds) {
   EXPECT_EQ(layoutParents(tree, "equip.xml").at("equip.window.char_view"), "equip");
 }
 
+// The NPC shop's layout is served with the controls the shop binds, as the
+// kind it binds each as; the template entry's parts stand in its window
+// and the prices in their own.
+TEST(ClientSampleLayouts, TheShopLayoutNamesTheControlsTheShopBinds) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const auto controls = layoutControls(tree, "npctrade.xml");
+  std::map<std::string, std::string> bound = {{"npctrade.statictext.title", "label"},
+                                              {"npctrade.window.templete", "window"},
+                                              {"npctrade.cell.item.templete", "cell"},
+                                              {"npctrade.label.item.templete", "label"},
+                                              {"npctrade.label.condition.templete", "label"},
+                                              {"npctrade.editlog.gold.templete", "editlog"},
+                                              {"npctrade.window.price.templete", "window"},
+                                              {"npctrade.label.cover.templete", "label"},
+                                              {"npctrade.window.loading", "window"},
+                                              {"npctrade.cell.restore", "cell"},
+                                              {"npctrade.button.buy", "button"},
+                                              {"npctrade.button.restore", "button"},
+                                              {"npctrade.button.prepage", "button"},
+                                              {"npctrade.button.nextpage", "button"},
+                                              {"npctrade.button.pages", "label"},
+                                              {"npctrade.button.fix", "button"},
+                                              {"npctrade.button.allfix", "button"}};
+  for (int i = 1; i <= 4; ++i) {
+    bound["npctrade.cell.price.templete." + std::to_string(i)] = "cell";
+    bound["npctrade.label.price.templete." + std::to_string(i)] = "label";
+  }
+  for (const auto& [id, kind] : bound) {
+    ASSERT_EQ(controls.count(id), 1u) << id;
+    EXPECT_EQ(controls.at(id), kind) << id;
+  }
+  const auto parents = layoutParents(tree, "npctrade.xml");
+  EXPECT_EQ(parents.at("npctrade.cell.item.templete"), "npctrade.window.templete");
+  EXPECT_EQ(parents.at("npctrade.cell.price.templete.1"), "npctrade.window.price.templete");
+  EXPECT_EQ(parents.at("npctrade.window.price.templete"), "npctrade.window.templete");
+  EXPECT_EQ(parents.at("npctrade.button.allfix"), "npctrade");
+}
+
 }  // namespace
 }  // namespace orvix::sample

@@ -32,6 +32,7 @@
 #include "sample_skill_book.h"
 #include "sample_skill_icons.h"
 #include "sample_tree.h"
+#include "shop_goods.h"
 
 namespace orvix::sample {
 namespace {
@@ -247,6 +248,27 @@ TEST_F(ClientSampleScreenTables, TheSkillsAndItemsNameIconsOfTheSheetInColoursOf
     const Rgba c = IconColour(index);
     EXPECT_EQ(colours.count(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b), 1u) << index;
   }
+}
+
+// The items the stand-in's shop sells and buys carry the shop's price, the
+// price the shop pays for one and the tradeable flag; the others none.
+TEST_F(ClientSampleScreenTables, TheShopsItemsCarryTheirPricesAndTheTradeableFlag) {
+  cvdata::ItemDBClient& items = cvdata::ItemDBClient::instance();
+  for (const orvix::testpeer::ShopPrice& price : orvix::testpeer::kShopPrices) {
+    SCOPED_TRACE(price.itemId);
+    const zephrin::ItemInfoClient* item = items.getItemInfo(price.itemId);
+    ASSERT_EQ(item->nID, price.itemId);
+    EXPECT_EQ(item->price, price.price);
+    EXPECT_EQ(item->priceSoldToNpc, price.soldToShop);
+    EXPECT_EQ(item->flags, orvix::testpeer::kTradeableFlag);
+  }
+  for (const SampleItem& sample : SampleWornItems()) {
+    const zephrin::ItemInfoClient* item = items.getItemInfo(sample.id);
+    EXPECT_EQ(item->priceSoldToNpc, 0u) << sample.id;
+    EXPECT_EQ(item->flags, 0u) << sample.id;
+  }
+  for (const orvix::testpeer::ShopEntry& entry : orvix::testpeer::kShopGoods)
+    EXPECT_NE(orvix::testpeer::ShopPriceOf(entry.itemId), nullptr) << entry.itemId;
 }
 
 // The skill book's skills: four at three levels each, skill 3 passive,

@@ -389,5 +389,30 @@ TEST_F(SampleScriptTest, TheMoneyLimitsAreTheSamplesForAnyPlayer) {
   EXPECT_EQ(run("return tostring(Max_Money_Onbody.getMaxDeposit(nil))"), "50000000");
 }
 
+// The NPC shop's side (script/entry.lua): no sale asks for a confirmation,
+// the buy-back's item is noted and forgotten with a line each, and the
+// repair price (formula 15) is the wear's part of the price at the rate.
+TEST_F(SampleScriptTest, TheShopsScriptSideAndTheRepairPrice) {
+  EXPECT_EQ(run("return tostring(ItemManager.checkNeedShowEnsure(1001, 3))"), "false");
+  EXPECT_EQ(
+      run("lines = {}\n"
+          "function LogInfo(line) lines[#lines + 1] = line end\n"
+          "ItemManager.setLastSellItem(4)\n"
+          "ItemManager.clearLastSellItem()\n"
+          "return table.concat(lines, '|')"),
+      "[sample] ItemManager.setLastSellItem 4\r\n|[sample] ItemManager.clearLastSellItem\r\n");
+  struct Case {
+    const char* arguments;  // endurance, maximum, rate, price
+    const char* price;
+  } cases[] = {
+      {"0, 100, 100, 400", "400"}, {"50, 100, 100, 400", "200"}, {"99, 100, 100, 400", "4"},
+      {"100, 100, 100, 400", "0"}, {"0, 100, 50, 400", "200"},   {"0, 0, 100, 400", "0"},
+      {"25, 60, 100, 300", "175"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring(formula_fix_price(") + c.arguments + "))"), c.price)
+        << c.arguments;
+}
+
 }  // namespace
 }  // namespace orvix::sample

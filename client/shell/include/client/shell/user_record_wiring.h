@@ -84,6 +84,15 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // made (map_wiring.cpp).
   void showPathOnMaps(const std::vector<orvix::math::Vector3f>& path) override;
   void clearPathOnMaps() override;
+  // The NPC shop's rows: selling, buying back, the repair price of the
+  // worn records, repairing them all or one inventory slot, the buy-back
+  // record (npc_shop_wiring.cpp). The shop answers once it is made.
+  bool sellItem(uint8_t slot) override;
+  void restoreItem() override;
+  uint32_t priceToFixAllEquip() override;
+  void fixAllEquip() override;
+  zephrin::Item* lastSellGood() override;
+  void fixItem(int32_t slot) override;
   // The experience bar refreshed (toolbar_wiring.cpp).
   void updateExpProgress(int32_t level, int64_t exp) override;
   // The quest log's tasks (quest_log_wiring.cpp): a task's entry, the

@@ -23,6 +23,9 @@
 namespace cvgame::msg {
 
 enum InventoryMessageId : uint16_t {
+  kShopBuyRequest = 249,
+  kShopSellRequest = 250,
+  kShopRestoreRequest = 251,
   kEquipShow = 299,
   kItemEquipList = 303,
   kItemInventory = 305,
@@ -36,10 +39,12 @@ enum InventoryMessageId : uint16_t {
   kItemSignInfo = 318,
   kItemCount = 319,
   kItemEndure = 320,
+  kItemFixRequest = 321,
   kItemFix = 322,
   kEquipChangeRequest = 337,
   kItemEquipRequest = 338,
   kItemUnequipRequest = 339,
+  kEquipFixRequest = 343,
   kEquipFix = 344,
   kBankMoveRequest = 345,
   kItemDepositRequest = 346,
@@ -683,6 +688,35 @@ struct TradePlayerCloseRequest {
 struct TradePlayerEnd {
   CVGAME_MESSAGE_HEAD(kTradePlayerEnd, "GMA2C_TRADEPLAYER_END", false)
   Bytes rest;
+};
+
+// The NPC shop's requests: a purchase of a count of the goods of an
+// index in its list into an inventory slot (exactly 6 bytes), a sale of a
+// count from a slot (exactly 5), the buy-back of the last sold item into a
+// slot (exactly 3); and the repair at the shop of an inventory slot and of
+// an equipment record (exactly 3 each).
+struct ShopBuyRequest {
+  CVGAME_MESSAGE_HEAD(kShopBuyRequest, "GMC2A_NPC_BUY", true)
+  uint8_t goodsIndex = 0;
+  uint8_t slot = 0;
+  uint16_t count = 0;
+};
+struct ShopSellRequest {
+  CVGAME_MESSAGE_HEAD(kShopSellRequest, "GMC2A_NPC_SELL", true)
+  uint8_t slot = 0;
+  uint16_t count = 0;
+};
+struct ShopRestoreRequest {
+  CVGAME_MESSAGE_HEAD(kShopRestoreRequest, "GMC2A_NPC_RESTORE", true)
+  uint8_t slot = 0;
+};
+struct ItemFixRequest {
+  CVGAME_MESSAGE_HEAD(kItemFixRequest, "GMC2A_ITEM_FIX", true)
+  uint8_t slot = 0;
+};
+struct EquipFixRequest {
+  CVGAME_MESSAGE_HEAD(kEquipFixRequest, "GMC2A_EQUIP_FIX", true)
+  uint8_t index = 0;
 };
 
 // reencode's part for the messages above (see login_messages.h).
