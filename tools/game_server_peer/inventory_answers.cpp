@@ -4,6 +4,7 @@
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
+#include "encoded_message.h"
 #include "inventory_items.h"
 
 namespace orvix::testpeer {
@@ -17,18 +18,6 @@ constexpr msg::Mpid kUserMpid{{42, 1}};
 // The count message's reason of a use.
 constexpr uint8_t kUsedReason = 1;
 constexpr uint8_t kNoSlot = 255;
-
-template <typename Record>
-bool read(const msg::Bytes& message, Record& record) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), record) >= 0;
-}
-
-template <typename Record>
-msg::Bytes bytesOf(const Record& record) {
-  msg::Bytes bytes;
-  msg::encode(record, bytes);
-  return bytes;
-}
 
 msg::Bytes compact(const zephrin::Item& item) {
   zephrin::CompactItem out{};
@@ -44,10 +33,10 @@ InventoryAnswers::InventoryAnswers() {
     msg::messageId(message.data(), static_cast<uint32_t>(message.size()), id);
     msg::ItemEquipList worn;
     msg::ItemInventory carried;
-    if (id == msg::kItemEquipList && read(message, worn)) {
+    if (id == msg::kItemEquipList && decoded(message, worn)) {
       for (const zephrin::Item& item : worn.items())
         if (item.cSlot < equipment_.size()) equipment_[item.cSlot] = item;
-    } else if (id == msg::kItemInventory && read(message, carried)) {
+    } else if (id == msg::kItemInventory && decoded(message, carried)) {
       for (const zephrin::Item& item : carried.items())
         if (item.cSlot < inventory_.size()) inventory_[item.cSlot] = item;
     }
@@ -69,7 +58,7 @@ std::vector<msg::Bytes> InventoryAnswers::answer(uint16_t id, const msg::Bytes& 
 // comes into its slot.
 std::vector<msg::Bytes> InventoryAnswers::equip(const msg::Bytes& message) {
   msg::ItemEquipRequest request;
-  if (!read(message, request) || request.inventorySlot >= inventory_.size() ||
+  if (!decoded(message, request) || request.inventorySlot >= inventory_.size() ||
       request.position >= 14)
     return {};
   zephrin::Item& carried = inventory_[request.inventorySlot];
@@ -90,13 +79,13 @@ std::vector<msg::Bytes> InventoryAnswers::equip(const msg::Bytes& message) {
   answer.player = kUserMpid;
   answer.inventorySlot = request.inventorySlot;
   answer.record = compact(worn);
-  return {bytesOf(answer)};
+  return {encoded(answer)};
 }
 
 // The worn item goes into the slot asked for, or the first empty one.
 std::vector<msg::Bytes> InventoryAnswers::unequip(const msg::Bytes& message) {
   msg::ItemUnequipRequest request;
-  if (!read(message, request)) return {};
+  if (!decoded(message, request)) return {};
   const uint32_t index = request.absolute ? request.from : shownSet_ * 14u + request.from;
   if (index >= equipment_.size() || equipment_[index].nID == 0) return {};
   uint8_t slot = request.to;
@@ -117,20 +106,20 @@ std::vector<msg::Bytes> InventoryAnswers::unequip(const msg::Bytes& message) {
   answer.player = kUserMpid;
   answer.position = static_cast<uint8_t>(index);
   answer.inventorySlot = slot;
-  return {bytesOf(answer)};
+  return {encoded(answer)};
 }
 
 std::vector<msg::Bytes> InventoryAnswers::switchSet(const msg::Bytes& message) {
   msg::EquipChangeRequest request;
-  if (!read(message, request) || request.set > 1) return {};
+  if (!decoded(message, request) || request.set > 1) return {};
   shownSet_ = request.set;
-  return {bytesOf(msg::EquipChange{.player = kUserMpid, .set = request.set})};
+  return {encoded(msg::EquipChange{.player = kUserMpid, .set = request.set})};
 }
 
 // A use takes one of the stack; the last one empties the slot.
 std::vector<msg::Bytes> InventoryAnswers::use(const msg::Bytes& message) {
   msg::ItemUseRequest request;
-  if (!read(message, request) || request.slot >= inventory_.size()) return {};
+  if (!decoded(message, request) || request.slot >= inventory_.size()) return {};
   zephrin::Item& item = inventory_[request.slot];
   if (item.nID == 0 || item.wCountOrEndure == 0) return {};
   --item.wCountOrEndure;
@@ -142,13 +131,13 @@ std::vector<msg::Bytes> InventoryAnswers::use(const msg::Bytes& message) {
     item.clear();
     item.cSlot = request.slot;
   }
-  return {bytesOf(answer)};
+  return {encoded(answer)};
 }
 
 std::vector<msg::Bytes> InventoryAnswers::startEnchant(const msg::Bytes& message) {
   msg::EnchantStartRequest request;
-  if (!read(message, request)) return {};
-  return {bytesOf(msg::EnchantStart{.player = kUserMpid})};
+  if (!decoded(message, request)) return {};
+  return {encoded(msg::EnchantStart{.player = kUserMpid})};
 }
 
 }  // namespace orvix::testpeer

@@ -5,6 +5,7 @@
 
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/npc_messages.h"
+#include "encoded_message.h"
 #include "inventory_items.h"
 #include "shop_answers.h"
 #include "shop_goods.h"
@@ -19,18 +20,6 @@ constexpr msg::Mpid kUser{{42, 1}};
 constexpr uint8_t kSoldReason = 9;
 constexpr uint8_t kGetMode = 0;
 constexpr uint32_t kStackableBit = 0x1000;
-
-template <class Record>
-bool read(const msg::Bytes& message, Record& record) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), record) >= 0;
-}
-
-template <class Record>
-msg::Bytes bytesOf(const Record& record) {
-  msg::Bytes bytes;
-  msg::encode(record, bytes);
-  return bytes;
-}
 
 // The stand-in's item types the shop deals in, by id.
 const InventoryItemType* typeOf(uint32_t itemId) {
@@ -74,20 +63,20 @@ ShopAnswers::ShopAnswers() {
     msg::ItemEquipList worn;
     msg::ItemInventory carried;
     msg::ItemGold gold;
-    if (id == msg::kItemEquipList && read(message, worn)) {
+    if (id == msg::kItemEquipList && decoded(message, worn)) {
       for (const zephrin::Item& item : worn.items())
         if (item.cSlot < equipment_.size()) equipment_[item.cSlot] = item;
-    } else if (id == msg::kItemInventory && read(message, carried)) {
+    } else if (id == msg::kItemInventory && decoded(message, carried)) {
       for (const zephrin::Item& item : carried.items())
         if (item.cSlot < inventory_.size()) inventory_[item.cSlot] = item;
-    } else if (id == msg::kItemGold && read(message, gold)) {
+    } else if (id == msg::kItemGold && decoded(message, gold)) {
       money_ = gold.money;
     }
   }
 }
 
 std::vector<msg::Bytes> ShopAnswers::opening() const {
-  return {bytesOf(msg::NpcGoodsListNormal{.npc = msg::kVirtualNpc,
+  return {encoded(msg::NpcGoodsListNormal{.npc = msg::kVirtualNpc,
                                           .openMode = kShopOpenWithRepair,
                                           .shopFlag = kShopRepairRate,
                                           .discount = 0.0f,
@@ -111,7 +100,8 @@ std::vector<msg::Bytes> ShopAnswers::answer(uint16_t id, const msg::Bytes& messa
 // list's end, with the stock of the limited ones among them.
 std::vector<msg::Bytes> ShopAnswers::page(const msg::Bytes& message) const {
   msg::NpcGoodsPage request;
-  if (!read(message, request) || request.listId != kShopListId || request.first >= kShopListCount)
+  if (!decoded(message, request) || request.listId != kShopListId ||
+      request.first >= kShopListCount)
     return {};
   msg::NpcGoodsList list;
   list.listId = kShopListId;
@@ -123,7 +113,7 @@ std::vector<msg::Bytes> ShopAnswers::page(const msg::Bytes& message) const {
       list.stock.push_back({.index = static_cast<uint8_t>(index),
                             .value = static_cast<uint16_t>(kShopGoods[index].stock)});
   }
-  return {bytesOf(list)};
+  return {encoded(list)};
 }
 
 msg::Bytes ShopAnswers::give(const zephrin::Item& record) {
@@ -133,12 +123,12 @@ msg::Bytes ShopAnswers::give(const zephrin::Item& record) {
   msg::ItemGet get;
   get.mode = kGetMode;
   get.record.assign(out.begin(), out.begin() + length);
-  return bytesOf(get);
+  return encoded(get);
 }
 
 std::vector<msg::Bytes> ShopAnswers::buy(const msg::Bytes& message) {
   msg::ShopBuyRequest request;
-  if (!read(message, request) || request.goodsIndex >= kShopListCount ||
+  if (!decoded(message, request) || request.goodsIndex >= kShopListCount ||
       request.slot >= inventory_.size() || request.count == 0)
     return {};
   const ShopEntry& goods = kShopGoods[request.goodsIndex];
@@ -154,24 +144,24 @@ std::vector<msg::Bytes> ShopAnswers::buy(const msg::Bytes& message) {
                               : type->maximum;
   record.wCurrEndureMax = type->maximum;
   money_ -= static_cast<int32_t>(price->price * request.count);
-  return {give(record), bytesOf(msg::ItemGold{.money = money_})};
+  return {give(record), encoded(msg::ItemGold{.money = money_})};
 }
 
 std::vector<msg::Bytes> ShopAnswers::sell(const msg::Bytes& message) {
   msg::ShopSellRequest request;
-  if (!read(message, request) || request.slot >= inventory_.size()) return {};
+  if (!decoded(message, request) || request.slot >= inventory_.size()) return {};
   zephrin::Item& record = inventory_[request.slot];
   if (record.nID == 0) return {};
   money_ += static_cast<int32_t>(saleValue(record));
   lastSold_ = record;
   record = zephrin::Item{};
-  return {bytesOf(msg::ItemCount{.reason = kSoldReason, .slot = request.slot, .count = 0}),
-          bytesOf(msg::ItemGold{.money = money_})};
+  return {encoded(msg::ItemCount{.reason = kSoldReason, .slot = request.slot, .count = 0}),
+          encoded(msg::ItemGold{.money = money_})};
 }
 
 std::vector<msg::Bytes> ShopAnswers::buyBack(const msg::Bytes& message) {
   msg::ShopRestoreRequest request;
-  if (!read(message, request) || request.slot >= inventory_.size() || lastSold_.nID == 0 ||
+  if (!decoded(message, request) || request.slot >= inventory_.size() || lastSold_.nID == 0 ||
       inventory_[request.slot].nID != 0)
     return {};
   zephrin::Item record = lastSold_;
@@ -182,21 +172,21 @@ std::vector<msg::Bytes> ShopAnswers::buyBack(const msg::Bytes& message) {
 
 std::vector<msg::Bytes> ShopAnswers::fixItem(const msg::Bytes& message) {
   msg::ItemFixRequest request;
-  if (!read(message, request) || request.slot >= inventory_.size()) return {};
+  if (!decoded(message, request) || request.slot >= inventory_.size()) return {};
   zephrin::Item& record = inventory_[request.slot];
   if (record.nID == 0) return {};
   record.wCountOrEndure = record.wCurrEndureMax;
-  return {bytesOf(msg::ItemFix{
+  return {encoded(msg::ItemFix{
       .slot = request.slot, .endurance = record.wCountOrEndure, .maximum = record.wCurrEndureMax})};
 }
 
 std::vector<msg::Bytes> ShopAnswers::fixEquip(const msg::Bytes& message) {
   msg::EquipFixRequest request;
-  if (!read(message, request) || request.index >= equipment_.size()) return {};
+  if (!decoded(message, request) || request.index >= equipment_.size()) return {};
   zephrin::Item& record = equipment_[request.index];
   if (record.nID == 0) return {};
   record.wCountOrEndure = record.wCurrEndureMax;
-  return {bytesOf(msg::EquipFix{.index = request.index,
+  return {encoded(msg::EquipFix{.index = request.index,
                                 .endurance = record.wCountOrEndure,
                                 .maximum = record.wCurrEndureMax,
                                 .player = kUser})};
@@ -207,7 +197,7 @@ std::string ShopRequestFields(uint16_t inner, const std::vector<uint8_t>& messag
   switch (inner) {
     case msg::kNpcGoodsPage: {
       msg::NpcGoodsPage page;
-      if (!read(message, page)) return {};
+      if (!decoded(message, page)) return {};
       std::snprintf(text, sizeof text,
                     ",\"fields\":{\"list\":%u,\"first\":%u,\"count\":%u,\"flag\":%u}", page.listId,
                     page.first, page.count, page.flag);
@@ -215,33 +205,33 @@ std::string ShopRequestFields(uint16_t inner, const std::vector<uint8_t>& messag
     }
     case msg::kShopBuyRequest: {
       msg::ShopBuyRequest buy;
-      if (!read(message, buy)) return {};
+      if (!decoded(message, buy)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"goods\":%u,\"slot\":%u,\"count\":%u}",
                     buy.goodsIndex, buy.slot, buy.count);
       return text;
     }
     case msg::kShopSellRequest: {
       msg::ShopSellRequest sell;
-      if (!read(message, sell)) return {};
+      if (!decoded(message, sell)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"slot\":%u,\"count\":%u}", sell.slot,
                     sell.count);
       return text;
     }
     case msg::kShopRestoreRequest: {
       msg::ShopRestoreRequest restore;
-      if (!read(message, restore)) return {};
+      if (!decoded(message, restore)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"slot\":%u}", restore.slot);
       return text;
     }
     case msg::kItemFixRequest: {
       msg::ItemFixRequest fix;
-      if (!read(message, fix)) return {};
+      if (!decoded(message, fix)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"slot\":%u}", fix.slot);
       return text;
     }
     case msg::kEquipFixRequest: {
       msg::EquipFixRequest fix;
-      if (!read(message, fix)) return {};
+      if (!decoded(message, fix)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"index\":%u}", fix.index);
       return text;
     }
