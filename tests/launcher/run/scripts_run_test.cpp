@@ -386,6 +386,26 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   const FramePicture inputFrame{input, frameX, frameY};
   EXPECT_EQ(orvix::test::SampleLootBoxMismatch(inputFrame.pixels(), 1024, 768), "")
       << "in " << folder << "/input.png";
+  // The other role's trade on cue, accepted on its question (173): the
+  // partner's sword (the sheet's blade) in its first cell, the middle of
+  // gui/tradeplayer.xml's cell at 28, 132 from the window at 16, 100;
+  // Escape closed it (190).
+  Picture trade;
+  ASSERT_TRUE(trade.load(folder + "/trade.png"));
+  const uint32_t sword = FramePicture{trade, frameX, frameY}.at(44, 148);
+  EXPECT_TRUE(NearColour(sword, 0xc8d0e0, 8))
+      << ColourAt("no partner's sword", 44, 148, sword) << "in " << folder << "/trade.png";
+  EXPECT_NE(standIn.find("\"inner\":173,"), std::string::npos) << standIn;
+  EXPECT_NE(standIn.find("\"inner\":190,"), std::string::npos) << standIn;
+  // The VIP shop on cue, its first page asked for (1397): the fish (the
+  // sheet's ring and dot) first, in the middle of the first entry's icon
+  // (gui/npctrade.xml at 100, 40, the entry at 8, 30, its icon at 6, 8).
+  Picture shop;
+  ASSERT_TRUE(shop.load(folder + "/shop.png"));
+  const uint32_t fish = FramePicture{shop, frameX, frameY}.at(130, 94);
+  EXPECT_TRUE(NearColour(fish, 0x60d060, 8))
+      << ColourAt("no fish in the shop", 130, 94, fish) << "in " << folder << "/shop.png";
+  EXPECT_NE(standIn.find("\"inner\":1397,"), std::string::npos) << standIn;
   // A click on the main bar's open-next button opened bar 3 and saved the
   // bars' layout through the sample's scripts; bar 2's page shows the
   // stand-in's entries.
