@@ -37,6 +37,9 @@ void ConnectInterfaceInput(client::view::MyView& view) {
   services.mouseOverGui = [](uint32_t buttons, int32_t x, int32_t y) {
     return orvix::engine::GUIManager::instance().inputMouseMove(buttons, x, y);
   };
+  // A control with the keyboard focus (an edit box) keeps the keys that
+  // it does not take itself from the game's hot keys.
+  services.guiHasFocus = [] { return orvix::engine::GUIManager::instance().getFocus() != nullptr; };
 }
 
 }  // namespace client::shell

@@ -180,7 +180,9 @@ bool GUIManager::isMouseButtonDown(uint32_t button) {
 }
 void GUIManager::setFocus(Widget* widget) {
   Manager::setFocus(widget);
-  if (window_ != nullptr) window_->SetImeOpen(widget != nullptr && widget->isEditWidget());
+  // Only an edit box takes the focus; another widget asking for it leaves
+  // it where it was, and the text input follows the focus that remains.
+  if (window_ != nullptr) window_->SetImeOpen(getFocus() != nullptr);
 }
 void GUIManager::captureMouse() {
   if (window_ != nullptr) window_->SetCapture();

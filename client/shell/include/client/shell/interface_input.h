@@ -4,7 +4,8 @@
 // delivers the GUI manager's queued events to the dialogs (after the game's
 // own label clicks), the tooltip's delay follows the frame, and the view's
 // clear takes the GUI manager, the glyph pages and the font system down
-// before it shuts its device down.
+// before it shuts its device down. While a control has the keyboard focus
+// the keys do not reach the game's keyboard.
 namespace client::view {
 class MyView;
 }

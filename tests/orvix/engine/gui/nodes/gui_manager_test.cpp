@@ -148,6 +148,17 @@ TEST_F(GUIManagerTest, WindowServicesGoToTheRenderWindow) {
   manager.setFocus(nullptr);
   EXPECT_EQ(window_.imeRequests, (std::vector<bool>{false, false}))
       << "text input only for an edit widget";
+  // A button asked for the focus leaves it on the edit box, whose text
+  // input stays on.
+  auto edit = manager.createWidget("edit", "e2", "", nullptr, rect, 3);
+  ASSERT_TRUE(edit);
+  window_.imeRequests.clear();
+  manager.setFocus(edit.get());
+  manager.setFocus(button.get());
+  EXPECT_EQ(manager.getFocus(), edit.get());
+  manager.setFocus(nullptr);
+  EXPECT_EQ(window_.imeRequests, (std::vector<bool>{true, true, false}));
+  manager.destroyWidget(edit.get());
   manager.destroyWidget(button.get());
 }
 
