@@ -76,6 +76,11 @@ function SampleActor.funcGetClassExtValue(actor, key)
   return classExtValues[key]
 end
 
+-- A trade's end forgets the pets the trade's partner showed; the sample
+-- keeps none.
+function SampleActor.funcCleanClassExtPetData_Trade(actor, index)
+end
+
 -- A character is made: its script table is the argument.
 function Actor.initialize(actor)
   if actor ~= nil then
@@ -990,6 +995,18 @@ function ItemManager.setLastSellItem(slot)
 end
 function ItemManager.clearLastSellItem()
   LogInfo('[sample] ItemManager.clearLastSellItem\r\n')
+end
+-- The price the shop pays for a worn item (formula 26): the item's price
+-- in the part of its endurance left.
+function formula_price_sold_to_npc(price, endurance, maximum)
+  if maximum <= 0 then
+    return price
+  end
+  return price * endurance / maximum
+end
+-- A goods entry's rarity mark: the sample's goods have none.
+function ItemManager.getItemRareForMake(itemId)
+  return 0
 end
 function formula_fix_price(endurance, maximum, rate, price)
   if maximum <= 0 then

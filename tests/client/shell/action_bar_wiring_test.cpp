@@ -89,6 +89,8 @@ class ActionBarWiringTest : public cvgame::world::test::HeadlessGameTest {
     // The buff bar and the loudspeaker's line, shown by the entry too.
     client::hud::DlgBuffer::destroy();
     client::hud::DlgBugleChatLog::destroy();
+    // The equipment dialog, whose user record the experience bar read.
+    client::dialogs::CDlgEquip::destroy();
     luaL_dostring(lua_, "cds = nil");
     HeadlessGameTest::TearDown();
   }

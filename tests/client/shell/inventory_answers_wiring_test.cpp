@@ -137,7 +137,7 @@ class InventoryAnswersTest : public cvgame::world::test::HeadlessGameTest {
     put(8, kPotion, 2).nUID = 0;
     return items;
   }
-  // The local player, whose script table answers 40 tokens, with 60 money.
+  // The local player, whose actor table answers 40 tokens, with 60 money.
   void addUser() {
     auto* user = new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{1, 1});
     game_->setUser(user);
@@ -145,7 +145,7 @@ class InventoryAnswersTest : public cvgame::world::test::HeadlessGameTest {
                             "userTable = { funcGetClassExtValue = function(self, key) "
                             "if key == 'TOKEN' then return 40 end return 0 end }"),
               0);
-    user->_objUnit = LuaManager::getInstance()->getGlobals()["userTable"];
+    user->_objActor = LuaManager::getInstance()->getGlobals()["userTable"];
     game_->userRecord()->dwGold = 60;
   }
   size_t errorLines(const std::string& text) const {

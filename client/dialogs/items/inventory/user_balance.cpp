@@ -2,7 +2,6 @@
 #include "user_balance.h"
 
 #include "client/characters/client_char_user.h"
-#include "client/data/goods.h"
 #include "client/game/world/game.h"
 
 namespace client::dialogs {
@@ -13,9 +12,9 @@ UserBalance CurrentUserBalance() {
   client::characters::CClientCharUser* owner = game != nullptr ? game->getUser() : nullptr;
   if (owner == nullptr) return balance;
   balance.hasUser = true;
-  int32_t tokens = 0;
-  cvdata::getClassExtXValue(owner->_objUnit, "TOKEN", tokens);
-  balance.tokens = tokens;
+  // The balance is the actor's class extension value, as the user's own
+  // query reads it.
+  balance.tokens = owner->getToken();
   if (const zephrin::PlayerData* record = game->userRecord())
     balance.money = static_cast<uint32_t>(record->dwGold);
   return balance;

@@ -95,14 +95,14 @@ class InventoryPromptTest : public InventoryTest {
     InventoryTest::TearDown();
   }
 
-  // A user whose script table answers the tokens of "userTokens".
+  // A user whose actor table answers the tokens of "userTokens".
   void addUser() {
     auto* user = new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{1, 1});
     game_->setUser(user);
     runScript(
         "userTable = { funcGetClassExtValue = function(self, key) "
         "if key == 'TOKEN' then return userTokens end return 0 end }");
-    user->_objUnit = LuaManager::getInstance()->getGlobals()["userTable"];
+    user->_objActor = LuaManager::getInstance()->getGlobals()["userTable"];
   }
   void setBalance(int32_t tokenCount, int32_t gold) {
     runScript("userTokens = " + std::to_string(tokenCount));

@@ -18,7 +18,7 @@ namespace {
 
 class InventoryQueryTest : public InventoryTest {
  protected:
-  // A user whose script table answers the tokens given.
+  // A user whose actor table answers the tokens given.
   void addUser(int32_t tokens) {
     auto* user = new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{1, 1});
     game_->setUser(user);
@@ -26,7 +26,7 @@ class InventoryQueryTest : public InventoryTest {
         "userTable = { funcGetClassExtValue = function(self, key) "
         "if key == 'TOKEN' then return " +
         std::to_string(tokens) + " end return 0 end }");
-    user->_objUnit = LuaManager::getInstance()->getGlobals()["userTable"];
+    user->_objActor = LuaManager::getInstance()->getGlobals()["userTable"];
   }
   void TearDown() override {
     runScript("userTable = nil");
