@@ -3,9 +3,13 @@
 // cell; while an asked page is awaited the loading window stands over the
 // entries with its text, and goes with the page; a sale answered by the
 // server's count message shows the sold stack in the buy-back cell. A
-// failed check keeps the drawn frame's picture.
+// failed check keeps the drawn frame's picture. On the sample's own layout,
+// whose loading window stands over the entries cloned after it was read,
+// the loading window is drawn above them while a page is awaited.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +209,74 @@ TEST_F(ShopOnScreen, ASoldStackShowsInTheBuyBackCell) {
               "the sold potions in the buy-back cell");
   expectPixel(cellX(0) + kShopClearX, cellY(0) + kShopClearY, kCellGrey,
               "inventory cell 0 emptied");
+}
+
+// The shop on the sample's layout (data/client-sample/gui/npctrade.xml):
+// the window at 100, 40 with entries of 156 x 48 from 8, 30, two to a row,
+// each with its item cell at 6, 8, and the loading window (160 x 40) at
+// 86, 130, over entries 4 and 5. Its cells are of the style "items".
+constexpr int kSampleShopLeft = 100, kSampleShopTop = 40;
+constexpr int kSampleEntryLeft = 8, kSampleEntryTop = 30, kSampleEntryWidth = 156;
+constexpr int kSampleEntryHeight = 48, kSampleEntryCellAt[2] = {6, 8};
+constexpr int kSampleLoadingLeft = 86, kSampleLoadingTop = 130;
+// Entry 5's item cell under the loading window: its top left quarter,
+// above the loading text.
+constexpr int kCoveredEntry = 5;
+
+std::string SampleShopLayout() {
+  std::ifstream file(ORVIX_SAMPLE_SHOP_LAYOUT, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class SampleShopOnScreen : public ShopOnScreen {
+ protected:
+  std::vector<orvix::test::StyleGroupPlan> styles() const override {
+    std::vector<orvix::test::StyleGroupPlan> groups = ShopOnScreen::styles();
+    for (orvix::test::StyleGroupPlan& group : groups)
+      if (group.guiname == "cell" && !group.styles.empty()) {
+        orvix::test::StylePlan items = group.styles.front();
+        items.name = "items";
+        group.styles.push_back(items);
+      }
+    return groups;
+  }
+  void SetUp() override {
+    ShopOnScreen::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string layout = SampleShopLayout();
+    ASSERT_NE(layout.find("npctrade.window.loading"), std::string::npos)
+        << ORVIX_SAMPLE_SHOP_LAYOUT;
+    folder_.write("npctrade.xml", layout);
+  }
+  static int entryCellX(int entry) {
+    return kSampleShopLeft + kSampleEntryLeft + entry % 2 * kSampleEntryWidth +
+           kSampleEntryCellAt[0];
+  }
+  static int entryCellY(int entry) {
+    return kSampleShopTop + kSampleEntryTop + entry / 2 * kSampleEntryHeight +
+           kSampleEntryCellAt[1];
+  }
+};
+
+TEST_F(SampleShopOnScreen, TheLoadingWindowStandsAboveTheEntriesWhileAPageIsAwaited) {
+  // Page 1's goods known, page 2's not.
+  stock(20, 10);
+  CDlgTradeNPC& shop = openShop();
+  ASSERT_FALSE(shop.waitingForPage());
+  drawShop();
+  const int x = entryCellX(kCoveredEntry) + kShopClearX, y = entryCellY(kCoveredEntry) + 2;
+  ASSERT_GT(y, kSampleShopTop + kSampleLoadingTop) << "the pixel stands under the loading window";
+  expectPixel(x, y, kWhite, "entry 5's sword while nothing is awaited");
+  shop.turnPage(2);
+  ASSERT_TRUE(shop.waitingForPage());
+  drawShop();
+  expectPixel(x, y, kWindowNavy, "the loading window over entry 5");
+  // Page 2 comes: the loading window goes, and its empty entries show.
+  shop.refreshPage();
+  drawShop();
+  expectPixel(x, y, kCellGrey, "entry 5's empty cell on page 2");
 }
 
 }  // namespace

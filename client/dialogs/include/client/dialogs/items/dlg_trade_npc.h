@@ -150,6 +150,7 @@ class CDlgTradeNPC : public SingleDialog<CDlgTradeNPC> {
   cvdata::GoodsList& goodsList() const;
   int32_t onClick(const orvix::engine::GUIEvent& event);
   void showRepairButtons(bool shown);
+  void showLoadingWindow();
   void drawBuyBackCell();
   void clearBuyBackCell();
   static void onSellConfirmed(void* data);
