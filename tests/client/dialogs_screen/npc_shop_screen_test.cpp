@@ -5,7 +5,11 @@
 // server's count message shows the sold stack in the buy-back cell. A
 // failed check keeps the drawn frame's picture. On the sample's own layout,
 // whose loading window stands over the entries cloned after it was read,
-// the loading window is drawn above them while a page is awaited.
+// the loading window is drawn above them while a page is awaited. A right
+// click on a stack's entry with Shift held through XTest, read as the
+// running client reads it (the window's key state behind the interface's
+// isKeyDown), opens the count box and buys nothing yet.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,9 +18,11 @@
 #include <vector>
 
 #include "client/data/goods_list.h"
+#include "client/dialogs/held_keys.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/world/game_dialog_port.h"
+#include "client/hud/common/input_box.h"
 #include "item_use_screen_fixture.h"
 
 namespace inventory_screen {
@@ -209,6 +215,80 @@ TEST_F(ShopOnScreen, ASoldStackShowsInTheBuyBackCell) {
               "the sold potions in the buy-back cell");
   expectPixel(cellX(0) + kShopClearX, cellY(0) + kShopClearY, kCellGrey,
               "inventory cell 0 emptied");
+}
+
+// The count box (inputbox.xml): its window over the inventory's lower
+// part, the count's edit box in it.
+constexpr int kCountBoxLeft = 8, kCountBoxTop = 150, kCountBoxWidth = 160, kCountBoxHeight = 60;
+constexpr int kCountEditLeft = 10, kCountEditTop = 30, kCountEditWidth = 60, kCountEditHeight = 20;
+
+std::string CountBoxLayout() {
+  using orvix::test::LayoutControl;
+  LayoutControl window{
+      "window", "inputbox", {kCountBoxLeft, kCountBoxTop, kCountBoxWidth, kCountBoxHeight},
+      {},       "",         "default"};
+  window.children.push_back({"label", "input.label.text", {10, 6, 140, 16}});
+  window.children.push_back({"edit",
+                             "inputbox.edit.input",
+                             {kCountEditLeft, kCountEditTop, kCountEditWidth, kCountEditHeight}});
+  window.children.push_back({"button", "inputbox.button.ok", {90, 30, 60, 20}});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+// The shop with the interface's key state read from the test window, as
+// the client's interface reads it from its view's window.
+class ShiftShopOnScreen : public ShopOnScreen {
+ protected:
+  void SetUp() override {
+    ShopOnScreen::SetUp();
+    if (HasFatalFailure()) return;
+    folder_.write("inputbox.xml", CountBoxLayout());
+    orvix::engine::GUIManager::instance().setRenderWindow(&host_->window());
+  }
+  void TearDown() override {
+    if (shiftDown_) screen_.key(XK_Shift_L, false);
+    client::hud::CInputBox::destroy();
+    orvix::engine::GUIManager::instance().setRenderWindow(nullptr);
+    ShopOnScreen::TearDown();
+  }
+  // Shift pressed through XTest, pumped until the interface holds it.
+  void holdShift() {
+    ASSERT_TRUE(screen_.key(XK_Shift_L, true));
+    shiftDown_ = true;
+    ASSERT_TRUE(pumpUntil([] { return client::dialogs::shiftHeld(); }))
+        << "Shift never showed as held";
+  }
+  void releaseShift() {
+    screen_.key(XK_Shift_L, false);
+    shiftDown_ = false;
+    ASSERT_TRUE(pumpUntil([] { return !client::dialogs::shiftHeld(); }))
+        << "Shift never showed as released";
+  }
+
+  bool shiftDown_ = false;
+};
+
+TEST_F(ShiftShopOnScreen, AShiftRightClickOnAStacksEntryOpensTheCountBox) {
+  stock(12, 12);
+  openShop();
+  drawShop();
+  const int x = entryCellX(0) + kCell / 2, y = entryCellY(0) + kCell / 2;
+  ASSERT_NO_FATAL_FAILURE(movePointerTo(x, y));
+  ASSERT_NO_FATAL_FAILURE(holdShift());
+  ASSERT_NO_FATAL_FAILURE(clickWith(3, x, y));
+  ASSERT_NO_FATAL_FAILURE(releaseShift());
+  EXPECT_TRUE(client::hud::CInputBox::isShow()) << "the count box for entry 0's potions";
+  EXPECT_EQ(requests(), std::vector<Bytes>{}) << "nothing bought before the count is given";
+  EXPECT_EQ(hints_, std::vector<std::string>{});
+  drawFrame("inputbox");
+  EXPECT_GT(ink(kCountBoxLeft + kCountEditLeft, kCountBoxTop + kCountEditTop, kCountEditWidth,
+                kCountEditHeight, kWindowNavy),
+            4)
+      << "the count box's \"1\"";
+  // Without Shift the same click buys one.
+  client::hud::CInputBox::hide();
+  ASSERT_NO_FATAL_FAILURE(clickWith(3, x, y));
+  EXPECT_EQ(requests().size(), 1u);
 }
 
 // The shop on the sample's layout (data/client-sample/gui/npctrade.xml):
