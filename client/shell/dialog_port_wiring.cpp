@@ -167,7 +167,9 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void createShop() override { client::dialogs::NpcShopPortCreate(); }
   void setShopFlag(uint8_t flag) override { client::dialogs::NpcShopPortSetFlag(flag); }
   void setShopListId(uint32_t listId) override { client::dialogs::NpcShopPortSetListId(listId); }
-  void showShopToFront() override { client::dialogs::NpcShopPortShowToFront(); }
+  void showShopToFront(uint8_t openMode) override {
+    client::dialogs::NpcShopPortShowToFront(openMode);
+  }
   void openShopWithRepair() override { client::dialogs::NpcShopPortOpen(true); }
   void openShopWithoutRepair() override { client::dialogs::NpcShopPortOpen(false); }
   void refreshShopPage() override { client::dialogs::NpcShopPortRefreshPage(); }

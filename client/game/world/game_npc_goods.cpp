@@ -89,7 +89,7 @@ int CGame::onA2CNPCGoodsListNormal(orvix::netio::NetInfo*, const uint8_t* messag
     port.setTitle(notices().text("VIP_SHOP"));
     port.setShopFlag(shop.shopFlag);
     port.setShopListId(shop.listId);
-    port.showShopToFront();
+    port.showShopToFront(shop.openMode);
     return 0;
   }
   auto* npc = dynamic_cast<CClientCharNPC*>(LookupNPC(toMpid(shop.npc)));

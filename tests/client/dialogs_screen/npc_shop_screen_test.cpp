@@ -3,16 +3,26 @@
 // cell; while an asked page is awaited the loading window stands over the
 // entries with its text, and goes with the page; a sale answered by the
 // server's count message shows the sold stack in the buy-back cell. A
-// failed check keeps the drawn frame's picture.
+// failed check keeps the drawn frame's picture. On the sample's own layout,
+// whose loading window stands over the entries cloned after it was read,
+// the loading window is drawn above them while a page is awaited. A right
+// click on a stack's entry with Shift held through XTest, read as the
+// running client reads it (the window's key state behind the interface's
+// isKeyDown), opens the count box and buys nothing yet.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "client/data/goods_list.h"
+#include "client/dialogs/held_keys.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/world/game_dialog_port.h"
+#include "client/hud/common/input_box.h"
 #include "item_use_screen_fixture.h"
 
 namespace inventory_screen {
@@ -205,6 +215,148 @@ TEST_F(ShopOnScreen, ASoldStackShowsInTheBuyBackCell) {
               "the sold potions in the buy-back cell");
   expectPixel(cellX(0) + kShopClearX, cellY(0) + kShopClearY, kCellGrey,
               "inventory cell 0 emptied");
+}
+
+// The count box (inputbox.xml): its window over the inventory's lower
+// part, the count's edit box in it.
+constexpr int kCountBoxLeft = 8, kCountBoxTop = 150, kCountBoxWidth = 160, kCountBoxHeight = 60;
+constexpr int kCountEditLeft = 10, kCountEditTop = 30, kCountEditWidth = 60, kCountEditHeight = 20;
+
+std::string CountBoxLayout() {
+  using orvix::test::LayoutControl;
+  LayoutControl window{
+      "window", "inputbox", {kCountBoxLeft, kCountBoxTop, kCountBoxWidth, kCountBoxHeight},
+      {},       "",         "default"};
+  window.children.push_back({"label", "input.label.text", {10, 6, 140, 16}});
+  window.children.push_back({"edit",
+                             "inputbox.edit.input",
+                             {kCountEditLeft, kCountEditTop, kCountEditWidth, kCountEditHeight}});
+  window.children.push_back({"button", "inputbox.button.ok", {90, 30, 60, 20}});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+// The shop with the interface's key state read from the test window, as
+// the client's interface reads it from its view's window.
+class ShiftShopOnScreen : public ShopOnScreen {
+ protected:
+  void SetUp() override {
+    ShopOnScreen::SetUp();
+    if (HasFatalFailure()) return;
+    folder_.write("inputbox.xml", CountBoxLayout());
+    orvix::engine::GUIManager::instance().setRenderWindow(&host_->window());
+  }
+  void TearDown() override {
+    if (shiftDown_) screen_.key(XK_Shift_L, false);
+    client::hud::CInputBox::destroy();
+    orvix::engine::GUIManager::instance().setRenderWindow(nullptr);
+    ShopOnScreen::TearDown();
+  }
+  // Shift pressed through XTest, pumped until the interface holds it.
+  void holdShift() {
+    ASSERT_TRUE(screen_.key(XK_Shift_L, true));
+    shiftDown_ = true;
+    ASSERT_TRUE(pumpUntil([] { return client::dialogs::shiftHeld(); }))
+        << "Shift never showed as held";
+  }
+  void releaseShift() {
+    screen_.key(XK_Shift_L, false);
+    shiftDown_ = false;
+    ASSERT_TRUE(pumpUntil([] { return !client::dialogs::shiftHeld(); }))
+        << "Shift never showed as released";
+  }
+
+  bool shiftDown_ = false;
+};
+
+TEST_F(ShiftShopOnScreen, AShiftRightClickOnAStacksEntryOpensTheCountBox) {
+  stock(12, 12);
+  openShop();
+  drawShop();
+  const int x = entryCellX(0) + kCell / 2, y = entryCellY(0) + kCell / 2;
+  ASSERT_NO_FATAL_FAILURE(movePointerTo(x, y));
+  ASSERT_NO_FATAL_FAILURE(holdShift());
+  ASSERT_NO_FATAL_FAILURE(clickWith(3, x, y));
+  ASSERT_NO_FATAL_FAILURE(releaseShift());
+  EXPECT_TRUE(client::hud::CInputBox::isShow()) << "the count box for entry 0's potions";
+  EXPECT_EQ(requests(), std::vector<Bytes>{}) << "nothing bought before the count is given";
+  EXPECT_EQ(hints_, std::vector<std::string>{});
+  drawFrame("inputbox");
+  EXPECT_GT(ink(kCountBoxLeft + kCountEditLeft, kCountBoxTop + kCountEditTop, kCountEditWidth,
+                kCountEditHeight, kWindowNavy),
+            4)
+      << "the count box's \"1\"";
+  // Without Shift the same click buys one.
+  client::hud::CInputBox::hide();
+  ASSERT_NO_FATAL_FAILURE(clickWith(3, x, y));
+  EXPECT_EQ(requests().size(), 1u);
+}
+
+// The shop on the sample's layout (data/client-sample/gui/npctrade.xml):
+// the window at 100, 40 with entries of 156 x 48 from 8, 30, two to a row,
+// each with its item cell at 6, 8, and the loading window (160 x 40) at
+// 86, 130, over entries 4 and 5. Its cells are of the style "items".
+constexpr int kSampleShopLeft = 100, kSampleShopTop = 40;
+constexpr int kSampleEntryLeft = 8, kSampleEntryTop = 30, kSampleEntryWidth = 156;
+constexpr int kSampleEntryHeight = 48, kSampleEntryCellAt[2] = {6, 8};
+constexpr int kSampleLoadingLeft = 86, kSampleLoadingTop = 130;
+// Entry 5's item cell under the loading window: its top left quarter,
+// above the loading text.
+constexpr int kCoveredEntry = 5;
+
+std::string SampleShopLayout() {
+  std::ifstream file(ORVIX_SAMPLE_SHOP_LAYOUT, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class SampleShopOnScreen : public ShopOnScreen {
+ protected:
+  std::vector<orvix::test::StyleGroupPlan> styles() const override {
+    std::vector<orvix::test::StyleGroupPlan> groups = ShopOnScreen::styles();
+    for (orvix::test::StyleGroupPlan& group : groups)
+      if (group.guiname == "cell" && !group.styles.empty()) {
+        orvix::test::StylePlan items = group.styles.front();
+        items.name = "items";
+        group.styles.push_back(items);
+      }
+    return groups;
+  }
+  void SetUp() override {
+    ShopOnScreen::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string layout = SampleShopLayout();
+    ASSERT_NE(layout.find("npctrade.window.loading"), std::string::npos)
+        << ORVIX_SAMPLE_SHOP_LAYOUT;
+    folder_.write("npctrade.xml", layout);
+  }
+  static int entryCellX(int entry) {
+    return kSampleShopLeft + kSampleEntryLeft + entry % 2 * kSampleEntryWidth +
+           kSampleEntryCellAt[0];
+  }
+  static int entryCellY(int entry) {
+    return kSampleShopTop + kSampleEntryTop + entry / 2 * kSampleEntryHeight +
+           kSampleEntryCellAt[1];
+  }
+};
+
+TEST_F(SampleShopOnScreen, TheLoadingWindowStandsAboveTheEntriesWhileAPageIsAwaited) {
+  // Page 1's goods known, page 2's not.
+  stock(20, 10);
+  CDlgTradeNPC& shop = openShop();
+  ASSERT_FALSE(shop.waitingForPage());
+  drawShop();
+  const int x = entryCellX(kCoveredEntry) + kShopClearX, y = entryCellY(kCoveredEntry) + 2;
+  ASSERT_GT(y, kSampleShopTop + kSampleLoadingTop) << "the pixel stands under the loading window";
+  expectPixel(x, y, kWhite, "entry 5's sword while nothing is awaited");
+  shop.turnPage(2);
+  ASSERT_TRUE(shop.waitingForPage());
+  drawShop();
+  expectPixel(x, y, kWindowNavy, "the loading window over entry 5");
+  // Page 2 comes: the loading window goes, and its empty entries show.
+  shop.refreshPage();
+  drawShop();
+  expectPixel(x, y, kCellGrey, "entry 5's empty cell on page 2");
 }
 
 }  // namespace

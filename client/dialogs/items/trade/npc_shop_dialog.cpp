@@ -1,6 +1,7 @@
 // The NPC shop's window: binding the template entry and cloning the nine
 // others on the two-column grid, showing and hiding, the pages and their
-// requests, the wait for an asked page, the selection.
+// requests, the wait for an asked page with the loading window in front
+// of the entries, the selection.
 #include <string>
 
 #include <luabind/luabind.hpp>
@@ -13,6 +14,7 @@
 #include "client/game/world/game.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "items/inventory/inventory_requests.h"
+#include "orvix/engine/gui/container.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
@@ -176,7 +178,7 @@ void CDlgTradeNPC::openAsRepairShop() {
 
 void CDlgTradeNPC::turnPage(int32_t page) {
   if (waitingForPage_ || page < 1 || page > pageCount_) return;
-  dialogs::show(loadingWindow_.get(), true);
+  showLoadingWindow();
   waitingForPage_ = true;
   pageAskedAtMs_ = client::hud::HudClockMs();
   currentPage_ = page;
@@ -200,6 +202,15 @@ void CDlgTradeNPC::turnPage(int32_t page) {
                                                  .first = static_cast<uint8_t>(first),
                                                  .count = kPageGoods,
                                                  .flag = static_cast<uint8_t>(known ? 0 : 1)});
+}
+
+// Entries 1..9 are made after the layout is read, and so drawn after the
+// loading window: it goes in front of them each time it shows.
+void CDlgTradeNPC::showLoadingWindow() {
+  GUI_window* loading = loadingWindow_.get();
+  if (loading == nullptr) return;
+  loading->setVisible(true);
+  if (orvix::engine::Container* parent = loading->getParent()) parent->setFrontChild(loading);
 }
 
 void CDlgTradeNPC::refreshPage() {

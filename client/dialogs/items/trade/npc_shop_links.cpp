@@ -111,12 +111,11 @@ bool NpcShopPortWaitingPage() { return shop() != nullptr && shop()->waitingForPa
 void NpcShopPortCreate() { CDlgTradeNPC::Instance(); }
 void NpcShopPortSetFlag(uint8_t flag) { CDlgTradeNPC::Instance()->setRepairRate(flag); }
 void NpcShopPortSetListId(uint32_t listId) { CDlgTradeNPC::Instance()->setGoodsListId(listId); }
-// The VIP shop: shown and in front, its repair buttons as they stand.
-void NpcShopPortShowToFront() {
-  CDlgTradeNPC* dialog = CDlgTradeNPC::Instance();
-  dialog->Show(true, true);
-  CDlgTradeNPCFix::Show();
-  dialog->bringToFront();
+void NpcShopPortShowToFront(uint8_t openMode) {
+  if (openMode == kShopOpenWithRepair)
+    CDlgTradeNPC::Instance()->openAsRepairShop();
+  else
+    CDlgTradeNPC::Instance()->openAsShop();
 }
 void NpcShopPortOpen(bool withRepair) {
   if (withRepair)

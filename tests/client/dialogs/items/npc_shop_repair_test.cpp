@@ -4,6 +4,7 @@
 // the repair-all button following the worn records.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "npc_shop_fixture.h"
@@ -134,6 +135,32 @@ TEST_F(ShopTest, TheShopOpensWithOrWithoutItsRepairButtons) {
   shop.openAsRepairShop();
   EXPECT_TRUE(shop.fixButton()->isVisible());
   EXPECT_TRUE(shop.allFixButton()->isVisible());
+}
+
+TEST_F(ShopTest, TheVipShopsOpenModeDecidesItsRepairButtons) {
+  list(7, 1, kArrows);
+  CDlgTradeNPC& shop = *CDlgTradeNPC::Instance();
+  shop.setGoodsListId(7);
+  // (mode, the shop before: with its repair buttons or not) -> shown.
+  struct Case {
+    uint8_t mode;
+    bool repairBefore;
+    bool repair;
+  };
+  for (const Case& c : {Case{2, false, true}, Case{2, true, true}, Case{1, true, false},
+                        Case{0, true, false}, Case{3, false, false}}) {
+    const std::string label =
+        "mode " + std::to_string(c.mode) + (c.repairBefore ? " after a repair shop" : "");
+    if (c.repairBefore)
+      shop.openAsRepairShop();
+    else
+      shop.openAsShop();
+    shop.Show(false, false);
+    NpcShopPortShowToFront(c.mode);
+    EXPECT_TRUE(CDlgTradeNPC::isShow()) << label;
+    EXPECT_EQ(shop.fixButton()->isVisible(), c.repair) << label;
+    EXPECT_EQ(shop.allFixButton()->isVisible(), c.repair) << label;
+  }
 }
 
 }  // namespace

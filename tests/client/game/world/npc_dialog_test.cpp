@@ -204,7 +204,7 @@ TEST_F(NpcGameTest, EachDefaultNpcOperationAnswersNeutrallyWithOneLine) {
       {"CDlgTradeNPC.create", [](GameDialogPort& port) { port.createShop(); }},
       {"CDlgTradeNPC.setShopFlag", [](GameDialogPort& port) { port.setShopFlag(6); }},
       {"CDlgTradeNPC.setListID", [](GameDialogPort& port) { port.setShopListId(77); }},
-      {"CDlgTradeNPC.showToFront", [](GameDialogPort& port) { port.showShopToFront(); }},
+      {"CDlgTradeNPC.showToFront", [](GameDialogPort& port) { port.showShopToFront(2); }},
       {"CDlgTradeNPC.openWithRepair", [](GameDialogPort& port) { port.openShopWithRepair(); }},
       {"CDlgTradeNPC.openWithoutRepair",
        [](GameDialogPort& port) { port.openShopWithoutRepair(); }},

@@ -37,7 +37,7 @@ class RecordingDialogPort : public GameDialogPort {
   void createShop() override { note("create shop"); }
   void setShopFlag(uint8_t flag) override { note("shop flag " + std::to_string(flag)); }
   void setShopListId(uint32_t id) override { note("list " + std::to_string(id)); }
-  void showShopToFront() override { note("to front"); }
+  void showShopToFront(uint8_t mode) override { note("to front, mode " + std::to_string(mode)); }
   void openShopWithRepair() override { note("open with repair"); }
   void openShopWithoutRepair() override { note("open without repair"); }
   void refreshShopPage() override { note("refresh page"); }

@@ -80,9 +80,13 @@ TEST_F(NpcGameTest, AShopOpensByItsOpenModeAndNpcType) {
 }
 
 TEST_F(NpcGameTest, TheVipShopOpensForTheVirtualNpcAndOthersNeedTheContact) {
-  EXPECT_EQ(handle(opening(bxMPID{0, 0x80000000u}, 0, 2, 5)), 0);
-  EXPECT_EQ(portCalls(),
-            (std::vector<std::string>{"title <VIP_SHOP>", "shop flag 6", "list 5", "to front"}));
+  // The open mode goes to the shop, which takes the repair buttons from it.
+  for (const uint8_t mode : {uint8_t{0}, uint8_t{2}}) {
+    recorder_.calls.clear();
+    EXPECT_EQ(handle(opening(bxMPID{0, 0x80000000u}, mode, 2, 5)), 0);
+    EXPECT_EQ(portCalls(), (std::vector<std::string>{"title <VIP_SHOP>", "shop flag 6", "list 5",
+                                                     "to front, mode " + std::to_string(mode)}));
+  }
   // Not in view, or in view but not in contact: 1, and no shop; the list
   // is sized all the same.
   CClientCharNPC* tom = shopNpc("Tom", 40, 12, 900);

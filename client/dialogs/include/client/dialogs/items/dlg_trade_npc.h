@@ -150,6 +150,7 @@ class CDlgTradeNPC : public SingleDialog<CDlgTradeNPC> {
   cvdata::GoodsList& goodsList() const;
   int32_t onClick(const orvix::engine::GUIEvent& event);
   void showRepairButtons(bool shown);
+  void showLoadingWindow();
   void drawBuyBackCell();
   void clearBuyBackCell();
   static void onSellConfirmed(void* data);
@@ -228,7 +229,11 @@ bool NpcShopPortWaitingPage();
 void NpcShopPortCreate();
 void NpcShopPortSetFlag(uint8_t flag);
 void NpcShopPortSetListId(uint32_t listId);
-void NpcShopPortShowToFront();
+// The VIP shop, shown and in front: with its repair buttons in the open
+// mode kShopOpenWithRepair, without them in any other (mode 0 leaves them
+// to the NPC's type, and the VIP shop has no NPC).
+inline constexpr uint8_t kShopOpenWithRepair = 2;
+void NpcShopPortShowToFront(uint8_t openMode);
 void NpcShopPortOpen(bool withRepair);
 void NpcShopPortRefreshPage();
 

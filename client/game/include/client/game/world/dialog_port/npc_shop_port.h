@@ -35,8 +35,9 @@ class NpcShopPort : public DialogPortGroup {
   virtual void setShopFlag(uint8_t /*flag*/) { absent("CDlgTradeNPC", "setShopFlag"); }
   // The goods list the shop shows from now on.
   virtual void setShopListId(uint32_t /*listId*/) { absent("CDlgTradeNPC", "setListID"); }
-  // Shows the shop in front of the other dialogs (the VIP shop).
-  virtual void showShopToFront() { absent("CDlgTradeNPC", "showToFront"); }
+  // Shows the VIP shop in front of the other dialogs; the opening's mode
+  // says whether with its repair buttons.
+  virtual void showShopToFront(uint8_t /*openMode*/) { absent("CDlgTradeNPC", "showToFront"); }
   // Opens the shop with its repair buttons.
   virtual void openShopWithRepair() { absent("CDlgTradeNPC", "openWithRepair"); }
   // Opens the shop without its repair buttons.
