@@ -786,7 +786,8 @@ void tradeMessageSeeds() {
     item.nID = id;
     item.cSlot = slot;
     item.wCountOrEndure = 5;
-    msg::TradePlayerAddItem message{.inventorySlot = slot, .tradeSlot = place};
+    msg::TradePlayerAddItem message{
+        .owner = {}, .inventorySlot = slot, .tradeSlot = place, .record = {}};
     zephrin::CompactItem compact{};
     const int32_t size = item.encode(compact, false);
     message.record.assign(compact.begin(), compact.begin() + size);
@@ -797,26 +798,28 @@ void tradeMessageSeeds() {
   Bytes whole = {0};
   step(whole, kAdd, kUser, offer(2, 0, 1001));
   step(whole, kAdd, kPartner, offer(9, 3, 1004));
-  step(whole, kGold, kPartner, msg::TradePlayerGold{.money = 500});
-  step(whole, kGoods, kUser, msg::TradePlayerConfirmGoods{.confirmed = 1});
-  step(whole, kGoods, kPartner, msg::TradePlayerConfirmGoods{.confirmed = 1});
-  step(whole, kConfirm, kUser, msg::TradePlayerConfirm{.confirmed = 1});
-  step(whole, kConfirm, kPartner, msg::TradePlayerConfirm{.confirmed = 1});
-  step(whole, kRemove, kUser, msg::TradePlayerRemoveItem{.tradeSlot = 0, .inventorySlot = 2});
+  step(whole, kGold, kPartner, msg::TradePlayerGold{.owner = {}, .money = 500});
+  step(whole, kGoods, kUser, msg::TradePlayerConfirmGoods{.owner = {}, .confirmed = 1});
+  step(whole, kGoods, kPartner, msg::TradePlayerConfirmGoods{.owner = {}, .confirmed = 1});
+  step(whole, kConfirm, kUser, msg::TradePlayerConfirm{.owner = {}, .confirmed = 1});
+  step(whole, kConfirm, kPartner, msg::TradePlayerConfirm{.owner = {}, .confirmed = 1});
+  step(whole, kRemove, kUser,
+       msg::TradePlayerRemoveItem{.owner = {}, .tradeSlot = 0, .inventorySlot = 2});
   step(whole, kAdd, kUser, offer(4, 1, 1001));
   step(whole, kEnd, kUser, msg::TradePlayerEnd{});
   seed("fuzz_trade_messages", "a_whole_trade", whole);
   Bytes edges = {0};
   step(edges, kAdd, kUser, offer(3, 15, 1001));
   step(edges, kAdd, kPartner, offer(3, 255, 1004));
-  step(edges, kRemove, kUser, msg::TradePlayerRemoveItem{.tradeSlot = 14, .inventorySlot = 149});
-  msg::TradePlayerAddPet pet{.petIndex = 1, .petSlot = 3};
+  step(edges, kRemove, kUser,
+       msg::TradePlayerRemoveItem{.owner = {}, .tradeSlot = 14, .inventorySlot = 149});
+  msg::TradePlayerAddPet pet{.owner = {}, .petIndex = 1, .petSlot = 3, .pet = {}, .stream = {}};
   pet.pet.assign(110, 0);
   step(edges, kPet, kPartner, pet);
   pet.petSlot = 2;
   pet.stream = {1, 0, 0, 0, 0};
   step(edges, kPet, kPartner, pet);
-  step(edges, kRemovePet, kPartner, msg::TradePlayerRemovePet{.petSlot = 7});
+  step(edges, kRemovePet, kPartner, msg::TradePlayerRemovePet{.owner = {}, .petSlot = 7});
   step(edges, kAdd, kUser, offer(5, 14, 1004));
   step(edges, kAdd, kUser, offer(6, 14, 1004));
   Bytes cut = encodedMessage(offer(7, 2, 1001));

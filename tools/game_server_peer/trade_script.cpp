@@ -52,7 +52,8 @@ zephrin::Item userRecord(uint8_t slot) {
 }
 
 Bytes offeredItem(const msg::Mpid& owner, uint8_t slot, uint8_t place, const zephrin::Item& item) {
-  msg::TradePlayerAddItem offer{.owner = owner, .inventorySlot = slot, .tradeSlot = place};
+  msg::TradePlayerAddItem offer{
+      .owner = owner, .inventorySlot = slot, .tradeSlot = place, .record = {}};
   zephrin::CompactItem compact{};
   const int32_t size = item.encode(compact, false);
   offer.record.assign(compact.begin(), compact.begin() + size);
