@@ -3,12 +3,14 @@
 // lock while making), the inventory's, the bank's, the player trade's,
 // the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
-// and the world map's and the mini-map's, and the give dialog's.
+// and the world map's and the mini-map's, and the give dialog's; of the
+// NPC service dialogs that go with the user's contact, the shop.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
@@ -173,6 +175,13 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void openShopWithRepair() override { client::dialogs::NpcShopPortOpen(true); }
   void openShopWithoutRepair() override { client::dialogs::NpcShopPortOpen(false); }
   void refreshShopPage() override { client::dialogs::NpcShopPortRefreshPage(); }
+  // Of the NPC service dialogs, the shop is here; the others are not yet.
+  void closeNpcService(std::string_view role) override {
+    if (role == cvgame::world::kNpcShopRole)
+      client::dialogs::NpcShopServiceClose();
+    else
+      cvgame::world::NpcServicesPort::closeNpcService(role);
+  }
 
   // ---- the wait bar of the user's gathering ----
   void startGatherWait(uint8_t kind, uint32_t gatherMs, std::function<void()> completion) override {

@@ -26,14 +26,27 @@ std::set<const void*>& waiting() {
 AnswerBoxes::~AnswerBoxes() {
   for (const std::unique_ptr<Answer>& answer : answers_) {
     waiting().erase(answer.get());
-    const auto& open = CMsgBox::openBoxes();
-    if (std::find(open.begin(), open.end(), answer->box) != open.end())
-      orvix::engine::CDlgMgr::instance().destroyDialog(answer->box);
+    answer->box.destroy();
   }
+}
+
+size_t AnswerBoxes::pending() const {
+  return static_cast<size_t>(std::count_if(answers_.begin(), answers_.end(), [](const auto& held) {
+    return held->box.get() != nullptr;
+  }));
+}
+
+void AnswerBoxes::dropClosed() {
+  std::erase_if(answers_, [](const std::unique_ptr<Answer>& held) {
+    if (held->box.get() != nullptr) return false;
+    waiting().erase(held.get());
+    return true;
+  });
 }
 
 CMsgBox* AnswerBoxes::ask(const std::string& text, const orvix::kernel::bxMPID& other, Reply reply,
                           uint32_t style, bool flag, uint32_t seconds) {
+  dropClosed();
   auto answer = std::make_unique<Answer>();
   answer->owner = this;
   answer->other = other;
@@ -41,7 +54,7 @@ CMsgBox* AnswerBoxes::ask(const std::string& text, const orvix::kernel::bxMPID& 
   CMsgBox* box = CMsgBox::Show(text.c_str(), nullptr, style, &onAccept, answer.get(), &onRefuse,
                                answer.get(), flag, seconds);
   if (box == nullptr) return nullptr;
-  answer->box = box;
+  answer->box = orvix::engine::DialogHandle(box);
   waiting().insert(answer.get());
   answers_.push_back(std::move(answer));
   return box;

@@ -3,10 +3,10 @@
 // question's first button accepts (173), the stand-in starts the trade
 // (174) with the role's sword (176) and 500 coins (180), and the trade
 // window (gui/tradeplayer.xml, at the screen's left) shows the sword in
-// the partner's first cell; a click on the goods box sends the 27-byte
-// goods confirmation (187), which the stand-in echoes (188); Escape
-// closes the window, which sends the close (190), and the stand-in's end
-// (191) leaves the trade without a second close.
+// the partner's first cell, the question no longer shown; a click on the goods box sends the
+// 27-byte goods confirmation (187), which the stand-in echoes (188); Escape closes the window,
+// which sends the close (190), and the stand-in's end (191) leaves the trade without a second
+// close.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,15 +51,18 @@ TEST_F(PlayerTradeRoadOnScreen, TheTradeRunsFromTheRequestToItsEnd) {
             "");
   ASSERT_TRUE(click(kAcceptX + kAnswerWidth / 2, buttonsRow + kAnswerHeight / 2));
   ASSERT_TRUE(standIn->awaitCount(msg::kTradeAnswer, 1, kScreenWithinMs));
-  // The partner's sword in its first cell.
+  // The partner's sword in its first cell, and the question gone.
   ASSERT_EQ(awaitPicture("player_trade_window", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int) {
+                         [](const PixelAt& pixel, int, int height) {
                            const uint32_t at = pixel(kPartnerCellX, kPartnerCellY);
                            const bool sword = NearColour(
                                at, orvix::test::SampleRgb(orvix::sample::IconColour(kSwordIcon)));
-                           return sword ? std::string()
-                                        : orvix::test::ColourAt("the partner's sword",
-                                                                kPartnerCellX, kPartnerCellY, at);
+                           if (!sword)
+                             return orvix::test::ColourAt("the partner's sword", kPartnerCellX,
+                                                          kPartnerCellY, at);
+                           return AnswerButtonsRow(pixel, height) < 0
+                                      ? std::string()
+                                      : std::string("the trade's question still shows\n");
                          }),
             "");
   ASSERT_TRUE(click(kGoodsBoxX, kGoodsBoxY));

@@ -9,9 +9,11 @@
 #include "client/characters/user_dialogs.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/portraits/portrait_user.h"
 #include "client/hud/toolbars/exp_progress.h"
+#include "client/shell/dialog_port_wiring.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "zephrin/game_records.h"
@@ -110,6 +112,22 @@ TEST_F(UserRecordWiringTest, TheNpcServiceDialogsCloseThroughTheGameObject) {
   client::characters::userDialogs().closeNpcServiceDialogs();
   EXPECT_EQ(linesWith("NpcServiceDialogs.sale.hide is not there yet"), 1u);
   EXPECT_EQ(linesWith("NpcServiceDialogs.mailWrite.close is not there yet"), 1u);
+}
+
+// With the client's dialog port, the shop is among them: its role reaches
+// the shop (which closes only when shown, and is not made to close) and
+// notes no absence.
+TEST_F(UserRecordWiringTest, TheContactsEndReachesTheShopThroughTheClientsPort) {
+  game_.reset();
+  cvgame::world::GameServices handed = services();
+  handed.userRecord = ClientUserRecord();
+  handed.dialogPort = &ClientDialogPort();
+  game_ = std::make_unique<cvgame::world::CGame>(handed);
+  WireUserRecord();
+  log_.clear();
+  client::characters::userDialogs().closeNpcServiceDialogs();
+  EXPECT_EQ(client::dialogs::CDlgTradeNPC::existing(), nullptr);
+  EXPECT_EQ(linesWith("NpcServiceDialogs.npcShop"), 0u);
 }
 
 }  // namespace

@@ -131,6 +131,10 @@ void NpcShopPortRefreshPage() {
   CDlgTradeNPCFix::Show();
 }
 
+void NpcShopServiceClose() {
+  if (CDlgTradeNPC::isShow()) CDlgTradeNPC::close();
+}
+
 void FillNpcShopNeighbours(bool fill) {
   Neighbours().npcShop = {};
   cvdata::GetItemTextWorld().shopPriceColourKey = nullptr;

@@ -14,6 +14,7 @@
 #include "items/inventory/inventory_message_steps.h"
 #include "items/inventory/item_kinds.h"
 #include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/msgbox.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
@@ -113,7 +114,16 @@ void CDlgTradePlayer::startTrade(const std::string& /*userName*/, const std::str
   partnerId_ = partner;
 }
 
+void CDlgTradePlayer::setRequestBox(orvix::engine::CMsgBox* box) {
+  requestBox_ = orvix::engine::DialogHandle(box);
+}
+
+orvix::engine::CMsgBox* CDlgTradePlayer::requestBox() const {
+  return dynamic_cast<orvix::engine::CMsgBox*>(requestBox_.get());
+}
+
 void CDlgTradePlayer::resetTrade() {
+  requestBox_.destroy();
   selfConfirmed_ = targetConfirmed_ = selfGoodsConfirmed_ = targetGoodsConfirmed_ = 0;
   lastSentGold_ = 0;
   targetGold_ = 0;

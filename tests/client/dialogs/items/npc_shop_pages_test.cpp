@@ -132,5 +132,37 @@ TEST_F(ShopTest, HidingEndsTheDiscountAndTheWorldResetForgetsTheBuyBack) {
   EXPECT_FALSE(NpcShopDialogCall("CDlgBank", "shown", 0, answer));
 }
 
+// The user's contact ending or changing closes the NPC service dialogs:
+// a shown shop hides with the inventory it opened; a hidden one is left,
+// and so is an inventory the user opened by itself.
+TEST_F(ShopTest, TheContactsEndClosesTheShopOnlyWhileShown) {
+  struct Case {
+    const char* name;
+    bool shopShown;
+    bool inventoryShownAfter;
+  };
+  const Case cases[] = {
+      {"shown", true, false},
+      {"hidden", false, true},
+  };
+  list(7, 5, kArrows);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openShop(7);
+    if (!c.shopShown) {
+      CDlgTradeNPC::close();
+      CDlgItem::Instance()->Show(true, true);
+    }
+    ASSERT_TRUE(CDlgItem::isShow());
+    NpcShopServiceClose();
+    EXPECT_FALSE(CDlgTradeNPC::isShow());
+    EXPECT_EQ(CDlgItem::isShow(), c.inventoryShownAfter);
+    EXPECT_TRUE(connection_.requests.empty());
+  }
+  CDlgTradeNPC::destroy();
+  NpcShopServiceClose();
+  EXPECT_EQ(CDlgTradeNPC::existing(), nullptr) << "closing makes no shop";
+}
+
 }  // namespace
 }  // namespace client::dialogs::test

@@ -337,7 +337,7 @@ TEST_F(StateNoticeTest, OpenSummonsGoWithTheGameUnanswered) {
 TEST_F(StateNoticeTest, TheNpcServiceDialogsCloseByRoleInOrder) {
   game_->closeNpcServiceDialogs();
   EXPECT_EQ(recorder_.calls,
-            (Lines{"port:hide sale", "port:hide bank", "port:hide npcService", "port:hide quest",
+            (Lines{"port:hide sale", "port:hide bank", "port:hide npcShop", "port:hide quest",
                    "port:hide bank2", "port:hide sale2", "port:hide bank3", "port:hide bank4",
                    "port:hide wedding", "port:hide wedding2", "port:hide buffTimer",
                    "port:hide npcService2", "port:hide npcService3", "port:close mailInbox",

@@ -236,6 +236,11 @@ inline constexpr uint8_t kShopOpenWithRepair = 2;
 void NpcShopPortShowToFront(uint8_t openMode);
 void NpcShopPortOpen(bool withRepair);
 void NpcShopPortRefreshPage();
+// The NPC service dialogs' close of the shop, when the user's contact ends
+// or changes: a shown shop hides (and its hiding ends the contact unless
+// the game is switching NPCs); a hidden one is left as it is, the
+// inventory too.
+void NpcShopServiceClose();
 
 // Fills the NPC shop's neighbour part (answering through the shop once
 // made) and the item texts' price colour answer, or empties both.

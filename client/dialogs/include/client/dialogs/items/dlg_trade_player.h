@@ -17,6 +17,7 @@
 #include "client/characters/client_pet_data.h"
 #include "client/dialogs/single_dialog.h"
 #include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/dialog_handle.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_edit.h"
@@ -61,10 +62,14 @@ class CDlgTradePlayer : public SingleDialog<CDlgTradePlayer> {
   // resetTrade, then the title with the partner's name and the partner.
   void startTrade(const std::string& userName, const std::string& partnerName,
                   const orvix::kernel::bxMPID& partner);
-  void setRequestBox(orvix::engine::CMsgBox* box) { requestBox_ = box; }
-  orvix::engine::CMsgBox* requestBox() const { return requestBox_; }
+  // The question box of another player's trade request, kept until the
+  // trade starts or ends; null when it is closed.
+  void setRequestBox(orvix::engine::CMsgBox* box);
+  orvix::engine::CMsgBox* requestBox() const;
   // Every flag, amount, cell and slot back to empty; while the user is in
   // a trade, its flag is cleared and every offered slot and pet unlocked.
+  // A trade request's question still open is closed unanswered: the trade
+  // it asked about has started, or the trade has ended.
   void resetTrade();
   static void hide();
 
@@ -178,7 +183,7 @@ class CDlgTradePlayer : public SingleDialog<CDlgTradePlayer> {
   orvix::utils::AutoRef<orvix::engine::GUI_label> targetOkLabel_;
   orvix::utils::AutoRef<orvix::engine::GUI_button> okButton_;
   orvix::utils::AutoRef<orvix::engine::GUI_label> titleLabel_;
-  orvix::engine::CMsgBox* requestBox_ = nullptr;
+  orvix::engine::DialogHandle requestBox_;
   std::array<zephrin::Item, kItemSlots> targetItems_{};
   std::array<uint8_t, kItemSlots> selfItemSlots_{};
   std::array<client::characters::ClientPetData, kPetSlots> targetPets_{};

@@ -3,13 +3,17 @@
 // offer (a trade, a gift, a pet): each box owns a copy of the other
 // player's MPID, and whichever of its two buttons runs first sends the
 // answer once and frees the copy; a later click of the same box sends
-// nothing. The owner's end destroys the boxes still open. Main thread only.
+// nothing. A box closed by someone else (the trade closes its question
+// when the trade starts) goes unanswered, its copy freed with the next
+// question or the owner's end. The owner's end destroys the boxes still
+// open. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orvix/engine/gui/dialog_handle.h"
 #include "orvix/kernel/bx_mpid.h"
 
 namespace orvix::engine {
@@ -35,20 +39,22 @@ class AnswerBoxes {
   orvix::engine::CMsgBox* ask(const std::string& text, const orvix::kernel::bxMPID& other,
                               Reply reply, uint32_t style = 4, bool flag = false,
                               uint32_t seconds = 0);
-  // The questions not answered yet.
-  size_t pending() const { return answers_.size(); }
+  // The questions not answered yet whose boxes are still open.
+  size_t pending() const;
 
  private:
   struct Answer {
     AnswerBoxes* owner = nullptr;
     orvix::kernel::bxMPID other;  // the copy the box owns
     Reply reply;
-    orvix::engine::CMsgBox* box = nullptr;
+    orvix::engine::DialogHandle box;
   };
   static void onAccept(void* answer);
   static void onRefuse(void* answer);
   static void answerOnce(void* answer, uint8_t value);
   void take(Answer* answer, uint8_t value);
+  // Frees the answers whose boxes were closed without a button.
+  void dropClosed();
 
   std::vector<std::unique_ptr<Answer>> answers_;
 };

@@ -10,10 +10,13 @@
 
 namespace cvgame::world {
 
+// The NPC shop's role: the shop goes with the contact.
+inline constexpr std::string_view kNpcShopRole = "npcShop";
+
 // The roles in the order the game closes them: the thirteen service
 // dialogs are hidden, the two mail dialogs closed when they are shown.
 inline constexpr std::array<std::string_view, 15> kNpcServiceRoles = {
-    "sale",      "bank",        "npcService",  "quest",     "bank2",
+    "sale",      "bank",        kNpcShopRole,  "quest",     "bank2",
     "sale2",     "bank3",       "bank4",       "wedding",   "wedding2",
     "buffTimer", "npcService2", "npcService3", "mailInbox", "mailWrite"};
 
