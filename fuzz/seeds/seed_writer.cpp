@@ -17,6 +17,7 @@
 
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
+#include "client/game/messages/npc_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -828,6 +829,70 @@ void tradeMessageSeeds() {
   seed("fuzz_trade_messages", "slots_outside_and_cut_records", edges);
 }
 
+// The NPC shop's half of the trade target: a first byte of 1, then steps,
+// each a byte picking an opening 1396 (0: the NPC byte, 3 mod 4 for one
+// not in view, else the VIP shop; the open mode, the shop flag, the goods
+// count and the list pick), a goods part 252 (2: the list pick, the first
+// index, the goods and stock counts, per goods an item pick and a price,
+// per stock an index and a u16), a raw body (5: even for 1396, odd for
+// 252, a length byte and the bytes after the id), a page turn (6: the
+// page) or the shop's closing (7). A VIP shop of 12 goods filled over its
+// two pages, sized down under the shown page by an opening for an NPC not
+// in view; and bodies a byte short and a byte long, cut records and
+// empty bodies.
+void shopMessageSeeds() {
+  namespace msg = cvgame::msg;
+  constexpr uint8_t kOpening = 0, kPart = 2, kRaw = 5, kTurn = 6, kClose = 7, kVip = 0, kAway = 3,
+                    kList7 = 0, kPotion = 0, kSword = 1, kNoData = 2;
+  auto raw = [](Bytes& bytes, uint8_t pick, const cvgame::msg::Bytes& message, size_t keep) {
+    Bytes body(message.begin() + 2, message.end());
+    body.resize(keep, 0xEE);
+    bytes.insert(bytes.end(), {kRaw, pick, static_cast<uint8_t>(body.size())});
+    bytes.insert(bytes.end(), body.begin(), body.end());
+  };
+  Bytes pages = {1};
+  pages.insert(pages.end(), {kOpening, kVip, 2, 100, 12, kList7});
+  pages.insert(pages.end(), {kPart, kList7, 0, 10, 1});
+  for (uint8_t i = 0; i < 10; ++i) pages.insert(pages.end(), {i % 3 == 0 ? kSword : kPotion, 20});
+  pages.insert(pages.end(), {3, 3, 0});  // the stock of index 3: 3 left
+  pages.insert(pages.end(), {kTurn, 2});
+  pages.insert(pages.end(), {kPart, kList7, 10, 2, 0, kPotion, 5, kNoData, 0});
+  pages.insert(pages.end(), {kTurn, 1});
+  pages.insert(pages.end(), {kPart, kList7, 0, 0, 1, 3, 2, 0});
+  pages.insert(pages.end(), {kTurn, 2});
+  pages.insert(pages.end(), {kOpening, kAway, 0, 0, 5, kList7});
+  pages.insert(pages.end(), {kTurn, 1, kClose});
+  seed("fuzz_trade_messages", "a_shop_over_two_pages", pages);
+
+  const msg::NpcGoodsListNormal opening{.npc = msg::kVirtualNpc,
+                                        .openMode = 2,
+                                        .shopFlag = 100,
+                                        .discount = 0.5f,
+                                        .goodsCount = 12,
+                                        .listId = 7};
+  msg::NpcGoodsList part{.listId = 7, .first = 0, .goods = {}, .stock = {{1, 4}, {11, 2}}};
+  part.goods.resize(2);
+  part.goods[0][0] = 0xE9;  // 1001
+  part.goods[0][1] = 0x03;
+  part.goods[1][0] = 0xEC;  // 1004
+  part.goods[1][1] = 0x03;
+  const cvgame::msg::Bytes openingBytes = encodedMessage(opening);
+  const cvgame::msg::Bytes partBytes = encodedMessage(part);
+  const size_t openingBody = openingBytes.size() - 2;
+  const size_t partBody = partBytes.size() - 2;
+  Bytes edges = {1};
+  raw(edges, 0, openingBytes, openingBody - 1);
+  raw(edges, 0, openingBytes, openingBody + 1);
+  raw(edges, 0, openingBytes, openingBody);
+  raw(edges, 1, partBytes, partBody - 1);
+  raw(edges, 1, partBytes, partBody + 1);
+  raw(edges, 1, partBytes, 7 + 34 + 20);  // the second record cut
+  raw(edges, 1, partBytes, 0);
+  raw(edges, 0, openingBytes, 0);
+  raw(edges, 1, partBytes, partBody);
+  seed("fuzz_trade_messages", "short_and_long_bodies", edges);
+}
+
 // The bank's message sequences: the extra inventory and bank rooms, then
 // for each message its pick (308, 348, 349, 350, 636, 389, 390, 430 in
 // the fuzz target's order), a u16 length and the bytes after its id. The
@@ -1238,6 +1303,7 @@ int main(int argc, char** argv) {
   inventoryMessageSeeds();
   bankMessageSeeds();
   tradeMessageSeeds();
+  shopMessageSeeds();
   skillMessageSeeds();
   itemUseSeeds();
   keyboardSeeds();

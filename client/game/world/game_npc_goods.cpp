@@ -84,6 +84,9 @@ int CGame::onA2CNPCGoodsListNormal(orvix::netio::NetInfo*, const uint8_t* messag
   goodsLists().getList(shop.listId).resize(shop.goodsCount);
   if (m_pUser != nullptr) m_pUser->setShopDiscount(shop.discount);
   GameDialogPort& port = dialogPort();
+  // A shown shop on the list draws it again at its new size, so that none
+  // of its entries stays on goods the list no longer has.
+  if (port.shopShown() && port.shopListId() == shop.listId) port.refreshShopPage();
   if (shop.npc == cvgame::msg::kVirtualNpc) {
     if (m_pUser != nullptr) m_pUser->beginNPCContact(toMpid(shop.npc), STATE_DIALOGNPC);
     port.setTitle(notices().text("VIP_SHOP"));

@@ -2,6 +2,7 @@
 // others on the two-column grid, showing and hiding, the pages and their
 // requests, the wait for an asked page with the loading window in front
 // of the entries, the selection.
+#include <algorithm>
 #include <string>
 
 #include <luabind/luabind.hpp>
@@ -61,6 +62,11 @@ void tellBeginnersGuide() {
     }
     luabind::call_function<void>(callee);
   });
+}
+
+// Ten goods to a page, the last one partly filled.
+int32_t pagesOf(int32_t count) {
+  return count / CDlgTradeNPC::kPageGoods + (count % CDlgTradeNPC::kPageGoods != 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -133,10 +139,15 @@ cvdata::GoodsList& CDlgTradeNPC::goodsList() const {
 
 void CDlgTradeNPC::Show(bool show, bool withSound) {
   if (show) {
-    const int32_t count = goodsList().count();
-    pageCount_ = count / kPageGoods + (count % kPageGoods != 0 ? 1 : 0);
+    pageCount_ = pagesOf(goodsList().count());
     dialogs::show(pagesLabel_.get(), false);
-    turnPage(1);
+    // An opening starts on page 1 of its list whatever page of a list
+    // shown before was awaited.
+    waitingForPage_ = false;
+    if (pageCount_ == 0)
+      showEmptyPage();
+    else
+      turnPage(1);
     select(0, 0);
     if (CDlgItem* items = CDlgItem::Instance()) items->Show(true, withSound);
     tellBeginnersGuide();
@@ -214,18 +225,32 @@ void CDlgTradeNPC::showLoadingWindow() {
 }
 
 void CDlgTradeNPC::refreshPage() {
+  cvdata::GoodsList& list = goodsList();
+  // The list may have been sized again since the shop opened (an opening
+  // of another NPC's shop on the same list): it is measured again, and the
+  // current page kept within its pages.
+  pageCount_ = pagesOf(list.count());
+  currentPage_ = std::clamp(currentPage_, 1, std::max(pageCount_, 1));
   if (pagesLabel_) {
     pagesLabel_->setVisible(true);
     pagesLabel_->setCaptionF("%d/%d", currentPage_, pageCount_);
   }
   dialogs::show(loadingWindow_.get(), false);
   waitingForPage_ = false;
-  cvdata::GoodsList& list = goodsList();
   for (int32_t i = 0; i < kPageGoods; ++i) {
     const cvdata::ClientGoods* goods = list.getGoods(i + currentPage_ * kPageGoods - kPageGoods);
     // Goods whose data has not come show nothing.
     goods_[i].setGoods(goods != nullptr && goods->goodsId() != 0 ? goods : nullptr);
   }
+}
+
+// A list without goods has no page to turn to: the shop stands on page 1
+// with blank entries, so that none keeps goods of the list shown before.
+void CDlgTradeNPC::showEmptyPage() {
+  dialogs::show(loadingWindow_.get(), false);
+  waitingForPage_ = false;
+  currentPage_ = 1;
+  for (cvdata::GoodsUI& entry : goods_) entry.setGoods(nullptr);
 }
 
 void CDlgTradeNPC::refreshPageIfIdle() {

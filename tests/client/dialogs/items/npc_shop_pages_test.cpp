@@ -62,6 +62,85 @@ TEST_F(ShopTest, PagesOfAListAndTheRequestOfAPage) {
   }
 }
 
+// The entries that hold goods, by entry.
+std::vector<bool> holding(const CDlgTradeNPC& shop) {
+  std::vector<bool> held;
+  for (int32_t i = 0; i < CDlgTradeNPC::kPageGoods; ++i)
+    held.push_back(shop.entryGoods(i) != nullptr);
+  return held;
+}
+
+// An opening stands on page 1 of its own list: an empty list shows blank
+// entries, and a page of the list shown before that was still awaited
+// does not hold the new opening back.
+TEST_F(ShopTest, AnOpeningStartsOnPageOneOfItsOwnList) {
+  struct Case {
+    const char* name;
+    int32_t before;  // goods of list 7 shown first; its page 3 asked for
+    bool hideFirst;
+    int32_t goods;  // goods of list 8, opened after
+    int32_t pages;
+    std::vector<bool> held;
+  } cases[] = {
+      {"an empty list after a shown page", 25, true, 0, 0, std::vector<bool>(10, false)},
+      {"an empty list while a page is awaited", 25, false, 0, 0, std::vector<bool>(10, false)},
+      {"a short list while a page is awaited",
+       25,
+       false,
+       5,
+       1,
+       {true, true, true, true, true, false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lists_ = cvdata::GoodsListManager();
+    list(7, c.before, kArrows);
+    CDlgTradeNPC& shop = openShop(7);
+    shop.turnPage(3);
+    ASSERT_EQ(shop.entryGoods(0), lists_.getList(7).getGoods(20));
+    lists_.getList(7).getGoods(20)->setStock(3);
+    shop.turnPage(2);
+    shop.turnPage(3);
+    ASSERT_TRUE(shop.waitingForPage());
+    if (c.hideFirst) shop.Show(false, true);
+    list(8, c.goods, kArrows);
+    shop.setGoodsListId(8);
+    connection_.requests.clear();
+    shop.Show(true, true);
+    EXPECT_EQ(shop.pageCount(), c.pages);
+    EXPECT_EQ(shop.currentPage(), 1);
+    EXPECT_FALSE(shop.waitingForPage());
+    EXPECT_FALSE(shop.loadingWindow()->isVisible());
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(holding(shop), c.held);
+    shop.Show(false, true);
+  }
+}
+
+// A refresh measures the list again: a list sized down under the shown
+// shop takes its page count and page with it, and no entry keeps goods
+// past its end.
+TEST_F(ShopTest, ARefreshFollowsTheListsNewSize) {
+  list(7, 25, kArrows);
+  CDlgTradeNPC& shop = openShop(7);
+  shop.turnPage(3);
+  cvdata::GoodsList& goods = lists_.getList(7);
+  goods.resize(12);
+  shop.refreshPage();
+  EXPECT_EQ(shop.pageCount(), 2);
+  EXPECT_EQ(shop.currentPage(), 2);
+  EXPECT_EQ(shop.pagesLabel()->getCaption(), "2/2");
+  EXPECT_EQ(shop.entryGoods(0), goods.getGoods(10));
+  EXPECT_EQ(shop.entryGoods(1), goods.getGoods(11));
+  EXPECT_EQ(holding(shop), (std::vector<bool>{true, true, false, false, false, false, false, false,
+                                              false, false}));
+  goods.resize(0);
+  shop.refreshPage();
+  EXPECT_EQ(shop.pageCount(), 0);
+  EXPECT_EQ(shop.currentPage(), 1);
+  EXPECT_EQ(holding(shop), std::vector<bool>(10, false));
+}
+
 TEST_F(ShopTest, TheTenEntriesStandOnTwoColumns) {
   list(7, 10, kArrows);
   CDlgTradeNPC& shop = openShop(7);

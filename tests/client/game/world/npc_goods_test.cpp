@@ -153,6 +153,32 @@ TEST_F(NpcGameTest, AGoodsListFillsTheEntriesItHasAndRefreshesItsShop) {
   }
 }
 
+// An opening that sizes the list a shown shop shows has the shop draw it
+// again, whether or not the opening then opens a shop; the opening of
+// another list, or a hidden shop, draws nothing.
+TEST_F(NpcGameTest, AnOpeningSizingTheShownListRedrawsTheShop) {
+  struct Case {
+    const char* name;
+    bool shown;
+    uint32_t list;
+    bxMPID npc;
+    size_t refreshes;
+  } cases[] = {
+      {"an NPC not in view", true, 9, bxMPID{41, 2}, 1},
+      {"the VIP shop", true, 9, bxMPID{0, 0x80000000u}, 1},
+      {"another list", true, 10, bxMPID{41, 2}, 0},
+      {"a hidden shop", false, 9, bxMPID{41, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    port_.shown = c.shown;
+    port_.listId = 9;
+    recorder_.calls.clear();
+    handle(opening(c.npc, 0, 3, c.list));
+    EXPECT_EQ(lists_.getList(c.list).count(), 3) << c.name;
+    EXPECT_EQ(portCount("refresh page"), c.refreshes) << c.name;
+  }
+}
+
 TEST_F(NpcGameTest, RefreshTradeDlgRedrawsOnlyAShownShopThatWaitsForNoPage) {
   struct Case {
     bool shown, waiting;

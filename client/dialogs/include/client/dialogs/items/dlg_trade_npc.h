@@ -151,6 +151,7 @@ class CDlgTradeNPC : public SingleDialog<CDlgTradeNPC> {
   int32_t onClick(const orvix::engine::GUIEvent& event);
   void showRepairButtons(bool shown);
   void showLoadingWindow();
+  void showEmptyPage();
   void drawBuyBackCell();
   void clearBuyBackCell();
   static void onSellConfirmed(void* data);
