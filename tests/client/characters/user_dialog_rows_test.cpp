@@ -332,8 +332,8 @@ TEST_F(UserDialogRowsTest, SkillsUsableInAComaByTheSkillBooksKind) {
 
 TEST_F(UserDialogRowsTest, ProfessionCheck) {
   client::characters::setUserDialogs(&dialogs_);
-  dialogs_.professions[101] = {500, 900};
-  dialogs_.professions[204] = {10, 0};
+  dialogs_.professions[101] = {.exp = 500, .expLimit = 900};
+  dialogs_.professions[204] = {.exp = 10};
   const char* kLine = "[luaCCheckProfession]: nProType(302) error!\r\n";
   const std::vector<Case> cases = {
       {"u:checkProfession(101, 0, 0)", "true"},

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "orvix/math/vector3f.h"
+#include "zephrin/profession.h"
 #include "zephrin/skill_info.h"
 
 namespace orvix::engine {
@@ -46,10 +47,7 @@ struct QuestTaskConditions {
 };
 
 // A profession the local player has learned.
-struct ProfessionRecord {
-  uint32_t exp = 0;
-  uint32_t expLimit = 0;
-};
+using ProfessionRecord = zephrin::ProfessionRecord;
 
 // The equipment dialog's second record of the local player: a 16-bit
 // level and the list of its 78 skill entries.
