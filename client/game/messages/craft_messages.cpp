@@ -2,6 +2,7 @@
 #include "client/game/messages/craft_messages.h"
 
 #include "message_codec.h"
+#include "orvix/kernel/logger.h"
 
 namespace cvgame::msg {
 
@@ -62,6 +63,67 @@ void ProfessionAddRecipe::write(MessageWriter& w) const {
   w.u16(recipe);
 }
 
+namespace {
+
+constexpr uint32_t kProfessionRecordBytes = sizeof(zephrin::ProfessionRecord);
+
+bool readProfessionRecord(MessageReader& r, zephrin::ProfessionRecord& record) {
+  uint16_t type = 0;
+  uint32_t subType = 0;
+  uint32_t exp = 0;
+  uint32_t expLimit = 0;
+  uint32_t recipes[zephrin::kRecipeWords] = {};
+  if (!r.fits(kProfessionRecordBytes)) return false;
+  r.u16(type);
+  r.u32(subType);
+  r.u32(exp);
+  r.u32(expLimit);
+  for (uint32_t& word : recipes) r.u32(word);
+  record.wProfessionType = type;
+  record.subType = subType;
+  record.exp = exp;
+  record.expLimit = expLimit;
+  for (int32_t i = 0; i < zephrin::kRecipeWords; ++i) record.recipes[i] = recipes[i];
+  return true;
+}
+
+void writeProfessionRecord(MessageWriter& w, const zephrin::ProfessionRecord& record) {
+  w.u16(record.wProfessionType);
+  w.u32(record.subType);
+  w.u32(record.exp);
+  w.u32(record.expLimit);
+  for (int32_t i = 0; i < zephrin::kRecipeWords; ++i) w.u32(record.recipes[i]);
+}
+
+}  // namespace
+
+bool ProfessionList::read(MessageReader& r) {
+  uint16_t count = 0;
+  if (!r.u16(count)) return false;
+  const uint32_t whole = r.remaining() / kProfessionRecordBytes;
+  if (count > whole)
+    orvix::kernel::LogInfo("[%s] count %u but %u whole records\r\n", kName, count, whole);
+  records.assign(count < whole ? count : whole, zephrin::ProfessionRecord());
+  for (zephrin::ProfessionRecord& record : records) readProfessionRecord(r, record);
+  return true;
+}
+void ProfessionList::write(MessageWriter& w) const {
+  w.u16(static_cast<uint16_t>(records.size()));
+  for (const zephrin::ProfessionRecord& record : records) writeProfessionRecord(w, record);
+}
+
+bool ProfessionAdd::read(MessageReader& r) { return readProfessionRecord(r, record); }
+void ProfessionAdd::write(MessageWriter& w) const { writeProfessionRecord(w, record); }
+
+bool ProfessionFull::read(MessageReader&) { return true; }
+void ProfessionFull::write(MessageWriter&) const {}
+
+bool ProfessionRemove::read(MessageReader& r) { return r.u16(profession); }
+void ProfessionRemove::write(MessageWriter& w) const { w.u16(profession); }
+
+bool ProfessionForget::read(MessageReader& r) { return r.u16(profession); }
+void ProfessionForget::write(MessageWriter& w) const { w.u16(profession); }
+
 bool StallStartError::read(MessageReader&) { return true; }
 void StallStartError::write(MessageWriter&) const {}
 
@@ -94,7 +156,8 @@ namespace {
 using CraftMessages =
     MessageList<EnchantStart, ProfessionStop, MakeStart, DisenchantStart, ProfessionExp,
                 ProfessionExpLimit, ProfessionSubType, ProfessionAddRecipe, StallStartError,
-                StallStart, StallCancel, StallSaleOut, ProfessionMakeCancel>;
+                StallStart, StallCancel, StallSaleOut, ProfessionMakeCancel, ProfessionList,
+                ProfessionAdd, ProfessionFull, ProfessionRemove, ProfessionForget>;
 
 }  // namespace
 
@@ -119,6 +182,11 @@ CVGAME_MESSAGE(StallStart)
 CVGAME_MESSAGE(StallCancel)
 CVGAME_MESSAGE(StallSaleOut)
 CVGAME_MESSAGE(ProfessionMakeCancel)
+CVGAME_MESSAGE(ProfessionList)
+CVGAME_MESSAGE(ProfessionAdd)
+CVGAME_MESSAGE(ProfessionFull)
+CVGAME_MESSAGE(ProfessionRemove)
+CVGAME_MESSAGE(ProfessionForget)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

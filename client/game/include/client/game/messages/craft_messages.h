@@ -4,17 +4,24 @@
 // player's stall opening, closing and selling. Shared by the client and
 // the game-server stand-in, like the login road's (login_messages.h).
 #include <cstdint>
+#include <vector>
 
 #include "client/game/messages/login_messages.h"
+#include "zephrin/profession.h"
 
 namespace cvgame::msg {
 
 enum CraftMessageId : uint16_t {
+  kProfessionList = 392,
+  kProfessionAdd = 394,
+  kProfessionFull = 395,
   kEnchantStart = 404,
   kProfessionStop = 407,
   kMakeStart = 410,
   kDisenchantStart = 414,
   kProfessionExp = 415,
+  kProfessionForget = 416,
+  kProfessionRemove = 417,
   kProfessionExpLimit = 418,
   kProfessionSubType = 420,
   kProfessionAddRecipe = 421,
@@ -110,6 +117,36 @@ struct StallSaleOut {
   uint8_t first = 0;
   uint8_t second = 0;
   uint32_t itemId = 0;
+};
+
+// The user's profession records: a 16-bit count, then the records. Only
+// the whole records present are read; a count above them is an Info line.
+struct ProfessionList {
+  CVGAME_MESSAGE_HEAD(kProfessionList, "GMA2C_PLAYER_PROFESSIONLIST", false)
+  std::vector<zephrin::ProfessionRecord> records;
+};
+
+// The user learnt a profession (at least 184 bytes).
+struct ProfessionAdd {
+  CVGAME_MESSAGE_HEAD(kProfessionAdd, "GMA2C_PLAYER_ADDPROFESSION", false)
+  zephrin::ProfessionRecord record;
+};
+
+// The user has as many professions as allowed: the id alone is read.
+struct ProfessionFull {
+  CVGAME_MESSAGE_HEAD(kProfessionFull, "GMA2C_PLAYER_PROFESSIONFULL", false)
+};
+
+// The user forgot a profession (at least 4 bytes).
+struct ProfessionRemove {
+  CVGAME_MESSAGE_HEAD(kProfessionRemove, "GMA2C_PLAYER_REMOVEPROFESSION", false)
+  uint16_t profession = 0;
+};
+
+// The user asks to forget a profession (4 bytes).
+struct ProfessionForget {
+  CVGAME_MESSAGE_HEAD(kProfessionForget, "GMC2A_PLAYER_FORGETPROFESSION", true)
+  uint16_t profession = 0;
 };
 
 // reencode's part for the messages above (see login_messages.h).
