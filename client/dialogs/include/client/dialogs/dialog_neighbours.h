@@ -174,13 +174,23 @@ class DialogNeighbours {
   struct PetSkills {
     std::function<void()> refreshLists;
   };
+  // The manufacture dialog: its materials redrawn; for the profession
+  // dialog, the profession type it is on (0 for none), opening it on a
+  // type, closing it (materials cleared, type 0, hidden), its profession
+  // header and recipe colours redrawn, and its recipe list rebuilt.
   struct Manufacture {
     std::function<void()> updateMaterials;
+    std::function<uint16_t()> profession;
+    std::function<void(uint16_t type)> open;
+    std::function<void()> close;
+    std::function<void()> refreshProfession;
+    std::function<void()> updateRecipes;
   };
   struct Disenchant {
     std::function<void(uint8_t first, uint8_t second)> updateMaterialAndTool;
     std::function<bool()> shown;
     std::function<void(uint8_t slot)> setSlot;
+    std::function<void()> hide;
   };
   // The skill-teaching and recipe-teaching dialogs, rebuilt when shown.
   struct TeachLists {
@@ -344,6 +354,12 @@ class DialogNeighbours {
   void refreshEndurance();
   void refreshPetSkills();
   void updateManufactureMaterials();
+  uint16_t manufactureProfession();
+  void openManufacture(uint16_t type);
+  void closeManufacture();
+  void refreshManufactureProfession();
+  void updateManufactureRecipes();
+  void hideDisenchant();
   void updateDisenchant(uint8_t first, uint8_t second);
   void rebuildTeachLists();
   int32_t countQuestItem(uint32_t itemId, int32_t amount);
