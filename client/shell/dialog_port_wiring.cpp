@@ -3,8 +3,9 @@
 // lock while making), the inventory's, the bank's, the player trade's,
 // the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
-// and the world map's and the mini-map's, and the give dialog's; of the
-// NPC service dialogs that go with the user's contact, the shop.
+// and the world map's and the mini-map's, the give dialog's and the
+// profession dialog's; of the NPC service dialogs that go with the user's
+// contact, the shop.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/task_scripts.h"
@@ -46,6 +48,7 @@ using client::dialogs::CDlgChatLog;
 using client::dialogs::CDlgEquip;
 using client::dialogs::CDlgItem;
 using client::dialogs::CDlgNPC;
+using client::dialogs::CDlgProfession;
 using client::hud::DlgWait;
 
 class ClientPort : public cvgame::world::GameDialogPort {
@@ -306,6 +309,28 @@ class ClientPort : public cvgame::world::GameDialogPort {
   void hideWorldMap() override { HideWorldMap(); }
   void zoomMiniMap(float factor, float /*least*/, float /*most*/) override { ZoomMiniMap(factor); }
 
+  // ---- the profession dialog: the values of 415, 418, 420 and 421 ----
+  bool setExp(uint16_t profession, uint32_t experience) override {
+    CDlgProfession* dialog = CDlgProfession::Instance();
+    return dialog != nullptr && dialog->setExp(profession, experience);
+  }
+  bool setExpLimit(uint16_t profession, uint32_t limit) override {
+    CDlgProfession* dialog = CDlgProfession::Instance();
+    return dialog != nullptr && dialog->setExpLimit(profession, limit);
+  }
+  bool setSubType(uint16_t profession, uint32_t subType) override {
+    CDlgProfession* dialog = CDlgProfession::Instance();
+    return dialog != nullptr && dialog->setSubType(profession, subType);
+  }
+  bool addRecipe(uint16_t profession, uint16_t recipe) override {
+    CDlgProfession* dialog = CDlgProfession::Instance();
+    return dialog != nullptr && dialog->addRecipe(profession, recipe);
+  }
+  void toggleProfession() override {
+    if (CDlgProfession* dialog = CDlgProfession::Instance())
+      dialog->Show(!dialog->orvix::engine::CDlgBase::isShow(), true);
+  }
+
   // ---- the item mall's open request (the mall itself is not here yet) ----
   // 656, the id alone: the mini-map's mall button and the console ask for
   // the mall whether or not its window can show it.
@@ -336,6 +361,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CWorldSpeakHint"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgNPC"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgProfession"),
        // the team head icons and the player pop-up menu
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgTeamHeadIcon"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgPlayerPopMenu"), true);

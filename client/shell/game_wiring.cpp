@@ -9,6 +9,7 @@
 #include "client/data/effect_res.h"
 #include "client/data/maps/map_info.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_bank.h"
@@ -31,6 +32,7 @@
 #include "client/shell/item_target_wiring.h"
 #include "client/shell/keyboard_wiring.h"
 #include "client/shell/loading_wiring.h"
+#include "client/shell/map_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
@@ -268,6 +270,11 @@ void WireGameObject(client::view::MyView& view) {
     return game != nullptr ? game->getUser() : nullptr;
   });
   client::dialogs::LinkSkillMessages(true);
+  // The profession dialog's messages; a forgotten profession's mini-map.
+  client::dialogs::LinkProfessionMessages(true);
+  client::dialogs::ProfessionServices professions;
+  professions.professionForgotten = &SmallMapProfessionForgotten;
+  client::dialogs::SetProfessionServices(std::move(professions));
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();
   // The network delays and the frame-rate hint.

@@ -6,6 +6,7 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_bank.h"
@@ -153,6 +154,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::SkillBookDialogCall(operation, value, answer)) return answer;
   }
+  if (name == "CDlgProfession") {
+    int64_t answer = 0;
+    if (client::dialogs::ProfessionDialogCall(operation, value, answer)) return answer;
+  }
   // The goods' trade user follows the local player: on every pass (the
   // inventory's update row comes on each) and at the world's reset.
   if ((name == "CDlgItem" && operation == "update") ||
@@ -239,6 +244,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   // The battle bonus choice.
   WireBattleBonus();
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgBattleBonuds");
+  // The profession dialog's reset.
+  orvix::kernel::MarkPointFilled("GameDialogs.CDlgProfession");
 }
 
 }  // namespace client::shell

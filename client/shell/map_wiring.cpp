@@ -207,6 +207,11 @@ void RemoveSmallMapDot(const orvix::kernel::bxMPID& id) {
 
 void SetSmallMapMail(int32_t newMails) { CDlgSamllMap::Instance()->setNewMailCount(newMails); }
 
+void SmallMapProfessionForgotten(uint16_t type) {
+  CDlgSamllMap* map = CDlgSamllMap::existing();
+  if (map != nullptr && map->getNPCTypeFilter() == type) map->cycleNPCTypeFilter();
+}
+
 bool WorldMapShown() { return CDlgMap::isShow(); }
 
 void OpenWorldMapAtPlayer(int32_t first, int32_t second) {

@@ -286,3 +286,21 @@ TEST_F(ProfessionDialogTest, ALayoutWithoutEachControlStillTakesTheMessagesAndIn
 
 }  // namespace
 }  // namespace client::dialogs::test
+
+namespace client::dialogs::test {
+namespace {
+
+TEST_F(ProfessionDialogTest, TheGamesResetCallClearsAMadeDialogAndNothingElseAnswers) {
+  int64_t answer = 7;
+  EXPECT_TRUE(ProfessionDialogCall("reset", 0, answer));
+  EXPECT_EQ(answer, 0);
+  EXPECT_FALSE(CDlgProfession::isCreated());
+  sendList({ProfessionOf(101, 30, 100)});
+  EXPECT_TRUE(ProfessionDialogCall("reset", 0, answer));
+  EXPECT_EQ(dialog().professions().count(), 0);
+  EXPECT_EQ(dialog().rowsFilled(), 0);
+  EXPECT_FALSE(ProfessionDialogCall("show", 1, answer));
+}
+
+}  // namespace
+}  // namespace client::dialogs::test

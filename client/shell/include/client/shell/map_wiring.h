@@ -38,6 +38,9 @@ void SetSmallMapDotImage(const orvix::kernel::bxMPID& npc, const std::string& im
 void SetSmallMapRegion(const std::string& name, const std::string& prompt, uint32_t colour);
 void RemoveSmallMapDot(const orvix::kernel::bxMPID& id);
 void SetSmallMapMail(int32_t newMails);
+// A profession forgotten: a mini-map that shows this type's gathering
+// resources chooses again.
+void SmallMapProfessionForgotten(uint16_t type);
 bool WorldMapShown();
 void OpenWorldMapAtPlayer(int32_t first, int32_t second);
 void HideWorldMap();

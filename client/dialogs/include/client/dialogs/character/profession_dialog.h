@@ -57,6 +57,11 @@ void SetProfessionServices(ProfessionServices services);
 // or removes it.
 void LinkProfessionMessages(bool link);
 
+// The game's calls of the dialog through its dialogs point: "reset" (the
+// rows and records of a dialog already made cleared). False for any other
+// operation.
+bool ProfessionDialogCall(std::string_view operation, int64_t value, int64_t& answer);
+
 // A bar colour (red, green, blue, alpha) from a text "%d, %d, %d, %d";
 // numbers the text lacks are 0.
 std::array<int32_t, 4> ParseBarColour(const char* text);
