@@ -3,6 +3,7 @@
 // hands out its entries, the local player gives the database id.
 #include "client/characters/client_char_user.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
@@ -29,6 +30,10 @@ bool GameActionBarWorld::acceptDragToSpeedBar(DragSource kind, orvix::engine::Wi
     case DragSource::skillBook: {
       CDlgSkill* book = CDlgSkill::existing();
       return book != nullptr && book->acceptDragToSpeedBar(source, target);
+    }
+    case DragSource::profession: {
+      client::dialogs::CDlgProfession* professions = client::dialogs::CDlgProfession::existing();
+      return professions != nullptr && professions->getActionBarInfo(source, index, target);
     }
     default: return ActionBarWorld::acceptDragToSpeedBar(kind, source, index, target);
   }

@@ -36,6 +36,7 @@
 #include "client/shell/movement_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
+#include "client/shell/profession_wiring.h"
 #include "client/shell/quest_log_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
@@ -238,6 +239,7 @@ void WireGameObject(client::view::MyView& view) {
   cvgame::SetShellViews(ClientShellViews());
   WireCharacterPanel();
   WireSkillBookAnswers();
+  WireProfessionAnswers();
   WireInventoryAnswers();
   WireItemTargets();
   WireTaskScripts();

@@ -2,11 +2,14 @@
 #include "client/shell/user_record_wiring.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <set>
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/profession_db.h"
+#include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/speed_bar.h"
@@ -192,6 +195,23 @@ void ClientUserDialogs::refreshEquipDialog() {
 }
 
 void ClientUserDialogs::refreshSkillBook() { RebuildSkillBookPage(); }
+
+namespace {
+bool isProfessionType(int32_t type) { return type >= 0 && type <= UINT16_MAX; }
+}  // namespace
+
+const client::characters::ProfessionRecord* ClientUserDialogs::profession(int32_t type) {
+  if (!isProfessionType(type)) return nullptr;
+  return client::dialogs::CDlgProfession::Instance()->getProfession(static_cast<uint16_t>(type));
+}
+int32_t ClientUserDialogs::learnedProfessionCount() {
+  return client::dialogs::CDlgProfession::Instance()->professions().count();
+}
+bool ClientUserDialogs::hasProfession(int32_t id) { return profession(id) != nullptr; }
+std::string ClientUserDialogs::professionName(int32_t professionType) {
+  return client::dialogs::ProfessionDB::getInstance().getProfessionName(
+      static_cast<uint32_t>(professionType), 0);
+}
 
 int32_t ClientUserDialogs::gatherTool(int32_t professionType) {
   const client::dialogs::CDlgItem* items = client::dialogs::CDlgItem::existing();

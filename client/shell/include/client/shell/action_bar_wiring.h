@@ -36,6 +36,13 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
                 int32_t refPos) override;
   bool selectSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target, uint8_t from,
                    int32_t refPos) override;
+  // The profession dialog's records (the dialog made on first use): a
+  // learned recipe, a learned profession, its manufacture dialog and its
+  // icon (0 without the profession).
+  bool isRecipeLearned(uint16_t type, uint16_t recipe) override;
+  bool isProfessionUsable(uint16_t profession) override;
+  void openManufacture(uint16_t profession) override;
+  uint32_t professionIcon(uint16_t profession) override;
   // The characters' answer of the skill book.
   int32_t skillNeedTarget(uint16_t id, uint8_t level) override;
   uint32_t userMP() override;

@@ -8,6 +8,8 @@
 // use answer with the inventory dialog; the other rows answer as the empty
 // rows do until their dialogs are built.
 // Main thread only.
+#include <string>
+
 #include "client/characters/user_dialogs.h"
 
 namespace client::shell {
@@ -61,6 +63,14 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // inventory dialog is made; the wait dialog closes through the client's
   // dialog port.
   int32_t gatherTool(int32_t professionType) override;
+  // The profession dialog's records (the dialog made on first use): a
+  // type's record, the number learned, and whether a type is learned; and
+  // the profession table's name of a type ("Unknow Profession" without
+  // one). A type outside 0..65535 is none.
+  const client::characters::ProfessionRecord* profession(int32_t type) override;
+  int32_t learnedProfessionCount() override;
+  bool hasProfession(int32_t id) override;
+  std::string professionName(int32_t professionType) override;
   int32_t findItemByFunc(int32_t function) override;
   const zephrin::Item* inventoryItem(int32_t index) override;
   void closeWait() override;
