@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/messages/craft_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/npc_messages.h"
@@ -642,6 +643,51 @@ void skillMessageSeeds() {
   addMessageStep(cut, 1, longLearn);
   addMessageStep(cut, 1, msg::Bytes{0x82, 0x01, 0});
   seed("fuzz_skill_messages", "cut_and_padded", cut);
+}
+
+// The profession table's texts (pick 0) and the profession dialog's
+// message sequences (pick 1; steps 0 the list 392, 1 a learned profession
+// 394, 2 a forgotten one 417, 3 a recipe 421): out of order and
+// duplicate pairs, a missing attribute and a long name; a list of five
+// types, a cut list, learned and forgotten types and recipes at the edges.
+void professionSeeds() {
+  namespace msg = cvgame::msg;
+  seed(
+      "fuzz_professions", "table_text",
+      std::string(1, '\0') +
+          std::string("<profession><skill id=\"213\" subid=\"0\" name=\"Alchemy\"/>"
+                      "<skill id=\"201\" subid=\"1\" name=\"Guns %d\" icon=\"6\"/>"
+                      "<skill id=\"201\" subid=\"1\" name=\"Rifles\" toolmodel=\"3\"/>"
+                      "<skill id=\"101\" name=\"Mining\"/>"
+                      "<skill id=\"102\" subid=\"-1\" name=\"Wood wood wood wood wood wood wood\"/>"
+                      "</profession>"));
+  auto record = [](uint16_t type, uint32_t exp) {
+    zephrin::ProfessionRecord r;
+    r.wProfessionType = type;
+    r.exp = exp;
+    r.expLimit = 1000;
+    return r;
+  };
+  Bytes steps = {1};
+  addMessageStep(steps, 0,
+                 encodedMessage(msg::ProfessionList{.records = {record(213, 1), record(101, 30),
+                                                                record(201, 250), record(104, 0),
+                                                                record(107, 5)}}));
+  addMessageStep(steps, 1, encodedMessage(msg::ProfessionAdd{.record = record(202, 0)}));
+  addMessageStep(steps, 3,
+                 encodedMessage(msg::ProfessionAddRecipe{.profession = 201, .recipe = 1}));
+  addMessageStep(steps, 3,
+                 encodedMessage(msg::ProfessionAddRecipe{.profession = 201, .recipe = 1260}));
+  addMessageStep(steps, 3,
+                 encodedMessage(msg::ProfessionAddRecipe{.profession = 201, .recipe = 1261}));
+  addMessageStep(steps, 3,
+                 encodedMessage(msg::ProfessionAddRecipe{.profession = 201, .recipe = 0}));
+  addMessageStep(steps, 2, encodedMessage(msg::ProfessionRemove{.profession = 101}));
+  addMessageStep(steps, 1, encodedMessage(msg::ProfessionAdd{.record = record(107, 9)}));
+  msg::Bytes cut = encodedMessage(msg::ProfessionList{.records = {record(201, 1), record(202, 2)}});
+  cut.resize(cut.size() - 100);
+  addMessageStep(steps, 0, cut);
+  seed("fuzz_professions", "messages", steps);
 }
 
 // The inventory's message sequences: the first byte the extra room, then
@@ -1305,6 +1351,7 @@ int main(int argc, char** argv) {
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();
+  professionSeeds();
   itemUseSeeds();
   keyboardSeeds();
   encourageSeeds();

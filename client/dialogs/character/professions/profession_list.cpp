@@ -20,7 +20,20 @@ int32_t ProfessionList::find(uint16_t type) const {
   return -1;
 }
 
-int32_t ProfessionList::insert(const zephrin::ProfessionRecord& record, bool keepExisting) {
+namespace {
+
+// The record as kept: bits 0 and 1 of each recipe word hold no recipe and
+// stay clear whatever the server sent.
+zephrin::ProfessionRecord kept(const zephrin::ProfessionRecord& sent) {
+  zephrin::ProfessionRecord record = sent;
+  for (int32_t w = 0; w < zephrin::kRecipeWords; ++w) record.recipes[w] &= ~3u;
+  return record;
+}
+
+}  // namespace
+
+int32_t ProfessionList::insert(const zephrin::ProfessionRecord& sent, bool keepExisting) {
+  const zephrin::ProfessionRecord record = kept(sent);
   const uint16_t type = record.wProfessionType;
   if (count_ == 0) {
     records_[0] = record;

@@ -70,6 +70,16 @@ TEST(ProfessionListTest, RecipesMapToTheirWordAndBit) {
   }
 }
 
+TEST(ProfessionListTest, TheUnusedBitsOfASentRecordAreCleared) {
+  zephrin::ProfessionRecord sent = record(201);
+  for (int32_t w = 0; w < zephrin::kRecipeWords; ++w) sent.recipes[w] = 0xFFFFFFFFu;
+  ProfessionList list;
+  ASSERT_EQ(list.insert(sent, false), 0);
+  for (int32_t w = 0; w < zephrin::kRecipeWords; ++w)
+    EXPECT_EQ(+list.at(0).recipes[w], 0xFFFFFFFCu) << w;
+  EXPECT_TRUE(list.at(0).hasRecipe(1260));
+}
+
 TEST(ProfessionListTest, RecipeIdsOutsideTheSetChangeNothingWithTheirLine) {
   orvix::test::CaptureAppender log;
   for (uint32_t recipe : {0u, 1261u, 0xFFFFu, 0xFFFFFFFFu}) {

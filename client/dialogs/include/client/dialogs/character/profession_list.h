@@ -13,8 +13,9 @@ class ProfessionList {
 
   // The index of the type's record, or -1.
   int32_t find(uint16_t type) const;
-  // Stores the record in order; answers its index, or -1 when the type is
-  // present and keepExisting is set, or the list is full.
+  // Stores the record in order, bits 0 and 1 of its recipe words cleared;
+  // answers its index, or -1 when the type is present and keepExisting is
+  // set, or the list is full.
   int32_t insert(const zephrin::ProfessionRecord& record, bool keepExisting);
   // Removes the type's record; false when there is none.
   bool remove(uint16_t type);
