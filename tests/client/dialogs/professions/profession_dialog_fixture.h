@@ -25,6 +25,7 @@
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/gui_money.h"
 #include "script/lua_manager.h"
 #include "support/data_config_mount.h"
 #include "support/layout_writer.h"

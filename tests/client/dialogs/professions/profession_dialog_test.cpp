@@ -2,10 +2,12 @@
 // type order, the experience values and their hints, the selection and
 // the make and forget buttons, the forget request after closing the
 // manufacture dialog, the learned, full and removed messages, the recipe
-// bits, the queries, the action-bar entry, and a layout without each
-// control.
+// bits, the queries, the action-bar entry, a layout without each
+// control, and the sample set's layout and table.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -300,6 +302,45 @@ TEST_F(ProfessionDialogTest, TheGamesResetCallClearsAMadeDialogAndNothingElseAns
   EXPECT_EQ(dialog().professions().count(), 0);
   EXPECT_EQ(dialog().rowsFilled(), 0);
   EXPECT_FALSE(ProfessionDialogCall("show", 1, answer));
+}
+
+}  // namespace
+}  // namespace client::dialogs::test
+
+namespace client::dialogs::test {
+namespace {
+
+// The sample set's layout and table: every control binds, and the two
+// professions show their names, bars and levels.
+TEST_F(ProfessionDialogTest, TheSampleLayoutAndTableShowTheStandInsProfessions) {
+  auto read = [](const std::string& name) {
+    std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/" + name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string layout = read("gui/profession.xml");
+  const std::string table = read("config/profession.xml");
+  ASSERT_FALSE(layout.empty());
+  ASSERT_FALSE(table.empty());
+  writeLayout("profession.xml", layout);
+  writeData("profession.xml", table);
+  ProfessionDB::reloadInstance();
+  zephrin::ProfessionRecord mining = ProfessionOf(101, 30, 100);
+  mining.recipes[0] = 1u << 31;
+  sendList({mining, ProfessionOf(201, 250, 1000)});
+  for (int32_t row = 0; row < 4; ++row) {
+    const std::string n = std::to_string(row);
+    EXPECT_NE(control<GUI_cell>("profession.cell" + n), nullptr) << row;
+    EXPECT_NE(control<orvix::engine::GUI_label>("profession.label.name" + n), nullptr) << row;
+    EXPECT_NE(control<orvix::engine::GUI_statictext>("profession.lv" + n), nullptr) << row;
+    EXPECT_NE(control<GUI_progressbar>("profession.bar" + n), nullptr) << row;
+    EXPECT_NE(control<orvix::engine::GUI_label>("profession.static.lv" + n), nullptr) << row;
+  }
+  EXPECT_EQ(control<Widget>("profession.label.name0")->getCaption(), "Mining");
+  EXPECT_EQ(control<Widget>("profession.label.name1")->getCaption(), "Gunsmithing");
+  EXPECT_EQ(control<Widget>("profession.bar1")->getCaption(), "250/1000");
+  EXPECT_EQ(dialog().getProfessionIcon(201), 102u);
+  event(orvix::engine::kEventLeftDown, "profession.cell1");
+  EXPECT_TRUE(control<Widget>("profession.button.make")->isEnabled());
 }
 
 }  // namespace
