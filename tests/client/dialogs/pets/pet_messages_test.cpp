@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/dialogs/character/pet_message_handlers.h"
+#include "client/game/handlers/message_handlers.h"
 #include "pet_port_recorder.h"
 #include "support/capture_appender.h"
 
@@ -436,6 +437,42 @@ TEST_F(PetMessagesTest, TheHomeUnlockKeepsItsExactLength) {
   orvix::test::CaptureAppender log;
   EXPECT_EQ(send(longer), -1);
   EXPECT_TRUE(log.lines().empty()) << "refused silently";
+}
+
+class PetMessageLinkTest : public PetMessagesTest {
+ protected:
+  void SetUp() override {
+    cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
+  }
+  void TearDown() override {
+    LinkPetMessages(nullptr);
+    cvgame::handlers::setScriptListeners(nullptr);
+  }
+  static bool process(const msg::Bytes& message) {
+    const uint16_t id = static_cast<uint16_t>(message[0] | message[1] << 8);
+    const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(id);
+    EXPECT_NE(row, nullptr) << id;
+    return row != nullptr && cvgame::handlers::processRow(*row, nullptr, message.data(),
+                                                          static_cast<uint32_t>(message.size()));
+  }
+};
+
+TEST_F(PetMessageLinkTest, EveryPetMessageReachesTheTableOnceLinked) {
+  std::vector<uint16_t> ids = {194, 195, 202, 204, 216, 218, 939};
+  for (uint16_t id = 535; id <= 546; ++id) ids.push_back(id);
+  for (const uint16_t id : ids) {
+    const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(id);
+    ASSERT_NE(row, nullptr) << id;
+    EXPECT_EQ(row->target, cvgame::handlers::Target::CDlgPet) << id;
+  }
+  hold({Record(3, 1000)});
+  LinkPetMessages(&handlers);
+  EXPECT_TRUE(process(Wire(msg::PetUpdateFaith{3, 420})));
+  EXPECT_EQ(int32_t{table.pet(3)->petData._wFaith}, 420);
+  EXPECT_FALSE(process(Wire(msg::PetFree{41})));
+  LinkPetMessages(nullptr);
+  EXPECT_FALSE(process(Wire(msg::PetUpdateFaith{3, 100})));
+  EXPECT_EQ(int32_t{table.pet(3)->petData._wFaith}, 420);
 }
 
 }  // namespace

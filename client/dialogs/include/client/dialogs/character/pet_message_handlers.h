@@ -127,4 +127,8 @@ class PetMessageHandlers {
   PetMessagePort& port_;
 };
 
+// Installs the "CDlgPet" target of the game's message table on the
+// handlers (null removes it). The handlers outlive their link.
+void LinkPetMessages(PetMessageHandlers* handlers);
+
 }  // namespace client::dialogs
