@@ -63,6 +63,7 @@ int32_t PetMessageHandlers::onPetList(const uint8_t* message, uint32_t length) {
   port_.acceptPetList(list.extension);
   table_.scrollTo(0);
   table_.rebuildPetOrder();
+  table_.dropEmptyFromOrder();
   port_.refreshList();
   return 0;
 }
@@ -136,6 +137,7 @@ void PetMessageHandlers::removePet(int32_t index) {
   table_.clearRecord(index);
   if (wasBattle) port_.hidePortraitPet();
   const PetListCut cut = table_.cutFromOrder(index);
+  table_.dropEmptyFromOrder();
   port_.refreshList();
   const int32_t next = cut.select >= 0 ? table_.atPosition(cut.select) : kPetNone;
   if (table_.pet(next) != nullptr) {

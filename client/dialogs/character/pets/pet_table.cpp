@@ -126,6 +126,18 @@ PetListCut PetTable::cutFromOrder(int32_t index) {
   return cut;
 }
 
+void PetTable::dropEmptyFromOrder() {
+  for (const int32_t group : {1, 2, 3}) {
+    const GroupSpan span = spanOf(group);
+    int32_t kept = span.first;
+    for (int32_t position = span.first; position < span.end; ++position) {
+      const int32_t index = atPosition(position);
+      if (PetGroup(index) == group && pet(index) != nullptr) setAtPosition(kept++, index);
+    }
+    while (kept < span.end) setAtPosition(kept++, kPetNone);
+  }
+}
+
 int32_t PetTable::atRow(int32_t row) const {
   if (row < 0 || row >= kPetListRows) return kPetNone;
   return atPosition(scroll_ + row);

@@ -130,6 +130,22 @@ TEST(PetTableTest, CutsARemovedEntryOutOfItsGroup) {
   }
 }
 
+TEST(PetTableTest, DroppingEmptyEntriesKeepsEachGroupsOrder) {
+  PetTable table;
+  Occupy(table, 21);
+  Occupy(table, 23);
+  Occupy(table, 2);
+  const int32_t listed[] = {21, 22, 23, 2, 21};  // 22 empty, 2 of the pets
+  for (int32_t i = 0; i < 5; ++i) table.setAtPosition(20 + i, listed[i]);
+  table.setAtPosition(0, 2);
+  table.setAtPosition(1, 25);
+  table.setAtPosition(40, 40);
+  table.dropEmptyFromOrder();
+  EXPECT_EQ(Positions(table, 20, 5), (std::vector<int32_t>{21, 23, 21, kPetNone, kPetNone}));
+  EXPECT_EQ(Positions(table, 0, 2), (std::vector<int32_t>{2, kPetNone}));
+  EXPECT_EQ(table.atPosition(40), kPetNone);
+}
+
 TEST(PetTableTest, ScrollsInBlocksOfSixRows) {
   const struct {
     int32_t position, scroll;

@@ -82,6 +82,10 @@ class PetTable {
   // Cuts an (already emptied) index out of its group's positions; those
   // behind it move up and the group's last position becomes 127.
   PetListCut cutFromOrder(int32_t index);
+  // Each group's positions keep only occupied indexes of their group, in
+  // their order, then 127 (a list stored over records or a record listed
+  // twice leaves no empty entry listed).
+  void dropEmptyFromOrder();
   // The index at list position scroll + row; 127 when none.
   int32_t atRow(int32_t row) const;
 
