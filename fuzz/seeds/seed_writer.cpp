@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/npc_messages.h"
+#include "client/game/messages/pet_messages.h"
 #include "client/game/messages/skill_messages.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -939,6 +941,90 @@ void shopMessageSeeds() {
   seed("fuzz_trade_messages", "short_and_long_bodies", edges);
 }
 
+// The pet table's message sequences: each step its pick (the fuzz
+// target's order: 0 list, 1 added, 2 released, 3 battle, 4 learned skill,
+// 5 faith, 6..17 the composite results, 18 the home's unlock, 24 a
+// property change), a u16 length and the bytes after its id. A list of
+// a pet and a lansquenet with its stream, additions up to a full pet
+// group, skills learned and forgotten, faith, a domestication, releases,
+// and indexes and slots beyond the table.
+void petMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  auto pet = [](uint8_t index, int32_t mobId, const char* name) {
+    zephrin::PetData record{};
+    record._cPos = index;
+    record._nMobID = mobId;
+    record._cLevel = 5;
+    record._wFaith = 950;
+    record.reserved0 = 4;
+    std::strncpy(record.name, name, sizeof record.name);
+    return record;
+  };
+  constexpr msg::Mpid kLocal{{1u, 0u}};
+  constexpr msg::Mpid kOther{{2u, 0u}};
+  auto property = [](uint8_t index, uint8_t type, uint32_t value) {
+    msg::Bytes bytes = {0, 0, index, type};
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<uint8_t>(value >> shift));
+    return bytes;
+  };
+  msg::PetList list;
+  list.count = 2;
+  list.pets = {pet(0, 1001, "Sample Cat"), pet(20, 2001, "")};
+  list.extension = {4, 0, 0, 0, 1, 2, 3, 4};
+  Bytes road;
+  add(road, 0, encoded(list));
+  msg::PetAdd added;
+  added.pet = pet(1, 1002, "");
+  add(road, 1, encoded(added));
+  add(road, 4, encoded(msg::PetLearnSkill{.index = 1, .skillId = 300, .level = 1, .slot = 0}));
+  add(road, 4, encoded(msg::PetLearnSkill{.index = 1, .skillId = 301, .level = 2, .slot = 1}));
+  add(road, 5, encoded(msg::PetUpdateFaith{.index = 0, .faith = 420}));
+  add(road, 3, encoded(msg::PetJoinBattle{.index = 20, .lansquenet = 1}));
+  add(road, 16, encoded(msg::PetSkillForget{.player = kLocal, .index = 1, .value = 0}));
+  add(road, 10, encoded(msg::PetDomesticate{.player = kLocal, .index = 1, .values = {1, 2, 3, 4}}));
+  add(road, 14, encoded(msg::PetSkillMaxNum{.player = kLocal, .index = 0, .value = 10}));
+  add(road, 8, encoded(msg::PetCompound{.player = kOther, .index = 0}));
+  add(road, 24, property(0, 15, 9));
+  add(road, 24, property(0, 23, 0));
+  add(road, 2, encoded(msg::PetFree{.index = 20}));
+  add(road, 2, encoded(msg::PetFree{.index = 1}));
+  add(road, 18, encoded(msg::HomeUnlockPet{.value = 1}));
+  seed("fuzz_pet_messages", "list_add_teach_release", road);
+
+  Bytes full;
+  for (uint8_t index = 0; index < 20; ++index) {
+    msg::PetAdd one;
+    one.pet = pet(index, 1000 + index, "p");
+    add(full, 1, encoded(one));
+  }
+  msg::PetAdd over;
+  over.pet = pet(7, 1500, "again");
+  add(full, 1, encoded(over));
+  msg::PetAdd single;
+  single.pet = pet(40, 3000, "single");
+  add(full, 1, encoded(single));
+  seed("fuzz_pet_messages", "full_pet_group", full);
+
+  Bytes edges;
+  msg::PetList far;
+  far.count = 3;
+  far.pets = {pet(41, 1001, "far"), pet(127, 1001, "none")};
+  add(edges, 0, encoded(far));
+  add(edges, 4, encoded(msg::PetLearnSkill{.index = 41, .skillId = 1, .level = 1, .slot = 0}));
+  add(edges, 4, encoded(msg::PetLearnSkill{.index = 0, .skillId = 1, .level = 1, .slot = 10}));
+  add(edges, 16, encoded(msg::PetSkillForget{.player = kLocal, .index = 0, .value = 10}));
+  add(edges, 14, encoded(msg::PetSkillMaxNum{.player = kLocal, .index = 0, .value = 11}));
+  add(edges, 6,
+      encoded(
+          msg::PetExtract{.player = kLocal, .inventorySlot = 150, .skillId = 1, .skillLevel = 1}));
+  add(edges, 3, encoded(msg::PetJoinBattle{.index = 90, .lansquenet = 1}));
+  add(edges, 2, encoded(msg::PetFree{.index = 41}));
+  seed("fuzz_pet_messages", "indexes_and_slots_beyond", edges);
+}
+
 // The bank's message sequences: the extra inventory and bank rooms, then
 // for each message its pick (308, 348, 349, 350, 636, 389, 390, 430 in
 // the fuzz target's order), a u16 length and the bytes after its id. The
@@ -1348,6 +1434,7 @@ int main(int argc, char** argv) {
   itemSeeds();
   inventoryMessageSeeds();
   bankMessageSeeds();
+  petMessageSeeds();
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();

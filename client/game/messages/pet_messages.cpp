@@ -68,8 +68,171 @@ void PetNameChange::write(MessageWriter& w) const {
 
 namespace {
 
+bool readPet(MessageReader& r, zephrin::PetData& pet) {
+  return r.bytes(&pet, kPetRecordBytes, kPetRecordBytes);
+}
+void writePet(MessageWriter& w, const zephrin::PetData& pet) { w.bytes(&pet, kPetRecordBytes); }
+bool readRest(MessageReader& r, Bytes& rest) { return readBlock(r, rest, r.remaining()); }
+
+}  // namespace
+
+bool PetList::read(MessageReader& r) {
+  if (!r.u8(count)) return false;
+  pets.clear();
+  while (pets.size() < count && r.fits(kPetRecordBytes)) {
+    zephrin::PetData pet{};
+    readPet(r, pet);
+    pets.push_back(pet);
+  }
+  return readRest(r, extension);
+}
+void PetList::write(MessageWriter& w) const {
+  w.u8(count);
+  for (const zephrin::PetData& pet : pets) writePet(w, pet);
+  w.bytes(extension.data(), extension.size());
+}
+
+bool PetAdd::read(MessageReader& r) { return readPet(r, pet) && readRest(r, extension); }
+void PetAdd::write(MessageWriter& w) const {
+  writePet(w, pet);
+  w.bytes(extension.data(), extension.size());
+}
+
+bool PetFree::read(MessageReader& r) { return r.u8(index); }
+void PetFree::write(MessageWriter& w) const { w.u8(index); }
+
+bool PetJoinBattle::read(MessageReader& r) { return r.u8(index) && r.u8(lansquenet); }
+void PetJoinBattle::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u8(lansquenet);
+}
+
+bool PetLearnSkill::read(MessageReader& r) {
+  return r.u8(index) && r.u16(skillId) && r.u8(level) && r.u8(slot);
+}
+void PetLearnSkill::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u16(skillId);
+  w.u8(level);
+  w.u8(slot);
+}
+
+bool PetUpdateFaith::read(MessageReader& r) { return r.u8(index) && r.u16(faith); }
+void PetUpdateFaith::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u16(faith);
+}
+
+bool PetExtract::read(MessageReader& r) {
+  return readMpid(r, player) && r.u8(inventorySlot) && r.u16(skillId) && r.u8(skillLevel);
+}
+void PetExtract::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(inventorySlot);
+  w.u16(skillId);
+  w.u8(skillLevel);
+}
+
+template <uint16_t Id>
+bool PetCompositeFailed<Id>::read(MessageReader& r) {
+  return readMpid(r, player);
+}
+template <uint16_t Id>
+void PetCompositeFailed<Id>::write(MessageWriter& w) const {
+  writeMpid(w, player);
+}
+template <uint16_t Id>
+bool PetCompositeResult<Id>::read(MessageReader& r) {
+  return readMpid(r, player) && r.u8(index);
+}
+template <uint16_t Id>
+void PetCompositeResult<Id>::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(index);
+}
+template <uint16_t Id>
+bool PetCompositePair<Id>::read(MessageReader& r) {
+  return readMpid(r, player) && r.u8(index) && r.u8(value);
+}
+template <uint16_t Id>
+void PetCompositePair<Id>::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(index);
+  w.u8(value);
+}
+
+bool PetDomesticate::read(MessageReader& r) {
+  if (!readMpid(r, player) || !r.u8(index)) return false;
+  for (uint16_t& value : values)
+    if (!r.u16(value)) return false;
+  return true;
+}
+void PetDomesticate::write(MessageWriter& w) const {
+  writeMpid(w, player);
+  w.u8(index);
+  for (const uint16_t value : values) w.u16(value);
+}
+
+bool HomeUnlockPet::read(MessageReader& r) { return r.u8(value); }
+void HomeUnlockPet::write(MessageWriter& w) const { w.u8(value); }
+
+bool PetFreeRequest::read(MessageReader& r) { return r.u8(index); }
+void PetFreeRequest::write(MessageWriter& w) const { w.u8(index); }
+bool PetJoinBattleRequest::read(MessageReader& r) { return r.u8(index) && r.u8(lansquenet); }
+void PetJoinBattleRequest::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u8(lansquenet);
+}
+bool PetShowRequest::read(MessageReader& r) { return r.u8(index) && r.u8(lansquenet); }
+void PetShowRequest::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u8(lansquenet);
+}
+bool PetRenameRequest::read(MessageReader& r) { return r.u8(index) && readField(r, name); }
+void PetRenameRequest::write(MessageWriter& w) const {
+  w.u8(index);
+  w.bytes(name, sizeof name);
+}
+bool PetAddPointRequest::read(MessageReader& r) {
+  if (!r.u8(index)) return false;
+  for (uint16_t& value : values)
+    if (!r.u16(value)) return false;
+  return true;
+}
+void PetAddPointRequest::write(MessageWriter& w) const {
+  w.u8(index);
+  for (const uint16_t value : values) w.u16(value);
+}
+bool PetForgetSkillByItemRequest::read(MessageReader& r) {
+  return r.u8(index) && r.u8(skillSlot) && r.u8(inventorySlot);
+}
+void PetForgetSkillByItemRequest::write(MessageWriter& w) const {
+  w.u8(index);
+  w.u8(skillSlot);
+  w.u8(inventorySlot);
+}
+
+template struct PetCompositeFailed<kPetExtractFailed>;
+template struct PetCompositeFailed<kPetDomesticateFailed>;
+template struct PetCompositeFailed<kPetSkillCardFailed>;
+template struct PetCompositeFailed<kPetSkillMaxNumFailed>;
+template struct PetCompositeFailed<kPetSkillForgetFailed>;
+template struct PetCompositeResult<kPetCompound>;
+template struct PetCompositeResult<kPetSkillCard>;
+template struct PetCompositePair<kPetCompoundFailed>;
+template struct PetCompositePair<kPetSkillMaxNum>;
+template struct PetCompositePair<kPetSkillForget>;
+
+namespace {
+
 using PetMessages =
-    MessageList<PetShow, PetShowCancel, PetMove, PetRide, PetRideCancel, PetNameChange>;
+    MessageList<PetShow, PetShowCancel, PetMove, PetRide, PetRideCancel, PetNameChange, PetList,
+                PetAdd, PetFree, PetJoinBattle, PetLearnSkill, PetUpdateFaith, PetExtract,
+                PetExtractFailed, PetCompound, PetCompoundFailed, PetDomesticate,
+                PetDomesticateFailed, PetSkillCard, PetSkillCardFailed, PetSkillMaxNum,
+                PetSkillMaxNumFailed, PetSkillForget, PetSkillForgetFailed, HomeUnlockPet,
+                PetFreeRequest, PetJoinBattleRequest, PetShowRequest, PetRenameRequest,
+                PetAddPointRequest, PetForgetSkillByItemRequest>;
 
 }  // namespace
 
@@ -87,6 +250,31 @@ CVGAME_MESSAGE(PetMove)
 CVGAME_MESSAGE(PetRide)
 CVGAME_MESSAGE(PetRideCancel)
 CVGAME_MESSAGE(PetNameChange)
+CVGAME_MESSAGE(PetList)
+CVGAME_MESSAGE(PetAdd)
+CVGAME_MESSAGE(PetFree)
+CVGAME_MESSAGE(PetJoinBattle)
+CVGAME_MESSAGE(PetLearnSkill)
+CVGAME_MESSAGE(PetUpdateFaith)
+CVGAME_MESSAGE(PetExtract)
+CVGAME_MESSAGE(PetExtractFailed)
+CVGAME_MESSAGE(PetCompound)
+CVGAME_MESSAGE(PetCompoundFailed)
+CVGAME_MESSAGE(PetDomesticate)
+CVGAME_MESSAGE(PetDomesticateFailed)
+CVGAME_MESSAGE(PetSkillCard)
+CVGAME_MESSAGE(PetSkillCardFailed)
+CVGAME_MESSAGE(PetSkillMaxNum)
+CVGAME_MESSAGE(PetSkillMaxNumFailed)
+CVGAME_MESSAGE(PetSkillForget)
+CVGAME_MESSAGE(PetSkillForgetFailed)
+CVGAME_MESSAGE(HomeUnlockPet)
+CVGAME_MESSAGE(PetFreeRequest)
+CVGAME_MESSAGE(PetJoinBattleRequest)
+CVGAME_MESSAGE(PetShowRequest)
+CVGAME_MESSAGE(PetRenameRequest)
+CVGAME_MESSAGE(PetAddPointRequest)
+CVGAME_MESSAGE(PetForgetSkillByItemRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg
