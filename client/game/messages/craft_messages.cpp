@@ -98,18 +98,19 @@ void writeProfessionRecord(MessageWriter& w, const zephrin::ProfessionRecord& re
 }  // namespace
 
 bool ProfessionList::read(MessageReader& r) {
-  uint16_t count = 0;
   if (!r.u16(count)) return false;
   const uint32_t whole = r.remaining() / kProfessionRecordBytes;
   if (count > whole)
     orvix::kernel::LogInfo("[%s] count %u but %u whole records\r\n", kName, count, whole);
   records.assign(count < whole ? count : whole, zephrin::ProfessionRecord());
   for (zephrin::ProfessionRecord& record : records) readProfessionRecord(r, record);
-  return true;
+  return codec::readBlock(r, rest, r.remaining());
 }
 void ProfessionList::write(MessageWriter& w) const {
-  w.u16(static_cast<uint16_t>(records.size()));
+  // A list made here (count 0) states its records' count.
+  w.u16(count != 0 ? count : static_cast<uint16_t>(records.size()));
   for (const zephrin::ProfessionRecord& record : records) writeProfessionRecord(w, record);
+  w.bytes(rest.data(), rest.size());
 }
 
 bool ProfessionAdd::read(MessageReader& r) { return readProfessionRecord(r, record); }

@@ -124,6 +124,11 @@ struct StallSaleOut {
 struct ProfessionList {
   CVGAME_MESSAGE_HEAD(kProfessionList, "GMA2C_PLAYER_PROFESSIONLIST", false)
   std::vector<zephrin::ProfessionRecord> records;
+  // The count the message states (0 in a list made here: the records'
+  // count), and the bytes after its whole records (a cut record), kept so
+  // that the message encodes to the bytes read.
+  uint16_t count = 0;
+  Bytes rest;
 };
 
 // The user learnt a profession (at least 184 bytes).
