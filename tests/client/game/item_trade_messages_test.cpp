@@ -46,7 +46,7 @@ std::vector<Sample> samples() {
       {"GMA2C_STALL_START", encoded(StallStart{.player = who, .name = Bytes{'a', 'b'}}), 13, false},
       {"GMA2C_STALL_CANCEL", encoded(StallCancel{.player = who}), 10, false},
       {"GMA2C_STALL_SALEOUT", encoded(StallSaleOut{.seller = who}), 24, false},
-      {"GMA2C_PLAYER_PROFESSIONLIST", encoded(ProfessionList{}), 4, true},
+      {"GMA2C_PLAYER_PROFESSIONLIST", encoded(ProfessionList{}), 4, false, true},
       {"GMA2C_PLAYER_ADDPROFESSION", encoded(ProfessionAdd{}), 184, false},
       {"GMA2C_PLAYER_PROFESSIONFULL", encoded(ProfessionFull{}), 2, false},
       {"GMA2C_PLAYER_REMOVEPROFESSION", encoded(ProfessionRemove{.profession = 101}), 4, false},
