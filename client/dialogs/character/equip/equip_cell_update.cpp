@@ -37,16 +37,21 @@ void CDlgEquip::clearCellSelections() {
 }
 
 void CDlgEquip::updateCell(uint8_t index, uint8_t flag, bool refreshEmbed) {
-  if (index >= kEquipRecords) return;
+  if (drawCell(index, flag, refreshEmbed)) refreshCharView();
+}
+
+bool CDlgEquip::drawCell(uint8_t index, uint8_t flag, bool refreshEmbed) {
+  if (index >= kEquipRecords) return false;
   const uint32_t position = index % kEquipPositions;
   const bool shown = index / kEquipPositions == shownSet();
   if (shown) flagPromptOfCell(position);
   // The local player wears what the record now holds; the panel's view
-  // copies the new look.
+  // copies the new look (the caller refreshes it).
+  bool lookChanged = false;
   if (client::characters::CClientCharUser* user = inventory_steps::user()) {
     user->RefreshEquip(index, flag != 0, static_cast<uint32_t>(m_userProperty.nDBID));
     equip_world::refreshWorn(*user, refreshEmbed);
-    if (shown) refreshCharView();
+    lookChanged = shown;
   }
   const zephrin::Item& record = m_aEquip[index];
   orvix::engine::GUI_cell* cell = shown ? equipCell(position) : nullptr;
@@ -67,6 +72,7 @@ void CDlgEquip::updateCell(uint8_t index, uint8_t flag, bool refreshEmbed) {
     cell->clearItems();
   }
   clearCellSelections();
+  return lookChanged;
 }
 
 void CDlgEquip::switchEquipSet(uint8_t set, bool flag) {
@@ -74,9 +80,12 @@ void CDlgEquip::switchEquipSet(uint8_t set, bool flag) {
   for (uint32_t box = 0; box < 2; ++box)
     if (orvix::engine::GUI_checkbox* shown = setBox(box)) shown->setChecked(box == shownSet());
   const uint32_t first = shownSet() * kEquipPositions;
+  // The view copies the new set's look once, after all its cells.
+  bool lookChanged = false;
   for (uint32_t position = 0; position < kEquipPositions; ++position)
-    updateCell(static_cast<uint8_t>(first + position), flag ? 1 : 0,
-               position == kEquipPositions - 1);
+    lookChanged |= drawCell(static_cast<uint8_t>(first + position), flag ? 1 : 0,
+                            position == kEquipPositions - 1);
+  if (lookChanged) refreshCharView();
   Neighbours().refreshEndurance();
   equip_world::postEvent(kEventSetSwitched, shownSet(), 0);
 }

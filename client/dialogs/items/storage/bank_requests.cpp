@@ -2,11 +2,13 @@
 // and deposits from it, with the count box of a deposited stack.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "client/data/item_db.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/typed_number.h"
 #include "client/hud/common/input_box.h"
 #include "items/inventory/inventory_message_steps.h"
 #include "items/inventory/inventory_requests.h"
@@ -95,15 +97,9 @@ void CDlgBank::requestDeposit(uint8_t inventorySlot, uint8_t bankSlot, uint8_t m
 }
 
 bool CDlgBank::readCount(std::string_view text, uint32_t& count) {
-  if (text.empty()) return false;
-  uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > kMostCount) return false;
-  }
-  if (value == 0) return false;
-  count = static_cast<uint32_t>(value);
+  const std::optional<uint64_t> value = ReadDigits(text, kMostCount);
+  if (!value || *value == 0) return false;
+  count = static_cast<uint32_t>(*value);
   return true;
 }
 

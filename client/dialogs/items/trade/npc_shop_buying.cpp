@@ -1,6 +1,7 @@
 // The NPC shop's purchases: the eight checks before request 249, and the
 // Shift buy's count box with its bounded reading of the typed count.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "client/data/item_db.h"
@@ -8,6 +9,7 @@
 #include "client/data/trade_ui/goods_ui.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
+#include "client/dialogs/items/typed_number.h"
 #include "client/hud/common/input_box.h"
 #include "items/inventory/inventory_message_steps.h"
 #include "items/inventory/inventory_requests.h"
@@ -120,15 +122,7 @@ void CDlgTradeNPC::shiftBuy(uint8_t entry) {
 }
 
 int32_t CDlgTradeNPC::readCount(std::string_view text) {
-  constexpr int64_t kMost = 0x7FFFFFFF;
-  if (text.empty()) return 0;
-  int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 + (c - '0');
-    if (value > kMost) return 0;
-  }
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(ReadDigits(text, INT32_MAX).value_or(0));
 }
 
 void CDlgTradeNPC::onShiftBuyInput() {

@@ -8,6 +8,7 @@
 #include "client/data/item_db.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_trade_player.h"
+#include "client/dialogs/items/typed_number.h"
 #include "items/inventory/inventory_message_steps.h"
 #include "items/inventory/inventory_requests.h"
 #include "items/inventory/item_use_scripts.h"
@@ -63,14 +64,7 @@ void CDlgTradePlayer::removePet(uint8_t petSlot) {
 }
 
 uint32_t CDlgTradePlayer::readMoney(std::string_view text) {
-  if (text.empty()) return 0;
-  uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > UINT32_MAX) return 0;
-  }
-  return static_cast<uint32_t>(value);
+  return static_cast<uint32_t>(ReadDigits(text, UINT32_MAX).value_or(0));
 }
 
 void CDlgTradePlayer::sendGold() {

@@ -21,4 +21,16 @@ TypedNumber ReadTypedNumber(std::string_view text) {
   return {static_cast<int32_t>(value), true};
 }
 
+std::optional<uint64_t> ReadDigits(std::string_view text, uint64_t most) {
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (digit > most || value > (most - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 }  // namespace client::dialogs

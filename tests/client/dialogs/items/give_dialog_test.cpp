@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,30 @@ TEST(TypedNumberTest, ReadsAsAtoiWithinTheRangeAndCountsTheRestAsZero) {
     EXPECT_EQ(typed.value, c.value) << c.text;
     EXPECT_EQ(typed.fits, c.fits) << c.text;
   }
+}
+
+TEST(ReadDigitsTest, TakesOnlyWholeDigitTextsUpToTheirBound) {
+  struct Case {
+    const char* text;
+    uint64_t most;
+    std::optional<uint64_t> value;
+  } cases[] = {
+      {"0", 10, 0},
+      {"10", 10, 10},
+      {"11", 10, std::nullopt},
+      {"", 10, std::nullopt},
+      {" 5", 10, std::nullopt},
+      {"5x", 10, std::nullopt},
+      {"-1", 10, std::nullopt},
+      {"7", 0, std::nullopt},
+      {"4294967295", UINT32_MAX, UINT32_MAX},
+      {"4294967296", UINT32_MAX, std::nullopt},
+      {"18446744073709551615", UINT64_MAX, UINT64_MAX},
+      {"18446744073709551616", UINT64_MAX, std::nullopt},
+      {"99999999999999999999999", UINT64_MAX, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadDigits(c.text, c.most), c.value) << c.text << " " << c.most;
 }
 
 TEST_F(GiveTest, OpeningWithAStackShowsTheTargetTheItemAndItsCount) {

@@ -147,6 +147,11 @@ TEST_F(PanelTest, AShownSetsRecordRefreshesTheView) {
   dialog.getEquipItem(2 + 14)->nID = 5001;
   dialog.updateCell(2 + 14, 1, true);
   EXPECT_TRUE(takeViewCalls().empty());
+  // Switching sets draws all fourteen cells and copies the look once.
+  dialog.switchEquipSet(1, true);
+  EXPECT_EQ(takeViewCalls(), (Calls{"pause", "resume"}));
+  dialog.switchEquipSet(0, true);
+  EXPECT_EQ(takeViewCalls(), (Calls{"pause", "resume"}));
 }
 
 TEST_F(PanelTest, TheResetDestroysTheViewAndTheNextShowMakesAnother) {

@@ -444,6 +444,9 @@ class CDlgEquip : public SingleDialog<CDlgEquip, client::hud::CGroupDialog> {
   // The cell under the tooltip flags the tooltip for refresh.
   void flagPromptOfCell(uint32_t position);
   void clearCellSelections();
+  // updateCell without the view's refresh: true when the local player's
+  // look of the shown set changed.
+  bool drawCell(uint8_t index, uint8_t flag, bool refreshEmbed);
   // What every record move refreshes: the manufacture and disenchant
   // dialogs, the endurance, the NPC shop and the action bars.
   void refreshAfterMove(uint8_t slot);
