@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "client/game/messages/movement_messages.h"
+#include "encoded_message.h"
 
 namespace orvix::testpeer {
 
@@ -29,7 +30,7 @@ std::string field(const char* name, const std::string& value) {
 
 template <typename Report>
 bool read(const msg::Bytes& message, Report& report) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), report) >= 0;
+  return decoded(message, report);
 }
 
 // The report's fields joined; empty when it does not decode.

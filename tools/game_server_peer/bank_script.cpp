@@ -29,11 +29,6 @@ zephrin::Item banked(const InventoryItemType& type, uint8_t slot, uint16_t count
   return record;
 }
 
-template <class Request>
-bool readWhole(const Bytes& message, Request& request) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), request) >= 0;
-}
-
 }  // namespace
 
 std::vector<Bytes> LoginRoadPeer::bankScriptMessages() const {
@@ -48,16 +43,16 @@ std::vector<Bytes> LoginRoadPeer::bankScriptMessages() const {
 std::vector<Bytes> LoginRoadPeer::bankAnswers(uint16_t id, const Bytes& message) const {
   if (id == msg::kBankMoveRequest) {
     msg::BankMoveRequest move;
-    if (readWhole(message, move)) return {encoded(msg::BankMove{.from = move.from, .to = move.to})};
+    if (decoded(message, move)) return {encoded(msg::BankMove{.from = move.from, .to = move.to})};
   } else if (id == msg::kItemDepositRequest) {
     msg::ItemDepositRequest deposit;
-    if (readWhole(message, deposit))
+    if (decoded(message, deposit))
       return {encoded(msg::ItemDeposit{.inventorySlot = deposit.inventorySlot,
                                        .bankSlot = deposit.bankSlot,
                                        .count = deposit.count})};
   } else if (id == msg::kItemWithdrawRequest) {
     msg::ItemWithdrawRequest withdraw;
-    if (readWhole(message, withdraw))
+    if (decoded(message, withdraw))
       return {encoded(msg::ItemWithdraw{.bankSlot = withdraw.bankSlot,
                                         .inventorySlot = withdraw.inventorySlot})};
   }
@@ -68,20 +63,20 @@ std::string BankRequestFields(uint16_t inner, const std::vector<uint8_t>& messag
   char text[96];
   if (inner == msg::kBankMoveRequest) {
     msg::BankMoveRequest move;
-    if (!readWhole(message, move)) return {};
+    if (!decoded(message, move)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"from\":%u,\"to\":%u}", move.from, move.to);
     return text;
   }
   if (inner == msg::kItemDepositRequest) {
     msg::ItemDepositRequest deposit;
-    if (!readWhole(message, deposit)) return {};
+    if (!decoded(message, deposit)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"slot\":%u,\"bankSlot\":%u,\"count\":%u}",
                   deposit.inventorySlot, deposit.bankSlot, deposit.count);
     return text;
   }
   if (inner == msg::kItemWithdrawRequest) {
     msg::ItemWithdrawRequest withdraw;
-    if (!readWhole(message, withdraw)) return {};
+    if (!decoded(message, withdraw)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"bankSlot\":%u,\"slot\":%u}", withdraw.bankSlot,
                   withdraw.inventorySlot);
     return text;

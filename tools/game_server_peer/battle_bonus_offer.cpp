@@ -15,8 +15,7 @@ cvgame::msg::Bytes BattleBonusOffer(uint32_t position) {
 std::string BattleBonusChoiceFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (inner != cvgame::msg::kBattleBonusChoice) return {};
   cvgame::msg::BattleBonusChoice choice;
-  if (cvgame::msg::decode(message.data(), static_cast<uint32_t>(message.size()), choice) < 0)
-    return {};
+  if (!decoded(message, choice)) return {};
   char text[48];
   std::snprintf(text, sizeof text, ",\"fields\":{\"position\":%u}", choice.position);
   return text;

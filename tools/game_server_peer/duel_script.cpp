@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "client/game/messages/duel_messages.h"
+#include "encoded_message.h"
 #include "login_road.h"
 #include "request_fields.h"
 
@@ -34,7 +35,7 @@ void LoginRoadPeer::askDuel() {
 std::string DuelAnswerFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (inner != msg::kDuelAnswer) return {};
   msg::DuelAnswer answer;
-  if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), answer) < 0) return {};
+  if (!decoded(message, answer)) return {};
   char text[96];
   std::snprintf(text, sizeof text, ",\"fields\":{\"challenger\":[%u,%u],\"answer\":%u}",
                 answer.challenger.words[0], answer.challenger.words[1], answer.answer);

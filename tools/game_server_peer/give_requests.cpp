@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "client/game/messages/inventory_messages.h"
+#include "encoded_message.h"
 #include "request_fields.h"
 
 namespace orvix::testpeer {
@@ -11,7 +12,7 @@ namespace msg = cvgame::msg;
 std::string GiveRequestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (inner != msg::kItemGiveRequest) return {};
   msg::ItemGiveRequest give;
-  if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), give) < 0) return {};
+  if (!decoded(message, give)) return {};
   char text[160];
   std::snprintf(text, sizeof text,
                 ",\"fields\":{\"kind\":%u,\"target\":[%u,%u],\"slot\":%u,\"count\":%u,"

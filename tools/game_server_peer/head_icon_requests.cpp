@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/game/messages/team_head_icon_messages.h"
+#include "encoded_message.h"
 #include "request_fields.h"
 
 namespace orvix::testpeer {
@@ -11,7 +12,7 @@ std::string HeadIconRequestFields(uint16_t inner, const std::vector<uint8_t>& me
   namespace msg = cvgame::msg;
   if (inner != msg::kSetTeamHeadIconRequest) return {};
   msg::SetTeamHeadIconRequest request;
-  if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), request) < 0) return {};
+  if (!decoded(message, request)) return {};
   uint8_t wire[zephrin::HeadIconTarget::kWireSize];
   request.target.write(wire);
   const auto word = [&wire](int at) {

@@ -249,7 +249,7 @@ void LoginRoadPeer::handle(const Bytes& message) {
   }
   if (msg::isEnvelopeId(id)) {
     msg::Envelope envelope;
-    if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), envelope) < 0 ||
+    if (!decoded(message, envelope) ||
         !msg::messageId(envelope.data.data(), static_cast<uint32_t>(envelope.data.size()), id)) {
       unreadable_ = true;
       return;
@@ -261,7 +261,7 @@ void LoginRoadPeer::handle(const Bytes& message) {
   if (id == msg::kRelay) {
     msg::Relay relay;
     uint16_t inner = 0;
-    if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), relay) < 0 ||
+    if (!decoded(message, relay) ||
         !msg::messageId(relay.inner.data(), static_cast<uint32_t>(relay.inner.size()), inner)) {
       unreadable_ = true;
       return;

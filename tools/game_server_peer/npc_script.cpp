@@ -103,7 +103,7 @@ std::string NpcRequestFields(uint16_t inner, const std::vector<uint8_t>& message
   }
   if (inner == msg::kNpcConversation) {
     msg::NpcConversation r;
-    if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), r) < 0) return {};
+    if (!decoded(message, r)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"npc\":[%u,%u],\"renew\":%u}", r.npc.words[0],
                   r.npc.words[1], r.renew);
     return text;

@@ -53,7 +53,7 @@ msg::TaskRecordBytes wolvesTask(uint8_t kills) {
 
 template <typename Request>
 bool decodesWhole(const Bytes& message, Request& request) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), request) >= 0;
+  return decoded(message, request);
 }
 
 // The task of a task request that decodes whole; false for any other.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/game/messages/skill_messages.h"
+#include "encoded_message.h"
 #include "login_road.h"
 
 namespace orvix::testpeer {
@@ -38,7 +39,7 @@ void LoginRoadPeer::sendDueSkills() {
 void LoginRoadPeer::checkSpeedBarSet(uint16_t inner, const Bytes& message) {
   if (inner != msg::kSpeedBarSet) return;
   msg::SpeedBarSet request;
-  if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), request) >= 0) return;
+  if (decoded(message, request)) return;
   problems_.push_back("an action-bar set request (241) of " + std::to_string(message.size()) +
                       " bytes that its decoder refuses");
 }

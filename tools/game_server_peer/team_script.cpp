@@ -80,8 +80,8 @@ std::vector<Bytes> LoginRoadPeer::teamJoinedMessages() const {
 
 std::vector<Bytes> LoginRoadPeer::teamAnswerReplies(const Bytes& message) const {
   msg::TeamAnswer answer;
-  if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), answer) < 0 ||
-      answer.requester != kOther || answer.code != msg::kTeamAnswerAccept)
+  if (!decoded(message, answer) || answer.requester != kOther ||
+      answer.code != msg::kTeamAnswerAccept)
     return {};
   return teamJoinedMessages();
 }

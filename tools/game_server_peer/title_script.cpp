@@ -19,10 +19,6 @@ namespace {
 // The world entry's user.
 constexpr msg::Mpid kUser{{42, 1}};
 
-bool titleRequestOf(const Bytes& message, msg::TitleSelectRequest& request) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), request) >= 0;
-}
-
 }  // namespace
 
 std::vector<Bytes> LoginRoadPeer::titlesScriptMessages() const {
@@ -35,14 +31,13 @@ std::vector<Bytes> LoginRoadPeer::titlesScriptMessages() const {
 
 std::vector<Bytes> LoginRoadPeer::titleAnswers(const Bytes& message) const {
   msg::TitleSelectRequest request;
-  if (!titleRequestOf(message, request)) return {};
+  if (!decoded(message, request)) return {};
   return {encoded(msg::TitleSelect{.player = kUser, .title = request.title})};
 }
 
 void LoginRoadPeer::checkTitleRequest(uint16_t inner, const Bytes& message) {
   msg::TitleSelectRequest request;
-  if (inner != msg::kTitleSelectRequest || !runs(WorldScript::Titles) ||
-      titleRequestOf(message, request))
+  if (inner != msg::kTitleSelectRequest || !runs(WorldScript::Titles) || decoded(message, request))
     return;
   problems_.push_back("a title request (388) of " + std::to_string(message.size()) +
                       " bytes that is not whole");
@@ -50,7 +45,7 @@ void LoginRoadPeer::checkTitleRequest(uint16_t inner, const Bytes& message) {
 
 std::string TitleRequestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   msg::TitleSelectRequest request;
-  if (inner != msg::kTitleSelectRequest || !titleRequestOf(message, request)) return {};
+  if (inner != msg::kTitleSelectRequest || !decoded(message, request)) return {};
   char text[48];
   std::snprintf(text, sizeof text, ",\"fields\":{\"title\":%u}", request.title);
   return text;

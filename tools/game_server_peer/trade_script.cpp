@@ -25,11 +25,6 @@ namespace {
 constexpr msg::Mpid kUser{{42, 1}};
 constexpr msg::Mpid kOther{{kOtherRole, 1}};
 
-template <class Request>
-bool readWhole(const Bytes& message, Request& request) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), request) >= 0;
-}
-
 zephrin::Item tradeRecord(const InventoryItemType& type, uint8_t slot, uint16_t count) {
   zephrin::Item item;
   item.nID = type.id;
@@ -73,13 +68,13 @@ std::vector<Bytes> LoginRoadPeer::tradeStartMessages() const {
 std::vector<Bytes> LoginRoadPeer::tradeAnswers(uint16_t id, const Bytes& message) const {
   if (id == msg::kTradePlayerAddItemRequest) {
     msg::TradePlayerAddItemRequest add;
-    if (!readWhole(message, add) || add.tradeSlot >= tradeSlots_.size()) return {};
+    if (!decoded(message, add) || add.tradeSlot >= tradeSlots_.size()) return {};
     tradeSlots_[add.tradeSlot] = add.inventorySlot;
     return {offeredItem(kUser, add.inventorySlot, add.tradeSlot, userRecord(add.inventorySlot))};
   }
   if (id == msg::kTradePlayerRemoveItemRequest) {
     msg::TradePlayerRemoveItemRequest remove;
-    if (!readWhole(message, remove) || remove.tradeSlot >= tradeSlots_.size()) return {};
+    if (!decoded(message, remove) || remove.tradeSlot >= tradeSlots_.size()) return {};
     const uint8_t slot = tradeSlots_[remove.tradeSlot];
     tradeSlots_[remove.tradeSlot] = kNoTradeSlot;
     return {encoded(msg::TradePlayerRemoveItem{
@@ -87,24 +82,24 @@ std::vector<Bytes> LoginRoadPeer::tradeAnswers(uint16_t id, const Bytes& message
   }
   if (id == msg::kTradePlayerGoldRequest) {
     msg::TradePlayerGoldRequest gold;
-    if (readWhole(message, gold))
+    if (decoded(message, gold))
       return {encoded(msg::TradePlayerGold{.owner = kUser, .money = gold.money})};
   }
   if (id == msg::kTradePlayerConfirmGoodsRequest) {
     msg::TradePlayerConfirmGoodsRequest goods;
-    if (readWhole(message, goods))
+    if (decoded(message, goods))
       return {encoded(msg::TradePlayerConfirmGoods{.owner = kUser, .confirmed = goods.confirmed})};
   }
   if (id == msg::kTradePlayerConfirmRequest) {
     msg::TradePlayerConfirmRequest confirm;
-    if (readWhole(message, confirm))
+    if (decoded(message, confirm))
       return {encoded(msg::TradePlayerConfirm{.owner = kUser, .confirmed = 1}),
               encoded(msg::TradePlayerConfirm{.owner = kOther, .confirmed = 1}),
               encoded(msg::TradePlayerEnd{})};
   }
   if (id == msg::kTradePlayerCloseRequest) {
     msg::TradePlayerCloseRequest close;
-    if (readWhole(message, close)) return {encoded(msg::TradePlayerEnd{})};
+    if (decoded(message, close)) return {encoded(msg::TradePlayerEnd{})};
   }
   return {};
 }
@@ -113,38 +108,38 @@ std::string TradeRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
   char text[160];
   if (inner == msg::kTradePlayerAddItemRequest) {
     msg::TradePlayerAddItemRequest add;
-    if (!readWhole(message, add)) return {};
+    if (!decoded(message, add)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"slot\":%u,\"tradeSlot\":%u}",
                   add.inventorySlot, add.tradeSlot);
     return text;
   }
   if (inner == msg::kTradePlayerRemoveItemRequest) {
     msg::TradePlayerRemoveItemRequest remove;
-    if (!readWhole(message, remove)) return {};
+    if (!decoded(message, remove)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"tradeSlot\":%u}", remove.tradeSlot);
     return text;
   }
   if (inner == msg::kTradePlayerGoldRequest) {
     msg::TradePlayerGoldRequest gold;
-    if (!readWhole(message, gold)) return {};
+    if (!decoded(message, gold)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"money\":%u}", gold.money);
     return text;
   }
   if (inner == msg::kTradePlayerAddPetRequest) {
     msg::TradePlayerAddPetRequest pet;
-    if (!readWhole(message, pet)) return {};
+    if (!decoded(message, pet)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"pet\":%u}", pet.petIndex);
     return text;
   }
   if (inner == msg::kTradePlayerRemovePetRequest) {
     msg::TradePlayerRemovePetRequest pet;
-    if (!readWhole(message, pet)) return {};
+    if (!decoded(message, pet)) return {};
     std::snprintf(text, sizeof text, ",\"fields\":{\"petSlot\":%u}", pet.petSlot);
     return text;
   }
   if (inner == msg::kTradePlayerConfirmGoodsRequest) {
     msg::TradePlayerConfirmGoodsRequest goods;
-    if (!readWhole(message, goods)) return {};
+    if (!decoded(message, goods)) return {};
     std::string slots;
     for (const uint8_t slot : goods.itemSlots)
       slots += (slots.empty() ? "" : ",") + std::to_string(slot);
