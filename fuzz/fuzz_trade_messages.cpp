@@ -35,6 +35,7 @@
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/items/dlg_trade_player.h"
+#include "client/dialogs/items/trade_port.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/npc_messages.h"
@@ -135,31 +136,9 @@ std::vector<cvdata::test::TestItem> itemTable() {
 
 // The port's trade and shop groups and the inventory's showing, as the
 // client's.
-class FuzzPort : public cvgame::world::GameDialogPort {
+class FuzzPort : public client::dialogs::TradePort {
  public:
-  bool setRequestBox(orvix::engine::CMsgBox* box) override {
-    return client::dialogs::TradePlayerPortSetRequestBox(box);
-  }
-  bool prepareTrade(const std::string& userName, const std::string& partnerName,
-                    const orvix::kernel::bxMPID& partner) override {
-    return client::dialogs::TradePlayerPortPrepare(userName, partnerName, partner);
-  }
-  void showPlayerTrade() override { client::dialogs::TradePlayerPortShow(); }
   bool inventoryShown() override { return CDlgItem::isShow(); }
-
-  void setTitle(const std::string& title) override { client::dialogs::NpcShopPortSetTitle(title); }
-  bool shopShown() override { return client::dialogs::NpcShopPortShown(); }
-  uint32_t shopListId() override { return client::dialogs::NpcShopPortListId(); }
-  bool shopWaitingPage() override { return client::dialogs::NpcShopPortWaitingPage(); }
-  void createShop() override { client::dialogs::NpcShopPortCreate(); }
-  void setShopFlag(uint8_t flag) override { client::dialogs::NpcShopPortSetFlag(flag); }
-  void setShopListId(uint32_t listId) override { client::dialogs::NpcShopPortSetListId(listId); }
-  void showShopToFront(uint8_t openMode) override {
-    client::dialogs::NpcShopPortShowToFront(openMode);
-  }
-  void openShopWithRepair() override { client::dialogs::NpcShopPortOpen(true); }
-  void openShopWithoutRepair() override { client::dialogs::NpcShopPortOpen(false); }
-  void refreshShopPage() override { client::dialogs::NpcShopPortRefreshPage(); }
 };
 
 struct World {

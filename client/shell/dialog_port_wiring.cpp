@@ -24,6 +24,7 @@
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/items/dlg_trade_player.h"
+#include "client/dialogs/items/trade_port.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/dialogs/social/npc_dialog.h"
@@ -51,7 +52,8 @@ using client::dialogs::CDlgNPC;
 using client::dialogs::CDlgProfession;
 using client::hud::DlgWait;
 
-class ClientPort : public cvgame::world::GameDialogPort {
+// The player trade's and the NPC shop's groups come with TradePort.
+class ClientPort : public client::dialogs::TradePort {
  public:
   // ---- the equipment: the records' moves, the shown set, the lock ----
   bool OnA2CEquip(uint8_t position, uint8_t inventorySlot) override {
@@ -150,34 +152,11 @@ class ClientPort : public cvgame::world::GameDialogPort {
   bool bankShown() override { return client::dialogs::BankPortShown(); }
   void showBank() override { client::dialogs::BankPortShow(); }
 
-  // ---- the player trade: the request box, its two sides, its showing ----
-  bool setRequestBox(orvix::engine::CMsgBox* box) override {
-    return client::dialogs::TradePlayerPortSetRequestBox(box);
-  }
-  bool prepareTrade(const std::string& userName, const std::string& partnerName,
-                    const orvix::kernel::bxMPID& partner) override {
-    return client::dialogs::TradePlayerPortPrepare(userName, partnerName, partner);
-  }
-  void showPlayerTrade() override { client::dialogs::TradePlayerPortShow(); }
   // ---- the give dialog: the give mode's click on a player ----
   bool openGive(const orvix::kernel::bxMPID& target, uint8_t slot) override {
     client::dialogs::CDlgGive* give = client::dialogs::CDlgGive::Instance();
     return give != nullptr && give->open(target, slot);
   }
-  // ---- the NPC shop: its title, list, repair rate, openings and page ----
-  void setTitle(const std::string& title) override { client::dialogs::NpcShopPortSetTitle(title); }
-  bool shopShown() override { return client::dialogs::NpcShopPortShown(); }
-  uint32_t shopListId() override { return client::dialogs::NpcShopPortListId(); }
-  bool shopWaitingPage() override { return client::dialogs::NpcShopPortWaitingPage(); }
-  void createShop() override { client::dialogs::NpcShopPortCreate(); }
-  void setShopFlag(uint8_t flag) override { client::dialogs::NpcShopPortSetFlag(flag); }
-  void setShopListId(uint32_t listId) override { client::dialogs::NpcShopPortSetListId(listId); }
-  void showShopToFront(uint8_t openMode) override {
-    client::dialogs::NpcShopPortShowToFront(openMode);
-  }
-  void openShopWithRepair() override { client::dialogs::NpcShopPortOpen(true); }
-  void openShopWithoutRepair() override { client::dialogs::NpcShopPortOpen(false); }
-  void refreshShopPage() override { client::dialogs::NpcShopPortRefreshPage(); }
   // Of the NPC service dialogs, the shop is here; the others are not yet.
   void closeNpcService(std::string_view role) override {
     if (role == cvgame::world::kNpcShopRole)
