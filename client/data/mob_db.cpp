@@ -31,6 +31,14 @@ std::string CutMobName(const char* name) {
   return text.substr(0, end);
 }
 
+bool IsVipPetType(int32_t mobId) {
+  return CMobDB::instance().getMobInfo(static_cast<uint32_t>(mobId)).Rare == kVipPetRare;
+}
+
+uint16_t PetCarryLevel(int32_t mobId) {
+  return CMobDB::instance().getMobInfo(static_cast<uint32_t>(mobId)).wCarryLevel;
+}
+
 CMobDB& CMobDB::instance() {
   static CMobDB table;
   return table;
@@ -67,6 +75,7 @@ void CMobDB::loadMobs() {
     int64_t bookId = 0;
     const bool hasBook = AttributeInteger(*element, "bookid", bookId);
     mob.BookID = hasBook ? static_cast<uint16_t>(static_cast<uint64_t>(bookId)) : 65535;
+    mob.wCarryLevel = FieldOr<uint16_t>(*element, "carrylevel", 0);
     mob.icon = FieldOr<uint16_t>(*element, "icon", 0);
     mob.strRank = FieldOr<uint8_t>(*element, "strrank", 0);
     mob.vitRank = FieldOr<uint8_t>(*element, "vitrank", 0);

@@ -194,6 +194,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.teams = ClientTeamManager();
   services.console = &ClientConsoleTargets();
   fillEffectServices(services);
+  FillProfessionServices(services);
   services.setCursor = &SetClientCursor;
   services.skillUseTest = [](uint16_t id, uint8_t level, int32_t targetKind,
                              client::characters::CClientCharBase* target) {

@@ -1,6 +1,6 @@
 // The profession dialog's answers: its records for the dialogs, the
 // recipe table, the item texts and the action bars (the dialog made on
-// first use), and the profession table's names.
+// first use), and the profession table's names and gathering actions.
 #include "client/shell/profession_wiring.h"
 
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include "client/dialogs/character/profession_db.h"
 #include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/game/world/game.h"
 #include "client/shell/action_bar_wiring.h"
+#include "orvix/kernel/points.h"
 
 namespace client::shell {
 
@@ -31,6 +33,9 @@ std::string tableName(uint32_t type) {
 }  // namespace
 
 void WireProfessionAnswers() {
+  // Every game the shell makes asks the table for its gathering action
+  // (FillProfessionServices in the game's services).
+  orvix::kernel::MarkPointFilled("ProfessionDB.getAction");
   client::dialogs::DialogNeighbours::Profession& part = client::dialogs::Neighbours().profession;
   part.isRecipeLearned = [](uint16_t type, uint16_t recipe) {
     return professions().isRecipeLearned(type, recipe);
@@ -66,6 +71,10 @@ void GameActionBarWorld::openManufacture(uint16_t profession) {
 }
 uint32_t GameActionBarWorld::professionIcon(uint16_t profession) {
   return professions().getProfessionIcon(profession);
+}
+
+void FillProfessionServices(cvgame::world::GameServices& services) {
+  services.gatherAction = &client::dialogs::ProfessionDB::getAction;
 }
 
 }  // namespace client::shell

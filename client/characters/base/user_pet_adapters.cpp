@@ -33,8 +33,6 @@ using orvix::kernel::LogError;
 constexpr uint32_t kNoLimit = 0xFFFFFFFFu;
 // The pet grid's room: 5 and the extra room, kept between 5 and 20.
 constexpr int32_t kPetRoomBase = 5;
-// The monster records' value of a VIP pet.
-constexpr uint16_t kVipPetRare = 255;
 constexpr int32_t kPetSkillSlots = 10;
 
 bool isEntry(int32_t index) { return index >= 0 && index < kPetEntries; }
@@ -119,9 +117,7 @@ void lockPet(CClientCharUser&, int position, bool locked) {
 }
 bool isVipPet(CClientCharUser&, int position) {
   const ClientPetData* pet = occupiedEntry(entryAt(position));
-  if (pet == nullptr) return false;
-  return cvdata::CMobDB::instance().getMobInfo(static_cast<uint32_t>(pet->petData._nMobID)).Rare ==
-         kVipPetRare;
+  return pet != nullptr && cvdata::IsVipPetType(pet->petData._nMobID);
 }
 
 // The pets against the cap of the player's level: min -1 asks for a full

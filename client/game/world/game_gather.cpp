@@ -35,16 +35,17 @@ constexpr std::array<const char*, 11> kGatherErrorKeys = {
     "GATHER_ERROR_TIME",    "GATHER_ERROR_ITEMGRID_FULL"};
 constexpr const char* kGatherErrorOther = "GATHER_ERROR_NOSUCCESSD";
 
-// The action of a gathering kind comes from the profession table, which
-// the game does not hold yet: none (-1), with one Info line.
-int32_t gatherAction(uint8_t) {
+// The action of a gathering kind is the profession table's, asked through
+// the game's services; without that answer none (-1), with one Info line.
+int32_t gatherAction(const GameServices& services, uint8_t kind) {
+  if (services.gatherAction) return services.gatherAction(kind);
   static cvdata::AbsentPartNotes notes("ProfessionDB");
   notes.note("getAction", "the action of a gathering kind");
   return -1;
 }
 
-void playGatherAction(CClientCharBase& gatherer, uint8_t kind) {
-  const int32_t action = gatherAction(kind);
+void playGatherAction(const GameServices& services, CClientCharBase& gatherer, uint8_t kind) {
+  const int32_t action = gatherAction(services, kind);
   if (action >= 0) gatherer.setAction(action, 1);
 }
 
@@ -75,13 +76,13 @@ int CGame::OnA2CBeginGather(orvix::netio::NetInfo*, const uint8_t* message, uint
   if (gatherer == m_pUser) {
     dialogPort().startGatherWait(record.kind, record.gatherMs, finishGatherWait);
     gatherer->setState(kStateGather);
-    playGatherAction(*gatherer, record.kind);
+    playGatherAction(services_, *gatherer, record.kind);
     dialogPort().lockEquipForMaking();
   } else {
     gatherer->setState(kStateGather);
     gatherer->StopMove();
     gatherer->faceToPos(LookupNPC(toMpid(record.resource)));
-    playGatherAction(*gatherer, record.kind);
+    playGatherAction(services_, *gatherer, record.kind);
   }
   gatherer->startGatherAction(record.kind);
   return 0;

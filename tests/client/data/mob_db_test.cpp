@@ -10,21 +10,24 @@ namespace {
 using MobDBTest = DataFolderTest;
 
 TEST_F(MobDBTest, MonsterRecordsWithTheirDefaultsAndBookIndex) {
-  write("mob.xml",
-        dataXml({{"default", {{"starank", "9"}}},
-                 {"mobbase",
-                  {{"id", "5"},
-                   {"name", "Wolf"},
-                   {"type", "1"},
-                   {"bookid", "3"},
-                   {"race", "-1"},
-                   {"lookat", "-7"},
-                   {"icon", "12"},
-                   {"strrank", "2"},
-                   {"desc", "grey"}}},
-                 {"mobbase", {{"id", "6"}, {"type", "2"}, {"bookid", "7"}, {"starank", "0"}}},
-                 {"mobbase", {{"id", "8"}, {"type", "1"}, {"bookid", "-1"}}},
-                 {"mobbase", {{"id", "9"}, {"type", "1"}, {"bookid", "65540"}}}}));
+  write(
+      "mob.xml",
+      dataXml(
+          {{"default", {{"starank", "9"}}},
+           {"mobbase",
+            {{"id", "5"},
+             {"name", "Wolf"},
+             {"type", "1"},
+             {"bookid", "3"},
+             {"race", "-1"},
+             {"lookat", "-7"},
+             {"icon", "12"},
+             {"strrank", "2"},
+             {"desc", "grey"}}},
+           {"mobbase",
+            {{"id", "6"}, {"type", "2"}, {"bookid", "7"}, {"starank", "0"}, {"carrylevel", "14"}}},
+           {"mobbase", {{"id", "8"}, {"type", "1"}, {"bookid", "-1"}, {"carrylevel", "-1"}}},
+           {"mobbase", {{"id", "9"}, {"type", "1"}, {"bookid", "65540"}}}}));
   CMobDB table;
   const MobInfoClient& wolf = table.getMobInfo(5);
   EXPECT_STREQ(wolf.name, "Wolf");
@@ -35,6 +38,9 @@ TEST_F(MobDBTest, MonsterRecordsWithTheirDefaultsAndBookIndex) {
   EXPECT_EQ(wolf.staRank, 1u);  // absent: 1 (the default element adds nothing)
   EXPECT_EQ(wolf.desc, "grey");
   EXPECT_EQ(table.getMobInfo(6).staRank, 0u);
+  EXPECT_EQ(+wolf.wCarryLevel, 0);  // absent: 0
+  EXPECT_EQ(+table.getMobInfo(6).wCarryLevel, 14);
+  EXPECT_EQ(+table.getMobInfo(8).wCarryLevel, 65535);  // -1 as 16 bits
   EXPECT_EQ(+table.getMobInfo(6).BookID, 7);
   EXPECT_EQ(table.getMobInfoByBookId(7), nullptr);  // type 2: not indexed
   EXPECT_EQ(table.getMobInfoByBookId(3), &wolf);

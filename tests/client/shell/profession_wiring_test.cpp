@@ -87,5 +87,24 @@ TEST_F(ProfessionWiringTest, EveryAnswerReadsTheDialogsRecords) {
   EXPECT_FALSE(ClientDialogPort().addRecipe(104, 1));
 }
 
+// The game's gathering plays the profession table's action of the type;
+// a type the table does not know plays 22 with its line.
+TEST_F(ProfessionWiringTest, TheGameAsksTheProfessionTableForTheGatheringAction) {
+  cvgame::world::GameServices services;
+  FillProfessionServices(services);
+  ASSERT_TRUE(services.gatherAction);
+  const struct {
+    uint16_t type;
+    int32_t action;
+    size_t lines;
+  } cases[] = {{101, 22, 0}, {104, 23, 0}, {107, 25, 0}, {4, 27, 0},   {201, 27, 0},
+               {204, 27, 0}, {210, 27, 0}, {213, 27, 0}, {102, 22, 1}, {0, 22, 1}};
+  for (const auto& c : cases) {
+    log_.clear();
+    EXPECT_EQ(services.gatherAction(c.type), c.action) << c.type;
+    EXPECT_EQ(linesWith("[ProfessionDB::getAction]"), c.lines) << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace client::shell

@@ -43,7 +43,8 @@ struct MobBaseInfo {
   uint8_t learnSkill;
   uint16_t Rare;
   uint16_t BookID;
-  uint8_t reserved0[2];
+  // The player level that a pet of this monster type needs.
+  uint16_t wCarryLevel;
   uint8_t Title;
 };
 
@@ -186,8 +187,8 @@ static_assert(offsetof(MobBaseInfo, name) == 6 && offsetof(MobBaseInfo, Type) ==
               offsetof(MobBaseInfo, StrBase) == 47 && offsetof(MobBaseInfo, StrRateMob) == 57 &&
               offsetof(MobBaseInfo, StrRatePetMin) == 67 &&
               offsetof(MobBaseInfo, StrRatePetMax) == 77 && offsetof(MobBaseInfo, Rare) == 88 &&
-              offsetof(MobBaseInfo, BookID) == 90 && offsetof(MobBaseInfo, Title) == 94 &&
-              sizeof(MobBaseInfo) == 95);
+              offsetof(MobBaseInfo, BookID) == 90 && offsetof(MobBaseInfo, wCarryLevel) == 92 &&
+              offsetof(MobBaseInfo, Title) == 94 && sizeof(MobBaseInfo) == 95);
 static_assert(offsetof(PetData, name) == 9 && offsetof(PetData, _cLevel) == 40 &&
               offsetof(PetData, _wFaith) == 45 && offsetof(PetData, _wStr) == 55 &&
               offsetof(PetData, _wStrRate) == 65 && offsetof(PetData, _wAddPoint) == 75 &&

@@ -234,6 +234,17 @@ bool PetTable::isBattleRow(int32_t row) const {
   const int32_t index = atRow(row);
   return index != kPetNone && index == battle_;
 }
+bool PetTable::isVipRow(int32_t row) const {
+  const ClientPetData* record = pet(atRow(row));
+  return record != nullptr && cvdata::IsVipPetType(record->petData._nMobID);
+}
+int32_t PetTable::carryLevel(int32_t index) const {
+  const ClientPetData* record = pet(index);
+  return record != nullptr ? cvdata::PetCarryLevel(record->petData._nMobID) : 0;
+}
+bool PetTable::needsHigherLevel(int32_t index, int32_t playerLevel) const {
+  return carryLevel(index) > playerLevel;
+}
 bool PetTable::isShownRow(int32_t row) const {
   const int32_t index = atRow(row);
   return index != kPetNone && index == shown_;

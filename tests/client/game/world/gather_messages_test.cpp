@@ -43,6 +43,55 @@ TEST_F(GatherMessagesTest, TheUsersGatheringRunsTheWaitBar) {
   EXPECT_EQ(scriptCalls().back(), "stopAction");
 }
 
+// The action played is the one the profession table answers for the
+// message's kind, on the user and on another player alike; an answer of
+// -1 plays none.
+TEST_F(GatherMessagesTest, TheGatherersActionComesFromTheProfessionTable) {
+  std::vector<int32_t> asked;
+  int32_t answer = -1;
+  game_.reset();
+  GameServices made = lootServices();
+  made.gatherAction = [&](uint16_t type) {
+    asked.push_back(type);
+    return answer;
+  };
+  game_ = std::make_unique<CGame>(made);
+  me_ = user(1);
+  CClientCharPlayer* other = player("ann", 5);
+  CClientCharNPC* herb = resource(1002);
+  const struct {
+    uint8_t kind;
+    int32_t action;
+    const char* played;  // the actor method of the action, "" for none
+  } cases[] = {{101, 22, "spell,0"},
+               {104, 23, "hurted,0"},
+               {107, 25, "dead,0"},
+               {201, 27, "act_crtatk_hurted,0"},
+               {102, -1, ""}};
+  for (const auto& c : cases) {
+    for (CClientCharPlayer* gatherer : {static_cast<CClientCharPlayer*>(me_), other}) {
+      SCOPED_TRACE(gatherer->Name + " " + std::to_string(c.kind));
+      asked.clear();
+      answer = c.action;
+      run("calls = {}");
+      ASSERT_EQ(handle(cvgame::msg::PlayerBeginGather{.gatherer = wire(gatherer->MPID),
+                                                      .resource = wire(herb->MPID),
+                                                      .kind = c.kind,
+                                                      .gatherMs = 100}),
+                0);
+      EXPECT_EQ(asked, std::vector<int32_t>{c.kind});
+      // Another player's stop before it gathers uses an ability of its own.
+      std::vector<std::string> played;
+      for (const std::string& call : scriptsNoted(gatherer->Name + "."))
+        if (call.rfind(gatherer->Name + ".useAbility", 0) != 0) played.push_back(call);
+      const std::vector<std::string> expected =
+          *c.played != 0 ? std::vector<std::string>{gatherer->Name + "." + c.played}
+                         : std::vector<std::string>{};
+      EXPECT_EQ(played, expected);
+    }
+  }
+}
+
 // Another player gathers without a bar: it stops, takes the state and
 // the animation; its stop brings it back to idle only from gathering. A
 // gatherer not in view changes nothing.

@@ -46,11 +46,7 @@ class LootGameTest : public SkillGameTest {
   void SetUp() override {
     SkillGameTest::SetUp();
     game_.reset();
-    GameServices made = services();
-    made.connection = &connection_;
-    made.dialogPort = &port_;
-    made.showHint = [this](const char* key) { recorder_.note(std::string("hint ") + key); };
-    game_ = std::make_unique<CGame>(made);
+    game_ = std::make_unique<CGame>(lootServices());
     // The bags reach the scripts as "MPID" values.
     lua_getfield(lua_, LUA_GLOBALSINDEX, "MPID");
     const bool mpid = !lua_isnil(lua_, -1);
@@ -75,6 +71,15 @@ class LootGameTest : public SkillGameTest {
     client::scripts::cachedFunction(kReleased) = luabind::object();
     run("LOOT = nil gather = nil");
     SkillGameTest::TearDown();
+  }
+  // The skill fixture's services with this fixture's connection, port and
+  // hints.
+  GameServices lootServices() {
+    GameServices made = services();
+    made.connection = &connection_;
+    made.dialogPort = &port_;
+    made.showHint = [this](const char* key) { recorder_.note(std::string("hint ") + key); };
+    return made;
   }
   client::characters::CClientCharNPC* corpse(uint32_t key) {
     auto* one = new client::characters::CClientCharNPC();

@@ -78,6 +78,16 @@ class CMobDB {
 // character.
 std::string CutMobName(const char* name);
 
+// The rare value that marks a VIP pet's monster type (such a pet cannot be
+// domesticated).
+inline constexpr uint16_t kVipPetRare = 255;
+// Whether the monster type of the shared table carries the VIP mark; false
+// for an unknown type.
+bool IsVipPetType(int32_t mobId);
+// The player level that a pet of the monster type needs (the shared
+// table's carry level); 0 for an unknown type.
+uint16_t PetCarryLevel(int32_t mobId);
+
 class SkillDBClient {
  public:
   static constexpr int kLevels = 257;

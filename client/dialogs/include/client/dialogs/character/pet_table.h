@@ -145,6 +145,15 @@ class PetTable {
   ClientPetData* shownPet() { return pet(shown_); }
   bool isBattleRow(int32_t row) const;
   bool isShownRow(int32_t row) const;
+  // Whether the monster type of the entry at the row carries the VIP mark;
+  // false for an empty row.
+  bool isVipRow(int32_t row) const;
+  // The player level that the monster type of the pet needs; 0 for a bad or
+  // empty index.
+  int32_t carryLevel(int32_t index) const;
+  // Whether that level is above the player's (the pet cannot fight then);
+  // false for a bad or empty index.
+  bool needsHigherLevel(int32_t index, int32_t playerLevel) const;
   // The faith; 0 with its line for a bad or empty index.
   int32_t petFaith(int32_t index) const;
   // The given name, or the monster type's (at most 30 bytes); empty for a

@@ -272,6 +272,9 @@ struct GameServices {
       createEffect;
   // A string-table hint (the string table's own when empty).
   std::function<void(const char* key)> showHint;
+  // The character action played while gathering at a profession type (the
+  // profession table's); empty: none, with one Info line.
+  std::function<int32_t(uint16_t professionType)> gatherAction;
   // The pet dialog's name change of one of the user's pets (empty: the
   // change goes to the dialogs point as "CDlgPet" "OnA2CPetNameChange"
   // with the position, without the name).
