@@ -695,6 +695,16 @@ function Pet_Exp_Config.getExpValue(level, mobId)
   return 100 * level
 end
 
+-- A profession's level: one for each 100 of its experience, from level 1;
+-- its experience limit's level: one for each 100.
+PROFESSION = PROFESSION or {}
+function PROFESSION.exp2Level(id, exp)
+  return math.floor(exp / 100) + 1
+end
+function PROFESSION.expUpper2Level(id, limit)
+  return math.floor(limit / 100)
+end
+
 -- The user's professions: once their list has come and the profession
 -- dialog has taken it, the sample notes which of the stand-in's it has.
 SampleProfessions = {listCame = false, noted = false}

@@ -419,7 +419,8 @@ TEST_F(SampleScriptTest, TheShopsScriptSideAndTheRepairPrice) {
 // that the extension list gave its index; the list is noted, and reported
 // again to the user once the first report went; the pet dialog's set-up
 // names the pets and the battle index; the experience ceiling is 100 a
-// level; the professions are noted once, after their list came.
+// level, and a profession's level one for each 100 of its experience; the
+// professions are noted once, after their list came.
 TEST_F(SampleScriptTest, ThePetsAndProfessionsScriptSide) {
   ASSERT_EQ(run("lines = {}\n"
                 "function LogInfo(line) lines[#lines + 1] = line end\n"
@@ -465,6 +466,9 @@ TEST_F(SampleScriptTest, ThePetsAndProfessionsScriptSide) {
        "[sample] pets: 0 \"Sample Cat\" level 5 faith 950, 1 \"\" level 12 faith 420; battle "
        "127\r\n"},
       {"return Pet_Exp_Config.getExpValue(5, 3105)", "500"},
+      {"return PROFESSION.exp2Level(101, 30) .. ' ' .. PROFESSION.exp2Level(201, 250) .. ' ' .. "
+       "PROFESSION.expUpper2Level(101, 100) .. ' ' .. PROFESSION.expUpper2Level(201, 1000)",
+       "1 3 1 10"},
       {"lines = {}\n"
        "user.checkProfessionNoLearn = function(_, id) return id ~= 101 and id ~= 201 end\n"
        "user.checkProfession = function(_, id, exp, limit) return id == 101 and exp == 30 and "
