@@ -64,7 +64,11 @@ std::string hexText(const Bytes& bytes) {
   return text;
 }
 
-LoginRoadPeer::LoginRoadPeer(LoginRoadConfig config) : config_(std::move(config)) {}
+LoginRoadPeer::LoginRoadPeer(LoginRoadConfig config) : config_(std::move(config)) {
+  // The codec runs on the script state of the thread that makes the peer.
+  if (runs(WorldScript::PetsAndProfessions) || triggers(WorldScript::PetsAndProfessions))
+    petExtension_ = PetExtensionStream();
+}
 
 bool LoginRoadPeer::sendMessage(const Bytes& message) {
   noteRoleGiven(message);

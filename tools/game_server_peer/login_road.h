@@ -60,80 +60,116 @@ enum class LoginScript {
 // The world messages that a script sends for the other role, after the
 // first map-loaded request (and the others in view).
 enum class WorldScript {
-  Moves,          // 285, 286, 1120, 1144, 1179, 1283
-  Battle,         // 1126, 1151, 224, 772, 225, 260, 1150, 1152: one short fight with the user
-  Resurrection,   // 1157: the other role offers; the client's answer (1158) is recorded
-  Pets,           // 207, 215, 211, 206 for the other role's pet
-  CutMessages,    // one cut message of each family above, then a whole 285 2 along z
-  UserCast,       // 224 and 772 of a cast of the user's own, kUserCastMs long
-  UserItemUse,    // 316 and 774 of a timed item use of the user's own, kUserCastMs long
-  Trade,          // the other role's detail carries its name, and once it went the role asks
-                  // to trade (172; with othersAppear or showcase); an accepting 173 gets 174,
-                  // the role's sword (176) and 500 coins (180); the user's 175, 177, 179
-                  // and 187 are echoed as 176, 178, 180 and 188, 185 gets 186 for both
-                  // sides and 191, 190 gets 191 (trade_script.cpp)
-  ItemUse,        // 316 of the user's own, kUserCastMs long (with Trade: once the user
-                  // answered the trade); its 773 gets 774
-  GameViewInput,  // 243 for the herb node and the monster (game_view_input.cpp); the
-                  // client's contact with the herb (246) gets the user's gathering
-                  // (398), and its gathering request (400) the gathering's stop (402)
-  Skills,         // 220 (skill_script.cpp), and kSkillLearnDelayMs later by the clock
-                  // two 386; the client's action-bar set requests (241) are checked
-  Team,           // the other role's detail carries its name, and once it went the role asks
-                  // to join the user's team (88; with othersAppear or showcase); the client's
-                  // answer (89) is recorded by field; an accepting one (44) gets the team
-                  // (team_script.cpp): 1082, 1098, 1099, 1100 and 1136
-  Chat,           // 232 from the other role on channels 0 and 4 and its line linking the
-                  // sword, 603 from NPC 1001 (talk group 1) and the user's roll (1300)
-                  // (chat_script.cpp)
-  ChatBan,        // 549 of kChatBanMinutes: the user may not speak
-  Duel,           // the other role's detail carries its name, and once it went the role
-                  // (within 10 of the user) challenges the user to a duel (276 of kind 4;
-                  // with othersAppear or showcase); the client's answer (277) is recorded
-                  // by field (duel_script.cpp)
-  Vehicle,        // 1197 for the sample's cart beside the spawn point with the other role on
-                  // its back seat, 1203 seating the user on its front seat, the five vehicle
-                  // ability messages for the user's own seat, and 1207 moving the cart 2
-                  // along z (after the client's duel answer with Duel, else at once); the
-                  // client's seat reports are recorded (vehicle_script.cpp)
-  Stall,          // the other role keeps a stall: its detail carries the stall's name
-                  // (kStallName) in state 10 and, with show-through bit 17 of its switch
-                  // word, its hat (kHatType) at the head position; after the detail 340
-                  // shows its fashion set (1), whose head position is empty; the stall's
-                  // end (502) is a test's to post (stall_script.cpp)
-  Rankings,       // 1232: a weapon ranking chart of two entries (ranking_script.cpp)
-  Contact,        // 243 for the banker (kBankerNpc, at the herb node's place of
-                  // GameViewInput); the client's contact
-                  // requests (246, 254, 400, 503, 1175, 1199), battlefield reports (1355,
-                  // 1357) and SMS settings (779-791) are recorded, and 246 gets no answer
-  LevelUp,        // 380 for the user: its level 2 (property 21), then its properties 16
-                  // and 17 (the scripts' "_wStr" and "_wVit")
-  Notices,        // 795 in two fragments (15,384 and 100 payload bytes) of a table of
-                  // type kNoticeScriptType whose first text has kNoticeScriptText bytes,
-                  // 1323 of the user's script buff kNoticeBuffId, 699 with kNewMails
-                  // new mails, then 1310 asking whether to keep the saved instance; the
-                  // client's answer (1311) is recorded (notices_script.cpp)
-  Quests,         // 106 with task 3 finished, 100 with tasks 1 and 2, 1242 tracking task 1;
-                  // kQuestUpdateDelayMs later 102 (task 2 at count 4), kQuestDeleteDelayMs
-                  // later 103 (task 1 completed); the client's 104, 1243 and 1244 are
-                  // checked and recorded by field (quest_script.cpp)
-  Npc,            // 243 for the sample's NPC 1001 beside the user; the client's execute-task
-                  // request (423) gets 424 (result 1) and 102 with its task; 423, 246 and
-                  // 254 are recorded by field (npc_script.cpp)
-  Titles,         // 430 for each of kScriptTitles, then 389 with the user wearing
-                  // kScriptWornTitle; the client's title request (388) gets 389 with the
-                  // title it names, and is recorded by field (title_script.cpp)
-  Bank,           // 308 with kBankStackCount fish at bank slot kBankStackSlot and a sword at
-                  // kBankSwordSlot; the client's 345, 346 and 347 get 348, 349 and 350 and
-                  // are recorded by field (bank_script.cpp)
-  Give,           // 282 for the other role where it appears, unless it is in view already;
-                  // its detail carries its name, so that the give dialog names it; the
-                  // client's gift (351) is recorded by field (give_requests.cpp)
-  Shop,           // 1396 opening the VIP shop on list kShopListId (shop_goods.h) with repair;
-                  // the user's worn sword comes broken; the client's 1397, 249, 250, 251,
-                  // 321 and 343 get 252, 310 and 357, 319 and 357, 310, 322 and 344 and are
-                  // recorded by field (shop_answers.h)
+  Moves,               // 285, 286, 1120, 1144, 1179, 1283
+  Battle,              // 1126, 1151, 224, 772, 225, 260, 1150, 1152: one short fight with the user
+  Resurrection,        // 1157: the other role offers; the client's answer (1158) is recorded
+  Pets,                // 207, 215, 211, 206 for the other role's pet
+  CutMessages,         // one cut message of each family above, then a whole 285 2 along z
+  UserCast,            // 224 and 772 of a cast of the user's own, kUserCastMs long
+  UserItemUse,         // 316 and 774 of a timed item use of the user's own, kUserCastMs long
+  Trade,               // the other role's detail carries its name, and once it went the role asks
+                       // to trade (172; with othersAppear or showcase); an accepting 173 gets 174,
+                       // the role's sword (176) and 500 coins (180); the user's 175, 177, 179
+                       // and 187 are echoed as 176, 178, 180 and 188, 185 gets 186 for both
+                       // sides and 191, 190 gets 191 (trade_script.cpp)
+  ItemUse,             // 316 of the user's own, kUserCastMs long (with Trade: once the user
+                       // answered the trade); its 773 gets 774
+  GameViewInput,       // 243 for the herb node and the monster (game_view_input.cpp); the
+                       // client's contact with the herb (246) gets the user's gathering
+                       // (398), and its gathering request (400) the gathering's stop (402)
+  Skills,              // 220 (skill_script.cpp), and kSkillLearnDelayMs later by the clock
+                       // two 386; the client's action-bar set requests (241) are checked
+  Team,                // the other role's detail carries its name, and once it went the role asks
+                       // to join the user's team (88; with othersAppear or showcase); the client's
+                       // answer (89) is recorded by field; an accepting one (44) gets the team
+                       // (team_script.cpp): 1082, 1098, 1099, 1100 and 1136
+  Chat,                // 232 from the other role on channels 0 and 4 and its line linking the
+                       // sword, 603 from NPC 1001 (talk group 1) and the user's roll (1300)
+                       // (chat_script.cpp)
+  ChatBan,             // 549 of kChatBanMinutes: the user may not speak
+  Duel,                // the other role's detail carries its name, and once it went the role
+                       // (within 10 of the user) challenges the user to a duel (276 of kind 4;
+                       // with othersAppear or showcase); the client's answer (277) is recorded
+                       // by field (duel_script.cpp)
+  Vehicle,             // 1197 for the sample's cart beside the spawn point with the other role on
+                       // its back seat, 1203 seating the user on its front seat, the five vehicle
+                       // ability messages for the user's own seat, and 1207 moving the cart 2
+                       // along z (after the client's duel answer with Duel, else at once); the
+                       // client's seat reports are recorded (vehicle_script.cpp)
+  Stall,               // the other role keeps a stall: its detail carries the stall's name
+                       // (kStallName) in state 10 and, with show-through bit 17 of its switch
+                       // word, its hat (kHatType) at the head position; after the detail 340
+                       // shows its fashion set (1), whose head position is empty; the stall's
+                       // end (502) is a test's to post (stall_script.cpp)
+  Rankings,            // 1232: a weapon ranking chart of two entries (ranking_script.cpp)
+  Contact,             // 243 for the banker (kBankerNpc, at the herb node's place of
+                       // GameViewInput); the client's contact
+                       // requests (246, 254, 400, 503, 1175, 1199), battlefield reports (1355,
+                       // 1357) and SMS settings (779-791) are recorded, and 246 gets no answer
+  LevelUp,             // 380 for the user: its level 2 (property 21), then its properties 16
+                       // and 17 (the scripts' "_wStr" and "_wVit")
+  Notices,             // 795 in two fragments (15,384 and 100 payload bytes) of a table of
+                       // type kNoticeScriptType whose first text has kNoticeScriptText bytes,
+                       // 1323 of the user's script buff kNoticeBuffId, 699 with kNewMails
+                       // new mails, then 1310 asking whether to keep the saved instance; the
+                       // client's answer (1311) is recorded (notices_script.cpp)
+  Quests,              // 106 with task 3 finished, 100 with tasks 1 and 2, 1242 tracking task 1;
+                       // kQuestUpdateDelayMs later 102 (task 2 at count 4), kQuestDeleteDelayMs
+                       // later 103 (task 1 completed); the client's 104, 1243 and 1244 are
+                       // checked and recorded by field (quest_script.cpp)
+  Npc,                 // 243 for the sample's NPC 1001 beside the user; the client's execute-task
+                       // request (423) gets 424 (result 1) and 102 with its task; 423, 246 and
+                       // 254 are recorded by field (npc_script.cpp)
+  Titles,              // 430 for each of kScriptTitles, then 389 with the user wearing
+                       // kScriptWornTitle; the client's title request (388) gets 389 with the
+                       // title it names, and is recorded by field (title_script.cpp)
+  Bank,                // 308 with kBankStackCount fish at bank slot kBankStackSlot and a sword at
+                       // kBankSwordSlot; the client's 345, 346 and 347 get 348, 349 and 350 and
+                       // are recorded by field (bank_script.cpp)
+  Give,                // 282 for the other role where it appears, unless it is in view already;
+                       // its detail carries its name, so that the give dialog names it; the
+                       // client's gift (351) is recorded by field (give_requests.cpp)
+  Shop,                // 1396 opening the VIP shop on list kShopListId (shop_goods.h) with repair;
+                       // the user's worn sword comes broken; the client's 1397, 249, 250, 251,
+                       // 321 and 343 get 252, 310 and 357, 319 and 357, 310, 322 and 344 and are
+                       // recorded by field (shop_answers.h)
+  PetsAndProfessions,  // 194 with kScriptPets, the first with kScriptPetSkills, and an
+                       // extension list of one entry (PetExtensionStream), then 392 with
+                       // kScriptProfessions; the client's 416 gets 417, and 416, 213 and the
+                       // pet requests 201, 203, 205, 547 and 1385 are recorded by field
+                       // (pet_profession_script.cpp)
 };
+
+// The PetsAndProfessions script's pets (index, monster, name, level,
+// faith), the first one's skills and the unique id of the first (the
+// second's follows it).
+struct ScriptPet {
+  uint8_t index;
+  uint32_t mobId;
+  const char* name;
+  uint8_t level;
+  uint16_t faith;
+};
+inline constexpr ScriptPet kScriptPets[] = {{0, 3105, "Sample Cat", 5, 950},
+                                            {1, 3106, "", 12, 420}};
+inline constexpr uint32_t kScriptPetFirstUid = 9001;
+struct ScriptPetSkill {
+  uint16_t skill;
+  uint8_t level;
+};
+inline constexpr ScriptPetSkill kScriptPetSkills[] = {{1, 1}, {2, 2}};
+// Its professions: mining with recipe 1, and guns.
+struct ScriptProfession {
+  uint16_t type;
+  uint32_t exp, expLimit;
+  uint32_t recipe;  // 0: none
+};
+inline constexpr ScriptProfession kScriptProfessions[] = {{101, 30, 100, 1}, {201, 250, 1000, 0}};
+// The pets' extension list that follows the records in 194: a length
+// word and the script table codec's encoding of one entry, {pet index,
+// star level}, for the first pet; empty when the codec fails.
+inline constexpr int32_t kScriptPetStarLevel = 3;
+Bytes PetExtensionStream();
 
 // The Titles script's titles gained, and the one worn.
 inline constexpr uint8_t kScriptTitles[] = {3, 5};
@@ -527,6 +563,11 @@ class LoginRoadPeer {
   std::vector<Bytes> titlesScriptMessages() const;
   std::vector<Bytes> titleAnswers(const Bytes& message) const;
   void checkTitleRequest(uint16_t inner, const Bytes& message);
+  // The PetsAndProfessions script's messages (194, 392) and its answer to
+  // a whole forget request (417; none to any other)
+  // (pet_profession_script.cpp).
+  std::vector<Bytes> petsAndProfessionsMessages() const;
+  std::vector<Bytes> petsAndProfessionsAnswers(uint16_t id, const Bytes& message) const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
@@ -576,6 +617,8 @@ class LoginRoadPeer {
   void checkQuestRequest(uint16_t inner, const Bytes& message);
 
   LoginRoadConfig config_;
+  // The PetsAndProfessions script's extension list, written once.
+  Bytes petExtension_;
   GameServerPeer peer_;
   std::function<uint64_t()> clock_;
   ShowcaseLoop walk_;

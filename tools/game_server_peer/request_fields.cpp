@@ -99,6 +99,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string give = GiveRequestFields(inner, message); !give.empty()) return give;
   // The NPC shop's pages, purchases, sales, buy-back and repairs.
   if (std::string shop = ShopRequestFields(inner, message); !shop.empty()) return shop;
+  // The profession's forget request, the pet's rename and the pet requests.
+  if (std::string pet = PetProfessionRequestFields(inner, message); !pet.empty()) return pet;
   return AbilityReportFields(inner, message);
 }
 

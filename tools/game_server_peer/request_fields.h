@@ -51,5 +51,11 @@ std::string TradeRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // the count, the gold and the last byte); empty for any other message or
 // one that is not whole (give_requests.cpp).
 std::string GiveRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The forget request's field (416: profession), the rename's (213: index,
+// the name's bytes as hex) and the pet requests' (201: index; 203, 205:
+// index, lansquenet; 547: index, the five values; 1385: index, skill slot,
+// inventory slot); empty for any other message or one that is not whole
+// (pet_profession_script.cpp).
+std::string PetProfessionRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

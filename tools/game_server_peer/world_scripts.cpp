@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/game/messages/craft_messages.h"
 #include "client/game/messages/duel_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_use_messages.h"
@@ -184,6 +185,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       return config_.othersAppear || config_.showcase ? std::vector<Bytes>{}
                                                       : std::vector<Bytes>{otherAppear()};
     case WorldScript::Shop: return shopAnswers_.opening();
+    case WorldScript::PetsAndProfessions: return petsAndProfessionsMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -259,6 +261,8 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
     std::vector<Bytes> answers = bankAnswers(id, message);
     if (!answers.empty()) return answers;
   }
+  if (id == msg::kProfessionForget && runs(WorldScript::PetsAndProfessions))
+    return petsAndProfessionsAnswers(id, message);
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;

@@ -590,6 +590,7 @@ end
 
 function OnIdle()
   SampleExtra.reportOnce()
+  SampleProfessions.noteOnce()
   local user = localUser()
   if SampleModelNoted or user == nil then
     return
@@ -607,6 +608,126 @@ function OnIdle()
     LogInfo(string.format("[sample] the user's model: height %.2f, half widths %.2f and %.2f",
                           user.Height, user:getCharHalfWidthX(), user:getCharHalfWidthZ()))
   end
+end
+
+-- The user's pets. Each pet record's script side is an actor whose
+-- attribute table keeps, by attribute type and key, the values the record
+-- does not; its class extension answers the star level the pets'
+-- extension list gave it, quality 1 and no title or time limit.
+SamplePets = {starLevels = {}}
+local SamplePetAttributes = {}
+SamplePetAttributes.__index = SamplePetAttributes
+function SamplePetAttributes:get(kind, key)
+  local group = rawget(self, kind)
+  return group ~= nil and group[key] or nil
+end
+function SamplePetAttributes:set(kind, key, value)
+  local group = rawget(self, kind)
+  if group == nil then
+    group = {}
+    rawset(self, kind, group)
+  end
+  group[key] = value
+end
+
+local SamplePetActor = {}
+local SamplePetActorMeta = { __index = SamplePetActor }
+function SamplePetActor.funcGetClassExtValue(actor, key)
+  if key == 'STARLEVEL' then
+    return SamplePets.starLevels[actor._index] or 0
+  elseif key == 'QUA' then
+    return 1
+  end
+  return 0
+end
+function SamplePetActor.funcChangeAccept2Data(actor, data)
+  actor._ext = data
+end
+
+ClassExt = ClassExt or {}
+ClassExt.ClassExt_C_Pet = ClassExt.ClassExt_C_Pet or {}
+function ClassExt.ClassExt_C_Pet.initActor(pet, source)
+  local actor = setmetatable({_tAttribute = setmetatable({}, SamplePetAttributes),
+                              _index = pet.petData._cPos}, SamplePetActorMeta)
+  pet._Actor = actor
+end
+
+-- The pets' extension list of the user's pet list: entries {pet index,
+-- star level}. The sample reports the user's data again so that the pet
+-- dialog sets itself up with the list (before the first report, that
+-- report does it).
+function SampleActor.funcChangeAcceptPetList2Data(actor, list)
+  local noted = {}
+  for _, entry in ipairs(list) do
+    SamplePets.starLevels[entry[1]] = entry[2]
+    table.insert(noted, string.format('pet %d star level %d', entry[1], entry[2]))
+  end
+  LogInfo('[sample] pet extensions: ' .. table.concat(noted, ', ') .. '\r\n')
+  local user = localUser()
+  if SampleExtra.reported and user ~= nil then
+    user:luaExtDataOK()
+  end
+end
+
+-- The pet dialog's set-up names the user's pets and its battle pet.
+PetManage = PetManage or {}
+function PetManage.PetDataInitialize(user)
+  local pets = {}
+  for index = 0, 40 do
+    local pet = user:getPet(index)
+    if pet ~= nil then
+      local record = pet.petData
+      local name = record:getName()
+      table.insert(pets, string.format('%d "%s" level %d faith %d', index, name, record._cLevel,
+                                       record._wFaith))
+    end
+  end
+  LogInfo(string.format('[sample] pets: %s; battle %d\r\n', table.concat(pets, ', '),
+                        user:getPetJoinBattle()))
+end
+function PetManage.getQualityStringByID(quality)
+  return 'Quality ' .. tostring(quality)
+end
+
+-- A pet's experience to its next level: 100 a level.
+Pet_Exp_Config = Pet_Exp_Config or {}
+function Pet_Exp_Config.getExpValue(level, mobId)
+  return 100 * level
+end
+
+-- A profession's level: one for each 100 of its experience, from level 1;
+-- its experience limit's level: one for each 100.
+PROFESSION = PROFESSION or {}
+function PROFESSION.exp2Level(id, exp)
+  return math.floor(exp / 100) + 1
+end
+function PROFESSION.expUpper2Level(id, limit)
+  return math.floor(limit / 100)
+end
+
+-- The user's professions: once their list has come and the profession
+-- dialog has taken it, the sample notes which of the stand-in's it has.
+SampleProfessions = {listCame = false, noted = false}
+if RegNMsgHandler ~= nil then
+  RegNMsgHandler(392, 'SampleProfessions', function(message)
+    SampleProfessions.listCame = true
+    return false
+  end)
+end
+function SampleProfessions.noteOnce()
+  local user = localUser()
+  if SampleProfessions.noted or not SampleProfessions.listCame or user == nil then
+    return
+  end
+  SampleProfessions.noted = true
+  local learnt = {}
+  for _, id in ipairs({101, 104, 201}) do
+    if not user:checkProfessionNoLearn(id) then
+      table.insert(learnt, tostring(id))
+    end
+  end
+  LogInfo(string.format('[sample] professions: %s; mining at 30 of 100: %s\r\n',
+                        table.concat(learnt, ', '), tostring(user:checkProfession(101, 30, 100))))
 end
 
 -- The item manager's part that using and wearing the stand-in's items

@@ -56,9 +56,11 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/threads.h"
+#include "script/lua_manager.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
+#include "zephrin/lua_table_codec.h"
 #include "zephrin/player_appear.h"
 #include "zephrin/team_member.h"
 
@@ -2487,6 +2489,153 @@ TEST(LoginRoadWorldScriptTest, TheTitlesScriptGivesTwoTitlesWearsOneAndAnswersTh
   EXPECT_EQ(peer.problems(),
             (std::vector<std::string>{"a title request (388) of 2 bytes that is not whole",
                                       "a title request (388) of 4 bytes that is not whole"}));
+  EXPECT_FALSE(client.closed);
+}
+
+// The PetsAndProfessions script: after the first map-loaded request the
+// user's two pets (194, the first named with its two skills, the second
+// unnamed) with the codec's one-entry extension list, then its mining and
+// guns (392, mining with recipe 1), each decoding whole. A forget request
+// (416) is answered with the removal (417); it, the rename and the pet
+// requests are recorded by field and get nothing else; a cut forget
+// request is recorded bare and not answered.
+TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersTheForget) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::PetsAndProfessions};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> got;
+  struct Unlink {
+    ~Unlink() {
+      handlers::setTargetHandler(Target::CDlgPet, nullptr);
+      handlers::setTargetHandler(Target::CDlgProfession, nullptr);
+    }
+  } unlink;
+  for (Target t : {Target::CDlgPet, Target::CDlgProfession})
+    handlers::setTargetHandler(
+        t, [&got](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+          got.emplace_back(m, m + size);
+          return 0;
+        });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return got.size() >= 2; }));
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{msg::kPetList, msg::kProfessionList}));
+  for (const Bytes& message : got) EXPECT_TRUE(decodesWhole(message));
+
+  const auto pets = decodedAs<msg::PetList>(got[0]);
+  ASSERT_EQ(pets.count, 2);
+  ASSERT_EQ(pets.pets.size(), 2u);
+  struct PetCase {
+    uint8_t index;
+    const char* name;
+    uint8_t level;
+    uint16_t faith;
+    std::vector<int> skills;  // id, level of each learned slot
+  } petCases[] = {{0, "Sample Cat", 5, 950, {1, 1, 2, 2}}, {1, "", 12, 420, {}}};
+  for (size_t k = 0; k < 2; ++k) {
+    const PetCase& c = petCases[k];
+    const zephrin::PetData& pet = pets.pets[k];
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(+pet._cPos, c.index);
+    EXPECT_NE(+pet._nMobID, 0);
+    EXPECT_EQ(msg::fieldText(pet.name, sizeof pet.name), c.name);
+    EXPECT_EQ(+pet._cLevel, c.level);
+    EXPECT_EQ(+pet._wFaith, c.faith);
+    std::vector<int> skills;
+    for (int slot = 0; slot < 10; ++slot)
+      if (pet.learnedSkillId[slot] != 0)
+        skills.insert(skills.end(), {pet.learnedSkillId[slot], pet.learnedSkillLevel[slot]});
+    EXPECT_EQ(skills, c.skills);
+    EXPECT_EQ(size_t{pet.reserved0}, c.skills.size() / 2);
+  }
+  EXPECT_NE(+pets.pets[0]._nUID, +pets.pets[1]._nUID);
+  // The extension list reads back through the client's decoder.
+  ASSERT_FALSE(pets.extension.empty());
+  LuaManager* manager = LuaManager::getInstance();
+  ASSERT_TRUE(manager->DoString("__pet_extensions = {}"));
+  uint32_t recordSize = 0;
+  ASSERT_TRUE(AppendLuaDataStream::stream2LuaTable(manager->getGlobals()["__pet_extensions"],
+                                                   pets.extension.data(), pets.extension.size(),
+                                                   &recordSize));
+  EXPECT_EQ(recordSize, pets.extension.size());
+  ASSERT_TRUE(manager->DoString(
+      "__pet_extensions_ok = #__pet_extensions == 1 and __pet_extensions[1][1] == 0 and "
+      "__pet_extensions[1][2] == 3; __pet_extensions = nil"));
+  EXPECT_TRUE(luabind::object_cast<bool>(manager->getGlobals()["__pet_extensions_ok"]));
+  ASSERT_TRUE(manager->DoString("__pet_extensions_ok = nil"));
+
+  const auto professions = decodedAs<msg::ProfessionList>(got[1]);
+  ASSERT_EQ(professions.records.size(), 2u);
+  struct ProfessionCase {
+    uint16_t type;
+    uint32_t exp, expLimit;
+    std::vector<uint32_t> recipes;
+  } professionCases[] = {{101, 30, 100, {1}}, {201, 250, 1000, {}}};
+  for (size_t k = 0; k < 2; ++k) {
+    const ProfessionCase& c = professionCases[k];
+    const zephrin::ProfessionRecord& record = professions.records[k];
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(+record.wProfessionType, c.type);
+    EXPECT_EQ(+record.exp, c.exp);
+    EXPECT_EQ(+record.expLimit, c.expLimit);
+    std::vector<uint32_t> recipes;
+    for (uint32_t recipe = 1; recipe <= zephrin::kMaxRecipeId; ++recipe)
+      if (record.hasRecipe(recipe)) recipes.push_back(recipe);
+    EXPECT_EQ(recipes, c.recipes);
+  }
+
+  struct Request {
+    const char* name;
+    Bytes bytes;
+    const char* fields;  // nullptr: recorded bare
+    Bytes answer;        // empty: none
+  } requests[] = {
+      {"forget", encoded(msg::ProfessionForget{.profession = 201}),
+       ",\"fields\":{\"profession\":201}", encoded(msg::ProfessionRemove{.profession = 201})},
+      {"cut forget", {0xA0, 0x01, 201}, nullptr, {}},
+      {"rename",
+       encoded([] {
+         msg::PetRenameRequest r;
+         r.index = 1;
+         msg::setFieldText(r.name, sizeof r.name, "Kit");
+         return r;
+       }()),
+       ",\"fields\":{\"index\":1,\"name\":\"4b6974\"}",
+       {}},
+      {"free", encoded(msg::PetFreeRequest{.index = 1}), ",\"fields\":{\"index\":1}", {}},
+      {"battle",
+       encoded(msg::PetJoinBattleRequest{.index = 0, .lansquenet = 0}),
+       ",\"fields\":{\"index\":0,\"lansquenet\":0}",
+       {}},
+      {"show",
+       encoded(msg::PetShowRequest{.index = 127, .lansquenet = 1}),
+       ",\"fields\":{\"index\":127,\"lansquenet\":1}",
+       {}},
+      {"points",
+       encoded(msg::PetAddPointRequest{.index = 0, .values = {11, 12, 13, 14, 15}}),
+       ",\"fields\":{\"index\":0,\"values\":[11,12,13,14,15]}",
+       {}},
+      {"forget skill",
+       encoded(msg::PetForgetSkillByItemRequest{.index = 0, .skillSlot = 1, .inventorySlot = 7}),
+       ",\"fields\":{\"index\":0,\"skillSlot\":1,\"inventorySlot\":7}",
+       {}},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& line = peer.records().back();
+    if (r.fields != nullptr)
+      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
+    else
+      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    const size_t before = got.size();
+    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
+    const std::vector<Bytes> answers(got.begin() + static_cast<std::ptrdiff_t>(before), got.end());
+    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
+  }
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }
 

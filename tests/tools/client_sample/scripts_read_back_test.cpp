@@ -414,5 +414,75 @@ TEST_F(SampleScriptTest, TheShopsScriptSideAndTheRepairPrice) {
         << c.arguments;
 }
 
+// The pets' and professions' script side (script/entry.lua): a pet's
+// actor keeps its attributes by type and key and answers the star level
+// that the extension list gave its index; the list is noted, and reported
+// again to the user once the first report went; the pet dialog's set-up
+// names the pets and the battle index; the experience ceiling is 100 a
+// level, and a profession's level one for each 100 of its experience; the
+// professions are noted once, after their list came.
+TEST_F(SampleScriptTest, ThePetsAndProfessionsScriptSide) {
+  ASSERT_EQ(run("lines = {}\n"
+                "function LogInfo(line) lines[#lines + 1] = line end\n"
+                "reports = 0\n"
+                "user = {luaExtDataOK = function() reports = reports + 1 end}\n"
+                "function GetUser() return {_pUnit = user} end\n"
+                "cat = {petData = {_cPos = 0}}\n"
+                "hound = {petData = {_cPos = 1}}\n"
+                "ClassExt.ClassExt_C_Pet.initActor(cat)\n"
+                "ClassExt.ClassExt_C_Pet.initActor(hound)\n"
+                "return 'ok'"),
+            "ok");
+  struct Case {
+    const char* expression;
+    const char* value;
+  } cases[] = {
+      {"cat._Actor._tAttribute:set(4, '_nHPMax', 120) return cat._Actor._tAttribute:get(4, "
+       "'_nHPMax')",
+       "120"},
+      {"return cat._Actor._tAttribute:get(4, '_nMPMax')", "nil"},
+      {"return cat._Actor._tAttribute:get(5, '_nHPMax')", "nil"},
+      {"return hound._Actor._tAttribute:get(4, '_nHPMax')", "nil"},
+      {"return cat._Actor:funcGetClassExtValue('QUA')", "1"},
+      {"return cat._Actor:funcGetClassExtValue('TITLE')", "0"},
+      {"return cat._Actor:funcGetClassExtValue('STARLEVEL')", "0"},
+      {"SampleActor.funcChangeAcceptPetList2Data({}, {{0, 3}})\n"
+       "return cat._Actor:funcGetClassExtValue('STARLEVEL') .. ' ' .. "
+       "hound._Actor:funcGetClassExtValue('STARLEVEL') .. ' ' .. reports .. ' ' .. lines[1]",
+       "3 0 0 [sample] pet extensions: pet 0 star level 3\r\n"},
+      {"SampleExtra.reported = true\n"
+       "SampleActor.funcChangeAcceptPetList2Data({}, {{1, 2}})\n"
+       "return reports .. ' ' .. hound._Actor:funcGetClassExtValue('STARLEVEL')",
+       "1 2"},
+      {"lines = {}\n"
+       "local records = {[0] = {_cLevel = 5, _wFaith = 950, getName = function() return "
+       "'Sample Cat' end},\n"
+       "                 [1] = {_cLevel = 12, _wFaith = 420, getName = function() return '' "
+       "end}}\n"
+       "local owner = {getPetJoinBattle = function() return 127 end,\n"
+       "               getPet = function(_, i) return records[i] and {petData = records[i]} end}\n"
+       "PetManage.PetDataInitialize(owner)\n"
+       "return table.concat(lines, '|')",
+       "[sample] pets: 0 \"Sample Cat\" level 5 faith 950, 1 \"\" level 12 faith 420; battle "
+       "127\r\n"},
+      {"return Pet_Exp_Config.getExpValue(5, 3105)", "500"},
+      {"return PROFESSION.exp2Level(101, 30) .. ' ' .. PROFESSION.exp2Level(201, 250) .. ' ' .. "
+       "PROFESSION.expUpper2Level(101, 100) .. ' ' .. PROFESSION.expUpper2Level(201, 1000)",
+       "1 3 1 10"},
+      {"lines = {}\n"
+       "user.checkProfessionNoLearn = function(_, id) return id ~= 101 and id ~= 201 end\n"
+       "user.checkProfession = function(_, id, exp, limit) return id == 101 and exp == 30 and "
+       "limit == 100 end\n"
+       "SampleProfessions.noteOnce()\n"
+       "SampleProfessions.listCame = true\n"
+       "SampleProfessions.noteOnce()\n"
+       "SampleProfessions.noteOnce()\n"
+       "return table.concat(lines, '|')",
+       "[sample] professions: 101, 201; mining at 30 of 100: true\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
+        << c.expression;
+}
 }  // namespace
 }  // namespace orvix::sample

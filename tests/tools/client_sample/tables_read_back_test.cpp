@@ -29,6 +29,7 @@
 #include "client/data/text_format.h"
 #include "client/game/core/char_param_table.h"
 #include "client/game/world/npc_information.h"
+#include "login_road.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
@@ -412,6 +413,34 @@ TEST_F(SampleTablesTest, TheShowcasesTablesHoldWhatTheStandInShows) {
     EXPECT_EQ(static_cast<uint32_t>(pet.lookId), look);
   }
   EXPECT_EQ(static_cast<uint32_t>(mobs.getMobInfo(3102).lookId), 1u);
+}
+
+// The pets of the stand-in's pets-and-professions script are monsters of
+// mob.xml (type 1) with a name and a look of the look table, and its
+// professions are rows of profession.xml.
+TEST_F(SampleTablesTest, ThePetsAndProfessionsScriptsRecordsAreTheSamples) {
+  cvdata::CMobDB mobs;
+  for (const testpeer::ScriptPet& scripted : testpeer::kScriptPets) {
+    SCOPED_TRACE(scripted.mobId);
+    const cvdata::MobInfoClient& pet = mobs.getMobInfo(scripted.mobId);
+    EXPECT_EQ(static_cast<uint32_t>(pet.ID), scripted.mobId);
+    EXPECT_EQ(static_cast<int>(pet.Type), 1);
+    EXPECT_NE(pet.name[0], '\0');
+    EXPECT_EQ(static_cast<uint32_t>(pet.lookId), 1u);
+  }
+  TiXmlDocument document;
+  document.Parse(tree_.served("/data/config/profession.xml").c_str());
+  ASSERT_NE(document.RootElement(), nullptr);
+  for (const testpeer::ScriptProfession& scripted : testpeer::kScriptProfessions) {
+    SCOPED_TRACE(scripted.type);
+    bool listed = false;
+    for (const TiXmlElement* row = document.RootElement()->FirstChildElement("skill");
+         row != nullptr; row = row->NextSiblingElement("skill")) {
+      const char* id = row->Attribute("id");
+      listed = listed || (id != nullptr && id == std::to_string(scripted.type));
+    }
+    EXPECT_TRUE(listed);
+  }
 }
 
 // The game view's input rows of npc.xml: a herb node (1002, NPC type 104)
