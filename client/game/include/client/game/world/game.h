@@ -366,6 +366,12 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // While set, the money message shows no coin hint.
   bool coinHintSuppressed() const { return m_bCoinHintSuppressed != 0; }
   void setCoinHintSuppressed(bool suppressed) { m_bCoinHintSuppressed = suppressed ? 1 : 0; }
+  // While set, the pets' level-up hint ("PET_LEVEL_UP") is not shown; 0
+  // after construction and after the world state's reset.
+  bool petLevelHintSuppressed() const { return m_bPetLevelHintSuppressed != 0; }
+  void setPetLevelHintSuppressed(bool suppressed) {
+    m_bPetLevelHintSuppressed = suppressed ? 1 : 0;
+  }
   // While set, hiding an NPC service window (a storage window, the NPC
   // shop) keeps the contact with the NPC: the service switches windows.
   bool npcSwitching() const { return m_bNpcSwitch != 0; }
@@ -1646,6 +1652,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The question boxes of trade, gift and pet offers (they go with the game).
   AnswerBoxes m_answerBoxes;
   uint8_t m_bCoinHintSuppressed = 0;
+  uint8_t m_bPetLevelHintSuppressed = 0;
   uint8_t m_bNpcSwitch = 0;
 
   // ---- script buffs (game_script_buffs.cpp) and reward and account
