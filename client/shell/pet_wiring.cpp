@@ -123,7 +123,12 @@ void ClientUserDialogs::setPetDialogBusy(bool busy) {
   else
     pets().unlockButtons();
 }
-void ClientUserDialogs::refreshPetDialog() { pets().refreshList(); }
+// The local player's extended data report: the pet scripts' set-up, then
+// the list.
+void ClientUserDialogs::refreshPetDialog() {
+  pets().luaInitPetGUI();
+  pets().refreshList();
+}
 int32_t ClientUserDialogs::petCount() { return table().petCount(); }
 void ClientUserDialogs::refreshShownPetDialog() {
   if (CDlgPet::isShow()) pets().refreshList();

@@ -80,14 +80,14 @@ void CDlgPet::selectPet(int32_t index, bool scroll) {
   ClientPetData* record = table_.pet(index);
   ClientPetData& working = table_.workingCopy();
   if (record == nullptr) {
-    working = ClientPetData{};
+    working.init();
     buildSkillEntries();
     refreshButtons();
     return;
   }
   // The working copy starts as the selected pet, its script side set up
   // from the pet's.
-  working = ClientPetData{};
+  working.init();
   working.petData = record->petData;
   PetLuaInitData(working, record);
   const int64_t ceiling = expCeiling(record->petData._cLevel, record->petData._nMobID);
@@ -115,7 +115,7 @@ void CDlgPet::buildSkillEntries() {
 
 void CDlgPet::clearDetail() {
   table_.setSelected(kPetNone);
-  table_.workingCopy() = ClientPetData{};
+  table_.workingCopy().init();
   buildSkillEntries();
   refreshButtons();
 }

@@ -5,6 +5,9 @@
 #include <span>
 #include <utility>
 
+#include "client/characters/client_char_pet.h"
+#include "client/characters/client_char_user.h"
+#include "client/data/mob_db.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/pet_dialog.h"
 #include "client/game/world/game.h"
@@ -79,6 +82,28 @@ bool LevelHintSuppressed() {
   if (installed().levelHintSuppressed) return installed().levelHintSuppressed();
   const cvgame::world::CGame* game = cvgame::world::currentGame();
   return game != nullptr && game->petLevelHintSuppressed();
+}
+
+void ShowCompanion(const PetCompanion& companion) {
+  if (installed().showCompanion) return installed().showCompanion(companion);
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
+  if (user == nullptr) return;
+  const zephrin::PlayerData* record = game->userRecord();
+  const uint32_t ownerDBID = record != nullptr ? static_cast<uint32_t>(record->nDBID) : 0;
+  const zephrin::MobBaseInfo& mob =
+      cvdata::CMobDB::instance().getMobInfo(static_cast<uint32_t>(companion.mobId));
+  user->showPet(&mob, companion.faith, companion.rebirth, companion.starLevel, ownerDBID,
+                companion.name.c_str(), game->petNode(), companion.second, companion.quality);
+  client::characters::CClientCharBase* shown =
+      companion.second ? static_cast<client::characters::CClientCharBase*>(user->getSecondPet())
+                       : user->GetPetShow();
+  if (shown == nullptr) return;
+  user->setPetFollowOffset(
+      orvix::math::Vector3f(companion.offset[0], companion.offset[1], companion.offset[2]),
+      companion.second);
+  user->placePetShow(companion.second);
+  shown->setPetShowVisible(true, 1);
 }
 
 }  // namespace pet_services

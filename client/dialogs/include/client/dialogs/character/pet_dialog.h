@@ -22,6 +22,20 @@
 
 namespace client::dialogs {
 
+// A shown pet or lansquenet character of the local player as the pet list's
+// script set-up makes it: the record's monster, faith, rebirth count, star
+// level, name and quality (the pet's only), at the follow offset.
+struct PetCompanion {
+  bool second = false;  // the lansquenet's character
+  int32_t mobId = 0;
+  uint16_t faith = 0;
+  uint8_t rebirth = 0;
+  uint32_t starLevel = 0;
+  std::string name;
+  uint8_t quality = 0;
+  float offset[3] = {};
+};
+
 // The pet dialog's way to the game: each function falls back to the
 // running game, the string table, the script event queue and the action
 // bars when not installed; the portrait's functions have no fallback (the
@@ -37,6 +51,10 @@ struct PetDialogServices {
   std::function<void(const ClientPetData* battlePet, int32_t faithStyle)> updatePortraitPet;
   // The level-up hint held back (the game's byte when not installed).
   std::function<bool()> levelHintSuppressed;
+  // The local player's shown companion made and made visible (the local
+  // player's own creation step under the game's pet node when not
+  // installed; nothing without a local player).
+  std::function<void(const PetCompanion& companion)> showCompanion;
 };
 void SetPetDialogServices(PetDialogServices services);
 
@@ -85,6 +103,12 @@ class CDlgPet : public SingleDialog<CDlgPet, client::hud::CGroupDialog>, public 
   void unlockButtons();
   // The portrait's pet part from the battle pet.
   void updatePortraitPetInfo();
+  // The scripts' set-up once the pet list's extension data is in (the
+  // local player's extended data report): "PetManage.PetDataInitialize"
+  // with the local player; the shown pet's character at (3, 0, 3) and the
+  // shown lansquenet's at (-3, 0, 3), an empty shown record logging its
+  // line and ending the set-up; then the portrait's battle pet.
+  void luaInitPetGUI();
 
   // The selected pet's skill entries of kind 2 as they were last built.
   const std::array<hud::ActionBarInfo, kPetSkillSlots>& skillEntries() {
@@ -152,6 +176,7 @@ void RefreshActionBars();
 void HidePortraitPet();
 void UpdatePortraitPet(const ClientPetData* battlePet, int32_t faithStyle);
 bool LevelHintSuppressed();
+void ShowCompanion(const PetCompanion& companion);
 }  // namespace pet_services
 
 }  // namespace client::dialogs

@@ -363,6 +363,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint8_t* userProperty() { return reinterpret_cast<uint8_t*>(m_pUserRecord); }
   const uint8_t* userProperty() const { return reinterpret_cast<const uint8_t*>(m_pUserRecord); }
   zephrin::PlayerData* userRecord() { return m_pUserRecord; }
+  // The node the shown pet characters hang under.
+  orvix::engine::Node* petNode() const { return m_lpNodePet.get(); }
   // While set, the money message shows no coin hint.
   bool coinHintSuppressed() const { return m_bCoinHintSuppressed != 0; }
   void setCoinHintSuppressed(bool suppressed) { m_bCoinHintSuppressed = suppressed ? 1 : 0; }
