@@ -151,7 +151,7 @@ bool checkPetHMPNotFull(CClientCharUser&) {
 // The selected pet's skills: the slots below its open-slot count (byte 77
 // of the record, at most 10).
 int32_t openSkillSlots(const zephrin::PetData& pet) {
-  return std::min<int32_t>(pet.reserved0, kPetSkillSlots);
+  return std::min<int32_t>(pet.openSkillSlots, kPetSkillSlots);
 }
 const ClientPetData* selectedPet() {
   return occupiedEntry(entryAt(userDialogs().selectedPetIndex()));

@@ -596,7 +596,7 @@ TEST_F(UserDialogRowsTest, PetSkillsFollowTheOpenSlotsAndStopAfterAnEmptyId) {
                                          {0, "u:getPetSelectSkillLevel(0)", "-1"},
                                          {12, "u:getPetSelectSkillID(9)", "99"},
                                          {12, "u:getPetSelectSkillID(10)", "-1"}}) {
-    pet.reserved0 = static_cast<uint8_t>(c.open);
+    pet.openSkillSlots = static_cast<uint8_t>(c.open);
     EXPECT_EQ(shown(c.query), c.answer) << c.open << " " << c.query;
   }
   EXPECT_TRUE(run("u:refreshPetSkill(2, 0)"));
@@ -618,7 +618,7 @@ TEST_F(UserDialogRowsTest, SelectedPetSkillsAndSkillEdits) {
     pet.learnedSkillLevel[i] = static_cast<uint8_t>(1 + i);
   }
   // Four open slots.
-  pet.reserved0 = 4;
+  pet.openSkillSlots = 4;
   EXPECT_EQ(shown("u:getPetSelectSkillID(0)"), "-1");
   dialogs_.selected = 4;
   const std::vector<Case> cases = {

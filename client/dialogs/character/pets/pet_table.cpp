@@ -259,13 +259,15 @@ std::string PetTable::petName(int32_t index) const {
 }
 int32_t PetTable::selectedSkillId(int32_t slot) const {
   const ClientPetData* record = pet(selected_);
-  if (record == nullptr || slot < 0 || slot >= std::min<int32_t>(record->petData.reserved0, 10))
+  if (record == nullptr || slot < 0 ||
+      slot >= std::min<int32_t>(record->petData.openSkillSlots, 10))
     return -1;
   return record->petData.learnedSkillId[slot];
 }
 int32_t PetTable::selectedSkillLevel(int32_t slot) const {
   const ClientPetData* record = pet(selected_);
-  if (record == nullptr || slot < 0 || slot >= std::min<int32_t>(record->petData.reserved0, 10))
+  if (record == nullptr || slot < 0 ||
+      slot >= std::min<int32_t>(record->petData.openSkillSlots, 10))
     return -1;
   return record->petData.learnedSkillLevel[slot];
 }
