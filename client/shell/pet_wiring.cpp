@@ -80,7 +80,9 @@ int32_t GameActionBarWorld::petSkillIndex(uint16_t id, uint8_t level) {
 }
 uint32_t GameActionBarWorld::petMP() {
   const ClientPetData* pet = table().pet(table().battle());
-  return pet != nullptr ? static_cast<uint32_t>(std::max(pet->petData._nMP, 0)) : 0;
+  if (pet == nullptr) return 0;
+  const int32_t mp = pet->petData._nMP;  // a copy: the record is packed
+  return static_cast<uint32_t>(std::max(mp, 0));
 }
 
 // ---- the user dialogs' pet rows ----
