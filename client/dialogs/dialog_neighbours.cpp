@@ -118,6 +118,40 @@ void DialogNeighbours::refreshPetSkills() {
   if (filled(petSkills.refreshLists, "petSkills", "the pet skill lists")) petSkills.refreshLists();
 }
 
+void DialogNeighbours::petSkillPanelSetPet(int32_t petIndex) {
+  if (filled(petSkills.setPet, "petSkills", "pointing the pet skill panel at a pet"))
+    petSkills.setPet(petIndex);
+}
+
+bool DialogNeighbours::petSkillPanelShownFor(int32_t petIndex) {
+  return filled(petSkills.shownFor, "petSkills", "the pet skill panel's pet (none)") &&
+         petSkills.shownFor(petIndex);
+}
+
+void DialogNeighbours::stallRemovePet(int32_t petIndex) {
+  if (filled(stall.removePet, "stall", "the stall's pet goods")) stall.removePet(petIndex);
+}
+
+void DialogNeighbours::compositeBoxClearAll() {
+  if (filled(compositeBox.clearAll, "compositeBox", "emptying the composite box"))
+    compositeBox.clearAll();
+}
+
+void DialogNeighbours::compositeBoxResultItem(int32_t inventorySlot) {
+  if (filled(compositeBox.setResultItem, "compositeBox", "the composite box's result item"))
+    compositeBox.setResultItem(inventorySlot);
+}
+
+void DialogNeighbours::compositeBoxResultPet(int32_t petIndex) {
+  if (filled(compositeBox.setResultPet, "compositeBox", "the composite box's result pet"))
+    compositeBox.setResultPet(petIndex);
+}
+
+void DialogNeighbours::compositeBoxResultFailed() {
+  if (filled(compositeBox.setResultFailed, "compositeBox", "the composite box's failure icon"))
+    compositeBox.setResultFailed();
+}
+
 void DialogNeighbours::updateManufactureMaterials() {
   if (filled(manufacture.updateMaterials, "manufacture", "the manufacture materials"))
     manufacture.updateMaterials();

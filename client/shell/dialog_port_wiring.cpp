@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
@@ -310,6 +311,15 @@ class ClientPort : public client::dialogs::TradePort {
       dialog->Show(!dialog->orvix::engine::CDlgBase::isShow(), true);
   }
 
+  // ---- the pet dialog: the shown pet and lansquenet, the buttons' busy state ----
+  uint8_t currentPetIndex() override {
+    return static_cast<uint8_t>(client::dialogs::CDlgPet::Instance()->table().shown());
+  }
+  uint8_t lansquenetIndex() override {
+    return static_cast<uint8_t>(client::dialogs::CDlgPet::Instance()->table().shownLansquenet());
+  }
+  void unlockPetButtons() override { client::dialogs::CDlgPet::Instance()->unlockButtons(); }
+
   // ---- the item mall's open request (the mall itself is not here yet) ----
   // 656, the id alone: the mini-map's mall button and the console ask for
   // the mall whether or not its window can show it.
@@ -341,6 +351,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CQuestManage"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgNPC"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgProfession"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgPet"),
        // the team head icons and the player pop-up menu
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgTeamHeadIcon"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgPlayerPopMenu"), true);

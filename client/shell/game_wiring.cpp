@@ -9,6 +9,7 @@
 #include "client/data/effect_res.h"
 #include "client/data/maps/map_info.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/character/task_scripts.h"
@@ -35,6 +36,7 @@
 #include "client/shell/map_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
+#include "client/shell/pet_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/profession_wiring.h"
 #include "client/shell/quest_log_wiring.h"
@@ -187,6 +189,10 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
     return orvix::engine::TerrainHeight(view.getRootLevel(), position, y);
   };
   services.dialogMessage = &DialogMessage;
+  // The user's pet renamed: the pet dialog's record.
+  services.petNameChange = [](int32_t position, const std::string& name) {
+    client::dialogs::CDlgPet::Instance()->OnA2CPetNameChange(position, name);
+  };
   static ScreenNotices notices;
   services.notices = &notices;
   services.userRecord = ClientUserRecord();
@@ -241,6 +247,7 @@ void WireGameObject(client::view::MyView& view) {
   WireCharacterPanel();
   WireSkillBookAnswers();
   WireProfessionAnswers();
+  WirePetDialog();
   WireInventoryAnswers();
   WireItemTargets();
   WireTaskScripts();

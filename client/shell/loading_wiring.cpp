@@ -6,6 +6,7 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/skill_book.h"
@@ -154,6 +155,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::SkillBookDialogCall(operation, value, answer)) return answer;
   }
+  if (name == "CDlgPet") {
+    int64_t answer = 0;
+    if (client::dialogs::PetDialogCall(operation, value, answer)) return answer;
+  }
   if (name == "CDlgProfession") {
     int64_t answer = 0;
     if (client::dialogs::ProfessionDialogCall(operation, value, answer)) return answer;
@@ -246,6 +251,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgBattleBonuds");
   // The profession dialog's reset.
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgProfession");
+  // The pet dialog's calls.
+  orvix::kernel::MarkPointFilled("GameDialogs.CDlgPet");
 }
 
 }  // namespace client::shell

@@ -1,32 +1,40 @@
-// The pet dialog's stand-in in the dialog group family.
+// The pet dialog in the dialog group family, as the scripts see it.
 #include "client/shell/pet_group_wiring.h"
 
-#include <cstdint>
+#include <luabind/luabind.hpp>
 
 #include "client/characters/pet_dialog_script.h"
+#include "client/dialogs/character/pet_dialog.h"
 #include "client/hud/settings/group_dialog.h"
 
 namespace client::shell {
-namespace {
 
-// A member of the pet dialog's tab group with no layout and no tabs of its
-// own yet.
-class PetGroupDialog : public client::hud::CGroupDialog {
- public:
-  static inline uint32_t slot = UINT32_MAX;
-  static PetGroupDialog* Instance() {
-    if (slot == UINT32_MAX) CDlgSingleton::allocRegistrySlot(&slot);
-    return CDlgSingleton::instanceOf<PetGroupDialog>();
-  }
-};
-
-}  // namespace
+using client::dialogs::CDlgPet;
 
 void BindPetGroupDialog(lua_State* L) {
   client::hud::RegisterGroupDialogScripts(L);
-  luabind::class_<PetGroupDialog, client::hud::CGroupDialog> dialog("CDlgPet");
-  luabind::module(L)[client::characters::addPetDialogMembers<PetGroupDialog>(dialog)];
-  luabind::globals(L)["DLG_PET"] = PetGroupDialog::Instance();
+  luabind::module(
+      L)[luabind::class_<CDlgPet, client::hud::CGroupDialog>("CDlgPet")
+             .def(
+                 "getPetDataPtr",
+                 +[](CDlgPet& dialog, int index) { return dialog.table().pet(index); })
+             .property(
+                 "_nBattleLansquenet",
+                 +[](const CDlgPet& dialog) { return dialog.table().battleLansquenet(); },
+                 +[](CDlgPet& dialog, int index) { dialog.table().setBattleLansquenet(index); })
+             .property(
+                 "_nShowLansquenet",
+                 +[](const CDlgPet& dialog) { return dialog.table().shownLansquenet(); },
+                 +[](CDlgPet& dialog, int index) { dialog.table().setShownLansquenet(index); })
+             .def(
+                 "clearGUI",
+                 +[](CDlgPet& dialog) {
+                   dialog.clearDetail();
+                   return true;
+                 })
+             .def(
+                 "getPetShow", +[](CDlgPet& dialog) { return dialog.table().shownPet(); })];
+  luabind::globals(L)["DLG_PET"] = CDlgPet::Instance();
 }
 
 void InstallPetGroupBinding() { client::characters::setPetDialogBinding(&BindPetGroupDialog); }

@@ -144,33 +144,34 @@ bool checkPetHMPNotFull(CClientCharUser&) {
   return false;
 }
 
-// The selected pet's skills: the learned ones come first.
-int32_t skillCount(const zephrin::PetData& pet) {
-  int32_t count = 0;
-  while (count < kPetSkillSlots && pet.learnedSkillId[count] != 0) ++count;
-  return count;
+// The selected pet's skills: the slots below its open-slot count (byte 77
+// of the record, at most 10).
+int32_t openSkillSlots(const zephrin::PetData& pet) {
+  return std::min<int32_t>(pet.openSkillSlots, kPetSkillSlots);
 }
 const ClientPetData* selectedPet() {
   return occupiedEntry(entryAt(userDialogs().selectedPetIndex()));
 }
 int petSelectSkillID(CClientCharUser&, int index) {
   const ClientPetData* pet = selectedPet();
-  if (pet == nullptr || index < 0 || index >= skillCount(pet->petData)) return -1;
+  if (pet == nullptr || index < 0 || index >= openSkillSlots(pet->petData)) return -1;
   return pet->petData.learnedSkillId[index];
 }
 int petSelectSkillLevel(CClientCharUser&, int index) {
   const ClientPetData* pet = selectedPet();
-  if (pet == nullptr || index < 0 || index >= skillCount(pet->petData)) return -1;
+  if (pet == nullptr || index < 0 || index >= openSkillSlots(pet->petData)) return -1;
   return pet->petData.learnedSkillLevel[index];
 }
-// Takes skill slot 0..8 out of the entry's list; the later ones move up.
+// Takes the skill in slot 0..9 out of the entry's list: the later slots
+// move up until an empty id or slot 9's has moved, and slot 9 is cleared.
 void refreshPetSkill(CClientCharUser&, int entry, int slot) {
   ClientPetData* pet = occupiedEntry(entry);
-  if (pet == nullptr || slot < 0 || slot > kPetSkillSlots - 2) return;
+  if (pet == nullptr || slot < 0 || slot >= kPetSkillSlots) return;
   zephrin::PetData& data = pet->petData;
   for (int32_t i = slot; i + 1 < kPetSkillSlots; ++i) {
     data.learnedSkillId[i] = data.learnedSkillId[i + 1];
     data.learnedSkillLevel[i] = data.learnedSkillLevel[i + 1];
+    if (data.learnedSkillId[i] == 0) break;
   }
   data.learnedSkillId[kPetSkillSlots - 1] = 0;
   data.learnedSkillLevel[kPetSkillSlots - 1] = 0;

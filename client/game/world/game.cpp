@@ -388,6 +388,7 @@ void CGame::clearWorld(bool clearChat) {
   m_nWorldWordA = 0;
   m_nWorldWordB = 1;
   m_bLayoutSaved = 0;
+  m_bPetLevelHintSuppressed = 0;
   if (services_.view != nullptr) services_.view->showGuiRoot(true);
   // 5. The in-game dialogs.
   for (const char* name : kResetDialogs) dialog(name, "reset");

@@ -100,6 +100,41 @@ TEST_F(PetScriptTest, AttributesWithoutAUsableActorReadZero) {
   EXPECT_EQ(value<int>("pet.MaxHP"), 0);
 }
 
+// A slot made new holds itself in its actor; a copy or an assignment takes
+// the record and the actor but never the unit; release drops both.
+TEST_F(PetScriptTest, TheSlotsUnitNamesTheSlotItself) {
+  ClientPetData pet;
+  pet.petData._nMobID = 9;
+  ASSERT_TRUE(pet.init());
+  EXPECT_EQ(+pet.petData._nMobID, 0);
+  ASSERT_TRUE(pet._pUnit.is_valid());
+  luabind::globals(L)["actor"] = pet._Actor;
+  pet.petData._cLevel = 21;
+  EXPECT_EQ(value<int>("actor._pUnit.Level"), 21);
+  EXPECT_EQ(value<std::string>("type(next(actor, next(actor)))"), "nil");  // "_pUnit" only
+
+  const ClientPetData copy(pet);
+  EXPECT_FALSE(copy._pUnit.is_valid());
+  EXPECT_EQ(int{copy.petData._cLevel}, 21);
+  ClientPetData other;
+  ASSERT_TRUE(other.init());
+  other = pet;
+  other.petData._cLevel = 5;
+  luabind::globals(L)["pet"] = other.unit();
+  EXPECT_EQ(value<int>("pet.Level"), 5);
+  EXPECT_EQ(value<int>("actor._pUnit.Level"), 21);
+  // A slot without a unit is handed as a fresh userdata of itself.
+  ClientPetData plain;
+  plain.petData._cLevel = 8;
+  luabind::globals(L)["pet"] = plain.unit();
+  EXPECT_EQ(value<int>("pet.Level"), 8);
+
+  pet.release();
+  EXPECT_FALSE(pet._Actor.is_valid());
+  EXPECT_FALSE(pet._pUnit.is_valid());
+  EXPECT_EQ(int{pet.petData._cLevel}, 21);
+}
+
 TEST_F(PetScriptTest, PetCharacterClassAndNoPetIndex) {
   EXPECT_EQ(value<int>("PETINDEX_ERR"), 127);
   client::characters::CClientCharPet pet(0, false);

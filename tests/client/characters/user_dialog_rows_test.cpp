@@ -573,6 +573,42 @@ TEST_F(UserDialogRowsTest, PetGridRoomAndPetNumber) {
   EXPECT_EQ(shown("u:hasBattlePet()"), "false");
 }
 
+// The selected pet's skills answer below its open-slot byte, not below its
+// learned count; a forgotten skill moves the later ones up until an empty
+// id has moved, and slot 9 is cleared.
+TEST_F(UserDialogRowsTest, PetSkillsFollowTheOpenSlotsAndStopAfterAnEmptyId) {
+  client::characters::setUserDialogs(&dialogs_);
+  putPets(kWolf, {2});
+  dialogs_.selected = 2;
+  zephrin::PetData& pet = dialogs_.pets[2].petData;
+  for (int i = 0; i < 2; ++i) pet.learnedSkillId[i] = static_cast<uint16_t>(20 + i);
+  pet.learnedSkillId[5] = 55;  // behind an empty slot
+  pet.learnedSkillId[9] = 99;
+  struct Case {
+    int open;
+    const char* query;
+    const char* answer;
+  };
+  for (const Case& c : std::vector<Case>{{6, "u:getPetSelectSkillID(3)", "0"},
+                                         {6, "u:getPetSelectSkillID(5)", "55"},
+                                         {2, "u:getPetSelectSkillID(1)", "21"},
+                                         {2, "u:getPetSelectSkillID(2)", "-1"},
+                                         {0, "u:getPetSelectSkillLevel(0)", "-1"},
+                                         {12, "u:getPetSelectSkillID(9)", "99"},
+                                         {12, "u:getPetSelectSkillID(10)", "-1"}}) {
+    pet.openSkillSlots = static_cast<uint8_t>(c.open);
+    EXPECT_EQ(shown(c.query), c.answer) << c.open << " " << c.query;
+  }
+  EXPECT_TRUE(run("u:refreshPetSkill(2, 0)"));
+  EXPECT_EQ(pet.learnedSkillId[0], 21);
+  EXPECT_EQ(pet.learnedSkillId[1], 0);
+  EXPECT_EQ(pet.learnedSkillId[5], 55) << "the move stops after the empty id";
+  EXPECT_EQ(pet.learnedSkillId[9], 0);
+  pet.learnedSkillId[9] = 99;
+  EXPECT_TRUE(run("u:refreshPetSkill(2, 9)"));
+  EXPECT_EQ(pet.learnedSkillId[9], 0) << "slot 9 is forgotten too";
+}
+
 TEST_F(UserDialogRowsTest, SelectedPetSkillsAndSkillEdits) {
   client::characters::setUserDialogs(&dialogs_);
   putPets(kWolf, {4});
@@ -581,6 +617,8 @@ TEST_F(UserDialogRowsTest, SelectedPetSkillsAndSkillEdits) {
     pet.learnedSkillId[i] = static_cast<uint16_t>(10 + i);
     pet.learnedSkillLevel[i] = static_cast<uint8_t>(1 + i);
   }
+  // Four open slots.
+  pet.openSkillSlots = 4;
   EXPECT_EQ(shown("u:getPetSelectSkillID(0)"), "-1");
   dialogs_.selected = 4;
   const std::vector<Case> cases = {

@@ -63,7 +63,7 @@ struct PetData {
   uint16_t _wStr, _wVit, _wAgi, _wInt, _wSta;
   uint16_t _wStrRate, _wVitRate, _wAgiRate, _wIntRate, _wStaRate;
   uint16_t _wAddPoint;
-  uint8_t reserved0;
+  uint8_t openSkillSlots;  // the skill slots open, 0..10
   uint16_t learnedSkillId[10];
   uint8_t learnedSkillLevel[10];
   uint8_t _nRebirth;
@@ -192,7 +192,7 @@ static_assert(offsetof(MobBaseInfo, name) == 6 && offsetof(MobBaseInfo, Type) ==
 static_assert(offsetof(PetData, name) == 9 && offsetof(PetData, _cLevel) == 40 &&
               offsetof(PetData, _wFaith) == 45 && offsetof(PetData, _wStr) == 55 &&
               offsetof(PetData, _wStrRate) == 65 && offsetof(PetData, _wAddPoint) == 75 &&
-              offsetof(PetData, learnedSkillId) == 78 &&
+              offsetof(PetData, openSkillSlots) == 77 && offsetof(PetData, learnedSkillId) == 78 &&
               offsetof(PetData, learnedSkillLevel) == 98 && offsetof(PetData, _nRebirth) == 108 &&
               sizeof(PetData) == 110);
 static_assert(offsetof(PlayerData, name) == 6 && offsetof(PlayerData, cJob) == 38 &&

@@ -321,7 +321,7 @@ int32_t PetMessageHandlers::onComposite(uint16_t id, const uint8_t* message, uin
         LogError("[CDlgPet::OnA2CPetSkillMaxNum]: %d skill slots, at most 10\r\n", slots.value);
         return -1;
       }
-      table_.slot(slots.index)->petData.reserved0 = slots.value;
+      table_.slot(slots.index)->petData.openSkillSlots = slots.value;
       port_.compositeResultPet(slots.index);
       port_.showHint("SUCCESS_PET_SKILL_MAXNUM", {});
       port_.selectPet(slots.index, false);

@@ -58,6 +58,12 @@ std::string mobName(int32_t mobId) {
   return std::string(mob.name, strnlen(mob.name, kNameBytes));
 }
 
+// The record as the scripts are handed it: its own unit when it has one.
+template <class Record>
+luabind::object unitOf(lua_State* L, Record* pet) {
+  return pet->_pUnit.is_valid() ? pet->_pUnit : luabind::object(L, pet);
+}
+
 }  // namespace
 
 bool PetLuaInitData(ClientPetData& pet, const ClientPetData* source) {
@@ -77,9 +83,9 @@ bool PetLuaInitData(ClientPetData& pet, const ClientPetData* source) {
                                "CDlgPet::ClientPetData::luaInitData -- ClassExt_C_Pet.initActor"))
       return;
     if (source != nullptr)
-      luabind::call_function<void>(init, &pet, source);
+      luabind::call_function<void>(init, unitOf(L, &pet), unitOf(L, source));
     else
-      luabind::call_function<void>(init, &pet);
+      luabind::call_function<void>(init, unitOf(L, &pet));
     done = true;
   });
   return done;
@@ -110,7 +116,8 @@ double PetNumberAttribute(ClientPetData& pet, const char* group, const char* nam
   return ScriptCallResult("getNumberAttributeByName", 0.0, [&](lua_State* L) {
     const luabind::object& get = resolved(attributeGetter(), L, "luaGetEntityAttribute");
     if (!isFunction(get)) return 0.0;
-    const luabind::object value = luabind::call_function<luabind::object>(get, &pet, type, name);
+    const luabind::object value =
+        luabind::call_function<luabind::object>(get, unitOf(L, &pet), type, name);
     return luabind::type(value) == LUA_TNUMBER ? luabind::object_cast<double>(value) : 0.0;
   });
 }
@@ -126,7 +133,8 @@ void PetClearAttribute(ClientPetData& pet, const char* group, const char* name) 
   }
   ScriptCall("setAttributeNilByName", [&](lua_State* L) {
     const luabind::object& set = resolved(attributeSetter(), L, "luaSetEntityAttribute");
-    if (isFunction(set)) luabind::call_function<void>(set, &pet, type, name, luabind::object());
+    if (isFunction(set))
+      luabind::call_function<void>(set, unitOf(L, &pet), type, name, luabind::object());
   });
 }
 

@@ -42,7 +42,7 @@ PetTable::PetTable() { reset(); }
 
 void PetTable::reset() {
   for (int32_t index = 0; index < kPetRecords; ++index) clearRecord(index);
-  working_ = ClientPetData{};
+  working_.init();
   skills_.fill(hud::ActionBarInfo{});
   order_.fill(static_cast<int8_t>(kPetNone));
   stallLocks_.fill(false);
@@ -64,7 +64,7 @@ ClientPetData* PetTable::slot(int32_t index) {
   return IsPetIndex(index) ? &pets_[static_cast<size_t>(index)] : nullptr;
 }
 void PetTable::clearRecord(int32_t index) {
-  if (IsPetIndex(index)) pets_[static_cast<size_t>(index)] = ClientPetData{};
+  if (IsPetIndex(index)) pets_[static_cast<size_t>(index)].init();
 }
 
 int32_t PetTable::atPosition(int32_t position) const {
@@ -270,13 +270,15 @@ std::string PetTable::petName(int32_t index) const {
 }
 int32_t PetTable::selectedSkillId(int32_t slot) const {
   const ClientPetData* record = pet(selected_);
-  if (record == nullptr || slot < 0 || slot >= std::min<int32_t>(record->petData.reserved0, 10))
+  if (record == nullptr || slot < 0 ||
+      slot >= std::min<int32_t>(record->petData.openSkillSlots, 10))
     return -1;
   return record->petData.learnedSkillId[slot];
 }
 int32_t PetTable::selectedSkillLevel(int32_t slot) const {
   const ClientPetData* record = pet(selected_);
-  if (record == nullptr || slot < 0 || slot >= std::min<int32_t>(record->petData.reserved0, 10))
+  if (record == nullptr || slot < 0 ||
+      slot >= std::min<int32_t>(record->petData.openSkillSlots, 10))
     return -1;
   return record->petData.learnedSkillLevel[slot];
 }

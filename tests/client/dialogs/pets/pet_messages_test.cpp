@@ -261,7 +261,7 @@ TEST_F(PetMessagesTest, CompositeResultsPlayTheirEffectForAnyPlayer) {
     effect.replace(7, 5, "other");
     EXPECT_EQ(port.calls, Calls{effect});
   }
-  EXPECT_EQ(int32_t{table.pet(3)->petData.reserved0}, 4);
+  EXPECT_EQ(int32_t{table.pet(3)->petData.openSkillSlots}, 4);
 }
 
 TEST_F(PetMessagesTest, DomesticationStartsThePetAnew) {

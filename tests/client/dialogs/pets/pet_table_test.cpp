@@ -245,7 +245,7 @@ TEST(PetTableTest, SelectedSkillsBelowTheOpenSlots) {
   EXPECT_EQ(table.selectedSkillId(0), -1);
   Occupy(table, 2);
   ClientPetData* record = table.pet(2);
-  record->petData.reserved0 = 2;  // open skill slots
+  record->petData.openSkillSlots = 2;  // open skill slots
   record->petData.learnedSkillId[0] = 11;
   record->petData.learnedSkillLevel[0] = 3;
   record->petData.learnedSkillId[2] = 33;

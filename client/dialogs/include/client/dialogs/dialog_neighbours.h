@@ -110,7 +110,11 @@ class DialogNeighbours {
     std::function<void(uint8_t from, uint8_t to)> moveEntry;
     std::function<void(uint8_t from, uint8_t to)> movePetEntry;
     std::function<void(uint8_t place)> returnEntry;
+    // A pet of the pet table taken off the stall's pet goods.
+    std::function<void(int32_t index)> removePet;
   };
+  // The composite box; its result cell: emptied with the box, an
+  // inventory item, a pet of the pet table or the failure icon.
   struct CompositeBox {
     std::function<bool()> shown;
     std::function<void()> resetOperation;
@@ -118,6 +122,10 @@ class DialogNeighbours {
     ItemPlace locate;
     std::function<void(uint8_t slot, uint8_t place)> add;
     std::function<void(uint8_t place)> returnEntry;
+    std::function<void()> clearAll;
+    std::function<void(int32_t inventorySlot)> setResultItem;
+    std::function<void(int32_t petIndex)> setResultPet;
+    std::function<void()> setResultFailed;
   };
   struct GemRemoval {
     std::function<void(uint8_t slot)> resetAndShowSlot;
@@ -171,8 +179,12 @@ class DialogNeighbours {
   struct Endurance {
     std::function<void()> refresh;
   };
+  // The pet skill panel: its lists rebuilt, pointed at a pet of the pet
+  // table, and whether it is shown for a pet.
   struct PetSkills {
     std::function<void()> refreshLists;
+    std::function<void(int32_t petIndex)> setPet;
+    std::function<bool(int32_t petIndex)> shownFor;
   };
   // The manufacture dialog: its materials redrawn; for the profession
   // dialog, the profession type it is on (0 for none), opening it on a
@@ -353,6 +365,14 @@ class DialogNeighbours {
   void mailWritingRefreshMoney();
   void refreshEndurance();
   void refreshPetSkills();
+  // The pet dialog's neighbours: nothing, and not shown, while empty.
+  void petSkillPanelSetPet(int32_t petIndex);
+  bool petSkillPanelShownFor(int32_t petIndex);
+  void stallRemovePet(int32_t petIndex);
+  void compositeBoxClearAll();
+  void compositeBoxResultItem(int32_t inventorySlot);
+  void compositeBoxResultPet(int32_t petIndex);
+  void compositeBoxResultFailed();
   void updateManufactureMaterials();
   uint16_t manufactureProfession();
   void openManufacture(uint16_t type);

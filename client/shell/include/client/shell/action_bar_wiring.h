@@ -36,6 +36,13 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
                 int32_t refPos) override;
   bool selectSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target, uint8_t from,
                    int32_t refPos) override;
+  // The pet dialog's battle pet (the dialog made on first use): its index
+  // (127 none), whether its record is there, the first skill slot with the
+  // skill at the level or above (-1 none) and its MP.
+  int32_t battlePetIndex() override;
+  bool hasPetData() override;
+  int32_t petSkillIndex(uint16_t id, uint8_t level) override;
+  uint32_t petMP() override;
   // The profession dialog's records (the dialog made on first use): a
   // learned recipe, a learned profession, its manufacture dialog and its
   // icon (0 without the profession).

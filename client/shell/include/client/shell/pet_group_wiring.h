@@ -1,8 +1,7 @@
 #pragma once
-// The pet dialog as a member of its tab group: until the pet dialog itself
-// is built, a dialog of the group family without a layout stands for it,
-// so that the scripts' "DLG_PET" is a "CGroupDialog" ("setDialogGroup")
-// whose "CDlgPet" members answer from the pet dialog's rows.
+// The pet dialog as a member of its tab group: the scripts' "DLG_PET" is
+// the pet dialog, a "CGroupDialog" ("setDialogGroup") whose "CDlgPet"
+// members answer from its table.
 struct lua_State;
 
 namespace client::shell {
@@ -12,7 +11,7 @@ namespace client::shell {
 void InstallPetGroupBinding();
 
 // Registers "CGroupDialog" (base "CDlgSingleton"), then "CDlgPet" on it,
-// and sets "DLG_PET" to the group member, made on first use.
+// and sets "DLG_PET" to the pet dialog, made on first use.
 void BindPetGroupDialog(lua_State* L);
 
 }  // namespace client::shell

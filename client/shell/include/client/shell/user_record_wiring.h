@@ -148,6 +148,31 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   int32_t reputation() override;
   void updateDataPages() override;
   void updateData() override;
+  // The pet dialog's table (the dialog made on first use): entries,
+  // positions, indexes, locks, the VIP rows, the battle pet's faith, the
+  // working copy's sums, the portrait's pet part and the busy flag; the
+  // redraws keep their table side.
+  client::characters::ClientPetData* petEntry(int32_t entry) override;
+  int32_t petAtPosition(int32_t position) override;
+  int32_t battlePetIndex() override;
+  int32_t shownPetIndex() override;
+  int32_t selectedPetIndex() override;
+  void setBattlePetIndex(int32_t position) override;
+  void setShownPetIndex(int32_t position) override;
+  void clearPetGUI() override;
+  bool isPetLocked(int32_t entry) override;
+  void lockPet(int32_t entry, bool locked) override;
+  int32_t petExtraRoom() override;
+  bool battlePetFaithOk(int32_t min, int32_t max) override;
+  void refreshPetCell(int32_t entry, bool flag) override;
+  void calPetExtData(int32_t entry) override;
+  void calPetExtDataGUI() override;
+  void updatePortraitPetInfo() override;
+  void petPrompt(client::characters::ClientPetData& pet, orvix::engine::SuPrompt& prompt) override;
+  void setPetDialogBusy(bool busy) override;
+  void refreshPetDialog() override;
+  int32_t petCount() override;
+  void refreshShownPetDialog() override;
 };
 
 // Sets the client's rows as the user dialogs, once.

@@ -61,7 +61,7 @@ class PetTable {
   const ClientPetData* pet(int32_t index) const;
   // The record of an index 0..40 whether occupied or not; null outside.
   ClientPetData* slot(int32_t index);
-  // Empties the record of an index 0..40.
+  // Empties the record of an index 0..40, its script side made new.
   void clearRecord(int32_t index);
   ClientPetData& workingCopy() { return working_; }
   std::array<hud::ActionBarInfo, kPetSkillSlots>& skillEntries() { return skills_; }

@@ -366,9 +366,17 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint8_t* userProperty() { return reinterpret_cast<uint8_t*>(m_pUserRecord); }
   const uint8_t* userProperty() const { return reinterpret_cast<const uint8_t*>(m_pUserRecord); }
   zephrin::PlayerData* userRecord() { return m_pUserRecord; }
+  // The node the shown pet characters hang under.
+  orvix::engine::Node* petNode() const { return m_lpNodePet.get(); }
   // While set, the money message shows no coin hint.
   bool coinHintSuppressed() const { return m_bCoinHintSuppressed != 0; }
   void setCoinHintSuppressed(bool suppressed) { m_bCoinHintSuppressed = suppressed ? 1 : 0; }
+  // While set, the pets' level-up hint ("PET_LEVEL_UP") is not shown; 0
+  // after construction and after the world state's reset.
+  bool petLevelHintSuppressed() const { return m_bPetLevelHintSuppressed != 0; }
+  void setPetLevelHintSuppressed(bool suppressed) {
+    m_bPetLevelHintSuppressed = suppressed ? 1 : 0;
+  }
   // While set, hiding an NPC service window (a storage window, the NPC
   // shop) keeps the contact with the NPC: the service switches windows.
   bool npcSwitching() const { return m_bNpcSwitch != 0; }
@@ -1649,6 +1657,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The question boxes of trade, gift and pet offers (they go with the game).
   AnswerBoxes m_answerBoxes;
   uint8_t m_bCoinHintSuppressed = 0;
+  uint8_t m_bPetLevelHintSuppressed = 0;
   uint8_t m_bNpcSwitch = 0;
 
   // ---- script buffs (game_script_buffs.cpp) and reward and account
