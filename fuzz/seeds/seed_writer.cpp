@@ -958,7 +958,7 @@ void petMessageSeeds() {
     record._nMobID = mobId;
     record._cLevel = 5;
     record._wFaith = 950;
-    record.reserved0 = 4;
+    record.openSkillSlots = 4;
     std::strncpy(record.name, name, sizeof record.name);
     return record;
   };

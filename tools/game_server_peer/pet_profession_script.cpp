@@ -87,7 +87,7 @@ std::vector<Bytes> LoginRoadPeer::petsAndProfessionsMessages() const {
     pets.pets[0].learnedSkillId[slot] = kScriptPetSkills[slot].skill;
     pets.pets[0].learnedSkillLevel[slot] = kScriptPetSkills[slot].level;
   }
-  pets.pets[0].reserved0 = static_cast<uint8_t>(std::size(kScriptPetSkills));
+  pets.pets[0].openSkillSlots = static_cast<uint8_t>(std::size(kScriptPetSkills));
   pets.count = static_cast<uint8_t>(pets.pets.size());
   pets.extension = petExtension_;
   msg::ProfessionList professions;

@@ -2547,7 +2547,7 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
       if (pet.learnedSkillId[slot] != 0)
         skills.insert(skills.end(), {pet.learnedSkillId[slot], pet.learnedSkillLevel[slot]});
     EXPECT_EQ(skills, c.skills);
-    EXPECT_EQ(size_t{pet.reserved0}, c.skills.size() / 2);
+    EXPECT_EQ(size_t{pet.openSkillSlots}, c.skills.size() / 2);
   }
   EXPECT_NE(+pets.pets[0]._nUID, +pets.pets[1]._nUID);
   // The extension list reads back through the client's decoder.
