@@ -66,7 +66,8 @@ std::string hexText(const Bytes& bytes) {
 
 LoginRoadPeer::LoginRoadPeer(LoginRoadConfig config) : config_(std::move(config)) {
   // The codec runs on the script state of the thread that makes the peer.
-  if (runs(WorldScript::PetsAndProfessions) || triggers(WorldScript::PetsAndProfessions))
+  if (config_.showcase || runs(WorldScript::PetsAndProfessions) ||
+      triggers(WorldScript::PetsAndProfessions))
     petExtension_ = PetExtensionStream();
 }
 

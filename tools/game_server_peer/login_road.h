@@ -25,6 +25,7 @@
 #include "orvix/kernel/random.h"
 #include "shop_answers.h"
 #include "showcase.h"
+#include "zephrin/game_records.h"
 
 namespace orvix::testpeer {
 
@@ -170,6 +171,8 @@ inline constexpr ScriptProfession kScriptProfessions[] = {{101, 30, 100, 1}, {20
 // star level}, for the first pet; empty when the codec fails.
 inline constexpr int32_t kScriptPetStarLevel = 3;
 Bytes PetExtensionStream();
+// A pet record of the user's pet list with plain values by its level.
+zephrin::PetData ScriptPetRecord(const ScriptPet& pet, uint32_t uid);
 
 // The Titles script's titles gained, and the one worn.
 inline constexpr uint8_t kScriptTitles[] = {3, 5};
@@ -331,7 +334,8 @@ struct LoginRoadConfig {
   uint32_t userRunSpeed = 0;
   uint32_t npcId = 0;
   float npcPosition[3] = {14.0f, 0.0f, 13.0f};
-  // After the first map-loaded request: the showcase's others around
+  // After the first map-loaded request: the user's pet list with the
+  // shown pet, and the showcase's others around
   // the spawn point (showcase.h) instead of otherPosition and npcId; the
   // other role walks its loop by the clock, and its detail request is
   // answered as with othersAppear.

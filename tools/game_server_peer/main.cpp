@@ -58,8 +58,23 @@
 
 #include "game_server_peer.h"
 #include "login_road.h"
+#include "orvix/kernel/logger.h"
 
 namespace {
+
+// Standard output carries the port and the JSON lines: the kernel's log
+// lines (the script state's, say) go to standard error.
+class StandardErrorAppender : public orvix::kernel::AppenderBase {
+ public:
+  void write(const char* line) override { std::fputs(line, stderr); }
+};
+
+void logToStandardError() {
+  static StandardErrorAppender appender;
+  orvix::kernel::LOGGER& logger = orvix::kernel::LOGGER::instance();
+  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
+  logger.addAppender(&appender, orvix::kernel::LOG_ALL, nullptr);
+}
 
 int echo(int seconds) {
   orvix::testpeer::GameServerPeer peer;
@@ -307,6 +322,7 @@ int closedPort() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  logToStandardError();
   if (argc > 1 && std::strcmp(argv[1], "--login-road") == 0) return loginRoad(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--closed-port") == 0) return closedPort();
   return echo(argc > 1 ? std::atoi(argv[1]) : 30);

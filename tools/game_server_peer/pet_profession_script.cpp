@@ -22,9 +22,7 @@ namespace orvix::testpeer {
 
 namespace msg = cvgame::msg;
 
-namespace {
-
-zephrin::PetData scriptPet(const ScriptPet& pet, uint32_t uid) {
+zephrin::PetData ScriptPetRecord(const ScriptPet& pet, uint32_t uid) {
   zephrin::PetData record{};
   record._nUID = uid;
   record._cPos = pet.index;
@@ -40,6 +38,8 @@ zephrin::PetData scriptPet(const ScriptPet& pet, uint32_t uid) {
   return record;
 }
 
+namespace {
+
 zephrin::ProfessionRecord scriptProfession(const ScriptProfession& profession) {
   zephrin::ProfessionRecord record;
   record.wProfessionType = profession.type;
@@ -49,11 +49,6 @@ zephrin::ProfessionRecord scriptProfession(const ScriptProfession& profession) {
   if (zephrin::ProfessionRecord::recipeBit(profession.recipe, word, bit))
     record.recipes[word] |= 1u << bit;
   return record;
-}
-
-template <class Request>
-bool readWhole(const Bytes& message, Request& request) {
-  return msg::decode(message.data(), static_cast<uint32_t>(message.size()), request) >= 0;
 }
 
 }  // namespace
@@ -82,7 +77,7 @@ Bytes PetExtensionStream() {
 std::vector<Bytes> LoginRoadPeer::petsAndProfessionsMessages() const {
   msg::PetList pets;
   uint32_t uid = kScriptPetFirstUid;
-  for (const ScriptPet& pet : kScriptPets) pets.pets.push_back(scriptPet(pet, uid++));
+  for (const ScriptPet& pet : kScriptPets) pets.pets.push_back(ScriptPetRecord(pet, uid++));
   for (size_t slot = 0; slot < std::size(kScriptPetSkills); ++slot) {
     pets.pets[0].learnedSkillId[slot] = kScriptPetSkills[slot].skill;
     pets.pets[0].learnedSkillLevel[slot] = kScriptPetSkills[slot].level;
@@ -99,7 +94,7 @@ std::vector<Bytes> LoginRoadPeer::petsAndProfessionsMessages() const {
 std::vector<Bytes> LoginRoadPeer::petsAndProfessionsAnswers(uint16_t id,
                                                             const Bytes& message) const {
   msg::ProfessionForget forget;
-  if (id != msg::kProfessionForget || !readWhole(message, forget)) return {};
+  if (id != msg::kProfessionForget || !decoded(message, forget)) return {};
   return {encoded(msg::ProfessionRemove{.profession = forget.profession})};
 }
 
@@ -108,13 +103,13 @@ std::string PetProfessionRequestFields(uint16_t inner, const std::vector<uint8_t
   switch (inner) {
     case msg::kProfessionForget: {
       msg::ProfessionForget r;
-      if (!readWhole(message, r)) return {};
+      if (!decoded(message, r)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"profession\":%u}", r.profession);
       return text;
     }
     case msg::kPetRenameRequest: {
       msg::PetRenameRequest r;
-      if (!readWhole(message, r)) return {};
+      if (!decoded(message, r)) return {};
       // The name's bytes as hex, so that any byte keeps the line whole.
       const std::string name = r.nameText();
       std::snprintf(text, sizeof text, ",\"fields\":{\"index\":%u,\"name\":\"", r.index);
@@ -122,34 +117,34 @@ std::string PetProfessionRequestFields(uint16_t inner, const std::vector<uint8_t
     }
     case msg::kPetFreeRequest: {
       msg::PetFreeRequest r;
-      if (!readWhole(message, r)) return {};
+      if (!decoded(message, r)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"index\":%u}", r.index);
       return text;
     }
     case msg::kPetJoinBattleRequest: {
       msg::PetJoinBattleRequest r;
-      if (!readWhole(message, r)) return {};
+      if (!decoded(message, r)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"index\":%u,\"lansquenet\":%u}", r.index,
                     r.lansquenet);
       return text;
     }
     case msg::kPetShowRequest: {
       msg::PetShowRequest r;
-      if (!readWhole(message, r)) return {};
+      if (!decoded(message, r)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"index\":%u,\"lansquenet\":%u}", r.index,
                     r.lansquenet);
       return text;
     }
     case msg::kPetAddPointRequest: {
       msg::PetAddPointRequest r;
-      if (!readWhole(message, r)) return {};
+      if (!decoded(message, r)) return {};
       std::snprintf(text, sizeof text, ",\"fields\":{\"index\":%u,\"values\":[%u,%u,%u,%u,%u]}",
                     r.index, r.values[0], r.values[1], r.values[2], r.values[3], r.values[4]);
       return text;
     }
     case msg::kPetForgetSkillByItemRequest: {
       msg::PetForgetSkillByItemRequest r;
-      if (!readWhole(message, r)) return {};
+      if (!decoded(message, r)) return {};
       std::snprintf(text, sizeof text,
                     ",\"fields\":{\"index\":%u,\"skillSlot\":%u,\"inventorySlot\":%u}", r.index,
                     r.skillSlot, r.inventorySlot);

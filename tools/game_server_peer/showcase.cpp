@@ -20,6 +20,7 @@ constexpr msg::Mpid kUserMpid{{42, 1}};
 // The monster's state: idle.
 constexpr uint8_t kIdleState = 2;
 constexpr const char* kPetName = "Pip";
+constexpr uint32_t kShowcasePetUid = 8001;
 constexpr const char* kPetNewName = "Pip the Bold";
 
 // The places as offsets from the spawn point (x, z; every place stands on
@@ -146,8 +147,14 @@ std::vector<Bytes> LoginRoadPeer::showcaseAppear() const {
   rename.owner = kUserMpid;
   rename.position = static_cast<int8_t>(kShowcasePetSlot);
   rename.name = kPetNewName;
+  // The user's pet list holds the pet shown.
+  msg::PetList pets;
+  const ScriptPet pet{kShowcasePetSlot, ShowcasePetMonsterOn(config_.mapId), kPetName, 1, 1000};
+  pets.pets.push_back(ScriptPetRecord(pet, kShowcasePetUid));
+  pets.count = 1;
+  pets.extension = petExtension_;
   std::vector<Bytes> messages = {
-      otherAppearAt(places.corners[0]),
+      encoded(pets), otherAppearAt(places.corners[0]),
       npcAppearAs(kStateNpcMpid, ShowcaseStateNpcOn(config_.mapId), places.stateNpc,
                   kShowcaseEffectState),
       npcAppearAs(kMonsterMpid, ShowcaseMonsterOn(config_.mapId), places.monster, kIdleState)};

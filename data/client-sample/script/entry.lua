@@ -647,24 +647,36 @@ end
 ClassExt = ClassExt or {}
 ClassExt.ClassExt_C_Pet = ClassExt.ClassExt_C_Pet or {}
 function ClassExt.ClassExt_C_Pet.initActor(pet, source)
+  local before = pet._Actor
   local actor = setmetatable({_tAttribute = setmetatable({}, SamplePetAttributes),
-                              _index = pet.petData._cPos}, SamplePetActorMeta)
+                              _index = pet.petData._cPos,
+                              _pUnit = before ~= nil and before._pUnit or nil},
+                             SamplePetActorMeta)
   pet._Actor = actor
 end
 
 -- The pets' extension list of the user's pet list: entries {pet index,
 -- star level}. The sample reports the user's data again so that the pet
--- dialog sets itself up with the list (before the first report, that
--- report does it).
+-- dialog sets itself up with the list (a world without a skill list has
+-- no other report).
 function SampleActor.funcChangeAcceptPetList2Data(actor, list)
+  local user = localUser()
+  -- Each listed pet's script side is set up before the dialog reads it.
+  if user ~= nil then
+    for index = 0, 40 do
+      local pet = user:getPet(index)
+      if pet ~= nil then
+        ClassExt.ClassExt_C_Pet.initActor(pet, nil)
+      end
+    end
+  end
   local noted = {}
   for _, entry in ipairs(list) do
     SamplePets.starLevels[entry[1]] = entry[2]
     table.insert(noted, string.format('pet %d star level %d', entry[1], entry[2]))
   end
   LogInfo('[sample] pet extensions: ' .. table.concat(noted, ', ') .. '\r\n')
-  local user = localUser()
-  if SampleExtra.reported and user ~= nil then
+  if user ~= nil then
     user:luaExtDataOK()
   end
 end

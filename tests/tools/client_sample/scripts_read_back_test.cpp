@@ -425,11 +425,13 @@ TEST_F(SampleScriptTest, ThePetsAndProfessionsScriptSide) {
   ASSERT_EQ(run("lines = {}\n"
                 "function LogInfo(line) lines[#lines + 1] = line end\n"
                 "reports = 0\n"
-                "user = {luaExtDataOK = function() reports = reports + 1 end}\n"
+                "user = {luaExtDataOK = function() reports = reports + 1 end,\n"
+                "        getPet = function(_, i) return ({[0] = cat, [1] = hound})[i] end}\n"
                 "function GetUser() return {_pUnit = user} end\n"
                 "cat = {petData = {_cPos = 0}}\n"
                 "hound = {petData = {_cPos = 1}}\n"
                 "ClassExt.ClassExt_C_Pet.initActor(cat)\n"
+                "hound._Actor = {_pUnit = hound}\n"
                 "ClassExt.ClassExt_C_Pet.initActor(hound)\n"
                 "return 'ok'"),
             "ok");
@@ -443,17 +445,23 @@ TEST_F(SampleScriptTest, ThePetsAndProfessionsScriptSide) {
       {"return cat._Actor._tAttribute:get(4, '_nMPMax')", "nil"},
       {"return cat._Actor._tAttribute:get(5, '_nHPMax')", "nil"},
       {"return hound._Actor._tAttribute:get(4, '_nHPMax')", "nil"},
+      // A new actor keeps the record's script object.
+      {"return tostring(cat._Actor._pUnit) .. ' ' .. tostring(hound._Actor._pUnit == hound)",
+       "nil true"},
       {"return cat._Actor:funcGetClassExtValue('QUA')", "1"},
       {"return cat._Actor:funcGetClassExtValue('TITLE')", "0"},
       {"return cat._Actor:funcGetClassExtValue('STARLEVEL')", "0"},
       {"SampleActor.funcChangeAcceptPetList2Data({}, {{0, 3}})\n"
        "return cat._Actor:funcGetClassExtValue('STARLEVEL') .. ' ' .. "
        "hound._Actor:funcGetClassExtValue('STARLEVEL') .. ' ' .. reports .. ' ' .. lines[1]",
-       "3 0 0 [sample] pet extensions: pet 0 star level 3\r\n"},
-      {"SampleExtra.reported = true\n"
+       "3 0 1 [sample] pet extensions: pet 0 star level 3\r\n"},
+      // The list sets up each listed pet's actor anew and reports the
+      // user's data each time.
+      {"hound._Actor.marked = true\n"
        "SampleActor.funcChangeAcceptPetList2Data({}, {{1, 2}})\n"
-       "return reports .. ' ' .. hound._Actor:funcGetClassExtValue('STARLEVEL')",
-       "1 2"},
+       "return reports .. ' ' .. hound._Actor:funcGetClassExtValue('STARLEVEL') .. ' ' .. "
+       "tostring(hound._Actor.marked) .. ' ' .. tostring(hound._Actor._pUnit == hound)",
+       "2 2 nil true"},
       {"lines = {}\n"
        "local records = {[0] = {_cLevel = 5, _wFaith = 950, getName = function() return "
        "'Sample Cat' end},\n"
