@@ -672,9 +672,10 @@ void professionSeeds() {
   };
   Bytes steps = {1};
   addMessageStep(steps, 0,
-                 encodedMessage(msg::ProfessionList{.records = {record(213, 1), record(101, 30),
-                                                                record(201, 250), record(104, 0),
-                                                                record(107, 5)}}));
+                 encodedMessage(msg::ProfessionList{
+                     .records = {record(213, 1), record(101, 30), record(201, 250), record(104, 0),
+                                 record(107, 5)},
+                     .rest = {}}));
   addMessageStep(steps, 1, encodedMessage(msg::ProfessionAdd{.record = record(202, 0)}));
   addMessageStep(steps, 3,
                  encodedMessage(msg::ProfessionAddRecipe{.profession = 201, .recipe = 1}));
@@ -686,7 +687,8 @@ void professionSeeds() {
                  encodedMessage(msg::ProfessionAddRecipe{.profession = 201, .recipe = 0}));
   addMessageStep(steps, 2, encodedMessage(msg::ProfessionRemove{.profession = 101}));
   addMessageStep(steps, 1, encodedMessage(msg::ProfessionAdd{.record = record(107, 9)}));
-  msg::Bytes cut = encodedMessage(msg::ProfessionList{.records = {record(201, 1), record(202, 2)}});
+  msg::Bytes cut =
+      encodedMessage(msg::ProfessionList{.records = {record(201, 1), record(202, 2)}, .rest = {}});
   cut.resize(cut.size() - 100);
   addMessageStep(steps, 0, cut);
   seed("fuzz_professions", "messages", steps);

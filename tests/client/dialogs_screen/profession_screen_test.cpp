@@ -174,7 +174,7 @@ class ProfessionOnScreen : public orvix::test::ScreenGuiTest {
     guns.exp = 250;
     guns.expLimit = 1000;
     cvgame::msg::Bytes bytes;
-    cvgame::msg::encode(cvgame::msg::ProfessionList{.records = {mining, guns}}, bytes);
+    cvgame::msg::encode(cvgame::msg::ProfessionList{.records = {mining, guns}, .rest = {}}, bytes);
     return {bytes.begin(), bytes.end()};
   }
 

@@ -902,9 +902,13 @@ TEST_F(ShowcaseOnScreen, TheRoleWalksThePetFollowsAndTheNpcsStandWithTheStateEff
   EXPECT_EQ(log.find("bad length"), std::string::npos);
   EXPECT_EQ(HandlerErrors(log), "");
   // Both NPCs came into view with their records: the quest rules were
-  // asked about each.
-  for (const char* npc : {"NPC 2011\r\n", "NPC 2012\r\n"})
-    EXPECT_EQ(TimesIn(log, std::string("[Task] onNPCShowTag: ClientUser 42, ") + npc), 1u) << npc;
+  // asked about each, and again about both with every refresh of all
+  // marks (the user's pet shown brings one).
+  const auto asked = [&](const char* npc) {
+    return TimesIn(log, std::string("[Task] onNPCShowTag: ClientUser 42, ") + npc);
+  };
+  EXPECT_GE(asked("NPC 2011\r\n"), 2u);
+  EXPECT_EQ(asked("NPC 2011\r\n"), asked("NPC 2012\r\n"));
   if (HasFailure()) keep("showcase_end");
 }
 

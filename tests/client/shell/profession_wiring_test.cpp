@@ -35,7 +35,7 @@ class ProfessionWiringTest : public cvgame::world::test::HeadlessGameTest {
     guns.expLimit = 1000;
     guns.recipes[0] = 1u << 31;
     cvgame::msg::Bytes bytes;
-    cvgame::msg::encode(cvgame::msg::ProfessionList{.records = {mining, guns}}, bytes);
+    cvgame::msg::encode(cvgame::msg::ProfessionList{.records = {mining, guns}, .rest = {}}, bytes);
     ASSERT_EQ(CDlgProfession::Instance()->onA2CProfessionList(bytes.data(),
                                                               static_cast<uint32_t>(bytes.size())),
               0);
