@@ -36,6 +36,8 @@ void WireProfessionAnswers() {
   // Every game the shell makes asks the table for its gathering action
   // (FillProfessionServices in the game's services).
   orvix::kernel::MarkPointFilled("ProfessionDB.getAction");
+  // The user dialogs' profession names are the table's too.
+  orvix::kernel::MarkPointFilled("GameDialogs.ProfessionDB");
   client::dialogs::DialogNeighbours::Profession& part = client::dialogs::Neighbours().profession;
   part.isRecipeLearned = [](uint16_t type, uint16_t recipe) {
     return professions().isRecipeLearned(type, recipe);
