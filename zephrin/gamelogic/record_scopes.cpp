@@ -18,8 +18,8 @@ using R = Rank_Data_Base;
 // The card's name after a zero is written at index 30: at most 30
 // characters.
 std::string cardName(FriendCard& card) {
-  card.name[30] = '\0';
-  return fieldText(card.name);
+  card.sName[30] = '\0';
+  return fieldText(card.sName);
 }
 std::string playerName(const Rank_Data_Base& entry) { return fieldText(entry.playerName); }
 std::string guildName(const Rank_Data_Base& entry) { return fieldText(entry.guildName); }
