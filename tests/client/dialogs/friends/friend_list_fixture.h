@@ -181,7 +181,9 @@ class FriendListTest : public ::testing::Test {
   // The list holds the friends, and the port has seen nothing yet.
   void hold(const std::vector<FriendValues>& friends) {
     list.clearFriends();
-    if (!friends.empty()) ASSERT_EQ(deliver(listMessage(friends)), 0);
+    if (!friends.empty()) {
+      ASSERT_EQ(deliver(listMessage(friends)), 0);
+    }
     port.calls.clear();
   }
 

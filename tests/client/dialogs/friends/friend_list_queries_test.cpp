@@ -59,7 +59,9 @@ TEST_F(FriendListTest, RowsAnswerTheScriptFunctions) {
     EXPECT_EQ(list.rowDBID(c.row), c.dbid);
     EXPECT_EQ(list.rowMapID(c.row), c.map);
     EXPECT_EQ(list.rowName(c.row).has_value(), c.name != nullptr);
-    if (c.name != nullptr) EXPECT_EQ(*list.rowName(c.row), c.name);
+    if (c.name != nullptr) {
+      EXPECT_EQ(*list.rowName(c.row), c.name);
+    }
     EXPECT_EQ(list.rowSmsInfo(c.row) != nullptr, c.name != nullptr);
   }
   EXPECT_EQ(list.nameByDBID(5), "Ann");
