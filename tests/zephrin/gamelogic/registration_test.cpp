@@ -306,7 +306,7 @@ TEST_F(RegistrationTest, EdgeCasesFromScripts) {
   info.friendCard = card;
   expose("oFriend", &info);
   EXPECT_EQ(luabind::object_cast<std::string>(eval("oFriend.friendCard.sName")),
-            std::string(30, 'f'));
+            std::string(31, 'f'));
 
   SetGCCollectTime(kDefaultCollectInterval);
   ASSERT_TRUE(run("SetGCCollectTime(1234)"));
@@ -353,6 +353,29 @@ TEST_F(RegistrationTest, FriendRecordPropertiesReadTheirOffsets) {
   EXPECT_TRUE(truth("oFriendBytes.bOnline"));
   EXPECT_FALSE(truth("oFriendBytes.bManor"));
   run("oFriendBytes = nil");
+}
+
+// Reading a card's name leaves the record's bytes as they were: a 31-byte
+// name reads whole, and a field without its zero reads its first 31 bytes.
+TEST_F(RegistrationTest, FriendCardNameIsReadWithoutWritingTheRecord) {
+  struct Case {
+    size_t letters;  // of 'n' from offset 0, then zeros
+    size_t expected;
+  };
+  const Case cases[] = {{0, 0}, {5, 5}, {30, 30}, {31, 31}, {32, 31}};
+  for (const Case& c : cases) {
+    FriendInfo info{};
+    info.friendCard.nDBID = 7;
+    std::memset(info.friendCard.sName, 'n', c.letters);
+    uint8_t before[sizeof info];
+    std::memcpy(before, &info, sizeof info);
+    expose("oReadName", &info);
+    EXPECT_EQ(luabind::object_cast<std::string>(eval("oReadName.friendCard.sName")),
+              std::string(c.expected, 'n'))
+        << c.letters;
+    EXPECT_EQ(std::memcmp(before, &info, sizeof info), 0) << c.letters << " letters: written";
+  }
+  run("oReadName = nil");
 }
 
 TEST_F(RegistrationTest, SkillAndLootRecords) {
