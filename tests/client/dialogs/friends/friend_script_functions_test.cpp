@@ -39,6 +39,11 @@ class FriendScriptsTest : public FriendClientTest {
     runScript("seen = {}");
   }
   void TearDown() override {
+    // The list's last rebuild reaches a window: the note of a missing one
+    // belongs to the port's own test.
+    FriendWindowHooks quiet;
+    quiet.listRefreshed = [] {};
+    SetFriendWindowHooks(std::move(quiet));
     ClientFriendList().clearFriends();
     ClientFriendList().setState(0);
     ClientFriendList().resetSelectIndex();
