@@ -9,10 +9,9 @@
 // vehicle and seat messages with the vehicle requests, the script buffs'
 // and the reward notices' messages, the guild logs, manor records,
 // battlefield positions and temporary faction, and the state notices with
-// their requests, and the quest log's task messages with the delete-task
-// request): a message that a decoder takes must encode again to
-// exactly the bytes it read, and a message it refuses must leave nothing
-// behind.
+// their requests, the quest log's task messages with the delete-task
+// request, and the friend list's messages with its requests): a message that a decoder takes must
+// encode again to exactly the bytes it read, and a message it refuses must leave nothing behind.
 // Reads stay within the given length under ASan.
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 
 #include "client/game/messages/buff_messages.h"
 #include "client/game/messages/duel_messages.h"
+#include "client/game/messages/friend_messages.h"
 #include "client/game/messages/guild_log_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/notice_messages.h"
@@ -93,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken =
         cvgame::msg::reencodeQuest(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                    static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The friend list's messages, the friend requests, summons and teleports.
+  if (!known && size >= 2)
+    taken =
+        cvgame::msg::reencodeFriend(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                                    static_cast<uint32_t>(bytes.size()), again, read, known);
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;

@@ -36,16 +36,27 @@ bool pushBlacklistFunction(lua_State* L, const char* typeCheckLabel) {
   return true;
 }
 
-}  // namespace
-
-bool IsBlacklisted(const char* name, const char* label, const char* typeCheckLabel) {
+// The question with the argument that push puts on the stack.
+template <class Push>
+bool askBlacklist(const char* label, const char* typeCheckLabel, Push push) {
   if (LuaManager::getInstance()->getCurrentState() == nullptr) return false;
   return orvix::script::ScriptCallResult(label, false, [&](lua_State* L) {
     if (!pushBlacklistFunction(L, typeCheckLabel)) return false;
-    lua_pushstring(L, name != nullptr ? name : "");
+    push(L);
     if (lua_pcall(L, 1, 1, 0) != 0) throw luabind::error(L);
     return lua_toboolean(L, -1) != 0;
   });
+}
+
+}  // namespace
+
+bool IsBlacklisted(const char* name, const char* label, const char* typeCheckLabel) {
+  return askBlacklist(label, typeCheckLabel,
+                      [name](lua_State* L) { lua_pushstring(L, name != nullptr ? name : ""); });
+}
+
+bool IsBlacklisted(int32_t dbid, const char* label, const char* typeCheckLabel) {
+  return askBlacklist(label, typeCheckLabel, [dbid](lua_State* L) { lua_pushinteger(L, dbid); });
 }
 
 }  // namespace client::scripts

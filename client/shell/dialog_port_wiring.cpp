@@ -3,8 +3,8 @@
 // lock while making), the inventory's, the bank's, the player trade's,
 // the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
-// and the world map's and the mini-map's, the give dialog's and the
-// profession dialog's; of the NPC service dialogs that go with the user's
+// and the world map's and the mini-map's, the give dialog's, the
+// profession dialog's and the friends dialog's; of the NPC service dialogs that go with the user's
 // contact, the shop.
 #include "client/shell/dialog_port_wiring.h"
 
@@ -28,6 +28,7 @@
 #include "client/dialogs/items/trade_port.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
+#include "client/dialogs/social/friend_client.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/game/world/game.h"
@@ -319,6 +320,14 @@ class ClientPort : public client::dialogs::TradePort {
     return static_cast<uint8_t>(client::dialogs::CDlgPet::Instance()->table().shownLansquenet());
   }
   void unlockPetButtons() override { client::dialogs::CDlgPet::Instance()->unlockButtons(); }
+  // ---- the friends dialog: the team's temporary friends (kind 101) and
+  // the list rebuilt for the private chat's notice ----
+  void addTemporaryFriend(uint32_t databaseId, const std::string& name, int32_t kind, int32_t level,
+                          int32_t classes, int32_t sex) override {
+    client::dialogs::ClientFriendList().addTempFriend(static_cast<int32_t>(databaseId), name, kind,
+                                                      level, classes, sex);
+  }
+  void refreshFriendList() override { client::dialogs::ClientFriendList().refreshRows(); }
 
   // ---- the item mall's open request (the mall itself is not here yet) ----
   // 656, the id alone: the mini-map's mall button and the console ask for
@@ -352,6 +361,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgNPC"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgProfession"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgPet"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgSoce_Friend"),
        // the team head icons and the player pop-up menu
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgTeamHeadIcon"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgPlayerPopMenu"), true);

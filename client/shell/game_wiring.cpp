@@ -26,6 +26,7 @@
 #include "client/shell/client_globals.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
+#include "client/shell/friends_wiring.h"
 #include "client/shell/gm_console_wiring.h"
 #include "client/shell/hint_dialog_wiring.h"
 #include "client/shell/hud_services_wiring.h"
@@ -285,6 +286,9 @@ void WireGameObject(client::view::MyView& view) {
   client::dialogs::ProfessionServices professions;
   professions.professionForgotten = &SmallMapProfessionForgotten;
   client::dialogs::SetProfessionServices(std::move(professions));
+  // The friend list: its messages, the world reset and the chat log's
+  // temporary friends.
+  WireFriends();
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();
   // The network delays and the frame-rate hint.

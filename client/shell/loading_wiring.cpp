@@ -23,6 +23,7 @@
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/battle_bonus_wiring.h"
 #include "client/shell/chat_wiring.h"
+#include "client/shell/friends_wiring.h"
 #include "client/shell/hint_dialog_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/move_event_wiring.h"
@@ -162,6 +163,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (name == "CDlgProfession") {
     int64_t answer = 0;
     if (client::dialogs::ProfessionDialogCall(operation, value, answer)) return answer;
+  }
+  if (name == "CDlgSoce_Friend") {
+    int64_t answer = 0;
+    if (FriendsDialogCall(operation, value, answer)) return answer;
   }
   // The goods' trade user follows the local player: on every pass (the
   // inventory's update row comes on each) and at the world's reset.

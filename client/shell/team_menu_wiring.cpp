@@ -13,6 +13,7 @@
 #include "client/data/absent_part_notes.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/social/dlg_chat.h"
+#include "client/dialogs/social/friend_client.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/team/team_manager_client.h"
 #include "client/game/world/game.h"
@@ -120,11 +121,10 @@ class GamePopMenuWorld : public client::hud::PlayerPopMenuWorld {
     auto* player = dynamic_cast<CClientCharPlayer*>(&target);
     if (game() != nullptr && player != nullptr) game()->requestTrade(player);
   }
-  int32_t friendCount() override {
-    noteAbsent("CDlgSoce_Friend", "friendCount");
-    return 0;
+  int32_t friendCount() override { return client::dialogs::ClientFriendList().friendCount(); }
+  void addFriend(uint32_t dbid) override {
+    client::dialogs::ClientFriendList().addFriendID(static_cast<int32_t>(dbid));
   }
-  void addFriend(uint32_t /*dbid*/) override { noteAbsent("CDlgSoce_Friend", "addFriendID"); }
   void invitePlayer(const std::string& name) override {
     if (cvgame::team::TeamManager_Client* teams = ClientTeamManager())
       teams->requestInvitePlayer(name, true);

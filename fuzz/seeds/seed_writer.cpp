@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/game/messages/craft_messages.h"
+#include "client/game/messages/friend_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/npc_messages.h"
@@ -1027,6 +1028,86 @@ void petMessageSeeds() {
   seed("fuzz_pet_messages", "indexes_and_slots_beyond", edges);
 }
 
+// The friend list's message sequences: each step its pick (the fuzz
+// target's order: 0 list, 1 added, 2 added back, 3 deleted, 4 state,
+// 5 settings change, 6 request, 7 new name), a u16 length and the bytes
+// after its id. A list of three with one online after, state changes of
+// every kind, a rename past the field, deletes of one, of an unknown and
+// of all; and every message at its length's edges. Whole messages also go
+// to the login messages' target.
+void friendMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  auto listed = [](int32_t id, const char* name, uint8_t online) {
+    msg::ListedFriend entry;
+    entry.card.nDBID = id;
+    std::strncpy(entry.card.sName, name, sizeof entry.card.sName);
+    entry.card.wFavorToOther = 10;
+    entry.online = online;
+    return entry;
+  };
+  auto state = [](int32_t id, uint8_t kind, uint16_t value, uint8_t announce) {
+    msg::FriendState message;
+    message.id = id;
+    message.kind = kind;
+    message.value = value;
+    message.announce = announce;
+    return message;
+  };
+  auto named = [](auto message, uint32_t id, const std::string& name) {
+    message.id = id;
+    message.name = name;
+    return message;
+  };
+  msg::FriendList list;
+  list.friends = {listed(5, "Ann", 0), listed(9, "Bo", 1), listed(2, "Cy", 1)};
+  msg::FriendAdd added;
+  added.card.nDBID = 7;
+  std::strncpy(added.card.sName, "Gil", sizeof added.card.sName);
+  msg::FriendAddAnswer answer;
+  msg::setFieldText(answer.name, sizeof answer.name, "Dee");
+  Bytes road;
+  add(road, 0, encoded(list));
+  add(road, 1, encoded(added));
+  add(road, 2, encoded(answer));
+  for (uint8_t kind = 0; kind <= 7; ++kind) add(road, 4, encoded(state(5, kind, 11, 1)));
+  add(road, 4, encoded(state(9, 0, 0, 0)));
+  add(road, 5, encoded(msg::FriendSmsChange{9, 1, {1, 2, 3, 4}}));
+  add(road, 6, encoded(named(msg::FriendRequest{}, 77, "Dee")));
+  add(road, 7, encoded(named(msg::FriendName{}, 2, std::string(40, 'z'))));
+  add(road, 3, encoded(msg::FriendDelete{9}));
+  add(road, 3, encoded(msg::FriendDelete{3}));
+  add(road, 3, encoded(msg::FriendDelete{msg::kFriendDeleteAll}));
+  seed("fuzz_friend_messages", "list_states_rename_deletes", road);
+
+  Bytes edges;
+  msg::FriendList many;
+  many.friends = {listed(1, "A", 1), listed(1, "B", 0)};
+  msg::Bytes claimed = encoded(many);
+  claimed[2] = 3;  // more records than present
+  add(edges, 0, claimed);
+  add(edges, 0, encoded(many));
+  add(edges, 4, encoded(state(1, 3, 0xFFFF, 1)));
+  msg::Bytes shortState = encoded(state(1, 3, 1, 1));
+  shortState.pop_back();
+  add(edges, 4, shortState);
+  msg::FriendRequest open = named(msg::FriendRequest{}, 8, "NoEnd");
+  open.terminated = false;
+  add(edges, 6, encoded(open));
+  add(edges, 5, encoded(msg::FriendSmsChange{1, 11, {}}));
+  add(edges, 3, encoded(msg::FriendDelete{1}));
+  seed("fuzz_friend_messages", "length_edges", edges);
+
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, msg::Bytes>>{
+           {"friend-list", encoded(list)},
+           {"friend-state", encoded(state(5, 4, 300, 1))},
+           {"friend-request", encoded(named(msg::FriendRequest{}, 77, "Dee"))},
+           {"friend-add-by-name", encoded(msg::FriendAddRequest::byName("Dee"))},
+           {"friend-teleport", encoded(msg::FriendTeleportRequest::to("Bo"))}})
+    seed("fuzz_login_messages", name, bytes);
+}
+
 // The bank's message sequences: the extra inventory and bank rooms, then
 // for each message its pick (308, 348, 349, 350, 636, 389, 390, 430 in
 // the fuzz target's order), a u16 length and the bytes after its id. The
@@ -1437,6 +1518,7 @@ int main(int argc, char** argv) {
   inventoryMessageSeeds();
   bankMessageSeeds();
   petMessageSeeds();
+  friendMessageSeeds();
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();

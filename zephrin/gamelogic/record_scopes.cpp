@@ -1,5 +1,8 @@
 // Buffer entries, friend cards, account points and ranking entries for
 // scripts.
+#include <cstring>
+#include <string>
+
 #include <luabind/iterator_policy.hpp>
 #include <luabind/luabind.hpp>
 
@@ -15,11 +18,11 @@ using B = LuaBufferData;
 using C = FriendCard;
 using R = Rank_Data_Base;
 
-// The card's name after a zero is written at index 30: at most 30
-// characters.
-std::string cardName(FriendCard& card) {
-  card.name[30] = '\0';
-  return fieldText(card.name);
+// The card's name up to its first zero, at most the field less its last
+// byte (31 bytes); reading it leaves the record as it is.
+std::string cardName(const FriendCard& card) {
+  constexpr size_t kMostText = sizeof card.sName - 1;
+  return std::string(card.sName, strnlen(card.sName, kMostText));
 }
 std::string playerName(const Rank_Data_Base& entry) { return fieldText(entry.playerName); }
 std::string guildName(const Rank_Data_Base& entry) { return fieldText(entry.guildName); }

@@ -158,6 +158,8 @@ void CLevelRes::readLevel(const TiXmlElement& element, MapInfo& level) {
       LogError("[MapInfo::load]open region failed in map %s\n", level.name.c_str());
   }
   level.island = integerAttribute(element, "island", 0) == 1;
+  level.friendTeleport = integerAttribute(element, "friend_teleport", 0);
+  level.friendSummon = integerAttribute(element, "friend_summon", 0);
 }
 
 void CLevelRes::joinLoader() {

@@ -15,6 +15,7 @@
 #include "client/data/maps/level_res.h"
 #include "client/dialogs/character/skill_action_bar_script.h"
 #include "client/dialogs/character/skill_book_functions.h"
+#include "client/dialogs/social/friend_scripts.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/network_delay_scripts.h"
@@ -102,6 +103,8 @@ void installScriptRegistrations() {
   client::shell::installNewCharFunctions();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
+  // The friend list's functions, after the chat's.
+  client::dialogs::installFriendFunctions();
   client::hud::installSystemMenuScripts();
   cvbind::installItemFunctions();
   client::shell::WireItemProcesses();

@@ -111,6 +111,9 @@ TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
       {"return type(DLG_VEHICLEMAINTOOLBAR.Show)", "function"},
       {"return type(DLG_VEHICLEMAINTOOLBAR.updateSkillPoints)", "function"},
       {"return tostring(DLG_VEHICLEMAINTOOLBAR:updateCD(nil))", "true"},
+      // The friends dialog's view, read from the client's friend list.
+      {"return tostring(CDlgSoceFriend ~= nil)", "true"},
+      {"return DLG_SOCE_FRI._nState", "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
 }

@@ -8,6 +8,7 @@
 #include <lua.h>
 
 #include <algorithm>
+#include <cstring>
 #include <luabind/luabind.hpp>
 #include <string>
 #include <vector>
@@ -300,18 +301,81 @@ TEST_F(RegistrationTest, EdgeCasesFromScripts) {
   EXPECT_EQ(points.nActivityFlag, 0x80000000u);
 
   FriendCard card{};
-  std::memset(card.name, 'f', sizeof card.name);
+  std::memset(card.sName, 'f', sizeof card.sName);
   FriendInfo info{};
   info.friendCard = card;
   expose("oFriend", &info);
   EXPECT_EQ(luabind::object_cast<std::string>(eval("oFriend.friendCard.sName")),
-            std::string(30, 'f'));
+            std::string(31, 'f'));
 
   SetGCCollectTime(kDefaultCollectInterval);
   ASSERT_TRUE(run("SetGCCollectTime(1234)"));
   EXPECT_EQ(scriptCollectInterval(), 1234);
   SetGCCollectTime(kDefaultCollectInterval);
   run("oPoints = nil oFriend = nil");
+}
+
+// A friend record filled from its wire bytes: each script property reads
+// the bytes at its offset, and the text-message part behind the favours
+// stays out of the card's properties.
+TEST_F(RegistrationTest, FriendRecordPropertiesReadTheirOffsets) {
+  uint8_t bytes[sizeof(FriendInfo)] = {};
+  const auto put = [&bytes](size_t at, uint32_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  put(0, 0x01020304, 4);
+  std::memcpy(bytes + 4, "Ann", 3);
+  put(36, 0x05, 1);
+  put(37, 42, 1);
+  put(38, 1, 1);
+  put(39, 0x0102, 2);
+  put(41, 0xFFFE, 2);
+  put(43, 700, 2);
+  put(45, 0x33333333, 4);  // the text-message part's first word
+  put(243, 1, 1);
+  put(244, 0, 1);
+  FriendInfo info{};
+  std::memcpy(&info, bytes, sizeof bytes);
+  const uint32_t smsId = info.friendCard.smsInfo._personalInfo.ID;  // a packed field
+  EXPECT_EQ(smsId, 0x33333333u);
+  expose("oFriendBytes", &info);
+  const std::pair<const char*, double> values[] = {
+      {"oFriendBytes.friendCard.nDBID", 0x01020304},
+      {"oFriendBytes.friendCard.cJob", 5},
+      {"oFriendBytes.friendCard.cLvl", 42},
+      {"oFriendBytes.friendCard.cSex", 1},
+      {"oFriendBytes.friendCard.wMapID", 0x0102},
+      {"oFriendBytes.friendCard.wFavorToOther", 0xFFFE},
+      {"oFriendBytes.friendCard.wFavorToSelf", 700},
+  };
+  for (const auto& [expression, value] : values) EXPECT_EQ(number(expression), value) << expression;
+  EXPECT_EQ(luabind::object_cast<std::string>(eval("oFriendBytes.friendCard.sName")), "Ann");
+  EXPECT_TRUE(truth("oFriendBytes.bOnline"));
+  EXPECT_FALSE(truth("oFriendBytes.bManor"));
+  run("oFriendBytes = nil");
+}
+
+// Reading a card's name leaves the record's bytes as they were: a 31-byte
+// name reads whole, and a field without its zero reads its first 31 bytes.
+TEST_F(RegistrationTest, FriendCardNameIsReadWithoutWritingTheRecord) {
+  struct Case {
+    size_t letters;  // of 'n' from offset 0, then zeros
+    size_t expected;
+  };
+  const Case cases[] = {{0, 0}, {5, 5}, {30, 30}, {31, 31}, {32, 31}};
+  for (const Case& c : cases) {
+    FriendInfo info{};
+    info.friendCard.nDBID = 7;
+    std::memset(info.friendCard.sName, 'n', c.letters);
+    uint8_t before[sizeof info];
+    std::memcpy(before, &info, sizeof info);
+    expose("oReadName", &info);
+    EXPECT_EQ(luabind::object_cast<std::string>(eval("oReadName.friendCard.sName")),
+              std::string(c.expected, 'n'))
+        << c.letters;
+    EXPECT_EQ(std::memcmp(before, &info, sizeof info), 0) << c.letters << " letters: written";
+  }
+  run("oReadName = nil");
 }
 
 TEST_F(RegistrationTest, SkillAndLootRecords) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zephrin/item.h"
+#include "zephrin/sms_setup.h"
 
 namespace zephrin {
 
@@ -46,29 +47,39 @@ struct LuaBufferData {
   int32_t _nValue2;
 };
 
+// One friend as the server sends it and the friend list keeps it: the
+// same bytes on the wire and in memory.
 struct FriendCard {
+  static constexpr size_t kNameBytes = 32;  // at most 31 bytes of text and a zero
   int32_t nDBID;
-  char name[32];
-  uint8_t cJob;
+  char sName[kNameBytes];
+  uint8_t cJob;  // class bits 0 to 3
   uint8_t cLvl;
-  uint8_t cSex;
+  uint8_t cSex;  // 1 male, any other value female
   uint16_t wMapID;
-  uint16_t wFavorToOther;
-  uint16_t wFavorToSelf;
+  uint16_t wFavorToOther;  // the local player's friendship towards the friend
+  uint16_t wFavorToSelf;   // the friend's towards the local player
+  CSmsInfoToFriend smsInfo;
+};
+
+// A card with the friend's presence: the list message's record.
+struct FriendInfo {
+  FriendCard friendCard;
+  bool bOnline;
+  bool bManor;
 };
 
 #pragma pack(pop)
 
 static_assert(sizeof(Rank_Data_Base) == 82 && sizeof(Equip_Chart_Unit) == 86);
 static_assert(offsetof(LootInfo, _Item) == 14 && sizeof(LootInfo) == 87);
-static_assert(sizeof(LuaBufferData) == 17 && sizeof(FriendCard) == 45);
-
-struct FriendInfo {
-  FriendCard friendCard;
-  uint8_t reserved[198];
-  bool bOnline;
-  bool bManor;
-};
+static_assert(sizeof(LuaBufferData) == 17);
+static_assert(offsetof(FriendCard, sName) == 4 && offsetof(FriendCard, cJob) == 36);
+static_assert(offsetof(FriendCard, wMapID) == 39 && offsetof(FriendCard, wFavorToOther) == 41);
+static_assert(offsetof(FriendCard, wFavorToSelf) == 43 && offsetof(FriendCard, smsInfo) == 45);
+static_assert(sizeof(FriendCard) == 243);
+static_assert(offsetof(FriendInfo, bOnline) == 243 && offsetof(FriendInfo, bManor) == 244);
+static_assert(sizeof(FriendInfo) == 245 && sizeof(bool) == 1);
 
 struct AccountPoints {
   int32_t nPoint;

@@ -28,14 +28,14 @@ constexpr const char* kLevels = R"xml(<root>
   <level id="1" name="Town" tree="t.tree" lvl="town.lvl" range="1,2,3,4" minimap="m1"
          navmesh="town.nav" battlefield="3,4" flag_pk="2" No_Teleport="5" mountquality="7"
          canautomove="0" allowmercenary="0" purpose="9" base="11" island="1" battleBGM="war.ogg"
-         region="town_regions.xml">
+         region="town_regions.xml" friend_teleport="1" friend_summon="2">
     <battlemap name="b1"/><battlemap name="b2"/>
     <loading stylename="town_a"/><loading stylename="town_b"/>
   </level>
   <level id="2" name="Field" range="-10,-20,30,40"/>
   <level id="3" name=""/>
   <level id="-4" name="Old"/>
-  <level id="-4" name="Cave" island="2"/>
+  <level id="-4" name="Cave" island="2" friend_summon="1"/>
   <default name="Nowhere" purpose="1"/>
 </root>)xml";
 
@@ -202,6 +202,8 @@ TEST_F(LevelResTest, LevelAttributes) {
   for (int k = 0; k < MapInfo::kNoTeleportFlags; ++k)
     EXPECT_EQ(town.noTeleport[k], k == 13 || k == 15 ? 1 : 0) << k;
   EXPECT_NE(town.regions.getRegion(3), nullptr);
+  EXPECT_EQ(town.friendTeleport, 1);
+  EXPECT_EQ(town.friendSummon, 2);
 
   const MapInfo& field = table.GetLevel(2);
   EXPECT_TRUE(field.canAutoMove);
@@ -209,14 +211,19 @@ TEST_F(LevelResTest, LevelAttributes) {
   EXPECT_EQ(field.flagPK, 0);
   EXPECT_FALSE(field.island);
   EXPECT_TRUE(field.regions.regions().empty());
+  EXPECT_EQ(field.friendTeleport, 0) << "absent: no";
+  EXPECT_EQ(field.friendSummon, 0);
   // A later record of the same id replaces the earlier; island only for 1.
   EXPECT_EQ(table.GetLevel(-4).name, "Cave");
   EXPECT_FALSE(table.GetLevel(-4).island);
+  EXPECT_EQ(table.GetLevel(-4).friendTeleport, 0);
+  EXPECT_EQ(table.GetLevel(-4).friendSummon, 1);
 
   MapInfo& fallback = table.defaultLevel();
   EXPECT_EQ(fallback.name, "Nowhere");
   EXPECT_EQ(fallback.purpose, 1);
   EXPECT_TRUE(fallback.canAutoMove);
+  EXPECT_EQ(fallback.friendSummon, 0);
   EXPECT_EQ(fallback.loadingPictures, (std::vector<std::string>{"loading1", "loading2"}));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The scripts' blacklist, one question for every caller: is a player on it?
+#include <cstdint>
 
 namespace client::scripts {
 
@@ -9,5 +10,8 @@ namespace client::scripts {
 // false, and so does the lack of a script state. With typeCheckLabel, a
 // field of the wrong type is named in the log under it.
 bool IsBlacklisted(const char* name, const char* label, const char* typeCheckLabel = nullptr);
+// The same question by the player's database id, handed to the script as
+// an integer.
+bool IsBlacklisted(int32_t dbid, const char* label, const char* typeCheckLabel = nullptr);
 
 }  // namespace client::scripts

@@ -3,8 +3,8 @@
 // questions to the game (the local player and his team, the characters,
 // the connection, the enemy test, the edges of the view) answered from the
 // game object and the team manager, their requests passed on (trade, duel,
-// the chat's whisper, the team invitation; the friends and the info card
-// noted until they are built), the server's head-icon change handled, the
+// the chat's whisper, the team invitation, the friend count and adding a
+// friend; the info card noted until it is built), the server's head-icon change handled, the
 // script functions "showPopMenu" and "GetPopMenuTargetPlayer", and the
 // game's calls to the two dialogs. Main thread only.
 #include <cstdint>

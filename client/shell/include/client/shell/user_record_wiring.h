@@ -173,6 +173,10 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   void refreshPetDialog() override;
   int32_t petCount() override;
   void refreshShownPetDialog() override;
+  // The friend list's favour check and a friend's two favours by database
+  // id; false for a player who is no friend (friends_wiring.cpp).
+  bool checkFriendFavor(int32_t dbid, int32_t minToOther, int32_t minToSelf) override;
+  bool friendFavour(uint32_t dbid, int32_t& toOther, int32_t& toSelf) override;
 };
 
 // Sets the client's rows as the user dialogs, once.

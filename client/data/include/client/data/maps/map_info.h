@@ -82,6 +82,11 @@ class MapInfo {
   std::vector<std::string> loadingPictures;
   int32_t base = 0;
   bool island = false;
+  // Whether players may teleport to their friends on this map, and summon
+  // their friends to it ("friend_teleport", "friend_summon"; 0 no, also
+  // when absent).
+  int32_t friendTeleport = 0;
+  int32_t friendSummon = 0;
   zephrin::CClientRegionManager regions;
 
  private:
