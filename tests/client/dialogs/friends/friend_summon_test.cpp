@@ -140,8 +140,9 @@ TEST_F(FriendSummonChainTest, TheTeleportAsksInItsOrder) {
 
 TEST_F(FriendSummonChainTest, ARemovedFriendIsNoLongerSummoned) {
   ASSERT_EQ(deliver(deleteMessage(9)), 0);
-  EXPECT_EQ(run({.what = "gone"}, false), Trace({"state 1"})) << "position 2 is past the two left";
-  EXPECT_EQ(run({.what = "first", .position = kTwoAt, .privilege = true}, false),
+  EXPECT_EQ(run({.what = "gone", .trace = {}}, false), Trace({"state 1"}))
+      << "position 2 is past the two left";
+  EXPECT_EQ(run({.what = "first", .position = kTwoAt, .privilege = true, .trace = {}}, false),
             Trace({"state 1", "summon flag", kSummonCallBack, "disable friend.button.summon",
                    "send 806 2"}));
 }
