@@ -408,6 +408,8 @@ void DeclareNeighbourPoints() {
        [](const DialogNeighbours& t) { return bool(t.petInfo.show); }},
       {"friends", "the friends' temporary list",
        [](const DialogNeighbours& t) { return bool(t.friends.addTempFriend); }},
+      {"nameList", "the name list pop-up",
+       [](const DialogNeighbours& t) { return bool(t.nameList.clear); }},
       // The NPC dialog's service windows and guild data.
       {"compositeBoxModes", "the composite box's modes",
        [](const DialogNeighbours& t) { return bool(t.compositeBoxModes.switchMode); }},

@@ -48,4 +48,18 @@ void DialogNeighbours::addTempFriend(uint32_t id, const std::string& name, int32
   run(friends.addTempFriend, "friends", "a temporary friend", id, name, reason, a, b, c);
 }
 
+void DialogNeighbours::clearNameList() { run(nameList.clear, "nameList", "the name list"); }
+
+void DialogNeighbours::addNameListRow(const std::string& name) {
+  run(nameList.addRow, "nameList", "a name list row", name);
+}
+
+void DialogNeighbours::colourNameListRow(int32_t row, int32_t r, int32_t g, int32_t b, int32_t a) {
+  run(nameList.colourRow, "nameList", "a name list row's colour", row, r, g, b, a);
+}
+
+void DialogNeighbours::selectNameListRow(int32_t row) {
+  run(nameList.select, "nameList", "the name list's selection", row);
+}
+
 }  // namespace client::dialogs

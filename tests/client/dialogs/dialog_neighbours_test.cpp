@@ -164,6 +164,15 @@ TEST_F(NeighboursTest, TheEmptyReceiversOfItemsRefuseAndDoNothing) {
     EXPECT_EQ(logLines(std::string("[DialogNeighbours] ") + part + " is not there yet"), 1) << part;
 }
 
+TEST_F(NeighboursTest, AnEmptyNameListTakesNothingAndIsNotedOnce) {
+  DialogNeighbours& table = Neighbours();
+  table.clearNameList();
+  table.addNameListRow("Bea");
+  table.colourNameListRow(0, 1, 2, 3, 4);
+  table.selectNameListRow(0);
+  EXPECT_EQ(logLines("[DialogNeighbours] nameList is not there yet"), 1);
+}
+
 TEST_F(NeighboursTest, AFilledReceiverIsCalledWithItsArguments) {
   std::vector<int32_t> seen;
   Neighbours().bank.requestDeposit = [&](uint8_t slot, uint8_t bankSlot, uint8_t flag) {
@@ -234,10 +243,10 @@ TEST_F(NeighboursTest, TheChatLogsNeighboursAnswerNeutrallyWhileEmpty) {
 TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
   orvix::kernel::ResetPointsForTest();
   DeclareNeighbourPoints();
-  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 46u);
+  EXPECT_EQ(orvix::kernel::ListEmptyPoints().size(), 47u);
   Neighbours().vip.value = [](uint8_t) { return 0; };
   const std::vector<orvix::kernel::PointEntry> empty = orvix::kernel::ListEmptyPoints();
-  EXPECT_EQ(empty.size(), 45u);
+  EXPECT_EQ(empty.size(), 46u);
   for (const orvix::kernel::PointEntry& entry : empty)
     EXPECT_NE(entry.name, "DialogNeighbours.vip");
   EXPECT_TRUE(orvix::kernel::PointDeclared("DialogNeighbours.questCounting"));
@@ -265,7 +274,8 @@ TEST_F(NeighboursTest, EachPartIsACensusPointFilledWhileItsDialogFillsIt) {
                            "gemRemovalWindow",
                            "guildData",
                            "questPet",
-                           "tradePets"})
+                           "tradePets",
+                           "nameList"})
     EXPECT_TRUE(orvix::kernel::PointDeclared((std::string("DialogNeighbours.") + part).c_str()))
         << part;
   orvix::kernel::ResetPointsForTest();

@@ -505,12 +505,26 @@ class DialogNeighbours {
                        int32_t c)>
         addTempFriend;
   };
+  // The name list pop-up of the mail and stall dialogs, which the friends
+  // window fills: its rows emptied, a name added, a row's colour (red,
+  // green, blue, alpha) and its selected row.
+  struct NameList {
+    std::function<void()> clear;
+    std::function<void(const std::string& name)> addRow;
+    std::function<void(int32_t row, int32_t r, int32_t g, int32_t b, int32_t a)> colourRow;
+    std::function<void(int32_t row)> select;
+  };
   ChatChannels chatChannels;
   BugleLog bugleLog;
   GameHint gameHint;
   ItemInfo itemInfo;
   PetInfo petInfo;
   Friends friends;
+  NameList nameList;
+  void clearNameList();
+  void addNameListRow(const std::string& name);
+  void colourNameListRow(int32_t row, int32_t r, int32_t g, int32_t b, int32_t a);
+  void selectNameListRow(int32_t row);
   bool chatTabShows(int32_t tab, int32_t channel);
   bool chatSettingsShown();
   void setChatSettingsTab(int32_t tab);
