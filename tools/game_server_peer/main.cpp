@@ -24,7 +24,8 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup, notices, quests, npc, titles, bank, give and shop, comma-separated, sent in that order
+// levelup, notices, quests, npc, titles, bank, give, shop and friends, comma-separated, sent in
+// that order
 // after the first map-loaded request) and death_trigger (with game_view_input: a path; the monster
 // dies once a file stands there); delay_check (1: every keep-alive is answered by the delay check
 // 1287); battle_bonus (a position 1 to 4: the battle bonus offer 735 with it after the first
@@ -101,7 +102,8 @@ bool findWorldScript(const std::string& name, orvix::testpeer::WorldScript& scri
       {"titles", orvix::testpeer::WorldScript::Titles},
       {"bank", orvix::testpeer::WorldScript::Bank},
       {"give", orvix::testpeer::WorldScript::Give},
-      {"shop", orvix::testpeer::WorldScript::Shop}};
+      {"shop", orvix::testpeer::WorldScript::Shop},
+      {"friends", orvix::testpeer::WorldScript::Friends}};
   const auto found = worldScripts.find(name);
   if (found == worldScripts.end()) return false;
   script = found->second;

@@ -99,6 +99,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string give = GiveRequestFields(inner, message); !give.empty()) return give;
   // The NPC shop's pages, purchases, sales, buy-back and repairs.
   if (std::string shop = ShopRequestFields(inner, message); !shop.empty()) return shop;
+  // The friend requests and the option flags.
+  if (std::string friends = FriendRequestFields(inner, message); !friends.empty()) return friends;
   return AbilityReportFields(inner, message);
 }
 

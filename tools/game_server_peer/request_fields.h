@@ -51,5 +51,10 @@ std::string TradeRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // the count, the gold and the last byte); empty for any other message or
 // one that is not whole (give_requests.cpp).
 std::string GiveRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The friend requests' fields (110: mode and id or the name's bytes as
+// hex; 117: id; 731: id, answer; 806: id; 801: the name's bytes as hex,
+// flag) and the option flags' (593: low, high, argument); empty for any
+// other message or one that is not whole (friend_script.cpp).
+std::string FriendRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -178,6 +178,7 @@ void LoginRoadPeer::tick() {
     for (const Bytes& message : showcaseLeg(*leg)) sendAnswer(message);
   sendDueSkills();
   sendDueQuests();
+  sendDueFriends();
   sendDeathOnTrigger();
   sendTriggeredScripts();
 }

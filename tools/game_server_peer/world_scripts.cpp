@@ -184,6 +184,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
       return config_.othersAppear || config_.showcase ? std::vector<Bytes>{}
                                                       : std::vector<Bytes>{otherAppear()};
     case WorldScript::Shop: return shopAnswers_.opening();
+    case WorldScript::Friends: return friendsScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
