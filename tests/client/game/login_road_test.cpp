@@ -1272,7 +1272,8 @@ TEST(LoginRoadInventoryTest, WithoutTheAskTheUsersItemsNeverCome) {
 
 // The inventory's move and drop requests and the equipment's option flags
 // and camera choice reach the stand-in and are recorded as JSON lines like
-// every other message; one that its decoder refuses is a problem line.
+// every other message, the option flags with their fields; one that its
+// decoder refuses is a problem line.
 TEST(LoginRoadInventoryTest, TheInventoryRequestsAreRecordedAndCheckedWhole) {
   LoginRoadPeer peer(LoginRoadConfig{});
   RoadClient client(peer.port(), false);
@@ -1285,7 +1286,8 @@ TEST(LoginRoadInventoryTest, TheInventoryRequestsAreRecordedAndCheckedWhole) {
        "\"inner\":312,\"size\":6,\"hex\":\"380100040000\"}"},
       {encoded(msg::ItemDrop{.slot = 2}), "\"inner\":314,\"size\":3,\"hex\":\"3a0102\"}"},
       {encoded(msg::PlayerFlags{.low = 1, .high = 0x10000, .argument = 0}),
-       "\"inner\":593,\"size\":11,\"hex\":\"5102010000000000010000\"}"},
+       "\"inner\":593,\"size\":11,\"hex\":\"5102010000000000010000\","
+       "\"fields\":{\"low\":1,\"high\":65536,\"argument\":0}}"},
       {encoded(msg::SettingChoice{.value = 2}), "\"inner\":592,\"size\":3,\"hex\":\"500202\"}"},
   };
   for (const Case& c : cases) {
