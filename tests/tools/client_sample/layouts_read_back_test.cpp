@@ -469,7 +469,9 @@ TEST(ClientSampleLayouts, TheFriendsWindowAndTheSummonQuestionNameTheirControls)
     EXPECT_GT(r[2], 4);
     EXPECT_EQ(r[1], rects.at(columns[0])[1]);
     EXPECT_EQ(r[3], rects.at(columns[0])[3]);
-    if (k > 0) EXPECT_GE(r[0], rects.at(columns[k - 1])[0] + rects.at(columns[k - 1])[2]);
+    if (k > 0) {
+      EXPECT_GE(r[0], rects.at(columns[k - 1])[0] + rects.at(columns[k - 1])[2]);
+    }
   }
 
   const auto box = layoutControls(tree, "summon_msgbox.xml");
