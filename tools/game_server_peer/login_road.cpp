@@ -453,6 +453,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
             for (const Bytes& message : scriptMessages(script)) sendAnswer(message);
         startSkills();
         startQuests();
+        startFriends();
       }
       if (config_.deathMs != 0 && !died_) {
         died_ = true;

@@ -139,6 +139,10 @@ enum class WorldScript {
                        // kScriptProfessions; the client's 416 gets 417, and 416, 213 and the
                        // pet requests 201, 203, 205, 547 and 1385 are recorded by field
                        // (pet_profession_script.cpp)
+  Friends,             // 109 with kScriptFriends (friend_script.cpp); kFriendOnlineDelayMs
+                       // later 124 bringing the offline friend online, kFriendRequestDelayMs
+                       // later 730 from kFriendRequester; the friend requests (110, 117, 731,
+                       // 806, 801) and the option flags (593) are recorded by field
 };
 
 // The PetsAndProfessions script's pets (index, monster, name, level,
@@ -173,6 +177,26 @@ inline constexpr int32_t kScriptPetStarLevel = 3;
 Bytes PetExtensionStream();
 // A pet record of the user's pet list with plain values by its level.
 zephrin::PetData ScriptPetRecord(const ScriptPet& pet, uint32_t uid);
+
+// The Friends script's friends in the list's order: their database id,
+// name, class bits, level, sex (1 male), friendship towards them and
+// whether they are online; the one offline comes online later, and then a
+// player who is no friend asks to become one.
+struct ScriptFriend {
+  int32_t id;
+  const char* name;
+  uint8_t job;
+  uint8_t level;
+  uint8_t sex;
+  uint16_t favour;
+  bool online;
+};
+inline constexpr ScriptFriend kScriptFriends[] = {
+    {5, "Ash", 1, 7, 1, 20, false}, {9, "Bree", 2, 12, 2, 35, true}, {2, "Cole", 1, 9, 1, 5, true}};
+inline constexpr int32_t kFriendComingOnline = 5;
+inline constexpr uint32_t kFriendRequesterId = 77;
+inline constexpr const char* kFriendRequester = "Dee";
+inline constexpr uint64_t kFriendOnlineDelayMs = 2000, kFriendRequestDelayMs = 4000;
 
 // The Titles script's titles gained, and the one worn.
 inline constexpr uint8_t kScriptTitles[] = {3, 5};
@@ -572,6 +596,11 @@ class LoginRoadPeer {
   // (pet_profession_script.cpp).
   std::vector<Bytes> petsAndProfessionsMessages() const;
   std::vector<Bytes> petsAndProfessionsAnswers(uint16_t id, const Bytes& message) const;
+  // The Friends script's list (109), the friend coming online (124) and
+  // the friend request (730) (friend_script.cpp).
+  std::vector<Bytes> friendsScriptMessages() const;
+  Bytes friendComingOnline() const;
+  Bytes friendRequest() const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
@@ -619,6 +648,9 @@ class LoginRoadPeer {
   void startQuests();
   void sendDueQuests();
   void checkQuestRequest(uint16_t inner, const Bytes& message);
+  // The Friends script's timer and its due messages.
+  void startFriends();
+  void sendDueFriends();
 
   LoginRoadConfig config_;
   // The PetsAndProfessions script's extension list, written once.
@@ -656,6 +688,8 @@ class LoginRoadPeer {
   uint64_t skillsDueMs_ = 0;
   uint64_t questsStartMs_ = 0;
   int questsSent_ = 0;  // 0 none yet, 1 the first, 2 the update, 3 the deletion
+  uint64_t friendsStartMs_ = 0;
+  int friendsSent_ = 0;  // 0 none yet, 1 the list, 2 the friend online, 3 the request
   bool deathSent_ = false;
   // The battle bonus offer went out.
   bool battleBonusSent_ = false;

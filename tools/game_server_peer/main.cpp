@@ -24,7 +24,7 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup, notices, quests, npc, titles, bank, give, shop and pets_and_professions,
+// levelup, notices, quests, npc, titles, bank, give, shop, pets_and_professions and friends,
 // comma-separated, sent in that order
 // after the first map-loaded request) and death_trigger (with game_view_input: a path; the monster
 // dies once a file stands there); delay_check (1: every keep-alive is answered by the delay check
@@ -118,7 +118,8 @@ bool findWorldScript(const std::string& name, orvix::testpeer::WorldScript& scri
       {"bank", orvix::testpeer::WorldScript::Bank},
       {"give", orvix::testpeer::WorldScript::Give},
       {"shop", orvix::testpeer::WorldScript::Shop},
-      {"pets_and_professions", orvix::testpeer::WorldScript::PetsAndProfessions}};
+      {"pets_and_professions", orvix::testpeer::WorldScript::PetsAndProfessions},
+      {"friends", orvix::testpeer::WorldScript::Friends}};
   const auto found = worldScripts.find(name);
   if (found == worldScripts.end()) return false;
   script = found->second;

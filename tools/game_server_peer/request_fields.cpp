@@ -101,6 +101,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string shop = ShopRequestFields(inner, message); !shop.empty()) return shop;
   // The profession's forget request, the pet's rename and the pet requests.
   if (std::string pet = PetProfessionRequestFields(inner, message); !pet.empty()) return pet;
+  // The friend requests and the option flags.
+  if (std::string friends = FriendRequestFields(inner, message); !friends.empty()) return friends;
   return AbilityReportFields(inner, message);
 }
 

@@ -57,5 +57,10 @@ std::string GiveRequestFields(uint16_t inner, const std::vector<uint8_t>& messag
 // inventory slot); empty for any other message or one that is not whole
 // (pet_profession_script.cpp).
 std::string PetProfessionRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The friend requests' fields (110: mode and id or the name's bytes as
+// hex; 117: id; 731: id, answer; 806: id; 801: the name's bytes as hex,
+// flag) and the option flags' (593: low, high, argument); empty for any
+// other message or one that is not whole (friend_script.cpp).
+std::string FriendRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -185,6 +185,7 @@ void LoginRoadPeer::tick() {
     for (const Bytes& message : showcaseLeg(*leg)) sendAnswer(message);
   sendDueSkills();
   sendDueQuests();
+  sendDueFriends();
   sendDeathOnTrigger();
   sendTriggeredScripts();
 }

@@ -186,6 +186,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
                                                       : std::vector<Bytes>{otherAppear()};
     case WorldScript::Shop: return shopAnswers_.opening();
     case WorldScript::PetsAndProfessions: return petsAndProfessionsMessages();
+    case WorldScript::Friends: return friendsScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;

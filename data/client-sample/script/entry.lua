@@ -1147,3 +1147,41 @@ function formula_fix_price(endurance, maximum, rate, price)
   end
   return (maximum - endurance) / maximum * price * rate / 100
 end
+
+-- The friends window. F and the tool bar's community button ask for the
+-- social window, which in the sample is the friends window: the client's
+-- showFriendWindow shows it, or hides it when it is shown. Its rows take
+-- their colours (red, green, blue, alpha) from here: online friends white,
+-- offline ones grey, the selected row gold. The temporary friends are the
+-- scripts' own: the sample keeps none and notes each call with its
+-- arguments. Every summon and every travel to a friend may go, and with
+-- no Sociality.checkFriendSummon each asks first, unless the user skips
+-- the question.
+Sociality = Sociality or {}
+function Sociality.ShowSocialityWindow()
+  if showFriendWindow == nil then
+    LogInfo('[sample] Sociality.ShowSocialityWindow: no showFriendWindow\r\n')
+    return
+  end
+  showFriendWindow()
+end
+Sociality.SocFriendColor = {
+  colorOnline = {255, 255, 255, 255},
+  colorOffline = {150, 150, 150, 255},
+  colorSelectOnline = {255, 208, 64, 255},
+  colorSelectOffline = {176, 144, 64, 255},
+}
+FriendTemporary = FriendTemporary or {}
+for _, name in ipairs({'AddFriend', 'DelFromTmpList', 'UpdataBtns', 'onSelectChange'}) do
+  FriendTemporary[name] = function(...)
+    local parts = {}
+    for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end
+    LogInfo('[sample] FriendTemporary.' .. name .. '(' .. table.concat(parts, ', ') .. ')\r\n')
+  end
+end
+function CallBack.canSummonFriend()
+  return true
+end
+function CallBack.canTeleportFriend()
+  return true
+end

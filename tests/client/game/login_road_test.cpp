@@ -33,6 +33,7 @@
 #include "client/game/messages/chat_messages.h"
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/duel_messages.h"
+#include "client/game/messages/friend_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
@@ -1273,7 +1274,8 @@ TEST(LoginRoadInventoryTest, WithoutTheAskTheUsersItemsNeverCome) {
 
 // The inventory's move and drop requests and the equipment's option flags
 // and camera choice reach the stand-in and are recorded as JSON lines like
-// every other message; one that its decoder refuses is a problem line.
+// every other message, the option flags with their fields; one that its
+// decoder refuses is a problem line.
 TEST(LoginRoadInventoryTest, TheInventoryRequestsAreRecordedAndCheckedWhole) {
   LoginRoadPeer peer(LoginRoadConfig{});
   RoadClient client(peer.port(), false);
@@ -1286,7 +1288,8 @@ TEST(LoginRoadInventoryTest, TheInventoryRequestsAreRecordedAndCheckedWhole) {
        "\"inner\":312,\"size\":6,\"hex\":\"380100040000\"}"},
       {encoded(msg::ItemDrop{.slot = 2}), "\"inner\":314,\"size\":3,\"hex\":\"3a0102\"}"},
       {encoded(msg::PlayerFlags{.low = 1, .high = 0x10000, .argument = 0}),
-       "\"inner\":593,\"size\":11,\"hex\":\"5102010000000000010000\"}"},
+       "\"inner\":593,\"size\":11,\"hex\":\"5102010000000000010000\","
+       "\"fields\":{\"low\":1,\"high\":65536,\"argument\":0}}"},
       {encoded(msg::SettingChoice{.value = 2}), "\"inner\":592,\"size\":3,\"hex\":\"500202\"}"},
   };
   for (const Case& c : cases) {
@@ -2673,6 +2676,124 @@ TEST(LoginRoadBattleBonusTest, TheOfferFollowsTheMapAndTheChoiceIsRecorded) {
   ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kChangeRegion); }));
   EXPECT_EQ(offers.size(), 1u);
   handlers::setTargetHandler(Target::CDlgBattleBonuds, nullptr);
+}
+
+// Whether a friend message decodes with the friend list's decoders,
+// whole, and encodes again to the same bytes.
+bool friendDecodesWhole(const Bytes& message) {
+  Bytes again;
+  int read = 0;
+  bool known = false;
+  return msg::reencodeFriend(static_cast<uint16_t>(message[0] | message[1] << 8), message.data(),
+                             static_cast<uint32_t>(message.size()), again, read, known) &&
+         known && read == static_cast<int>(message.size()) && again == message;
+}
+
+// The Friends script: the friend list (109) follows the first map-loaded
+// request with friend 5 offline and 9 and 2 online, in that order, each
+// with its name, class, level, sex, favour and the user's map; by the
+// injected clock, at 2 s and not before, friend 5 comes online (124, kind
+// 0, value 1), at 4 s player 77 "Dee" asks to become a friend (730), each
+// once. The friend requests and the option flags are recorded by field;
+// a cut one is recorded bare and nothing answers any of them.
+TEST(LoginRoadWorldScriptTest, TheFriendsScriptListsThreeFriendsThenOneOnlineAndARequest) {
+  using orvix::testpeer::WorldScript;
+  uint64_t now = 70000;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Friends};
+  LoginRoadPeer peer(config);
+  peer.setClock([&now] { return now; });
+  RoadClient client(peer.port(), false);
+  struct Unlink {
+    ~Unlink() { handlers::setTargetHandler(Target::CDlgSoce_Friend, nullptr); }
+  } unlink;
+  size_t friendMessages = 0;
+  handlers::setTargetHandler(Target::CDlgSoce_Friend, [&](uint16_t, orvix::netio::NetInfo*,
+                                                          const uint8_t* m, uint32_t size) {
+    ++friendMessages;
+    client.game.emplace_back(m, m + size);
+    return 0;
+  });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return friendMessages >= 1; }));
+  ASSERT_FALSE(client.game.empty());
+  const Bytes list = client.game.back();
+  ASSERT_EQ(idsOf({list}), std::vector<uint16_t>{msg::kFriendList});
+  EXPECT_EQ(friendMessages, 1u);
+  EXPECT_TRUE(friendDecodesWhole(list));
+  const auto friends = decodedAs<msg::FriendList>(list).friends;
+  struct Friend {
+    int32_t id;
+    std::string name;
+    int job, level, sex, favour, map, online;
+    bool operator==(const Friend&) const = default;
+  };
+  std::vector<Friend> got;
+  for (const msg::ListedFriend& f : friends)
+    got.push_back({f.card.nDBID, msg::fieldText(f.card.sName, sizeof f.card.sName), f.card.cJob,
+                   f.card.cLvl, f.card.cSex, f.card.wFavorToOther, f.card.wMapID, f.online});
+  EXPECT_EQ(got, (std::vector<Friend>{{5, "Ash", 1, 7, 1, 20, 1, 0},
+                                      {9, "Bree", 2, 12, 2, 35, 1, 1},
+                                      {2, "Cole", 1, 9, 1, 5, 1, 1}}));
+
+  struct Tick {
+    uint64_t afterMs;
+    std::vector<uint16_t> ids;
+  };
+  for (const Tick& t : {Tick{0, {}}, Tick{1999, {}}, Tick{2000, {msg::kFriendState}},
+                        Tick{3999, {}}, Tick{4000, {msg::kFriendRequest}}, Tick{30000, {}}}) {
+    SCOPED_TRACE(t.afterMs);
+    now = 70000 + t.afterMs;
+    peer.tick();
+    const std::vector<Bytes> later = gameUntilProbe(client, peer);
+    ASSERT_EQ(idsOf(later), t.ids);
+    if (t.ids.empty()) continue;
+    EXPECT_TRUE(friendDecodesWhole(later[0]));
+    if (t.ids[0] == msg::kFriendState) {
+      const auto state = decodedAs<msg::FriendState>(later[0]);
+      EXPECT_EQ(state.id, 5);
+      EXPECT_EQ(state.kind, msg::FriendState::kOnline);
+      EXPECT_EQ(state.value, 1);
+    } else {
+      const auto request = decodedAs<msg::FriendRequest>(later[0]);
+      EXPECT_EQ(request.id, 77u);
+      EXPECT_EQ(request.name, "Dee");
+    }
+  }
+
+  struct Request {
+    const char* name;
+    Bytes bytes;
+    const char* fields;  // nullptr: recorded bare
+  } requests[] = {
+      {"add by id", encoded(msg::FriendAddRequest::byId(12)), ",\"fields\":{\"mode\":0,\"id\":12}"},
+      {"add by name", encoded(msg::FriendAddRequest::byName("Eve")),
+       ",\"fields\":{\"mode\":1,\"name\":\"457665\"}"},
+      {"delete", encoded(msg::FriendDeleteRequest{.id = 9}), ",\"fields\":{\"id\":9}"},
+      {"answer", encoded(msg::FriendRequestAnswer{.id = 77, .answer = 1}),
+       ",\"fields\":{\"id\":77,\"answer\":1}"},
+      {"summon", encoded(msg::FriendSummonRequest{.id = 9}), ",\"fields\":{\"id\":9}"},
+      {"teleport", encoded(msg::FriendTeleportRequest::to("Bree")),
+       ",\"fields\":{\"name\":\"42726565\",\"flag\":1}"},
+      {"flags", encoded(msg::PlayerFlags::of(uint64_t{1} << 35 | 6, 0)),
+       ",\"fields\":{\"low\":6,\"high\":8,\"argument\":0}"},
+      {"cut summon", {0x26, 0x03, 9, 0, 0}, nullptr},
+      {"long answer", {0xDB, 0x02, 77, 0, 0, 0, 1, 0}, nullptr},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    EXPECT_EQ(peer.received().back().message, r.bytes);
+    const std::string& line = peer.records().back();
+    if (r.fields != nullptr)
+      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
+    else
+      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    EXPECT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
+  }
+  EXPECT_EQ(friendMessages, 3u);
+  EXPECT_FALSE(client.closed);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <tinyxml.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -417,6 +419,69 @@ TEST(ClientSampleLayouts, TheShopLayoutNamesTheControlsTheShopBinds) {
   EXPECT_EQ(parents.at("npctrade.cell.price.templete.1"), "npctrade.window.price.templete");
   EXPECT_EQ(parents.at("npctrade.window.price.templete"), "npctrade.window.templete");
   EXPECT_EQ(parents.at("npctrade.button.allfix"), "npctrade");
+}
+
+// The friends window's layout is served with the twenty controls the
+// window binds, as the kind it binds each as, all in the window itself;
+// the five columns stand side by side at one height, each wider than the
+// 4 pixels the window takes off for its rows. The summon question's
+// layout has its two buttons and its box.
+TEST(ClientSampleLayouts, TheFriendsWindowAndTheSummonQuestionNameTheirControls) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const std::map<std::string, std::string> bound = {
+      {"friend.listbox.name", "listbox"},        {"friend.listbox.job", "listbox"},
+      {"friend.listbox.lvl", "listbox"},         {"friend.listbox.favortoother", "listbox"},
+      {"friend.listbox.sex", "listbox"},         {"friend.checkbox.friend", "checkbox"},
+      {"friend.checkbox.temporary", "checkbox"}, {"friend.checkbox.blacklist", "checkbox"},
+      {"friend.checkbox.enemylist", "checkbox"}, {"friend.button.addfri", "button"},
+      {"friend.button.delfri", "button"},        {"friend.button.sendfri", "button"},
+      {"friend.button.summon", "button"},        {"friend.button.teleport", "button"},
+      {"friend.button.masssent", "button"},      {"friend.tatictext.favor", "statictext"},
+      {"friend.checkbox.pal", "checkbox"},       {"friend.checkbox.family", "checkbox"},
+      {"friend.checkbox.master", "checkbox"},    {"soce_friend_scrollbar_scr1", "scrollbar"}};
+  ASSERT_EQ(bound.size(), 20u);
+  const auto controls = layoutControls(tree, "soce_friend.xml");
+  const auto parents = layoutParents(tree, "soce_friend.xml");
+  for (const auto& [id, kind] : bound) {
+    ASSERT_EQ(controls.count(id), 1u) << id;
+    EXPECT_EQ(controls.at(id), kind) << id;
+    EXPECT_EQ(parents.at(id), "soce_friend") << id;
+  }
+  // Each column's rectangle (x, y, width, height), left to right.
+  TiXmlDocument document;
+  document.Parse(tree.served("/data/gui/soce_friend.xml").c_str());
+  ASSERT_NE(document.FirstChildElement("window"), nullptr);
+  std::map<std::string, std::vector<int>> rects;
+  for (const TiXmlElement* e = document.FirstChildElement("window")->FirstChildElement("listbox");
+       e != nullptr; e = e->NextSiblingElement("listbox")) {
+    int x = 0, y = 0, w = 0, h = 0;
+    const TiXmlElement* rect = e->FirstChildElement("rect");
+    ASSERT_NE(rect, nullptr);
+    ASSERT_EQ(std::sscanf(rect->Attribute("value"), "%d,%d,%d,%d", &x, &y, &w, &h), 4);
+    rects[e->Attribute("id")] = {x, y, w, h};
+  }
+  const char* columns[] = {"friend.listbox.sex", "friend.listbox.name", "friend.listbox.job",
+                           "friend.listbox.lvl", "friend.listbox.favortoother"};
+  for (size_t k = 0; k < std::size(columns); ++k) {
+    SCOPED_TRACE(columns[k]);
+    const std::vector<int>& r = rects.at(columns[k]);
+    EXPECT_GT(r[2], 4);
+    EXPECT_EQ(r[1], rects.at(columns[0])[1]);
+    EXPECT_EQ(r[3], rects.at(columns[0])[3]);
+    if (k > 0) {
+      EXPECT_GE(r[0], rects.at(columns[k - 1])[0] + rects.at(columns[k - 1])[2]);
+    }
+  }
+
+  const auto box = layoutControls(tree, "summon_msgbox.xml");
+  for (const auto& [id, kind] :
+       std::map<std::string, std::string>{{"summon_msgbox.button.ok", "button"},
+                                          {"summon_msgbox.button.cancel", "button"},
+                                          {"summon_msgbox.checkbox.1", "checkbox"}}) {
+    ASSERT_EQ(box.count(id), 1u) << id;
+    EXPECT_EQ(box.at(id), kind) << id;
+  }
 }
 
 }  // namespace

@@ -492,5 +492,66 @@ TEST_F(SampleScriptTest, ThePetsAndProfessionsScriptSide) {
     EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
         << c.expression;
 }
+
+// The friends' script side (script/entry.lua): the social window is the
+// client's friends window, asked for through showFriendWindow (and a line
+// when the client has none); the rows' four colours are four components
+// each; the temporary friends' calls are noted with their arguments;
+// every summon and travel may go, and with no checkFriendSummon each asks
+// first.
+TEST_F(SampleScriptTest, TheFriendsScriptSide) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  } cases[] = {
+      {"lines = {}\n"
+       "function LogInfo(line) lines[#lines + 1] = line end\n"
+       "showFriendWindow = nil\n"
+       "Sociality.ShowSocialityWindow()\n"
+       "return lines[1]",
+       "[sample] Sociality.ShowSocialityWindow: no showFriendWindow\r\n"},
+      {"local shown = 0\n"
+       "showFriendWindow = function(...) shown = shown + 1 + select('#', ...) end\n"
+       "Sociality.ShowSocialityWindow()\n"
+       "Sociality.ShowSocialityWindow()\n"
+       "showFriendWindow = nil\n"
+       "return shown",
+       "2"},
+      {"local parts = {}\n"
+       "for _, key in ipairs({'colorOnline', 'colorOffline', 'colorSelectOnline', "
+       "'colorSelectOffline'}) do\n"
+       "  local c = Sociality.SocFriendColor[key]\n"
+       "  local ok = #c == 4\n"
+       "  for i = 1, 4 do ok = ok and c[i] == math.floor(c[i]) and c[i] >= 0 and c[i] <= 255 end\n"
+       "  parts[#parts + 1] = tostring(ok and c[4] == 255)\n"
+       "end\n"
+       "return table.concat(parts, ' ')",
+       "true true true true"},
+      {"local c = Sociality.SocFriendColor\n"
+       "return tostring(c.colorOnline[1] ~= c.colorOffline[1] and c.colorSelectOnline[3] ~= "
+       "c.colorOnline[3])",
+       "true"},
+      {"lines = {}\n"
+       "function LogInfo(line) lines[#lines + 1] = line end\n"
+       "FriendTemporary.UpdataBtns('Bree')\n"
+       "FriendTemporary.UpdataBtns(0)\n"
+       "FriendTemporary.UpdataBtns()\n"
+       "FriendTemporary.onSelectChange()\n"
+       "FriendTemporary.AddFriend(77, 'Dee', 101, 0, 0, 0)\n"
+       "FriendTemporary.DelFromTmpList('Dee')\n"
+       "return table.concat(lines, '|')",
+       "[sample] FriendTemporary.UpdataBtns(Bree)\r\n|[sample] FriendTemporary.UpdataBtns(0)\r\n|"
+       "[sample] FriendTemporary.UpdataBtns()\r\n|[sample] FriendTemporary.onSelectChange()\r\n|"
+       "[sample] FriendTemporary.AddFriend(77, Dee, 101, 0, 0, 0)\r\n|"
+       "[sample] FriendTemporary.DelFromTmpList(Dee)\r\n"},
+      {"return tostring(CallBack.canSummonFriend()) .. ' ' .. "
+       "tostring(CallBack.canTeleportFriend())",
+       "true true"},
+      {"return type(Sociality.checkFriendSummon)", "nil"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
+        << c.expression;
+}
 }  // namespace
 }  // namespace orvix::sample

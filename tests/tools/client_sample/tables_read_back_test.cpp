@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -107,6 +108,85 @@ TEST_F(SampleTablesTest, TheStringTableHoldsTheRoadsKeys) {
   EXPECT_FLOAT_EQ(enter->showTime, 2.0f);
   EXPECT_EQ(enter->style, "default");
   EXPECT_STREQ(table->getString("NO_SUCH_KEY"), "Can't find string: NO_SUCH_KEY");
+}
+
+// The friends window's and the friend messages' keys: each shown text is
+// there, and each format takes its values (a friend's name at the
+// records' longest, 31 bytes) without a mark left and within the bytes its
+// caller formats it into. The world map and the valley let friends be
+// summoned and teleported to; the creation map and the meadow do not.
+TEST_F(SampleTablesTest, TheFriendsKeysTakeTheirValuesAndTwoMapsLetFriendsBeReached) {
+  auto table = std::make_unique<cvdata::StringRes>();
+  table->load();
+  for (const char* key : {"FRIEND_ADDSELF",
+                          "FRIEND_ALREADYEXIST",
+                          "FRIEND_TARGET_SWITCHOFF",
+                          "IS_IN_BLACKLIST",
+                          "FRIEND_ALL_DEL",
+                          "ADD_FRIEND_HINT",
+                          "ADD_FRIEND_BUTTON_NAME",
+                          "ADD_FRIEND_BUTTON_ID",
+                          "SEND_MSG",
+                          "CHAT_FRIEND",
+                          "VISIT_HOME",
+                          "INVITE_PLAYER",
+                          "JOIN_TEAM",
+                          "KICK_PLAYER_TEAM",
+                          "FRIEND_NOT_ONLINE",
+                          "CM_NOFRIENDSCALL",
+                          "CM_NOFRIENDS_TELEPORT",
+                          "SUMMON_FRIEND_ON_ERROR_STATE",
+                          "TELEPORT_FRIEND_ON_ERROR_STATE",
+                          "STRING_SEX_MALE_SIGN",
+                          "STRING_SEX_FEMALE_SIGN",
+                          "NAME"})
+    EXPECT_NE(table->findEntry(key), nullptr) << key;
+  const std::string name(31, 'N');
+  struct Case {
+    const char* key;
+    std::vector<cvdata::FormatArg> args;
+    std::vector<std::string> shown;
+    size_t limit;  // the caller's bytes; SIZE_MAX for a hint
+  } cases[] = {
+      {"FRIEND_ADD", {name, name}, {name}, SIZE_MAX},
+      {"FRIEND_OTHERADD", {name, name}, {name}, SIZE_MAX},
+      {"FRIEND_OTHERADD_HINT", {name}, {name}, SIZE_MAX},
+      {"FRIEND_AUTO_REQUEST", {name}, {name}, 127},
+      {"FRIEND_DEL", {name, name}, {name}, SIZE_MAX},
+      {"FRIEND_ONLINE", {name, name}, {name}, SIZE_MAX},
+      {"FRIEND_OFFLINE", {name}, {name}, SIZE_MAX},
+      {"FRIENDSHIP_TO_OTHER_ADD", {name, 65535}, {name, "65535"}, SIZE_MAX},
+      {"FRIENDSHIP_TO_OTHER_SUB", {name, 3}, {name, "3"}, SIZE_MAX},
+      {"FRIENDSHIP_TO_SELF_ADD", {name, 12}, {name, "12"}, SIZE_MAX},
+      {"FRIENDSHIP_TO_SELF_SUB", {name, 0}, {name, "0"}, SIZE_MAX},
+      {"FRIEND_ROLE_DEL", {name}, {name}, SIZE_MAX},
+      {"FRIEND_GET_MANOR", {name}, {name}, SIZE_MAX},
+      {"FRIEND_LOSE_MANOR", {name}, {name}, SIZE_MAX},
+      {"FRIEND_REQUEST", {name}, {name}, 127},
+      {"FRIENDLIST_FULL", {60}, {"60"}, SIZE_MAX},
+      {"STRING_VALID", {"A name", 30}, {"A name", "30"}, 127},
+      {"DEL_FRIEND", {name}, {name}, 99},
+      {"TO_START_CHAT", {name}, {name}, 49},
+      {"BLACKLIST_PROMPT", {name, "12", "Warrior", "M"}, {name, "12", "Warrior", "M"}, SIZE_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_NE(table->findEntry(c.key), nullptr);
+    std::string text;
+    EXPECT_LE(cvdata::FormatChecked(text, c.limit, table->getString(c.key), c.args), c.limit);
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+    for (const std::string& part : c.shown) EXPECT_NE(text.find(part), std::string::npos) << text;
+  }
+
+  auto levels = std::make_unique<cvdata::CLevelRes>();
+  levels->LoadLevels();
+  ASSERT_TRUE(levels->isLoaded());
+  for (const auto& [map, reached] :
+       std::vector<std::pair<int, int>>{{1, 1}, {2, 0}, {3, 0}, {4, 1}}) {
+    SCOPED_TRACE(map);
+    EXPECT_EQ(levels->levels().at(map)->friendSummon, reached);
+    EXPECT_EQ(levels->levels().at(map)->friendTeleport, reached);
+  }
 }
 
 // The chat's refusals and the roll's format; the guide's talk lines,
