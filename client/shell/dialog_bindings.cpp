@@ -24,6 +24,7 @@
 #include "client/hud/portraits/team_head_icon.h"
 #include "client/hud/toolbars/toolbar_scripts.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
+#include "client/shell/friends_wiring.h"
 #include "orvix/engine/gui/dialog.h"
 #include "script/lua_manager.h"
 #include "script/registration_once.h"
@@ -101,7 +102,7 @@ void regDialogLua() {
                      // the beginner guide's hint buttons
                      client::hud::beginnerGuideHintClass()];
   // the friends dialog
-  client::dialogs::SetFriendsDialogGlobal(L);
+  client::dialogs::SetFriendsDialogGlobal(L, FriendWindow());
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();
   luabind::globals(L)["DLG_QUEST"] = CDlgQuest::Instance();

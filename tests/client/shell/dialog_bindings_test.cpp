@@ -17,10 +17,12 @@
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/quest_services.h"
+#include "client/dialogs/social/friend_scripts.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/game/messages/quest_messages.h"
 #include "client/game/world/game_fixture.h"
 #include "client/hud/toolbars/vehicle_toolbar.h"
+#include "client/shell/friends_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_script.h"
 
@@ -70,11 +72,13 @@ class DialogBindingsTest : public cvgame::world::test::HeadlessGameTest {
     luabind::globals(lua_)["DLG_QUEST"] = client::dialogs::CDlgQuest::Instance();
     luabind::globals(lua_)["DLG_VEHICLEMAINTOOLBAR"] =
         client::hud::CDlgVehicleMainToolbar::Instance();
+    client::dialogs::SetFriendsDialogGlobal(lua_, FriendWindow());
   }
   void TearDown() override {
     luabind::globals(lua_)["DLG_QUESTMANAGE"] = luabind::object();
     luabind::globals(lua_)["DLG_NPC"] = luabind::object();
     luabind::globals(lua_)["DLG_QUEST"] = luabind::object();
+    client::dialogs::SetFriendsDialogGlobal(lua_, nullptr);
     CQuestManage::destroy();
     client::dialogs::CDlgNPC::destroy();
     client::dialogs::CDlgQuest::destroy();
@@ -111,9 +115,10 @@ TEST_F(DialogBindingsTest, TheListAndTheGlobalAreRegistered) {
       {"return type(DLG_VEHICLEMAINTOOLBAR.Show)", "function"},
       {"return type(DLG_VEHICLEMAINTOOLBAR.updateSkillPoints)", "function"},
       {"return tostring(DLG_VEHICLEMAINTOOLBAR:updateCD(nil))", "true"},
-      // The friends dialog's view, read from the client's friend list.
+      // The friends window, its view read from the client's friend list.
       {"return tostring(CDlgSoceFriend ~= nil)", "true"},
       {"return DLG_SOCE_FRI._nState", "0"},
+      {"return type(DLG_SOCE_FRI.Show)", "function"},
   };
   for (const Case& c : cases) EXPECT_EQ(evaluate(c.chunk), c.expected) << c.chunk;
 }

@@ -110,19 +110,16 @@ TEST_F(FriendsWiringTest, TheDialogPortAndTheChatLogFeedTheList) {
   client::dialogs::Neighbours().addTempFriend(78, "Eve", 102, 0, 0, 0);
 }
 
-TEST_F(FriendsWiringTest, TheWiringFillsTheFriendsPointsAndTheWindowsWaitsForIt) {
+TEST_F(FriendsWiringTest, TheWiringFillsTheFriendsPointsWithTheWindows) {
   orvix::kernel::ResetPointsForTest();
   DeclareClientPoints();
   client::dialogs::SetFriendWindowHooks({});
-  WireFriends();
-  for (const char* point :
-       {"GameDialogs.CDlgSoce_Friend", "GameDialogs.CDlgFriend", "DialogNeighbours.friends"})
-    EXPECT_TRUE(test::PointFilled(point)) << point;
+  client::dialogs::DeclareFriendWindowPoint();
   EXPECT_FALSE(test::PointFilled("FriendWindow"));
-  client::dialogs::FriendWindowHooks hooks;
-  hooks.listRefreshed = [] {};
-  client::dialogs::SetFriendWindowHooks(std::move(hooks));
-  EXPECT_TRUE(test::PointFilled("FriendWindow"));
+  WireFriends();
+  for (const char* point : {"GameDialogs.CDlgSoce_Friend", "GameDialogs.CDlgFriend",
+                            "DialogNeighbours.friends", "FriendWindow"})
+    EXPECT_TRUE(test::PointFilled(point)) << point;
   orvix::kernel::ResetPointsForTest();
 }
 

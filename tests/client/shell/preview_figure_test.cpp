@@ -89,7 +89,10 @@ class PreviewFigureTest : public cvchars::test::ActorTest {
     sourceFigure_.reset();
     sourceChar_.reset();
     control_.reset();
-    EXPECT_TRUE(run("SampleActor = nil; Global_Config = nil; RenderQuality = nil; mibaoX = nil"));
+    // The sample's state rule goes too: the process keeps the first rule it
+    // reads.
+    EXPECT_TRUE(run(
+        "SampleActor = nil; Global_Config = nil; RenderQuality = nil; mibaoX = nil; STATE = nil"));
     client::characters::ResetCharModelConfigForTest();
     ActorTest::TearDown();
   }

@@ -11,6 +11,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/trade_ui/goods_ui.h"
 #include "client/shell/trade_user_wiring.h"
+#include "orvix/engine/character/character.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/node_script.h"
 #include "script/lua_manager.h"

@@ -1,4 +1,4 @@
-// The friend list's script functions and the friends dialog's script
+// The friend list's script functions and the friends window's script
 // class. A row outside the list's rows is unknown: 0 or nil.
 #include <lua.h>
 
@@ -9,6 +9,7 @@
 #include "client/bindings/client_function_groups.h"
 #include "client/dialogs/social/friend_client.h"
 #include "client/dialogs/social/friend_scripts.h"
+#include "client/dialogs/social/friends_dialog.h"
 
 namespace client::dialogs {
 
@@ -72,23 +73,6 @@ void showFriendWindow() {
 
 }  // namespace
 
-int32_t FriendsDialogFace::state() const { return scriptFriends().state(); }
-
-void FriendsDialogFace::setSelectState(int32_t view) {
-  const FriendWindowHooks& hooks = friendWindowHooks();
-  if (hooks.setSelectState) {
-    hooks.setSelectState(view);
-    return;
-  }
-  NoteFriendWindowAbsent("setSelectState");
-  scriptFriends().setState(view);
-}
-
-FriendsDialogFace& friendsDialogFace() {
-  static FriendsDialogFace face;
-  return face;
-}
-
 luabind::scope friendFunctions() {
   using luabind::def;
   return def("GetFriendCount", &getFriendCount), def("GetFriendList", &getFriendList),
@@ -111,12 +95,15 @@ bool installFriendFunctions() {
 }
 
 luabind::scope friendsDialogClass() {
-  return luabind::class_<FriendsDialogFace>("CDlgSoceFriend")
-      .property("_nState", &FriendsDialogFace::state, &FriendsDialogFace::setSelectState);
+  return luabind::class_<CDlgSoce_Friend, orvix::engine::CDlgSingleton>("CDlgSoceFriend")
+      .property("_nState", &CDlgSoce_Friend::view, &CDlgSoce_Friend::setSelectState);
 }
 
-void SetFriendsDialogGlobal(lua_State* L) {
-  luabind::globals(L)["DLG_SOCE_FRI"] = &friendsDialogFace();
+void SetFriendsDialogGlobal(lua_State* L, CDlgSoce_Friend* window) {
+  if (window != nullptr)
+    luabind::globals(L)["DLG_SOCE_FRI"] = window;
+  else
+    luabind::globals(L)["DLG_SOCE_FRI"] = luabind::object();
 }
 
 }  // namespace client::dialogs

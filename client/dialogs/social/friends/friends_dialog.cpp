@@ -1,8 +1,9 @@
 // The friends window: its controls bound by name, the port the friend list
-// speaks through, and its showing.
+// speaks through, the list it shows, its summon chains, and its showing.
 #include "client/dialogs/social/friends_dialog.h"
 
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "orvix/engine/gui/gui_basic_controls.h"
@@ -84,9 +85,34 @@ class CDlgSoce_Friend::WindowPort : public FriendListPort {
 };
 
 CDlgSoce_Friend::CDlgSoce_Friend()
-    : windowPort_(std::make_unique<WindowPort>(*this)), list_(*windowPort_) {}
+    : windowPort_(std::make_unique<WindowPort>(*this)), ownList_(*windowPort_) {
+  makeSummon();
+  summonFriend = [this](int32_t position) { summon_->summonFriVIP(position); };
+  teleportToFriend = [this](int32_t position) { summon_->teleportToFriend(position); };
+}
 
 CDlgSoce_Friend::~CDlgSoce_Friend() = default;
+
+// The chains speak through the window's port, which reaches the installed
+// one, and read the list shown. The old chains go first: their end clears
+// the confirmation's action.
+void CDlgSoce_Friend::makeSummon() {
+  summon_.reset();
+  summon_ = std::make_unique<FriendSummon>(*list_, *windowPort_, summonHooks_);
+  summon_->setButtonDisabler([this](const char* control) {
+    const std::string_view name = control != nullptr ? control : "";
+    if (name == FriendSummon::kSummonButton)
+      disableSummonButton();
+    else if (name == FriendSummon::kTeleportButton)
+      disableTeleportButton();
+  });
+}
+
+void CDlgSoce_Friend::shareList(FriendList& shared) {
+  if (list_ == &shared) return;
+  list_ = &shared;
+  makeSummon();
+}
 
 FriendListPort& CDlgSoce_Friend::port() { return port_ != nullptr ? *port_ : NeutralPort(); }
 

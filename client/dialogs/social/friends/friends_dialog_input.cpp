@@ -52,13 +52,13 @@ bool CDlgSoce_Friend::isColumn(const orvix::engine::Widget* widget, bool withSex
 }
 
 int32_t CDlgSoce_Friend::selectedPosition() const {
-  const int32_t row = list_.selectIndex();
-  if (row < 0 || row >= static_cast<int32_t>(list_.rows().size())) return FriendList::kNoRow;
-  return list_.rows()[static_cast<size_t>(row)];
+  const int32_t row = list_->selectIndex();
+  if (row < 0 || row >= static_cast<int32_t>(list_->rows().size())) return FriendList::kNoRow;
+  return list_->rows()[static_cast<size_t>(row)];
 }
 
 bool CDlgSoce_Friend::selectionValid() const {
-  return list_.rowFriend(list_.selectIndex()) != nullptr;
+  return list_->rowFriend(list_->selectIndex()) != nullptr;
 }
 
 int32_t CDlgSoce_Friend::ProcessMsg(orvix::engine::GUIEvent* event) {
@@ -158,7 +158,7 @@ int32_t CDlgSoce_Friend::onClick(orvix::engine::Widget* widget) {
 }
 
 void CDlgSoce_Friend::toggleAddBox() {
-  if (list_.friendCount() >= kMostFriends) {
+  if (list_->friendCount() >= kMostFriends) {
     port().showHint("FRIENDLIST_FULL", {kMostFriends});
     return;
   }
@@ -185,7 +185,7 @@ void CDlgSoce_Friend::toggleAddBox() {
 
 void CDlgSoce_Friend::askDeleteRow(int32_t position) {
   if (position == FriendList::kNoRow) return;
-  const zephrin::FriendInfo* info = list_.friendAtPosition(position);
+  const zephrin::FriendInfo* info = list_->friendAtPosition(position);
   if (info == nullptr) return;
   const int32_t dbid = info->friendCard.nDBID;
   const std::string text =
@@ -199,7 +199,7 @@ void CDlgSoce_Friend::askDeleteRow(int32_t position) {
 }
 
 void CDlgSoce_Friend::sendMsgToRow(int32_t position) {
-  const zephrin::FriendInfo* info = list_.friendAtPosition(position);
+  const zephrin::FriendInfo* info = list_->friendAtPosition(position);
   if (info == nullptr) return;
   CDlgChat* chat = CDlgChat::Instance();
   if (chat == nullptr) return;
@@ -245,7 +245,7 @@ bool CDlgSoce_Friend::OnPrompt(orvix::engine::Widget* control, orvix::engine::Su
 bool CDlgSoce_Friend::friendViewPrompt(orvix::engine::Widget* control,
                                        orvix::engine::SuPrompt* content, int32_t row) {
   if (control == nullptr || control != columns_[kName].get()) return false;
-  const zephrin::FriendInfo* info = list_.rowFriend(row);
+  const zephrin::FriendInfo* info = list_->rowFriend(row);
   if (info == nullptr) return false;
   content->addWString(
       wide(port().formatText("TO_START_CHAT", {FriendList::nameOf(*info)}, kChatPromptBytes - 1)));

@@ -36,7 +36,7 @@ FriendRowColour CDlgSoce_Friend::rowColour(const zephrin::FriendInfo& info, bool
   return friend_scripts::RowColour(field);
 }
 
-void CDlgSoce_Friend::RefreshFriListBox() { list_.refreshRows(); }
+void CDlgSoce_Friend::RefreshFriListBox() { list_->refreshRows(); }
 
 void CDlgSoce_Friend::fillColumns() {
   if (view() == kViewFriends) {
@@ -47,8 +47,8 @@ void CDlgSoce_Friend::fillColumns() {
     const std::string male = tableText("STRING_SEX_MALE_SIGN");
     const std::string female = tableText("STRING_SEX_FEMALE_SIGN");
     int32_t row = 0;
-    for (const int32_t position : list_.rows()) {
-      const zephrin::FriendInfo* info = list_.friendAtPosition(position);
+    for (const int32_t position : list_->rows()) {
+      const zephrin::FriendInfo* info = list_->friendAtPosition(position);
       if (info == nullptr) continue;
       const zephrin::FriendCard& card = info->friendCard;
       const std::string name = FriendList::nameOf(*info);
@@ -67,9 +67,9 @@ void CDlgSoce_Friend::fillColumns() {
       neighbours.colourNameListRow(row, colour[0], colour[1], colour[2], colour[3]);
       ++row;
     }
-    selectIndex(list_.selectIndex());
+    selectIndex(list_->selectIndex());
     const std::optional<std::string> selected =
-        list_.selectIndex() != FriendList::kNoRow ? list_.selectedName() : std::nullopt;
+        list_->selectIndex() != FriendList::kNoRow ? list_->selectedName() : std::nullopt;
     friend_scripts::Call("FriendTemporary", "UpdataBtns",
                          {nullptr, nullptr, "CDlgSoce_Friend::RefreshFriListBox"},
                          [&](lua_State* L) {
@@ -97,9 +97,9 @@ void CDlgSoce_Friend::fillColumns() {
 }
 
 void CDlgSoce_Friend::colourRows(int32_t selected) {
-  const int32_t rows = static_cast<int32_t>(list_.rows().size());
+  const int32_t rows = static_cast<int32_t>(list_->rows().size());
   for (int32_t row = 0; row < rows; ++row) {
-    const zephrin::FriendInfo* info = list_.rowFriend(row);
+    const zephrin::FriendInfo* info = list_->rowFriend(row);
     if (info == nullptr) continue;
     const FriendRowColour colour = rowColour(*info, row == selected);
     for (int32_t i = 0; i < kColumns; ++i)
@@ -109,13 +109,13 @@ void CDlgSoce_Friend::colourRows(int32_t selected) {
 }
 
 void CDlgSoce_Friend::selectIndex(int32_t row) {
-  const zephrin::FriendInfo* info = list_.rowFriend(row);
+  const zephrin::FriendInfo* info = list_->rowFriend(row);
   if (info == nullptr) {
-    if (list_.selectIndex() == FriendList::kNoRow) return;
+    if (list_->selectIndex() == FriendList::kNoRow) return;
     for (orvix::engine::Widget* widget :
          {btnDelete_.get(), btnSend_.get(), btnSummon_.get(), btnTeleport_.get()})
       enable(widget, false);
-    list_.setSelectIndex(FriendList::kNoRow);
+    list_->setSelectIndex(FriendList::kNoRow);
     port().postEvent(FriendList::kEventFriendList, 0, 0);
     return;
   }
@@ -125,7 +125,7 @@ void CDlgSoce_Friend::selectIndex(int32_t row) {
   colourRows(row);
   enable(btnDelete_.get(), true);
   updateButtonsForSelection(*info);
-  list_.setSelectIndex(row);
+  list_->setSelectIndex(row);
   port().postEvent(FriendList::kEventFriendList, 0, 0);
 }
 
@@ -144,7 +144,7 @@ void CDlgSoce_Friend::updateButtonsForSelection(const zephrin::FriendInfo& info)
 }
 
 void CDlgSoce_Friend::setSelectState(int32_t view) {
-  list_.setState(view);
+  list_->setState(view);
   for (orvix::engine::Widget* widget :
        {chkBlacklist_.get(), chkFriend_.get(), chkTemporary_.get(), chkEnemy_.get()})
     if (auto* box = dynamic_cast<orvix::engine::GUI_checkbox*>(widget)) box->setChecked(false);
@@ -175,13 +175,13 @@ void CDlgSoce_Friend::alignColumns(int32_t position) {
 }
 
 std::optional<std::string> CDlgSoce_Friend::pickNameListRow(int32_t row) {
-  const zephrin::FriendInfo* chosen = list_.rowFriend(row);
+  const zephrin::FriendInfo* chosen = list_->rowFriend(row);
   if (chosen == nullptr) return std::nullopt;
   DialogNeighbours& neighbours = Neighbours();
   neighbours.selectNameListRow(row);
-  const int32_t rows = static_cast<int32_t>(list_.rows().size());
+  const int32_t rows = static_cast<int32_t>(list_->rows().size());
   for (int32_t other = 0; other < rows; ++other) {
-    const zephrin::FriendInfo* info = list_.rowFriend(other);
+    const zephrin::FriendInfo* info = list_->rowFriend(other);
     if (info == nullptr) continue;
     const FriendRowColour colour = rowColour(*info, other == row);
     neighbours.colourNameListRow(other, colour[0], colour[1], colour[2], colour[3]);

@@ -1,6 +1,7 @@
-// The friend list's script functions and the friends dialog's class on
+// The friend list's script functions and the friends window's class on
 // the test's script state: the row queries on the client's list, the add
-// and delete requests, and the window's operations through its hooks.
+// and delete requests, the window's operations through its hooks, and the
+// window as "DLG_SOCE_FRI" with its view "_nState".
 #include <gtest/gtest.h>
 
 #include <luabind/luabind.hpp>
@@ -10,6 +11,7 @@
 #include "client/bindings/client_function_groups.h"
 #include "client/dialogs/social/friend_scripts.h"
 #include "friend_client_fixture.h"
+#include "friends_window_fixture.h"
 #include "script/registration_once.h"
 #include "zephrin/sms_script.h"
 
@@ -26,6 +28,7 @@ class FriendScriptsTest : public FriendClientTest {
   void SetUp() override {
     FriendClientTest::SetUp();
     cvbind::registerClientFunctionsOnce(lua_, &friendFunctions);
+    orvix::test::GuiScriptState();
     if (orvix::script::beginScriptRegistration(lua_, "friend script functions test")) {
       // The game logic's record classes the functions hand out; the
       // client registers the same through the game logic's registration.
@@ -34,7 +37,12 @@ class FriendScriptsTest : public FriendClientTest {
                                 .def_readonly("bOnline", &zephrin::FriendInfo::bOnline),
                             friendsDialogClass()];
     }
-    SetFriendsDialogGlobal(lua_);
+    // The window shows the client's list, as in the client.
+    writeLayout("soce_friend.xml", FriendWindowLayout());
+    CDlgSoce_Friend* window = CDlgSoce_Friend::Instance();
+    ASSERT_NE(window, nullptr);
+    window->shareList(ClientFriendList());
+    SetFriendsDialogGlobal(lua_, window);
     ClientFriendList().clearFriends();
     runScript("seen = {}");
   }
@@ -48,6 +56,7 @@ class FriendScriptsTest : public FriendClientTest {
     ClientFriendList().setState(0);
     ClientFriendList().resetSelectIndex();
     runScript("seen = nil DLG_SOCE_FRI = nil");
+    CDlgSoce_Friend::destroy();
     FriendClientTest::TearDown();
   }
 
@@ -122,30 +131,42 @@ TEST_F(FriendScriptsTest, TheWindowsOperationsGoToItsHooks) {
   FriendWindowHooks hooks;
   hooks.listRefreshed = [&calls] { calls.push_back("refresh"); };
   hooks.toggleWindow = [&calls] { calls.push_back("toggle"); };
-  hooks.setSelectState = [&calls](int32_t view) {
-    calls.push_back("view " + std::to_string(view));
-    ClientFriendList().setState(view);
-  };
   hooks.popSocialMenu = [&calls](int32_t x, int32_t y, int32_t mode, const std::string& name) {
     calls.push_back("menu " + std::to_string(x) + " " + std::to_string(y) + " " +
                     std::to_string(mode) + " " + name);
   };
   SetFriendWindowHooks(std::move(hooks));
-  runScript("showFriendWindow() PopSocialMenu(10, 20, 2, 'Ann') DLG_SOCE_FRI._nState = 2");
-  EXPECT_EQ(calls, (Strings{"toggle", "menu 10 20 2 Ann", "view 2"}));
-  EXPECT_EQ(eval("DLG_SOCE_FRI._nState"), "2");
+  runScript("showFriendWindow() PopSocialMenu(10, 20, 2, 'Ann')");
+  EXPECT_EQ(calls, (Strings{"toggle", "menu 10 20 2 Ann"}));
 }
 
-// Without a window each operation writes its line once; the view written
-// is the list's all the same.
+// Without the hooks each operation writes its line once.
 TEST_F(FriendScriptsTest, WithoutAWindowEachOperationSaysSoOnce) {
   SetFriendWindowHooks({});
   for (int pass = 0; pass < 2; ++pass)
-    runScript("showFriendWindow() PopSocialMenu(1, 2, 0, 'Ann') DLG_SOCE_FRI._nState = 3");
-  EXPECT_EQ(eval("DLG_SOCE_FRI._nState"), "3");
-  for (const char* operation : {"showFriendWindow", "OnMenuCallBack", "setSelectState"})
+    runScript("showFriendWindow() PopSocialMenu(1, 2, 0, 'Ann')");
+  for (const char* operation : {"showFriendWindow", "OnMenuCallBack"})
     EXPECT_EQ(logLines(std::string("[FriendWindow] ") + operation + " is not there yet"), 1)
         << operation;
+}
+
+// "_nState" is the view of the list the window shows; writing it switches
+// the window's view with its buttons.
+TEST_F(FriendScriptsTest, TheGlobalIsTheWindowAndItsStateIsItsView) {
+  EXPECT_EQ(eval("type(DLG_SOCE_FRI.Show)"), "function") << "the engine's dialog members";
+  CDlgSoce_Friend& window = *CDlgSoce_Friend::existing();
+  window.Show(true, false);
+  ClientFriendList().setState(1);
+  EXPECT_EQ(eval("DLG_SOCE_FRI._nState"), "1");
+  runScript("DLG_SOCE_FRI._nState = 2");
+  EXPECT_EQ(ClientFriendList().state(), 2);
+  EXPECT_TRUE(window.control("friend.button.addfri")->isVisible());
+  EXPECT_FALSE(window.control("friend.button.sendfri")->isVisible());
+  runScript("DLG_SOCE_FRI._nState = 0");
+  EXPECT_EQ(eval("DLG_SOCE_FRI._nState"), "0");
+  EXPECT_TRUE(window.control("friend.button.sendfri")->isVisible());
+  SetFriendsDialogGlobal(lua_, nullptr);
+  EXPECT_EQ(eval("DLG_SOCE_FRI"), "nil");
 }
 
 }  // namespace

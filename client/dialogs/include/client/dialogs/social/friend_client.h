@@ -4,10 +4,10 @@
 // its own callbacks, run at most once), events to the script queue,
 // requests through the running game, the local player and the players in
 // view from the game, and the "BlackList" and "FriendTemporary" script
-// functions. The friends window is not part of this library's list: it
-// installs hooks for what only it can do (rebuilding its list boxes,
-// showing itself, switching its view, the social pop-up menu), and each
-// hook left empty answers with one Info line. Main thread only.
+// functions. The friends window shows this list; the client installs
+// hooks for what only the window does (filling its list boxes, showing
+// itself, the social pop-up menu), and each hook left empty answers with
+// one Info line. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,12 +20,11 @@ namespace client::dialogs {
 
 // What the friends window does for the list and its scripts.
 struct FriendWindowHooks {
-  // The list boxes rebuilt from the list's rows (RefreshFriListBox).
+  // The list boxes filled again from the list's rows, after the list
+  // rebuilt them (the second half of RefreshFriListBox).
   std::function<void()> listRefreshed;
   // "showFriendWindow": shown with its rows when hidden, else hidden.
   std::function<void()> toggleWindow;
-  // The view shown (0 friends, 1 temporary, 2 blacklist, 3 enemies).
-  std::function<void(int32_t view)> setSelectState;
   // "PopSocialMenu": the social pop-up menu at (x, y) for the mode and
   // the player's name.
   std::function<void(int32_t x, int32_t y, int32_t mode, const std::string& name)> popSocialMenu;

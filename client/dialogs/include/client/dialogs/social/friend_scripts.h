@@ -2,9 +2,10 @@
 // The friend list as the scripts see it: the free functions of the client
 // functions' second group ("GetFriendCount" ... "DelFriendByDBID",
 // "PopSocialMenu", "showFriendWindow"), each on the client's one list,
-// and the friends dialog's class "CDlgSoceFriend" with its view "_nState"
-// (read from the list; written through the window's hook) for the dialog
-// step, whose global is "DLG_SOCE_FRI". Main thread only.
+// and the friends window's class "CDlgSoceFriend" (over the engine's
+// "CDlgSingleton") with its view "_nState", read from the list it shows
+// and written through its view switch, for the dialog step, whose global
+// "DLG_SOCE_FRI" is the window. Main thread only.
 #include <cstdint>
 #include <luabind/scope.hpp>
 
@@ -12,22 +13,14 @@ struct lua_State;
 
 namespace client::dialogs {
 
-// What the global "DLG_SOCE_FRI" holds: the friends dialog's face.
-class FriendsDialogFace {
- public:
-  int32_t state() const;
-  // The window's view switch; without a window the list keeps the view.
-  void setSelectState(int32_t view);
-};
-
-// The face the global holds (one for the process).
-FriendsDialogFace& friendsDialogFace();
+class CDlgSoce_Friend;
 
 // The functions of the second group, added once; true once added.
 bool installFriendFunctions();
 luabind::scope friendFunctions();
-// The class for the dialog step's list, and its global on the state.
+// The class for the dialog step's list, and the window as its global
+// (null: nil).
 luabind::scope friendsDialogClass();
-void SetFriendsDialogGlobal(lua_State* L);
+void SetFriendsDialogGlobal(lua_State* L, CDlgSoce_Friend* window);
 
 }  // namespace client::dialogs

@@ -6,7 +6,9 @@
 // blacklist and the enemies, which the scripts fill. The window owns the
 // friend list; the list's hints, boxes, events and requests leave through
 // the port the client installs (neutral until then). The summon and
-// teleport chains are hooks that their code fills. Main thread only.
+// teleport chains are hooks, which the window fills with its own summon
+// chains. The client shows its one list instead of the window's own
+// (shareList). Main thread only.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,7 @@
 
 #include "client/dialogs/single_dialog.h"
 #include "client/dialogs/social/friend_list.h"
+#include "client/dialogs/social/friend_summon.h"
 #include "orvix/kernel/autoref.h"
 
 namespace orvix::engine {
@@ -64,19 +67,28 @@ class CDlgSoce_Friend : public SingleDialog<CDlgSoce_Friend> {
   bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
 
   // ---- the list ----
-  FriendList& list() { return list_; }
+  FriendList& list() { return *list_; }
+  const FriendList& list() const { return *list_; }
+  // Shows another list instead of its own: the client's one list, which
+  // speaks through its own port and has the window fill its columns again
+  // (showRows) after each rebuild. The summon chains follow it.
+  void shareList(FriendList& shared);
+  bool showsList(const FriendList& list) const { return list_ == &list; }
   // Where the list's hints, boxes, events and requests go (null: nowhere).
   void setPort(FriendListPort* port) { port_ = port; }
   // The rows rebuilt from the records; the columns and the name list
   // pop-up filled again in the friend view; the scroll bar in every view.
   void RefreshFriListBox();
+  // The columns, the name list pop-up and the scroll bar filled again from
+  // the list's rows as they are.
+  void showRows() { fillColumns(); }
   // Selects a row of the friend view (outside the rows: no selection) and
   // sets the buttons; event 8 whenever the selection is set or cleared.
   void selectIndex(int32_t row);
   // Switches the view and shows its buttons.
   void setSelectState(int32_t view);
-  int32_t selectedRow() const { return list_.selectIndex(); }
-  int32_t view() const { return list_.state(); }
+  int32_t selectedRow() const { return list_->selectIndex(); }
+  int32_t view() const { return list_->state(); }
 
   // ---- the actions on a friend, by map position ----
   // The delete question ("DEL_FRIEND"), OK sending 117.
@@ -90,10 +102,13 @@ class CDlgSoce_Friend : public SingleDialog<CDlgSoce_Friend> {
   // "showFriendWindow": shows and refreshes, or hides.
   void toggleShown();
 
-  // The summon and teleport chains, filled by their code (nothing while
-  // empty); each is given the map position of the selected row.
+  // The summon and teleport chains, each given the map position of the
+  // selected row: the window's own chains unless replaced (nothing while
+  // empty).
   std::function<void(int32_t position)> summonFriend;
   std::function<void(int32_t position)> teleportToFriend;
+  // The window's chains, which disable its buttons when they send at once.
+  FriendSummon& summon() { return *summon_; }
   // The player pop-up menu's caption of the team entry for a player by
   // name (the shell fills it from that menu; "INVITE_PLAYER" while empty).
   std::function<std::string(const std::string& name)> teamCaption;
@@ -124,10 +139,14 @@ class CDlgSoce_Friend : public SingleDialog<CDlgSoce_Friend> {
   bool blacklistPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content,
                        int32_t row);
   FriendListPort& port();
+  void makeSummon();
 
   std::unique_ptr<WindowPort> windowPort_;
   FriendListPort* port_ = nullptr;
-  FriendList list_;
+  FriendList ownList_;
+  FriendList* list_ = &ownList_;
+  FriendSummonHooks summonHooks_;
+  std::unique_ptr<FriendSummon> summon_;
   std::array<orvix::utils::AutoRef<orvix::engine::Widget>, kColumns> columns_;
   orvix::utils::AutoRef<orvix::engine::Widget> scrList_;
   orvix::utils::AutoRef<orvix::engine::Widget> chkFriend_, chkTemporary_, chkBlacklist_, chkEnemy_,
