@@ -188,7 +188,8 @@ class FriendsRoadOnScreen : public WorldScriptsOnScreen {
     const std::string log = runLog();
     for (const char* unhandled :
          {"CDlgSoce_Friend has no handler yet", "[GameDialogPort] CDlgSoce_Friend",
-          "Sociality.ShowSocialityWindow: no showFriendWindow", "bad length"})
+          "Sociality.ShowSocialityWindow: no showFriendWindow", "bad length",
+          "FriendWindow is empty", "[FriendWindow] "})
       EXPECT_EQ(log.find(unhandled), std::string::npos) << unhandled;
     EXPECT_EQ(TimesIn(log, "/gui/soce_friend.xml\"\r\n"), 1u) << "the window made once";
     EXPECT_EQ(HandlerErrors(log), "");
