@@ -1,7 +1,9 @@
 // The game's calls of the pet dialog through its dialogs point.
+#include <functional>
+
 #include "client/characters/client_char_user.h"
 #include "client/dialogs/character/pet_dialog.h"
-#include "client/game/handlers/message_handlers.h"
+#include "client/dialogs/character/pet_message_handlers.h"
 #include "client/game/world/game.h"
 
 namespace client::dialogs {
@@ -24,16 +26,12 @@ cvgame::msg::Mpid localPlayer() {
 }  // namespace
 
 void LinkPetDialogMessages(bool link) {
-  using cvgame::handlers::Target;
   if (!link) {
-    cvgame::handlers::setTargetHandler(Target::CDlgPet, {});
+    LinkPetMessages(std::function<PetMessageHandlers*()>());
     return;
   }
   // The dialog is made on the first message, as at the player's login.
-  cvgame::handlers::setTargetHandler(Target::CDlgPet, [](uint16_t id, orvix::netio::NetInfo*,
-                                                         const uint8_t* message, uint32_t length) {
-    return CDlgPet::Instance()->handlers().handle(id, message, length);
-  });
+  LinkPetMessages([] { return &CDlgPet::Instance()->handlers(); });
 }
 
 bool PetDialogCall(std::string_view operation, int64_t value, int64_t& answer) {

@@ -7,6 +7,7 @@
 // effects. A message shorter than its fields is refused with its line and
 // -1 before anything changes; 0 when handled. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,9 @@ class PetMessageHandlers {
 };
 
 // Installs the "CDlgPet" target of the game's message table on the
-// handlers (null removes it). The handlers outlive their link.
+// handlers the function answers at each message (empty removes it), or on
+// fixed handlers (null removes it). The handlers outlive their link.
+void LinkPetMessages(std::function<PetMessageHandlers*()> handlers);
 void LinkPetMessages(PetMessageHandlers* handlers);
 
 }  // namespace client::dialogs
