@@ -128,3 +128,7 @@ orvix_find_dependency_source(ORVIX_LUA_SOURCE_DIR lua5.1 src/lbaselib.c)
 # scripts/install-deps from its orig tarball; orvix/engine/cal3d builds it
 # with the project's patch series.
 orvix_find_dependency_source(ORVIX_CAL3D_SOURCE_DIR cal3d src/cal3d/loader.cpp)
+
+# Debian's glslang source package: platform/shader builds the HLSL grammar
+# from it with the project's patch series, in place of the installed one.
+orvix_find_dependency_source(ORVIX_GLSLANG_SOURCE_DIR glslang CHANGES.md)

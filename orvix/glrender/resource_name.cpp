@@ -25,7 +25,7 @@ std::string FullSourcePath(const char* source) {
     path.resize(std::char_traits<char>::length(path.c_str()));
   } else {
     path = source;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    std::ranges::replace(path, '\\', '/');
   }
   return path;
 }

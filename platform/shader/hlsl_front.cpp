@@ -20,6 +20,7 @@
 #include "entry_parameters.h"
 #include "expansion_bound.h"
 #include "glsl_emitter.h"
+#include "glslang/hlsl_grammar.h"
 #include "include_tracker.h"
 #include "interface_pass.h"
 #include "line_splices.h"
@@ -525,6 +526,7 @@ Result CompileUncached(const std::string& name, const std::string& source,
   // includes in place, with line directives naming where each line came
   // from.
   const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
+  LinkPatchedHlslGrammar();
   glslang::TShader shader(language);
   const std::string guarded = ParenthesizePostfixSteps(prepass.text);
   const char* text = guarded.c_str();

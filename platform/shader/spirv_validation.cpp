@@ -30,13 +30,13 @@ class ThreadValidator {
   std::string fault(const std::vector<uint32_t>& words, bool friendlyNames) {
     if (friendlyNames) spvValidatorOptionsSetFriendlyNames(options_, true);
     spv_const_binary_t binary{words.data(), words.size()};
-    spv_diagnostic diagnostic = nullptr;
-    const spv_result_t result = spvValidateWithOptions(context_, options_, &binary, &diagnostic);
+    spv_diagnostic report = nullptr;
+    const spv_result_t result = spvValidateWithOptions(context_, options_, &binary, &report);
     if (friendlyNames) spvValidatorOptionsSetFriendlyNames(options_, false);
     std::string text;
     if (result != SPV_SUCCESS)
-      text = diagnostic != nullptr && diagnostic->error != nullptr ? diagnostic->error : "invalid";
-    spvDiagnosticDestroy(diagnostic);
+      text = report != nullptr && report->error != nullptr ? report->error : "invalid";
+    spvDiagnosticDestroy(report);
     return text;
   }
 

@@ -7,37 +7,36 @@
 
 #include "orvix/engine/collision_library.h"
 
-#pragma clang diagnostic ignored "-Wdeprecated-declarations"
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+// Both compilers read the GCC form.
+_Pragma("GCC diagnostic ignored \"-Wdeprecated-declarations\"")
 
-namespace orvix::engine {
+    namespace orvix::engine {
+  GeomHandle::GeomHandle(Ray ray) {
+    startCollisionLibrary();
+    geom = dCreateRay(nullptr, ray.length);
+  }
 
-GeomHandle::GeomHandle(Ray ray) {
-  startCollisionLibrary();
-  geom = dCreateRay(nullptr, ray.length);
-}
+  GeomHandle::GeomHandle(Transform transform) {
+    startCollisionLibrary();
+    geom = dCreateGeomTransform(transform.space);
+  }
 
-GeomHandle::GeomHandle(Transform transform) {
-  startCollisionLibrary();
-  geom = dCreateGeomTransform(transform.space);
-}
+  dxGeom* GeomHandle::wrapInTransform(dxGeom * inner, dxSpace * space) {
+    startCollisionLibrary();
+    dGeomID transform = dCreateGeomTransform(space);
+    dGeomTransformSetCleanup(transform, 0);
+    dGeomTransformSetInfo(transform, 1);
+    dGeomTransformSetGeom(transform, inner);
+    return transform;
+  }
 
-dxGeom* GeomHandle::wrapInTransform(dxGeom* inner, dxSpace* space) {
-  startCollisionLibrary();
-  dGeomID transform = dCreateGeomTransform(space);
-  dGeomTransformSetCleanup(transform, 0);
-  dGeomTransformSetInfo(transform, 1);
-  dGeomTransformSetGeom(transform, inner);
-  return transform;
-}
+  GeomHandle::~GeomHandle() {
+    if (geom != nullptr) dGeomDestroy(geom);
+  }
 
-GeomHandle::~GeomHandle() {
-  if (geom != nullptr) dGeomDestroy(geom);
-}
-
-void GeomHandle::setRay(float px, float py, float pz, float dx, float dy, float dz) {
-  if (geom == nullptr) return;
-  dGeomRaySet(geom, px, py, pz, dx, dy, dz);
-}
+  void GeomHandle::setRay(float px, float py, float pz, float dx, float dy, float dz) {
+    if (geom == nullptr) return;
+    dGeomRaySet(geom, px, py, pz, dx, dy, dz);
+  }
 
 }  // namespace orvix::engine

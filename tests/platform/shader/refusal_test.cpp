@@ -98,6 +98,17 @@ const RefusalCase kRefusalCases[] = {
     {"hlsl_undeclared_step_after_an_operator",
      "float4 main(float4 c : COLOR0) : COLOR0 {\n  float4 r = 0;\n  r = c ? c : cc++;\n  return r;\n}\n",
      "ps_3_0", "refused_hlsl_undeclared_step_after_an_operator(3): error: 'cc' : unknown variable"},
+    // A postfix step whose operand takes none, before an operator or inside
+    // a call, fails the expression instead of leaving nothing behind.
+    {"hlsl_step_on_a_step",
+     "float4 main(float4 c : COLOR0) : COLOR0 {\n  float4 r = 0;\n  r = c++ ++ + c;\n  return r;\n}\n",
+     "ps_3_0", "refused_hlsl_step_on_a_step(3): error: '++' : operand cannot be incremented or decremented"},
+    {"hlsl_step_on_a_constant_in_a_call",
+     "static const float4 k = 1;\nfloat4x4 m;\nfloat4 main() : COLOR0 {\n  return mul(k--, m);\n}\n",
+     "ps_3_0", "operand cannot be incremented or decremented"},
+    {"hlsl_step_on_a_call",
+     "float4 f(float4 v) { return v; }\nfloat4 main(float4 c : COLOR0) : COLOR0 {\n"
+     "  return f(c)++ * c;\n}\n", "ps_3_0", "operand cannot be incremented or decremented"},
     {"hlsl_bitwise_float",
      "float main(float c : COLOR0) : COLOR0 {\n  if (c & 5) return 0;\n  return c << 1;\n}\n", "ps_3_0",
      "refused_hlsl_bitwise_float(0): error: a bitwise operator or shift is applied to a value that is "
