@@ -12,14 +12,19 @@
 
 #include "client/bindings/client_function_groups.h"
 #include "client/data/string_res.h"
+#include "client/dialogs/character/quest_dialog.h"
+#include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/equip_fixture.h"
 #include "client/dialogs/friends/friend_scene_fixture.h"
 #include "client/dialogs/friends/friends_window_fixture.h"
 #include "client/dialogs/social/friend_client.h"
 #include "client/dialogs/social/friend_scripts.h"
 #include "client/dialogs/social/friends_dialog.h"
+#include "client/dialogs/social/npc_dialog.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/friend_messages.h"
+#include "client/hud/portraits/team_head_icon.h"
+#include "client/hud/toolbars/vehicle_toolbar.h"
 #include "client/shell/dialog_bindings.h"
 #include "client/shell/friends_wiring.h"
 #include "client/shell/user_record_wiring.h"
@@ -79,6 +84,16 @@ class FriendsWindowWiringTest : public client::dialogs::test::InventoryTest {
     client::dialogs::SetFriendsDialogGlobal(lua_, nullptr);
     CDlgSoce_Friend::destroy();
     client::dialogs::CDlgEquip::destroy();
+    // The dialog step made the dialogs it binds as globals; a later test
+    // must not meet them.
+    for (const char* global : {"DLG_QUESTMANAGE", "DLG_NPC", "DLG_QUEST", "DLG_VEHICLEMAINTOOLBAR",
+                               "DLG_TEAM_HEAD_ICON"})
+      luabind::globals(lua_)[global] = luabind::object();
+    client::dialogs::CQuestManage::destroy();
+    client::dialogs::CDlgNPC::destroy();
+    client::dialogs::CDlgQuest::destroy();
+    client::hud::CDlgVehicleMainToolbar::destroy();
+    client::hud::DlgTeamHeadIcon::destroy();
     actions_.reset();
     cvdata::CLevelRes::instance().forgetLevels();
     std::string clear;
