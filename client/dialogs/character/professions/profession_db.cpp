@@ -10,6 +10,7 @@
 
 #include "client/data/data_files.h"
 #include "orvix/kernel/logger.h"
+#include "sorted_insert.h"
 
 namespace client::dialogs {
 namespace {
@@ -69,33 +70,14 @@ int32_t ProfessionDB::find(uint32_t id, int32_t subid) const {
 }
 
 int32_t ProfessionDB::insert(const ProfessionInfo& record, bool keepExisting) {
-  if (count_ == 0) {
-    records_[0] = record;
-    count_ = 1;
-    return 0;
-  }
-  int32_t low = 0;
-  int32_t high = count_ - 1;
-  int32_t middle = 0;
-  while (low <= high) {
-    middle = (low + high) / 2;
-    ProfessionInfo& probe = records_[middle];
-    if (probe.id == record.id && probe.subid == record.subid) {
-      if (keepExisting) return -1;
-      probe = record;
-      return middle;
-    }
-    if (sortsBefore(record.id, record.subid, probe))
-      high = middle - 1;
-    else
-      low = middle + 1;
-  }
-  if (count_ >= kCapacity) return -1;
-  const int32_t at = sortsBefore(record.id, record.subid, records_[middle]) ? middle : middle + 1;
-  for (int32_t i = count_; i > at; --i) records_[i] = records_[i - 1];
-  records_[at] = record;
-  ++count_;
-  return at;
+  return SortedInsert(
+      records_, count_, kCapacity, record, keepExisting,
+      [](const ProfessionInfo& a, const ProfessionInfo& b) {
+        return a.id == b.id && a.subid == b.subid;
+      },
+      [](const ProfessionInfo& a, const ProfessionInfo& b) {
+        return sortsBefore(a.id, a.subid, b);
+      });
 }
 
 const ProfessionInfo* ProfessionDB::GetProfessionInfo(uint32_t id, int32_t subid) const {

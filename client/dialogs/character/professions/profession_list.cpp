@@ -2,6 +2,7 @@
 #include "client/dialogs/character/profession_list.h"
 
 #include "orvix/kernel/logger.h"
+#include "sorted_insert.h"
 
 namespace client::dialogs {
 
@@ -33,35 +34,11 @@ zephrin::ProfessionRecord kept(const zephrin::ProfessionRecord& sent) {
 }  // namespace
 
 int32_t ProfessionList::insert(const zephrin::ProfessionRecord& sent, bool keepExisting) {
-  const zephrin::ProfessionRecord record = kept(sent);
-  const uint16_t type = record.wProfessionType;
-  if (count_ == 0) {
-    records_[0] = record;
-    count_ = 1;
-    return 0;
-  }
-  int32_t low = 0;
-  int32_t high = count_ - 1;
-  int32_t middle = 0;
-  while (low <= high) {
-    middle = (low + high) / 2;
-    const uint16_t probe = records_[middle].wProfessionType;
-    if (probe == type) {
-      if (keepExisting) return -1;
-      records_[middle] = record;
-      return middle;
-    }
-    if (probe > type)
-      high = middle - 1;
-    else
-      low = middle + 1;
-  }
-  if (count_ >= kCapacity) return -1;
-  const int32_t at = type < records_[middle].wProfessionType ? middle : middle + 1;
-  for (int32_t i = count_; i > at; --i) records_[i] = records_[i - 1];
-  records_[at] = record;
-  ++count_;
-  return at;
+  using Record = zephrin::ProfessionRecord;
+  return SortedInsert(
+      records_, count_, kCapacity, kept(sent), keepExisting,
+      [](const Record& a, const Record& b) { return a.wProfessionType == b.wProfessionType; },
+      [](const Record& a, const Record& b) { return a.wProfessionType < b.wProfessionType; });
 }
 
 bool ProfessionList::remove(uint16_t type) {
