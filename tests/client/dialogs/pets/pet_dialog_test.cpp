@@ -4,16 +4,11 @@
 // level-up hint byte.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "client/dialogs/character/pet_dialog.h"
-#include "client/dialogs/dialogs_fixture.h"
 #include "client/game/messages/pet_messages.h"
-#include "client/game/world/game.h"
-#include "client/game/world/game_fakes.h"
-#include "zephrin/formula_manager.h"
+#include "pet_dialog_fixture.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -23,10 +18,10 @@ namespace msg = cvgame::msg;
 constexpr msg::Mpid kUser{{7u, 1u}};
 constexpr msg::Mpid kStranger{{9u, 1u}};
 
-class PetDialogTest : public DialogsTest {
+class PetDialogTest : public PetDialogFixture {
  protected:
   void SetUp() override {
-    DialogsTest::SetUp();
+    PetDialogFixture::SetUp();
     PetDialogServices services;
     services.send = [this](const uint8_t* bytes, uint32_t length) {
       sent.emplace_back(bytes, bytes + length);
@@ -54,24 +49,8 @@ class PetDialogTest : public DialogsTest {
     n.stall.removePet = [this](int32_t i) { calls.push_back("stall remove " + std::to_string(i)); };
     n.petSkills.setPet = [this](int32_t i) { calls.push_back("skill panel " + std::to_string(i)); };
     n.petSkills.shownFor = [](int32_t) { return false; };
-    cvgame::world::GameServices game;
-    game.view = &view_;
-    game.points = &points_;
-    game.formulas = &formulas_;
-    game.connection = &connection_;
-    game_ = std::make_unique<cvgame::world::CGame>(game);
-    game_->setUser(
-        new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{7, 1}));
+    makeGame();
   }
-
-  void TearDown() override {
-    CDlgPet::destroy();
-    SetPetDialogServices({});
-    game_.reset();
-    DialogsTest::TearDown();
-  }
-
-  CDlgPet& dialog() { return *CDlgPet::Instance(); }
 
   template <class Message>
   int32_t deliver(const Message& message) {
@@ -97,23 +76,8 @@ class PetDialogTest : public DialogsTest {
   static int64_t property(int32_t index, int32_t type, uint32_t value) {
     return static_cast<int64_t>(index) << 48 | static_cast<int64_t>(type) << 32 | value;
   }
-  std::vector<std::string> takeCalls() {
-    std::vector<std::string> out;
-    out.swap(calls);
-    return out;
-  }
-
-  std::vector<std::string> calls;
   std::vector<msg::Bytes> sent;
   bool compositeShown = false;
-  cvgame::world::test::Recorder recorder_;
-  cvgame::world::test::RecordingConnection connection_{recorder_};
-  std::unique_ptr<cvgame::world::CGame> game_;
-
- private:
-  cvgame::world::test::RecordingViewPort view_{recorder_};
-  cvgame::world::GamePoints points_;
-  zephrin::FormulaManager formulas_;
 };
 
 TEST_F(PetDialogTest, TheShownPetCallsSetTheShownAndBattleIndexes) {

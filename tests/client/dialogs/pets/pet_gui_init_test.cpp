@@ -11,29 +11,26 @@
 #include <luabind/luabind.hpp>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/characters/client_pet_data.h"
 #include "client/dialogs/character/pet_dialog.h"
-#include "client/dialogs/dialogs_fixture.h"
 #include "client/dialogs/script_calls.h"
 #include "client/game/world/game.h"
-#include "client/game/world/game_fakes.h"
+#include "pet_dialog_fixture.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
 #include "support/character_script_bindings.h"
-#include "zephrin/formula_manager.h"
 #include "zephrin/game_records.h"
 
 namespace client::dialogs::test {
 namespace {
 
-class PetGuiInitTest : public DialogsTest {
+class PetGuiInitTest : public PetDialogFixture {
  protected:
   void SetUp() override {
-    DialogsTest::SetUp();
+    PetDialogFixture::SetUp();
     static const bool registered = [] {
       lua_State* state = orvix::test::RegisterCharacterScriptBindings();
       if (luabind::type(luabind::globals(state)["PetData"]) == LUA_TNIL)
@@ -60,25 +57,13 @@ class PetGuiInitTest : public DialogsTest {
                                            std::to_string(style));
     };
     SetPetDialogServices(services);
-    cvgame::world::GameServices game;
-    game.view = &view_;
-    game.points = &points_;
-    game.formulas = &formulas_;
-    game.connection = &connection_;
-    game_ = std::make_unique<cvgame::world::CGame>(game);
-    game_->setUser(
-        new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{7, 1}));
+    makeGame();
   }
 
   void TearDown() override {
-    CDlgPet::destroy();
-    SetPetDialogServices({});
-    game_.reset();
     EXPECT_TRUE(RunChunk(L, "calls = nil PetManage = nil"));
-    DialogsTest::TearDown();
+    PetDialogFixture::TearDown();
   }
-
-  CDlgPet& dialog() { return *CDlgPet::Instance(); }
 
   // An occupied record; its actor answers the extension values.
   void store(int32_t index, int32_t mob, const char* name, uint16_t faith, int32_t star,
@@ -103,22 +88,7 @@ class PetGuiInitTest : public DialogsTest {
     luabind::call_function<void>(setter, slot->_Actor);
   }
 
-  std::vector<std::string> takeCalls() {
-    std::vector<std::string> out;
-    out.swap(calls);
-    return out;
-  }
-
   lua_State* L = nullptr;
-  std::vector<std::string> calls;
-  cvgame::world::test::Recorder recorder_;
-  cvgame::world::test::RecordingConnection connection_{recorder_};
-  std::unique_ptr<cvgame::world::CGame> game_;
-
- private:
-  cvgame::world::test::RecordingViewPort view_{recorder_};
-  cvgame::world::GamePoints points_;
-  zephrin::FormulaManager formulas_;
 };
 
 TEST_F(PetGuiInitTest, TheScriptsPetSetUpIsCalledWithTheLocalPlayer) {
