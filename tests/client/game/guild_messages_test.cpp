@@ -106,7 +106,7 @@ TEST(GuildMessagesTest, RecordsSitAtTheirOffsets) {
   putGuildBytes(data, 1822, 1, 1);
   GuildDataMessage message;
   ASSERT_EQ(decode(data.data(), static_cast<uint32_t>(data.size()), message), 1823);
-  EXPECT_EQ(message.guild.nDBID, 0x01020304);
+  EXPECT_EQ(int32_t{message.guild.nDBID}, 0x01020304);
   EXPECT_EQ(zephrin::fieldText(message.guild.name), "Oak");
   EXPECT_EQ(int32_t{message.guild.nChairmanDBID}, 77);
   EXPECT_EQ(message.guild.dismissState(), 3600);
@@ -128,7 +128,7 @@ TEST(GuildMessagesTest, RecordsSitAtTheirOffsets) {
   putGuildBytes(add, 48, 2, 1);
   GuildAddMember member;
   ASSERT_EQ(decode(add.data(), static_cast<uint32_t>(add.size()), member), 49);
-  EXPECT_EQ(member.member.nDBID, 0x0A0B0C0D);
+  EXPECT_EQ(int32_t{member.member.nDBID}, 0x0A0B0C0D);
   EXPECT_EQ(zephrin::fieldText(member.member.name), "Ash");
   EXPECT_EQ(int32_t{member.member.nContribute}, 500);
   EXPECT_EQ(member.member.cRank, 4);
