@@ -13,6 +13,7 @@
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/social/npc_dialog.h"
 #include "client/game/world/game.h"
 #include "client/hud/toolbars/main_toolbar.h"
 #include "client/scripts/blacklist.h"
@@ -150,6 +151,14 @@ void ClientGuildPort::setPlayerGuildName(const cvgame::msg::Mpid& player, const 
 void ClientGuildPort::send(const cvgame::msg::Bytes& request) {
   if (cvgame::world::CGame* game = cvgame::world::currentGame())
     game->sendRequest(request.data(), static_cast<uint32_t>(request.size()));
+}
+
+bool ClientGuildPort::filtered(const std::string& text, bool newNames) {
+  return cvdata::StringRes::instance().hasFilteredKeyword(text, true, true, true, newNames);
+}
+
+void ClientGuildPort::closeNpcDialog() {
+  if (client::dialogs::CDlgNPC* npc = client::dialogs::CDlgNPC::existing()) npc->closeDialog();
 }
 
 // Made once and kept to the end of the process: its boxes are never

@@ -9,23 +9,27 @@
 
 #include "client/bindings/client_function_groups.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/social/guild_dialog.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/kernel/points.h"
 
 namespace client::shell {
 
+using client::dialogs::CDlgGuild;
 using client::dialogs::GuildCopy;
 
-GuildCopy& ClientGuild() {
-  static GuildCopy* const copy = new GuildCopy(ClientGuildServices());
-  return *copy;
+GuildCopy& ClientGuild() { return CDlgGuild::Instance()->copy(); }
+
+GuildCopy* ExistingClientGuild() {
+  CDlgGuild* window = CDlgGuild::existing();
+  return window != nullptr ? &window->copy() : nullptr;
 }
 
 namespace {
 
-// The copy the readers see; null while there is none to read.
-const GuildCopy* existingGuild() { return &ClientGuild(); }
+// The copy the readers see; null before the window is made.
+const GuildCopy* existingGuild() { return ExistingClientGuild(); }
 
 // A new table of copies of the members, 1..n in the copy's order; the
 // copies belong to the script.
@@ -50,7 +54,7 @@ bool installGuildFunctions() {
 
 bool GuildDialogCall(std::string_view operation, int64_t /*value*/, int64_t& answer) {
   if (operation != "reset") return false;
-  ClientGuild().resetGuild();
+  if (CDlgGuild* window = CDlgGuild::existing()) window->resetGuild();
   answer = 0;
   return true;
 }
@@ -67,6 +71,7 @@ void LinkGuildMessages(bool link) {
 }
 
 void WireGuild() {
+  client::dialogs::InstallGuildWindowPort(&ClientGuildServices());
   LinkGuildMessages(true);
   client::dialogs::DialogNeighbours::GuildData& part = client::dialogs::Neighbours().guildData;
   part.guildId = [] {
@@ -81,6 +86,8 @@ void WireGuild() {
     const GuildCopy* guild = existingGuild();
     return guild != nullptr && guild->isDismissPending();
   };
+  // The guild NPC's founding, by the window's checks.
+  part.createGuild = [](const std::string& name) { CDlgGuild::Instance()->onCreateGuild(name); };
   // The world reset's row.
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgGuild");
 }

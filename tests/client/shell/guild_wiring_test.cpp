@@ -1,5 +1,6 @@
-// The guild copy in the client: the game's guild messages reach it through
-// the message table, its hints go through the string table, its boxes are
+// The guild copy in the client, inside the guild window: the game's guild
+// messages reach it through the message table, the window draws it, its
+// hints go through the string table, its boxes are
 // real message boxes whose answer 443 leaves through the game's
 // connection, its scripts are the client's (the blacklist and
 // "NPC.PlayerJoinGuild", stubbed as text), the world reset forgets the
@@ -15,7 +16,10 @@
 #include "client/characters/user_dialogs.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/dialogs/guild/guild_window_fixture.h"
 #include "client/dialogs/items/inventory_fixture.h"
+#include "client/dialogs/social/guild_dialog.h"
+#include "client/dialogs/social/guild_manage_dialog.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/guild_messages.h"
 #include "client/scripts/cached_functions.h"
@@ -24,6 +28,7 @@
 #include "client/shell/point_census.h"
 #include "client/shell/user_record_wiring.h"
 #include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/msgbox.h"
 #include "orvix/kernel/points.h"
 #include "point_filled.h"
@@ -35,6 +40,7 @@ namespace client::shell {
 namespace {
 
 namespace msg = cvgame::msg;
+using client::dialogs::CDlgGuild;
 using client::dialogs::GuildCopy;
 using Strings = std::vector<std::string>;
 
@@ -108,11 +114,12 @@ class GuildWiringTest : public client::dialogs::test::InventoryTest {
       strings += std::string("<string id=\"") + key + "\" str=\"" + text + "\"/>";
     writeData("stringres.xml", strings + "</root>");
     cvdata::StringRes::instance().load();
+    writeLayout("guild.xml", client::dialogs::guild_window_test::GuildWindowLayout());
+    writeLayout("guildmanage.xml", client::dialogs::guild_window_test::GuildManageLayout());
     user_ = new cvgame::world::test::NotedUser(recorder_, "Me", {1, 1});
     user_->DBID = kOwnId;
     game_->setUser(user_);
     resetShared();
-    ClientGuild().resetGuild();
     WireGuild();
     WireUserRecord();
     luabind::globals(lua_)["u"] = static_cast<client::characters::CClientCharUser*>(user_);
@@ -133,9 +140,11 @@ class GuildWiringTest : public client::dialogs::test::InventoryTest {
     guildEventsSeen().clear();
     while (!orvix::engine::CMsgBox::openBoxes().empty())
       orvix::engine::CMsgBox::openBoxes().front()->onCancel();
-    ClientGuild().resetGuild();
+    CDlgGuild::destroy();
+    client::dialogs::CDlgGuildManage::destroy();
     resetShared();
     LinkGuildMessages(false);
+    client::dialogs::InstallGuildWindowPort(nullptr);
     client::dialogs::Neighbours().clear();
     client::characters::setUserDialogs(nullptr);
     client::scripts::cachedFunction("BlackList.IsInBlackList") = luabind::object();
@@ -229,6 +238,28 @@ TEST_F(GuildWiringTest, TheGuildDataMessageReachesTheClientsCopy) {
   cut.resize(100);
   EXPECT_FALSE(arrive(cut));
   EXPECT_EQ(ClientGuild().guildName(), "Sample Guild");
+}
+
+// The window made by the first message holds the client's copy and draws
+// it: its label, its shown state and its rows; the hints are still the
+// client's port's.
+TEST_F(GuildWiringTest, TheWindowDrawsTheCopyTheMessagesChange) {
+  EXPECT_EQ(ExistingClientGuild(), nullptr);
+  ASSERT_TRUE(arrive(guildData(msg::GuildDataMessage::kCreated)));
+  CDlgGuild* window = CDlgGuild::existing();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ExistingClientGuild(), &window->copy());
+  EXPECT_TRUE(CDlgGuild::isShow());
+  EXPECT_EQ(window->control("guild.static.guildname")->getCaption(), "Sample Guild");
+  EXPECT_EQ(takeHints(), (Strings{"founded Sample Guild"}));
+  for (const zephrin::GuildMemberData& record :
+       {member(kOwnId, "Me", 5, 30), member(7, "Ash", 4, 40)})
+    ASSERT_TRUE(arrive(bytesOf(msg::GuildAddMember{record, 2})));
+  orvix::engine::GUI_listbox* names = window->column(CDlgGuild::kName);
+  ASSERT_NE(names, nullptr);
+  ASSERT_EQ(names->getItemCount(), 2);
+  EXPECT_EQ(std::string(names->getItemText(0)), "Ash");
+  EXPECT_EQ(std::string(names->getItemText(1)), "Me");
 }
 
 // The invitation asks the client's blacklist (stubbed as text): only a true
@@ -368,6 +399,12 @@ TEST_F(GuildWiringTest, TheWorldResetForgetsTheGuild) {
   ClientUserDialogs dialogs;
   EXPECT_FALSE(dialogs.guildJoined());
   EXPECT_EQ(dialogs.guildMember(7), nullptr);
+  // Without the window there is nothing to forget, and none is made.
+  CDlgGuild::destroy();
+  EXPECT_EQ(AnswerGameDialog("CDlgGuild", "reset", 0), 0);
+  EXPECT_FALSE(CDlgGuild::isCreated());
+  EXPECT_FALSE(dialogs.guildJoined());
+  EXPECT_EQ(dialogs.guildData(), nullptr);
 }
 
 // The dialogs' guild neighbour answers from the copy.

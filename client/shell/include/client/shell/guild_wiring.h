@@ -5,8 +5,11 @@
 // the local player and the players in view, the main tool bar's guild
 // button and requests through the running game), the game's guild
 // messages, the world reset's row, the user dialogs' guild rows and the
-// scripts' "GetGuildPlayerList". The window's half of the port (its lists,
-// colours, buttons and labels) is the guild window's own. Main thread only.
+// scripts' "GetGuildPlayerList". The copy lives in the guild window, whose
+// own half of the port (its lists, colours, buttons and labels) forwards
+// the rest here; the window's typed texts pass the string table's word
+// filter here too, and founding a guild closes the NPC conversation.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,11 +19,12 @@
 #include <luabind/scope.hpp>
 
 #include "client/dialogs/social/guild_copy.h"
+#include "client/dialogs/social/guild_window_port.h"
 #include "client/game/world/answer_boxes.h"
 
 namespace client::shell {
 
-class ClientGuildPort : public client::dialogs::GuildCopyPort {
+class ClientGuildPort : public client::dialogs::GuildWindowPort {
  public:
   static constexpr const char* kToolbarGuildButton = "maintoolbar.button.guild";
   // The type check's text when "BlackList.IsInBlackList" is no function.
@@ -46,6 +50,9 @@ class ClientGuildPort : public client::dialogs::GuildCopyPort {
   void setOwnGuildName(const std::string& name) override;
   void setPlayerGuildName(const cvgame::msg::Mpid& player, const std::string& name) override;
   void send(const cvgame::msg::Bytes& request) override;
+  // The filter's box shows what it found.
+  bool filtered(const std::string& text, bool newNames) override;
+  void closeNpcDialog() override;
 
   // The boxes whose callbacks have not run yet and that are still open.
   size_t pendingBoxes() const { return boxes_.pending(); }
@@ -56,14 +63,18 @@ class ClientGuildPort : public client::dialogs::GuildCopyPort {
 
 // The client's port (made on first use, kept to the end of the process).
 ClientGuildPort& ClientGuildServices();
-// The client's guild copy, the one the game's messages change.
+// The client's guild copy, the guild window's (the window made on first
+// use); the copy of a window that is there, else null.
 client::dialogs::GuildCopy& ClientGuild();
+client::dialogs::GuildCopy* ExistingClientGuild();
 
-// The world reset's "reset" of "CDlgGuild": the copy forgets the guild.
+// The world reset's "reset" of "CDlgGuild": the copy of a window that is
+// there forgets the guild.
 bool GuildDialogCall(std::string_view operation, int64_t value, int64_t& answer);
 // The game's guild messages to the client's copy (false: unlinked).
 void LinkGuildMessages(bool link);
-// The messages linked and the census points filled.
+// The port installed for the guild windows, the messages linked, the
+// dialogs' guild part filled and the census points marked.
 void WireGuild();
 // "GetGuildPlayerList": a new table of copies of the members, 1..n in the
 // copy's order, owned by the script; in the client's script functions.
