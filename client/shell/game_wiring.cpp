@@ -28,6 +28,7 @@
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/friends_wiring.h"
 #include "client/shell/gm_console_wiring.h"
+#include "client/shell/guild_wiring.h"
 #include "client/shell/hint_dialog_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
@@ -289,6 +290,8 @@ void WireGameObject(client::view::MyView& view) {
   // The friend list: its messages, the world reset and the chat log's
   // temporary friends.
   WireFriends();
+  // The guild copy: its messages, the world reset and its readers.
+  WireGuild();
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();
   // The network delays and the frame-rate hint.

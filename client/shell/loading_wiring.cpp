@@ -24,6 +24,7 @@
 #include "client/shell/battle_bonus_wiring.h"
 #include "client/shell/chat_wiring.h"
 #include "client/shell/friends_wiring.h"
+#include "client/shell/guild_wiring.h"
 #include "client/shell/hint_dialog_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/move_event_wiring.h"
@@ -163,6 +164,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (name == "CDlgProfession") {
     int64_t answer = 0;
     if (client::dialogs::ProfessionDialogCall(operation, value, answer)) return answer;
+  }
+  if (name == "CDlgGuild") {
+    int64_t answer = 0;
+    if (GuildDialogCall(operation, value, answer)) return answer;
   }
   if (name == "CDlgSoce_Friend") {
     int64_t answer = 0;

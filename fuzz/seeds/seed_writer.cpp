@@ -18,6 +18,7 @@
 
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/friend_messages.h"
+#include "client/game/messages/guild_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/npc_messages.h"
@@ -1108,6 +1109,86 @@ void friendMessageSeeds() {
     seed("fuzz_login_messages", name, bytes);
 }
 
+// The guild's message sequences: for each message its pick (434, 442,
+// 447, 451, 455, 459, 460, 464, 468, 476, 486, 639, 640, 685, 829 in the
+// fuzz target's order; the top bit shows offline members), a u16 length
+// and the bytes after its id. The road of a guild with the own player as
+// chairman through ranks, states, names, a dismissal and a leave; and cut
+// messages and edges.
+void guildMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  auto member = [](int32_t id, const char* name, uint8_t rank, uint8_t online) {
+    msg::GuildAddMember add{};
+    add.member.nDBID = id;
+    msg::setFieldText(add.member.name, sizeof add.member.name, name);
+    add.member.cRank = rank;
+    add.member.cOnline = online;
+    add.reason = 2;
+    return add;
+  };
+  auto state = [](uint32_t kind, uint32_t id, uint16_t value) {
+    msg::GuildMemberState message;
+    message.kind = kind;
+    message.member = id;
+    message.value = value;
+    return message;
+  };
+  msg::GuildDataMessage data;
+  data.guild.nDBID = 50;
+  msg::setFieldText(data.guild.name, sizeof data.guild.name, "Sample Guild");
+  data.reason = 1;
+  Bytes road;
+  add(road, 0, encoded(data));
+  add(road, 2, encoded(member(1, "Own", 5, 1)));
+  add(road, 0x82, encoded(member(2, "Ash", 4, 1)));
+  add(road, 0x82, encoded(member(3, "Birch", 1, 0)));
+  add(road, 5, encoded(msg::GuildRank{3, 2}));
+  add(road, 8, encoded(state(1, 3, 1)));
+  add(road, 8, encoded(state(3, 1, 4)));
+  msg::GuildRankName renamed;
+  renamed.rank = 2;
+  renamed.name = "Scout";
+  add(road, 10, encoded(renamed));
+  msg::GuildMemberName name;
+  name.member = 2;
+  name.name.text = "Aspen";
+  add(road, 14, encoded(name));
+  add(road, 6, encoded(msg::GuildDismiss{0, 1}));
+  add(road, 6, encoded(msg::GuildDismiss{3600, 1}));
+  add(road, 4, encoded(msg::GuildLeave{1}));
+  seed("fuzz_guild_messages", "chairman_road", road);
+
+  Bytes edges;
+  add(edges, 0, encoded(data));
+  add(edges, 2, encoded(member(7, "Last", 5, 1)));
+  add(edges, 2, encoded(member(8, "Vice", 4, 0)));
+  add(edges, 4, encoded(msg::GuildLeave{7}));
+  add(edges, 3, encoded(msg::GuildKick{9, 8}));
+  msg::Bytes cut = encoded(member(9, "Cut", 1, 1));
+  cut.pop_back();
+  add(edges, 2, cut);
+  add(edges, 8, encoded(state(0, 9, 0xFFFF)));
+  msg::GuildBack back;
+  back.code = 13;
+  back.targetKind = 1;
+  back.targetName.text = "Vice";
+  add(edges, 13, encoded(back));
+  msg::GuildRankName outOfRange;
+  outOfRange.rank = 6;
+  add(edges, 10, encoded(outOfRange));
+  add(edges, 1, encoded(msg::GuildInvite{}));
+  seed("fuzz_guild_messages", "length_edges", edges);
+
+  for (const auto& [seedName, bytes] : std::vector<std::pair<std::string, msg::Bytes>>{
+           {"guild-data", encoded(data)},
+           {"guild-back", encoded(back)},
+           {"guild-invite-by-name", encoded(msg::GuildInviteRequest::byName("Ash"))},
+           {"guild-rank-name", encoded(renamed)}})
+    seed("fuzz_login_messages", seedName, bytes);
+}
+
 // The bank's message sequences: the extra inventory and bank rooms, then
 // for each message its pick (308, 348, 349, 350, 636, 389, 390, 430 in
 // the fuzz target's order), a u16 length and the bytes after its id. The
@@ -1337,7 +1418,7 @@ void recordSeeds() {
   seed("fuzz_game_records", "buff", record(4, 3, RecordBytes(37, 0x22)));
   seed("fuzz_game_records", "title", record(5, 0xFFFF, RecordBytes(45, 0x33)));
   seed("fuzz_game_records", "guild_member", record(6, 0, RecordBytes(46, 'g')));
-  seed("fuzz_game_records", "guild", record(7, 7, RecordBytes(1782, 'a')));
+  seed("fuzz_game_records", "guild", record(7, 7, RecordBytes(1812, 'a')));
 }
 
 void serverRegionSeeds() {
@@ -1519,6 +1600,7 @@ int main(int argc, char** argv) {
   bankMessageSeeds();
   petMessageSeeds();
   friendMessageSeeds();
+  guildMessageSeeds();
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();

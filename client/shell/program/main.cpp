@@ -34,6 +34,7 @@
 #include "client/shell/effects_wiring.h"
 #include "client/shell/escaped_exception.h"
 #include "client/shell/game_wiring.h"
+#include "client/shell/guild_wiring.h"
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
 #include "client/shell/level_sound_wiring.h"
@@ -105,6 +106,8 @@ void installScriptRegistrations() {
   cvbind::installWorldFunctions();
   // The friend list's functions, after the chat's.
   client::dialogs::installFriendFunctions();
+  // "GetGuildPlayerList".
+  client::shell::installGuildFunctions();
   client::hud::installSystemMenuScripts();
   cvbind::installItemFunctions();
   client::shell::WireItemProcesses();

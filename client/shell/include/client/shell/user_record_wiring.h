@@ -177,6 +177,12 @@ class ClientUserDialogs : public client::characters::UserDialogs {
   // id; false for a player who is no friend (friends_wiring.cpp).
   bool checkFriendFavor(int32_t dbid, int32_t minToOther, int32_t minToSelf) override;
   bool friendFavour(uint32_t dbid, int32_t& toOther, int32_t& toSelf) override;
+  // The client's guild copy: joined, its guild record and a member by
+  // database id or name (guild_wiring.cpp).
+  bool guildJoined() override;
+  const zephrin::GuildData* guildData() override;
+  const zephrin::GuildMemberData* guildMember(int32_t dbid) override;
+  const zephrin::GuildMemberData* guildMemberByName(const char* name) override;
 };
 
 // Sets the client's rows as the user dialogs, once.
