@@ -10,7 +10,8 @@
 // and the reward notices' messages, the guild logs, manor records,
 // battlefield positions and temporary faction, and the state notices with
 // their requests, the quest log's task messages with the delete-task
-// request, and the friend list's messages with its requests): a message that a decoder takes must
+// request, the friend list's messages with its requests, and the wedding
+// board's and guest list's messages with their requests): a message that a decoder takes must
 // encode again to exactly the bytes it read, and a message it refuses must leave nothing behind.
 // Reads stay within the given length under ASan.
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "client/game/messages/reward_messages.h"
 #include "client/game/messages/vehicle_messages.h"
 #include "client/game/messages/vehicle_motion_messages.h"
+#include "client/game/messages/wedding_messages.h"
 #include "quiet_log.h"
 
 namespace {
@@ -104,6 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken =
         cvgame::msg::reencodeGuild(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                    static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The wedding board, its bookings and the guest list.
+  if (!known && size >= 2)
+    taken =
+        cvgame::msg::reencodeWedding(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                                     static_cast<uint32_t>(bytes.size()), again, read, known);
   if (!taken) {
     if (!again.empty() || read != -1) std::abort();
     return 0;

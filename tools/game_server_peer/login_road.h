@@ -143,6 +143,15 @@ enum class WorldScript {
                        // later 124 bringing the offline friend online, kFriendRequestDelayMs
                        // later 730 from kFriendRequester; the friend requests (110, 117, 731,
                        // 806, 801) and the option flags (593) are recorded by field
+  Guild,               // 434 making the user the chairman of kScriptGuildName (reason 1), then
+                       // 447 for each of kScriptGuildMembers (reason 2); the client's 456,
+                       // 448, 439, 461 and 483 get 459, 451, 685 (code 0), 464 and 486, and the
+                       // guild requests (435 to 483) are recorded by field (guild_script.cpp)
+  Wedding,             // 516 with the user's and Ash's booking in slot 0 and another couple's
+                       // in slot 3 (kScriptWeddings); the client's 527 gets 524 with
+                       // kScriptGuests, 517, 519 and 521 get 518, 520 and 522, and the
+                       // wedding requests (517 to 527) are recorded by field
+                       // (wedding_script.cpp)
 };
 
 // The PetsAndProfessions script's pets (index, monster, name, level,
@@ -197,6 +206,46 @@ inline constexpr int32_t kFriendComingOnline = 5;
 inline constexpr uint32_t kFriendRequesterId = 77;
 inline constexpr const char* kFriendRequester = "Dee";
 inline constexpr uint64_t kFriendOnlineDelayMs = 2000, kFriendRequestDelayMs = 4000;
+
+// The Guild script's guild and its members in the order they are sent:
+// database id, name, rank, class bits, level and whether online. The user
+// (role 42) is its chairman.
+struct ScriptGuildMember {
+  int32_t id;
+  const char* name;
+  uint8_t rank;
+  uint8_t job;
+  uint16_t level;
+  bool online;
+};
+inline constexpr int32_t kScriptGuildId = 31;
+inline constexpr const char* kScriptGuildName = "Sample Guild";
+inline constexpr const char* kScriptGuildAnnounce = "Meet at the well at dusk.";
+inline constexpr int32_t kScriptGuildChairman = 42;
+inline constexpr ScriptGuildMember kScriptGuildMembers[] = {
+    {42, "Sample", 5, 1, 1, true}, {51, "Ash", 4, 1, 7, true}, {52, "Birch", 1, 2, 9, false}};
+
+// The Wedding script's board: the slots booked (index, the partners'
+// database ids and names, the guest limit); the others are free. Slot i
+// starts kScriptWeddingStart + 2 hours times i. The guest list of the
+// user's wedding: database id, name, gift kind.
+struct ScriptWedding {
+  uint8_t index;
+  uint32_t firstId, secondId;
+  const char* bridegroom;
+  const char* bride;
+  uint16_t guestLimit;
+};
+inline constexpr ScriptWedding kScriptWeddings[] = {{0, 42, 51, "Sample", "Ash", 100},
+                                                    {3, 61, 62, "Cole", "Dana", 300}};
+// 2026-01-01 10:00 UTC.
+inline constexpr uint32_t kScriptWeddingStart = 1767261600;
+struct ScriptGuest {
+  uint32_t id;
+  const char* name;
+  uint8_t gift;
+};
+inline constexpr ScriptGuest kScriptGuests[] = {{52, "Birch", 0}, {9, "Bree", 2}};
 
 // The Titles script's titles gained, and the one worn.
 inline constexpr uint8_t kScriptTitles[] = {3, 5};
@@ -601,6 +650,15 @@ class LoginRoadPeer {
   std::vector<Bytes> friendsScriptMessages() const;
   Bytes friendComingOnline() const;
   Bytes friendRequest() const;
+  // The Guild script's guild (434) and members (447), and its answers to
+  // a whole guild request (459, 451, 685, 464, 486; none to any other)
+  // (guild_script.cpp).
+  std::vector<Bytes> guildScriptMessages() const;
+  std::vector<Bytes> guildAnswers(uint16_t id, const Bytes& message) const;
+  // The Wedding script's board (516) and its answers to a whole wedding
+  // request (524, 518, 520, 522; none to any other) (wedding_script.cpp).
+  std::vector<Bytes> weddingScriptMessages() const;
+  std::vector<Bytes> weddingAnswers(uint16_t id, const Bytes& message) const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034

@@ -103,6 +103,9 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string pet = PetProfessionRequestFields(inner, message); !pet.empty()) return pet;
   // The friend requests and the option flags.
   if (std::string friends = FriendRequestFields(inner, message); !friends.empty()) return friends;
+  // The guild's and the wedding's requests.
+  if (std::string guild = GuildRequestFields(inner, message); !guild.empty()) return guild;
+  if (std::string wedding = WeddingRequestFields(inner, message); !wedding.empty()) return wedding;
   return AbilityReportFields(inner, message);
 }
 

@@ -62,5 +62,15 @@ std::string PetProfessionRequestFields(uint16_t inner, const std::vector<uint8_t
 // flag) and the option flags' (593: low, high, argument); empty for any
 // other message or one that is not whole (friend_script.cpp).
 std::string FriendRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The guild requests' fields (435: the name's bytes as hex; 439: id, or
+// the name's bytes as hex; 443: inviter, guild, accept; 448: member; 452:
+// kind; 456: member, rank; 461: the text's bytes as hex; 483: rank, the
+// name's bytes as hex); empty for any other message or one that is not
+// whole (guild_script.cpp).
+std::string GuildRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The wedding requests' fields (517, 519, 521: index, guest limit; 523:
+// form and the name's bytes as hex or the ids; 527: none); empty for any
+// other message or one that is not whole (wedding_script.cpp).
+std::string WeddingRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

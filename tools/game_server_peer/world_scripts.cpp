@@ -187,6 +187,8 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Shop: return shopAnswers_.opening();
     case WorldScript::PetsAndProfessions: return petsAndProfessionsMessages();
     case WorldScript::Friends: return friendsScriptMessages();
+    case WorldScript::Guild: return guildScriptMessages();
+    case WorldScript::Wedding: return weddingScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -266,6 +268,14 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
     return petsAndProfessionsAnswers(id, message);
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
+  if (runs(WorldScript::Guild)) {
+    std::vector<Bytes> answers = guildAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
+  if (runs(WorldScript::Wedding)) {
+    std::vector<Bytes> answers = weddingAnswers(id, message);
     if (!answers.empty()) return answers;
   }
   if (id == msg::kItemUseComplete && runs(WorldScript::ItemUse)) {

@@ -1185,3 +1185,23 @@ end
 function CallBack.canTeleportFriend()
   return true
 end
+
+-- The guild. The guild's data (event 28 with the guild's id) notes
+-- whether the user is in a guild now, as the client's user answers it;
+-- joining a guild someone else founded is noted too.
+SampleGuild = SampleGuild or {}
+function SampleGuild.onGuildData(event)
+  local actor = GetUser()
+  local joined = actor ~= nil and actor._pUnit ~= nil and actor._pUnit:isJoinedGuild()
+  LogInfo('[sample] guild data ' .. tostring(event.Data1) .. ': joined ' .. tostring(joined) ..
+          '\r\n')
+end
+-- (A state without the event functions, as the data tools' own, reads
+-- the rest all the same.)
+if RegCustomEventHandler ~= nil then
+  RegCustomEventHandler(28, 'SampleGuild.onGuildData', SampleGuild.onGuildData)
+end
+NPC = NPC or {}
+function NPC.PlayerJoinGuild()
+  LogInfo('[sample] NPC.PlayerJoinGuild()\r\n')
+end

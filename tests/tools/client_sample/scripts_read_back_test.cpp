@@ -37,7 +37,11 @@ class SampleScriptTest : public ::testing::Test {
     ASSERT_EQ(luaL_dostring(L_,
                             "function setAbilityLuaType() end\n"
                             "function setAbilityCache() end\n"
-                            "function renewActionObj() end\n"),
+                            "function renewActionObj() end\n"
+                            "custom = {}\n"
+                            "function RegCustomEventHandler(type, name, fn)\n"
+                            "  custom[type] = {name = name, fn = fn}\n"
+                            "end\n"),
               0);
     // The constants the showcase's rules name.
     ASSERT_EQ(luaL_dostring(L_, "CHARTYPE_PLAYER = 0 CHARTYPE_NPC = 3"), 0);
@@ -548,6 +552,36 @@ TEST_F(SampleScriptTest, TheFriendsScriptSide) {
        "tostring(CallBack.canTeleportFriend())",
        "true true"},
       {"return type(Sociality.checkFriendSummon)", "nil"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
+        << c.expression;
+}
+
+// The guild's script side: the guild data's event (28) is handled under
+// its name and notes the guild's id with whether the user, as the client
+// answers, is in a guild (no user: not); joining a guild is noted.
+TEST_F(SampleScriptTest, TheGuildScriptSide) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  } cases[] = {
+      {"return custom[28].name", "SampleGuild.onGuildData"},
+      {"lines = {}\n"
+       "function LogInfo(line) lines[#lines + 1] = line end\n"
+       "local asked = 0\n"
+       "function GetUser() return {_pUnit = {isJoinedGuild = function(self) asked = asked + 1 "
+       "return true end}} end\n"
+       "custom[28].fn({Type = 28, Data1 = 31, Data2 = 0})\n"
+       "function GetUser() return nil end\n"
+       "custom[28].fn({Type = 28, Data1 = 0, Data2 = 0})\n"
+       "return table.concat(lines, '|') .. asked",
+       "[sample] guild data 31: joined true\r\n|[sample] guild data 0: joined false\r\n1"},
+      {"lines = {}\n"
+       "function LogInfo(line) lines[#lines + 1] = line end\n"
+       "NPC.PlayerJoinGuild()\n"
+       "return lines[1]",
+       "[sample] NPC.PlayerJoinGuild()\r\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)

@@ -589,5 +589,129 @@ TEST(SampleJobParameters, TheBinaryFormRefusesRowsItCannotWriteWhole) {
   }
 }
 
+// The guild's and the wedding's keys: each shown text is there, and each
+// format takes its values (names at their records' longest, 30
+// characters, rank names of 21, an announcement of 512) without a mark
+// left and within the bytes its caller formats it into.
+TEST_F(SampleTablesTest, TheGuildAndWeddingKeysTakeTheirValues) {
+  auto table = std::make_unique<cvdata::StringRes>();
+  table->load();
+  for (const char* key : {"GUILD_RANK_MASTER",
+                          "GUILD_RANK_MASTER2",
+                          "GUILD_RANK_ADVOFF",
+                          "GUILD_RANK_NOROFF",
+                          "GUILD_RANK_ADVMEM",
+                          "GUILD_RANK_NORMEM",
+                          "GUILD_ANNOUNCE",
+                          "GUILD_KICK",
+                          "GUILD_QUIT",
+                          "GUILD_ADDMEMBER_DLG",
+                          "GUILD_ADDMEMBER_DLG_NAME",
+                          "GUILD_ADDMEMBER_DLG_ID",
+                          "GUILD_LEAVEGUILD_DLG_CONFIRM",
+                          "GUILD_NEED_VICECHAIRMAN",
+                          "GUILD_VICECHAIRMAN_EXIST",
+                          "GUILD_ERROR_NAMETOOLONG",
+                          "GUILD_ERROR_NAMEEMPTY",
+                          "GUILD_ERROR_IDTOOLONG",
+                          "GUILD_ERROR_IDILLEGAL",
+                          "GUILD_ERROR_RANKNAMEEMPTY",
+                          "GUILD_LEAVE_SELF",
+                          "GUILD_BECOME_CHAIRMAN",
+                          "GUILD_DISMISS_CANCEL",
+                          "GUILD_DISMISS_OK",
+                          "GUILD_DISMISS_REQUEST_OK_SELF",
+                          "GUILD_DISMISS_REQUEST_OK_OTHER",
+                          "GUILD_ERROR_MEMBERNOTEXIST",
+                          "GUILD_ERROR_CREATE",
+                          "GUILD_ERROR_INVITE",
+                          "GUILD_CREATE_NAME_EXIST",
+                          "GUILD_ERROR_FULL",
+                          "GUILD_ERROR_NOTEXIST",
+                          "GUILD_ERROR_ALREADYJOIN",
+                          "GUILD_ERROR_INVITEALREADYJOIN",
+                          "GUILD_ERROR_NORIGHT",
+                          "GUILD_ERROR_MEMBERFULL",
+                          "GUILD_ERROR_OFFLINE",
+                          "GUILD_ERROR_INVITEANSWER",
+                          "GUILD_ERROR_RIGHT",
+                          "HOMEERR_KEY_OVERDUE",
+                          "HOMEERR_OWNER_ERROR",
+                          "HOMEERR_SALING_ERROR",
+                          "HOMEERR_MONEY_ERROR",
+                          "HOMEERR_HOME_NOEXSIT",
+                          "ALREADY_JOIN_PLAYERERROR",
+                          "GUILDINVITE_SEND_SUCCEED",
+                          "GUILDBACK_GUILD_SERVER_ERROR",
+                          "GUILDBACK_NO_IN_GUILD",
+                          "GUILDBACK_GUILD_NOT_FIND",
+                          "GUILDINVITE_MEMBERFULL",
+                          "GUILDINVITE_NO_POPEDOM",
+                          "GUILDINVITE_NAME_ERROR",
+                          "GUILDINVITE_ALREADY_IN",
+                          "GUILDKICK_NO_POPEDOM",
+                          "GUILDKICK_RANK_NOENOUGH",
+                          "GUILDKICK_NO_IN_GUILD",
+                          "GUILD_CREATE_NAME_CHECK_ERROR",
+                          "WEDDING_GIFT_NULL",
+                          "WEDDING_GIFT_SMALL",
+                          "WEDDING_GIFT_MIDDLING",
+                          "WEDDING_GIFT_BIG",
+                          "ADD_PLAYER_TO_GUEST",
+                          "WEDDING_GUEST_NONESELF",
+                          "WEDDING_GUEST_DBID",
+                          "ADD_GUEST_FULL",
+                          "APPLY_WEDDING_NOT_ITEM",
+                          "APPLY_WEDDING_INPUT_GUEST_MAX",
+                          "CHECK_DEL_WEDDING_APPLY"})
+    EXPECT_NE(table->findEntry(key), nullptr) << key;
+  // The six default rank names fit the record's 21 characters.
+  for (const char* key : {"GUILD_RANK_MASTER", "GUILD_RANK_MASTER2", "GUILD_RANK_ADVOFF",
+                          "GUILD_RANK_NOROFF", "GUILD_RANK_ADVMEM", "GUILD_RANK_NORMEM"})
+    EXPECT_LE(std::string(table->getString(key)).size(), 21u) << key;
+  const std::string name(30, 'N'), guild(30, 'G'), rank(21, 'R'), announce(512, 'A');
+  const std::string target = name + " ";
+  struct Case {
+    const char* key;
+    std::vector<cvdata::FormatArg> args;
+    std::vector<std::string> shown;
+    size_t limit;  // the caller's bytes; SIZE_MAX for a hint or a box
+  } cases[] = {
+      {"GUILD_ANNOUNCEINDISMISS", {announce}, {announce}, 576},
+      {"GUILD_CREATEGUILDSUCCESS", {guild}, {guild}, SIZE_MAX},
+      {"GUILD_JOINEDGUILD", {guild}, {guild}, SIZE_MAX},
+      {"GUILD_INVITEJOIN", {name, guild}, {name, guild}, 127},
+      {"GUILD_KICKMEMBER_DLG_CONFIRM", {name}, {name}, SIZE_MAX},
+      {"GUILD_NEWMEMBER", {name, name}, {name}, SIZE_MAX},
+      {"GUILD_OUTIMFORMATION", {name, "Kicker"}, {name, "Kicker"}, SIZE_MAX},
+      {"GUILD_OUTIMFORMATION", {name, ""}, {name}, SIZE_MAX},
+      {"GUILD_LEAVE_OTHER", {name, name}, {name}, SIZE_MAX},
+      {"GUILD_RANK_CHANGE", {name, name, rank}, {name, rank}, SIZE_MAX},
+      {"GUILD_DISMISS_WAITING", {"1 hour"}, {"1 hour"}, SIZE_MAX},
+      {"GUILD_ANNOUNCE_CHANGE", {announce}, {announce}, SIZE_MAX},
+      {"GUILDMEMBER_ONLINE", {name, name}, {name}, SIZE_MAX},
+      {"GUILDMEMBER_OFFLINE", {name}, {name}, SIZE_MAX},
+      {"GUILD_RANKNAME_CHANGE_CHAIRMAN", {rank}, {rank}, SIZE_MAX},
+      {"GUILD_RANKNAME_CHANGE", {6 - 0, rank}, {"6", rank}, SIZE_MAX},
+      {"GUILD_ERROR_RANKNAMETOOLONG", {21}, {"21"}, SIZE_MAX},
+      {"GUILD_ANNOUNCE_TOOLONG", {512}, {"512"}, SIZE_MAX},
+      {"ALREADY_JOIN_PLAYERDBID", {4000000000u}, {"4000000000"}, SIZE_MAX},
+      {"GUILDINVITE_ALREADY_JOINED", {target}, {target}, SIZE_MAX},
+      {"GUILDINVITE_ALREADY_JOIN", {target}, {target}, SIZE_MAX},
+      {"GUILDINVITE_PLAYER_NOT_FIND", {target}, {target}, SIZE_MAX},
+      {"GUILDINVITE_NOT_ACCEPT", {target}, {target}, SIZE_MAX},
+      {"WEDDING_GUEST_NUM_CONFINE", {100, 2000}, {"100", "2000"}, SIZE_MAX},
+      {"WEDDING_GUEST_ADD_CONFINE", {300, 2000}, {"300", "2000"}, SIZE_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_NE(table->findEntry(c.key), nullptr);
+    std::string text;
+    EXPECT_LE(cvdata::FormatChecked(text, c.limit, table->getString(c.key), c.args), c.limit);
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+    for (const std::string& part : c.shown) EXPECT_NE(text.find(part), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace orvix::sample

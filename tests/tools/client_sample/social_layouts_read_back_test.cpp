@@ -1,0 +1,214 @@
+// The sample's guild and wedding layouts against the windows that bind
+// them: guild.xml, guildmanage.xml, weddingTimeTable.xml and
+// weddingGuest.xml are served with every control their window binds, as
+// the kind it binds it as, each in the window itself; the columns of each
+// table stand side by side at one height, each wider than the item its
+// window sizes for it.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+// One control of a served layout: its element name, the id of the
+// control it stands in and its rectangle (x, y, width, height).
+struct ServedControl {
+  std::string kind;
+  std::string parent;
+  std::vector<int> rect;
+};
+
+void collect(const TiXmlElement& element, const std::string& parent,
+             std::map<std::string, ServedControl>& out) {
+  const char* id = element.Attribute("id");
+  if (id != nullptr) {
+    ServedControl& control = out[id];
+    control.kind = element.Value();
+    control.parent = parent;
+    if (const TiXmlElement* rect = element.FirstChildElement("rect")) {
+      int x = 0, y = 0, w = 0, h = 0;
+      if (const char* value = rect->Attribute("value");
+          value != nullptr && std::sscanf(value, "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
+        control.rect = {x, y, w, h};
+    }
+  }
+  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement())
+    collect(*child, id != nullptr ? id : parent, out);
+}
+
+// The layout the window loads by its name: the set serves its files under
+// their names in lower case.
+std::map<std::string, ServedControl> servedControls(const test::SampleTree& tree,
+                                                    const std::string& name) {
+  std::string served = name;
+  std::transform(served.begin(), served.end(), served.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::map<std::string, ServedControl> controls;
+  TiXmlDocument document;
+  document.Parse(tree.served("/data/gui/" + served).c_str());
+  EXPECT_FALSE(document.Error()) << name << ": " << document.ErrorDesc();
+  if (const TiXmlElement* root = document.FirstChildElement("window")) collect(*root, "", controls);
+  return controls;
+}
+
+// A table's column: the list's id and the item width its window gives it.
+struct Column {
+  const char* id;
+  int itemWidth;
+};
+
+struct SocialLayout {
+  const char* file;
+  const char* window;
+  std::map<std::string, std::string> bound;
+  std::vector<Column> columns;  // left to right
+};
+
+std::vector<SocialLayout> socialLayouts() {
+  SocialLayout guild{"guild.xml",
+                     "guild",
+                     {{"guild.button.manage", "button"},
+                      {"guild.button.add", "button"},
+                      {"guild.button.del", "button"},
+                      {"guild.button.advance", "button"},
+                      {"guild.button.reduce", "button"},
+                      {"guild.static.guildname", "label"},
+                      {"guild.edit.announce", "edit"},
+                      {"guild.statictext.announce", "statictext"},
+                      {"guild.listbox.name", "listbox"},
+                      {"guild.listbox.level", "listbox"},
+                      {"guild.listbox.profession", "listbox"},
+                      {"guild.listbox.position", "listbox"},
+                      {"guild.statictext.name", "statictext"},
+                      {"guild.statictext.level", "statictext"},
+                      {"guild.statictext.profession", "statictext"},
+                      {"guild.statictext.position", "statictext"},
+                      {"guild.checkbox.showoffline", "checkbox"}},
+                     // Names of 30 characters, levels, class names, rank
+                     // names of 21: wide enough to read each.
+                     {{"guild.listbox.name", 120},
+                      {"guild.listbox.level", 30},
+                      {"guild.listbox.profession", 60},
+                      {"guild.listbox.position", 100}}};
+  SocialLayout manage{"guildmanage.xml",
+                      "guildmanage",
+                      {{"guildmanage.button.ok", "button"},
+                       {"guildmanage.button.cancel", "button"},
+                       {"guildmanage.label.guildname", "label"},
+                       {"guildmanage.static.guildnametext", "label"},
+                       {"guildmanage.edit.guildannounce", "edit"},
+                       {"guildmanage.static.guildannounceBG", "label"}},
+                      {}};
+  for (int rank = 0; rank <= 5; ++rank) {
+    manage.bound["guildmanage.button.rankname" + std::to_string(rank)] = "button";
+    manage.bound["guildmanage.edit.rankname" + std::to_string(rank)] = "edit";
+  }
+  SocialLayout table{"weddingTimeTable.xml",
+                     "weddingtimetable",
+                     {{"weddingtimetable.listbox.time", "listbox"},
+                      {"weddingtimetable.listbox.bridegroom", "listbox"},
+                      {"weddingtimetable.listbox.bride", "listbox"},
+                      {"weddingtimetable.listbox.state", "listbox"},
+                      {"weddingtimetable.listbox.guestmax", "listbox"},
+                      {"weddingtimetable.button.apply", "button"},
+                      {"weddingtimetable.button.changeguest", "button"},
+                      {"weddingtimetable.button.addguestnum", "button"},
+                      {"weddingtimetable.button.delapply", "button"}},
+                     {{"weddingtimetable.listbox.time", 154},
+                      {"weddingtimetable.listbox.bridegroom", 80},
+                      {"weddingtimetable.listbox.bride", 80},
+                      {"weddingtimetable.listbox.state", 60},
+                      {"weddingtimetable.listbox.guestmax", 47}}};
+  SocialLayout guests{"weddingGuest.xml",
+                      "weddingguest",
+                      {{"weddingguest.listbox.name", "listbox"},
+                       {"weddingguest.listbox.gift", "listbox"},
+                       {"weddingguest.button.name", "button"},
+                       {"weddingguest.button.gift", "button"},
+                       {"weddingguest.button.addfriend", "button"},
+                       {"weddingguest.button.applyguild", "button"},
+                       {"weddingguest.button.apply", "button"},
+                       {"weddingguest.button.renew", "button"}},
+                      {{"weddingguest.listbox.name", 110}, {"weddingguest.listbox.gift", 60}}};
+  return {guild, manage, table, guests};
+}
+
+TEST(ClientSampleSocialLayouts, TheGuildAndWeddingWindowsNameTheirControlsAndColumns) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const std::vector<SocialLayout> layouts = socialLayouts();
+  const size_t counts[] = {17, 18, 9, 8};
+  ASSERT_EQ(layouts.size(), std::size(counts));
+  for (size_t n = 0; n < layouts.size(); ++n) {
+    const SocialLayout& layout = layouts[n];
+    SCOPED_TRACE(layout.file);
+    EXPECT_EQ(layout.bound.size(), counts[n]);
+    const auto controls = servedControls(tree, layout.file);
+    ASSERT_EQ(controls.count(layout.window), 1u);
+    EXPECT_EQ(controls.at(layout.window).kind, "window");
+    for (const auto& [id, kind] : layout.bound) {
+      ASSERT_EQ(controls.count(id), 1u) << id;
+      EXPECT_EQ(controls.at(id).kind, kind) << id;
+      EXPECT_EQ(controls.at(id).parent, layout.window) << id;
+    }
+    // Nothing besides the bound controls and the window carries an id.
+    EXPECT_EQ(controls.size(), layout.bound.size() + 1);
+    // The window holds every control whole.
+    const std::vector<int>& frame = controls.at(layout.window).rect;
+    ASSERT_EQ(frame.size(), 4u);
+    for (const auto& [id, kind] : layout.bound) {
+      const std::vector<int>& r = controls.at(id).rect;
+      ASSERT_EQ(r.size(), 4u) << id;
+      EXPECT_GE(r[0], 0) << id;
+      EXPECT_GE(r[1], 0) << id;
+      EXPECT_LE(r[0] + r[2], frame[2]) << id;
+      EXPECT_LE(r[1] + r[3], frame[3]) << id;
+    }
+    for (size_t k = 0; k < layout.columns.size(); ++k) {
+      const Column& column = layout.columns[k];
+      SCOPED_TRACE(column.id);
+      const std::vector<int>& r = controls.at(column.id).rect;
+      const std::vector<int>& first = controls.at(layout.columns[0].id).rect;
+      EXPECT_GT(r[2], column.itemWidth);
+      EXPECT_EQ(r[1], first[1]);
+      EXPECT_EQ(r[3], first[3]);
+      if (k > 0) {
+        const std::vector<int>& left = controls.at(layout.columns[k - 1].id).rect;
+        EXPECT_GE(r[0], left[0] + left[2]);
+      }
+    }
+  }
+}
+
+// The guild window's list shows at least twelve rows of the 16 pixels
+// the window gives each, and the time table's all twelve slots of 25.
+TEST(ClientSampleSocialLayouts, TheGuildListAndTheTimeTableShowTwelveRows) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const struct {
+    const char* file;
+    const char* list;
+    int rowHeight;
+  } cases[] = {{"guild.xml", "guild.listbox.name", 16},
+               {"weddingTimeTable.xml", "weddingtimetable.listbox.time", 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const auto controls = servedControls(tree, c.file);
+    ASSERT_EQ(controls.count(c.list), 1u);
+    ASSERT_EQ(controls.at(c.list).rect.size(), 4u);
+    EXPECT_GE(controls.at(c.list).rect[3], 12 * c.rowHeight);
+  }
+}
+
+}  // namespace
+}  // namespace orvix::sample
