@@ -117,8 +117,9 @@ void CDlgWeddingGuest::resetList() {
 
 void CDlgWeddingGuest::open(uint16_t guestLimit) {
   if (guestLimit != 0) {
-    // The arrays hold 2,000 guests, so no limit goes above that.
-    maxGuests_ = std::min(guestLimit, kMostGuests);
+    // The arrays hold 2,000 guests, so no limit goes above that; nor below
+    // the guests already held.
+    maxGuests_ = std::max(std::min(guestLimit, kMostGuests), guestCount_);
     if (listRequested_) {
       Show(true, true);
       return;
@@ -209,14 +210,20 @@ void CDlgWeddingGuest::colorRow(int32_t row, uint8_t kind) {
 void CDlgWeddingGuest::refreshList() {
   for (orvix::engine::GUI_listbox* list : {nameList(), giftList()})
     if (list != nullptr) list->clearItems();
+  // A gift kind above 3 counts as none, before the sort so that the gift
+  // order holds for what the rows show.
+  for (uint16_t i = 0; guests_ && i < guestCount_; ++i) {
+    if (guests_[i].gift < kGiftKinds) continue;
+    guests_[i].gift = 0;
+    sorted_ = false;
+  }
   if (!sorted_) sortGuests();
   const WeddingServices& services = InstalledWeddingServices();
   std::array<std::string, kGiftKinds> giftTexts;
   for (uint8_t kind = 0; kind < kGiftKinds; ++kind)
     giftTexts[kind] = services.text(kGiftKeys[kind]);
   for (uint16_t row = 0; guests_ && row < guestCount_; ++row) {
-    msg::WeddingGuest& guest = guests_[recordOfRow(row)];
-    if (guest.gift >= kGiftKinds) guest.gift = 0;
+    const msg::WeddingGuest& guest = guests_[recordOfRow(row)];
     if (orvix::engine::GUI_listbox* list = nameList())
       list->addItem(msg::fieldText(guest.name, sizeof guest.name).c_str());
     if (orvix::engine::GUI_listbox* list = giftList()) list->addItem(giftTexts[guest.gift].c_str());

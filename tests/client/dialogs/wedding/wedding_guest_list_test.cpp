@@ -68,6 +68,18 @@ TEST_F(WeddingGuestListTest, BatchesStayWithinTheGuestLimit) {
   }
 }
 
+// A smaller limit later keeps the guests held: the limit stays at their
+// count.
+TEST_F(WeddingGuestListTest, ASmallerLimitKeepsTheGuestsHeld) {
+  openGuests(200);
+  ASSERT_EQ(batch(numbered(1, 150)), 0);
+  guestList().open(120);
+  EXPECT_EQ(guestList().maxGuests(), 150);
+  EXPECT_EQ(guestList().guestCount(), 150);
+  guestList().open(180);
+  EXPECT_EQ(guestList().maxGuests(), 180);
+}
+
 // A batch shorter than its guests is refused with its line.
 TEST_F(WeddingGuestListTest, ShortBatchChangesNothing) {
   openGuests(100);
