@@ -23,6 +23,7 @@
 #include "client/game/messages/duel_messages.h"
 #include "client/game/messages/friend_messages.h"
 #include "client/game/messages/guild_log_messages.h"
+#include "client/game/messages/guild_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/notice_messages.h"
 #include "client/game/messages/quest_messages.h"
@@ -100,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken =
         cvgame::msg::reencodeFriend(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
                                     static_cast<uint32_t>(bytes.size()), again, read, known);
+  // The guild's messages and requests.
+  if (!known && size >= 2)
+    taken =
+        cvgame::msg::reencodeGuild(static_cast<uint16_t>(bytes[0] | bytes[1] << 8), bytes.data(),
+                                   static_cast<uint32_t>(bytes.size()), again, read, known);
   // The wedding board, its bookings and the guest list.
   if (!known && size >= 2)
     taken =

@@ -1416,7 +1416,7 @@ void recordSeeds() {
   seed("fuzz_game_records", "buff", record(4, 3, RecordBytes(37, 0x22)));
   seed("fuzz_game_records", "title", record(5, 0xFFFF, RecordBytes(45, 0x33)));
   seed("fuzz_game_records", "guild_member", record(6, 0, RecordBytes(46, 'g')));
-  seed("fuzz_game_records", "guild", record(7, 7, RecordBytes(1782, 'a')));
+  seed("fuzz_game_records", "guild", record(7, 7, RecordBytes(1812, 'a')));
 }
 
 void serverRegionSeeds() {

@@ -132,6 +132,7 @@ void CInputBox::Show(bool show, bool withSound) {
     run(onClose_);
     onOk_ = nullptr;
     onClose_ = nullptr;
+    onCancel_ = nullptr;
     CDlgBase::Show(false, withSound);
     return;
   }
@@ -149,10 +150,19 @@ void CInputBox::pressOk() {
 }
 
 void CInputBox::pressCancel() {
+  Widget* field = visible(gold_.get())    ? gold_.get()
+                  : visible(input_.get()) ? input_.get()
+                                          : nullptr;
+  if (onCancel_) {
+    // Released first, so that neither the callback nor the hide sees it.
+    std::function<void()> cancel = std::move(onCancel_);
+    onCancel_ = nullptr;
+    if (!cancelChecksNumber_ || limit_ == -1 || acceptedNumber(fieldText(field)))
+      cancel();
+    else if (field != nullptr)
+      field->setCaptionF("%d", limit_);
+  }
   if (onClose_) {
-    Widget* field = visible(gold_.get())    ? gold_.get()
-                    : visible(input_.get()) ? input_.get()
-                                            : nullptr;
     if (limit_ == -1 || acceptedNumber(fieldText(field))) {
       // Called here, it is released, so that the hide does not call it again.
       std::function<void()> close = std::move(onClose_);

@@ -1,7 +1,7 @@
 // The input box: what each mode and limit accepts, the number clamped as it
 // is typed, which callbacks each way of closing runs (the close callback
 // once on every way), Enter and Escape, the gold field and the text read
-// back.
+// back; the cancel callback run by the second button alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -207,6 +207,83 @@ TEST_F(InputBoxTest, TheGoldVariantShowsItsOwnFieldAndTheCaptionsFallBackToTheSt
   EXPECT_EQ(box->findCtrl("inputbox.button.ok")->getCaption(),
             cvdata::StringRes::instance().getString("STRING_OK"));
   EXPECT_EQ(orvix::engine::GUIManager::instance().getFocus(), box->findCtrl("inputbox.edit.input"));
+}
+
+TEST_F(InputBoxTest, TheCancelCallbackRunsOnTheSecondButtonWithTheNumberCheckWhenAsked) {
+  const struct {
+    const char* name;
+    bool checkNumber;
+    int32_t mode, limit;
+    const char* text;
+    bool runs;
+    const char* fieldAfter;
+  } cases[] = {
+      {"checked, in the limit", true, kEditModeNumber, 20, "7", true, "7"},
+      {"checked, zero", true, kEditModeNumber, 20, "0", false, "20"},
+      {"checked, letters", true, kEditModeNormal, 20, "abc", false, "20"},
+      {"checked, ten characters", true, kEditModeNormal, 2000000000, "0000000007", false,
+       "2000000000"},
+      {"checked, no limit", true, kEditModeNormal, -1, "abc", true, "abc"},
+      {"unchecked, zero", false, kEditModeNumber, 20, "0", true, "0"},
+      {"unchecked, letters", false, kEditModeNormal, 20, "abc", true, "abc"},
+      {"unchecked, eleven digits", false, kEditModeNormal, 30, "12345678901", true, "12345678901"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    oks = closes = 0;
+    int cancels = 0;
+    std::string seen;
+    CInputBox* box = open(c.mode, c.limit, c.text);
+    box->setCancelCallback(
+        [&] {
+          ++cancels;
+          seen = box->getText();
+          EXPECT_TRUE(box->isShow()) << "the callback runs before the hide";
+        },
+        c.checkNumber);
+    EXPECT_EQ(click(box, "inputbox.button.cancel"), 2);
+    EXPECT_EQ(cancels, c.runs ? 1 : 0);
+    if (c.runs) EXPECT_EQ(seen, c.text);
+    input(box)->prepareCaption();
+    EXPECT_EQ(input(box)->getCaption(), c.fieldAfter);
+    EXPECT_EQ(oks, 0);
+    EXPECT_EQ(closes, 1) << "the close callback still runs once";
+    EXPECT_FALSE(box->isShow());
+  }
+}
+
+TEST_F(InputBoxTest, OnlyTheSecondButtonRunsTheCancelCallbackAndEveryCloseReleasesIt) {
+  const char* ways[] = {"ok", "close button", "escape", "hide", "cancel"};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way);
+    int cancels = 0;
+    CInputBox* box = open(kEditModeNormal, 30, "Ash");
+    box->setCancelCallback([&] { ++cancels; }, false);
+    const std::string name = way;
+    if (name == "ok") {
+      click(box, "inputbox.button.ok");
+    } else if (name == "close button") {
+      orvix::engine::GUIEvent event;
+      event.type = orvix::engine::kEventClick;
+      event.widget = box->getWindow()->getCloseButton();
+      ASSERT_TRUE(event.widget);
+      box->ProcessMsg(&event);
+    } else if (name == "escape") {
+      box->ProcessKeyUp(CInputBox::kKeyEscape);
+    } else if (name == "hide") {
+      CInputBox::hide();
+    } else {
+      click(box, "inputbox.button.cancel");
+    }
+    EXPECT_EQ(cancels, name == "cancel" ? 1 : 0);
+    EXPECT_EQ(oks, name == "ok" ? 1 : 0);
+    // Shown again without a new callback, the second button runs nothing.
+    box->show("Again", "Ash", kEditModeNormal, 30, false, nullptr, nullptr, nullptr);
+    click(box, "inputbox.button.cancel");
+    EXPECT_EQ(cancels, name == "cancel" ? 1 : 0);
+    EXPECT_FALSE(box->isShow());
+    oks = closes = 0;
+  }
 }
 
 }  // namespace

@@ -234,6 +234,29 @@ TEST_F(GameRecordsTest, TenetIsSetWithinItsField) {
   EXPECT_EQ(guild.rankName[0][0], 'z') << "the rank names after the tenet are untouched";
 }
 
+// The guild's dismissal state is the i64 at offset 60 of the unread run,
+// read and written there alone; the record ends with its 30 unread bytes.
+TEST_F(GameRecordsTest, GuildDismissStateSitsAtItsOffset) {
+  const struct {
+    uint64_t bits;
+    int64_t state;
+  } cases[] = {{0, 0}, {1, 1}, {0x0102030405060708u, 0x0102030405060708}, {~0ull, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    RecordBytes bytes(sizeof(GuildData), 0x77);
+    bytes.put(60, 8, static_cast<int64_t>(c.bits));
+    GuildData guild = bytes.as<GuildData>();
+    EXPECT_EQ(guild.dismissState(), c.state);
+    guild.setDismissState(c.state == 0 ? 5 : 0);
+    const auto* raw = reinterpret_cast<const uint8_t*>(&guild);
+    EXPECT_EQ(raw[59], 0x77);
+    EXPECT_EQ(raw[68], 0x77) << "the bytes around it are kept";
+    EXPECT_EQ(guild.dismissState(), c.state == 0 ? 5 : 0);
+  }
+  EXPECT_EQ(sizeof(GuildData), 1812u);
+  EXPECT_EQ(offsetof(GuildData, reserved2), 1782u);
+}
+
 TEST_F(GameRecordsTest, PlayerTextForm) {
   RecordBytes bytes(sizeof(PlayerData));
   for (const auto& field : test::kPlayerFields) bytes.put(field);

@@ -5,6 +5,7 @@
 // shows nor interprets. Name getters never read past their field.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "orvix/math/vector3f.h"
@@ -175,6 +176,19 @@ struct GuildData {
   char announce[513];
   char tenet[kGuildTenetSize];
   char rankName[8][kGuildRankNameSize];
+  uint8_t reserved2[30];
+
+  // The dismissal state, an i64 at offset 60 inside the unread run:
+  // greater than 0 while a dismissal of the guild waits.
+  static constexpr size_t kDismissStateOffset = 60;
+  int64_t dismissState() const {
+    int64_t state = 0;
+    std::memcpy(&state, reinterpret_cast<const uint8_t*>(this) + kDismissStateOffset, sizeof state);
+    return state;
+  }
+  void setDismissState(int64_t state) {
+    std::memcpy(reinterpret_cast<uint8_t*>(this) + kDismissStateOffset, &state, sizeof state);
+  }
 };
 
 #pragma pack(pop)
@@ -226,7 +240,8 @@ static_assert(offsetof(GuildMemberData, nContribute) == 35 &&
               offsetof(GuildMemberData, wMapID) == 43 && sizeof(GuildMemberData) == 46);
 static_assert(offsetof(GuildData, nChairmanDBID) == 35 && offsetof(GuildData, nRP) == 44 &&
               offsetof(GuildData, announce) == 836 && offsetof(GuildData, tenet) == 1349 &&
-              offsetof(GuildData, rankName) == 1606 && sizeof(GuildData) == 1782);
+              offsetof(GuildData, rankName) == 1606 && offsetof(GuildData, reserved2) == 1782 &&
+              sizeof(GuildData) == 1812);
 
 // One action-bar entry as client and server exchange it: 10 bytes,
 // little-endian. Bytes 2-5 are read in two ways: skill id, skill level and

@@ -38,14 +38,6 @@ void notice(const char* key) {
                                nullptr, false, 0);
 }
 
-// The box's second button's own callback, without the box's number check.
-// A box without a second-button callback only closes on that button.
-template <typename Box, typename Callback>
-void setIdCallback(Box* box, Callback callback) {
-  if constexpr (requires { box->setCancelCallback(std::move(callback), false); })
-    box->setCancelCallback(std::move(callback), false);
-}
-
 std::string typedText() {
   hud::CInputBox* input = hud::CInputBox::existing();
   return input != nullptr ? input->getText() : std::string();
@@ -121,9 +113,11 @@ void CDlgWeddingGuest::askInvite() {
     if (CDlgWeddingGuest* list = existing()) list->inviteByName(typedText());
   });
   // The id button takes any number: inviteById checks it itself.
-  setIdCallback(box, [] {
-    if (CDlgWeddingGuest* list = existing()) list->inviteById(typedText());
-  });
+  box->setCancelCallback(
+      [] {
+        if (CDlgWeddingGuest* list = existing()) list->inviteById(typedText());
+      },
+      false);
   box->setCloseCallback([] {});
   box->bringToFront();
 }

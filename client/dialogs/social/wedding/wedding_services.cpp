@@ -1,6 +1,7 @@
 // The wedding dialogs' services: the installed functions, else the running
 // game, the local player, the user property record, the string table, the
-// client's friend list, the quest dialog and the kernel's clock.
+// client's friend list, the guild window's copy, the quest dialog and the
+// kernel's clock.
 #include "client/dialogs/social/wedding_services.h"
 
 #include <utility>
@@ -10,10 +11,10 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/social/friend_client.h"
+#include "client/dialogs/social/guild_dialog.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/clock.h"
-#include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
@@ -81,13 +82,12 @@ WeddingServices withDefaults(WeddingServices s) {
     };
   if (!s.guildMembers)
     s.guildMembers = [] {
-      // The guild's copy is not linked to the wedding dialogs yet: no
-      // members, said once.
-      static bool said = false;
-      if (!said)
-        orvix::kernel::LogInfo("[CDlgWeddingGuest] the guild's members are not there yet\r\n");
-      said = true;
-      return std::vector<WeddingCandidate>{};
+      std::vector<WeddingCandidate> out;
+      const CDlgGuild* guild = CDlgGuild::existing();
+      if (guild == nullptr) return out;
+      for (const zephrin::GuildMemberData& member : guild->copy().members())
+        out.push_back({static_cast<uint32_t>(member.nDBID), member.cOnline != 0});
+      return out;
     };
   if (!s.questDialogShown) s.questDialogShown = [] { return CDlgQuest::isShow(); };
   if (!s.hideQuestDialog)

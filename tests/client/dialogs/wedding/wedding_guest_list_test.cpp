@@ -214,6 +214,40 @@ TEST_F(WeddingGuestListTest, InvitingByIdTakesPositiveIdsNotTheOwn) {
   }
 }
 
+// The box's id button reaches inviteById with any number, above the
+// box's limit of 30 too; its name button sends the name.
+TEST_F(WeddingGuestListTest, TheBoxsIdButtonTakesAnyNumber) {
+  openGuests(100);
+  struct Case {
+    const char* typed;
+    bool byId;
+    std::vector<std::vector<uint8_t>> requests;
+  };
+  const std::vector<Case> cases = {
+      {"45", true, {{0x0B, 0x02, 2, 1, 0, 45, 0, 0, 0}}},
+      {"12", true, {{0x0B, 0x02, 2, 1, 0, 12, 0, 0, 0}}},
+      {"Ash", false, {{0x0B, 0x02, 1, 1, 0, 'A', 's', 'h'}}},
+  };
+  for (const Case& sample : cases) {
+    SCOPED_TRACE(sample.typed);
+    connection_.requests.clear();
+    EXPECT_EQ(click(guestList(), guestList().button(Guests::kApply)), 2);
+    hud::CInputBox* box = hud::CInputBox::existing();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isShow());
+    EXPECT_EQ(box->limit(), 30);
+    auto* field = dynamic_cast<orvix::engine::GUI_edit*>(box->findCtrl("inputbox.edit.input"));
+    ASSERT_NE(field, nullptr);
+    field->setCaption(sample.typed);
+    if (sample.byId)
+      box->pressCancel();
+    else
+      box->pressOk();
+    EXPECT_EQ(requests(), sample.requests);
+    EXPECT_FALSE(box->isShow());
+  }
+}
+
 // The friends button invites the online friends not yet guests and not the
 // player, then waits; more than the limit shows "ADD_GUEST_FULL" and sends
 // nothing; the guild button does the same over the members.

@@ -9,7 +9,10 @@
 // limit bytes, or a number of at most 9 characters from 1 to the limit; a
 // number typed above the limit becomes the limit at once. A refused field
 // shows the error text in a message box and the box closes without the OK
-// callback. Main thread only.
+// callback. A cancel callback, when set after a show, is the second
+// button's own action: only that button runs it (with the number check
+// when asked; a refused number writes the limit into the field instead),
+// and it is released before the hide. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +50,13 @@ class CInputBox : public FamilyDialog<CInputBox> {
             const char* okCaption, const char* cancelCaption, const char* errorText);
   void setOkCallback(std::function<void()> callback) { onOk_ = std::move(callback); }
   void setCloseCallback(std::function<void()> callback) { onClose_ = std::move(callback); }
+  // The second button's callback. With checkNumber and a limit other than
+  // -1 it runs only for a number of at most 9 characters from 1 to the
+  // limit. Every hide empties it with the others.
+  void setCancelCallback(std::function<void()> callback, bool checkNumber) {
+    onCancel_ = std::move(callback);
+    cancelChecksNumber_ = checkNumber;
+  }
   // The text of the visible field (the gold field when both are visible).
   std::string getText();
 
@@ -77,6 +87,8 @@ class CInputBox : public FamilyDialog<CInputBox> {
   std::string errorText_;
   std::function<void()> onOk_;
   std::function<void()> onClose_;
+  std::function<void()> onCancel_;
+  bool cancelChecksNumber_ = false;
 };
 
 }  // namespace client::hud
