@@ -24,6 +24,7 @@
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/skill_messages.h"
+#include "client/game/messages/wedding_messages.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "orvix/kernel/kernel_server.h"
@@ -1036,6 +1037,84 @@ void petMessageSeeds() {
 // every kind, a rename past the field, deletes of one, of an unknown and
 // of all; and every message at its length's edges. Whole messages also go
 // to the login messages' target.
+// The wedding board's and guest list's sequences: each step its pick (the
+// fuzz target's order: 0 board, 1 booked, 2 guest limit, 3 cancelled, 4
+// guests, 5 open with a u16 limit, 6 and 7 sort by name and gift, 8 a
+// gift kind then a name, 9 invite the friends), a u16 length and the
+// bytes after its id. The player's booking in slot 0 with a later one,
+// the guest list opened and filled, sorted both ways, a gift and the
+// friends invited; and a board of 14 entries with indexes beyond the
+// slots, a limit above 2,000 and batches past it.
+void weddingMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  auto slot = [](uint32_t start, uint32_t partner, uint16_t limit, const char* groom) {
+    msg::WeddingSlot record{};
+    record.firstId = partner;
+    record.secondId = partner + 1;
+    msg::setFieldText(record.bridegroom, sizeof record.bridegroom, groom);
+    msg::setFieldText(record.bride, sizeof record.bride, "Bride");
+    record.guestLimit = limit;
+    record.startTime = start;
+    record.middleTime = start + 3600;
+    record.endTime = start + 7200;
+    return record;
+  };
+  auto guests = [](uint32_t from, uint16_t count, uint8_t last) {
+    msg::WeddingGuests batch;
+    batch.last = last;
+    for (uint16_t i = 0; i < count; ++i) {
+      msg::WeddingGuest guest{};
+      guest.id = from + i;
+      msg::setFieldText(guest.name, sizeof guest.name, i % 3 == 0 ? "Ash" : "Birch");
+      guest.gift = static_cast<uint8_t>(i % 5);
+      batch.guests.push_back(guest);
+    }
+    return batch;
+  };
+  auto step = [](Bytes& input, uint8_t pick, const Bytes& body) {
+    input.push_back(pick);
+    input.push_back(static_cast<uint8_t>(body.size()));
+    input.push_back(static_cast<uint8_t>(body.size() >> 8));
+    input.insert(input.end(), body.begin(), body.end());
+  };
+  constexpr uint32_t kStart = 1622505600;
+  msg::WeddingBoard board;
+  board.entries = {{0, slot(kStart, 7, 100, "Groom")},
+                   {3, slot(kStart + 6 * 3600, 20, 300, "Cole")}};
+  Bytes road;
+  add(road, 0, encoded(board));
+  add(road, 2, encoded(msg::WeddingGuestLimit{0, 0, 120}));
+  step(road, 5, {120, 0});
+  add(road, 4, encoded(guests(100, 30, 0)));
+  add(road, 4, encoded(guests(200, 20, 1)));
+  step(road, 6, {});
+  step(road, 6, {});
+  step(road, 7, {});
+  step(road, 8, {2, 'A', 's', 'h'});
+  step(road, 9, {});
+  add(road, 1, encoded(msg::WeddingBooked{5, slot(kStart + 10 * 3600, 40, 200, "Dee")}));
+  add(road, 3, encoded(msg::WeddingCancelled{3}));
+  seed("fuzz_wedding_messages", "book_open_fill_sort", road);
+
+  Bytes edges;
+  msg::WeddingBoard crowded;
+  for (uint8_t i = 0; i < 14; ++i)
+    crowded.entries.push_back({static_cast<uint8_t>(i * 3), slot(kStart + i * 7200u, 7, 150, "G")});
+  add(edges, 0, encoded(crowded));
+  add(edges, 1, encoded(msg::WeddingBooked{12, slot(kStart, 7, 100, "G")}));
+  add(edges, 2, encoded(msg::WeddingGuestLimit{200, 0, 5}));
+  step(edges, 5, {0xD1, 0x07});
+  for (uint32_t i = 0; i < 5; ++i) add(edges, 4, encoded(guests(1 + i * 400, 400, 0)));
+  add(edges, 4, encoded(guests(5000, 1, 1)));
+  step(edges, 7, {});
+  step(edges, 8, {9, 'B', 'i', 'r', 'c', 'h'});
+  step(edges, 5, {0, 0});
+  step(edges, 4, {1, 0xFF, 0xFF});
+  seed("fuzz_wedding_messages", "crowded_board_and_full_list", edges);
+}
+
 void friendMessageSeeds() {
   namespace msg = cvgame::msg;
   const auto add = &addMessageStep;
@@ -1601,6 +1680,7 @@ int main(int argc, char** argv) {
   petMessageSeeds();
   friendMessageSeeds();
   guildMessageSeeds();
+  weddingMessageSeeds();
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();
