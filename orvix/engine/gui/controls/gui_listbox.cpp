@@ -125,6 +125,8 @@ void GUI_listbox::addItem(const char* text) {
   placeNewItem(label, text, true);
   items_.push_back(label);
   if (selected_ < 0) setSelect(0, false);
+  // A list filled row by row places each new row alone.
+  if (!layoutDirty_ && placeAppended()) return;
   layoutDirty_ = true;
   layout();
 }
@@ -260,7 +262,34 @@ void GUI_listbox::layout() {
     label->setVisible(true);
     y += static_cast<float>(height) + static_cast<float>(itemSpacing_) * scale;
   }
+  placedValid_ = true;
+  placedScale_ = scale;
+  placedFirst_ = firstVisible_;
+  nextRowY_ = y;
+  rowsFull_ = full;
   updateScrollRange();
+}
+
+bool GUI_listbox::placeAppended() {
+  const float scale = GetGUIScale();
+  if (!placedValid_ || scale != placedScale_ || firstVisible_ != placedFirst_ || items_.empty())
+    return false;
+  const int32_t height = static_cast<int32_t>(static_cast<float>(itemHeight_) * scale + 0.5f);
+  const int32_t bottom = contentRect_[1] + contentRect_[3];
+  const int32_t row = getItemCount() - 1;
+  Widget* label = items_.back().get();
+  if (row < firstVisible_ || rowsFull_ || static_cast<int32_t>(nextRowY_) + height > bottom) {
+    if (row >= firstVisible_) rowsFull_ = true;
+    label->setVisible(false);
+  } else {
+    const int32_t placed[4] = {contentRect_[0], static_cast<int32_t>(nextRowY_), contentRect_[2],
+                               height};
+    label->setRect(placed);
+    label->setVisible(true);
+    nextRowY_ += static_cast<float>(height) + static_cast<float>(itemSpacing_) * scale;
+  }
+  updateScrollRange();
+  return true;
 }
 
 int32_t GUI_listbox::rowPitch() const {

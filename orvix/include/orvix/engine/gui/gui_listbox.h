@@ -88,6 +88,9 @@ class GUI_listbox : public Container {
   orvix::utils::AutoRef<Widget> takeLabel();
   void placeNewItem(orvix::utils::AutoRef<Widget> label, const char* text, bool clearStyle);
   void computeContentRect();
+  // Places the row just appended after the rows the last layout placed;
+  // false when that layout no longer stands (its scale or first row).
+  bool placeAppended();
   int32_t rowPitch() const;
   int32_t rowsPerPage() const;
   void updateScrollRange();
@@ -103,6 +106,13 @@ class GUI_listbox : public Container {
   std::string selectStyle_ = "selected";
   int32_t contentRect_[4] = {0, 0, 0, 0};
   bool layoutDirty_ = false;
+  // Where the last layout ended: the next row's top, whether a row did not
+  // fit, and the scale and first row it placed with.
+  bool placedValid_ = false;
+  float placedScale_ = 0.0f;
+  int32_t placedFirst_ = 0;
+  float nextRowY_ = 0.0f;
+  bool rowsFull_ = false;
   std::deque<orvix::utils::AutoRef<Widget>> freeLabels_;
   std::vector<orvix::utils::AutoRef<Widget>> items_;
   bool autoChangeSelColor_ = true;

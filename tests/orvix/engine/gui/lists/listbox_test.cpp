@@ -140,6 +140,53 @@ TEST_F(ListBox, WholeRowsShowAndSelectingScrolls) {
   EXPECT_EQ(list->getFirstVisible(), 2);
 }
 
+// Rows added one by one stand where a whole layout puts them, shown or
+// not, whatever came before the adds: a fresh list, a cleared one, one
+// scrolled down, one whose rows changed size, one filled past its page.
+TEST_F(ListBox, RowsAddedOneByOneStandWhereAWholeLayoutPutsThem) {
+  struct Case {
+    const char* name;
+    int before;                            // rows before the change
+    std::function<void(GUI_listbox*)> change;  // then this
+    int added;                             // then these rows, one by one
+  };
+  const Case cases[] = {
+      {"fresh", 0, [](GUI_listbox*) {}, 8},
+      {"cleared", 7, [](GUI_listbox* l) { l->clearItems(); }, 9},
+      {"scrolled", 9, [](GUI_listbox* l) { l->scrollTo(3, false); l->layout(); }, 6},
+      {"scrolled, not laid out", 9, [](GUI_listbox* l) { l->scrollTo(2, false); }, 4},
+      {"taller rows", 2, [](GUI_listbox* l) { l->setItemSize(90, 30); }, 5},
+      {"spaced rows", 3, [](GUI_listbox* l) { l->setItemSpacing(6); l->layout(); }, 5},
+      {"one page and more", 5, [](GUI_listbox*) {}, 1},
+  };
+  for (const Case& c : cases) {
+    auto list = makeList(c.name);
+    fill(list.get(), c.before);
+    c.change(list.get());
+    for (int i = 0; i < c.added; ++i) list->addItem("added");
+    std::vector<std::string> rows;
+    const auto take = [&](GUI_listbox* l) {
+      std::string out;
+      for (int32_t i = 0; i < l->getItemCount(); ++i) {
+        const orvix::engine::Widget* row = l->getItem(i);
+        out += std::to_string(i) + (row->isShown() ? " shown at " : " hidden at ") +
+               std::to_string(row->getY()) + "+" + std::to_string(row->getHeight()) + "; ";
+      }
+      return out;
+    };
+    const std::string byRows = take(list.get());
+    const int32_t maximum =
+        dynamic_cast<orvix::engine::GUI_scrollbar*>(list->getScrollBar())->getMax();
+    // A rectangle set again lays every row out anew.
+    const int32_t rect[4] = {list->getX(), list->getY(), list->getWidth(), list->getHeight()};
+    list->setRect(rect);
+    list->layout();
+    EXPECT_EQ(byRows, take(list.get())) << c.name;
+    EXPECT_EQ(maximum, dynamic_cast<orvix::engine::GUI_scrollbar*>(list->getScrollBar())->getMax())
+        << c.name;
+  }
+}
+
 TEST_F(ListBox, ItemSizeNeedsBothAtLeastOne) {
   auto list = makeList();
   EXPECT_FALSE(list->setItemSize(0, 20));
