@@ -10,8 +10,8 @@
 
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/keyed_texts.h"
 #include "client/data/string_res.h"
-#include "client/data/text_format.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/game/world/game.h"
@@ -33,19 +33,6 @@ cvgame::world::CClientCharUser* guildGameUser() {
   return game != nullptr ? game->getUser() : nullptr;
 }
 
-// The arguments as the checked formatter takes them.
-std::vector<cvdata::FormatArg> formatArgs(const std::vector<client::dialogs::GuildTextArg>& args) {
-  std::vector<cvdata::FormatArg> out;
-  out.reserve(args.size());
-  for (const client::dialogs::GuildTextArg& arg : args) {
-    if (const std::string* text = std::get_if<std::string>(&arg))
-      out.emplace_back(*text);
-    else
-      out.emplace_back(std::get<int32_t>(arg));
-  }
-  return out;
-}
-
 }  // namespace
 
 void ClientGuildPort::enableToolbarGuildButton() {
@@ -57,22 +44,13 @@ void ClientGuildPort::enableToolbarGuildButton() {
 
 void ClientGuildPort::showHint(const std::string& key,
                                const std::vector<client::dialogs::GuildTextArg>& args) {
-  cvdata::StringRes& strings = cvdata::StringRes::instance();
-  if (args.empty()) {
-    strings.ShowHint(key.c_str());
-    return;
-  }
-  const std::vector<cvdata::FormatArg> values = formatArgs(args);
-  strings.showHintFormatted(key.c_str(), values);
+  cvdata::ShowKeyedHint(key, args);
 }
 
 std::string ClientGuildPort::formatText(const std::string& key,
                                         const std::vector<client::dialogs::GuildTextArg>& args,
                                         size_t most) {
-  const char* format = cvdata::StringRes::instance().getString(key.c_str());
-  std::string out;
-  cvdata::FormatChecked(out, most, format != nullptr ? format : "", formatArgs(args));
-  return out;
+  return cvdata::FormatKeyedText(key, args, most);
 }
 
 std::string ClientGuildPort::timeText(int32_t seconds) {

@@ -11,8 +11,7 @@
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/absent_part_notes.h"
-#include "client/data/string_res.h"
-#include "client/data/text_format.h"
+#include "client/data/keyed_texts.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/social/friend_client.h"
 #include "client/game/world/game.h"
@@ -41,20 +40,6 @@ cvdata::AbsentPartNotes& windowNotes() {
 cvgame::world::CClientCharUser* friendsGameUser() {
   cvgame::world::CGame* game = cvgame::world::currentGame();
   return game != nullptr ? game->getUser() : nullptr;
-}
-
-// The arguments as the checked formatter takes them; the texts stay in
-// the list given.
-std::vector<cvdata::FormatArg> formatArgs(const std::vector<FriendTextArg>& args) {
-  std::vector<cvdata::FormatArg> out;
-  out.reserve(args.size());
-  for (const FriendTextArg& arg : args) {
-    if (const std::string* text = std::get_if<std::string>(&arg))
-      out.emplace_back(*text);
-    else
-      out.emplace_back(std::get<int32_t>(arg));
-  }
-  return out;
 }
 
 // Where the friendship effect is attached on a character.
@@ -87,21 +72,12 @@ void NoteFriendWindowAbsent(const char* operation) {
 
 void ClientFriendListPort::showHint(const std::string& key,
                                     const std::vector<FriendTextArg>& args) {
-  cvdata::StringRes& strings = cvdata::StringRes::instance();
-  if (args.empty()) {
-    strings.ShowHint(key.c_str());
-    return;
-  }
-  const std::vector<cvdata::FormatArg> values = formatArgs(args);
-  strings.showHintFormatted(key.c_str(), values);
+  cvdata::ShowKeyedHint(key, args);
 }
 
 std::string ClientFriendListPort::formatText(const std::string& key,
                                              const std::vector<FriendTextArg>& args, size_t most) {
-  const char* format = cvdata::StringRes::instance().getString(key.c_str());
-  std::string out;
-  cvdata::FormatChecked(out, most, format != nullptr ? format : "", formatArgs(args));
-  return out;
+  return cvdata::FormatKeyedText(key, args, most);
 }
 
 void ClientFriendListPort::showBox(const std::string& text, int32_t buttons,

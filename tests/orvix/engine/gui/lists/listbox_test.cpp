@@ -146,17 +146,27 @@ TEST_F(ListBox, WholeRowsShowAndSelectingScrolls) {
 TEST_F(ListBox, RowsAddedOneByOneStandWhereAWholeLayoutPutsThem) {
   struct Case {
     const char* name;
-    int before;                            // rows before the change
+    int before;                                // rows before the change
     std::function<void(GUI_listbox*)> change;  // then this
-    int added;                             // then these rows, one by one
+    int added;                                 // then these rows, one by one
   };
   const Case cases[] = {
       {"fresh", 0, [](GUI_listbox*) {}, 8},
       {"cleared", 7, [](GUI_listbox* l) { l->clearItems(); }, 9},
-      {"scrolled", 9, [](GUI_listbox* l) { l->scrollTo(3, false); l->layout(); }, 6},
+      {"scrolled", 9,
+       [](GUI_listbox* l) {
+         l->scrollTo(3, false);
+         l->layout();
+       },
+       6},
       {"scrolled, not laid out", 9, [](GUI_listbox* l) { l->scrollTo(2, false); }, 4},
       {"taller rows", 2, [](GUI_listbox* l) { l->setItemSize(90, 30); }, 5},
-      {"spaced rows", 3, [](GUI_listbox* l) { l->setItemSpacing(6); l->layout(); }, 5},
+      {"spaced rows", 3,
+       [](GUI_listbox* l) {
+         l->setItemSpacing(6);
+         l->layout();
+       },
+       5},
       {"one page and more", 5, [](GUI_listbox*) {}, 1},
   };
   for (const Case& c : cases) {

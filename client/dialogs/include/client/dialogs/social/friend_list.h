@@ -16,13 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "client/data/keyed_texts.h"
 #include "client/game/messages/friend_messages.h"
 #include "zephrin/game_logic_records.h"
 
 namespace client::dialogs {
 
 // An argument of a string-table text: a name or a number.
-using FriendTextArg = std::variant<std::string, int32_t>;
+using FriendTextArg = cvdata::KeyedTextArg;
 
 // What the list asks of the client around it. Every member does nothing
 // (or answers the neutral value) until a dialog fills it.

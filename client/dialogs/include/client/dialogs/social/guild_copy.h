@@ -16,13 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "client/data/keyed_texts.h"
 #include "client/game/messages/guild_messages.h"
 #include "zephrin/game_records.h"
 
 namespace client::dialogs {
 
 // An argument of a string-table text: a name or a number.
-using GuildTextArg = std::variant<std::string, int32_t>;
+using GuildTextArg = cvdata::KeyedTextArg;
 
 struct GuildColour {
   uint8_t r = 0, g = 0, b = 0, a = 255;
