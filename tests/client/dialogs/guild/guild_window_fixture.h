@@ -20,6 +20,7 @@
 #include "client/dialogs/social/guild_manage_dialog.h"
 #include "client/dialogs/social/guild_window_port.h"
 #include "client/game/messages/guild_messages.h"
+#include "guild_copy_fixture.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_listbox.h"
@@ -28,19 +29,9 @@ namespace client::dialogs::guild_window_test {
 
 namespace msg = cvgame::msg;
 
-struct Member {
-  int32_t id = 0;
-  std::string name;
-  uint8_t rank = 0;
-  bool online = true;
-  uint16_t level = 1;
-  uint8_t job = 0;
-};
-
-inline std::string argText(const GuildTextArg& arg) {
-  return std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg)
-                                                  : std::to_string(std::get<int32_t>(arg));
-}
+using guild_test::argText;
+using guild_test::guildMember;
+using Member = guild_test::MemberValues;
 
 struct WindowBox {
   std::string text;
@@ -187,12 +178,7 @@ class GuildWindowTest : public client::dialogs::test::InventoryTest {
     ASSERT_EQ(feed(bytesOf(data)), 0);
     for (const Member& values : members) {
       msg::GuildAddMember add;
-      add.member.nDBID = values.id;
-      msg::setFieldText(add.member.name, sizeof add.member.name, values.name);
-      add.member.cRank = values.rank;
-      add.member.cOnline = values.online ? 1 : 0;
-      add.member.wLvl = values.level;
-      add.member.cJob = values.job;
+      add.member = guildMember(values);
       add.reason = 2;
       ASSERT_EQ(feed(bytesOf(add)), 0);
     }
