@@ -77,7 +77,9 @@ TEST(GuildLogMessagesTest, EachDecoderAtItsLengthAndOneByteEitherSide) {
     again.clear();
     orvix::test::CaptureAppender log;
     EXPECT_EQ(reencodeBytes(longer, longer.size(), again, read), !sample.exact);
-    if (!sample.exact) EXPECT_EQ(again, sample.bytes);
+    if (!sample.exact) {
+      EXPECT_EQ(again, sample.bytes);
+    }
   }
 }
 

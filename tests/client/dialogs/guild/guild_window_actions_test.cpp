@@ -103,8 +103,9 @@ TEST_F(GuildWindowTest, PromoteAndDemoteSendTheNewRankOrAHintAndRankZeroDisables
       ASSERT_EQ(port.sent.size(), 1u);
       EXPECT_EQ(port.sent[0], (msg::Bytes{0xC8, 0x01, 2, 0, 0, 0, static_cast<uint8_t>(c.rank)}));
     }
-    if (std::string(c.name) == "chairman demotes rank 0")
+    if (std::string(c.name) == "chairman demotes rank 0") {
       EXPECT_FALSE(enabled("guild.button.reduce"));
+    }
     copy().resetGuild();
   }
   // Nothing selected: neither sends nor hints.
