@@ -175,9 +175,11 @@ class WeddingOnScreen : public orvix::test::ScreenGuiTest {
     const Box& time = kTableColumns[0];
     for (int row = 0; row < static_cast<int>(colours.size()); ++row) {
       EXPECT_GT(tableRow(time, row, colours[static_cast<size_t>(row)]), 3) << "row " << row;
-      for (const Rgba& other : all)
-        if (other != colours[static_cast<size_t>(row)])
+      for (const Rgba& other : all) {
+        if (other != colours[static_cast<size_t>(row)]) {
           EXPECT_EQ(tableRow(time, row, other), 0) << "row " << row;
+        }
+      }
     }
   }
 
@@ -245,10 +247,12 @@ TEST_F(WeddingOnScreen, GuestRowsInTheirGiftsColours) {
   for (int row = 0; row < 4; ++row)
     for (const Box& column : kGuestColumns) {
       EXPECT_GT(guestRow(column, row, colours[row]), 3) << column.name << " row " << row;
-      for (int other = 0; other < 4; ++other)
-        if (other != row)
+      for (int other = 0; other < 4; ++other) {
+        if (other != row) {
           EXPECT_EQ(guestRow(column, row, colours[other]), 0)
               << column.name << " row " << row << " colour " << other;
+        }
+      }
     }
 }
 

@@ -205,7 +205,9 @@ TEST_F(WeddingWiringTest, TheSlotMessagesChangeTheirSlot) {
     const msg::WeddingSlot& slot = CDlgWeddingTimeTable::existing()->slotAt(3);
     EXPECT_EQ(slot.firstId, c.firstId);
     EXPECT_EQ(slot.guestLimit, c.guestLimit);
-    if (c.line != nullptr) EXPECT_EQ(linesWith(c.line), 1u);
+    if (c.line != nullptr) {
+      EXPECT_EQ(linesWith(c.line), 1u);
+    }
   }
 }
 
