@@ -114,7 +114,7 @@ bool Container::unlinkFromLayer(Widget* child) {
 bool Container::removeChild(Widget* child) {
   if (child == nullptr) return false;
   orvix::utils::AutoRef<Widget> keep(child);
-  if (frontChild_ == child) frontChild_.reset();
+  dropFrontChild(child);
   if (!unlinkFromLayer(child)) return false;
   child->setParentLink(nullptr);
   const WidgetNodeCalls& calls = GetWidgetNodeCalls();
@@ -136,7 +136,7 @@ void Container::detachAllChildren(Manager* manager) {
       if (child->getParent() == this) child->setParentLink(nullptr);
     }
   }
-  frontChild_.reset();
+  frontChildren_.clear();
 }
 
 int32_t Container::offerToChildren(const MouseInput& input, Manager* manager, bool dropStops,
@@ -185,11 +185,31 @@ int32_t Container::processMouse(const MouseInput& input, Manager* manager) {
   return Widget::processMouse(input, manager);
 }
 
+void Container::setFrontChild(Widget* child) {
+  if (child == nullptr) {
+    frontChildren_.clear();
+    return;
+  }
+  dropFrontChild(child);
+  frontChildren_.emplace_back(child);
+}
+
+void Container::dropFrontChild(const Widget* child) {
+  std::erase_if(frontChildren_, [child](const orvix::utils::AutoRef<Widget>& asked) {
+    return asked.get() == child;
+  });
+}
+
 void Container::raiseFrontChild() {
-  if (!frontChild_) return;
-  orvix::utils::AutoRef<Widget> front = frontChild_;
-  removeChild(front.get());
-  addChild(front.get());
+  if (frontChildren_.empty()) return;
+  std::vector<orvix::utils::AutoRef<Widget>> raised;
+  raised.swap(frontChildren_);
+  for (const auto& front : raised) {
+    // A child that left meanwhile is not taken back.
+    if (front->getParent() != this) continue;
+    removeChild(front.get());
+    addChild(front.get());
+  }
 }
 
 bool Container::isOverChildScrollBar(int32_t x, int32_t y) const {

@@ -66,7 +66,7 @@ bool Manager::addChild(Widget* child) {
 bool Manager::removeChild(Widget* child) {
   if (child == nullptr) return false;
   orvix::utils::AutoRef<Widget> keep(child);
-  if (frontChild_ == child) frontChild_.reset();
+  dropFrontChild(child);
   std::vector<orvix::utils::AutoRef<Widget>>& list =
       child->isTopMost() ? topMost_ : layers_[child->getWindowZ()];
   const auto found = std::find(list.begin(), list.end(), child);

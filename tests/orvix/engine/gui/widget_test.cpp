@@ -1,4 +1,6 @@
 // Widget fields, colours, coordinates, layers and the attribute table.
+#include <string>
+
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/core_config.h"
 #include "support/capture_appender.h"
@@ -130,6 +132,51 @@ TEST_F(Widgets, BringToFrontClimbsAndRaiseMovesTheFrontChild) {
   EXPECT_EQ(manager_->getFrontChild(), window.get());
   window->raiseFrontChild();
   EXPECT_EQ(window->getLayer(3).back(), a.get());
+}
+
+// Raises wait for the frame step; none asked meanwhile is lost, and each
+// is carried out in the order asked.
+TEST_F(Widgets, EveryChildBroughtToTheFrontBeforeTheRaiseIsRaisedInTheOrderAsked) {
+  const struct {
+    const char* asked;  // children brought to the front, in order; '-' takes "a" out
+    const char* layer;  // the layer after the raise, bottom first
+    char front;         // the front child before the raise
+  } cases[] = {
+      {"", "abc", 0},      {"a", "bca", 'a'}, {"ab", "cab", 'b'}, {"aba", "cba", 'a'},
+      {"cba", "cba", 'a'}, {"a-", "bc", 0},   {"ba-", "cb", 'b'},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    // Names of this round: the widgets stay with the manager until the end.
+    const std::string suffix = std::to_string(++round);
+    auto window =
+        make<Container>("window", {0, 0, 100, 100}, nullptr, 3, ("parent" + suffix).c_str());
+    orvix::utils::AutoRef<Widget> children[3];
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = static_cast<char>('a' + i) + suffix;
+      children[i] = make("button", {0, 0, 10, 10}, window.get(), 3, name.c_str());
+    }
+    for (const char* step = c.asked; *step != '\0'; ++step) {
+      if (*step == '-')
+        window->removeChild(children[0].get());
+      else
+        children[*step - 'a']->bringToFront();
+    }
+    const Widget* front = window->getFrontChild();
+    EXPECT_EQ(front, c.front != 0 ? children[c.front - 'a'].get() : nullptr);
+    window->raiseFrontChild();
+    std::string layer;
+    // The window's own unnamed parts lie in the layer too.
+    for (const auto& child : window->getLayer(3))
+      if (const char* name = child->GetObjectName(); name != nullptr && *name != '\0')
+        layer += name[0];
+    EXPECT_EQ(layer, c.layer);
+    EXPECT_EQ(window->getFrontChild(), nullptr) << "every raise is carried out";
+    EXPECT_EQ(children[0]->getParent() == window.get(),
+              std::string(c.layer).find('a') != std::string::npos)
+        << "a child taken out is not brought back";
+  }
 }
 
 TEST_F(Widgets, FontAndStyleFallbacks) {

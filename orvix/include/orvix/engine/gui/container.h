@@ -2,6 +2,12 @@
 // A widget with child widgets in seven z-layers (later entries of a layer
 // lie on top), a front child and an optional scroll bar. Every window-like
 // control derives it.
+//
+// Bringing a child to the front is carried out at the node's next frame
+// step (raiseFrontChild), not at once: a walk over the children may be
+// running. Every child brought to the front meanwhile is raised then, in
+// the order asked, so that of two dialogs shown in one frame neither is
+// left where it was made; the front child is the last one asked.
 #include <vector>
 
 #include "orvix/engine/gui/widget.h"
@@ -47,7 +53,9 @@ class Container : public Widget {
   void setScrollAutoHide(bool autoHide);
   bool getScrollAutoHide() const { return scrollAutoHide_ != 0; }
   void layoutScrollBar();
-  // Moves the front child to the end of its layer.
+  // Moves each child brought to the front since the last call to the end
+  // of its layer, in the order they were brought; the front child ends on
+  // top.
   void raiseFrontChild();
   // The focus key among the children: walking the layers from the top one
   // down, each from its last child, the first tab stop after the manager's
@@ -59,8 +67,13 @@ class Container : public Widget {
 
   // ---- children ----
   const Layer& getLayer(int32_t z) const { return layers_[z]; }
-  Widget* getFrontChild() const { return frontChild_.get(); }
-  void setFrontChild(Widget* child) { frontChild_ = child; }
+  // The child last brought to the front and not yet raised; null for none.
+  Widget* getFrontChild() const {
+    return frontChildren_.empty() ? nullptr : frontChildren_.back().get();
+  }
+  // Asks for the child's raise after the ones already asked (a child asked
+  // again moves behind them); null forgets every request.
+  void setFrontChild(Widget* child);
   bool getAutoLayout() const { return autoLayout_ != 0; }
   void setAutoLayout(bool autoLayout) { autoLayout_ = autoLayout; }
   // Every child of every layer, layer 0 first.
@@ -77,9 +90,12 @@ class Container : public Widget {
   // Detaches every child (parent cleared, entry released) without
   // destroying them, clearing the manager's focus and capture on the way.
   void detachAllChildren(Manager* manager);
+  // The child's raise is no longer asked for (it leaves this container).
+  void dropFrontChild(const Widget* child);
 
   Layer layers_[kLayerCount];
-  orvix::utils::AutoRef<Widget> frontChild_;
+  // The raises asked for, oldest first.
+  std::vector<orvix::utils::AutoRef<Widget>> frontChildren_;
   uint8_t autoLayout_ = 0;
 
   friend class Manager;
