@@ -4,8 +4,9 @@
 // the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
 // and the world map's and the mini-map's, the give dialog's, the
-// profession dialog's and the friends dialog's; of the NPC service dialogs that go with the user's
-// contact, the shop.
+// profession dialog's and the friends dialog's, the wedding gifts; of the
+// NPC service dialogs that go with the user's contact, the shop and the two
+// wedding dialogs.
 #include "client/shell/dialog_port_wiring.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/trade_user_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
+#include "client/shell/wedding_wiring.h"
 #include "orvix/kernel/points.h"
 
 namespace client::shell {
@@ -159,11 +161,12 @@ class ClientPort : public client::dialogs::TradePort {
     client::dialogs::CDlgGive* give = client::dialogs::CDlgGive::Instance();
     return give != nullptr && give->open(target, slot);
   }
-  // Of the NPC service dialogs, the shop is here; the others are not yet.
+  // Of the NPC service dialogs, the shop and the two wedding dialogs are
+  // here; the others are not yet.
   void closeNpcService(std::string_view role) override {
     if (role == cvgame::world::kNpcShopRole)
       client::dialogs::NpcShopServiceClose();
-    else
+    else if (!CloseWeddingService(role))
       cvgame::world::NpcServicesPort::closeNpcService(role);
   }
 
@@ -266,6 +269,11 @@ class ClientPort : public client::dialogs::TradePort {
   }
   // ---- the team portraits (team_portrait_wiring.cpp) ----
   void refreshTeamPortraits() override { RefreshTeamPortraits(); }
+  // ---- the marriage messages' wedding gifts (wedding_wiring.cpp) ----
+  bool weddingCoupleHas(uint32_t databaseId) override { return WeddingCoupleHas(databaseId); }
+  void addWeddingGift(const std::string& giver, uint8_t level) override {
+    AddWeddingGift(giver, level);
+  }
 
   // ---- the world map and the mini-map (map_wiring.cpp) ----
   orvix::engine::GUI_dotmap* worldDotMap() override { return WorldMapDotMap(); }

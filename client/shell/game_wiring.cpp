@@ -54,6 +54,7 @@
 #include "client/shell/user_record_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/vehicle_wiring.h"
+#include "client/shell/wedding_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/group.h"
@@ -292,6 +293,9 @@ void WireGameObject(client::view::MyView& view) {
   WireFriends();
   // The guild copy: its messages, the world reset and its readers.
   WireGuild();
+  // The wedding time table and guest list: their messages and the guest
+  // list's update row.
+  WireWeddings();
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();
   // The network delays and the frame-rate hint.

@@ -38,6 +38,7 @@
 #include "client/shell/trade_wiring.h"
 #include "client/shell/vehicle_toolbar_wiring.h"
 #include "client/shell/wait_bar_wiring.h"
+#include "client/shell/wedding_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -169,6 +170,7 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (GuildDialogCall(operation, value, answer)) return answer;
   }
+  if (int64_t answer = 0; WeddingDialogCall(name, operation, answer)) return answer;
   if (name == "CDlgSoce_Friend") {
     int64_t answer = 0;
     if (FriendsDialogCall(operation, value, answer)) return answer;
