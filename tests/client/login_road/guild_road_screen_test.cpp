@@ -18,6 +18,8 @@
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
+// (Its own namespace: the directory builds its files as one.)
+namespace guild_road {
 namespace {
 
 // The sample's layout puts the guild window at the 1024-wide frame's
@@ -213,4 +215,5 @@ TEST_F(GuildRoadOnScreen, TheFoundedGuildShowsItsMembersAndPromotingBirchRenames
 }
 
 }  // namespace
+}  // namespace guild_road
 }  // namespace world_scripts_screen
