@@ -191,7 +191,8 @@ TEST(ClientSampleSocialLayouts, TheGuildAndWeddingWindowsNameTheirControlsAndCol
 }
 
 // The guild window's list shows at least twelve rows of the 16 pixels
-// the window gives each, and the time table's all twelve slots of 25.
+// the window gives each, and the time table's all twelve slots of 25,
+// each row one pixel below the one before (the list's spacing).
 TEST(ClientSampleSocialLayouts, TheGuildListAndTheTimeTableShowTwelveRows) {
   test::SampleTree tree;
   ASSERT_TRUE(tree.ok()) << tree.error();
@@ -206,7 +207,8 @@ TEST(ClientSampleSocialLayouts, TheGuildListAndTheTimeTableShowTwelveRows) {
     const auto controls = servedControls(tree, c.file);
     ASSERT_EQ(controls.count(c.list), 1u);
     ASSERT_EQ(controls.at(c.list).rect.size(), 4u);
-    EXPECT_GE(controls.at(c.list).rect[3], 12 * c.rowHeight);
+    constexpr int kRowSpacing = 1;
+    EXPECT_GE(controls.at(c.list).rect[3], 12 * c.rowHeight + 11 * kRowSpacing);
   }
 }
 
