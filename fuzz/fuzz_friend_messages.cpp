@@ -14,6 +14,7 @@
 
 #include "client/dialogs/social/friend_list.h"
 #include "client/game/messages/friend_messages.h"
+#include "message_recode.h"
 #include "quiet_log.h"
 
 namespace {
@@ -77,19 +78,7 @@ Snapshot snapshot(const FriendList& list) {
 
 // Whether the message decoded; when it did, it must encode back.
 bool checkRecode(const std::vector<uint8_t>& message) {
-  msg::Bytes again;
-  int read = -1;
-  bool known = false;
-  const uint16_t id = static_cast<uint16_t>(message[0] | message[1] << 8);
-  if (!msg::reencodeFriend(id, message.data(), static_cast<uint32_t>(message.size()), again, read,
-                           known)) {
-    if (!again.empty() || read != -1) fail("a refused message left bytes");
-    return false;
-  }
-  if (read < 0 || static_cast<size_t>(read) > message.size() ||
-      again != msg::Bytes(message.begin(), message.begin() + read))
-    fail("a decoded message encodes to other bytes");
-  return true;
+  return fuzz_messages::RecodedLength(&msg::reencodeFriend, message, &fail) >= 0;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "client/dialogs/social/wedding_time_table.h"
 #include "client/game/messages/wedding_messages.h"
 #include "headless_gui.h"
+#include "message_recode.h"
 
 namespace {
 
@@ -99,18 +100,11 @@ void checkGuests(const CDlgWeddingGuest& list) {
 }
 
 void checkRecode(const msg::Bytes& message, bool whole) {
-  msg::Bytes again;
-  int read = -1;
-  bool known = false;
-  const auto id = static_cast<uint16_t>(message[0] | message[1] << 8);
-  if (!msg::reencodeWedding(id, message.data(), static_cast<uint32_t>(message.size()), again, read,
-                            known)) {
+  const int read = fuzz_messages::RecodedLength(&msg::reencodeWedding, message, &fail);
+  if (read < 0) {
     if (whole) fail("a request sent does not decode");
     return;
   }
-  if (read < 0 || static_cast<size_t>(read) > message.size() ||
-      again != msg::Bytes(message.begin(), message.begin() + read))
-    fail("a decoded message encodes to other bytes");
   if (whole && static_cast<size_t>(read) != message.size()) fail("a request sent is not whole");
 }
 
