@@ -36,6 +36,41 @@ void DisenchantStart::write(MessageWriter& w) const {
   w.u16(kind);
 }
 
+bool MakeBegin::read(MessageReader& r) { return r.u16(profession) && r.u16(recipe); }
+void MakeBegin::write(MessageWriter& w) const {
+  w.u16(profession);
+  w.u16(recipe);
+}
+
+bool MakeEnd::read(MessageReader& r) {
+  uint8_t count = 0;
+  if (!(r.u16(recipe) && r.u16(profession) && readMpid(r, npc) && r.u8(count) && r.u32(rare) &&
+        r.u8(gender)))
+    return false;
+  if (!r.fits(3u * count)) return false;
+  materials.assign(count, MakeMaterial());
+  for (MakeMaterial& entry : materials) {
+    r.u8(entry.slot);
+    r.u16(entry.count);
+  }
+  return true;
+}
+void MakeEnd::write(MessageWriter& w) const {
+  // Callers check the bound; a longer list is cut so that the count and
+  // the entries written agree.
+  const size_t count = materials.size() < kMostEntries ? materials.size() : kMostEntries;
+  w.u16(recipe);
+  w.u16(profession);
+  writeMpid(w, npc);
+  w.u8(static_cast<uint8_t>(count));
+  w.u32(rare);
+  w.u8(gender);
+  for (size_t i = 0; i < count; ++i) {
+    w.u8(materials[i].slot);
+    w.u16(materials[i].count);
+  }
+}
+
 namespace {
 
 template <class Record>
@@ -158,7 +193,8 @@ using CraftMessages =
     MessageList<EnchantStart, ProfessionStop, MakeStart, DisenchantStart, ProfessionExp,
                 ProfessionExpLimit, ProfessionSubType, ProfessionAddRecipe, StallStartError,
                 StallStart, StallCancel, StallSaleOut, ProfessionMakeCancel, ProfessionList,
-                ProfessionAdd, ProfessionFull, ProfessionRemove, ProfessionForget>;
+                ProfessionAdd, ProfessionFull, ProfessionRemove, ProfessionForget, MakeBegin,
+                MakeEnd>;
 
 }  // namespace
 
@@ -188,6 +224,8 @@ CVGAME_MESSAGE(ProfessionAdd)
 CVGAME_MESSAGE(ProfessionFull)
 CVGAME_MESSAGE(ProfessionRemove)
 CVGAME_MESSAGE(ProfessionForget)
+CVGAME_MESSAGE(MakeBegin)
+CVGAME_MESSAGE(MakeEnd)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -51,6 +51,9 @@ std::vector<Sample> samples() {
       {"GMA2C_PLAYER_PROFESSIONFULL", encoded(ProfessionFull{}), 2, false},
       {"GMA2C_PLAYER_REMOVEPROFESSION", encoded(ProfessionRemove{.profession = 101}), 4, false},
       {"GMC2A_PLAYER_FORGETPROFESSION", encoded(ProfessionForget{.profession = 201}), 4, true},
+      {"GMC2A_PROFESSION_MAKE_BEGIN", encoded(MakeBegin{.profession = 201, .recipe = 2}), 6, true},
+      {"GMC2A_PROFESSION_MAKE_END", encoded(MakeEnd{.recipe = 2, .profession = 201, .npc = who}),
+       20, true},
       {"GMA2C_PROFESSION_MAKE_CANCEL", encoded(ProfessionMakeCancel{.maker = who}), 10, false},
       {"GMC2A_TRADEPLAYER_REQUEST", encoded(TradeAsk{.target = who}), 10, true},
       {"GMA2C_TRADEPLAYER_REQUEST", encoded(TradeRequest{.requester = who}), 10, false},
@@ -74,6 +77,7 @@ TEST(ItemTradeMessagesTest, ABlockLongerThanTheBytesLeftIsRefused) {
       {"GMA2C_ITEM_EQUIP", encoded(ItemEquip{.record = Bytes(4, 1)}), 12},
       {"GMA2C_EQUIP_DATA", encoded(EquipData{.records = Bytes(4, 1)}), 10},
       {"GMA2C_STALL_START", encoded(StallStart{.name = Bytes(4, 'a')}), 10},
+      {"GMC2A_PROFESSION_MAKE_END", encoded(MakeEnd{.materials = {{3, 1}, {4, 2}}}), 14},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +91,38 @@ TEST(ItemTradeMessagesTest, ABlockLongerThanTheBytesLeftIsRefused) {
     EXPECT_TRUE(known);
     EXPECT_TRUE(again.empty());
     EXPECT_EQ(log.messages().size(), 1u);
+  }
+}
+
+TEST(ItemTradeMessagesTest, TheMakeEndLaysOutItsFieldsAndEntries) {
+  const MakeEnd end{.recipe = 0x0102,
+                    .profession = 210,
+                    .npc = Mpid{{0x11223344, 0x55667788}},
+                    .rare = 0xFFFFFFFF,
+                    .gender = 1,
+                    .materials = {{7, 0x0203}, {250, 1}}};
+  const Bytes bytes = encoded(end);
+  const Bytes expected = {0x99, 0x01, 0x02, 0x01, 210,  0,   0x44, 0x33, 0x22,
+                          0x11, 0x88, 0x77, 0x66, 0x55, 2,   0xFF, 0xFF, 0xFF,
+                          0xFF, 1,    7,    0x03, 0x02, 250, 1,    0};
+  EXPECT_EQ(bytes, expected);
+  MakeEnd again;
+  ASSERT_EQ(decode(bytes.data(), static_cast<uint32_t>(bytes.size()), again), 26);
+  EXPECT_EQ(again.materials, end.materials);
+  EXPECT_EQ(again.rare, end.rare);
+}
+
+TEST(ItemTradeMessagesTest, AMakeEndNeverStatesMoreEntriesThanItCarries) {
+  struct Case {
+    size_t entries;
+    size_t bytes;
+    uint8_t count;
+  } cases[] = {{0, 20, 0}, {255, 785, 255}, {256, 785, 255}, {300, 785, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    const Bytes bytes = encoded(MakeEnd{.materials = std::vector<MakeMaterial>(c.entries)});
+    ASSERT_EQ(bytes.size(), c.bytes);
+    EXPECT_EQ(bytes[14], c.count);
   }
 }
 

@@ -17,6 +17,8 @@ enum CraftMessageId : uint16_t {
   kProfessionFull = 395,
   kEnchantStart = 404,
   kProfessionStop = 407,
+  kMakeBegin = 408,
+  kMakeEnd = 409,
   kMakeStart = 410,
   kDisenchantStart = 414,
   kProfessionExp = 415,
@@ -152,6 +154,36 @@ struct ProfessionRemove {
 struct ProfessionForget {
   CVGAME_MESSAGE_HEAD(kProfessionForget, "GMC2A_PLAYER_FORGETPROFESSION", true)
   uint16_t profession = 0;
+};
+
+// ---- making: the user's requests ----
+
+// The user asks to start making a recipe (6 bytes).
+struct MakeBegin {
+  CVGAME_MESSAGE_HEAD(kMakeBegin, "GMC2A_PROFESSION_MAKE_BEGIN", true)
+  uint16_t profession = 0;
+  uint16_t recipe = 0;
+};
+
+// One inventory slot a make draws from, with the count taken from it.
+struct MakeMaterial {
+  uint8_t slot = 0;
+  uint16_t count = 0;
+  bool operator==(const MakeMaterial&) const = default;
+};
+
+// The user ends (or, all zero, cancels) a make: 20 bytes and three per
+// material entry. The count is one byte; a list longer than 255 entries
+// does not encode (the caller refuses such a make before starting it).
+struct MakeEnd {
+  CVGAME_MESSAGE_HEAD(kMakeEnd, "GMC2A_PROFESSION_MAKE_END", true)
+  static constexpr size_t kMostEntries = 255;
+  uint16_t recipe = 0;
+  uint16_t profession = 0;
+  Mpid npc;
+  uint32_t rare = 0;
+  uint8_t gender = 0;
+  std::vector<MakeMaterial> materials;
 };
 
 // reencode's part for the messages above (see login_messages.h).
