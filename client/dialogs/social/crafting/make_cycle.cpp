@@ -157,7 +157,9 @@ void ManufactureWork::sendEndMakeMsg() {
     run(services().stopWork);
     return;
   }
-  cvgame::msg::MakeEnd end{.recipe = recipe->id, .profession = recipe->professionType};
+  cvgame::msg::MakeEnd end;
+  end.recipe = recipe->id;
+  end.profession = recipe->professionType;
   const cvdata::ManufactureRecipeInfo* keyed =
       answer(services().recipeByKey, static_cast<const cvdata::ManufactureRecipeInfo*>(nullptr),
              recipe->key());
