@@ -125,6 +125,9 @@ void ProfessionRemove::write(MessageWriter& w) const { w.u16(profession); }
 bool ProfessionForget::read(MessageReader& r) { return r.u16(profession); }
 void ProfessionForget::write(MessageWriter& w) const { w.u16(profession); }
 
+bool ProfessionWorkStop::read(MessageReader&) { return true; }
+void ProfessionWorkStop::write(MessageWriter&) const {}
+
 bool StallStartError::read(MessageReader&) { return true; }
 void StallStartError::write(MessageWriter&) const {}
 
@@ -158,7 +161,8 @@ using CraftMessages =
     MessageList<EnchantStart, ProfessionStop, MakeStart, DisenchantStart, ProfessionExp,
                 ProfessionExpLimit, ProfessionSubType, ProfessionAddRecipe, StallStartError,
                 StallStart, StallCancel, StallSaleOut, ProfessionMakeCancel, ProfessionList,
-                ProfessionAdd, ProfessionFull, ProfessionRemove, ProfessionForget>;
+                ProfessionAdd, ProfessionFull, ProfessionRemove, ProfessionForget,
+                ProfessionWorkStop>;
 
 }  // namespace
 
@@ -188,6 +192,7 @@ CVGAME_MESSAGE(ProfessionAdd)
 CVGAME_MESSAGE(ProfessionFull)
 CVGAME_MESSAGE(ProfessionRemove)
 CVGAME_MESSAGE(ProfessionForget)
+CVGAME_MESSAGE(ProfessionWorkStop)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -51,6 +51,7 @@ std::vector<Sample> samples() {
       {"GMA2C_PLAYER_PROFESSIONFULL", encoded(ProfessionFull{}), 2, false},
       {"GMA2C_PLAYER_REMOVEPROFESSION", encoded(ProfessionRemove{.profession = 101}), 4, false},
       {"GMC2A_PLAYER_FORGETPROFESSION", encoded(ProfessionForget{.profession = 201}), 4, true},
+      {"GMC2A_PROFESSION_WORK_STOP", encoded(ProfessionWorkStop{}), 2, true},
       {"GMA2C_PROFESSION_MAKE_CANCEL", encoded(ProfessionMakeCancel{.maker = who}), 10, false},
       {"GMC2A_TRADEPLAYER_REQUEST", encoded(TradeAsk{.target = who}), 10, true},
       {"GMA2C_TRADEPLAYER_REQUEST", encoded(TradeRequest{.requester = who}), 10, false},

@@ -23,6 +23,7 @@ enum CraftMessageId : uint16_t {
   kProfessionForget = 416,
   kProfessionRemove = 417,
   kProfessionExpLimit = 418,
+  kProfessionWorkStop = 419,
   kProfessionSubType = 420,
   kProfessionAddRecipe = 421,
   kStallStartError = 499,
@@ -152,6 +153,11 @@ struct ProfessionRemove {
 struct ProfessionForget {
   CVGAME_MESSAGE_HEAD(kProfessionForget, "GMC2A_PLAYER_FORGETPROFESSION", true)
   uint16_t profession = 0;
+};
+
+// The user's crafting or disenchanting stops: the id alone (2 bytes).
+struct ProfessionWorkStop {
+  CVGAME_MESSAGE_HEAD(kProfessionWorkStop, "GMC2A_PROFESSION_WORK_STOP", true)
 };
 
 // reencode's part for the messages above (see login_messages.h).
