@@ -160,6 +160,9 @@ void ProfessionRemove::write(MessageWriter& w) const { w.u16(profession); }
 bool ProfessionForget::read(MessageReader& r) { return r.u16(profession); }
 void ProfessionForget::write(MessageWriter& w) const { w.u16(profession); }
 
+bool ProfessionWorkStop::read(MessageReader&) { return true; }
+void ProfessionWorkStop::write(MessageWriter&) const {}
+
 bool StallStartError::read(MessageReader&) { return true; }
 void StallStartError::write(MessageWriter&) const {}
 
@@ -194,7 +197,7 @@ using CraftMessages =
                 ProfessionExpLimit, ProfessionSubType, ProfessionAddRecipe, StallStartError,
                 StallStart, StallCancel, StallSaleOut, ProfessionMakeCancel, ProfessionList,
                 ProfessionAdd, ProfessionFull, ProfessionRemove, ProfessionForget, MakeBegin,
-                MakeEnd>;
+                MakeEnd, ProfessionWorkStop>;
 
 }  // namespace
 
@@ -226,6 +229,7 @@ CVGAME_MESSAGE(ProfessionRemove)
 CVGAME_MESSAGE(ProfessionForget)
 CVGAME_MESSAGE(MakeBegin)
 CVGAME_MESSAGE(MakeEnd)
+CVGAME_MESSAGE(ProfessionWorkStop)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

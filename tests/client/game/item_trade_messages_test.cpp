@@ -54,6 +54,7 @@ std::vector<Sample> samples() {
       {"GMC2A_PROFESSION_MAKE_BEGIN", encoded(MakeBegin{.profession = 201, .recipe = 2}), 6, true},
       {"GMC2A_PROFESSION_MAKE_END", encoded(MakeEnd{.recipe = 2, .profession = 201, .npc = who}),
        20, true},
+      {"GMC2A_PROFESSION_WORK_STOP", encoded(ProfessionWorkStop{}), 2, true},
       {"GMA2C_PROFESSION_MAKE_CANCEL", encoded(ProfessionMakeCancel{.maker = who}), 10, false},
       {"GMC2A_TRADEPLAYER_REQUEST", encoded(TradeAsk{.target = who}), 10, true},
       {"GMA2C_TRADEPLAYER_REQUEST", encoded(TradeRequest{.requester = who}), 10, false},

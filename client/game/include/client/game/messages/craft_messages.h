@@ -25,6 +25,7 @@ enum CraftMessageId : uint16_t {
   kProfessionForget = 416,
   kProfessionRemove = 417,
   kProfessionExpLimit = 418,
+  kProfessionWorkStop = 419,
   kProfessionSubType = 420,
   kProfessionAddRecipe = 421,
   kStallStartError = 499,
@@ -184,6 +185,11 @@ struct MakeEnd {
   uint32_t rare = 0;
   uint8_t gender = 0;
   std::vector<MakeMaterial> materials;
+};
+
+// The user's crafting or disenchanting stops: the id alone (2 bytes).
+struct ProfessionWorkStop {
+  CVGAME_MESSAGE_HEAD(kProfessionWorkStop, "GMC2A_PROFESSION_WORK_STOP", true)
 };
 
 // reencode's part for the messages above (see login_messages.h).
