@@ -1,6 +1,8 @@
 // The wire forms of the crafting, profession and stall messages.
 #include "client/game/messages/craft_messages.h"
 
+#include <algorithm>
+
 #include "message_codec.h"
 #include "orvix/kernel/logger.h"
 
@@ -163,6 +165,57 @@ void ProfessionForget::write(MessageWriter& w) const { w.u16(profession); }
 bool ProfessionWorkStop::read(MessageReader&) { return true; }
 void ProfessionWorkStop::write(MessageWriter&) const {}
 
+TeachRecipeEntry TeachRecipeEntry::from(const std::array<uint8_t, kBytes>& bytes) {
+  TeachRecipeEntry entry;
+  MessageReader r(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  r.u16(entry.recipeId);
+  r.u16(entry.professionType);
+  r.u32(entry.price);
+  return entry;
+}
+std::array<uint8_t, TeachRecipeEntry::kBytes> TeachRecipeEntry::bytes() const {
+  Bytes written;
+  MessageWriter w(written);
+  w.u16(recipeId);
+  w.u16(professionType);
+  w.u32(price);
+  std::array<uint8_t, kBytes> out{};
+  std::copy_n(written.begin(), kBytes, out.begin());
+  return out;
+}
+
+TeachSkillEntry TeachSkillEntry::from(const std::array<uint8_t, kBytes>& bytes) {
+  TeachSkillEntry entry;
+  MessageReader r(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  uint32_t cost = 0;
+  r.u16(entry.skillId);
+  r.u8(entry.level);
+  r.u32(cost);
+  r.u32(entry.price);
+  entry.expCost = static_cast<int32_t>(cost);
+  return entry;
+}
+std::array<uint8_t, TeachSkillEntry::kBytes> TeachSkillEntry::bytes() const {
+  Bytes written;
+  MessageWriter w(written);
+  w.u16(skillId);
+  w.u8(level);
+  w.u32(static_cast<uint32_t>(expCost));
+  w.u32(price);
+  std::array<uint8_t, kBytes> out{};
+  std::copy_n(written.begin(), kBytes, out.begin());
+  return out;
+}
+
+bool TeachLearnSkill::read(MessageReader& r) { return r.u16(index) && r.u16(mode); }
+void TeachLearnSkill::write(MessageWriter& w) const {
+  w.u16(index);
+  w.u16(mode);
+}
+
+bool TeachLearnRecipe::read(MessageReader& r) { return r.u16(index); }
+void TeachLearnRecipe::write(MessageWriter& w) const { w.u16(index); }
+
 bool StallStartError::read(MessageReader&) { return true; }
 void StallStartError::write(MessageWriter&) const {}
 
@@ -197,7 +250,7 @@ using CraftMessages =
                 ProfessionExpLimit, ProfessionSubType, ProfessionAddRecipe, StallStartError,
                 StallStart, StallCancel, StallSaleOut, ProfessionMakeCancel, ProfessionList,
                 ProfessionAdd, ProfessionFull, ProfessionRemove, ProfessionForget, MakeBegin,
-                MakeEnd, ProfessionWorkStop>;
+                MakeEnd, ProfessionWorkStop, TeachLearnSkill, TeachLearnRecipe>;
 
 }  // namespace
 
@@ -230,6 +283,8 @@ CVGAME_MESSAGE(ProfessionForget)
 CVGAME_MESSAGE(MakeBegin)
 CVGAME_MESSAGE(MakeEnd)
 CVGAME_MESSAGE(ProfessionWorkStop)
+CVGAME_MESSAGE(TeachLearnSkill)
+CVGAME_MESSAGE(TeachLearnRecipe)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -3,6 +3,7 @@
 // enchanting and disenchanting, the user's profession records, and a
 // player's stall opening, closing and selling. Shared by the client and
 // the game-server stand-in, like the login road's (login_messages.h).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -190,6 +191,53 @@ struct MakeEnd {
 // The user's crafting or disenchanting stops: the id alone (2 bytes).
 struct ProfessionWorkStop {
   CVGAME_MESSAGE_HEAD(kProfessionWorkStop, "GMC2A_PROFESSION_WORK_STOP", true)
+};
+
+// ---- the teachers: the offers' entries and the learn requests ----
+
+enum TeachMessageId : uint16_t {
+  kTeachLearnSkill = 257,
+  kTeachLearnRecipe = 259,
+};
+
+// One entry of the recipe teacher's offer (8 bytes of 258): the recipe
+// id, its profession type and the undiscounted price.
+struct TeachRecipeEntry {
+  static constexpr size_t kBytes = 8;
+  uint16_t recipeId = 0;
+  uint16_t professionType = 0;
+  uint32_t price = 0;
+  static TeachRecipeEntry from(const std::array<uint8_t, kBytes>& bytes);
+  std::array<uint8_t, kBytes> bytes() const;
+};
+
+// One entry of the skill teacher's offer (11 bytes of 256): the skill id,
+// the level taught, the experience cost (compared signed with the user's
+// experience) and the undiscounted price.
+struct TeachSkillEntry {
+  static constexpr size_t kBytes = 11;
+  uint16_t skillId = 0;
+  uint8_t level = 0;
+  int32_t expCost = 0;
+  uint32_t price = 0;
+  static TeachSkillEntry from(const std::array<uint8_t, kBytes>& bytes);
+  std::array<uint8_t, kBytes> bytes() const;
+};
+
+// The user learns the skill entry at an index of the offer (6 bytes):
+// mode 0xFFFF studies it, 0 breaks it.
+struct TeachLearnSkill {
+  CVGAME_MESSAGE_HEAD(kTeachLearnSkill, "GMC2A_NPC_TEACH_LEARNSKILL", true)
+  static constexpr uint16_t kStudy = 0xFFFF;
+  static constexpr uint16_t kBreak = 0;
+  uint16_t index = 0;
+  uint16_t mode = kStudy;
+};
+
+// The user learns the recipe entry at an index of the offer (4 bytes).
+struct TeachLearnRecipe {
+  CVGAME_MESSAGE_HEAD(kTeachLearnRecipe, "GMC2A_NPC_TEACH_LEARNRECIPE", true)
+  uint16_t index = 0;
 };
 
 // reencode's part for the messages above (see login_messages.h).

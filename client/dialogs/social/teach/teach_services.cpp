@@ -1,0 +1,149 @@
+// The teachers' services: the installed functions, else the running game,
+// the local player, the string table, the item tables' recipes and the
+// profession dialog's records. The skill records, the skill book, the
+// scripts' proficiency and the money and condition texts are not reached
+// from here yet: their defaults write a note and answer "missing".
+#include "client/dialogs/social/teach_services.h"
+
+#include <utility>
+
+#include "client/characters/client_char_user.h"
+#include "client/data/item_db.h"
+#include "client/data/string_res.h"
+#include "client/dialogs/character/profession_db.h"
+#include "client/dialogs/character/profession_dialog.h"
+#include "client/game/world/game.h"
+#include "orvix/kernel/logger.h"
+
+namespace client::dialogs {
+
+namespace {
+
+cvgame::world::CGame* game() { return cvgame::world::currentGame(); }
+cvgame::world::CClientCharUser* user() {
+  cvgame::world::CGame* current = game();
+  return current != nullptr ? current->getUser() : nullptr;
+}
+void unwired(const char* what) {
+  orvix::kernel::LogInfo("[CDlgTeach]: %s is not wired in yet\r\n", what);
+}
+
+TeachServices withDefaults(TeachServices s) {
+  if (!s.send)
+    s.send = [](const uint8_t* bytes, uint32_t length) {
+      if (cvgame::world::CGame* current = game()) current->sendRequest(bytes, length);
+    };
+  if (!s.hasUser) s.hasUser = [] { return user() != nullptr; };
+  if (!s.userName)
+    s.userName = [] {
+      unwired("the user's name");
+      return std::string();
+    };
+  if (!s.discount)
+    s.discount = []() -> std::optional<float> {
+      unwired("the contacted NPC's discount");
+      return std::nullopt;
+    };
+  if (!s.dialogReset)
+    s.dialogReset = [] {
+      const cvgame::world::CGame* current = game();
+      return current != nullptr && current->isDialogReset();
+    };
+  if (!s.endContact)
+    s.endContact = [] {
+      if (cvgame::world::CClientCharUser* local = user()) local->npcContactOver();
+    };
+  if (!s.showHint)
+    s.showHint = [](const char* key) { cvdata::StringRes::instance().ShowHint(key); };
+  if (!s.text)
+    s.text = [](const char* key) {
+      const char* found = cvdata::StringRes::instance().getString(key);
+      return std::string(found != nullptr ? found : "");
+    };
+  if (!s.recipe)
+    s.recipe = [](uint16_t id, uint16_t type) -> std::optional<TeachRecipeRecord> {
+      const cvdata::ManufactureRecipeInfo* info =
+          cvdata::ItemDBClient::instance().getManufactureRecipe(id, type);
+      if (info == nullptr) return std::nullopt;
+      return TeachRecipeRecord{info->name, info->icon1, info->exp, info->desc};
+    };
+  if (!s.recipeLearned)
+    s.recipeLearned = [](uint16_t type, uint16_t id) {
+      return CDlgProfession::Instance()->isRecipeLearned(type, id);
+    };
+  if (!s.canLearnRecipe)
+    s.canLearnRecipe = [](uint16_t id, uint16_t type, bool hints) {
+      return cvdata::ItemDBClient::instance().isCanRecipeLearn(id, type, hints, false);
+    };
+  if (!s.hasProfession)
+    s.hasProfession = [](uint16_t type) { return CDlgProfession::Instance()->hasProfession(type); };
+  if (!s.expReached)
+    s.expReached = [](uint16_t type, uint32_t exp) {
+      return CDlgProfession::Instance()->isExpReached(type, exp);
+    };
+  if (!s.professionName)
+    s.professionName = [](uint16_t type) {
+      const char* name = ProfessionDB::getInstance().getProfessionName(type, 0);
+      return std::string(name != nullptr ? name : "");
+    };
+  if (!s.skill)
+    s.skill = [](uint16_t, uint8_t) -> std::optional<TeachSkillRecord> {
+      unwired("the skill records");
+      return std::nullopt;
+    };
+  if (!s.hasSkillLevel)
+    s.hasSkillLevel = [](uint16_t, uint8_t) {
+      unwired("the learnt skills");
+      return false;
+    };
+  if (!s.canLearnSkill)
+    s.canLearnSkill = [](uint16_t, uint8_t, bool) {
+      unwired("the skill learn check");
+      return false;
+    };
+  if (!s.bookEntry)
+    s.bookEntry = [](int32_t) -> std::optional<TeachBookEntry> {
+      unwired("the skill book");
+      return std::nullopt;
+    };
+  if (!s.requiredProficiency)
+    s.requiredProficiency = [](int32_t, uint32_t, const char*) {
+      unwired("the proficiency formula");
+      return 0;
+    };
+  if (!s.userProficiency)
+    s.userProficiency = [](uint16_t) {
+      unwired("the user's proficiency");
+      return 0;
+    };
+  if (!s.userExp)
+    s.userExp = [] {
+      unwired("the user's experience");
+      return int64_t{0};
+    };
+  if (!s.priceText) s.priceText = [](uint32_t price) { return std::to_string(price) + "\n"; };
+  if (!s.moneyEnough)
+    s.moneyEnough = [](uint32_t) {
+      unwired("the money check");
+      return false;
+    };
+  if (!s.conditionText)
+    s.conditionText = [](uint8_t kind, uint32_t value) {
+      std::string out;
+      cvdata::ItemDBClient::instance().getConditionString(out, kind, value, true, "", "");
+      return out;
+    };
+  return s;
+}
+
+TeachServices& installed() {
+  static TeachServices services = withDefaults({});
+  return services;
+}
+
+}  // namespace
+
+void SetTeachServices(TeachServices services) { installed() = withDefaults(std::move(services)); }
+const TeachServices& InstalledTeachServices() { return installed(); }
+
+}  // namespace client::dialogs
