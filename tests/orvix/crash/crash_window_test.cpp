@@ -4,6 +4,9 @@
 // other program's windows come and go under xdotool's searches, and is
 // driven by xdotool.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <string>
@@ -42,6 +45,25 @@ class CrashWindow : public ::testing::Test {
     return output;
   }
 
+  // The window of that name, waited for: a window that vanishes while
+  // xdotool walks the tree (the crash window's start makes and drops a
+  // few) ends one search with BadWindow, which counts as not found yet.
+  static std::string awaitWindow(const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      const auto result = orvix::test::runWithEnvironment(
+          {"/usr/bin/timeout", "60", "/usr/bin/xdotool", "search", "--sync", "--name", name}, {});
+      std::string output = result.output;
+      while (!output.empty() && output.back() == '\n') output.pop_back();
+      if (result.exitCode == 0) return output;
+      if (output.find("BadWindow") == std::string::npos ||
+          std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "no window " << name << ": " << output;
+        return "";
+      }
+    }
+  }
+
   orvix::test::XDisplayServer display_;
   TempDir dir_;
   TempDir served_;
@@ -58,12 +80,19 @@ TEST_F(CrashWindow, SendSavesTheDescribedReportUploadsItAndEndsTheRun) {
   orvix::test::WaitingProgram child({ORVIX_CRASH_CHILD, "main", dir_.root(), ORVIX_CRASH_REPORTER},
                                     orvix::test::kCrashChildEnvironment);
 
-  const std::string window = xdotool({"search", "--sync", "--name", "^Crash report$"});
-  ASSERT_FALSE(window.empty());
+  const std::string window = awaitWindow("^Crash report$");
+  if (window.empty()) {
+    // The child waits for its window; ended, the test ends too.
+    kill(child.pid(), SIGKILL);
+    FAIL() << "the crash window did not show";
+  }
   xdotool({"windowfocus", "--sync", window});
   xdotool({"type", "--delay", "1", "opened the map twice"});
   xdotool({"key", "alt+s"});
-  xdotool({"search", "--sync", "--name", "^Crash report - sent$"});
+  if (awaitWindow("^Crash report - sent$").empty()) {
+    kill(child.pid(), SIGKILL);
+    FAIL() << "the report was not sent";
+  }
   xdotool({"key", "alt+x"});
   EXPECT_EQ(child.finish(), 0xD2) << "exit code 0xDDDDDDD2";
 
