@@ -95,6 +95,14 @@ int64_t GamePoint::call(std::string_view name, std::string_view operation, int64
 
 CGame* currentGame() { return g_current; }
 
+CClientCharUser* currentUser() { return g_current != nullptr ? g_current->getUser() : nullptr; }
+
+bool currentDialogReset() { return g_current != nullptr && g_current->isDialogReset(); }
+
+void sendToCurrentGame(const uint8_t* bytes, uint32_t length) {
+  if (g_current != nullptr) g_current->sendRequest(bytes, length);
+}
+
 CGame::CGame(GameServices services) : services_(std::move(services)) {
   m_pUserRecord = services_.userRecord;
   if (m_pUserRecord == nullptr) {

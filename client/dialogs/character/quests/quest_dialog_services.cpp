@@ -17,27 +17,16 @@ namespace client::dialogs {
 
 namespace {
 
-cvgame::world::CGame* game() { return cvgame::world::currentGame(); }
-cvgame::world::CClientCharUser* user() {
-  cvgame::world::CGame* current = game();
-  return current != nullptr ? current->getUser() : nullptr;
-}
+cvgame::world::CClientCharUser* user() { return cvgame::world::currentUser(); }
 
 QuestDialogServices withDefaults(QuestDialogServices s) {
-  if (!s.send)
-    s.send = [](const uint8_t* bytes, uint32_t length) {
-      if (cvgame::world::CGame* current = game()) current->sendRequest(bytes, length);
-    };
+  if (!s.send) s.send = cvgame::world::sendToCurrentGame;
   if (!s.showHint)
     s.showHint = [](const char* key) { cvdata::StringRes::instance().ShowHint(key); };
   // The local player's item use conditions are not answered yet: every
   // item counts as usable, so no cover shows.
   if (!s.canUseItem) s.canUseItem = [](uint32_t) { return true; };
-  if (!s.dialogReset)
-    s.dialogReset = [] {
-      const cvgame::world::CGame* current = game();
-      return current != nullptr && current->isDialogReset();
-    };
+  if (!s.dialogReset) s.dialogReset = cvgame::world::currentDialogReset;
   if (!s.endContact)
     s.endContact = [] {
       if (cvgame::world::CClientCharUser* local = user()) local->npcContactOver();
@@ -45,7 +34,8 @@ QuestDialogServices withDefaults(QuestDialogServices s) {
   if (!s.returnToNpc)
     s.returnToNpc = [] {
       cvgame::world::CClientCharUser* local = user();
-      if (local != nullptr) game()->clickNPCSelectDialog(local->getCurrContactNPCMPID(), true);
+      if (local != nullptr)
+        cvgame::world::currentGame()->clickNPCSelectDialog(local->getCurrContactNPCMPID(), true);
     };
   if (!s.npcDialogShown) s.npcDialogShown = [] { return CDlgNPC::isShow(); };
   if (!s.hideNpcDialog) s.hideNpcDialog = [] { CDlgNPC::hideDialog(); };

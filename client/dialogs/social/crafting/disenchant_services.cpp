@@ -27,13 +27,12 @@ namespace disenchant_calls {
 
 void Send(const uint8_t* bytes, uint32_t length) {
   if (installed().send) return installed().send(bytes, length);
-  if (cvgame::world::CGame* game = cvgame::world::currentGame()) game->sendRequest(bytes, length);
+  cvgame::world::sendToCurrentGame(bytes, length);
 }
 
 int32_t UserState() {
   if (installed().userState) return installed().userState();
-  cvgame::world::CGame* game = cvgame::world::currentGame();
-  cvgame::world::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
+  const cvgame::world::CClientCharUser* user = cvgame::world::currentUser();
   return user != nullptr ? user->_eState : -1;
 }
 

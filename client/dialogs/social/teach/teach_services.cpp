@@ -19,20 +19,13 @@ namespace client::dialogs {
 
 namespace {
 
-cvgame::world::CGame* game() { return cvgame::world::currentGame(); }
-cvgame::world::CClientCharUser* user() {
-  cvgame::world::CGame* current = game();
-  return current != nullptr ? current->getUser() : nullptr;
-}
+cvgame::world::CClientCharUser* user() { return cvgame::world::currentUser(); }
 void unwired(const char* what) {
   orvix::kernel::LogInfo("[CDlgTeach]: %s is not wired in yet\r\n", what);
 }
 
 TeachServices withDefaults(TeachServices s) {
-  if (!s.send)
-    s.send = [](const uint8_t* bytes, uint32_t length) {
-      if (cvgame::world::CGame* current = game()) current->sendRequest(bytes, length);
-    };
+  if (!s.send) s.send = cvgame::world::sendToCurrentGame;
   if (!s.hasUser) s.hasUser = [] { return user() != nullptr; };
   if (!s.userName)
     s.userName = [] {
@@ -44,11 +37,7 @@ TeachServices withDefaults(TeachServices s) {
       unwired("the contacted NPC's discount");
       return std::nullopt;
     };
-  if (!s.dialogReset)
-    s.dialogReset = [] {
-      const cvgame::world::CGame* current = game();
-      return current != nullptr && current->isDialogReset();
-    };
+  if (!s.dialogReset) s.dialogReset = cvgame::world::currentDialogReset;
   if (!s.endContact)
     s.endContact = [] {
       if (cvgame::world::CClientCharUser* local = user()) local->npcContactOver();

@@ -20,17 +20,10 @@ namespace client::dialogs {
 
 namespace {
 
-cvgame::world::CGame* game() { return cvgame::world::currentGame(); }
-cvgame::world::CClientCharUser* user() {
-  cvgame::world::CGame* current = game();
-  return current != nullptr ? current->getUser() : nullptr;
-}
+cvgame::world::CClientCharUser* user() { return cvgame::world::currentUser(); }
 
 WeddingServices withDefaults(WeddingServices s) {
-  if (!s.send)
-    s.send = [](const uint8_t* bytes, uint32_t length) {
-      if (cvgame::world::CGame* current = game()) current->sendRequest(bytes, length);
-    };
+  if (!s.send) s.send = cvgame::world::sendToCurrentGame;
   if (!s.hasUser) s.hasUser = [] { return user() != nullptr; };
   if (!s.userId)
     s.userId = [] {
@@ -53,11 +46,7 @@ WeddingServices withDefaults(WeddingServices s) {
     s.roleId = [] {
       return static_cast<uint32_t>(CDlgEquip::Instance()->getUserProperty()->nDBID);
     };
-  if (!s.dialogReset)
-    s.dialogReset = [] {
-      const cvgame::world::CGame* current = game();
-      return current != nullptr && current->isDialogReset();
-    };
+  if (!s.dialogReset) s.dialogReset = cvgame::world::currentDialogReset;
   if (!s.endContact)
     s.endContact = [] {
       if (cvgame::world::CClientCharUser* local = user()) local->npcContactOver();

@@ -1846,4 +1846,11 @@ GamePoints& gamePoints();
 // constructed and not yet destroyed), or null.
 CGame* currentGame();
 
+// The current game's local player, whether its dialogs are being reset, and
+// a request sent through its connection: null, false and nothing without a
+// game.
+CClientCharUser* currentUser();
+bool currentDialogReset();
+void sendToCurrentGame(const uint8_t* bytes, uint32_t length);
+
 }  // namespace cvgame::world
