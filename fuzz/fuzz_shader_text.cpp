@@ -63,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<ShaderPassDesc> passes(static_cast<size_t>(shader->GetNumPasses()));
   for (size_t i = 0; i < passes.size(); ++i)
     passes[i].CopyFrom(shader->GetPass(static_cast<int>(i))->Desc());
-  const ShaderTextSource source{"again", shader->GetDynamicStreams(),
+  // Written back under a name of its own: the first shader still holds its
+  // name in the manager, and a text named alike would meet it there.
+  const std::string againName = std::string(shader->GetName()) + "~again";
+  const ShaderTextSource source{againName.c_str(), shader->GetDynamicStreams(),
                                 static_cast<int>(passes.size()), passes.data()};
   std::string written(WriteShaderText(source, nullptr, 0), '\0');
   WriteShaderText(source, written.data(), static_cast<uint32_t>(written.size()));
