@@ -4,13 +4,16 @@
 // the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
 // and the world map's and the mini-map's, the give dialog's, the
-// profession dialog's and the friends dialog's, the wedding gifts; of the
+// profession dialog's and the friends dialog's, the teachers' and the
+// disenchant window's, the wedding gifts; of the
 // NPC service dialogs that go with the user's contact, the shop and the two
 // wedding dialogs.
 #include "client/shell/dialog_port_wiring.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +30,7 @@
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/dialogs/items/trade_port.h"
+#include "client/dialogs/social/crafting/manufacture_dialog.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/dialogs/social/friend_client.h"
@@ -35,6 +39,7 @@
 #include "client/game/world/game.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
+#include "client/shell/crafting_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
@@ -319,6 +324,31 @@ class ClientPort : public client::dialogs::TradePort {
     if (CDlgProfession* dialog = CDlgProfession::Instance())
       dialog->Show(!dialog->orvix::engine::CDlgBase::isShow(), true);
   }
+
+  // ---- the manufacture window's make start and refreshes, the teachers'
+  // offers and lists, the disenchant window's progress (crafting_wiring.cpp) ----
+  // The message's (type, id) are the recipe's profession type and id.
+  bool OnA2CMakeStart(uint16_t type, uint16_t recipeId, uint32_t makeMs) override {
+    return ManufactureMakeStart(type, recipeId, makeMs);
+  }
+  void refreshManufactureRecipes() override { RefreshManufactureProfession(); }
+  void refreshManufactureMaterials() override {
+    client::dialogs::CDlgManufacture::updateMaterials();
+  }
+  void setManufactureProfession(int32_t recipeKey, int32_t profession) override {
+    client::dialogs::CDlgManufacture::setProfession(static_cast<uint32_t>(recipeKey),
+                                                    static_cast<uint16_t>(profession));
+  }
+  void setTeachSkills(std::span<const std::array<uint8_t, 11>> entries) override {
+    SetTeachSkillOffer(entries);
+  }
+  void setTeachRecipes(std::span<const std::array<uint8_t, 8>> entries) override {
+    SetTeachRecipeOffer(entries);
+  }
+  bool teachShown() override { return TeachShown(); }
+  // The game's mode after a learnt recipe is the teachers' own opening.
+  void openTeachList(uint8_t /*mode*/) override { ReopenTeachLists(); }
+  void startDisenchantProgress() override { StartDisenchantProgress(); }
 
   // ---- the pet dialog: the shown pet and lansquenet, the buttons' busy state ----
   uint8_t currentPetIndex() override {

@@ -1,8 +1,11 @@
 // The sample's skills and items in both forms of their tables.
 #include "sample_bar_tables.h"
 
+#include <iterator>
+
 #include "client/data/item_record.h"
 #include "client/data/skill_record_bytes.h"
+#include "crafting_items.h"
 #include "inventory_items.h"
 #include "sample_skill_book.h"
 #include "shop_goods.h"
@@ -123,6 +126,7 @@ bool writeItems(bool binary, Bytes& bytes) {
   all.insert(all.end(), SampleInventoryItems().begin(), SampleInventoryItems().end());
   all.insert(all.end(), SampleWornItems().begin(), SampleWornItems().end());
   all.insert(all.end(), SampleStorageItems().begin(), SampleStorageItems().end());
+  all.insert(all.end(), SampleCraftItems().begin(), SampleCraftItems().end());
   if (binary) {
     std::string out;
     for (const SampleItem& item : all)
@@ -243,6 +247,43 @@ const std::vector<SampleItem>& SampleStorageItems() {
        .type = kBasketType.typeWord,
        .functions = {kBasketFunction, kBasketRoom}},
   };
+  return items;
+}
+
+const std::vector<SampleItem>& SampleCraftItems() {
+  using namespace orvix::testpeer;
+  static const char* const kMaterialDescs[] = {
+      "Ore to melt for iron.",    "Fuel for the forge.",      "Wood for a gun's stock.",
+      "Binds a grip or a sling.", "Holds the lock together.", "Keeps the barrel clean.",
+  };
+  static const char* const kProductDescs[] = {
+      "A long gun of wood and iron.",
+      "Shot cast from ore.",
+      "A short gun for one hand.",
+      "A gun for the master smith.",
+  };
+  static_assert(std::size(kMaterialDescs) == std::size(kCraftMaterials));
+  static_assert(std::size(kProductDescs) == std::size(kCraftProducts));
+  static const std::vector<SampleItem> items = [] {
+    std::vector<SampleItem> out;
+    auto of = [](const InventoryItemType& type, uint16_t icon, const char* desc) {
+      return SampleItem{.id = type.id,
+                        .name = type.name,
+                        .stack = type.maximum,
+                        .icon = icon,
+                        .desc = desc,
+                        .type = type.typeWord};
+    };
+    uint16_t icon = kFirstMaterialIcon;
+    size_t index = 0;
+    for (const InventoryItemType& type : kCraftMaterials)
+      out.push_back(of(type, icon++, kMaterialDescs[index++]));
+    icon = kFirstProductIcon;
+    index = 0;
+    for (const InventoryItemType& type : kCraftProducts)
+      out.push_back(of(type, icon++, kProductDescs[index++]));
+    return out;
+  }();
   return items;
 }
 

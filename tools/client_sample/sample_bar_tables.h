@@ -67,6 +67,12 @@ const std::vector<SampleItem>& SampleStorageItems();
 // The items the stand-in's other role wears: the stall keeper's hat, a
 // helm that shows its look (kHatLook) on the figure.
 const std::vector<SampleItem>& SampleWornItems();
+// The crafting script's materials (stacks, each on its own icon 6101 to
+// 6106) and the four recipes' products (the guns equipment, the bullets
+// a stack), each on its recipe's icon (6001 to 6004).
+const std::vector<SampleItem>& SampleCraftItems();
+inline constexpr uint16_t kFirstMaterialIcon = 6101;
+inline constexpr uint16_t kFirstProductIcon = 6001;
 inline constexpr uint8_t kSampleSkillLevel = 1;
 inline constexpr uint8_t kSampleSkillSituation = 3;
 

@@ -2,6 +2,7 @@
 
 #include "sample_audio.h"
 #include "sample_avatar.h"
+#include "sample_craft_icons.h"
 #include "sample_decals.h"
 #include "sample_screen.h"
 #include "sample_skill_icons.h"
@@ -20,6 +21,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     AddScreenMakers(all);
     AddDecalMakers(all);
     AddSkillIconMakers(all);
+    AddCraftIconMakers(all);
     AddTalkMakers(all);
     return all;
   }();

@@ -5,15 +5,11 @@
 #include <string>
 
 #include "sample_screen.h"
+#include "shape_icon_sheet.h"
 
 namespace orvix::sample {
 
 namespace {
-
-// Shapes in doubled coordinates from the icon's middle (dx, dy run from
-// -(side - 1) to side - 1 in steps of 2) within the radius r; every shape
-// covers the middle.
-using SkillShape = bool (*)(int64_t dx, int64_t dy, int64_t r);
 
 // A flame: a disc with a point above it.
 bool flame(int64_t dx, int64_t dy, int64_t r) {
@@ -40,46 +36,17 @@ bool burst(int64_t dx, int64_t dy, int64_t r) {
          (4 * std::llabs(x - y) <= r || 25 * (x * x + y * y) <= r * r);
 }
 
-struct SkillIconKind {
-  SkillShape shape;
-  Rgba colour;
-};
-
 // The sample's skills 1 to 4: a fire strike, a blade, the passive guard
 // and a burst.
-constexpr SkillIconKind kSkillIcons[kSkillIconCount] = {
+constexpr ShapeIcon kSkillIcons[kSkillIconCount] = {
     {flame, {0xF0, 0x70, 0x20, 0xFF}},
     {sword, {0x70, 0xC8, 0xF0, 0xFF}},
     {shield, {0x50, 0xC0, 0x50, 0xFF}},
     {burst, {0xC0, 0x60, 0xF0, 0xFF}},
 };
 
-void drawSkillIcon(Canvas& canvas, uint32_t index, uint32_t cell) {
-  const auto left = static_cast<int32_t>(index * cell);
-  const auto side = static_cast<int32_t>(cell);
-  canvas.fill(left, 0, side, side, kIconBack);
-  canvas.frame(left, 0, side, side, kIconFrame);
-  const int64_t radius = side - 4;
-  for (int32_t y = 1; y < side - 1; ++y)
-    for (int32_t x = 1; x < side - 1; ++x)
-      if (kSkillIcons[index].shape(2 * x + 1 - side, 2 * y + 1 - side, radius))
-        canvas.fill(left + x, y, 1, 1, kSkillIcons[index].colour);
-}
-
 bool makeSkillIcons(const ManifestEntry& entry, Bytes& bytes, std::string& error) {
-  const std::string word = entry.arguments.size() == 1 ? entry.arguments[0] : "";
-  const bool digits = !word.empty() && word.size() <= 2 &&
-                      word.find_first_not_of("0123456789") == std::string::npos;
-  Canvas canvas(0, 0);
-  if (!digits || !DrawSkillIconSheet(static_cast<uint32_t>(std::stoul(word)), canvas)) {
-    error = "the skill icons want the side of an icon, 8 to 64";
-    return false;
-  }
-  if (!EncodePng(canvas, bytes)) {
-    error = "the skill icon sheet was not drawn";
-    return false;
-  }
-  return true;
+  return MakeShapeIconSheet(kSkillIcons, "skill icons", entry, bytes, error);
 }
 
 }  // namespace
@@ -89,10 +56,7 @@ Rgba SkillIconColour(uint32_t index) {
 }
 
 bool DrawSkillIconSheet(uint32_t cell, Canvas& canvas) {
-  if (cell < 8 || cell > 64) return false;
-  canvas = Canvas(cell * kSkillIconCount, cell);
-  for (uint32_t index = 0; index < kSkillIconCount; ++index) drawSkillIcon(canvas, index, cell);
-  return true;
+  return DrawShapeIconSheet(kSkillIcons, cell, canvas);
 }
 
 void AddSkillIconMakers(std::vector<SampleMakerRow>& rows) {

@@ -152,6 +152,11 @@ enum class WorldScript {
                        // kScriptGuests, 517, 519 and 521 get 518, 520 and 522, and the
                        // wedding requests (517 to 527) are recorded by field
                        // (wedding_script.cpp)
+  Crafting,            // 392 with kCraftProfession and its two recipes, 243 for the work bench
+                       // and the recipe teacher, 305 with kCraftMaterials (crafting_items.h);
+                       // the client's 408 gets 410 (kCraftMakeMs), 409 gets 407 (success), a
+                       // contact (246) with the teacher gets 258 with kRecipeTeacherOffer, and
+                       // 408, 409, 257, 259 and 419 are recorded by field (crafting_script.cpp)
 };
 
 // The PetsAndProfessions script's pets (index, monster, name, level,
@@ -659,6 +664,11 @@ class LoginRoadPeer {
   // request (524, 518, 520, 522; none to any other) (wedding_script.cpp).
   std::vector<Bytes> weddingScriptMessages() const;
   std::vector<Bytes> weddingAnswers(uint16_t id, const Bytes& message) const;
+  // The Crafting script's profession (392), NPCs (243) and materials (305),
+  // and its answers to a whole make request (410, 407) or contact with the
+  // recipe teacher (258); none to any other (crafting_script.cpp).
+  std::vector<Bytes> craftingScriptMessages() const;
+  std::vector<Bytes> craftingAnswers(uint16_t id, const Bytes& message) const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034

@@ -24,8 +24,8 @@
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup, notices, quests, npc, titles, bank, give, shop, pets_and_professions, friends, guild and
-// wedding, comma-separated, sent in that order after the first map-loaded request) and
+// levelup, notices, quests, npc, titles, bank, give, shop, pets_and_professions, friends, guild,
+// wedding and crafting, comma-separated, sent in that order after the first map-loaded request) and
 // death_trigger (with game_view_input: a path; the monster dies once a file stands there);
 // delay_check (1: every keep-alive is answered by the delay check 1287); battle_bonus (a position 1
 // to 4: the battle bonus offer 735 with it after the first map-loaded request); vip_data (1: the
@@ -121,7 +121,8 @@ bool findWorldScript(const std::string& name, orvix::testpeer::WorldScript& scri
       {"pets_and_professions", orvix::testpeer::WorldScript::PetsAndProfessions},
       {"friends", orvix::testpeer::WorldScript::Friends},
       {"guild", orvix::testpeer::WorldScript::Guild},
-      {"wedding", orvix::testpeer::WorldScript::Wedding}};
+      {"wedding", orvix::testpeer::WorldScript::Wedding},
+      {"crafting", orvix::testpeer::WorldScript::Crafting}};
   const auto found = worldScripts.find(name);
   if (found == worldScripts.end()) return false;
   script = found->second;

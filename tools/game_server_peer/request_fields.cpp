@@ -106,6 +106,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   // The guild's and the wedding's requests.
   if (std::string guild = GuildRequestFields(inner, message); !guild.empty()) return guild;
   if (std::string wedding = WeddingRequestFields(inner, message); !wedding.empty()) return wedding;
+  // The making's and the teachers' requests.
+  if (std::string craft = CraftingRequestFields(inner, message); !craft.empty()) return craft;
   return AbilityReportFields(inner, message);
 }
 

@@ -72,5 +72,11 @@ std::string GuildRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // form and the name's bytes as hex or the ids; 527: none); empty for any
 // other message or one that is not whole (wedding_script.cpp).
 std::string WeddingRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The crafting requests' fields (408: profession, recipe; 409: recipe,
+// profession, NPC, rare, gender and the materials' slot and count pairs;
+// 419: none) and the teachers' learn requests' (257: index, mode; 259:
+// index); empty for any other message or one that is not whole
+// (crafting_script.cpp).
+std::string CraftingRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -189,6 +189,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Friends: return friendsScriptMessages();
     case WorldScript::Guild: return guildScriptMessages();
     case WorldScript::Wedding: return weddingScriptMessages();
+    case WorldScript::Crafting: return craftingScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -256,6 +257,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   // With the duel, the cart moves once the user has answered it.
   if (id == msg::kDuelAnswer && runs(WorldScript::Vehicle) && runs(WorldScript::Duel))
     return {cartMove()};
+  if (runs(WorldScript::Crafting)) {
+    std::vector<Bytes> answers = craftingAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
   // The contact script records the user's contact and answers nothing.
   if (id == msg::kNpcConversation && runs(WorldScript::Contact)) return {};
   if (id == kExecuteTaskRequest && runs(WorldScript::Npc)) return npcExecuteAnswers(message);

@@ -5,6 +5,9 @@
 //                               prints how many pixels of the area differ
 //                               from the screenshot's by more than the
 //                               tolerance in some channel
+//   ov_x_probe holds RRGGBB X Y WIDTH HEIGHT
+//                               succeeds when a pixel of the area lies
+//                               within 24 of the colour in each channel
 //   ov_x_probe window TITLE     prints "x y width height" of the first
 //                               viewable window with that title
 //   ov_x_probe move X Y         moves the pointer there
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "screen_change.h"
 #include "support/screen_reader.h"
@@ -42,6 +46,23 @@ int main(int argc, char** argv) {
     if (changed < 0) return 1;
     std::printf("%lld\n", static_cast<long long>(changed));
     return 0;
+  }
+  if (command == "holds" && argc == 7) {
+    const orvix::test::ScreenRect area{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                       std::atoi(argv[6])};
+    const auto colour = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 16));
+    std::vector<uint32_t> pixels;
+    if (!screen.area(area, pixels)) return 1;
+    for (const uint32_t pixel : pixels) {
+      bool near = true;
+      for (const int shift : {16, 8, 0}) {
+        const int d =
+            static_cast<int>(pixel >> shift & 255) - static_cast<int>(colour >> shift & 255);
+        near = near && d <= 24 && d >= -24;
+      }
+      if (near) return 0;
+    }
+    return 1;
   }
   if (command == "window") {
     orvix::test::ScreenRect rect;

@@ -716,6 +716,22 @@ end
 function PROFESSION.expUpper2Level(id, limit)
   return math.floor(limit / 100)
 end
+-- A recipe's level in the manufacture window, from the user's experience
+-- in the profession and the recipe's: one for each 100 the user has above
+-- the recipe's, from level 1 (0 or less drops the recipe); and the
+-- recipe row's colour by that level (red, orange, yellow, green, grey as
+-- the recipe falls behind), as a table of red, green, blue and alpha.
+function PROFESSION.formula_calcExp_manufacture_level(exp, recipeExp)
+  return math.floor((exp - recipeExp) / 100) + 1
+end
+function PROFESSION.formulaForCalcProfessionColor(exp, recipeExp)
+  local level = PROFESSION.formula_calcExp_manufacture_level(exp, recipeExp)
+  if level <= 0 then return {200, 0, 0, 255} end
+  if level == 1 then return {255, 128, 0, 255} end
+  if level == 2 then return {248, 241, 63, 255} end
+  if level <= 4 then return {89, 152, 0, 255} end
+  return {128, 128, 128, 255}
+end
 
 -- The user's professions: once their list has come and the profession
 -- dialog has taken it, the sample notes which of the stand-in's it has.
@@ -802,6 +818,14 @@ end
 -- its level.
 SkillManager = SkillManager or {}
 SkillManager.SampleRaceSkills = {[1] = {1, 2}}
+-- The skill teacher's proficiency: the user has none yet in any skill,
+-- and a level needs 100 for each level above the first.
+function SkillManager.getProficiency(skill)
+  return 0
+end
+function formula_caculate_proficiency(level, limit, minLevel)
+  return (level - 1) * 100
+end
 function SkillManager.getRaceSkillCount(race)
   return #(SkillManager.SampleRaceSkills[race] or {})
 end
@@ -1059,6 +1083,17 @@ if RegKeyDownHandler ~= nil then
   RegKeyDownHandler('SampleNpcContact', function(key)
     if key == kKeyK then
       g_pClientGame:NPCContact(g_pClientGame:LookupNpcByDbID(1001), false)
+    end
+  end)
+end
+
+-- Y opens the manufacture window on gunsmithing (201) with its recipe 1
+-- (the key table's code of Y, which the game's own keys leave free).
+local kKeyY = 68
+if RegKeyDownHandler ~= nil then
+  RegKeyDownHandler('SampleManufacture', function(key)
+    if key == kKeyY and SetManufactureShow ~= nil then
+      SetManufactureShow(201 * 65536 + 1, 201)
     end
   end)
 end

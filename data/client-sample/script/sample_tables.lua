@@ -59,12 +59,13 @@ fill('Hit_effect', {CrtatkCureMagicEffect = 0})
 -- [state] is the state that follows; none refuses the action): the
 -- sample's characters change no state by an action, so every action's row
 -- is an empty one, but for the equipment's changes (action 0), a friend
--- summoned (1), a move (2), the travel to a friend (11), a contact with a
--- character (15), gathering and an NPC's service (23) and the use of an
--- item (28), which every state allows and which leave it as it is.
+-- summoned (1), a move (2), a make (7), the travel to a friend (11), a
+-- contact with a character (15), gathering and an NPC's service (23) and
+-- the use of an item (28), which every state allows and which leave it as
+-- it is.
 local sameState = setmetatable({}, {__index = function(_, state) return state end})
 fill('STATE', {EntityFSM = setmetatable({[0] = sameState, [1] = sameState, [2] = sameState,
-                                         [11] = sameState, [15] = sameState,
+                                         [7] = sameState, [11] = sameState, [15] = sameState,
                                          [23] = sameState, [28] = sameState},
                                         {__index = function() return {} end})})
 

@@ -51,6 +51,7 @@
 #include "client/game/messages/team_request_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
+#include "crafting_items.h"
 #include "inventory_items.h"
 #include "login_road.h"
 #include "net_pump.h"
@@ -2637,6 +2638,169 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
     ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
     const std::vector<Bytes> answers(got.begin() + static_cast<std::ptrdiff_t>(before), got.end());
     EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
+  }
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+  EXPECT_FALSE(client.closed);
+}
+
+// The Crafting script: after the first map-loaded request the user's
+// gunsmithing with recipes 1 and 2 (392), the work bench and the recipe
+// teacher beside the user (243, within their contact distance), six
+// stacks of materials (305) and the money for the teacher, each decoding
+// whole. A make start (408) gets
+// its start (410: the profession, the recipe, 2,000 ms), a make end (409)
+// the success (407) and a cancel (409 all zero) nothing, a contact with the teacher (246) its offer
+// (258: a known, a learnable and a costly recipe at a discount of 0.25); each request is recorded
+// by field, a cut one bare and unanswered, and a stand-in without the script answers none of them.
+TEST(LoginRoadWorldScriptTest, TheCraftingScriptGivesTheWorkshopAndAnswersTheMake) {
+  using orvix::testpeer::WorldScript;
+  namespace tp = orvix::testpeer;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Crafting};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> dialogs;
+  struct Unlink {
+    ~Unlink() {
+      handlers::setTargetHandler(Target::CDlgProfession, nullptr);
+      handlers::setTargetHandler(Target::CDlgItem, nullptr);
+    }
+  } unlink;
+  for (Target t : {Target::CDlgProfession, Target::CDlgItem})
+    handlers::setTargetHandler(
+        t, [&dialogs](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+          dialogs.emplace_back(m, m + size);
+          return 0;
+        });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return dialogs.size() >= 3; }));
+  ASSERT_EQ(idsOf(dialogs), (std::vector<uint16_t>{msg::kProfessionList, 305, msg::kItemGold}));
+  EXPECT_EQ(decodedAs<msg::ItemGold>(dialogs[2]).money, tp::kSampleMoney);
+  for (const Bytes& message : dialogs) EXPECT_TRUE(decodesWhole(message));
+
+  const auto professions = decodedAs<msg::ProfessionList>(dialogs[0]);
+  ASSERT_EQ(professions.records.size(), 1u);
+  const zephrin::ProfessionRecord& record = professions.records[0];
+  EXPECT_EQ(+record.wProfessionType, 201);
+  EXPECT_EQ(+record.exp, 250u);
+  std::vector<uint32_t> recipes;
+  for (uint32_t recipe = 1; recipe <= zephrin::kMaxRecipeId; ++recipe)
+    if (record.hasRecipe(recipe)) recipes.push_back(recipe);
+  EXPECT_EQ(recipes, (std::vector<uint32_t>{1, 2}));
+
+  const auto inventory = decodedAs<msg::ItemInventory>(dialogs[1]);
+  std::vector<std::array<uint32_t, 3>> stacks;  // item, slot, count
+  for (const zephrin::Item& item : inventory.items())
+    stacks.push_back({item.nID, item.cSlot, item.wCountOrEndure});
+  EXPECT_EQ(stacks, (std::vector<std::array<uint32_t, 3>>{{1101, 10, 10},
+                                                          {1102, 11, 10},
+                                                          {1103, 12, 10},
+                                                          {1104, 13, 10},
+                                                          {1105, 14, 10},
+                                                          {1106, 15, 10}}));
+
+  ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
+  std::vector<Bytes> shown;
+  for (const Bytes& message : client.game)
+    if (idsOf({message}) == std::vector<uint16_t>{243}) shown.push_back(message);
+  ASSERT_EQ(shown.size(), 2u);
+  struct Shown {
+    msg::Mpid npc;
+    uint32_t id;
+    float distance;
+  };
+  std::vector<Shown> npcs;
+  for (const Bytes& message : shown) {
+    EXPECT_TRUE(decodesWhole(message));
+    const auto appear = decodedAs<msg::NpcAppear>(message);
+    npcs.push_back({appear.npc, appear.npcId,
+                    std::hypot(appear.position[0] - config.position[0],
+                               appear.position[2] - config.position[2])});
+  }
+  ASSERT_EQ(npcs.size(), 2u);
+  EXPECT_EQ(npcs[0].npc, tp::kWorkBench);
+  EXPECT_EQ(npcs[0].id, 1005u);
+  EXPECT_EQ(npcs[1].npc, tp::kRecipeTeacher);
+  EXPECT_EQ(npcs[1].id, 1006u);
+  for (const Shown& npc : npcs) EXPECT_LT(npc.distance, 3.0f);
+
+  msg::MakeStart start;
+  start.maker = kUserMpid;
+  start.professionType = 201;
+  start.recipeId = 2;
+  start.makeMs = 2000;
+  msg::MakeEnd end;
+  end.recipe = 1;
+  end.profession = 201;
+  end.npc = tp::kWorkBench;
+  end.materials = {{10, 2}, {11, 2}, {12, 2}, {13, 2}, {14, 2}, {15, 2}};
+  msg::NpcTeachRecipes offer;
+  offer.npc = tp::kRecipeTeacher;
+  offer.discount = 0.25f;
+  for (const auto& [recipe, price] : {std::pair<uint16_t, uint32_t>{1, 100}, {3, 10}, {4, 900}})
+    offer.entries.push_back(
+        msg::TeachRecipeEntry{.recipeId = recipe, .professionType = 201, .price = price}.bytes());
+  struct Request {
+    const char* name;
+    Bytes bytes;
+    const char* fields;  // nullptr: recorded bare
+    Bytes answer;        // empty: none
+  } requests[] = {
+      {"make start", encoded(msg::MakeBegin{.profession = 201, .recipe = 2}),
+       ",\"fields\":{\"profession\":201,\"recipe\":2}", encoded(start)},
+      {"make end", encoded(end),
+       ",\"fields\":{\"recipe\":1,\"profession\":201,\"npc\":[1005,2],\"rare\":0,\"gender\":0,"
+       "\"materials\":[[10,2],[11,2],[12,2],[13,2],[14,2],[15,2]]}",
+       encoded(msg::ProfessionStop{.maker = kUserMpid, .result = 1})},
+      {"cancel",
+       encoded(msg::MakeEnd{}),
+       ",\"fields\":{\"recipe\":0,\"profession\":0,\"npc\":[0,0],\"rare\":0,\"gender\":0,"
+       "\"materials\":[]}",
+       {}},
+      {"teacher contact", encoded(msg::NpcConversation{.npc = tp::kRecipeTeacher}),
+       ",\"fields\":{\"npc\":[1006,2],\"renew\":0}", encoded(offer)},
+      {"bench contact",
+       encoded(msg::NpcConversation{.npc = tp::kWorkBench}),
+       ",\"fields\":{\"npc\":[1005,2],\"renew\":0}",
+       {}},
+      {"learn recipe", encoded(msg::TeachLearnRecipe{.index = 1}), ",\"fields\":{\"index\":1}", {}},
+      {"learn skill",
+       encoded(msg::TeachLearnSkill{.index = 2}),
+       ",\"fields\":{\"index\":2,\"mode\":65535}",
+       {}},
+      {"break skill",
+       encoded(msg::TeachLearnSkill{.index = 0, .mode = 0}),
+       ",\"fields\":{\"index\":0,\"mode\":0}",
+       {}},
+      {"work stop", encoded(msg::ProfessionWorkStop{}), ",\"fields\":{}", {}},
+      {"cut make start", {0x98, 0x01, 201, 0, 2}, nullptr, {}},
+      {"long learn recipe", {0x03, 0x01, 1, 0, 0}, nullptr, {}},
+      {"cut make end",
+       [&] {
+         Bytes cut = encoded(end);
+         cut.resize(22);
+         return cut;
+       }(),
+       nullptr,
+       {}},
+  };
+  LoginRoadConfig otherConfig;
+  otherConfig.worldScripts = {WorldScript::PetsAndProfessions};
+  const LoginRoadPeer other(otherConfig);
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& line = peer.records().back();
+    if (r.fields != nullptr)
+      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
+    else
+      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    const std::vector<Bytes> answers = gameUntilProbe(client, peer);
+    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
+    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
+    EXPECT_TRUE(
+        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
   }
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);

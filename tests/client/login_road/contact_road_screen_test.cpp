@@ -6,7 +6,6 @@
 // to the stand-in.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "client/game/messages/npc_messages.h"
@@ -15,16 +14,7 @@
 namespace world_scripts_screen {
 namespace {
 
-// The window row where a point shows under the held camera (the camera
-// stands 5.94 behind and 4.2 above the spawn point's feet (10, 0, 10),
-// looking at them, with a vertical field of 45 degrees in the 640 x 480
-// window).
-int HeldCameraRow(double x, double y) {
-  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
-  const double depth = ((x - eyeX) * 5.94 - (y - eyeY) * 4.2) / reach;
-  const double up = ((x - eyeX) * 4.2 + (y - eyeY) * 5.94) / reach;
-  return static_cast<int>(std::lround(240 - 240 / std::tan(std::acos(-1.0) / 8) * up / depth));
-}
+using login_road_figures::HeldCameraRow;
 
 class ContactRoadOnScreen : public WorldScriptsOnScreen {};
 

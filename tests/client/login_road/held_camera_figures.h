@@ -1,6 +1,6 @@
 // The sample world's figures under the camera that the world's screen
 // tests hold: the colours of a figure and of the ground, the window column
-// where a point shows, and the figure's rows in a column (outside the user
+// and row where a point shows, and the figure's rows in a column (outside the user
 // portrait's picture of the user's own figure).
 #pragma once
 
@@ -26,6 +26,16 @@ inline double HeldCameraColumn(double x, double y, double z) {
   const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
   const double depth = ((x - eyeX) * 5.94 - (y - eyeY) * 4.2) / reach;
   return 320 + 240 / std::tan(std::acos(-1.0) / 8) * (z - 10) / depth;
+}
+
+// The window row (from the top) where a point at height y and x shows
+// under the held camera (the columns grow with z, so the row does not
+// depend on it).
+inline int HeldCameraRow(double x, double y) {
+  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
+  const double depth = ((x - eyeX) * 5.94 - (y - eyeY) * 4.2) / reach;
+  const double up = ((x - eyeX) * 4.2 + (y - eyeY) * 5.94) / reach;
+  return static_cast<int>(std::lround(240 - 240 / std::tan(std::acos(-1.0) / 8) * up / depth));
 }
 
 // The middle column of a figure standing at (x, z): its body's middle

@@ -28,6 +28,7 @@
 #include "orvix/kernel/vfs/rwops.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_bar_tables.h"
+#include "sample_craft_icons.h"
 #include "sample_screen.h"
 #include "sample_skill_book.h"
 #include "sample_skill_icons.h"
@@ -418,6 +419,48 @@ TEST_F(ClientSampleScreenTables, TheSkillIconsAreTheirSheetsFourIconsInTheIconTa
   EXPECT_EQ(colours.size(), kSkillIconCount);
   EXPECT_FALSE(DrawSkillIconSheet(7, drawn));
   EXPECT_FALSE(DrawSkillIconSheet(65, drawn));
+}
+
+// The crafting icon sheet is its drawing, each icon in a colour of its own
+// at its middle, and the icon table's 6001-6004 and 6101-6106 name its
+// ten icons in their order.
+TEST_F(ClientSampleScreenTables, TheCraftIconsAreTheirSheetsTenIconsInTheIconTable) {
+  constexpr const char* kCraftSheet = "/data/skin/image/icon/craft_icons.png";
+  ManifestEntry entry;
+  for (const ManifestEntry& shipped : test::ShippedManifest())
+    if (shipped.kind == MakeKind::Made && shipped.source == "crafticons") entry = shipped;
+  ASSERT_EQ(entry.arguments.size(), 1u);
+  ASSERT_EQ("/" + entry.name, kCraftSheet);
+  const uint32_t cell = static_cast<uint32_t>(std::stoul(entry.arguments[0]));
+  const Picture sheet = decode(kCraftSheet);
+  Canvas drawn(0, 0);
+  ASSERT_TRUE(DrawCraftIconSheet(cell, drawn));
+  ASSERT_EQ(sheet.width, cell * kCraftIconCount);
+  ASSERT_EQ(sheet.height, cell);
+  EXPECT_TRUE(sheet.pixels == drawn.pixels());
+  std::set<uint32_t> colours;
+  for (uint32_t index = 0; index < kCraftIconCount; ++index) {
+    SCOPED_TRACE(index);
+    const uint32_t left = index * cell;
+    for (uint32_t dy = cell / 2 - 1; dy <= cell / 2; ++dy)
+      for (uint32_t dx = cell / 2 - 1; dx <= cell / 2; ++dx)
+        EXPECT_TRUE(sameColour(sheet.at(left + dx, dy), CraftIconColour(index)));
+    EXPECT_TRUE(sameColour(sheet.at(left, cell / 2), kIconFrame));
+    EXPECT_TRUE(sameColour(sheet.at(left + 1, 1), kIconBack));
+    const Rgba c = CraftIconColour(index);
+    colours.insert(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b);
+    const cvdata::IconEntry& icon = cvdata::CIconRes::instance().GetIcon(CraftIconId(index));
+    EXPECT_EQ(icon.file, kCraftSheet);
+    EXPECT_EQ(icon.left, static_cast<int32_t>(left));
+    EXPECT_EQ(icon.top, 0);
+    EXPECT_EQ(icon.width, static_cast<int32_t>(cell));
+    EXPECT_EQ(icon.height, static_cast<int32_t>(cell));
+  }
+  EXPECT_EQ(colours.size(), kCraftIconCount);
+  EXPECT_EQ(CraftIconId(0), 6001);
+  EXPECT_EQ(CraftIconId(kRecipeIconCount), 6101);
+  EXPECT_FALSE(DrawCraftIconSheet(7, drawn));
+  EXPECT_FALSE(DrawCraftIconSheet(65, drawn));
 }
 
 }  // namespace

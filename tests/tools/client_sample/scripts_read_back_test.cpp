@@ -41,7 +41,9 @@ class SampleScriptTest : public ::testing::Test {
                             "custom = {}\n"
                             "function RegCustomEventHandler(type, name, fn)\n"
                             "  custom[type] = {name = name, fn = fn}\n"
-                            "end\n"),
+                            "end\n"
+                            "keyHandlers = {}\n"
+                            "function RegKeyDownHandler(name, fn) keyHandlers[name] = fn end\n"),
               0);
     // The constants the showcase's rules name.
     ASSERT_EQ(luaL_dostring(L_, "CHARTYPE_PLAYER = 0 CHARTYPE_NPC = 3"), 0);
@@ -582,6 +584,46 @@ TEST_F(SampleScriptTest, TheGuildScriptSide) {
        "NPC.PlayerJoinGuild()\n"
        "return lines[1]",
        "[sample] NPC.PlayerJoinGuild()\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
+        << c.expression;
+}
+// The manufacture window's script side: a recipe's level is one for each
+// 100 of experience above the recipe's, from 1; its row's colour falls from
+// red through orange, yellow and green to grey as the level rises, each a
+// whole colour; the teacher's proficiency is none yet and each level above
+// the first needs 100; the Y key (code 68) opens the window on gunsmithing's
+// first recipe and no other key does.
+TEST_F(SampleScriptTest, TheManufactureScriptSide) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  } cases[] = {
+      {"local f = PROFESSION.formula_calcExp_manufacture_level\n"
+       "return f(250, 0) .. ' ' .. f(250, 200) .. ' ' .. f(250, 250) .. ' ' .. f(250, 251) .. "
+       "' ' .. f(0, 5000)",
+       "3 1 1 0 -49"},
+      {"local parts = {}\n"
+       "for _, recipeExp in ipairs({300, 250, 150, 50, -150}) do\n"
+       "  local c = PROFESSION.formulaForCalcProfessionColor(250, recipeExp)\n"
+       "  local ok = #c == 4 and c[4] == 255\n"
+       "  for i = 1, 4 do ok = ok and c[i] == math.floor(c[i]) and c[i] >= 0 and c[i] <= 255 end\n"
+       "  parts[#parts + 1] = ok and string.format('%d,%d,%d', c[1], c[2], c[3]) or 'bad'\n"
+       "end\n"
+       "return table.concat(parts, ' ')",
+       "200,0,0 255,128,0 248,241,63 89,152,0 128,128,128"},
+      {"return SkillManager.getProficiency(1001) .. ' ' .. formula_caculate_proficiency(1) .. "
+       "' ' .. formula_caculate_proficiency(3)",
+       "0 0 200"},
+      {"local opened = {}\n"
+       "SetManufactureShow = function(key, profession) opened[#opened + 1] = key .. '/' .. "
+       "profession end\n"
+       "for _, key in ipairs({67, 68, 69, 21}) do keyHandlers.SampleManufacture(key) end\n"
+       "SetManufactureShow = nil\n"
+       "keyHandlers.SampleManufacture(68)\n"
+       "return table.concat(opened, ' ')",
+       "13172737/201"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)

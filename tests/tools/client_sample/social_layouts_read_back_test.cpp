@@ -1,15 +1,18 @@
-// The sample's guild and wedding layouts against the windows that bind
-// them: guild.xml, guildmanage.xml, weddingTimeTable.xml and
-// weddingGuest.xml are served with every control their window binds, as
-// the kind it binds it as, each in the window itself; the columns of each
-// table stand side by side at one height, each wider than the item its
-// window sizes for it.
+// The sample's guild, wedding and crafting layouts against the windows
+// that bind them: guild.xml, guildmanage.xml, weddingTimeTable.xml,
+// weddingGuest.xml, manufacture.xml, disenchant.xml and the two teachers'
+// are served with every control their window binds, as the kind it binds
+// it as, each in the window itself; the columns of each table stand side
+// by side at one height, each wider than the item its window sizes for
+// it; the crafting windows fit the road's small screen, their controls
+// apart.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,6 +146,32 @@ std::vector<SocialLayout> socialLayouts() {
   return {guild, manage, table, guests};
 }
 
+// Every bound control is served as the kind its window binds it as, in
+// the window itself and whole inside it; nothing else carries an id.
+void expectBoundControls(const std::map<std::string, ServedControl>& controls,
+                         const SocialLayout& layout) {
+  ASSERT_EQ(controls.count(layout.window), 1u);
+  EXPECT_EQ(controls.at(layout.window).kind, "window");
+  for (const auto& [id, kind] : layout.bound) {
+    ASSERT_EQ(controls.count(id), 1u) << id;
+    EXPECT_EQ(controls.at(id).kind, kind) << id;
+    EXPECT_EQ(controls.at(id).parent, layout.window) << id;
+  }
+  // Nothing besides the bound controls and the window carries an id.
+  EXPECT_EQ(controls.size(), layout.bound.size() + 1);
+  // The window holds every control whole.
+  const std::vector<int>& frame = controls.at(layout.window).rect;
+  ASSERT_EQ(frame.size(), 4u);
+  for (const auto& [id, kind] : layout.bound) {
+    const std::vector<int>& r = controls.at(id).rect;
+    ASSERT_EQ(r.size(), 4u) << id;
+    EXPECT_GE(r[0], 0) << id;
+    EXPECT_GE(r[1], 0) << id;
+    EXPECT_LE(r[0] + r[2], frame[2]) << id;
+    EXPECT_LE(r[1] + r[3], frame[3]) << id;
+  }
+}
+
 TEST(ClientSampleSocialLayouts, TheGuildAndWeddingWindowsNameTheirControlsAndColumns) {
   test::SampleTree tree;
   ASSERT_TRUE(tree.ok()) << tree.error();
@@ -154,26 +183,8 @@ TEST(ClientSampleSocialLayouts, TheGuildAndWeddingWindowsNameTheirControlsAndCol
     SCOPED_TRACE(layout.file);
     EXPECT_EQ(layout.bound.size(), counts[n]);
     const auto controls = servedControls(tree, layout.file);
-    ASSERT_EQ(controls.count(layout.window), 1u);
-    EXPECT_EQ(controls.at(layout.window).kind, "window");
-    for (const auto& [id, kind] : layout.bound) {
-      ASSERT_EQ(controls.count(id), 1u) << id;
-      EXPECT_EQ(controls.at(id).kind, kind) << id;
-      EXPECT_EQ(controls.at(id).parent, layout.window) << id;
-    }
-    // Nothing besides the bound controls and the window carries an id.
-    EXPECT_EQ(controls.size(), layout.bound.size() + 1);
-    // The window holds every control whole.
-    const std::vector<int>& frame = controls.at(layout.window).rect;
-    ASSERT_EQ(frame.size(), 4u);
-    for (const auto& [id, kind] : layout.bound) {
-      const std::vector<int>& r = controls.at(id).rect;
-      ASSERT_EQ(r.size(), 4u) << id;
-      EXPECT_GE(r[0], 0) << id;
-      EXPECT_GE(r[1], 0) << id;
-      EXPECT_LE(r[0] + r[2], frame[2]) << id;
-      EXPECT_LE(r[1] + r[3], frame[3]) << id;
-    }
+    expectBoundControls(controls, layout);
+    if (::testing::Test::HasFatalFailure()) return;
     for (size_t k = 0; k < layout.columns.size(); ++k) {
       const Column& column = layout.columns[k];
       SCOPED_TRACE(column.id);
@@ -187,6 +198,108 @@ TEST(ClientSampleSocialLayouts, TheGuildAndWeddingWindowsNameTheirControlsAndCol
         EXPECT_GE(r[0], left[0] + left[2]);
       }
     }
+  }
+}
+
+// The crafting windows: the manufacture window, the disenchant window and
+// the two teachers, with the controls each binds.
+std::vector<SocialLayout> craftingLayouts() {
+  SocialLayout make{"manufacture.xml",
+                    "manufacture",
+                    {{"manufacture.cell.profession", "cell"},
+                     {"manufacture.label.professionname", "label"},
+                     {"manufacture.statictext.professionlevel", "statictext"},
+                     {"manufacture.progressbar.exp", "progressbar"},
+                     {"manufacture.listbox.recipe", "listbox"},
+                     {"manufacture.cell.product", "cell"},
+                     {"manufacture.editlog.productname", "editlog"},
+                     {"manufacture.edit.productcount", "edit"},
+                     {"manufacture.button.make", "button"},
+                     {"manufacture.button.makeall", "button"}},
+                    {}};
+  for (int i = 0; i < 7; ++i)
+    make.bound["manufacture.checkbox.reciperare" + std::to_string(i)] = "checkbox";
+  for (int i = 0; i < 6; ++i) {
+    make.bound["manufacture.checkbox.recipeclasses" + std::to_string(i)] = "checkbox";
+    make.bound["manufacture.cell.material" + std::to_string(i)] = "cell";
+    make.bound["manufacture.editlog.materialname" + std::to_string(i)] = "editlog";
+  }
+  SocialLayout disenchant{"disenchant.xml",
+                          "disenchant",
+                          {{"disenchant.cell.equip", "cell"},
+                           {"disenchant.cell.Product", "cell"},
+                           {"disenchant.cell.Tool1", "cell"},
+                           {"disenchant.cell.Tool2", "cell"},
+                           {"disenchant.statictext.pos", "statictext"},
+                           {"disenchant.button.ok", "button"}},
+                          {}};
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = std::to_string(i);
+    disenchant.bound["disenchant.cell.Material" + n] = "cell";
+    disenchant.bound["disenchant.label.MaterialName" + n] = "label";
+    disenchant.bound["disenchant.label.MaterialCount" + n] = "label";
+  }
+  auto teacher = [](const std::string& window, const std::string& what) {
+    const std::string p = window + ".";
+    return SocialLayout{"",
+                        "",
+                        {{p + "statictext.hello", "statictext"},
+                         {p + "checkbox.all", "checkbox"},
+                         {p + "checkbox.can", "checkbox"},
+                         {p + "listbox.name", "listbox"},
+                         {p + "cell." + what, "cell"},
+                         {p + "statictext." + what + "name", "statictext"},
+                         {p + "edit." + what + "note", "edit"},
+                         {p + "button.study", "button"}},
+                        {}};
+  };
+  SocialLayout recipes = teacher("soce_teachrecipes", "recipe");
+  recipes.file = "soce_teachrecipes.xml";
+  recipes.window = "soce_teachrecipes";
+  SocialLayout skills = teacher("soce_teachskills", "skill");
+  skills.file = "soce_teachskills.xml";
+  skills.window = "soce_teachskills";
+  skills.bound["soce_teachskills.statictext.skilllevel"] = "statictext";
+  skills.bound["soce_teachskills.checkbox.break"] = "checkbox";
+  skills.bound["soce_teachskills.button.break"] = "button";
+  skills.bound["soce_teachskills.button.quit"] = "button";
+  return {make, disenchant, recipes, skills};
+}
+
+bool overlap(const std::vector<int>& a, const std::vector<int>& b) {
+  return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
+
+// Each crafting window serves its bound controls, fits the road's 640 x
+// 480 screen whole, and no two of its controls cover each other, but for
+// the skill teacher's learn and forget buttons, of which one shows at a
+// time.
+TEST(ClientSampleSocialLayouts, TheCraftingWindowsNameTheirControlsAndFitTheSmallScreen) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const std::vector<SocialLayout> layouts = craftingLayouts();
+  const size_t counts[] = {35, 18, 8, 12};
+  ASSERT_EQ(layouts.size(), std::size(counts));
+  for (size_t n = 0; n < layouts.size(); ++n) {
+    const SocialLayout& layout = layouts[n];
+    SCOPED_TRACE(layout.file);
+    EXPECT_EQ(layout.bound.size(), counts[n]);
+    const auto controls = servedControls(tree, layout.file);
+    expectBoundControls(controls, layout);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::vector<int>& frame = controls.at(layout.window).rect;
+    EXPECT_GE(frame[0], 0);
+    EXPECT_GE(frame[1], 0);
+    EXPECT_LE(frame[0] + frame[2], 640);
+    EXPECT_LE(frame[1] + frame[3], 480);
+    for (auto a = layout.bound.begin(); a != layout.bound.end(); ++a)
+      for (auto b = std::next(a); b != layout.bound.end(); ++b) {
+        const bool oneShows = a->first == "soce_teachskills.button.break" &&
+                              b->first == "soce_teachskills.button.study";
+        if (!oneShows)
+          EXPECT_FALSE(overlap(controls.at(a->first).rect, controls.at(b->first).rect))
+              << a->first << " and " << b->first;
+      }
   }
 }
 

@@ -51,8 +51,9 @@ void ManufactureWork::calcRecipeList() {
         answer(services().recipe, static_cast<const cvdata::ManufactureRecipeInfo*>(nullptr),
                static_cast<uint16_t>(id), profession);
     if (info == nullptr || !passesFilters(*info)) continue;
+    // The record is packed: its experience goes by value, not bound.
     const auto level =
-        static_cast<int32_t>(answer(services().recipeLevel, 0.0, record->exp, info->exp));
+        static_cast<int32_t>(answer(services().recipeLevel, 0.0, uint32_t{record->exp}, info->exp));
     if (level <= 0) {
       orvix::kernel::LogInfo(
           "[CDlgManufacture::calcRecipeList] nRecipeID <%d> profession <%d> get exp level "

@@ -1,27 +1,54 @@
 // The teachers' services: the installed functions, else the running game,
-// the local player, the string table, the item tables' recipes and the
-// profession dialog's records. The skill records, the skill book, the
-// scripts' proficiency and the money and condition texts are not reached
-// from here yet: their defaults write a note and answer "missing".
+// the local player and the contacted NPC's discount, the string table, the
+// item tables' recipes, the profession dialog's records, the skill book,
+// the scripts' proficiency, the equipment's user record and the
+// inventory's money.
 #include "client/dialogs/social/teach_services.h"
 
 #include <utility>
 
+#include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/string_res.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/profession_db.h"
 #include "client/dialogs/character/profession_dialog.h"
+#include "client/dialogs/character/skill_book.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
-#include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
 namespace {
 
 cvgame::world::CClientCharUser* user() { return cvgame::world::currentUser(); }
-void unwired(const char* what) {
-  orvix::kernel::LogInfo("[CDlgTeach]: %s is not wired in yet\r\n", what);
+
+// Money sources of every teacher's price: tokens first, then money.
+constexpr uint32_t kMoneySources = 3;
+
+// The discount the teacher's offer stored on the NPC in contact.
+std::optional<float> contactedDiscount() {
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  const cvgame::world::CClientCharUser* local = user();
+  if (game == nullptr || local == nullptr) return std::nullopt;
+  const auto* npc = dynamic_cast<const client::characters::CClientCharNPC*>(
+      game->LookupNPC(local->getCurrContactNPCMPID()));
+  if (npc == nullptr) return std::nullopt;
+  return npc->getDiscount();
+}
+
+// The price lines in the note's normal colour, short-coloured when the user
+// cannot pay.
+std::string priceLines(uint32_t price) {
+  std::string line;
+  const CDlgItem* items = CDlgItem::existing();
+  if (items == nullptr) return line;
+  const char* normal = cvdata::StringRes::instance().getString("STRING_TEACH_NPC_COLOR_NORMAL");
+  const char* dissatisfy =
+      cvdata::StringRes::instance().getString("STRING_TEACH_NPC_COLOR_DISSATISFY");
+  items->appendPriceInfo(line, price, kMoneySources, normal, dissatisfy, 1);
+  return line;
 }
 
 TeachServices withDefaults(TeachServices s) {
@@ -29,14 +56,10 @@ TeachServices withDefaults(TeachServices s) {
   if (!s.hasUser) s.hasUser = [] { return user() != nullptr; };
   if (!s.userName)
     s.userName = [] {
-      unwired("the user's name");
-      return std::string();
+      const cvgame::world::CClientCharUser* local = user();
+      return local != nullptr ? std::string(local->Name) : std::string();
     };
-  if (!s.discount)
-    s.discount = []() -> std::optional<float> {
-      unwired("the contacted NPC's discount");
-      return std::nullopt;
-    };
+  if (!s.discount) s.discount = contactedDiscount;
   if (!s.dialogReset) s.dialogReset = cvgame::world::currentDialogReset;
   if (!s.endContact)
     s.endContact = [] {
@@ -75,46 +98,28 @@ TeachServices withDefaults(TeachServices s) {
       const char* name = ProfessionDB::getInstance().getProfessionName(type, 0);
       return std::string(name != nullptr ? name : "");
     };
-  if (!s.skill)
-    s.skill = [](uint16_t, uint8_t) -> std::optional<TeachSkillRecord> {
-      unwired("the skill records");
-      return std::nullopt;
-    };
+  if (!s.skill) s.skill = SkillBookRecord;
   if (!s.hasSkillLevel)
-    s.hasSkillLevel = [](uint16_t, uint8_t) {
-      unwired("the learnt skills");
-      return false;
+    s.hasSkillLevel = [](uint16_t id, uint8_t level) {
+      return CDlgSkill::Instance()->hasSkillLevel(id, level);
     };
   if (!s.canLearnSkill)
-    s.canLearnSkill = [](uint16_t, uint8_t, bool) {
-      unwired("the skill learn check");
-      return false;
+    s.canLearnSkill = [](uint16_t id, uint8_t level, bool hints) {
+      return CDlgSkill::Instance()->IsCanSkillLearn(id, level, hints);
     };
-  if (!s.bookEntry)
-    s.bookEntry = [](int32_t) -> std::optional<TeachBookEntry> {
-      unwired("the skill book");
-      return std::nullopt;
-    };
-  if (!s.requiredProficiency)
-    s.requiredProficiency = [](int32_t, uint32_t, const char*) {
-      unwired("the proficiency formula");
-      return 0;
-    };
-  if (!s.userProficiency)
-    s.userProficiency = [](uint16_t) {
-      unwired("the user's proficiency");
-      return 0;
-    };
+  if (!s.bookEntry) s.bookEntry = SkillBookEntry;
+  if (!s.requiredProficiency) s.requiredProficiency = ScriptRequiredProficiency;
+  if (!s.userProficiency) s.userProficiency = ScriptUserProficiency;
   if (!s.userExp)
     s.userExp = [] {
-      unwired("the user's experience");
-      return int64_t{0};
+      CDlgEquip* equip = CDlgEquip::existing();
+      return equip != nullptr ? int64_t{equip->getUserProperty()->dwExp} : int64_t{0};
     };
-  if (!s.priceText) s.priceText = [](uint32_t price) { return std::to_string(price) + "\n"; };
+  if (!s.priceText) s.priceText = priceLines;
   if (!s.moneyEnough)
-    s.moneyEnough = [](uint32_t) {
-      unwired("the money check");
-      return false;
+    s.moneyEnough = [](uint32_t price) {
+      const CDlgItem* items = CDlgItem::existing();
+      return items != nullptr && items->checkMoneyEnough(price, kMoneySources);
     };
   if (!s.conditionText)
     s.conditionText = [](uint8_t kind, uint32_t value) {
