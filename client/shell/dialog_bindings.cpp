@@ -1,11 +1,13 @@
 // The dialog step's one registration list. Its order is fixed: the action
 // bar's function "getDlgSpeedBar" first, the soul orb's "setSoulOrb", then
 // the classes: the NPC dialog's "CDlgNPC", the action bar's
-// "CDlgSpeedBar", the friends dialog's "CDlgSoceFriend", the quest
+// "CDlgSpeedBar", the friends dialog's "CDlgSoceFriend", the emote book's
+// "CDlgEmote", the quest
 // dialog's "CDlgQuest", the quest log's
 // "CDlgQuestManage" and the tool bars' "MainToolbar"; the dialogs still to
 // come take their places in between. The globals follow the list in their
-// own order: "DLG_SOCE_FRI", "DLG_QUESTMANAGE", "DLG_NPC", "DLG_QUEST".
+// own order: "DLG_SOCE_FRI", "DLG_EMOTE", "DLG_QUESTMANAGE", "DLG_NPC",
+// "DLG_QUEST".
 #include "client/shell/dialog_bindings.h"
 
 #include <lua.h>
@@ -17,6 +19,7 @@
 #include "client/bindings/binding_steps.h"
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
+#include "client/dialogs/social/emote_dialog.h"
 #include "client/dialogs/social/friend_scripts.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/hud/actionbar/action_bar_script.h"
@@ -94,15 +97,17 @@ void regDialogLua() {
   if (L == nullptr || !orvix::script::beginScriptRegistration(L, "regDialogLua")) return;
   luabind::module(L)[client::hud::speedBarDialogFunction(), client::hud::soulOrbFunction(),
                      npcDialogClass(), client::hud::speedBarDialogClass(),
-                     // the friends dialog
-                     client::dialogs::friendsDialogClass(), questDialogClass(), questLogClass(),
-                     client::hud::mainToolbarClass(), client::hud::vehicleToolbarClass(),
+                     // the friends dialog and the emote book
+                     client::dialogs::friendsDialogClass(), client::dialogs::emoteDialogClass(),
+                     questDialogClass(), questLogClass(), client::hud::mainToolbarClass(),
+                     client::hud::vehicleToolbarClass(),
                      // the team head icons
                      teamHeadIconClass(),
                      // the beginner guide's hint buttons
                      client::hud::beginnerGuideHintClass()];
-  // the friends dialog
+  // the friends dialog and the emote book
   client::dialogs::SetFriendsDialogGlobal(L, FriendWindow());
+  client::dialogs::SetEmoteDialogGlobal(L);
   luabind::globals(L)["DLG_QUESTMANAGE"] = CQuestManage::Instance();
   luabind::globals(L)["DLG_NPC"] = CDlgNPC::Instance();
   luabind::globals(L)["DLG_QUEST"] = CDlgQuest::Instance();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/game/messages/craft_messages.h"
+#include "client/game/messages/emote_messages.h"
 #include "client/game/messages/friend_messages.h"
 #include "client/game/messages/guild_messages.h"
 #include "client/game/messages/inventory_messages.h"
@@ -1100,6 +1101,70 @@ void petMessageSeeds() {
 // every kind, a rename past the field, deletes of one, of an unknown and
 // of all; and every message at its length's edges. Whole messages also go
 // to the login messages' target.
+// The emote, face and action, and appearance change messages: each step
+// its pick (the fuzz target's order: 0 learn 1245, 1 added 1246, 2 deleted
+// 1248, 3 do 1249, 4 played 1250, 5 face or action request 425, 6 its
+// answer 426, 7 hair change 748), a u16 length and the bytes after its id.
+// Every message at its length, and the fixed ones one byte long and short,
+// the answer cut before its action byte.
+void emoteMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  Bytes road;
+  add(road, 0, encoded(msg::EmoteLearn{.emote = 17}));
+  for (uint8_t id : {1, 2, 17}) add(road, 1, encoded(msg::EmoteAdd{.emote = id}));
+  add(road, 2, encoded(msg::EmoteDelete{.emote = 2}));
+  add(road, 3, encoded(msg::EmoteDo{.emote = 17}));
+  add(road, 4, encoded(msg::EmotePlayed{.player = {{7, 8}}, .emote = 1}));
+  add(road, 5, encoded(msg::FaceActionRequest{.face = 3, .action = msg::kNoFaceAction}));
+  add(road, 6, encoded(msg::FaceAction{.player = {{7, 8}}, .face = 3, .action = 5}));
+  add(road, 7, encoded(msg::ShellChange{.itemSlot = 4, .hairStyle = 1, .hairColor = 2}));
+  seed("fuzz_emote_messages", "each_message", road);
+
+  Bytes edges;
+  cvgame::msg::Bytes longer = encoded(msg::EmoteAdd{.emote = 0});
+  longer.push_back(1);
+  add(edges, 1, longer);
+  add(edges, 2, {0xF0, 0x04});
+  cvgame::msg::Bytes cut = encoded(msg::FaceAction{.player = {{1, 2}}, .face = -1, .action = 5});
+  cut.pop_back();
+  add(edges, 6, cut);
+  cvgame::msg::Bytes tail = encoded(msg::FaceAction{.player = {{1, 2}}, .face = -1, .action = 5});
+  tail.push_back(0x5A);
+  add(edges, 6, tail);
+  cvgame::msg::Bytes shortChange = encoded(msg::ShellChange{});
+  shortChange.pop_back();
+  add(edges, 7, shortChange);
+  seed("fuzz_emote_messages", "lengths_at_the_edges", edges);
+
+  // Every id owned (0 refused, 255 counted), so that the book's list and
+  // pages reach their limits; an id added twice; the ids from 255 down
+  // deleted to below one page, each delete turning the book to the page
+  // its id names; a delete of an id not owned.
+  Bytes full;
+  for (int id = 0; id <= 255; ++id)
+    add(full, 1, encoded(msg::EmoteAdd{.emote = static_cast<uint8_t>(id)}));
+  add(full, 1, encoded(msg::EmoteAdd{.emote = 17}));
+  for (int id = 255; id >= 10; --id)
+    add(full, 2, encoded(msg::EmoteDelete{.emote = static_cast<uint8_t>(id)}));
+  add(full, 2, encoded(msg::EmoteDelete{.emote = 200}));
+  seed("fuzz_emote_messages", "every_emote_owned_then_deleted", full);
+
+  // Emotes played by the known player (7) and by one out of view, and the
+  // grid's answers: an action alone, a face alone, both, neither, and for
+  // a player out of view.
+  Bytes played;
+  for (uint8_t id : {1, 100, 199, 200, 255})
+    add(played, 4, encoded(msg::EmotePlayed{.player = {{7, 8}}, .emote = id}));
+  add(played, 4, encoded(msg::EmotePlayed{.player = {{9, 9}}, .emote = 1}));
+  const std::pair<int8_t, int8_t> faceActions[] = {{-1, 5}, {3, -1}, {2, 4}, {-1, -1}, {127, 127}};
+  for (const auto& [face, action] : faceActions)
+    add(played, 6, encoded(msg::FaceAction{.player = {{7, 8}}, .face = face, .action = action}));
+  add(played, 6, encoded(msg::FaceAction{.player = {{9, 9}}, .face = 1, .action = 1}));
+  seed("fuzz_emote_messages", "played_by_players_in_and_out_of_view", played);
+}
+
 // The wedding board's and guest list's sequences: each step its pick (the
 // fuzz target's order: 0 board, 1 booked, 2 guest limit, 3 cancelled, 4
 // guests, 5 open with a u16 limit, 6 and 7 sort by name and gift, 8 a
@@ -1724,6 +1789,26 @@ void keyboardSeeds() {
        Bytes{0, 45, 0, 45, 1, 45, 0, 23, 1, 23, 0, 97, 1, 97, 0, 134, 0, 135, 0, 255, 1, 255, 2});
 }
 
+// The action grid's file: whole, an entry without its second word, a
+// second root, attributes out of range and no root.
+void actionIconSeeds() {
+  const std::string face =
+      "<actionicon icon=\"500\" action=\"3\" type=\"0\" sound=\"9\" prompt=\"smile\" "
+      "prompt2=\"grin\"/>";
+  const std::string action =
+      "<actionicon icon=\"501\" action=\"3\" type=\"1\" vip=\"1\" prompt=\"bow\" "
+      "prompt2=\"wave\"/>";
+  const std::string noWord2 = "<actionicon icon=\"2\" action=\"4\" type=\"0\" prompt=\"x\"/>";
+  const std::string wide =
+      "<actionicon icon=\"99999999\" action=\"-7\" type=\"-1\" sound=\"70000\" prompt=\"\" "
+      "prompt2=\"wave\"/>";
+  seed("fuzz_action_icons", "whole", "<root>" + face + action + "</root>");
+  seed("fuzz_action_icons", "without_prompt2", "<root>" + face + noWord2 + action + "</root>");
+  seed("fuzz_action_icons", "two_roots", "<root>" + face + "</root><root>" + action + "</root>");
+  seed("fuzz_action_icons", "wide_numbers", "<root>" + wide + "</root>");
+  seed("fuzz_action_icons", "no_root", "<icons>" + face + "</icons>");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -1744,11 +1829,13 @@ int main(int argc, char** argv) {
   friendMessageSeeds();
   guildMessageSeeds();
   weddingMessageSeeds();
+  emoteMessageSeeds();
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();
   professionSeeds();
   teachOfferSeeds();
+  actionIconSeeds();
   itemUseSeeds();
   keyboardSeeds();
   encourageSeeds();

@@ -4,6 +4,7 @@
 #include "sample_avatar.h"
 #include "sample_craft_icons.h"
 #include "sample_decals.h"
+#include "sample_emote_icons.h"
 #include "sample_screen.h"
 #include "sample_skill_icons.h"
 #include "sample_talk.h"
@@ -22,6 +23,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     AddDecalMakers(all);
     AddSkillIconMakers(all);
     AddCraftIconMakers(all);
+    AddEmoteIconMakers(all);
     AddTalkMakers(all);
     return all;
   }();

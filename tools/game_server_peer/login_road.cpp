@@ -462,7 +462,8 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       return;
     case msg::kRequestAppearDetail: {
       msg::RequestAppearDetail request;
-      if ((config_.othersAppear || config_.showcase || runs(WorldScript::Give)) &&
+      if ((config_.othersAppear || config_.showcase || runs(WorldScript::Give) ||
+           runs(WorldScript::Emotes)) &&
           msg::decode(data, size, request) >= 0 && request.databaseId == kOtherRole) {
         const bool trades = runs(WorldScript::Trade);
         const bool teams = runs(WorldScript::Team);
@@ -472,9 +473,9 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         // the name.
         // A question on cue names the role too: its detail comes before.
         const bool named = trades || teams || duels || runs(WorldScript::Battle) ||
-                           runs(WorldScript::Give) || triggers(WorldScript::Give) ||
-                           triggers(WorldScript::Trade) || triggers(WorldScript::Team) ||
-                           triggers(WorldScript::Duel);
+                           runs(WorldScript::Give) || runs(WorldScript::Emotes) ||
+                           triggers(WorldScript::Give) || triggers(WorldScript::Trade) ||
+                           triggers(WorldScript::Team) || triggers(WorldScript::Duel);
         sendAnswer(named ? otherDetail(kOtherRoleName) : otherDetail());
         if (trades) askTrade();
         if (teams) askTeam();

@@ -157,6 +157,12 @@ enum class WorldScript {
                        // the client's 408 gets 410 (kCraftMakeMs), 409 gets 407 (success), a
                        // contact (246) with the teacher gets 258 with kRecipeTeacherOffer, and
                        // 408, 409, 257, 259 and 419 are recorded by field (crafting_script.cpp)
+  Emotes,              // 282 for the other role (unless it is in view already), its line on
+                       // channel 0 (232, kEmoteScriptLine) and 1246 for each of
+                       // kScriptEmotes (emote_items.h); the client's 1249 gets 1250 for the
+                       // user with its emote, 425 gets 426 for the user with kScriptFace and
+                       // kScriptAction, and 1245, 1249, 425 and 748 are recorded by field
+                       // (emote_script.cpp)
 };
 
 // The PetsAndProfessions script's pets (index, monster, name, level,
@@ -669,6 +675,11 @@ class LoginRoadPeer {
   // recipe teacher (258); none to any other (crafting_script.cpp).
   std::vector<Bytes> craftingScriptMessages() const;
   std::vector<Bytes> craftingAnswers(uint16_t id, const Bytes& message) const;
+  // The Emotes script's messages (282, 232, 1246) and its answers to a
+  // whole emote (1250) or face and action request (426); none to any
+  // other (emote_script.cpp).
+  std::vector<Bytes> emotesScriptMessages() const;
+  std::vector<Bytes> emotesAnswers(uint16_t id, const Bytes& message) const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034

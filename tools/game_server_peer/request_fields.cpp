@@ -108,6 +108,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string wedding = WeddingRequestFields(inner, message); !wedding.empty()) return wedding;
   // The making's and the teachers' requests.
   if (std::string craft = CraftingRequestFields(inner, message); !craft.empty()) return craft;
+  // The emotes', the faces' and actions' and the hair change's requests.
+  if (std::string emote = EmoteRequestFields(inner, message); !emote.empty()) return emote;
   return AbilityReportFields(inner, message);
 }
 

@@ -78,5 +78,10 @@ std::string WeddingRequestFields(uint16_t inner, const std::vector<uint8_t>& mes
 // index); empty for any other message or one that is not whole
 // (crafting_script.cpp).
 std::string CraftingRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The emote requests' fields (1245, 1249: emote), the face and action
+// request's (425: face, action) and the hair change's (748: slot, style,
+// colour); empty for any other message or one that is not whole
+// (emote_script.cpp).
+std::string EmoteRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

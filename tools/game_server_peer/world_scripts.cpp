@@ -190,6 +190,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Guild: return guildScriptMessages();
     case WorldScript::Wedding: return weddingScriptMessages();
     case WorldScript::Crafting: return craftingScriptMessages();
+    case WorldScript::Emotes: return emotesScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -259,6 +260,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
     return {cartMove()};
   if (runs(WorldScript::Crafting)) {
     std::vector<Bytes> answers = craftingAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
+  if (runs(WorldScript::Emotes)) {
+    std::vector<Bytes> answers = emotesAnswers(id, message);
     if (!answers.empty()) return answers;
   }
   // The contact script records the user's contact and answers nothing.

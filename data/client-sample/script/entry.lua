@@ -1098,6 +1098,47 @@ if RegKeyDownHandler ~= nil then
   end)
 end
 
+-- The emotes: the book's names and icons (icon.xml's 6301 to 6303) of the
+-- three the stand-in gives (1, 2 and 17), the action each plays on its
+-- performer, and the learn condition: a known emote can be learnt.
+Emote = {
+  infos = {
+    [1] = {name = 'Cheer', icon = 6301, action = 5, desc = 'Raise both arms.'},
+    [2] = {name = 'Bow', icon = 6302, action = 2, desc = 'Bow low.'},
+    [17] = {name = 'Salute', icon = 6303, action = 6, desc = 'A sharp salute.'},
+  },
+}
+function Emote.readEmoteInfo(id)
+  local info = Emote.infos[id]
+  if info == nil then
+    return nil
+  end
+  return {_nIcon = info.icon, _sName = info.name, _sDesc = info.desc}
+end
+function Emote.checkLearnCondition(user, id, showHint)
+  return Emote.infos[id] ~= nil
+end
+function Emote.doEmote(player, id)
+  local info = Emote.infos[id]
+  if info ~= nil and player ~= nil then
+    player:setAction(info.action, 1)
+  end
+end
+function Emote.refreshEmoteList()
+  LogInfo('[sample] Emote.refreshEmoteList()\r\n')
+end
+
+-- O opens the emote book (the key table's code of O, which the game's own
+-- keys leave free; E strafes).
+local kKeyO = 58
+if RegKeyDownHandler ~= nil then
+  RegKeyDownHandler('SampleEmoteBook', function(key)
+    if key == kKeyO and DLG_EMOTE ~= nil then
+      DLG_EMOTE:Show(true, true)
+    end
+  end)
+end
+
 -- The action bars' layout, kept in memory per character: the first
 -- "construe" of a character answers the first-use layout (true), later
 -- ones the five records "save" handed over last (50 bytes, all zero when

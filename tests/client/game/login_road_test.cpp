@@ -33,6 +33,7 @@
 #include "client/game/messages/chat_messages.h"
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/duel_messages.h"
+#include "client/game/messages/emote_messages.h"
 #include "client/game/messages/friend_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
@@ -52,6 +53,7 @@
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
 #include "crafting_items.h"
+#include "emote_items.h"
 #include "inventory_items.h"
 #include "login_road.h"
 #include "net_pump.h"
@@ -2804,6 +2806,119 @@ TEST(LoginRoadWorldScriptTest, TheCraftingScriptGivesTheWorkshopAndAnswersTheMak
   }
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
+}
+
+// The Emotes script brings the other role into view, speaking on the
+// nearby channel, and gives the user three emotes; with the others in view
+// it sends no second appearance. The user's emote is played back for the
+// user and every face or action request gets the script's face and action
+// for the user; the requests are recorded by field, cut or long ones bare.
+TEST(LoginRoadWorldScriptTest, TheEmotesScriptShowsASpeakerGivesEmotesAndPlaysThemBack) {
+  using orvix::testpeer::WorldScript;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Emotes};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> dialogs;
+  struct Unlink {
+    ~Unlink() {
+      handlers::setTargetHandler(Target::CDlgEmote, nullptr);
+      handlers::setTargetHandler(Target::CDlgFace, nullptr);
+    }
+  } unlink;
+  for (Target t : {Target::CDlgEmote, Target::CDlgFace})
+    handlers::setTargetHandler(
+        t, [&dialogs](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+          dialogs.emplace_back(m, m + size);
+          return 0;
+        });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return dialogs.size() >= 3; }));
+  std::vector<uint32_t> owned;
+  for (const Bytes& message : dialogs) {
+    EXPECT_TRUE(decodesWhole(message));
+    owned.push_back(decodedAs<msg::EmoteAdd>(message).emote);
+  }
+  EXPECT_EQ(idsOf(dialogs), (std::vector<uint16_t>(3, msg::kEmoteAdd)));
+  EXPECT_EQ(owned, (std::vector<uint32_t>{1, 2, 17}));
+
+  std::vector<Bytes> seen;
+  for (const Bytes& message : client.game)
+    if (idsOf({message})[0] == msg::kPlayerOtherAppear || idsOf({message})[0] == msg::kPlayerChat)
+      seen.push_back(message);
+  ASSERT_EQ(idsOf(seen), (std::vector<uint16_t>{msg::kPlayerOtherAppear, msg::kPlayerChat}));
+  EXPECT_EQ(decodedAs<msg::PlayerOtherAppear>(seen[0]).player, kWalkerMpid);
+  const auto line = decodedAs<msg::PlayerChat>(seen[1]);
+  EXPECT_EQ(line.channel, 0);
+  EXPECT_EQ(line.speaker, kWalkerMpid);
+  EXPECT_EQ(std::string(line.text.begin(), line.text.end()), orvix::testpeer::kEmoteScriptLine);
+  for (const Bytes& message : seen) EXPECT_TRUE(decodesWhole(message));
+
+  // The role's detail names it, as the chat line does.
+  const Bytes ask = otherDetailAsk();
+  ASSERT_TRUE(client.net->Send(ask.data(), static_cast<uint32_t>(ask.size()), true));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerAppearDetail); }));
+  EXPECT_EQ(client.lastOf[msg::kPlayerAppearDetail],
+            peer.otherDetail(orvix::testpeer::kOtherRoleName));
+
+  const Bytes played = encoded(msg::FaceAction{.player = kUserMpid, .face = 3, .action = 5});
+  struct Request {
+    const char* name;
+    Bytes bytes;
+    const char* fields;  // nullptr: recorded bare
+    Bytes answer;        // empty: none
+  } requests[] = {
+      {"emote", encoded(msg::EmoteDo{.emote = 17}), ",\"fields\":{\"emote\":17}",
+       encoded(msg::EmotePlayed{.player = kUserMpid, .emote = 17})},
+      {"face", encoded(msg::FaceActionRequest{.face = 1}),
+       ",\"fields\":{\"face\":1,\"action\":255}", played},
+      {"action", encoded(msg::FaceActionRequest{.action = 2}),
+       ",\"fields\":{\"face\":255,\"action\":2}", played},
+      {"learn", encoded(msg::EmoteLearn{.emote = 4}), ",\"fields\":{\"emote\":4}", {}},
+      {"hair change",
+       encoded(msg::ShellChange{.itemSlot = 7, .hairStyle = 1, .hairColor = 2}),
+       ",\"fields\":{\"slot\":7,\"hairStyle\":1,\"hairColor\":2}",
+       {}},
+      {"cut emote", {0xE1, 0x04}, nullptr, {}},
+      {"long face request", {0xA9, 0x01, 1, 2, 3}, nullptr, {}},
+      {"cut hair change",
+       [] {
+         Bytes cut = encoded(msg::ShellChange{.itemSlot = 7});
+         cut.pop_back();
+         return cut;
+       }(),
+       nullptr,
+       {}},
+  };
+  LoginRoadConfig otherConfig;
+  otherConfig.worldScripts = {WorldScript::Crafting};
+  const LoginRoadPeer other(otherConfig);
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& record = peer.records().back();
+    if (r.fields != nullptr)
+      EXPECT_NE(record.find(r.fields), std::string::npos) << record;
+    else
+      EXPECT_EQ(record.find("fields"), std::string::npos) << record;
+    const size_t before = dialogs.size();
+    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
+    const std::vector<Bytes> answers(dialogs.begin() + static_cast<std::ptrdiff_t>(before),
+                                     dialogs.end());
+    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
+    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
+    EXPECT_TRUE(
+        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
+  }
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+  EXPECT_FALSE(client.closed);
+
+  config.othersAppear = true;
+  EXPECT_EQ(
+      idsOf(LoginRoadPeer(config).scriptMessages(WorldScript::Emotes)),
+      (std::vector<uint16_t>{msg::kPlayerChat, msg::kEmoteAdd, msg::kEmoteAdd, msg::kEmoteAdd}));
 }
 
 // The battle bonus: with the key, the offer (735, position 2) follows the

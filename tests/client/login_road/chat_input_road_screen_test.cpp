@@ -32,8 +32,6 @@ using chat_log_pane::kTextTolerance;
 // The input's edit box (gui/chat.xml, 32 pixels above the bottom: at 80,
 // 450, 336 wide).
 constexpr int kInputLeft = 80, kInputRight = 416, kInputTop = 450, kInputBottom = 470;
-// Over the scene, away from every window.
-constexpr int kSceneX = 480, kSceneY = 120;
 // The system lines' colour (the sample's channel colour 10) and the rare
 // link's (the sample's item colour 3).
 constexpr uint32_t kSystemColour = 0xFFFF60;
@@ -41,31 +39,9 @@ constexpr uint32_t kRareLinkColour = 0x40C0FF;
 
 class ChatInputRoadOnScreen : public WorldScriptsOnScreen {
  protected:
-  // Enter gives the input the keyboard: the chat log shows in full while
-  // it has it (the window's text input starts with the focus, so typing
-  // waits for it). The log is first let fade out, so that its showing is
-  // this Enter's doing and not an earlier hover's or focus's.
-  void focusInput() {
-    ASSERT_TRUE(pointAt(kSceneX, kSceneY));
-    ASSERT_EQ(awaitPicture("chat_input_road_faded", kScreenWithinMs,
-                           [](const PixelAt& pixel, int, int) {
-                             return NearColour(pixel(kTabX, kTabY), kButtonBody)
-                                        ? std::string("the chat log still shows\n")
-                                        : std::string();
-                           }),
-              "");
-    ASSERT_TRUE(input.press(XK_Return));
-    ASSERT_EQ(awaitPicture("chat_input_road_focus", kScreenWithinMs,
-                           [](const PixelAt& pixel, int, int) {
-                             return NearColour(pixel(kTabX, kTabY), kButtonBody)
-                                        ? std::string()
-                                        : std::string("the chat log does not show\n");
-                           }),
-              "");
-  }
   // The text typed into the focused input, and Enter to send it.
   void sendLine(const std::string& text) {
-    ASSERT_NO_FATAL_FAILURE(focusInput());
+    ASSERT_NO_FATAL_FAILURE(focusChatInput());
     ASSERT_TRUE(input.type(text));
     ASSERT_TRUE(input.press(XK_Return));
   }
@@ -127,7 +103,7 @@ TEST_F(ChatInputRoadOnScreen, AReceivedLinkShowsAndACtrlClickSendsItAgain) {
   ColourFound link;
   ASSERT_EQ(awaitInLog("chat_input_road_link", kRareLinkColour, kTextPixels, link), "");
   // The input takes the keyboard, then the link's copy and Enter.
-  ASSERT_NO_FATAL_FAILURE(focusInput());
+  ASSERT_NO_FATAL_FAILURE(focusChatInput());
   ASSERT_TRUE(input.type("see "));
   // Ctrl stays down until the click has been taken: the copy's
   // placeholder shows in the input in the link's colour (from the second

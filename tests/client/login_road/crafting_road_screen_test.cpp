@@ -133,6 +133,14 @@ TEST_F(CraftingRoadOnScreen, MakeAllRunsTheCycleAndTheTeacherLearnsTheGreenRow) 
     }
   EXPECT_EQ(ends, kMakes);
 
+  // The last make's result (407) takes the bar away; until then Escape
+  // would be the bar's, which cancels the make. The stand-in answers the
+  // end at once: keep-alives sent after it mean the client has read it.
+  ASSERT_TRUE(awaitKeepAlives(2, "crafting_road_result"));
+  ASSERT_EQ(
+      awaitPicture("crafting_road_bar_gone", kScreenWithinMs,
+                   [](const PixelAt& pixel, int, int) { return WaitBarMismatch(pixel, false); }),
+      "");
   // The window closes with Escape; the teacher stands left of the user.
   ASSERT_TRUE(escape());
   ASSERT_EQ(awaitPicture("crafting_road_closed", kScreenWithinMs,

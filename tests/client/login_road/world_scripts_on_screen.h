@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "chat_log_pane.h"
 #include "client/game/messages/login_messages.h"
 #include "held_camera_figures.h"
 #include "login_road.h"
@@ -50,6 +51,9 @@ constexpr int kReadyWithinMs = 180000;
 constexpr int kWorldWithinMs = 120000;
 constexpr int kScreenWithinMs = 60000;
 constexpr int kEndWithinMs = 20000;
+
+// Over the scene, away from every window.
+constexpr int kSceneX = 480, kSceneY = 120;
 
 // The sample's colours (data/client-sample/manifest.txt): the figure's
 // skin, the world map's ground, the role list's chosen box, a button's
@@ -275,6 +279,31 @@ class WorldScriptsOnScreen : public ::testing::Test {
   }
 
   std::string runLog() const { return orvix::test::ClientRunLog(local.path()); }
+
+  // Enter gives the chat input the keyboard: the chat log shows in full
+  // while it has it (the window's text input starts with the focus, so
+  // typing waits for it). The log is first let fade out, so that its
+  // showing is this Enter's doing and not an earlier hover's or line's.
+  void focusChatInput() {
+    ASSERT_TRUE(pointAt(kSceneX, kSceneY));
+    ASSERT_EQ(awaitPicture("chat_input_faded", kScreenWithinMs,
+                           [](const PixelAt& pixel, int, int) {
+                             return NearColour(pixel(chat_log_pane::kTabX, chat_log_pane::kTabY),
+                                               kButtonBody)
+                                        ? std::string("the chat log still shows\n")
+                                        : std::string();
+                           }),
+              "");
+    ASSERT_TRUE(input.press(XK_Return));
+    ASSERT_EQ(awaitPicture("chat_input_focus", kScreenWithinMs,
+                           [](const PixelAt& pixel, int, int) {
+                             return NearColour(pixel(chat_log_pane::kTabX, chat_log_pane::kTabY),
+                                               kButtonBody)
+                                        ? std::string()
+                                        : std::string("the chat log does not show\n");
+                           }),
+              "");
+  }
 
   orvix::test::ServedSampleSet set;
   orvix::test::TempDir local;

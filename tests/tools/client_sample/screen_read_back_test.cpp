@@ -29,6 +29,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_bar_tables.h"
 #include "sample_craft_icons.h"
+#include "sample_emote_icons.h"
 #include "sample_screen.h"
 #include "sample_skill_book.h"
 #include "sample_skill_icons.h"
@@ -463,6 +464,42 @@ TEST_F(ClientSampleScreenTables, TheCraftIconsAreTheirSheetsTenIconsInTheIconTab
   EXPECT_FALSE(DrawCraftIconSheet(65, drawn));
 }
 
+// The emote icon sheet holds seven icons, each in a colour of its own at
+// its middle on the framed back, and the icon table's 6201-6204 (the
+// action grid's) and 6301-6303 (the emote book's) name them in their order.
+TEST_F(ClientSampleScreenTables, TheEmoteIconsAreTheirSheetsSevenIconsInTheIconTable) {
+  constexpr const char* kEmoteSheet = "/data/skin/image/icon/emote_icons.png";
+  ManifestEntry entry;
+  for (const ManifestEntry& shipped : test::ShippedManifest())
+    if (shipped.kind == MakeKind::Made && shipped.source == "emoteicons") entry = shipped;
+  ASSERT_EQ(entry.arguments.size(), 1u);
+  ASSERT_EQ("/" + entry.name, kEmoteSheet);
+  const uint32_t cell = static_cast<uint32_t>(std::stoul(entry.arguments[0]));
+  const Picture sheet = decode(kEmoteSheet);
+  ASSERT_EQ(sheet.width, cell * kEmoteIconCount);
+  ASSERT_EQ(sheet.height, cell);
+  std::set<uint32_t> colours;
+  for (uint32_t index = 0; index < kEmoteIconCount; ++index) {
+    SCOPED_TRACE(index);
+    const uint32_t left = index * cell;
+    for (uint32_t dy = cell / 2 - 1; dy <= cell / 2; ++dy)
+      for (uint32_t dx = cell / 2 - 1; dx <= cell / 2; ++dx)
+        EXPECT_TRUE(sameColour(sheet.at(left + dx, dy), EmoteIconColour(index)));
+    EXPECT_TRUE(sameColour(sheet.at(left, cell / 2), kIconFrame));
+    EXPECT_TRUE(sameColour(sheet.at(left + 1, 1), kIconBack));
+    const Rgba c = EmoteIconColour(index);
+    colours.insert(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b);
+    const cvdata::IconEntry& icon = cvdata::CIconRes::instance().GetIcon(EmoteIconId(index));
+    EXPECT_EQ(icon.file, kEmoteSheet);
+    EXPECT_EQ(icon.left, static_cast<int32_t>(left));
+    EXPECT_EQ(icon.top, 0);
+    EXPECT_EQ(icon.width, static_cast<int32_t>(cell));
+    EXPECT_EQ(icon.height, static_cast<int32_t>(cell));
+  }
+  EXPECT_EQ(colours.size(), kEmoteIconCount);
+  EXPECT_EQ(EmoteIconId(0), 6201);
+  EXPECT_EQ(EmoteIconId(kActionIconCount), 6301);
+}
 }  // namespace
 }  // namespace orvix::sample
 

@@ -629,5 +629,47 @@ TEST_F(SampleScriptTest, TheManufactureScriptSide) {
     EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
         << c.expression;
 }
+
+// The emote book's script side: the three owned emotes read back with
+// their names and icons, an unknown one as nothing; only known emotes can
+// be learnt; an emote plays its action on its performer; the O key (code
+// 58) shows the book and no other key does, nor O without the book.
+TEST_F(SampleScriptTest, TheEmoteScriptSide) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  } cases[] = {
+      {"local parts = {}\n"
+       "for _, id in ipairs({1, 2, 17}) do\n"
+       "  local info = Emote.readEmoteInfo(id)\n"
+       "  parts[#parts + 1] = id .. '=' .. info._sName .. '/' .. info._nIcon .. '/' .. "
+       "type(info._sDesc)\n"
+       "end\n"
+       "return table.concat(parts, ' ') .. ' ' .. tostring(Emote.readEmoteInfo(3))",
+       "1=Cheer/6301/string 2=Bow/6302/string 17=Salute/6303/string nil"},
+      {"local parts = {}\n"
+       "for _, id in ipairs({1, 17, 3, 0}) do\n"
+       "  parts[#parts + 1] = tostring(Emote.checkLearnCondition({}, id, false))\n"
+       "end\n"
+       "return table.concat(parts, ' ')",
+       "true true false false"},
+      {"local played = {}\n"
+       "local player = {setAction = function(self, action, flag) "
+       "played[#played + 1] = action .. '/' .. flag end}\n"
+       "Emote.doEmote(player, 1) Emote.doEmote(player, 17) Emote.doEmote(player, 3)\n"
+       "return table.concat(played, ' ')",
+       "5/1 6/1"},
+      {"local shown = {}\n"
+       "DLG_EMOTE = {Show = function(self, show) shown[#shown + 1] = tostring(show) end}\n"
+       "for _, key in ipairs({57, 58, 59, 48, 68}) do keyHandlers.SampleEmoteBook(key) end\n"
+       "DLG_EMOTE = nil\n"
+       "keyHandlers.SampleEmoteBook(58)\n"
+       "return table.concat(shown, ' ')",
+       "true"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
+        << c.expression;
+}
 }  // namespace
 }  // namespace orvix::sample

@@ -5,7 +5,8 @@
 // it as, each in the window itself; the columns of each table stand side
 // by side at one height, each wider than the item its window sizes for
 // it; the crafting windows fit the road's small screen, their controls
-// apart.
+// apart; so do the emote book, the action grid and the appearance change,
+// and the speech bubble serves its frame, text and pointer.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -301,6 +302,78 @@ TEST(ClientSampleSocialLayouts, TheCraftingWindowsNameTheirControlsAndFitTheSmal
               << a->first << " and " << b->first;
       }
   }
+}
+
+// The speech bubble, the emote book, the action grid and the appearance
+// change, with the controls each binds; whether its controls stand apart
+// (the bubble's text lies on its frame).
+struct EmoteLayout {
+  SocialLayout layout;
+  bool apart;
+};
+
+std::vector<EmoteLayout> emoteLayouts() {
+  SocialLayout bubble{"chat_bleb.xml",
+                      "chat_bleb",
+                      {{"chat_bleb.window.window", "window"},
+                       {"char_bleb.editlog.msg", "editlog"},
+                       {"chat_bleb.window.tail", "window"}},
+                      {}};
+  SocialLayout book{"emote.xml",
+                    "emote",
+                    {{"emote.button.prevpage", "button"},
+                     {"emote.button.nextpage", "button"},
+                     {"emote.label.page", "label"},
+                     {"emote.label.prevpage", "label"},
+                     {"emote.label.nextpage", "label"}},
+                    {}};
+  for (int i = 0; i < 16; ++i) {
+    book.bound["emote.cell." + std::to_string(i)] = "cell";
+    book.bound["emote.editlog." + std::to_string(i) + ".name"] = "editlog";
+  }
+  for (int i = 0; i < 3; ++i) book.bound["emote.checkbox." + std::to_string(i)] = "checkbox";
+  SocialLayout grid{"face.xml", "face", {{"face.cell.action", "cell"}}, {}};
+  SocialLayout look{"shellchange.xml",
+                    "shellchange",
+                    {{"shellchange.statictext.hairstyledesc", "statictext"},
+                     {"shellchange.statictext.haircolordesc", "statictext"},
+                     {"shellchange.window.Shell3D", "window"}},
+                    {}};
+  for (const char* button : {"turnleft", "turnright", "hairstyleprev", "hairstylenext",
+                             "haircolorprev", "haircolornext", "ok", "cancel"})
+    look.bound[std::string("shellchange.button.") + button] = "button";
+  return {{bubble, false}, {book, true}, {grid, true}, {look, true}};
+}
+
+// Each of them serves its bound controls, fits the road's 640 x 480 screen
+// whole, and but for the bubble no two of its controls cover each other;
+// the bubble's text stands at the place the bubble gives it.
+TEST(ClientSampleSocialLayouts, TheEmoteWindowsNameTheirControlsAndFitTheSmallScreen) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const std::vector<EmoteLayout> layouts = emoteLayouts();
+  const size_t counts[] = {3, 40, 1, 11};
+  ASSERT_EQ(layouts.size(), std::size(counts));
+  for (size_t n = 0; n < layouts.size(); ++n) {
+    const SocialLayout& layout = layouts[n].layout;
+    SCOPED_TRACE(layout.file);
+    EXPECT_EQ(layout.bound.size(), counts[n]);
+    const auto controls = servedControls(tree, layout.file);
+    expectBoundControls(controls, layout);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::vector<int>& frame = controls.at(layout.window).rect;
+    EXPECT_GE(frame[0], 0);
+    EXPECT_GE(frame[1], 0);
+    EXPECT_LE(frame[0] + frame[2], 640);
+    EXPECT_LE(frame[1] + frame[3], 480);
+    if (!layouts[n].apart) continue;
+    for (auto a = layout.bound.begin(); a != layout.bound.end(); ++a)
+      for (auto b = std::next(a); b != layout.bound.end(); ++b)
+        EXPECT_FALSE(overlap(controls.at(a->first).rect, controls.at(b->first).rect))
+            << a->first << " and " << b->first;
+  }
+  EXPECT_EQ(servedControls(tree, "chat_bleb.xml").at("char_bleb.editlog.msg").rect,
+            (std::vector<int>{5, 5, 290, 100}));
 }
 
 // The guild window's list shows at least twelve rows of the 16 pixels
