@@ -19,6 +19,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/dialogs/character/appearance_dialog.h"
 #include "client/game/shell_views.h"
+#include "support/lit_character_skin.h"
 // The game header goes before the screen fixture's X headers.
 #include "client/game/world/game.h"
 #include "client/scripts/cached_functions.h"
@@ -73,31 +74,7 @@ std::string AppearanceScreenLayout() {
   return orvix::test::WriteAttributeLayout({window});
 }
 
-// The figure's skin: lit by the ambient light alone.
-const char* const kLitSkin = R"lua(
-appearance_screen_saved_skin = createSkin2_CharacterNormal
-function createSkin2_CharacterNormal(texture)
-  local pass = orvix_load.skin2:addNewTech("default"):addPass()
-  pass._bEnableLight = true
-  pass._bEnableFog = false
-  pass._bEnableZTest = true
-  pass._bEnableZWrite = true
-  pass._nCullMode = CULLMODE_NONE
-  pass._nStageCount = 1
-  pass._nStreamMask = 1 + 2 + 2 * 2 ^ 30
-  pass._Material._Diffuse = Vector4f(0.45, 0.45, 0.45, 1)
-  pass._Material._Ambient = Vector4f(0.45, 0.45, 0.45, 1)
-  pass._Material._Emission = Vector4f(0, 0, 0, 1)
-  local stage = pass:getStage(0)
-  for _, op in ipairs({stage._OpColor, stage._OpAlpha}) do
-    op._nOperate = TEXTUREOP_MODULATE
-    op._nArg1 = TEXTUREARG_TEXTURE
-    op._nArg2 = TEXTUREARG_DIFFUSE
-    op._nScaler = 1
-  end
-  pass:getTextureDef(0):addFile(texture)
-end
-)lua";
+constexpr const char* kSavedSkin = "appearance_screen_saved_skin";
 
 // The actor table: a model is the simple character of its look's file
 // under a transform of its own; the hair style of "show" 12 lifts that
@@ -233,7 +210,8 @@ class AppearanceOnScreen : public orvix::test::ScreenGuiTest {
     q5Kernel_CreateDirectory("/skin2");
     ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
     ASSERT_TRUE(orvix::test::LoadCharacterMaterials());
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(kLitSkin));
+    ASSERT_TRUE(LuaManager::getInstance()->DoString(
+        orvix::test::LitCharacterSkinScript(kSavedSkin).c_str()));
     inventory_screen::RegisterUseScriptClasses();
     orvix::script::regTinyXml(LuaManager::getInstance()->getMainState());
     orvix::engine::RegisterCharacterNodeScripts(LuaManager::getInstance()->getMainState());
@@ -285,11 +263,9 @@ class AppearanceOnScreen : public orvix::test::ScreenGuiTest {
     client::characters::ResetCharModelConfigForTest();
     client::scripts::cachedFunction("Actor.initialize") = luabind::object();
     client::scripts::cachedFunction("Actor.modelInitialize") = luabind::object();
-    LuaManager::getInstance()->DoString(
-        "Actor = nil ShellActor = nil\n"
-        "if appearance_screen_saved_skin then createSkin2_CharacterNormal = "
-        "appearance_screen_saved_skin end\n"
-        "appearance_screen_saved_skin = nil\n");
+    LuaManager::getInstance()->DoString((std::string("Actor = nil ShellActor = nil\n") +
+                                         orvix::test::RestoreCharacterSkinScript(kSavedSkin))
+                                            .c_str());
     orvix::engine::Ncharsimple::ClearCoreCache();
     orvix::engine::Character::releasePools();
     orvix::kernel::q5Resource::clearCache();

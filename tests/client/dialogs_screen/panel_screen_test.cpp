@@ -39,6 +39,7 @@
 #include "screen_text_support.h"
 #include "script/xml_script.h"
 #include "support/layout_writer.h"
+#include "support/lit_character_skin.h"
 #include "support/scene_test_nodes.h"
 #include "zephrin/formula_manager.h"
 #include "zephrin/lua_enum.h"
@@ -93,32 +94,7 @@ std::string PanelScreenLayout() {
   return orvix::test::WriteAttributeLayout({window});
 }
 
-// The figure's skin: lit by the ambient light alone, the white skin times
-// the lit colour.
-const char* const kLitSkin = R"lua(
-panel_screen_saved_skin = createSkin2_CharacterNormal
-function createSkin2_CharacterNormal(texture)
-  local pass = orvix_load.skin2:addNewTech("default"):addPass()
-  pass._bEnableLight = true
-  pass._bEnableFog = false
-  pass._bEnableZTest = true
-  pass._bEnableZWrite = true
-  pass._nCullMode = CULLMODE_NONE
-  pass._nStageCount = 1
-  pass._nStreamMask = 1 + 2 + 2 * 2 ^ 30
-  pass._Material._Diffuse = Vector4f(0.45, 0.45, 0.45, 1)
-  pass._Material._Ambient = Vector4f(0.45, 0.45, 0.45, 1)
-  pass._Material._Emission = Vector4f(0, 0, 0, 1)
-  local stage = pass:getStage(0)
-  for _, op in ipairs({stage._OpColor, stage._OpAlpha}) do
-    op._nOperate = TEXTUREOP_MODULATE
-    op._nArg1 = TEXTUREARG_TEXTURE
-    op._nArg2 = TEXTUREARG_DIFFUSE
-    op._nScaler = 1
-  end
-  pass:getTextureDef(0):addFile(texture)
-end
-)lua";
+constexpr const char* kSavedSkin = "panel_screen_saved_skin";
 
 // The characters' actor table (a model is the simple character of its
 // look's file under a transform of its own), the user's "EXTRA" totals and
@@ -253,7 +229,8 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
     q5Kernel_CreateDirectory("/skin2");
     ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
     ASSERT_TRUE(orvix::test::LoadCharacterMaterials());
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(kLitSkin));
+    ASSERT_TRUE(LuaManager::getInstance()->DoString(
+        orvix::test::LitCharacterSkinScript(kSavedSkin).c_str()));
     inventory_screen::RegisterUseScriptClasses();
     // What the actor table's model step is handed and hands back.
     orvix::script::regTinyXml(LuaManager::getInstance()->getMainState());
@@ -310,10 +287,9 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
     client::scripts::cachedFunction("Actor.initialize") = luabind::object();
     client::scripts::cachedFunction("Actor.modelInitialize") = luabind::object();
     LuaManager::getInstance()->DoString(
-        "Actor = nil PanelActor = nil panelExtra = nil Attribute = nil\n"
-        "if panel_screen_saved_skin then createSkin2_CharacterNormal = panel_screen_saved_skin "
-        "end\n"
-        "panel_screen_saved_skin = nil\n");
+        (std::string("Actor = nil PanelActor = nil panelExtra = nil Attribute = nil\n") +
+         orvix::test::RestoreCharacterSkinScript(kSavedSkin))
+            .c_str());
     orvix::engine::Ncharsimple::ClearCoreCache();
     orvix::engine::Character::releasePools();
     orvix::kernel::q5Resource::clearCache();

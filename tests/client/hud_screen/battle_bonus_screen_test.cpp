@@ -34,6 +34,7 @@
 #include "script/lua_manager.h"
 #include "script/xml_script.h"
 #include "support/layout_writer.h"
+#include "support/lit_character_skin.h"
 #include "zephrin/game_records.h"
 
 namespace battle_bonus_screen {
@@ -46,32 +47,7 @@ using orvix::test::Rgba;
 constexpr int kTop = 30, kWidth = 320, kHeight = 180, kColumnWidth = kWidth / 4;
 constexpr int32_t kLook = 11;
 
-// The figure's skin factory: lit by the ambient light alone, the white
-// skin times the lit colour.
-const char* const kLitSkin = R"lua(
-bonus_screen_saved_skin = createSkin2_CharacterNormal
-function createSkin2_CharacterNormal(texture)
-  local pass = orvix_load.skin2:addNewTech("default"):addPass()
-  pass._bEnableLight = true
-  pass._bEnableFog = false
-  pass._bEnableZTest = true
-  pass._bEnableZWrite = true
-  pass._nCullMode = CULLMODE_NONE
-  pass._nStageCount = 1
-  pass._nStreamMask = 1 + 2 + 2 * 2 ^ 30
-  pass._Material._Diffuse = Vector4f(0.45, 0.45, 0.45, 1)
-  pass._Material._Ambient = Vector4f(0.45, 0.45, 0.45, 1)
-  pass._Material._Emission = Vector4f(0, 0, 0, 1)
-  local stage = pass:getStage(0)
-  for _, op in ipairs({stage._OpColor, stage._OpAlpha}) do
-    op._nOperate = TEXTUREOP_MODULATE
-    op._nArg1 = TEXTUREARG_TEXTURE
-    op._nArg2 = TEXTUREARG_DIFFUSE
-    op._nScaler = 1
-  end
-  pass:getTextureDef(0):addFile(texture)
-end
-)lua";
+constexpr const char* kSavedSkin = "bonus_screen_saved_skin";
 
 // The characters' actor table: a character's model is the simple
 // character of its look's file, hung in a transform of its own under the
@@ -150,7 +126,8 @@ class BattleBonusOnScreen : public orvix::test::ScreenGuiTest {
     q5Kernel_CreateDirectory("/skin2");
     ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
     ASSERT_TRUE(orvix::test::LoadCharacterMaterials());
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(kLitSkin));
+    ASSERT_TRUE(LuaManager::getInstance()->DoString(
+        orvix::test::LitCharacterSkinScript(kSavedSkin).c_str()));
     RegisterActorScripts();
     ASSERT_TRUE(LuaManager::getInstance()->DoString(kActorScript));
     // As the loader keeps them once the scripts ran.
@@ -195,11 +172,9 @@ class BattleBonusOnScreen : public orvix::test::ScreenGuiTest {
     client::characters::ResetCharModelConfigForTest();
     client::scripts::cachedFunction("Actor.initialize") = luabind::object();
     client::scripts::cachedFunction("Actor.modelInitialize") = luabind::object();
-    LuaManager::getInstance()->DoString(
-        "Actor = nil BonusActor = nil\n"
-        "if bonus_screen_saved_skin then createSkin2_CharacterNormal = bonus_screen_saved_skin "
-        "end\n"
-        "bonus_screen_saved_skin = nil\n");
+    LuaManager::getInstance()->DoString((std::string("Actor = nil BonusActor = nil\n") +
+                                         orvix::test::RestoreCharacterSkinScript(kSavedSkin))
+                                            .c_str());
     Ncharsimple::ClearCoreCache();
     Character::releasePools();
     orvix::kernel::q5Resource::clearCache();
