@@ -4,15 +4,18 @@
 // the wait bar's of a gathering, and the chat input's, the chat log's and the world-speech
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
 // and the world map's and the mini-map's, the give dialog's, the
-// profession dialog's and the friends dialog's, the wedding gifts; of the
+// profession dialog's and the friends dialog's, the teachers' and the
+// disenchant window's, the wedding gifts; of the
 // NPC service dialogs that go with the user's contact, the shop and the two
 // wedding dialogs.
 #include "client/shell/dialog_port_wiring.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
@@ -35,6 +38,7 @@
 #include "client/game/world/game.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
+#include "client/shell/crafting_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
@@ -319,6 +323,16 @@ class ClientPort : public client::dialogs::TradePort {
     if (CDlgProfession* dialog = CDlgProfession::Instance())
       dialog->Show(!dialog->orvix::engine::CDlgBase::isShow(), true);
   }
+
+  // ---- the teachers' offers and lists, the disenchant window's progress
+  // (crafting_wiring.cpp) ----
+  void setTeachRecipes(std::span<const std::array<uint8_t, 8>> entries) override {
+    SetTeachRecipeOffer(entries);
+  }
+  bool teachShown() override { return TeachShown(); }
+  // The game's mode after a learnt recipe is the teachers' own opening.
+  void openTeachList(uint8_t /*mode*/) override { ReopenTeachLists(); }
+  void startDisenchantProgress() override { StartDisenchantProgress(); }
 
   // ---- the pet dialog: the shown pet and lansquenet, the buttons' busy state ----
   uint8_t currentPetIndex() override {

@@ -24,6 +24,7 @@
 #include "client/shell/char_panel_wiring.h"
 #include "client/shell/chat_wiring.h"
 #include "client/shell/client_globals.h"
+#include "client/shell/crafting_wiring.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/friends_wiring.h"
@@ -296,6 +297,9 @@ void WireGameObject(client::view::MyView& view) {
   // The wedding time table and guest list: their messages and the guest
   // list's update row.
   WireWeddings();
+  // The manufacture, disenchant and teaching dialogs: the manufacture
+  // services and the inventory's and profession dialog's calls into them.
+  WireCraftingDialogs();
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();
   // The network delays and the frame-rate hint.

@@ -85,6 +85,13 @@ bool soulEffectShown() {
 
 void OnUserStateChange(int32_t left, int32_t entered) {
   if (left == entered) return;
+  // Leaving the crafting state for anything but idle cancels the make and
+  // its bar; idle is where a finished make goes.
+  constexpr int32_t kCraftingState = 5;
+  if (left == kCraftingState && entered != client::characters::STATE_IDLE) {
+    client::hud::actionBarWorld().cancelMaking();
+    if (client::hud::DlgWait* wait = client::hud::DlgWait::existing()) wait->stop();
+  }
   if (left == client::characters::STATE_DEAD && client::hud::DlgResurrentSelect::isShow())
     client::hud::DlgResurrentSelect::hide();
   if (entered == client::characters::STATE_SOUL && soulEffectShown())

@@ -1,17 +1,21 @@
 // The teachers' services: the installed functions, else the running game,
-// the local player, the string table, the item tables' recipes and the
-// profession dialog's records. The skill records, the skill book, the
-// scripts' proficiency and the money and condition texts are not reached
-// from here yet: their defaults write a note and answer "missing".
+// the local player and the contacted NPC's discount, the string table, the
+// item tables' recipes, the profession dialog's records, the user property
+// record's experience and the inventory's money. The skill records, the
+// skill book and the scripts' proficiency are not reached from here yet:
+// their defaults write a note and answer "missing".
 #include "client/dialogs/social/teach_services.h"
 
 #include <utility>
 
+#include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/string_res.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/profession_db.h"
 #include "client/dialogs/character/profession_dialog.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
 
@@ -24,19 +28,42 @@ void unwired(const char* what) {
   orvix::kernel::LogInfo("[CDlgTeach]: %s is not wired in yet\r\n", what);
 }
 
+// Money first, then tokens, for every teacher's price.
+constexpr uint32_t kMoneySources = 3;
+
+// The discount the teacher's offer stored on the NPC in contact.
+std::optional<float> contactedDiscount() {
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  const cvgame::world::CClientCharUser* local = user();
+  if (game == nullptr || local == nullptr) return std::nullopt;
+  const auto* npc = dynamic_cast<const client::characters::CClientCharNPC*>(
+      game->LookupNPC(local->getCurrContactNPCMPID()));
+  if (npc == nullptr) return std::nullopt;
+  return npc->getDiscount();
+}
+
+// The price lines in the note's normal colour, short-coloured when the user
+// cannot pay.
+std::string priceLines(uint32_t price) {
+  std::string line;
+  const CDlgItem* items = CDlgItem::existing();
+  if (items == nullptr) return line;
+  const char* normal = cvdata::StringRes::instance().getString("STRING_TEACH_NPC_COLOR_NORMAL");
+  const char* dissatisfy =
+      cvdata::StringRes::instance().getString("STRING_TEACH_NPC_COLOR_DISSATISFY");
+  items->appendPriceInfo(line, price, kMoneySources, normal, dissatisfy, 1);
+  return line;
+}
+
 TeachServices withDefaults(TeachServices s) {
   if (!s.send) s.send = cvgame::world::sendToCurrentGame;
   if (!s.hasUser) s.hasUser = [] { return user() != nullptr; };
   if (!s.userName)
     s.userName = [] {
-      unwired("the user's name");
-      return std::string();
+      const cvgame::world::CClientCharUser* local = user();
+      return local != nullptr ? std::string(local->Name) : std::string();
     };
-  if (!s.discount)
-    s.discount = []() -> std::optional<float> {
-      unwired("the contacted NPC's discount");
-      return std::nullopt;
-    };
+  if (!s.discount) s.discount = contactedDiscount;
   if (!s.dialogReset) s.dialogReset = cvgame::world::currentDialogReset;
   if (!s.endContact)
     s.endContact = [] {
@@ -106,15 +133,12 @@ TeachServices withDefaults(TeachServices s) {
       return 0;
     };
   if (!s.userExp)
-    s.userExp = [] {
-      unwired("the user's experience");
-      return int64_t{0};
-    };
-  if (!s.priceText) s.priceText = [](uint32_t price) { return std::to_string(price) + "\n"; };
+    s.userExp = [] { return int64_t{CDlgEquip::Instance()->getUserProperty()->dwExp}; };
+  if (!s.priceText) s.priceText = priceLines;
   if (!s.moneyEnough)
-    s.moneyEnough = [](uint32_t) {
-      unwired("the money check");
-      return false;
+    s.moneyEnough = [](uint32_t price) {
+      const CDlgItem* items = CDlgItem::existing();
+      return items != nullptr && items->checkMoneyEnough(price, kMoneySources);
     };
   if (!s.conditionText)
     s.conditionText = [](uint8_t kind, uint32_t value) {
