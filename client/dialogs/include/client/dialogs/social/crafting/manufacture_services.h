@@ -59,7 +59,8 @@ struct ManufactureServices {
   // An NPC in view of a type within the user's contact range.
   std::function<bool(uint16_t type, cvgame::msg::Mpid& npc)> craftingNpc;
   // The profession scripts: a recipe's level for the user's experience
-  // (0 on a script fault), its colour, and the gender choice.
+  // (0 on a script fault), its colour as 0xAARRGGBB (0 on a script
+  // fault), and the gender choice.
   std::function<double(uint32_t experience, uint32_t recipeExp)> recipeLevel;
   std::function<uint32_t(uint32_t experience, uint32_t recipeExp)> recipeColour;
   std::function<uint8_t()> genderChoice;
@@ -69,6 +70,8 @@ struct ManufactureServices {
   // place's name of a profession type.
   std::function<std::string(const char* key)> text;
   std::function<std::string(uint16_t type)> makeNpcName;
+  // The stall window hidden before a make when it is shown.
+  std::function<void()> hideStall;
   // The disenchant window's work stop (sent in states 5 and 11 only).
   std::function<void()> stopWork;
   // The progress bar: shown, and started in a mode for a kind with a
