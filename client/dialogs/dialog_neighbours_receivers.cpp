@@ -38,6 +38,7 @@ bool DialogNeighbours::stallShown() {
   return answerOr(false, stall.shown, "stall", "the stall's shown state");
 }
 void DialogNeighbours::showStall() { run(stall.show, "stall", "showing the stall"); }
+void DialogNeighbours::hideStall() { run(stall.hide, "stall", "hiding the stall"); }
 bool DialogNeighbours::stallCanOpen() {
   return answerOr(false, stall.canOpen, "stall", "the permission to open a stall (refused)");
 }

@@ -17,6 +17,7 @@
 #include "client/data/recipe.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/profession_dialog.h"
+#include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/social/crafting/manufacture_services.h"
 #include "client/dialogs/social/disenchant_dialog.h"
@@ -262,6 +263,9 @@ void InstallManufactureServices() {
     if (client::hud::DlgWait* wait = client::hud::DlgWait::Instance()) wait->Show(true, true);
   };
   s.startWait = startWait;
+  s.hideStall = [] {
+    if (client::dialogs::Neighbours().stallShown()) client::dialogs::Neighbours().hideStall();
+  };
   client::dialogs::SetManufactureServices(std::move(s));
 }
 

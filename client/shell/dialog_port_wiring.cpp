@@ -13,9 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <utility>
 
 #include "client/dialogs/character/equip_dialog.h"
@@ -30,6 +30,7 @@
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/dialogs/items/trade_port.h"
+#include "client/dialogs/social/crafting/manufacture_dialog.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/dialogs/social/friend_client.h"
@@ -324,8 +325,20 @@ class ClientPort : public client::dialogs::TradePort {
       dialog->Show(!dialog->orvix::engine::CDlgBase::isShow(), true);
   }
 
-  // ---- the teachers' offers and lists, the disenchant window's progress
-  // (crafting_wiring.cpp) ----
+  // ---- the manufacture window's make start and refreshes, the teachers'
+  // offers and lists, the disenchant window's progress (crafting_wiring.cpp) ----
+  // The message's (type, id) are the recipe's profession type and id.
+  bool OnA2CMakeStart(uint16_t type, uint16_t recipeId, uint32_t makeMs) override {
+    return ManufactureMakeStart(type, recipeId, makeMs);
+  }
+  void refreshManufactureRecipes() override { RefreshManufactureProfession(); }
+  void refreshManufactureMaterials() override {
+    client::dialogs::CDlgManufacture::updateMaterials();
+  }
+  void setManufactureProfession(int32_t recipeKey, int32_t profession) override {
+    client::dialogs::CDlgManufacture::setProfession(static_cast<uint32_t>(recipeKey),
+                                                    static_cast<uint16_t>(profession));
+  }
   void setTeachRecipes(std::span<const std::array<uint8_t, 8>> entries) override {
     SetTeachRecipeOffer(entries);
   }

@@ -11,12 +11,12 @@ namespace cvgame::msg {
 using namespace codec;
 
 bool MakeStart::read(MessageReader& r) {
-  return readMpid(r, maker) && r.u16(recipeId) && r.u16(recipeKey) && r.u32(makeMs);
+  return readMpid(r, maker) && r.u16(professionType) && r.u16(recipeId) && r.u32(makeMs);
 }
 void MakeStart::write(MessageWriter& w) const {
   writeMpid(w, maker);
+  w.u16(professionType);
   w.u16(recipeId);
-  w.u16(recipeKey);
   w.u32(makeMs);
 }
 

@@ -65,7 +65,7 @@ int CGame::OnA2CMakeStart(orvix::netio::NetInfo*, const uint8_t* message, uint32
   CClientCharPlayer* maker = LookupPlayer(toMpid(record.maker));
   if (maker == nullptr) return 0;
   if (maker == m_pUser) {
-    dialogPort().OnA2CMakeStart(record.recipeId, record.recipeKey, record.makeMs);
+    dialogPort().OnA2CMakeStart(record.professionType, record.recipeId, record.makeMs);
     dialogPort().lockEquipForMaking();
   }
   startMake(maker, record.recipeId);

@@ -149,6 +149,31 @@ TEST_F(HudServicesTest, TheItemAndTheCraftingGoThroughTheActionBarWorld) {
   client::hud::SetMissionTextServices({});
 }
 
+// Leaving the crafting state (5) for anything but idle cancels the make
+// and stops its bar; reaching idle is a finished make and keeps both.
+TEST_F(HudServicesTest, LeavingCraftingForAnotherStateThanIdleCancelsTheMake) {
+  writeLayout("wait.xml", hud_tests::WaitLayout());
+  struct Case {
+    int32_t left, entered;
+    bool cancelled;
+  };
+  const Case cases[] = {{5, 3, true}, {5, 7, true}, {5, 2, false}, {3, 5, false}, {5, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + " -> " + std::to_string(c.entered));
+    ReplacingWorld world;
+    client::hud::SetActionBarWorld(&world);
+    client::hud::DlgWait* wait = client::hud::DlgWait::Instance();
+    wait->setMode(client::hud::DlgWait::kModeCraft);
+    wait->start(2000);
+    OnUserStateChange(c.left, c.entered);
+    EXPECT_EQ(world.acts,
+              c.cancelled ? std::vector<std::string>{"cancel"} : std::vector<std::string>{});
+    EXPECT_EQ(wait->running(), !c.cancelled);
+    wait->stop();
+    client::hud::SetActionBarWorld(nullptr);
+  }
+}
+
 TEST_F(HudServicesTest, OnlyABooleanTrueOfTheScriptIsABattlefield) {
   ASSERT_NE(orvix::test::GuiScriptState(), nullptr);
   struct Case {

@@ -21,13 +21,14 @@ TEST_F(ItemTradeGameTest, MakingGoesToTheManufactureDialogForTheUserAndToTheScri
   CClientCharUser* me = user(1);
   CClientCharPlayer* ann = player("ann", 7);
   ASSERT_EQ(handle(msgs::MakeStart{
-                .maker = wire(me->MPID), .recipeId = 31, .recipeKey = 2, .makeMs = 4000}),
+                .maker = wire(me->MPID), .professionType = 31, .recipeId = 2, .makeMs = 4000}),
             0);
-  ASSERT_EQ(handle(msgs::MakeStart{.maker = wire(ann->MPID), .recipeId = 32, .recipeKey = 2}), 0);
+  ASSERT_EQ(handle(msgs::MakeStart{.maker = wire(ann->MPID), .professionType = 32, .recipeId = 3}),
+            0);
   EXPECT_EQ(portCalls(),
             (std::vector<std::string>{"port:OnA2CMakeStart 31,2,4000", "port:lockEquipForMaking"}));
   EXPECT_EQ(scriptsNoted("startMake"),
-            (std::vector<std::string>{"startMake,me,31", "startMake,ann,32"}));
+            (std::vector<std::string>{"startMake,me,2", "startMake,ann,3"}));
   // The stop: the user's bar ends with the result and the user idles;
   // another maker idles only from casting or gathering.
   struct Case {

@@ -101,8 +101,8 @@ class RecordingItemTradePort : public GameDialogPort {
     note("port:setStallOpened " + numbers({opened ? 1u : 0u}));
   }
   void hideStallBuy() override { note("port:hideStallBuy"); }
-  bool OnA2CMakeStart(uint16_t recipeId, uint16_t recipeKey, uint32_t makeMs) override {
-    return note("port:OnA2CMakeStart " + numbers({recipeId, recipeKey, makeMs}));
+  bool OnA2CMakeStart(uint16_t professionType, uint16_t recipeId, uint32_t makeMs) override {
+    return note("port:OnA2CMakeStart " + numbers({professionType, recipeId, makeMs}));
   }
   void startDisenchantProgress() override { note("port:startDisenchantProgress"); }
   void refreshManufactureRecipes() override { note("port:refreshManufactureRecipes"); }

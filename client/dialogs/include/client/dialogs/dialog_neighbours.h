@@ -103,6 +103,7 @@ class DialogNeighbours {
     ItemPlace locate;
     std::function<bool()> shown;
     std::function<void()> show;
+    std::function<void()> hide;
     // The user's permission to open one (refused while empty).
     std::function<bool()> canOpen;
     std::function<bool(uint8_t kind, uint8_t slot, int32_t place, uint8_t flag)> add;
@@ -440,6 +441,7 @@ class DialogNeighbours {
   void hideContainer();
   bool stallShown();
   void showStall();
+  void hideStall();
   bool stallCanOpen();
   bool stallAdd(uint8_t kind, uint8_t slot, int32_t place, uint8_t flag);
   void stallPriceEntered();

@@ -50,6 +50,12 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   bool isProfessionUsable(uint16_t profession) override;
   void openManufacture(uint16_t profession) override;
   uint32_t professionIcon(uint16_t profession) override;
+  // The manufacture window (crafting_wiring.cpp): a recipe entry opens it
+  // on the recipe (its key, type << 16 | id) of the profession type; the
+  // wait bar's result ends one make and its cancel ends the run.
+  void setProfession(uint16_t recipe, uint16_t type) override;
+  void onMakeResult(bool success) override;
+  void cancelMaking() override;
   // The characters' answer of the skill book.
   int32_t skillNeedTarget(uint16_t id, uint8_t level) override;
   uint32_t userMP() override;

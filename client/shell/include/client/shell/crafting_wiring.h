@@ -20,6 +20,13 @@ void InstallManufactureServices();
 // each held to 0-255, packed as 0xAARRGGBB; 0 for any other value.
 uint32_t PackedScriptColour(lua_State* L, int index);
 
+// ---- the dialog port's crafting group ----
+// Message 410 for the user: the window's make cycle starts its bar; false
+// while the window was never made.
+bool ManufactureMakeStart(uint16_t type, uint16_t recipeId, uint32_t ms);
+// The profession's experience changed: its header and the recipe colours.
+void RefreshManufactureProfession();
+
 // ---- the dialog port's teaching group ----
 void SetTeachSkillOffer(std::span<const std::array<uint8_t, 11>> entries);
 void SetTeachRecipeOffer(std::span<const std::array<uint8_t, 8>> entries);

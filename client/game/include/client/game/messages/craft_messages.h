@@ -36,12 +36,13 @@ enum CraftMessageId : uint16_t {
   kProfessionMakeCancel = 1313,
 };
 
-// A player starts making a recipe (at least 18 bytes).
+// A player starts making a recipe, named by its profession type and id
+// (at least 18 bytes).
 struct MakeStart {
   CVGAME_MESSAGE_HEAD(kMakeStart, "GMA2C_MAKE_START", false)
   Mpid maker;
+  uint16_t professionType = 0;
   uint16_t recipeId = 0;
-  uint16_t recipeKey = 0;
   uint32_t makeMs = 0;
 };
 

@@ -9,10 +9,11 @@ namespace cvgame::world {
 // The calls of the manufacture and disenchant dialogs (CDlgManufacture, CDlgDisenchant).
 class CraftPort : public DialogPortGroup {
  public:
-  // The user starts making the recipe (its id and second key) for the
-  // time: the dialog finds the recipe and runs the wait bar with its name.
-  virtual bool OnA2CMakeStart(uint16_t recipeId, uint16_t recipeKey, uint32_t makeMs) {
-    (void)recipeId, (void)recipeKey, (void)makeMs;
+  // The user starts making the recipe (its profession type and id) for
+  // the time: the dialog finds the recipe and runs the wait bar with its
+  // name.
+  virtual bool OnA2CMakeStart(uint16_t professionType, uint16_t recipeId, uint32_t makeMs) {
+    (void)professionType, (void)recipeId, (void)makeMs;
     absent("CDlgManufacture", "OnA2CMakeStart");
     return false;
   }
