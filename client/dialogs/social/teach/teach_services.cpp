@@ -1,8 +1,9 @@
 // The teachers' services: the installed functions, else the running game,
 // the local player, the string table, the item tables' recipes and the
-// profession dialog's records. The skill records, the skill book, the
-// scripts' proficiency and the money and condition texts are not reached
-// from here yet: their defaults write a note and answer "missing".
+// profession dialog's records, the skill book, the scripts' proficiency,
+// the equipment's user record and the inventory's money check. The user's
+// name and the contacted NPC's discount are not reached from here yet:
+// their defaults write a note and answer "missing".
 #include "client/dialogs/social/teach_services.h"
 
 #include <utility>
@@ -10,8 +11,11 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/string_res.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/profession_db.h"
 #include "client/dialogs/character/profession_dialog.h"
+#include "client/dialogs/character/skill_book.h"
+#include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
 #include "orvix/kernel/logger.h"
 
@@ -20,6 +24,9 @@ namespace client::dialogs {
 namespace {
 
 cvgame::world::CClientCharUser* user() { return cvgame::world::currentUser(); }
+// Money sources: tokens first, then money.
+constexpr uint32_t kTokensThenMoney = 3;
+
 void unwired(const char* what) {
   orvix::kernel::LogInfo("[CDlgTeach]: %s is not wired in yet\r\n", what);
 }
@@ -75,46 +82,28 @@ TeachServices withDefaults(TeachServices s) {
       const char* name = ProfessionDB::getInstance().getProfessionName(type, 0);
       return std::string(name != nullptr ? name : "");
     };
-  if (!s.skill)
-    s.skill = [](uint16_t, uint8_t) -> std::optional<TeachSkillRecord> {
-      unwired("the skill records");
-      return std::nullopt;
-    };
+  if (!s.skill) s.skill = SkillBookRecord;
   if (!s.hasSkillLevel)
-    s.hasSkillLevel = [](uint16_t, uint8_t) {
-      unwired("the learnt skills");
-      return false;
+    s.hasSkillLevel = [](uint16_t id, uint8_t level) {
+      return CDlgSkill::Instance()->hasSkillLevel(id, level);
     };
   if (!s.canLearnSkill)
-    s.canLearnSkill = [](uint16_t, uint8_t, bool) {
-      unwired("the skill learn check");
-      return false;
+    s.canLearnSkill = [](uint16_t id, uint8_t level, bool hints) {
+      return CDlgSkill::Instance()->IsCanSkillLearn(id, level, hints);
     };
-  if (!s.bookEntry)
-    s.bookEntry = [](int32_t) -> std::optional<TeachBookEntry> {
-      unwired("the skill book");
-      return std::nullopt;
-    };
-  if (!s.requiredProficiency)
-    s.requiredProficiency = [](int32_t, uint32_t, const char*) {
-      unwired("the proficiency formula");
-      return 0;
-    };
-  if (!s.userProficiency)
-    s.userProficiency = [](uint16_t) {
-      unwired("the user's proficiency");
-      return 0;
-    };
+  if (!s.bookEntry) s.bookEntry = SkillBookEntry;
+  if (!s.requiredProficiency) s.requiredProficiency = ScriptRequiredProficiency;
+  if (!s.userProficiency) s.userProficiency = ScriptUserProficiency;
   if (!s.userExp)
     s.userExp = [] {
-      unwired("the user's experience");
-      return int64_t{0};
+      CDlgEquip* equip = CDlgEquip::existing();
+      return equip != nullptr ? int64_t{equip->getUserProperty()->dwExp} : int64_t{0};
     };
   if (!s.priceText) s.priceText = [](uint32_t price) { return std::to_string(price) + "\n"; };
   if (!s.moneyEnough)
-    s.moneyEnough = [](uint32_t) {
-      unwired("the money check");
-      return false;
+    s.moneyEnough = [](uint32_t price) {
+      const CDlgItem* items = CDlgItem::existing();
+      return items != nullptr && items->checkMoneyEnough(price, kTokensThenMoney);
     };
   if (!s.conditionText)
     s.conditionText = [](uint8_t kind, uint32_t value) {
