@@ -11,6 +11,7 @@
 #include "client/dialogs/social/crafting/manufacture_dialog.h"
 #include "client/dialogs/social/disenchant_dialog.h"
 #include "client/dialogs/social/teach_recipes.h"
+#include "client/dialogs/social/teach_skills.h"
 #include "client/game/messages/craft_messages.h"
 #include "client/shell/action_bar_wiring.h"
 #include "orvix/kernel/points.h"
@@ -22,6 +23,7 @@ namespace {
 using client::dialogs::CDlgDisenchant;
 using client::dialogs::CDlgManufacture;
 using client::dialogs::CDlgTeachRecipes;
+using client::dialogs::CDlgTeachSkills;
 
 // The inventory's and the profession dialog's calls: the profession
 // dialog opens the window on a type and shows it, and closes it with its
@@ -100,10 +102,18 @@ void SetTeachRecipeOffer(std::span<const std::array<uint8_t, 8>> entries) {
   CDlgTeachRecipes::Instance()->setRecipeList(offer);
 }
 
-bool TeachShown() { return CDlgTeachRecipes::isShow(); }
+void SetTeachSkillOffer(std::span<const std::array<uint8_t, 11>> entries) {
+  std::vector<cvgame::msg::TeachSkillEntry> offer;
+  offer.reserve(entries.size());
+  for (const auto& bytes : entries) offer.push_back(cvgame::msg::TeachSkillEntry::from(bytes));
+  CDlgTeachSkills::Instance()->setSkillList(offer);
+}
+
+bool TeachShown() { return CDlgTeachRecipes::isShow() || CDlgTeachSkills::isShow(); }
 
 void ReopenTeachLists() {
   if (CDlgTeachRecipes::isShow()) CDlgTeachRecipes::Instance()->openTeachList();
+  if (CDlgTeachSkills::isShow()) CDlgTeachSkills::Instance()->openTeachList();
 }
 
 void StartDisenchantProgress() { CDlgDisenchant::Instance()->onDisenchantStart(); }

@@ -339,6 +339,9 @@ class ClientPort : public client::dialogs::TradePort {
     client::dialogs::CDlgManufacture::setProfession(static_cast<uint32_t>(recipeKey),
                                                     static_cast<uint16_t>(profession));
   }
+  void setTeachSkills(std::span<const std::array<uint8_t, 11>> entries) override {
+    SetTeachSkillOffer(entries);
+  }
   void setTeachRecipes(std::span<const std::array<uint8_t, 8>> entries) override {
     SetTeachRecipeOffer(entries);
   }

@@ -697,6 +697,69 @@ void professionSeeds() {
   seed("fuzz_professions", "messages", steps);
 }
 
+// The teachers' steps (pick 0 a skill offer 256, 1 a recipe offer 258, 2
+// and 3 a click on a skill or recipe teacher's control, each with a u16
+// length and the bytes after the id): offers with every kind of entry, the
+// break list over repeated ids, rows selected past the list's end, and an
+// offer of 400 skills and one cut inside its entries.
+void teachOfferSeeds() {
+  namespace msg = cvgame::msg;
+  auto skills = [](const std::vector<msg::TeachSkillEntry>& entries, float discount) {
+    msg::NpcTeachSkills list;
+    list.npc = msg::Mpid{{9, 1}};
+    list.discount = discount;
+    for (const msg::TeachSkillEntry& entry : entries) list.entries.push_back(entry.bytes());
+    return encodedMessage(list);
+  };
+  auto recipes = [](const std::vector<msg::TeachRecipeEntry>& entries, float discount) {
+    msg::NpcTeachRecipes list;
+    list.npc = msg::Mpid{{9, 1}};
+    list.discount = discount;
+    for (const msg::TeachRecipeEntry& entry : entries) list.entries.push_back(entry.bytes());
+    return encodedMessage(list);
+  };
+  auto click = [](Bytes& steps, uint8_t pick, uint8_t control, uint16_t row) {
+    steps.insert(steps.end(),
+                 {pick, 3, 0, control, static_cast<uint8_t>(row), static_cast<uint8_t>(row >> 8)});
+  };
+  Bytes road;
+  addMessageStep(road, 0,
+                 skills({{1, 1, 0, 10},
+                         {1, 2, 50, 10},
+                         {3, 1, 200, 11},
+                         {5, 1, 0, 4},
+                         {1, 3, 0, 9},
+                         {2, 2, 0, 7},
+                         {7, 12, 0, 1}},
+                        0.25f));
+  addMessageStep(road, 1, recipes({{1, 201, 10}, {2, 201, 12}, {3, 202, 5}, {7, 201, 9}}, 0.25f));
+  for (uint8_t control = 0; control < 7; ++control) click(road, 2, control, control);
+  click(road, 2, 2, 0);
+  click(road, 2, 5, 0);
+  click(road, 2, 3, 40);
+  for (uint8_t control = 0; control < 4; ++control) click(road, 3, control, 1);
+  click(road, 3, 1, 0);
+  click(road, 3, 2, 9);
+  click(road, 3, 3, 0);
+  seed("fuzz_teach_offers", "offers_and_clicks", road);
+
+  Bytes wide;
+  std::vector<msg::TeachSkillEntry> many;
+  for (uint16_t i = 0; i < 400; ++i)
+    many.push_back({static_cast<uint16_t>(i / 2), static_cast<uint8_t>(i % 4), i, i});
+  addMessageStep(wide, 0, skills(many, 0.5f));
+  click(wide, 2, 3, 399);
+  click(wide, 2, 2, 0);
+  click(wide, 2, 5, 0);
+  click(wide, 2, 1, 300);
+  click(wide, 2, 4, 0);
+  msg::Bytes cut = skills(many, 2.0f);
+  cut.resize(cut.size() - 5);
+  addMessageStep(wide, 0, cut);
+  click(wide, 2, 4, 0);
+  seed("fuzz_teach_offers", "wide_offer_and_cut", wide);
+}
+
 // The inventory's message sequences: the first byte the extra room, then
 // for each message its pick (the fuzz target's order), a u16 length and
 // the bytes after its id. A full room of 150 records, moves and counts on
@@ -1685,6 +1748,7 @@ int main(int argc, char** argv) {
   shopMessageSeeds();
   skillMessageSeeds();
   professionSeeds();
+  teachOfferSeeds();
   itemUseSeeds();
   keyboardSeeds();
   encourageSeeds();

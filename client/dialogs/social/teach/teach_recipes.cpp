@@ -2,8 +2,7 @@
 // order, the note and the learn request 259.
 #include "client/dialogs/social/teach_recipes.h"
 
-#include <cstdio>
-
+#include "client/data/text_format.h"
 #include "client/dialogs/social/teach_services.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/kernel/logger.h"
@@ -14,15 +13,16 @@ namespace {
 
 namespace msg = cvgame::msg;
 
+// The string table's formats take only the argument given, in 128 bytes.
 std::string formatted(const std::string& format, const std::string& value) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format.c_str(), value.c_str());
-  return buffer;
+  std::string out;
+  cvdata::FormatChecked(out, 127, format.c_str(), {value});
+  return out;
 }
 std::string formatted(const std::string& format, uint32_t value) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format.c_str(), value);
-  return buffer;
+  std::string out;
+  cvdata::FormatChecked(out, 127, format.c_str(), {value});
+  return out;
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The teachers' services: the installed functions, else the running game,
 // the local player and the contacted NPC's discount, the string table, the
-// item tables' recipes, the profession dialog's records, the user property
-// record's experience and the inventory's money. The skill records, the
-// skill book and the scripts' proficiency are not reached from here yet:
-// their defaults write a note and answer "missing".
+// item tables' recipes, the profession dialog's records, the skill book,
+// the scripts' proficiency, the equipment's user record and the
+// inventory's money.
 #include "client/dialogs/social/teach_services.h"
 
 #include <utility>
@@ -15,20 +14,17 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/profession_db.h"
 #include "client/dialogs/character/profession_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/world/game.h"
-#include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
 namespace {
 
 cvgame::world::CClientCharUser* user() { return cvgame::world::currentUser(); }
-void unwired(const char* what) {
-  orvix::kernel::LogInfo("[CDlgTeach]: %s is not wired in yet\r\n", what);
-}
 
-// Money first, then tokens, for every teacher's price.
+// Money sources of every teacher's price: tokens first, then money.
 constexpr uint32_t kMoneySources = 3;
 
 // The discount the teacher's offer stored on the NPC in contact.
@@ -102,38 +98,23 @@ TeachServices withDefaults(TeachServices s) {
       const char* name = ProfessionDB::getInstance().getProfessionName(type, 0);
       return std::string(name != nullptr ? name : "");
     };
-  if (!s.skill)
-    s.skill = [](uint16_t, uint8_t) -> std::optional<TeachSkillRecord> {
-      unwired("the skill records");
-      return std::nullopt;
-    };
+  if (!s.skill) s.skill = SkillBookRecord;
   if (!s.hasSkillLevel)
-    s.hasSkillLevel = [](uint16_t, uint8_t) {
-      unwired("the learnt skills");
-      return false;
+    s.hasSkillLevel = [](uint16_t id, uint8_t level) {
+      return CDlgSkill::Instance()->hasSkillLevel(id, level);
     };
   if (!s.canLearnSkill)
-    s.canLearnSkill = [](uint16_t, uint8_t, bool) {
-      unwired("the skill learn check");
-      return false;
+    s.canLearnSkill = [](uint16_t id, uint8_t level, bool hints) {
+      return CDlgSkill::Instance()->IsCanSkillLearn(id, level, hints);
     };
-  if (!s.bookEntry)
-    s.bookEntry = [](int32_t) -> std::optional<TeachBookEntry> {
-      unwired("the skill book");
-      return std::nullopt;
-    };
-  if (!s.requiredProficiency)
-    s.requiredProficiency = [](int32_t, uint32_t, const char*) {
-      unwired("the proficiency formula");
-      return 0;
-    };
-  if (!s.userProficiency)
-    s.userProficiency = [](uint16_t) {
-      unwired("the user's proficiency");
-      return 0;
-    };
+  if (!s.bookEntry) s.bookEntry = SkillBookEntry;
+  if (!s.requiredProficiency) s.requiredProficiency = ScriptRequiredProficiency;
+  if (!s.userProficiency) s.userProficiency = ScriptUserProficiency;
   if (!s.userExp)
-    s.userExp = [] { return int64_t{CDlgEquip::Instance()->getUserProperty()->dwExp}; };
+    s.userExp = [] {
+      CDlgEquip* equip = CDlgEquip::existing();
+      return equip != nullptr ? int64_t{equip->getUserProperty()->dwExp} : int64_t{0};
+    };
   if (!s.priceText) s.priceText = priceLines;
   if (!s.moneyEnough)
     s.moneyEnough = [](uint32_t price) {

@@ -255,6 +255,20 @@ TEST_F(TeachRecipesTest, PricesTakeTheContactedNpcsDiscount) {
   }
 }
 
+TEST_F(TeachRecipesTest, StringTableFormatsTakeOnlyTheirOwnArgument) {
+  TeachServices s = InstalledTeachServices();
+  s.text = [](const char* key) {
+    return std::string(key) == "STRING_TEACH_NPC_PROFESSION_HELLO" ? "%s %d %s" : "%d %n %s";
+  };
+  SetTeachServices(std::move(s));
+  exp = 50;
+  offer({kLearnable});
+  // A conversion without its argument, or of another kind, stays as text.
+  EXPECT_EQ(teacher().helloText(), "Ada %d %s");
+  EXPECT_NE(teacher().noteText().find("%d %n %s\n"), std::string::npos);
+  EXPECT_NE(teacher().noteText().find("50 %n %s\n"), std::string::npos);
+}
+
 TEST_F(TeachRecipesTest, HidingEndsTheContact) {
   offer({kLearnable});
   teacher().Show(false, true);

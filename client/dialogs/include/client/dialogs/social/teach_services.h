@@ -77,6 +77,17 @@ struct TeachServices {
   std::function<std::string(uint8_t kind, uint32_t parameter)> conditionText;
 };
 void SetTeachServices(TeachServices services);
+
+// The running client's skill answers: the skill book's record (none for
+// the default record) and entry, and the scripts' proficiency values.
+// formula_caculate_proficiency(level, minimum player level) is the
+// proficiency a level needs, SkillManager.getProficiency(id) the user's;
+// both are 0 for a missing function or an answer that is no number, and a
+// failing script is logged under the context.
+std::optional<TeachSkillRecord> SkillBookRecord(uint16_t id, uint8_t level);
+std::optional<TeachBookEntry> SkillBookEntry(int32_t index);
+int32_t ScriptRequiredProficiency(int32_t level, uint32_t minimum, const char* context);
+int32_t ScriptUserProficiency(uint16_t skill);
 const TeachServices& InstalledTeachServices();
 
 }  // namespace client::dialogs
