@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/game/messages/craft_messages.h"
+#include "client/game/messages/emote_messages.h"
 #include "client/game/messages/friend_messages.h"
 #include "client/game/messages/guild_messages.h"
 #include "client/game/messages/inventory_messages.h"
@@ -1100,6 +1101,44 @@ void petMessageSeeds() {
 // every kind, a rename past the field, deletes of one, of an unknown and
 // of all; and every message at its length's edges. Whole messages also go
 // to the login messages' target.
+// The emote, face and action, and appearance change messages: each step
+// its pick (the fuzz target's order: 0 learn 1245, 1 added 1246, 2 deleted
+// 1248, 3 do 1249, 4 played 1250, 5 face or action request 425, 6 its
+// answer 426, 7 hair change 748), a u16 length and the bytes after its id.
+// Every message at its length, and the fixed ones one byte long and short,
+// the answer cut before its action byte.
+void emoteMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  Bytes road;
+  add(road, 0, encoded(msg::EmoteLearn{.emote = 17}));
+  for (uint8_t id : {1, 2, 17}) add(road, 1, encoded(msg::EmoteAdd{.emote = id}));
+  add(road, 2, encoded(msg::EmoteDelete{.emote = 2}));
+  add(road, 3, encoded(msg::EmoteDo{.emote = 17}));
+  add(road, 4, encoded(msg::EmotePlayed{.player = {{7, 8}}, .emote = 1}));
+  add(road, 5, encoded(msg::FaceActionRequest{.face = 3, .action = msg::kNoFaceAction}));
+  add(road, 6, encoded(msg::FaceAction{.player = {{7, 8}}, .face = 3, .action = 5}));
+  add(road, 7, encoded(msg::ShellChange{.itemSlot = 4, .hairStyle = 1, .hairColor = 2}));
+  seed("fuzz_emote_messages", "each_message", road);
+
+  Bytes edges;
+  cvgame::msg::Bytes longer = encoded(msg::EmoteAdd{.emote = 0});
+  longer.push_back(1);
+  add(edges, 1, longer);
+  add(edges, 2, {0xF0, 0x04});
+  cvgame::msg::Bytes cut = encoded(msg::FaceAction{.player = {{1, 2}}, .face = -1, .action = 5});
+  cut.pop_back();
+  add(edges, 6, cut);
+  cvgame::msg::Bytes tail = encoded(msg::FaceAction{.player = {{1, 2}}, .face = -1, .action = 5});
+  tail.push_back(0x5A);
+  add(edges, 6, tail);
+  cvgame::msg::Bytes shortChange = encoded(msg::ShellChange{});
+  shortChange.pop_back();
+  add(edges, 7, shortChange);
+  seed("fuzz_emote_messages", "lengths_at_the_edges", edges);
+}
+
 // The wedding board's and guest list's sequences: each step its pick (the
 // fuzz target's order: 0 board, 1 booked, 2 guest limit, 3 cancelled, 4
 // guests, 5 open with a u16 limit, 6 and 7 sort by name and gift, 8 a
@@ -1744,6 +1783,7 @@ int main(int argc, char** argv) {
   friendMessageSeeds();
   guildMessageSeeds();
   weddingMessageSeeds();
+  emoteMessageSeeds();
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();

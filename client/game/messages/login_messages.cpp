@@ -10,6 +10,7 @@
 #include "client/game/messages/battle_bonus_messages.h"
 #include "client/game/messages/chat_messages.h"
 #include "client/game/messages/craft_messages.h"
+#include "client/game/messages/emote_messages.h"
 #include "client/game/messages/gm_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
@@ -418,7 +419,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
         // The team head icons.
         reencodeTeamHeadIcon,
         // The battle bonus choice.
-        reencodeBattleBonus}) {
+        reencodeBattleBonus,
+        // Emotes, faces and actions, and the appearance change.
+        reencodeEmote}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }
