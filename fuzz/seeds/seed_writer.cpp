@@ -1763,6 +1763,26 @@ void keyboardSeeds() {
        Bytes{0, 45, 0, 45, 1, 45, 0, 23, 1, 23, 0, 97, 1, 97, 0, 134, 0, 135, 0, 255, 1, 255, 2});
 }
 
+// The action grid's file: whole, an entry without its second word, a
+// second root, attributes out of range and no root.
+void actionIconSeeds() {
+  const std::string face =
+      "<actionicon icon=\"500\" action=\"3\" type=\"0\" sound=\"9\" prompt=\"smile\" "
+      "prompt2=\"grin\"/>";
+  const std::string action =
+      "<actionicon icon=\"501\" action=\"3\" type=\"1\" vip=\"1\" prompt=\"bow\" "
+      "prompt2=\"wave\"/>";
+  const std::string noWord2 = "<actionicon icon=\"2\" action=\"4\" type=\"0\" prompt=\"x\"/>";
+  const std::string wide =
+      "<actionicon icon=\"99999999\" action=\"-7\" type=\"-1\" sound=\"70000\" prompt=\"\" "
+      "prompt2=\"wave\"/>";
+  seed("fuzz_action_icons", "whole", "<root>" + face + action + "</root>");
+  seed("fuzz_action_icons", "without_prompt2", "<root>" + face + noWord2 + action + "</root>");
+  seed("fuzz_action_icons", "two_roots", "<root>" + face + "</root><root>" + action + "</root>");
+  seed("fuzz_action_icons", "wide_numbers", "<root>" + wide + "</root>");
+  seed("fuzz_action_icons", "no_root", "<icons>" + face + "</icons>");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -1789,6 +1809,7 @@ int main(int argc, char** argv) {
   skillMessageSeeds();
   professionSeeds();
   teachOfferSeeds();
+  actionIconSeeds();
   itemUseSeeds();
   keyboardSeeds();
   encourageSeeds();
