@@ -1,11 +1,15 @@
 // The game's answers to the bars' drops and to their layout save: the
-// source dialogs that are made fill the dropped entry, the skill book
+// source dialogs that are made (the inventory, the equipment, the skill
+// book, the profession dialog, the action grid and the emote book) fill
+// the dropped entry, the skill book
 // hands out its entries, the local player gives the database id.
 #include "client/characters/client_char_user.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/social/emote_dialog.h"
+#include "client/dialogs/social/face_dialog.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/shell/action_bar_wiring.h"
@@ -30,6 +34,14 @@ bool GameActionBarWorld::acceptDragToSpeedBar(DragSource kind, orvix::engine::Wi
     case DragSource::skillBook: {
       CDlgSkill* book = CDlgSkill::existing();
       return book != nullptr && book->acceptDragToSpeedBar(source, target);
+    }
+    case DragSource::actions: {
+      const client::dialogs::CDlgFace* grid = client::dialogs::CDlgFace::existing();
+      return grid != nullptr && grid->getDragInfo(source, index, target);
+    }
+    case DragSource::emotes: {
+      const client::dialogs::CDlgEmote* book = client::dialogs::CDlgEmote::existing();
+      return book != nullptr && book->getDragInfo(source, target);
     }
     case DragSource::profession: {
       client::dialogs::CDlgProfession* professions = client::dialogs::CDlgProfession::existing();

@@ -40,6 +40,7 @@
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
 #include "client/shell/crafting_wiring.h"
+#include "client/shell/emote_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
@@ -201,6 +202,14 @@ class ClientPort : public client::dialogs::TradePort {
                   int32_t linkLine) override {
     CDlgChatLog::Instance()->AddChatLog(channel, text.c_str(), speaker.c_str(), speakerId,
                                         npcSpeaker, speakerState, linkLine);
+  }
+  // A bubble over the speaker, and a typed slash word (emote_wiring.cpp).
+  void showSpeechBubble(const std::string& text,
+                        client::characters::CClientCharBase* character) override {
+    ShowSpeechBubble(text, character);
+  }
+  bool playEmoteByCommand(const std::string& command) override {
+    return PlayEmoteByCommand(command);
   }
   void showWorldSpeechConfirm() override {
     client::dialogs::CWorldSpeakHint::Instance()->Show(true, true);

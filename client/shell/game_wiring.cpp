@@ -27,6 +27,7 @@
 #include "client/shell/crafting_wiring.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/dialog_port_wiring.h"
+#include "client/shell/emote_wiring.h"
 #include "client/shell/friends_wiring.h"
 #include "client/shell/gm_console_wiring.h"
 #include "client/shell/guild_wiring.h"
@@ -300,6 +301,9 @@ void WireGameObject(client::view::MyView& view) {
   // The manufacture, disenchant and teaching dialogs: the manufacture
   // services and the inventory's and profession dialog's calls into them.
   WireCraftingDialogs();
+  // The emote book and the action grid: their messages and the item texts'
+  // emote names.
+  WireEmotes();
   // The quest log: its messages and the item texts' quest answers.
   WireQuestLog();
   // The network delays and the frame-rate hint.

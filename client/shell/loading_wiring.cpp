@@ -23,6 +23,7 @@
 #include "client/hud/settings/system_menu.h"
 #include "client/shell/battle_bonus_wiring.h"
 #include "client/shell/chat_wiring.h"
+#include "client/shell/emote_wiring.h"
 #include "client/shell/friends_wiring.h"
 #include "client/shell/guild_wiring.h"
 #include "client/shell/hint_dialog_wiring.h"
@@ -171,6 +172,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     if (GuildDialogCall(operation, value, answer)) return answer;
   }
   if (int64_t answer = 0; WeddingDialogCall(name, operation, answer)) return answer;
+  // The speech bubbles and the emote book.
+  if (int64_t answer = 0; EmoteDialogCall(name, operation, value, answer)) return answer;
   if (name == "CDlgSoce_Friend") {
     int64_t answer = 0;
     if (FriendsDialogCall(operation, value, answer)) return answer;

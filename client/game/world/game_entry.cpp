@@ -218,6 +218,8 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
     services_.points->dialogs.call("CDlgPet", "values",
                                    login.recordU8(217) | login.recordU8(218) << 8);
     services_.points->dialogs.call("CDlgItem", "value", login.recordU32(67));
+    // The emote book's list, with the scripts' texts.
+    services_.points->dialogs.call("CDlgEmote", "rebuildOwnedList", 1);
   }
   if (services_.view != nullptr)
     if (auto* scene = dynamic_cast<orvix::engine::Group*>(services_.view->sceneRoot()))

@@ -10,7 +10,9 @@
 // their tooltips are the skill book's, item icons come from the item
 // table; the inventory's searches and counts are the inventory dialog's
 // once it is made (action_bar_inventory.cpp). Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "client/hud/actionbar/action_bar_world.h"
@@ -54,6 +56,16 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
   // on the recipe (its key, type << 16 | id) of the profession type; the
   // wait bar's result ends one make and its cancel ends the run.
   void setProfession(uint16_t recipe, uint16_t type) override;
+  // The action grid's entries (kind 5) and the emote book's (kind 25):
+  // their count, icons, names and tooltips, and their performance
+  // (emote_wiring.cpp).
+  size_t actionCount() override;
+  uint32_t actionIcon(size_t index) override;
+  std::string actionName(size_t index) override;
+  void performAction(uint8_t action) override;
+  uint32_t emoteIcon(uint8_t emote) override;
+  bool createEmotePrompt(uint8_t emote, orvix::engine::SuPrompt& content) override;
+  void playEmote(uint8_t emote) override;
   void onMakeResult(bool success) override;
   void cancelMaking() override;
   // The characters' answer of the skill book.
