@@ -3,6 +3,7 @@
 
 #include "client/data/item_db.h"
 #include "client/data/string_res.h"
+#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 
 namespace cvdata {
@@ -33,9 +34,12 @@ const ManufactureRecipeInfo* ItemDBClient::getManufactureRecipe(uint16_t id,
 }
 
 bool ItemDBClient::loadManufactureRecipeBin() {
+  // The binary table is optional, its XML form the fallback: a set without
+  // it is not asked for it.
+  const std::string path = DataFilePath("ManufactureRecipe.bin");
+  if (!q5Kernel_IsFileExist(path.c_str())) return false;
   std::string bytes;
-  const ReadResult read =
-      ReadVirtualFile(DataFilePath("ManufactureRecipe.bin").c_str(), bytes, recipeBinLog_);
+  const ReadResult read = ReadVirtualFile(path.c_str(), bytes, recipeBinLog_);
   if (read == ReadResult::Missing) return false;
   if (read == ReadResult::TooLarge) return true;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
