@@ -34,7 +34,10 @@ const char* entryName(const Options& options, uint32_t index) {
 }  // namespace
 
 CDlgShellChange::CDlgShellChange()
-    : preview_(std::make_unique<client::characters::CClientCharBase>(0)) {}
+    : preview_(std::make_unique<client::characters::CClientCharBase>(0)) {
+  // Like every character made, the preview gets its script side.
+  preview_->luaInitialize();
+}
 
 CDlgShellChange::~CDlgShellChange() {
   // The portrait reads the preview: it goes first.
