@@ -22,4 +22,9 @@ std::unique_ptr<CharPreviewView> MakeCharPreview(orvix::engine::Widget* control,
   return views().charPreview(control, character);
 }
 
+std::unique_ptr<CharPortraitView> MakePortrait(orvix::engine::Widget* control) {
+  if (!views().portrait || control == nullptr) return nullptr;
+  return views().portrait(control);
+}
+
 }  // namespace cvgame

@@ -9,6 +9,7 @@
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/shell/char_preview.h"
+#include "client/shell/dialog_portrait.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/gui/widget.h"
 
@@ -91,6 +92,7 @@ std::unique_ptr<cvgame::CharPreviewView> MakeDialogCharPreview(orvix::engine::Wi
 cvgame::ShellViews ClientShellViews() {
   cvgame::ShellViews views;
   views.charPreview = &MakeDialogCharPreview;
+  views.portrait = &MakeDialogPortrait;
   return views;
 }
 

@@ -18,6 +18,7 @@
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/select_screen.h"
 #include "orvix/engine/camera.h"
+#include "orvix/engine/character/character.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_script.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
@@ -172,6 +173,14 @@ void CPortrait3d::dropNode() {
   shownNode_ = orvix::utils::AutoRef<Node>();
 }
 
+void CPortrait3d::modelCamera(std::string_view camerapos) {
+  camera_.height = 1.7;
+  camera_.targetX = 0.0;
+  camera_.distance = 1.0;
+  camera_.baseAngle = 2.0944;  // 120 degrees
+  ApplyCameraPos(camerapos, camera_);
+}
+
 void CPortrait3d::setupModel(uint32_t lookId, std::string_view camerapos) {
   PortraitServices& s = portraitServices();
   dropNode();
@@ -180,11 +189,8 @@ void CPortrait3d::setupModel(uint32_t lookId, std::string_view camerapos) {
   } else {
     emptyPoint("the figure maker");
   }
-  camera_.height = 1.7;
-  camera_.targetX = 0.0;
-  camera_.distance = 1.0;
-  camera_.baseAngle = 2.0944;  // 120 degrees
-  ApplyCameraPos(camerapos, camera_);
+  camera_.viewWidth = PortraitCamera().viewWidth;
+  modelCamera(camerapos);
   lookId_ = lookId;
   needsFrame_ = true;
   autoFit_ = false;
@@ -210,6 +216,23 @@ void CPortrait3d::Reset(client::characters::CClientCharBase* character, bool tur
                         bool /*step*/) {
   if (character == nullptr || character->_pModelConfig == nullptr) return;
   Reset(character->getLook(), turned);
+}
+
+void CPortrait3d::showCharacter(client::characters::CClientCharBase* character) {
+  if (character == nullptr) return;
+  const uint32_t lookId = character->getLook();
+  std::string camerapos;
+  PortraitServices& s = portraitServices();
+  if (!s.lookEntry) {
+    emptyPoint("the look table");
+  } else if (!s.lookEntry(lookId, camerapos)) {
+    LogInfo("[CPortrait3d::showCharacter] look %u has no entry.\r\n", lookId);
+    camerapos.clear();
+  }
+  camera_.viewWidth = PortraitCamera().viewWidth;
+  modelCamera(camerapos);
+  lookId_ = lookId;
+  setNode(character->_model.get(), static_cast<float>(camera_.viewWidth));
 }
 
 void CPortrait3d::setNode(Node* node, float size) {

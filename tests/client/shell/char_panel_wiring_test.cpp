@@ -14,6 +14,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/shell/char_panel_wiring.h"
 #include "client/shell/char_preview.h"
+#include "client/shell/dialog_portrait.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
@@ -141,8 +142,27 @@ TEST_F(CharPanelWiringTest, NoPreviewWithoutAViewOrACharacter) {
   EXPECT_TRUE(calls.empty());
 }
 
+// The dialogs' portrait is made only on a control with a 3D view of its
+// own, which it takes as its camera's view.
+TEST_F(CharPanelWiringTest, ThePortraitNeedsAControlWithAViewOfItsOwn) {
+  EXPECT_EQ(MakeDialogPortrait(nullptr), nullptr);
+  orvix::utils::AutoRef<orvix::engine::Widget> bare(q5Kernel_CreateObject("GUI_label"));
+  EXPECT_EQ(MakeDialogPortrait(bare.get()), nullptr);
+  test::PreviewControl control;
+  orvix::engine::NodeContainerV* node = control.make(120, 160);
+  std::unique_ptr<cvgame::CharPortraitView> portrait = MakeDialogPortrait(node->getWidget());
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_NE(node->findRenderCallback("camera"), nullptr);
+  portrait->setSize(0, 0, 120, 160);
+  portrait->showCharacter(nullptr);
+  portrait->turn(0.5f);
+  portrait.reset();
+  EXPECT_EQ(node->findRenderCallback("camera"), nullptr) << "the view goes with the portrait";
+}
+
 TEST_F(CharPanelWiringTest, TheShellsViewsAndThePanelsAnswersAreFilled) {
   EXPECT_TRUE(static_cast<bool>(ClientShellViews().charPreview));
+  EXPECT_TRUE(static_cast<bool>(ClientShellViews().portrait));
   WireCharacterPanel();
   EXPECT_TRUE(static_cast<bool>(client::dialogs::Neighbours().characterPanel.refreshHpMp));
   EXPECT_TRUE(static_cast<bool>(cvbind::itemScriptPoints().refreshUserHPMP));

@@ -9,15 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/char_model_config.h"
+#include "client/characters/client_char_base.h"
 #include "client/shell/portrait_3d.h"
 #include "client/shell/select_screen.h"
 #include "orvix/engine/camera.h"
+#include "orvix/engine/character/character.h"
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_script.h"
 #include "orvix/engine/gui/nodes/gui_node_fixture.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
 
@@ -211,6 +216,73 @@ TEST_F(PortraitView, ResetTakesTheLooksEntryThroughItsPoints) {
   EXPECT_DOUBLE_EQ(portrait.camera().height, 1.2);
   EXPECT_NEAR(portrait.camera().baseAngle, 2.0944, 1e-9) << "R 0 keeps the default";
   EXPECT_NEAR(portrait.view().eye.x, std::cos(2.0944) * 2.0, 1e-5);
+}
+
+// A character's own model with its look entry's camera: the entry's text
+// over the model defaults, W as the view's width (0 frames by bounds), and
+// a look without an entry on the defaults with its line.
+TEST_F(PortraitView, ACharacterShowsItsOwnModelWithItsLooksCamera) {
+  struct Case {
+    const char* what;
+    bool entry;
+    const char* camerapos;
+    double height, width;
+    bool framed;  // the frame was computed (not waiting for bounds)
+    int noEntryLines;
+  };
+  const Case cases[] = {
+      {"entry with H and W", true, "H1.2;W0.8", 1.2, 0.8, true, 0},
+      {"entry without W", true, "D2", 1.7, 0.3, true, 0},
+      {"entry with W 0", true, "W0", 1.7, 0.0, false, 0},
+      {"no entry", false, "H5", 1.7, 0.3, true, 1},
+  };
+  client::characters::CharModelConfig look;
+  look._nLookID = 9;
+  auto* factory = q5Kernel_GetKernelServer()->GetFactory();
+  factory->UnregisterObjectType("CharacterPlayer");
+  q5Kernel_RegisterObjectType(
+      "CharacterPlayer", &orvix::engine::createEngineObject<orvix::engine::CharacterPlayer>,
+      &orvix::engine::destroyEngineObject<orvix::engine::CharacterPlayer>,
+      &orvix::engine::CharacterPlayer::CharacterPlayer_ScriptInterface::instance());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    orvix::test::CaptureAppender log;
+    client::shell::PortraitServices services;
+    services.lookEntry = [&](uint32_t id, std::string& camerapos) {
+      EXPECT_EQ(id, 9u);
+      camerapos = c.camerapos;
+      return c.entry;
+    };
+    CPortrait3d::SetServices(services);
+    auto widget = make("label", {0, 0, 100, 100});
+    client::characters::CClientCharBase character(0);
+    character._pModelConfig = &look;
+    orvix::utils::AutoRef<orvix::engine::Character> model(q5Kernel_CreateObject("CharacterPlayer"));
+    ASSERT_NE(model.get(), nullptr);
+    character.setModel(model.get());
+    CPortrait3d portrait;
+    portrait.SetParentNode(widget.get());
+    portrait.showCharacter(&character);
+    EXPECT_EQ(portrait.lookId(), 9u);
+    EXPECT_EQ(portrait.shownNode(), model.get());
+    EXPECT_TRUE(inRoot(widget.get(), model.get()));
+    EXPECT_DOUBLE_EQ(portrait.camera().height, c.height);
+    EXPECT_NEAR(portrait.camera().viewWidth, c.width, 1e-6);
+    EXPECT_EQ(portrait.framePending(), !c.framed);
+    if (c.framed) EXPECT_NEAR(portrait.view().right - portrait.view().left, c.width, 1e-6);
+    EXPECT_EQ(InfoLines(log, "[CPortrait3d::showCharacter] look 9 has no entry."), c.noEntryLines);
+    character.setModel(nullptr);
+  }
+  // No character changes nothing; one without a model shows nothing.
+  auto widget = make("label", {0, 0, 100, 100});
+  CPortrait3d portrait;
+  portrait.SetParentNode(widget.get());
+  portrait.showCharacter(nullptr);
+  EXPECT_EQ(portrait.lookId(), UINT32_MAX);
+  client::characters::CClientCharBase bare(0);
+  bare._pModelConfig = &look;
+  portrait.showCharacter(&bare);
+  EXPECT_EQ(portrait.shownNode(), nullptr);
 }
 
 TEST(SelectScreenScripts, TheSelectionCameraStartsAtItsPlace) {

@@ -4,6 +4,7 @@
 // shell's wiring sets. Without a function nothing is made, and the caller
 // goes on without the view. Products are added here, never a second
 // factory. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -32,12 +33,28 @@ class CharPreviewView {
   virtual void resume() = 0;
 };
 
+// A character drawn into a window control by a camera of its own that
+// orbits it: the control's own 3D view at a viewport, the shown
+// character's model with its look's camera, and the orbit turned by an
+// angle (accumulated). Destroying it empties the control's view.
+class CharPortraitView {
+ public:
+  virtual ~CharPortraitView() = default;
+  virtual void setSize(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+  // Shows the character's model (null: nothing); the portrait only reads
+  // the character, which outlives it or is shown anew.
+  virtual void showCharacter(client::characters::CClientCharBase* character) = 0;
+  virtual void turn(float radians) = 0;
+};
+
 struct ShellViews {
   // The preview of the character in the control; null when the control
   // has no view of its own or the character is null.
   std::function<std::unique_ptr<CharPreviewView>(orvix::engine::Widget* control,
                                                  client::characters::CClientCharBase* character)>
       charPreview;
+  // The portrait on the control; null when the control has no 3D view.
+  std::function<std::unique_ptr<CharPortraitView>(orvix::engine::Widget* control)> portrait;
 };
 
 // Replaces the products' functions (an empty set: nothing is made).
@@ -47,5 +64,8 @@ const ShellViews& GetShellViews();
 // The character preview through its function; null without one.
 std::unique_ptr<CharPreviewView> MakeCharPreview(orvix::engine::Widget* control,
                                                  client::characters::CClientCharBase* character);
+
+// The portrait through its function; null without one or a control.
+std::unique_ptr<CharPortraitView> MakePortrait(orvix::engine::Widget* control);
 
 }  // namespace cvgame

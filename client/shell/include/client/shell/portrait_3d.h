@@ -77,6 +77,11 @@ class CPortrait3d {
   // portrait's model yet; step is taken for the callers' form.
   void Reset(client::characters::CClientCharBase* character, bool turned, bool step);
   void ResetViewport() {}
+  // Shows the character's own model node (as the character holds it; none
+  // shows nothing), its camera from the look entry's "camerapos" over the
+  // model defaults; the entry's W is the view's width, and a W of 0 frames
+  // the model by its bounds. A look without an entry keeps the defaults.
+  void showCharacter(client::characters::CClientCharBase* character);
   // Shows a node instead of a model: a size below 0.001 frames it by its
   // bounds, any other size is the view's width.
   void setNode(orvix::engine::Node* node, float size);
@@ -96,6 +101,8 @@ class CPortrait3d {
 
  private:
   orvix::engine::NodeContainerV* widgetNode() const;
+  // The camera of a model: its defaults with the entry's text over them.
+  void modelCamera(std::string_view camerapos);
   void showNode(orvix::engine::Node* node);
   void dropNode();
   void applyView();
