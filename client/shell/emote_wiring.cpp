@@ -1,9 +1,10 @@
-// The speech bubbles, the emote book and the action grid in the running
-// client, and the action bars' entries of actions (kind 5) and emotes
+// The speech bubbles, the emote book, the action grid and the appearance
+// change in the running client, and the action bars' entries of actions (kind 5) and emotes
 // (kind 25).
 #include "client/shell/emote_wiring.h"
 
 #include "client/data/item_texts.h"
+#include "client/dialogs/character/appearance_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/social/bubbles/chat_bleb.h"
 #include "client/dialogs/social/emote_dialog.h"
@@ -46,6 +47,17 @@ bool EmoteDialogCall(std::string_view name, std::string_view operation, int64_t 
     if (bubblesMade) bubbles().clear();
     return true;
   }
+  if (name == "CDlgShellChange") {
+    if (operation == "shown") {
+      answer = client::dialogs::CDlgShellChange::isShow() ? 1 : 0;
+      return true;
+    }
+    if (operation == "update") {
+      if (client::dialogs::CDlgShellChange::isShow())
+        client::dialogs::CDlgShellChange::Instance()->update(static_cast<float>(value) / 1000.0f);
+      return true;
+    }
+  }
   if (name == "CDlgEmote" && operation == "rebuildOwnedList") {
     CDlgEmote::Instance()->rebuildOwnedList(value != 0);
     return true;
@@ -69,6 +81,13 @@ bool PlayEmoteByCommand(const std::string& command) {
 void WireEmotes() {
   client::dialogs::LinkEmoteMessages(true);
   client::dialogs::LinkFaceMessages(true);
+  // The inventory's appearance items open the appearance change on their
+  // slot.
+  client::dialogs::Neighbours().appearance.open = [](uint8_t slot) {
+    client::dialogs::CDlgShellChange* dialog = client::dialogs::CDlgShellChange::Instance();
+    dialog->setItemSlot(slot);
+    dialog->Show(true, true);
+  };
   // The inventory's emote items ask whether the user may learn theirs.
   client::dialogs::Neighbours().emote.checkLearn = [](uint32_t id, bool show) {
     return id <= UINT8_MAX &&
@@ -83,6 +102,7 @@ void WireEmotes() {
     return id <= UINT8_MAX && CDlgEmote::Instance()->checkEmote(static_cast<uint8_t>(id));
   };
   for (const char* part : {"GameDialogs.ChatBleb", "GameDialogs.SpeechBubbles",
+                           "GameDialogs.CDlgShellChange",
                            "GameDialogPort.ChatBleb", "GameDialogPort.CDlgFace"})
     orvix::kernel::MarkPointFilled(part);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "appearance_services.h"
-#include "appearance_wire.h"
+#include "client/game/messages/emote_messages.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
 #include "client/game/shell_views.h"
@@ -154,7 +154,10 @@ void CDlgShellChange::confirm() {
     if (ok_) ok_->setEnable(false);
     return;
   }
-  const std::array<uint8_t, 14> bytes = EncodeAppearanceChange(itemSlot_, hairStyle_, hairColor_);
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(cvgame::msg::ShellChange{.itemSlot = itemSlot_, .hairStyle = hairStyle_,
+                                               .hairColor = hairColor_},
+                      bytes);
   services.send(bytes.data(), static_cast<uint32_t>(bytes.size()));
   itemSlot_ = kNoSlot;
   Show(false, true);

@@ -1,6 +1,7 @@
 #pragma once
-// The speech bubbles, the emote book and the action grid in the running
-// client: their message handlers, the game's update and clear rows of the
+// The speech bubbles, the emote book, the action grid and the appearance
+// change in the running client: their message handlers, the inventory's
+// appearance items, the game's update and clear rows of the
 // bubbles, the emote book's list at the world's entry, the item texts'
 // emote names, and the chat's bubbles and slash words. Main thread only.
 #include <cstdint>
@@ -16,8 +17,8 @@ namespace client::shell {
 void WireEmotes();
 
 // The game's calls of "ChatBleb" (update with the frame time in ms),
-// "SpeechBubbles" (clear) and "CDlgEmote" (rebuildOwnedList); false for
-// any other.
+// "SpeechBubbles" (clear), "CDlgShellChange" (shown, update) and
+// "CDlgEmote" (rebuildOwnedList); false for any other.
 bool EmoteDialogCall(std::string_view name, std::string_view operation, int64_t value,
                      int64_t& answer);
 
