@@ -1137,6 +1137,32 @@ void emoteMessageSeeds() {
   shortChange.pop_back();
   add(edges, 7, shortChange);
   seed("fuzz_emote_messages", "lengths_at_the_edges", edges);
+
+  // Every id owned (0 refused, 255 counted), so that the book's list and
+  // pages reach their limits; an id added twice; the ids from 255 down
+  // deleted to below one page, each delete turning the book to the page
+  // its id names; a delete of an id not owned.
+  Bytes full;
+  for (int id = 0; id <= 255; ++id)
+    add(full, 1, encoded(msg::EmoteAdd{.emote = static_cast<uint8_t>(id)}));
+  add(full, 1, encoded(msg::EmoteAdd{.emote = 17}));
+  for (int id = 255; id >= 10; --id)
+    add(full, 2, encoded(msg::EmoteDelete{.emote = static_cast<uint8_t>(id)}));
+  add(full, 2, encoded(msg::EmoteDelete{.emote = 200}));
+  seed("fuzz_emote_messages", "every_emote_owned_then_deleted", full);
+
+  // Emotes played by the known player (7) and by one out of view, and the
+  // grid's answers: an action alone, a face alone, both, neither, and for
+  // a player out of view.
+  Bytes played;
+  for (uint8_t id : {1, 100, 199, 200, 255})
+    add(played, 4, encoded(msg::EmotePlayed{.player = {{7, 8}}, .emote = id}));
+  add(played, 4, encoded(msg::EmotePlayed{.player = {{9, 9}}, .emote = 1}));
+  const std::pair<int8_t, int8_t> faceActions[] = {{-1, 5}, {3, -1}, {2, 4}, {-1, -1}, {127, 127}};
+  for (const auto& [face, action] : faceActions)
+    add(played, 6, encoded(msg::FaceAction{.player = {{7, 8}}, .face = face, .action = action}));
+  add(played, 6, encoded(msg::FaceAction{.player = {{9, 9}}, .face = 1, .action = 1}));
+  seed("fuzz_emote_messages", "played_by_players_in_and_out_of_view", played);
 }
 
 // The wedding board's and guest list's sequences: each step its pick (the
