@@ -101,9 +101,9 @@ void WireEmotes() {
   texts.ownsEmote = [](uint32_t id) {
     return id <= UINT8_MAX && CDlgEmote::Instance()->checkEmote(static_cast<uint8_t>(id));
   };
-  for (const char* part : {"GameDialogs.ChatBleb", "GameDialogs.SpeechBubbles",
-                           "GameDialogs.CDlgShellChange",
-                           "GameDialogPort.ChatBleb", "GameDialogPort.CDlgFace"})
+  for (const char* part :
+       {"GameDialogs.ChatBleb", "GameDialogs.SpeechBubbles", "GameDialogs.CDlgShellChange",
+        "GameDialogPort.ChatBleb", "GameDialogPort.CDlgFace"})
     orvix::kernel::MarkPointFilled(part);
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "appearance_services.h"
-#include "client/game/messages/emote_messages.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
+#include "client/game/messages/emote_messages.h"
 #include "client/game/shell_views.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/gui/gui_event.h"
@@ -155,9 +155,10 @@ void CDlgShellChange::confirm() {
     return;
   }
   cvgame::msg::Bytes bytes;
-  cvgame::msg::encode(cvgame::msg::ShellChange{.itemSlot = itemSlot_, .hairStyle = hairStyle_,
-                                               .hairColor = hairColor_},
-                      bytes);
+  cvgame::msg::encode(
+      cvgame::msg::ShellChange{
+          .itemSlot = itemSlot_, .hairStyle = hairStyle_, .hairColor = hairColor_},
+      bytes);
   services.send(bytes.data(), static_cast<uint32_t>(bytes.size()));
   itemSlot_ = kNoSlot;
   Show(false, true);
