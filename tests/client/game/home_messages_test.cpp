@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,17 @@ TEST(HomeMessagesTest, TheRoadsReencodeKnowsEveryHomeMessage) {
   }
 }
 
+// Decodes a whole message of type M and reads one field of it.
+template <class M>
+std::function<uint32_t(const Bytes&)> reads(uint32_t (*field)(const M&)) {
+  return [field](const Bytes& bytes) {
+    M message;
+    EXPECT_EQ(decode(bytes.data(), static_cast<uint32_t>(bytes.size()), message),
+              static_cast<int>(bytes.size()));
+    return field(message);
+  };
+}
+
 TEST(HomeMessagesTest, SlotAndFlagFieldsLieAtTheirOffsets) {
   // Each case reads one field of a message whose bytes count up from 1
   // after the id, so byte n of the message holds n - 1.
@@ -94,154 +106,55 @@ TEST(HomeMessagesTest, SlotAndFlagFieldsLieAtTheirOffsets) {
     const char* what;
     uint16_t id;
     size_t length;
-    uint32_t (*field)(const Bytes&);
+    std::function<uint32_t(const Bytes&)> field;
     uint32_t expected;
   };
-  auto decoded = [](const Bytes& bytes, auto& message) {
-    EXPECT_EQ(decode(bytes.data(), static_cast<uint32_t>(bytes.size()), message),
-              static_cast<int>(bytes.size()));
-  };
-  static auto one = decoded;
+  using Rent = HomeRentDone;
+  using Withdraw = HomeWithdrawItem;
+  using WithdrawPet = HomeWithdrawPet;
+  using Box = HomeFreshItemBox;
+  using Data = HomeDataMessage;
   const Case cases[] = {
       {"rent address", kHomeRentDone, 5,
-       [](const Bytes& b) {
-         HomeRentDone m;
-         one(b, m);
-         return uint32_t{m.home.address};
-       },
-       0x0302},
+       reads<Rent>([](const Rent& m) { return uint32_t{m.home.address}; }), 0x0302},
       {"query zone at byte 6", kHomeQueryZone, 10,
-       [](const Bytes& b) {
-         HomeQueryZone m;
-         one(b, m);
-         return uint32_t{m.zone};
-       },
-       5},
+       reads<HomeQueryZone>([](const HomeQueryZone& m) { return uint32_t{m.zone}; }), 5},
       {"move item to slot", kHomeMoveItem, 7,
-       [](const Bytes& b) {
-         HomeMoveItem m;
-         one(b, m);
-         return uint32_t{m.toSlot};
-       },
-       5},
+       reads<HomeMoveItem>([](const HomeMoveItem& m) { return uint32_t{m.toSlot}; }), 5},
       {"deposit item home slot", kHomeDepositItem, 7,
-       [](const Bytes& b) {
-         HomeDepositItem m;
-         one(b, m);
-         return uint32_t{m.homeSlot};
-       },
-       5},
+       reads<HomeDepositItem>([](const HomeDepositItem& m) { return uint32_t{m.homeSlot}; }), 5},
       {"withdraw item record id", kHomeWithdrawItem, 80,
-       [](const Bytes& b) {
-         HomeWithdrawItem m;
-         one(b, m);
-         return uint32_t{m.item.nID};
-       },
-       0x07060504},
+       reads<Withdraw>([](const Withdraw& m) { return uint32_t{m.item.nID}; }), 0x07060504},
       {"withdraw item home slot at 78", kHomeWithdrawItem, 80,
-       [](const Bytes& b) {
-         HomeWithdrawItem m;
-         one(b, m);
-         return uint32_t{m.homeSlot};
-       },
-       77},
+       reads<Withdraw>([](const Withdraw& m) { return uint32_t{m.homeSlot}; }), 77},
       {"withdraw item inventory slot at 79", kHomeWithdrawItem, 80,
-       [](const Bytes& b) {
-         HomeWithdrawItem m;
-         one(b, m);
-         return uint32_t{m.inventorySlot};
-       },
-       78},
+       reads<Withdraw>([](const Withdraw& m) { return uint32_t{m.inventorySlot}; }), 78},
       {"deposit pet index", kHomeDepositPet, 7,
-       [](const Bytes& b) {
-         HomeDepositPet m;
-         one(b, m);
-         return uint32_t{m.petIndex};
-       },
-       4},
+       reads<HomeDepositPet>([](const HomeDepositPet& m) { return uint32_t{m.petIndex}; }), 4},
       {"withdraw pet home slot at 5", kHomeWithdrawPet, 117,
-       [](const Bytes& b) {
-         HomeWithdrawPet m;
-         one(b, m);
-         return uint32_t{m.homeSlot};
-       },
-       4},
+       reads<WithdrawPet>([](const WithdrawPet& m) { return uint32_t{m.homeSlot}; }), 4},
       {"withdraw pet index at 6", kHomeWithdrawPet, 117,
-       [](const Bytes& b) {
-         HomeWithdrawPet m;
-         one(b, m);
-         return uint32_t{m.petIndex};
-       },
-       5},
+       reads<WithdrawPet>([](const WithdrawPet& m) { return uint32_t{m.petIndex}; }), 5},
       {"withdraw pet record slot byte at 11", kHomeWithdrawPet, 117,
-       [](const Bytes& b) {
-         HomeWithdrawPet m;
-         one(b, m);
-         return uint32_t{m.pet._cPos};
-       },
-       10},
+       reads<WithdrawPet>([](const WithdrawPet& m) { return uint32_t{m.pet._cPos}; }), 10},
       {"set sale flag at 6", kHomeSetSaleDone, 8,
-       [](const Bytes& b) {
-         HomeSetSaleDone m;
-         one(b, m);
-         return uint32_t{m.flag};
-       },
-       5},
+       reads<HomeSetSaleDone>([](const HomeSetSaleDone& m) { return uint32_t{m.flag}; }), 5},
       {"key flag at 14", kHomeKeyFunc, 16,
-       [](const Bytes& b) {
-         HomeKeyFunc m;
-         one(b, m);
-         return uint32_t{m.flag};
-       },
-       13},
+       reads<HomeKeyFunc>([](const HomeKeyFunc& m) { return uint32_t{m.flag}; }), 13},
       {"key slot at 15", kHomeKeyFunc, 16,
-       [](const Bytes& b) {
-         HomeKeyFunc m;
-         one(b, m);
-         return uint32_t{m.inventorySlot};
-       },
-       14},
+       reads<HomeKeyFunc>([](const HomeKeyFunc& m) { return uint32_t{m.inventorySlot}; }), 14},
       {"fresh box 32-bit address", kHomeFreshItemBox, 81,
-       [](const Bytes& b) {
-         HomeFreshItemBox m;
-         one(b, m);
-         return uint32_t{m.address};
-       },
-       0x05040302},
+       reads<Box>([](const Box& m) { return uint32_t{m.address}; }), 0x05040302},
       {"fresh box record slot byte at 11", kHomeFreshItemBox, 81,
-       [](const Bytes& b) {
-         HomeFreshItemBox m;
-         one(b, m);
-         return uint32_t{m.item.cSlot};
-       },
-       10},
+       reads<Box>([](const Box& m) { return uint32_t{m.item.cSlot}; }), 10},
       {"fresh box home slot at 80", kHomeFreshItemBox, 81,
-       [](const Bytes& b) {
-         HomeFreshItemBox m;
-         one(b, m);
-         return uint32_t{m.homeSlot};
-       },
-       79},
+       reads<Box>([](const Box& m) { return uint32_t{m.homeSlot}; }), 79},
       {"home record address", kHomeData, 89,
-       [](const Bytes& b) {
-         HomeDataMessage m;
-         one(b, m);
-         return uint32_t{m.record._nAddress};
-       },
-       0x0302},
+       reads<Data>([](const Data& m) { return uint32_t{m.record._nAddress}; }), 0x0302},
       {"home record map instance at 81", kHomeData, 89,
-       [](const Bytes& b) {
-         HomeDataMessage m;
-         one(b, m);
-         return uint32_t{m.record._nMapImplID};
-       },
-       0x53525150},
+       reads<Data>([](const Data& m) { return uint32_t{m.record._nMapImplID}; }), 0x53525150},
       {"teleport error code", kHomeTeleportFailed, 3,
-       [](const Bytes& b) {
-         HomeTeleportFailed m;
-         one(b, m);
-         return uint32_t{m.errorCode};
-       },
+       reads<HomeTeleportFailed>([](const HomeTeleportFailed& m) { return uint32_t{m.errorCode}; }),
        1},
   };
   for (const Case& c : cases) {
@@ -337,9 +250,10 @@ TEST(HomeMessagesTest, MalformedEnterFormsAreRefused) {
     HomeEnter enter;
     const int read = decode(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), enter);
     EXPECT_EQ(read >= 0, c.taken);
-    if (!c.taken)
+    if (!c.taken) {
       EXPECT_EQ(log.messages(),
                 std::vector<std::string>{badLength("GMC2A_HOME_ENTER", c.bytes.size())});
+    }
   }
 }
 
