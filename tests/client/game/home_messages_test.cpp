@@ -170,6 +170,30 @@ TEST(HomeMessagesTest, SlotAndFlagFieldsLieAtTheirOffsets) {
   }
 }
 
+TEST(HomeMessagesTest, AMessageMatchesTheHomeOnlyWithZoneAndWholeAddressEqual) {
+  zephrin::HomeData home;
+  home._nZone = 1;
+  home._nAddress = 7;
+  struct Case {
+    uint8_t zone;
+    uint32_t address;
+    bool place;  // the 16-bit form of the other messages
+    bool box;    // the fresh item box's 32-bit form
+  };
+  const Case cases[] = {
+      {1, 7, true, true},           {2, 7, false, false}, {1, 8, false, false},
+      {1, 0x10007, true, false},  // the 16-bit field cannot hold the upper half
+      {1, 0xFFFF0007, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << +c.zone << " " << c.address);
+    const HomePlace place{c.zone, static_cast<uint16_t>(c.address)};
+    EXPECT_EQ(place.matches(home), c.place);
+    const HomeFreshItemBox box{.zone = c.zone, .address = c.address, .item = {}, .homeSlot = 0};
+    EXPECT_EQ(box.matches(home), c.box);
+  }
+}
+
 TEST(HomeMessagesTest, RequestsEncodeToTheirBytes) {
   const std::string fifty(50, 'h');
   HomeChangeName rename{.home = {2, 0x0107}};

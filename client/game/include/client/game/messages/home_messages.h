@@ -66,6 +66,10 @@ struct HomePlace {
   uint8_t zone = 0;
   uint16_t address = 0;
   bool operator==(const HomePlace&) const = default;
+  // The message names this home: zone and address both equal.
+  bool matches(const zephrin::HomeBase& home) const {
+    return zone == home._nZone && address == home._nAddress;
+  }
 };
 
 // ---- server to client ----
@@ -175,6 +179,11 @@ struct HomeFreshItemBox {
   uint32_t address = 0;
   zephrin::Item item{};
   uint8_t homeSlot = 0;
+  // The whole 32-bit address against the home's 16-bit one: an address
+  // with a non-zero upper half names no home.
+  bool matches(const zephrin::HomeBase& home) const {
+    return zone == home._nZone && address == home._nAddress;
+  }
 };
 
 // A player bought a home (at least 5 bytes): zone, style and the buyer's
