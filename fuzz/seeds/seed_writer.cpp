@@ -20,6 +20,7 @@
 #include "client/game/messages/emote_messages.h"
 #include "client/game/messages/friend_messages.h"
 #include "client/game/messages/guild_messages.h"
+#include "client/game/messages/home_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/npc_messages.h"
@@ -1094,6 +1095,96 @@ void petMessageSeeds() {
   seed("fuzz_pet_messages", "indexes_and_slots_beyond", edges);
 }
 
+// The home messages and requests: each step its pick (the fuzz target's
+// order: the 26 server messages in id order, then 838, 842, 914, 922, 924,
+// 1333, 894, 899, 923, 941), a u16 length and the bytes after its id. A
+// home's road (its record, the zone, storage moves with slots 89 and 90,
+// a key message, the broadcast), every request with the enter request's
+// four forms, and the fixed messages one byte short and long.
+void homeMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  auto pickOf = [](uint16_t id) {
+    const uint16_t requests[] = {msg::kHomeBuy,       msg::kHomeGo,         msg::kHomeSetSale,
+                                 msg::kHomeEnter,     msg::kHomeLeave,      msg::kHomeChangeName,
+                                 msg::kHomePayRental, msg::kHomeChangeLock, msg::kHomeCopyKey,
+                                 msg::kHomeUseVip};
+    for (size_t i = 0; i < msg::kHomeServerMessages.size(); ++i)
+      if (msg::kHomeServerMessages[i] == id) return static_cast<uint8_t>(i);
+    for (size_t i = 0; i < std::size(requests); ++i)
+      if (requests[i] == id) return static_cast<uint8_t>(msg::kHomeServerMessages.size() + i);
+    std::abort();
+  };
+  auto step = [&](Bytes& input, const cvgame::msg::Bytes& message) {
+    add(input, pickOf(static_cast<uint16_t>(message[0] | message[1] << 8)), message);
+  };
+  msg::HomeDataMessage data;
+  data.record._nZone = 1;
+  data.record._nAddress = 7;
+  std::memcpy(data.record.name, "Sample Home", 11);
+  data.record._nMapImplID = 5;
+  msg::HomeFreshItemBox box{.zone = 1, .address = 7, .item = {}, .homeSlot = 0};
+  box.item.nID = 101;
+  msg::HomeWithdrawItem withdraw{.home = {1, 7}, .item = {}, .homeSlot = 89, .inventorySlot = 3};
+  withdraw.item.nID = 102;
+  msg::HomeWithdrawPet pet{.home = {1, 7}, .homeSlot = 9, .petIndex = 0, .pet = {}};
+  pet.pet._nUID = 55;
+  msg::HomeBuySucceed broadcast{.zone = 1, .style = 2, .name = "Ada", .terminated = true};
+  Bytes road;
+  step(road, encoded(data));
+  step(road, encoded(msg::HomeQueryZone{.before = {}, .zone = 3, .after = {}}));
+  step(road, encoded(box));
+  step(road, encoded(msg::HomeMoveItem{.home = {1, 7}, .fromSlot = 0, .toSlot = 89}));
+  step(road, encoded(msg::HomeMoveItem{.home = {1, 7}, .fromSlot = 89, .toSlot = 90}));
+  step(road, encoded(msg::HomeDepositItem{.home = {1, 7}, .inventorySlot = 2, .homeSlot = 5}));
+  step(road, encoded(withdraw));
+  step(road, encoded(msg::HomeMovePet{.home = {1, 7}, .fromSlot = 9, .toSlot = 10}));
+  step(road, encoded(msg::HomeDepositPet{.home = {1, 7}, .petIndex = 1, .homeSlot = 9}));
+  step(road, encoded(pet));
+  step(road, encoded(msg::HomeKeyFunc{.key = {}, .flag = 0, .inventorySlot = 4}));
+  step(road, encoded(msg::HomePayRentalDone{.weeks = 4}));
+  step(road, encoded(msg::HomeSetSaleDone{.home = {1, 7}, .before = 0, .flag = 1, .after = 0}));
+  step(road, encoded(msg::HomeRentDone{.home = {1, 7}}));
+  step(road, encoded(msg::HomeChangeLockDone{.home = {1, 7}}));
+  step(road, encoded(broadcast));
+  step(road, encoded(msg::HomeTeleportFailed{.errorCode = 2}));
+  step(road, encoded(msg::HomeOperate{.rest = {1, 2, 3}}));
+  seed("fuzz_home_messages", "home_road", road);
+
+  Bytes requests;
+  step(requests, encoded(msg::HomeBuy{.zone = 1, .style = 6}));
+  step(requests, encoded(msg::HomeGo{.value = 1}));
+  step(requests, encoded(msg::HomeSetSale{.zone = 2, .flag = 0}));
+  step(requests, encoded(msg::HomeEnter::byAddress(1, 7)));
+  step(requests, encoded(msg::HomeEnter::byRoom(70000)));
+  step(requests, encoded(msg::HomeEnter::byHomeName(std::string(50, 'h'))));
+  step(requests, encoded(msg::HomeEnter::byPlayerName("Ada")));
+  step(requests, encoded(msg::HomeLeave::ofMapInstance(0x00050000)));
+  msg::HomeChangeName rename{.home = {1, 7}};
+  rename.setName("Ivy House");
+  step(requests, encoded(rename));
+  step(requests, encoded(msg::HomePayRental{.keySlot = 4, .weeks = 2}));
+  step(requests, encoded(msg::HomeChangeLock{.keySlot = 4}));
+  step(requests, encoded(msg::HomeCopyKey{.keySlot = 4}));
+  step(requests, encoded(msg::HomeUseVip{.vipSlot = 3, .keySlot = 4}));
+  seed("fuzz_home_messages", "requests", requests);
+
+  Bytes edges;
+  for (const cvgame::msg::Bytes& whole :
+       {encoded(msg::HomeQueryZone{}), encoded(withdraw), encoded(pet), encoded(box),
+        encoded(msg::HomeKeyFunc{}), encoded(data), encoded(msg::HomeChangeName{})}) {
+    cvgame::msg::Bytes shorter(whole.begin(), whole.end() - 1);
+    cvgame::msg::Bytes longer = whole;
+    longer.push_back(0x5A);
+    step(edges, shorter);
+    step(edges, longer);
+  }
+  step(edges, {0x32, 0x05, 1, 2});
+  step(edges, {0x3A, 0x05});
+  seed("fuzz_home_messages", "lengths_at_the_edges", edges);
+}
+
 // The friend list's message sequences: each step its pick (the fuzz
 // target's order: 0 list, 1 added, 2 added back, 3 deleted, 4 state,
 // 5 settings change, 6 request, 7 new name), a u16 length and the bytes
@@ -1830,6 +1921,7 @@ int main(int argc, char** argv) {
   guildMessageSeeds();
   weddingMessageSeeds();
   emoteMessageSeeds();
+  homeMessageSeeds();
   tradeMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();

@@ -12,6 +12,7 @@
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/emote_messages.h"
 #include "client/game/messages/gm_messages.h"
+#include "client/game/messages/home_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/item_use_messages.h"
@@ -421,7 +422,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
         // The battle bonus choice.
         reencodeBattleBonus,
         // Emotes, faces and actions, and the appearance change.
-        reencodeEmote}) {
+        reencodeEmote,
+        // The home messages and the home and key requests.
+        reencodeHome}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

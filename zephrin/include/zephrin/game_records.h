@@ -335,6 +335,41 @@ std::string cappedText(char (&field)[N]) {
   return fieldText(field);
 }
 
+// The home record (87 bytes) as the home data message brings it. The zone,
+// the address, the name and the map instance id are the fields the client
+// reads; every other byte is kept as the server sent it. "HomeRent" and
+// "HomeData" are the script classes over the same record.
+#pragma pack(push, 1)
+struct HomeBase {
+  static constexpr size_t kWireSize = 87;
+  static constexpr size_t kNameAt = 8;
+  static constexpr size_t kMapImplIdAt = 79;
+
+  uint8_t _nZone = 0;
+  uint16_t _nAddress = 0;
+  uint8_t reserved0[5] = {};
+  // Text ending in a zero byte; a name without one ends at the field's end.
+  char name[kMapImplIdAt - kNameAt] = {};
+  uint32_t _nMapImplID = 0;
+  uint8_t reserved1[4] = {};
+
+  std::string nameText() const { return fieldText(name); }
+  // The zone x 65536 + address form that names a home.
+  uint32_t homeKey() const { return (static_cast<uint32_t>(_nZone) << 16) | _nAddress; }
+
+  // The record from its 87 wire bytes; false (the record untouched) when
+  // fewer are given.
+  bool read(const uint8_t* bytes, size_t size);
+  void write(uint8_t (&bytes)[kWireSize]) const;
+};
+struct HomeRent : HomeBase {};
+struct HomeData : HomeRent {};
+#pragma pack(pop)
+static_assert(offsetof(HomeData, _nZone) == 0 && offsetof(HomeData, _nAddress) == 1 &&
+              offsetof(HomeData, reserved0) == 3 && offsetof(HomeData, name) == HomeBase::kNameAt &&
+              offsetof(HomeData, _nMapImplID) == HomeBase::kMapImplIdAt &&
+              offsetof(HomeData, reserved1) == 83 && sizeof(HomeData) == HomeBase::kWireSize);
+
 // Copies at most 256 bytes of text into the tenet, zero-filled; the field's
 // last byte is never written.
 void setGuildTenet(GuildData& guild, const char* text);
