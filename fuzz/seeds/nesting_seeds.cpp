@@ -55,6 +55,7 @@ const XmlTarget kXmlTargets[] = {
     {"fuzz_equiplook", ""},
     {"fuzz_gui_layout", std::string(1, '\1')},
     {"fuzz_gui_style", ""},
+    {"fuzz_home_config", ""},
     {"fuzz_install_records", ""},
     {"fuzz_landscape_xml", ""},
     {"fuzz_launcher_config", ""},

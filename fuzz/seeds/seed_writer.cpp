@@ -36,6 +36,7 @@
 #include "seed_output.h"
 #include "support/attrib_probe.h"
 #include "support/gui_style_writer.h"
+#include "support/home_config_writer.h"
 #include "support/layout_writer.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
@@ -1900,6 +1901,22 @@ void actionIconSeeds() {
   seed("fuzz_action_icons", "no_root", "<icons>" + face + "</icons>");
 }
 
+// Home configuration files: whole, without the sub key, without a root,
+// cut short, and with numbers that are not whole 32-bit ones.
+void homeConfigSeeds() {
+  using cvgame::home::test::homeConfigXml;
+  const cvgame::home::HomeConfig whole = cvgame::home::test::sampleHomeConfig();
+  seed("fuzz_home_config", "whole", homeConfigXml(whole));
+  seed("fuzz_home_config", "without_keysub", homeConfigXml(whole, {.sub = false}));
+  seed("fuzz_home_config", "no_root", "<?xml version=\"1.0\"?>\n<!-- none -->\n");
+  const std::string text = homeConfigXml(whole);
+  seed("fuzz_home_config", "cut_short", text.substr(0, text.size() / 2));
+  seed("fuzz_home_config", "wide_numbers",
+       "<root><mapConfig><level style=\"2147483648\" gui=\"g\" levelid=\"1.5\"/></mapConfig>"
+       "<homeunit><hun id=\"-2147483649\" value=\"0x10\"/></homeunit>"
+       "<keychief id=\"+-3\"/><keysub id=\" 12 \"/></root>");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -1928,6 +1945,7 @@ int main(int argc, char** argv) {
   professionSeeds();
   teachOfferSeeds();
   actionIconSeeds();
+  homeConfigSeeds();
   itemUseSeeds();
   keyboardSeeds();
   encourageSeeds();
