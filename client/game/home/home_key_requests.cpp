@@ -1,28 +1,31 @@
-// The key requests' bytes.
+// The key requests' bytes, through the home messages' records.
 #include "home_key_requests.h"
 
-#include <initializer_list>
+#include "client/game/messages/home_messages.h"
 
 namespace cvgame::home {
 namespace {
 
-cvgame::msg::Bytes request(uint16_t id, std::initializer_list<uint8_t> slots) {
-  cvgame::msg::Bytes bytes = {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8)};
-  bytes.insert(bytes.end(), slots);
+template <class Request>
+cvgame::msg::Bytes encoded(const Request& request) {
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(request, bytes);
   return bytes;
 }
 
 }  // namespace
 
 cvgame::msg::Bytes PayRentalRequest(uint8_t keySlot, uint8_t weeks) {
-  return request(kPayRentalRequest, {keySlot, weeks});
+  return encoded(cvgame::msg::HomePayRental{.keySlot = keySlot, .weeks = weeks});
 }
 cvgame::msg::Bytes ChangeLockRequest(uint8_t keySlot) {
-  return request(kChangeLockRequest, {keySlot});
+  return encoded(cvgame::msg::HomeChangeLock{.keySlot = keySlot});
 }
-cvgame::msg::Bytes CopyKeyRequest(uint8_t keySlot) { return request(kCopyKeyRequest, {keySlot}); }
+cvgame::msg::Bytes CopyKeyRequest(uint8_t keySlot) {
+  return encoded(cvgame::msg::HomeCopyKey{.keySlot = keySlot});
+}
 cvgame::msg::Bytes UseVipRequest(uint8_t vipSlot, uint8_t keySlot) {
-  return request(kUseVipRequest, {vipSlot, keySlot});
+  return encoded(cvgame::msg::HomeUseVip{.vipSlot = vipSlot, .keySlot = keySlot});
 }
 
 }  // namespace cvgame::home
