@@ -14,7 +14,7 @@
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
 
-namespace cvgame::home {
+namespace cvgame::home::home_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -294,4 +294,4 @@ TEST(ClientHomeInstanceTest, IsOneObjectWithTheDefaultGmNumber) {
 }
 
 }  // namespace
-}  // namespace cvgame::home
+}  // namespace cvgame::home::home_test

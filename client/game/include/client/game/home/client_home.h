@@ -46,6 +46,31 @@ struct ClientHomeServices {
   std::function<bool(const std::string& text)> keywordFiltered;
   // The home pet window fetched anew.
   std::function<void()> fetchHomePets;
+
+  // What the home messages change and refresh. The inventory record of a
+  // slot the inventory holds (null for none); the unlock and redraw of its
+  // cell; the home storage window's cell of a home slot; the manufacture
+  // window's recount and the disenchant window's cells of an inventory
+  // slot, each when shown.
+  std::function<zephrin::Item*(uint8_t slot)> inventoryRecord;
+  std::function<void(uint8_t slot)> refreshInventoryCell;
+  std::function<void(uint8_t slot)> refreshHomeItemCell;
+  std::function<void(uint8_t inventorySlot)> refreshCraftingWindows;
+  // The item table's sound of an item id played at the origin.
+  std::function<void(uint32_t itemId)> playItemSound;
+  // The pet window: the record of a pet index (null for none), its derived
+  // values computed, the pet taken from and back into the list, the window
+  // shown.
+  std::function<zephrin::PetData*(uint8_t index)> petRecord;
+  std::function<void(uint8_t index)> computePetValues;
+  std::function<void(uint8_t index)> removePet;
+  std::function<void(uint8_t index)> addPetToList;
+  std::function<void()> showPets;
+  // The string table's text of a key formatted with the values through
+  // the checked formatter, and a GM hint of a text (-1, 60 seconds).
+  std::function<std::string(const char* key, std::span<const cvdata::FormatArg> values)>
+      formattedText;
+  std::function<void(const std::string& text)> gmHint;
 };
 
 class ClientHome : public zephrin::HomeData {
@@ -94,7 +119,39 @@ class ClientHome : public zephrin::HomeData {
   void leavehome();                                          // 924
   void requestChangeHomeName(uint8_t zone, uint16_t address, std::string_view name);  // 1333
 
+  // A home message from the server (its id first): 0 when handled, -1 for
+  // a wrong length or an id that is no home message. Messages naming
+  // another home, slots outside the storage and missing records are
+  // dropped (0).
+  int onMessage(const uint8_t* message, uint32_t length);
+
  private:
+  int onRent(const uint8_t* message, uint32_t length);
+  int onQueryZone(const uint8_t* message, uint32_t length);
+  int onMoveItem(const uint8_t* message, uint32_t length);
+  int onDepositItem(const uint8_t* message, uint32_t length);
+  int onWithdrawItem(const uint8_t* message, uint32_t length);
+  int onMovePet(const uint8_t* message, uint32_t length);
+  int onDepositPet(const uint8_t* message, uint32_t length);
+  int onWithdrawPet(const uint8_t* message, uint32_t length);
+  int onPayRental(const uint8_t* message, uint32_t length);
+  int onChangeLock(const uint8_t* message, uint32_t length);
+  int onSetSale(const uint8_t* message, uint32_t length);
+  int onKeyFunc(const uint8_t* message, uint32_t length);
+  int onFreshItemBox(const uint8_t* message, uint32_t length);
+  int onBuySucceed(const uint8_t* message, uint32_t length);
+  int onTeleportFailed(const uint8_t* message, uint32_t length);
+  int onHomeData(const uint8_t* message, uint32_t length);
+
+  void hint(const char* key) const;
+  void formattedHint(const char* key, std::span<const cvdata::FormatArg> values) const;
+  zephrin::Item* inventoryRecord(uint8_t slot) const;
+  zephrin::PetData* petRecord(uint8_t index) const;
+  void itemSound(uint32_t itemId) const;
+  // Calls the service when there, else notes it.
+  template <class Service, class... Args>
+  void use(const Service& service, const char* name, const Args&... args) const;
+
   template <class Request>
   void send(const Request& request);
   std::string text(const char* key) const;
@@ -108,5 +165,9 @@ class ClientHome : public zephrin::HomeData {
   ClientHomeServices services_;
   mutable cvdata::AbsentPartNotes notes_{"ClientHomeServices"};
 };
+
+// Installs (true) or removes (false) the handler of the server's home
+// messages; the handler makes sure the one object exists first.
+void LinkHomeMessages(bool link);
 
 }  // namespace cvgame::home
