@@ -31,9 +31,7 @@ zephrin::SpeedBarInfo itemEntry(uint8_t position, uint32_t item, uint32_t uid) {
   return entry;
 }
 
-}  // namespace
-
-cvgame::msg::Bytes SampleActionBarList() {
+cvgame::msg::SpeedBarList sampleList() {
   cvgame::msg::SpeedBarList list;
   uint8_t position = 0;
   for (const uint16_t skill : kBarSkills) list.entries.push_back(skillEntry(position++, skill, 1));
@@ -42,6 +40,24 @@ cvgame::msg::Bytes SampleActionBarList() {
     list.entries.push_back(skillEntry(book.position, book.skill, book.level));
   list.entries.push_back(itemEntry(kBarStackPosition, kPotionType.id, kPotionUid));
   list.entries.push_back(skillEntry(kBarSkippedPosition, kBarBookSkills[0].skill, 1));
+  return list;
+}
+
+}  // namespace
+
+cvgame::msg::Bytes SampleActionBarList() {
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(sampleList(), bytes);
+  return bytes;
+}
+
+cvgame::msg::Bytes EmoteActionBarList(bool withSampleEntries, uint8_t position, uint8_t emote) {
+  cvgame::msg::SpeedBarList list = withSampleEntries ? sampleList() : cvgame::msg::SpeedBarList{};
+  zephrin::SpeedBarInfo entry;
+  entry._cPos = position;
+  entry._cType = kBarEmoteKind;
+  entry._wSkillId = emote;
+  list.entries.push_back(entry);
   cvgame::msg::Bytes bytes;
   cvgame::msg::encode(list, bytes);
   return bytes;

@@ -33,6 +33,13 @@ inline constexpr uint8_t kBarStackPosition = 10, kBarSkippedPosition = 45;
 
 cvgame::msg::Bytes SampleActionBarList();
 
+// The kind of an emote entry, whose skill field holds the emote.
+inline constexpr uint8_t kBarEmoteKind = 25;
+// A list whose last entry is an emote at the position: after the sample
+// list's entries when they are asked for, else alone (a list replaces
+// the bars' whole table).
+cvgame::msg::Bytes EmoteActionBarList(bool withSampleEntries, uint8_t position, uint8_t emote);
+
 // `,"fields":{...}` of a set request (241: position, kind, skill, level,
 // origin, item, unique id) or a clear request (242: position) that
 // decodes whole; empty for any other message.

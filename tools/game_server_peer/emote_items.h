@@ -1,8 +1,8 @@
 #pragma once
 // What the stand-in's Emotes script and the sample's emote table share:
 // the emotes the user owns, the other role's line that shows its speech
-// bubble, and the face and action that the stand-in plays on the user
-// whatever the user asked for.
+// bubble, the face and action that the stand-in plays on the user
+// whatever the user asked for, and the bar cell of the first emote.
 #include <cstdint>
 
 namespace orvix::testpeer {
@@ -15,5 +15,8 @@ inline constexpr uint8_t kScriptEmotes[] = {1, 2, 17};
 inline constexpr const char* kEmoteScriptLine = "Nice to see you!";
 // The face (the model variant) and the action of every 426.
 inline constexpr int8_t kScriptFace = 3, kScriptAction = 5;
+// The main bar's cell that the script's list (240, after the emotes) puts
+// the first emote on: the last one, which the sample list leaves empty.
+inline constexpr uint8_t kEmoteBarPosition = 7;
 
 }  // namespace orvix::testpeer

@@ -1,6 +1,7 @@
 // The stand-in's Emotes script: after the first map-loaded request the
 // other role in view (282) with its line on the nearby channel (232), and
-// the user's owned emotes (1246 each). The client's emote (1249) is played
+// the user's owned emotes (1246 each), then the bars' list with the first
+// emote on the main bar's last cell (240). The client's emote (1249) is played
 // back for the user (1250) and its face or action request (425) answered
 // with the script's face and action for the user (426). The emote, learn,
 // face and action and hair change requests are recorded by field.
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "action_bar_list.h"
 #include "client/game/messages/chat_messages.h"
 #include "client/game/messages/emote_messages.h"
 #include "emote_items.h"
@@ -53,6 +55,9 @@ std::vector<Bytes> LoginRoadPeer::emotesScriptMessages() const {
     messages.push_back(otherAppear());
   messages.push_back(otherNearbyLine());
   for (uint8_t emote : kScriptEmotes) messages.push_back(encoded(msg::EmoteAdd{.emote = emote}));
+  // The bars' list once the emotes are there, so that the emote entry
+  // finds its icon; with the sample list's entries when those were given.
+  messages.push_back(EmoteActionBarList(config_.actionBars, kEmoteBarPosition, kScriptEmotes[0]));
   return messages;
 }
 

@@ -283,6 +283,9 @@ bool View::onKeyDown(uint32_t key) {
   if (g_inputSink != nullptr) {
     if (g_inputSink->guiKeyDown(key)) return true;
     if (g_inputSink->dialogKeyDown(key) != 0) return true;
+    // A key typed into an edit control is the text's: the scripts' key
+    // handlers (their hot keys) do not hear it.
+    if (g_inputSink->focusEdit() != nullptr) return false;
   }
   orvix::kernel::getScriptListenerRegistry().onKeyDown(key);
   return false;

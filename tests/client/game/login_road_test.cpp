@@ -2916,9 +2916,27 @@ TEST(LoginRoadWorldScriptTest, TheEmotesScriptShowsASpeakerGivesEmotesAndPlaysTh
   EXPECT_FALSE(client.closed);
 
   config.othersAppear = true;
-  EXPECT_EQ(
-      idsOf(LoginRoadPeer(config).scriptMessages(WorldScript::Emotes)),
-      (std::vector<uint16_t>{msg::kPlayerChat, msg::kEmoteAdd, msg::kEmoteAdd, msg::kEmoteAdd}));
+  EXPECT_EQ(idsOf(LoginRoadPeer(config).scriptMessages(WorldScript::Emotes)),
+            (std::vector<uint16_t>{msg::kPlayerChat, msg::kEmoteAdd, msg::kEmoteAdd, msg::kEmoteAdd,
+                                   msg::kSpeedBarList}));
+
+  // The bars' list after the emotes ends with the first emote (kind 25)
+  // on the main bar's last cell: alone, or after the sample list's 11
+  // entries when those are given (a list replaces the whole table).
+  for (const bool actionBars : {false, true}) {
+    SCOPED_TRACE(actionBars ? "with the sample list" : "alone");
+    config.actionBars = actionBars;
+    const Bytes bytes = LoginRoadPeer(config).scriptMessages(WorldScript::Emotes).back();
+    msg::SpeedBarList list;
+    ASSERT_EQ(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), list),
+              static_cast<int>(bytes.size()));
+    ASSERT_EQ(list.entries.size(), actionBars ? 12u : 1u);
+    const zephrin::SpeedBarInfo& emote = list.entries.back();
+    EXPECT_EQ(emote._cPos, 7);
+    EXPECT_EQ(emote._cType, 25);
+    EXPECT_EQ(+emote._wSkillId, 1);
+    if (actionBars) EXPECT_EQ(list.entries.front()._cType, 1);
+  }
 }
 
 // The battle bonus: with the key, the offer (735, position 2) follows the

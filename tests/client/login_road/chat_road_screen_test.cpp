@@ -26,7 +26,8 @@ TEST_F(ChatRoadOnScreen, TheChatScriptsMessagesReachTheirBodies) {
     EXPECT_EQ(TimesIn(log, std::string("message ") + name + " has no body yet"), 0u) << name;
   EXPECT_EQ(TimesIn(log, "[GameDialogPort] CDlgChatLog.AddChatLog is not there yet"), 0u);
   EXPECT_EQ(TimesIn(log, "[ChatLinkManager::decode]"), 0u);
-  EXPECT_EQ(TimesIn(log, "[GameDialogPort] ChatBleb.show is not there yet"), 1u);
+  EXPECT_EQ(TimesIn(log, "[GameDialogPort] ChatBleb.show is not there yet"), 0u)
+      << "the other role's line shows its bubble";
   EXPECT_EQ(TimesIn(log, "chat len error"), 0u);
   EXPECT_EQ(TimesIn(log, "bad length"), 0u);
   EXPECT_EQ(HandlerErrors(log), "");

@@ -2,10 +2,11 @@
 // through the real cv_clients on the sample world, with the stand-in's
 // emotes script on cue. The cue brings the other role's line on the
 // nearby channel (232), whose bubble stands over the role's head, and the
-// user's three emotes (1246 each); O then shows the book, whose first cell
-// holds the first emote's icon. A click on the cell performs the emote
-// (1249), and "/wave" typed into the chat performs the action grid's wave
-// (425 without a face, action 5).
+// user's three emotes (1246 each), then the bars' list (240) with the
+// first emote on the main bar's last cell, which shows the emote's icon;
+// O then shows the book, whose first cell holds the first emote's icon. A click on the cell
+// performs the emote (1249), and "/wave" typed into the chat performs the action grid's wave (425
+// without a face, action 5).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ using login_road_figures::HeldCameraRow;
 // icon sheet) is drawn in red.
 constexpr int kCellLeft = 120 + 12, kCellTop = 40 + 36, kCellSide = 32;
 constexpr uint32_t kCheerIcon = 0xF06060;
+// The main bar's last cell (gui/speedbarh.xml: cells of 24 from 10, 206),
+// where the stand-in's list puts the first emote.
+constexpr int kBarCellLeft = 10 + 24 * 7, kBarCellTop = 206, kBarCellSide = 24;
 // The bubble's frame (gui/chat_bleb.xml: the sample's window style) stands
 // over the other role's head: the columns around its figure, the rows
 // above the head.
@@ -46,6 +50,15 @@ std::string CheerInTheFirstCell(const PixelAt& pixel) {
     for (int x = kCellLeft; x < kCellLeft + kCellSide; ++x)
       if (NearColour(pixel(x, y), kCheerIcon, 24)) return std::string();
   return "the book's first cell shows no cheer\n";
+}
+
+std::string CheerOnTheBar(const PixelAt& pixel) {
+  int near = 0;
+  for (int y = kBarCellTop; y < kBarCellTop + kBarCellSide; ++y)
+    for (int x = kBarCellLeft; x < kBarCellLeft + kBarCellSide; ++x)
+      near += NearColour(pixel(x, y), kCheerIcon, 24) ? 1 : 0;
+  if (near >= 12) return std::string();
+  return "the bar's emote cell shows the cheer on " + std::to_string(near) + " pixels\n";
 }
 
 class EmotesRoadOnScreen : public WorldScriptsOnScreen {
@@ -80,6 +93,10 @@ TEST_F(EmotesRoadOnScreen, TheBookShowsTheEmotesTheBubbleStandsOverTheSpeakerAnd
   // The bubble lives 3 s.
   ASSERT_EQ(awaitPicture("emotes_road_bubble", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) { return BubbleOverTheRole(pixel); }),
+            "");
+  // The emotes came before the bars' list: its emote entry has its icon.
+  EXPECT_EQ(awaitPicture("emotes_road_bar", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) { return CheerOnTheBar(pixel); }),
             "");
   ASSERT_TRUE(pointAt(kSceneX, kSceneY));
   ASSERT_TRUE(input.press(XK_o));
