@@ -5,7 +5,8 @@
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
 // and the world map's and the mini-map's, the give dialog's, the
 // profession dialog's and the friends dialog's, the teachers' and the
-// disenchant window's, the wedding gifts; of the
+// disenchant window's, the wedding gifts, the home's GM value and the pet
+// dialog's records for the home's pet storage; of the
 // NPC service dialogs that go with the user's contact, the shop and the two
 // wedding dialogs.
 #include "client/shell/dialog_port_wiring.h"
@@ -31,11 +32,13 @@
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/dialogs/items/trade_port.h"
 #include "client/dialogs/social/crafting/manufacture_dialog.h"
+#include "client/dialogs/social/disenchant_dialog.h"
 #include "client/dialogs/social/dlg_chat.h"
 #include "client/dialogs/social/dlg_chat_log.h"
 #include "client/dialogs/social/friend_client.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/dialogs/social/world_speak_hint.h"
+#include "client/game/home/client_home.h"
 #include "client/game/world/game.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
@@ -128,6 +131,25 @@ class ClientPort : public client::dialogs::TradePort {
   uint32_t getItemCount(uint32_t itemId) override {
     const CDlgItem* items = CDlgItem::existing();
     return items != nullptr ? static_cast<uint32_t>(items->getItemCount(itemId)) : 0;
+  }
+  int32_t inventoryRoom() override { return CDlgItem::getInvRoomCount(); }
+  zephrin::Item* slotRecord(uint8_t slot) override {
+    CDlgItem* items = CDlgItem::existing();
+    return items != nullptr ? items->GetInvItem(slot) : nullptr;
+  }
+  uint8_t firstFreeSlot() override {
+    const CDlgItem* items = CDlgItem::existing();
+    return items != nullptr ? items->getFirstEmpty(UINT32_MAX) : CDlgItem::kNone;
+  }
+  int32_t nextSlotByFunctions(uint32_t functions, int32_t after) override {
+    const CDlgItem* items = CDlgItem::existing();
+    return items != nullptr ? items->findNextFlaggedItem(functions, after) : -1;
+  }
+  void unlockSlotCell(uint8_t slot) override {
+    CDlgItem* items = CDlgItem::existing();
+    if (items == nullptr || !CDlgItem::isValidInvSlot(slot)) return;
+    items->setInvItemIsLock(slot, false);
+    items->refreshSlotCell(slot);
   }
   bool inventoryShown() override { return CDlgItem::isShow(); }
   void showInventory() override {
@@ -358,6 +380,16 @@ class ClientPort : public client::dialogs::TradePort {
   // The game's mode after a learnt recipe is the teachers' own opening.
   void openTeachList(uint8_t /*mode*/) override { ReopenTeachLists(); }
   void startDisenchantProgress() override { StartDisenchantProgress(); }
+  // An inventory change's recount of the two windows when shown.
+  void recountManufactureWhenShown() override {
+    if (client::dialogs::CDlgManufacture::isShow())
+      client::dialogs::CDlgManufacture::updateMaterials();
+  }
+  void recountDisenchantWhenShown(uint8_t inventorySlot) override {
+    if (client::dialogs::CDlgDisenchant::isShow())
+      client::dialogs::CDlgDisenchant::Instance()->updateMaterialAndTool(inventorySlot,
+                                                                         CDlgItem::kNone);
+  }
 
   // ---- the pet dialog: the shown pet and lansquenet, the buttons' busy state ----
   uint8_t currentPetIndex() override {
@@ -367,6 +399,28 @@ class ClientPort : public client::dialogs::TradePort {
     return static_cast<uint8_t>(client::dialogs::CDlgPet::Instance()->table().shownLansquenet());
   }
   void unlockPetButtons() override { client::dialogs::CDlgPet::Instance()->unlockButtons(); }
+  // ---- the pet dialog's records for the home's pet storage ----
+  zephrin::PetData* petRecord(uint8_t index) override {
+    client::characters::ClientPetData* pet =
+        client::dialogs::CDlgPet::Instance()->table().slot(index);
+    return pet != nullptr ? &pet->petData : nullptr;
+  }
+  void calPetExtData(uint8_t index) override {
+    client::dialogs::CDlgPet* pets = client::dialogs::CDlgPet::Instance();
+    if (pets->table().pet(index) != nullptr) pets->recomputeValues(index);
+  }
+  void removePet(uint8_t index) override { client::dialogs::CDlgPet::Instance()->removePet(index); }
+  void addPetToList(uint8_t index) override {
+    client::dialogs::CDlgPet* pets = client::dialogs::CDlgPet::Instance();
+    if (pets->table().pet(index) == nullptr) return;
+    pets->table().appendToOrder(index);
+    pets->refreshList();
+  }
+  void showPetDialog() override { client::dialogs::CDlgPet::Instance()->Show(true, true); }
+  // ---- the home: the GM console's home value ----
+  void setHomeFeedTime(int32_t value) override {
+    cvgame::home::ClientHome::Instance().setGmValue(value);
+  }
   // ---- the friends dialog: the team's temporary friends (kind 101) and
   // the list rebuilt for the private chat's notice ----
   void addTemporaryFriend(uint32_t databaseId, const std::string& name, int32_t kind, int32_t level,
@@ -408,6 +462,7 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgNPC"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgProfession"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgPet"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.ClientHome"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgSoce_Friend"),
        // the team head icons and the player pop-up menu
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgTeamHeadIcon"),

@@ -374,5 +374,33 @@ TEST_F(ItemTradeGameTest, EachDefaultItemAndTradeOperationAnswersNeutrallyWithOn
   expectOneLineEach(cases);
 }
 
+// The operations the home's storage and keys use answer neutrally (no
+// room, no record, 255 and -1 for no slot) with one line each.
+TEST_F(ItemTradeGameTest, TheHomesDialogOperationsAnswerNeutrallyWithOneLine) {
+  const DefaultPortCase cases[] = {
+      {"CDlgItem.getInvRoomCount",
+       [](GameDialogPort& port) { EXPECT_EQ(port.inventoryRoom(), 0); }},
+      {"CDlgItem.GetInvItem", [](GameDialogPort& port) { EXPECT_EQ(port.slotRecord(3), nullptr); }},
+      {"CDlgItem.findEmptySlot",
+       [](GameDialogPort& port) { EXPECT_EQ(port.firstFreeSlot(), 255); }},
+      {"CDlgItem.findNextItemByFuncFlags",
+       [](GameDialogPort& port) { EXPECT_EQ(port.nextSlotByFunctions(16, -1), -1); }},
+      {"CDlgItem.updateCell", [](GameDialogPort& port) { port.unlockSlotCell(4); }},
+      {"CDlgHomeItem.updateCell", [](GameDialogPort& port) { port.refreshHomeItemCell(89); }},
+      {"CDlgHomePet.fetch", [](GameDialogPort& port) { port.fetchHomePets(); }},
+      {"CDlgPet.getPetDataPtr",
+       [](GameDialogPort& port) { EXPECT_EQ(port.petRecord(2), nullptr); }},
+      {"CDlgPet.calPetExtData", [](GameDialogPort& port) { port.calPetExtData(2); }},
+      {"CDlgPet.removePet", [](GameDialogPort& port) { port.removePet(2); }},
+      {"CDlgPet.addPetToList", [](GameDialogPort& port) { port.addPetToList(2); }},
+      {"CDlgPet.show", [](GameDialogPort& port) { port.showPetDialog(); }},
+      {"CDlgManufacture.updateMaterials",
+       [](GameDialogPort& port) { port.recountManufactureWhenShown(); }},
+      {"CDlgDisenchant.updateMaterialAndTool",
+       [](GameDialogPort& port) { port.recountDisenchantWhenShown(5); }},
+  };
+  expectOneLineEach(cases);
+}
+
 }  // namespace
 }  // namespace cvgame::world::test::items

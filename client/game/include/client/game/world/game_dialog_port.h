@@ -17,6 +17,7 @@
 #include "client/game/world/dialog_port/mob_book_port.h"
 #include "client/game/world/dialog_port/npc_dialog_port.h"
 #include "client/game/world/dialog_port/npc_shop_port.h"
+#include "client/game/world/dialog_port/pet_port.h"
 #include "client/game/world/dialog_port/player_trade_port.h"
 #include "client/game/world/dialog_port/profession_port.h"
 #include "client/game/world/dialog_port/quest_log_port.h"
@@ -55,6 +56,7 @@ class GameDialogPort : public NpcShopPort,
                        public ChatPort,
                        public TeamPort,
                        public VehicleBarPort,
+                       public PetPort,
                        // The GM console's targets.
                        public MallPort,
                        public MailPort,

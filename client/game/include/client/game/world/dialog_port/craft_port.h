@@ -27,6 +27,15 @@ class CraftPort : public DialogPortGroup {
     (void)profession, (void)subType;
     absent("CDlgManufacture", "setProfession");
   }
+  // After an inventory change: the manufacture dialog's materials recounted
+  // when it is shown, and the disenchant dialog's materials and tools when
+  // it is shown (it drops its chosen equipment when that stood in the
+  // slot).
+  virtual void recountManufactureWhenShown() { absent("CDlgManufacture", "updateMaterials"); }
+  virtual void recountDisenchantWhenShown(uint8_t inventorySlot) {
+    (void)inventorySlot;
+    absent("CDlgDisenchant", "updateMaterialAndTool");
+  }
   // When the manufacture dialog is shown, it closes once its making ends
   // (its close-pending flag).
   virtual void closeManufactureWhenDone() { absent("CDlgManufacture", "setClosePending"); }

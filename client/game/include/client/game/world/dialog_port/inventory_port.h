@@ -1,6 +1,6 @@
 #pragma once
-// The inventory's operations on the dialog port: its showing, slots, locks,
-// counts and the enchanting bar.
+// The inventory's operations on the dialog port: its showing, room, slots,
+// locks, counts, cells and the enchanting bar.
 #include <cstdint>
 
 #include "client/game/world/dialog_port/dialog_port_group.h"
@@ -41,6 +41,36 @@ class InventoryPort : public DialogPortGroup {
     (void)itemId;
     absent("CDlgItem", "getItemCount");
     return 0;
+  }
+  // The slots the player may use now (0 while no inventory answers).
+  virtual int32_t inventoryRoom() {
+    absent("CDlgItem", "getInvRoomCount");
+    return 0;
+  }
+  // The record of a slot inside the room, empty or not, to be written in
+  // place; null outside the room.
+  virtual zephrin::Item* slotRecord(uint8_t slot) {
+    (void)slot;
+    absent("CDlgItem", "GetInvItem");
+    return nullptr;
+  }
+  // The first empty slot; 255 when the inventory is full.
+  virtual uint8_t firstFreeSlot() {
+    absent("CDlgItem", "findEmptySlot");
+    return 255;
+  }
+  // The first slot after `after` (-1 to start) whose item's function flags
+  // share a bit with `functions` and whose lock value (bytes 20-23) is not
+  // 0; -1 when there is none.
+  virtual int32_t nextSlotByFunctions(uint32_t functions, int32_t after) {
+    (void)functions, (void)after;
+    absent("CDlgItem", "findNextItemByFuncFlags");
+    return -1;
+  }
+  // Unlocks a slot and redraws its cell when it is on the shown page.
+  virtual void unlockSlotCell(uint8_t slot) {
+    (void)slot;
+    absent("CDlgItem", "updateCell");
   }
   // Whether the inventory is shown (false while no inventory answers).
   virtual bool inventoryShown() {
