@@ -32,6 +32,7 @@
 #include "client/shell/gm_console_wiring.h"
 #include "client/shell/guild_wiring.h"
 #include "client/shell/hint_dialog_wiring.h"
+#include "client/shell/home_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/inventory_answers_wiring.h"
 #include "client/shell/item_target_wiring.h"
@@ -312,6 +313,8 @@ void WireGameObject(client::view::MyView& view) {
   WireTeamMenus();
   // The buff bar, the hints, the loudspeaker and the information windows.
   WireHintDialogs(view);
+  // The player's home: its services and its messages.
+  WireHome();
 }
 
 }  // namespace client::shell
