@@ -265,8 +265,12 @@ void WireGameObject(client::view::MyView& view) {
   WireChat(view);
   // Made here, so that the census sees the groups it answers at start-up.
   ClientDialogPort();
-  view.setGameFactory(
-      [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
+  view.setGameFactory([&view] {
+    // The home reads its configuration when first made, so it is made
+    // here, once the data folders are mounted.
+    InstallHomeServices();
+    return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading));
+  });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);
   // The system menu hears the server's cut-line answers.
   client::hud::linkSystemMenuMessages(true);
@@ -313,7 +317,7 @@ void WireGameObject(client::view::MyView& view) {
   WireTeamMenus();
   // The buff bar, the hints, the loudspeaker and the information windows.
   WireHintDialogs(view);
-  // The player's home: its services and its messages.
+  // The player's home messages (its services come with the game).
   WireHome();
 }
 

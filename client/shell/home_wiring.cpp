@@ -110,9 +110,10 @@ cvgame::home::ClientHomeServices HomeServicesOver(GameDialogPort& port) {
   return services;
 }
 
-void WireHome() {
+void WireHome() { cvgame::home::LinkHomeMessages(true); }
+
+void InstallHomeServices() {
   cvgame::home::ClientHome::Instance().setServices(HomeServicesOver(ClientDialogPort()));
-  cvgame::home::LinkHomeMessages(true);
 }
 
 }  // namespace client::shell

@@ -13,8 +13,12 @@ namespace client::shell {
 // rest to the running game and the tables.
 cvgame::home::ClientHomeServices HomeServicesOver(cvgame::world::GameDialogPort& port);
 
-// Fills the one home's services over the client's dialog port and links
-// the home messages.
+// Links the home messages (start-up, before the data folders are mounted:
+// the home is made on the first message).
 void WireHome();
+// Fills the one home's services over the client's dialog port; the home
+// is made here with the data folder's configuration, so this runs once the
+// folders are mounted (the game's creation).
+void InstallHomeServices();
 
 }  // namespace client::shell
