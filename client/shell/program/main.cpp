@@ -16,6 +16,7 @@
 #include "client/dialogs/character/skill_action_bar_script.h"
 #include "client/dialogs/character/skill_book_functions.h"
 #include "client/dialogs/social/friend_scripts.h"
+#include "client/game/home/client_home_script.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/network_delay_scripts.h"
@@ -94,6 +95,7 @@ void installScriptRegistrations() {
   client::hud::installActionBarLuaBinding();
   client::dialogs::installSkillActionBarLuaBinding();
   client::shell::InstallDialogBindings();
+  cvgame::home::InstallClientHomeBindings();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   client::hud::installWorldMapBinding();
   client::hud::installSmallMapBinding();

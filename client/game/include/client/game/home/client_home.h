@@ -88,6 +88,10 @@ class ClientHome : public zephrin::HomeData {
 
   void setServices(ClientHomeServices services);
 
+  // The script classes in the script manager's state, "g_ClientHome" being
+  // the one object (client_home_script.h).
+  static void registerScript();
+
   const HomeConfig& config() const { return config_; }
   HomeKeys& keys() { return keys_; }
   const HomeKeys& keys() const { return keys_; }
