@@ -8,7 +8,8 @@
 namespace orvix::test {
 
 inline std::string LitCharacterSkinScript(const std::string& saved) {
-  return saved + " = createSkin2_CharacterNormal\n" + R"lua(function createSkin2_CharacterNormal(texture)
+  return saved + " = createSkin2_CharacterNormal\n" +
+         R"lua(function createSkin2_CharacterNormal(texture)
   local pass = orvix_load.skin2:addNewTech("default"):addPass()
   pass._bEnableLight = true
   pass._bEnableFog = false
