@@ -9,7 +9,10 @@
 #include "client/dialogs/social/bubbles/chat_bleb.h"
 #include "client/dialogs/social/emote_dialog.h"
 #include "client/dialogs/social/face_dialog.h"
+#include "client/game/handlers/message_handlers.h"
+#include "client/game/messages/emote_messages.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/actionbar/speed_bar.h"
 #include "client/shell/action_bar_wiring.h"
 #include "orvix/kernel/points.h"
 
@@ -79,7 +82,16 @@ bool PlayEmoteByCommand(const std::string& command) {
 }
 
 void WireEmotes() {
-  client::dialogs::LinkEmoteMessages(true);
+  // The book's messages; an emote that came or went redraws the bars too,
+  // whose emote entries take their icons from the book.
+  cvgame::handlers::setTargetHandler(
+      cvgame::handlers::Target::CDlgEmote,
+      [](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
+        const int answer = client::dialogs::HandleEmoteMessage(id, message, length);
+        if (answer == 0 && (id == cvgame::msg::kEmoteAdd || id == cvgame::msg::kEmoteDelete))
+          client::hud::CDlgSpeedBar::updateAll();
+        return answer;
+      });
   client::dialogs::LinkFaceMessages(true);
   // The inventory's appearance items open the appearance change on their
   // slot.

@@ -1,7 +1,7 @@
 // The stand-in's Emotes script: after the first map-loaded request the
-// other role in view (282) with its line on the nearby channel (232), and
-// the user's owned emotes (1246 each), then the bars' list with the first
-// emote on the main bar's last cell (240). The client's emote (1249) is played
+// other role in view (282) with its line on the nearby channel (232), the
+// bars' list with the first emote on the main bar's last cell (240), then
+// the user's owned emotes (1246 each). The client's emote (1249) is played
 // back for the user (1250) and its face or action request (425) answered
 // with the script's face and action for the user (426). The emote, learn,
 // face and action and hair change requests are recorded by field.
@@ -54,10 +54,11 @@ std::vector<Bytes> LoginRoadPeer::emotesScriptMessages() const {
   if (!config_.othersAppear && !config_.showcase && !runs(WorldScript::Give))
     messages.push_back(otherAppear());
   messages.push_back(otherNearbyLine());
-  for (uint8_t emote : kScriptEmotes) messages.push_back(encoded(msg::EmoteAdd{.emote = emote}));
-  // The bars' list once the emotes are there, so that the emote entry
-  // finds its icon; with the sample list's entries when those were given.
+  // The bars' list before the emotes, as a world's entry gives it: the
+  // emote entry shows its icon once the emote comes; with the sample
+  // list's entries when those were given.
   messages.push_back(EmoteActionBarList(config_.actionBars, kEmoteBarPosition, kScriptEmotes[0]));
+  for (uint8_t emote : kScriptEmotes) messages.push_back(encoded(msg::EmoteAdd{.emote = emote}));
   return messages;
 }
 

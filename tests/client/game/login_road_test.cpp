@@ -2917,16 +2917,16 @@ TEST(LoginRoadWorldScriptTest, TheEmotesScriptShowsASpeakerGivesEmotesAndPlaysTh
 
   config.othersAppear = true;
   EXPECT_EQ(idsOf(LoginRoadPeer(config).scriptMessages(WorldScript::Emotes)),
-            (std::vector<uint16_t>{msg::kPlayerChat, msg::kEmoteAdd, msg::kEmoteAdd, msg::kEmoteAdd,
-                                   msg::kSpeedBarList}));
+            (std::vector<uint16_t>{msg::kPlayerChat, msg::kSpeedBarList, msg::kEmoteAdd,
+                                   msg::kEmoteAdd, msg::kEmoteAdd}));
 
-  // The bars' list after the emotes ends with the first emote (kind 25)
+  // The bars' list before the emotes ends with the first emote (kind 25)
   // on the main bar's last cell: alone, or after the sample list's 11
   // entries when those are given (a list replaces the whole table).
   for (const bool actionBars : {false, true}) {
     SCOPED_TRACE(actionBars ? "with the sample list" : "alone");
     config.actionBars = actionBars;
-    const Bytes bytes = LoginRoadPeer(config).scriptMessages(WorldScript::Emotes).back();
+    const Bytes bytes = LoginRoadPeer(config).scriptMessages(WorldScript::Emotes)[1];
     msg::SpeedBarList list;
     ASSERT_EQ(msg::decode(bytes.data(), static_cast<uint32_t>(bytes.size()), list),
               static_cast<int>(bytes.size()));

@@ -8,9 +8,7 @@
 
 namespace client::dialogs {
 
-namespace {
-
-int handleEmoteMessage(uint16_t id, const uint8_t* message, uint32_t length) {
+int HandleEmoteMessage(uint16_t id, const uint8_t* message, uint32_t length) {
   CDlgEmote* book = CDlgEmote::Instance();
   if (book == nullptr) return -1;
   switch (id) {
@@ -21,8 +19,6 @@ int handleEmoteMessage(uint16_t id, const uint8_t* message, uint32_t length) {
   }
 }
 
-}  // namespace
-
 void LinkEmoteMessages(bool link) {
   using cvgame::handlers::Target;
   if (!link) {
@@ -31,7 +27,7 @@ void LinkEmoteMessages(bool link) {
   }
   cvgame::handlers::setTargetHandler(
       Target::CDlgEmote, [](uint16_t id, orvix::netio::NetInfo*, const uint8_t* message,
-                            uint32_t length) { return handleEmoteMessage(id, message, length); });
+                            uint32_t length) { return HandleEmoteMessage(id, message, length); });
 }
 
 }  // namespace client::dialogs

@@ -49,6 +49,8 @@ struct EmoteInfo {
 // Makes the book the message table's handler of 1246, 1248 and 1250, or
 // removes it.
 void LinkEmoteMessages(bool link);
+// The book's answer to one of them: 0 handled, 1 refused, -1 another id.
+int HandleEmoteMessage(uint16_t id, const uint8_t* message, uint32_t length);
 
 // The class "CDlgEmote" for the scripts ("checkEmote", "checkLearnEmote",
 // "learnEmote"; ids outside 0-255 are none), and the global "DLG_EMOTE",
