@@ -320,8 +320,15 @@ endfunction()
 # SERIAL: each test runs while no other test does (it needs the processors).
 # CASE_PROCESSES: each case runs in a process of its own, for a program whose
 # cases leave state behind that a later case of its suite would meet.
+# WHOLE: the program is one CTest test that runs all its cases in one process,
+# in the order scripts/test-whole shuffles them (seed ORVIX_SHUFFLE_SEED), and
+# scripts/test-whole does not run it again. For a program whose cases each
+# drive programs of their own (the client, the stand-in, a web server): a
+# process per suite isolates nothing there, and a second run of every case
+# would double the longest stage of the suite.
+set(ORVIX_SHUFFLE_SEED 2027 CACHE STRING "Seed of the shuffled whole-program test runs")
 function(orvix_add_test_dir name)
-  cmake_parse_arguments(ARG "SCREEN;SERIAL;CASE_PROCESSES" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SCREEN;SERIAL;CASE_PROCESSES;WHOLE" "" "LIBS;SOURCES" ${ARGN})
   set(lock)
   if(ARG_SCREEN)
     set(lock RESOURCE_LOCK x_screen)
@@ -337,7 +344,11 @@ function(orvix_add_test_dir name)
   orvix_reuse_precompiled_headers(${name} orvix_test_headers)
   orvix_link_test_header_code(${name})
   orvix_unity_batches(${name})
-  if(ARG_CASE_PROCESSES)
+  if(ARG_WHOLE)
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${ORVIX_SHUFFLE_SEED})
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         TIMEOUT 1800 ${lock})
+  elseif(ARG_CASE_PROCESSES)
     # Parameter values stay out of test names: a value printed as raw bytes
     # would make the name change from run to run.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
