@@ -24,6 +24,7 @@
 #include "client/game/world/game.h"
 #include "client/scripts/cached_functions.h"
 #include "dialog_screen_looks.h"
+#include "figure_screen_stage.h"
 #include "item_use_screen_fixture.h"
 #include "orvix/engine/camera.h"
 #include "orvix/engine/character/character.h"
@@ -195,41 +196,8 @@ class AppearanceOnScreen : public orvix::test::ScreenGuiTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
     device_->SetWindow(&host_->window());
-    orvix::test::RegisterCharacterDrawingClasses();
-    orvix::test::registerSceneTestClasses();
-    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-    q5Kernel_RegisterObjectType(
-        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
-    q5Kernel_RegisterObjectType(
-        "CoreCharacterSimple",
-        &orvix::engine::createEngineObject<orvix::engine::CoreCharacterSimple>,
-        &orvix::engine::destroyEngineObject<orvix::engine::CoreCharacterSimple>,
-        &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
-    q5Kernel_CreateDirectory("/skin2");
-    ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
-    ASSERT_TRUE(orvix::test::LoadCharacterMaterials());
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(
-        orvix::test::LitCharacterSkinScript(kSavedSkin).c_str()));
-    inventory_screen::RegisterUseScriptClasses();
-    orvix::script::regTinyXml(LuaManager::getInstance()->getMainState());
-    orvix::engine::RegisterCharacterNodeScripts(LuaManager::getInstance()->getMainState());
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(kActorScripts));
-    lua_State* L = LuaManager::getInstance()->getMainState();
-    client::scripts::cachedFunction("Actor.initialize") =
-        luabind::globals(L)["Actor"]["initialize"];
-    client::scripts::cachedFunction("Actor.modelInitialize") =
-        luabind::globals(L)["Actor"]["modelInitialize"];
-    orvix::test::WriteFigureFiles(folder_);
-    std::vector<uint8_t> white(4 * 4 * 4, 255);
-    folder_.write("skin.png", orvix::test::WritePng(4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, white));
-    folder_.write("shell.charsimple",
-                  "<npc csf=\"figure.csf\">\n"
-                  "  <show id=\"0\" mesh=\"torso.cmf\" tex0=\"skin.png\"/>\n"
-                  "  <show id=\"0\" mesh=\"arm.cmf\" tex0=\"skin.png\"/>\n"
-                  "</npc>\n");
-    client::characters::ResetCharModelConfigForTest();
+    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kActorScripts, "shell.charsimple");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(client::characters::LoadCharModelConfigText(
         "<root><look id=\"11\" file=\"/appearancescreen/shell.charsimple\" scale=\"2\"/>"
         "<detail look=\"11\"><hairstyle show=\"11\" desc=\"short\"/>"
@@ -260,18 +228,7 @@ class AppearanceOnScreen : public orvix::test::ScreenGuiTest {
     client::dialogs::SetAppearanceServices({});
     cvgame::SetShellViews({});
     folders_.reset();
-    client::characters::ResetCharModelConfigForTest();
-    client::scripts::cachedFunction("Actor.initialize") = luabind::object();
-    client::scripts::cachedFunction("Actor.modelInitialize") = luabind::object();
-    LuaManager::getInstance()->DoString((std::string("Actor = nil ShellActor = nil\n") +
-                                         orvix::test::RestoreCharacterSkinScript(kSavedSkin))
-                                            .c_str());
-    orvix::engine::Ncharsimple::ClearCoreCache();
-    orvix::engine::Character::releasePools();
-    orvix::kernel::q5Resource::clearCache();
-    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-    orvix::engine::registerEngineObjectTypes();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
+    dialog_screen::UnstageScreenFigure(kSavedSkin, "Actor = nil ShellActor = nil");
     if (device_) device_->SetWindow(nullptr);
     ScreenGuiTest::TearDown();
     orvix::test::StopGuiTestFont();

@@ -26,6 +26,7 @@
 #include "client/game/world/game_fakes.h"
 #include "client/scripts/cached_functions.h"
 #include "dialog_screen_looks.h"
+#include "figure_screen_stage.h"
 #include "item_use_screen_fixture.h"
 #include "orvix/engine/camera.h"
 #include "orvix/engine/character/character.h"
@@ -212,45 +213,9 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
     ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
     // The frames are presented on the window, which the X server shows.
     device_->SetWindow(&host_->window());
-    orvix::test::RegisterCharacterDrawingClasses();
-    // The game object's test classes stand in for the simple character:
-    // the real one takes its place while the view draws it.
-    orvix::test::registerSceneTestClasses();
-    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-    q5Kernel_RegisterObjectType(
-        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
-        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
-    q5Kernel_RegisterObjectType(
-        "CoreCharacterSimple",
-        &orvix::engine::createEngineObject<orvix::engine::CoreCharacterSimple>,
-        &orvix::engine::destroyEngineObject<orvix::engine::CoreCharacterSimple>,
-        &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
-    q5Kernel_CreateDirectory("/skin2");
-    ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
-    ASSERT_TRUE(orvix::test::LoadCharacterMaterials());
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(
-        orvix::test::LitCharacterSkinScript(kSavedSkin).c_str()));
-    inventory_screen::RegisterUseScriptClasses();
-    // What the actor table's model step is handed and hands back.
-    orvix::script::regTinyXml(LuaManager::getInstance()->getMainState());
-    orvix::engine::RegisterCharacterNodeScripts(LuaManager::getInstance()->getMainState());
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(kPanelScripts));
-    lua_State* L = LuaManager::getInstance()->getMainState();
-    client::scripts::cachedFunction("Actor.initialize") =
-        luabind::globals(L)["Actor"]["initialize"];
-    client::scripts::cachedFunction("Actor.modelInitialize") =
-        luabind::globals(L)["Actor"]["modelInitialize"];
+    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kPanelScripts, "panel.charsimple");
+    if (HasFatalFailure()) return;
     zephrin::attributeTypeEnum().push("EXTRA", 4);
-    orvix::test::WriteFigureFiles(folder_);
-    std::vector<uint8_t> white(4 * 4 * 4, 255);
-    folder_.write("skin.png", orvix::test::WritePng(4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, white));
-    folder_.write("panel.charsimple",
-                  "<npc csf=\"figure.csf\">\n"
-                  "  <show id=\"0\" mesh=\"torso.cmf\" tex0=\"skin.png\"/>\n"
-                  "  <show id=\"0\" mesh=\"arm.cmf\" tex0=\"skin.png\"/>\n"
-                  "</npc>\n");
-    client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(client::characters::LoadCharModelConfigText(
         "<root><look id=\"11\" file=\"/panelscreen/panel.charsimple\" scale=\"2\"/></root>"));
     folder_.write("equip.xml", PanelScreenLayout());
@@ -283,20 +248,8 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
     game_.reset();
     folders_.reset();
     zephrin::attributeTypeEnum().clear();
-    client::characters::ResetCharModelConfigForTest();
-    client::scripts::cachedFunction("Actor.initialize") = luabind::object();
-    client::scripts::cachedFunction("Actor.modelInitialize") = luabind::object();
-    LuaManager::getInstance()->DoString(
-        (std::string("Actor = nil PanelActor = nil panelExtra = nil Attribute = nil\n") +
-         orvix::test::RestoreCharacterSkinScript(kSavedSkin))
-            .c_str());
-    orvix::engine::Ncharsimple::ClearCoreCache();
-    orvix::engine::Character::releasePools();
-    orvix::kernel::q5Resource::clearCache();
-    // The game's stand-in again.
-    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-    orvix::engine::registerEngineObjectTypes();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
+    dialog_screen::UnstageScreenFigure(
+        kSavedSkin, "Actor = nil PanelActor = nil panelExtra = nil Attribute = nil");
     if (device_) device_->SetWindow(nullptr);
     ScreenGuiTest::TearDown();
     orvix::test::StopGuiTestFont();
