@@ -20,6 +20,7 @@
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "crafting_items.h"
+#include "mounted_config.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_bar_tables.h"
@@ -30,21 +31,16 @@ namespace {
 
 namespace peer = orvix::testpeer;
 
-class SampleCraftingTest : public ::testing::Test {
+class SampleCraftingTest : public test::SampleConfigTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(tree_.ok()) << tree_.error();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    const std::string folder = (tree_.data() / "data" / "config").string();
-    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    SampleConfigTest::SetUp();
+    if (HasFatalFailure()) return;
     cvdata::CIconRes::instance().Unload();
   }
   void TearDown() override {
     cvdata::CIconRes::instance().Unload();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+    SampleConfigTest::TearDown();
   }
 
   // The icon is a row of icon.xml (not the default entry) whose picture
@@ -58,8 +54,6 @@ class SampleCraftingTest : public ::testing::Test {
     EXPECT_GT(entry.width, 0);
     EXPECT_FALSE(tree_.served(entry.file).empty()) << entry.file;
   }
-
-  test::SampleTree tree_;
 };
 
 // Every material and product the script hands out or makes is an item of

@@ -16,6 +16,7 @@
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "client/dialogs/social/action_icons.h"
+#include "mounted_config.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_tree.h"
@@ -78,23 +79,7 @@ TEST(ClientSampleEmotes, TheRolesLookOffersTwoHairStylesAndThreeColours) {
   EXPECT_EQ(colours, (std::vector<std::string>{"Brown", "Fair", "Red"}));
 }
 
-class SampleEmoteTextsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(tree_.ok()) << tree_.error();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    const std::string folder = (tree_.data() / "data" / "config").string();
-    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-    cvdata::SetDataDirectory("/data/config/");
-  }
-  void TearDown() override {
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
-  }
-
-  test::SampleTree tree_;
-};
+using SampleEmoteTextsTest = test::SampleConfigTest;
 
 // Each hint is there without a mark; the page label and the grid's
 // tooltips take their word and show it, within the bytes the book formats

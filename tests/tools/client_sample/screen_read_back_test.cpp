@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "client/data/item_db.h"
 #include "client/dialogs/character/skill_tables.h"
 #include "inventory_items.h"
+#include "mounted_config.h"
 #include "orvix/basic/base_image.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/gui/gui_style.h"
@@ -162,18 +164,15 @@ class ClientSampleScreenTables : public ClientSampleScreen {
  protected:
   void SetUp() override {
     ClientSampleScreen::SetUp();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    const std::string folder = (tree_.data() / "data" / "config").string();
-    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    config_.emplace(tree_);
+    ASSERT_TRUE(config_->mounted());
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     cvdata::CIconRes::instance().Unload();
   }
   void TearDown() override {
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     cvdata::CIconRes::instance().Unload();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+    config_.reset();
   }
 
   // The colour at the middle of the icon's rect on the sheet; the icon
@@ -192,6 +191,8 @@ class ClientSampleScreenTables : public ClientSampleScreen {
                             static_cast<uint32_t>(entry.top + entry.height / 2));
     return static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b;
   }
+
+  std::optional<test::MountedConfig> config_;
 };
 
 // The skills and items of the tables (read from their binary forms, as

@@ -31,6 +31,7 @@
 #include "client/game/core/char_param_table.h"
 #include "client/game/world/npc_information.h"
 #include "login_road.h"
+#include "mounted_config.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
@@ -46,25 +47,19 @@ namespace orvix::sample {
 namespace {
 
 // The generated configuration folder mounted where the tables look for it.
-class SampleTablesTest : public ::testing::Test {
+class SampleTablesTest : public test::SampleConfigTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(tree_.ok()) << tree_.error();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    const std::string folder = (tree_.data() / "data" / "config").string();
-    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    SampleConfigTest::SetUp();
+    if (HasFatalFailure()) return;
     codePage_ = kernel::GetInternalCodePage();
     kernel::SetInternalCodePage(65001);
   }
   void TearDown() override {
     kernel::SetInternalCodePage(codePage_);
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+    SampleConfigTest::TearDown();
   }
 
-  test::SampleTree tree_;
   uint32_t codePage_ = 0;
 };
 

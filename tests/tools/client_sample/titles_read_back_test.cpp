@@ -15,6 +15,7 @@
 #include "client/data/data_files.h"
 #include "client/data/item_db.h"
 #include "client/data/string_res.h"
+#include "mounted_config.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
@@ -24,20 +25,15 @@
 namespace orvix::sample {
 namespace {
 
-class SampleTitlesTest : public ::testing::Test {
+class SampleTitlesTest : public test::SampleConfigTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(tree_.ok()) << tree_.error();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    const std::string folder = (tree_.data() / "data" / "config").string();
-    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    SampleConfigTest::SetUp();
+    if (HasFatalFailure()) return;
   }
   void TearDown() override {
     if (L_ != nullptr) lua_close(L_);
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+    SampleConfigTest::TearDown();
   }
 
   // The served title script run in a plain state with stand-ins of the
@@ -67,7 +63,6 @@ class SampleTitlesTest : public ::testing::Test {
     return result;
   }
 
-  test::SampleTree tree_;
   lua_State* L_ = nullptr;
 };
 

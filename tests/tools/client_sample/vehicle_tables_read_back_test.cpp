@@ -20,6 +20,7 @@
 #include "client/data/data_files.h"
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
+#include "mounted_config.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/flat_files.h"
@@ -144,12 +145,8 @@ TEST_F(SampleVehicleTablesTest, TheCartsFigureCarriesItsSeatsBonesAboveTheDeck) 
 
 TEST_F(SampleVehicleTablesTest, TheStringTableHoldsTheDuelsAndTheVehiclesTexts) {
   ASSERT_TRUE(tree_.ok()) << tree_.error();
-  q5Kernel_GetKernelServer()->Initialize();
-  q5Kernel_CreateDirectory("/data");
-  q5Kernel_CreateDirectory("/data/config");
-  const std::string folder = (tree_.data() / "data" / "config").string();
-  ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-  cvdata::SetDataDirectory("/data/config/");
+  const test::MountedConfig config(tree_);
+  ASSERT_TRUE(config.mounted());
   const uint32_t codePage = kernel::GetInternalCodePage();
   kernel::SetInternalCodePage(65001);
   auto table = std::make_unique<cvdata::StringRes>();
@@ -168,7 +165,6 @@ TEST_F(SampleVehicleTablesTest, TheStringTableHoldsTheDuelsAndTheVehiclesTexts) 
         "VEHICLE_ERROR_OUTOFRANGE", "VEHICLE_ERROR_WRONGTIME"})
     EXPECT_NE(table->findEntry(key), nullptr) << key;
   kernel::SetInternalCodePage(codePage);
-  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
 }
 
 }  // namespace
