@@ -164,7 +164,7 @@ class ClientSampleScreenTables : public ClientSampleScreen {
  protected:
   void SetUp() override {
     ClientSampleScreen::SetUp();
-    config_.emplace(tree_);
+    config_.emplace(test::ConfigFolder(tree_));
     ASSERT_TRUE(config_->mounted());
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     cvdata::CIconRes::instance().Unload();
@@ -192,7 +192,7 @@ class ClientSampleScreenTables : public ClientSampleScreen {
     return static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b;
   }
 
-  std::optional<test::MountedConfig> config_;
+  std::optional<orvix::test::DataConfigMount> config_;
 };
 
 // The skills and items of the tables (read from their binary forms, as

@@ -145,7 +145,7 @@ TEST_F(SampleVehicleTablesTest, TheCartsFigureCarriesItsSeatsBonesAboveTheDeck) 
 
 TEST_F(SampleVehicleTablesTest, TheStringTableHoldsTheDuelsAndTheVehiclesTexts) {
   ASSERT_TRUE(tree_.ok()) << tree_.error();
-  const test::MountedConfig config(tree_);
+  const orvix::test::DataConfigMount config(test::ConfigFolder(tree_));
   ASSERT_TRUE(config.mounted());
   const uint32_t codePage = kernel::GetInternalCodePage();
   kernel::SetInternalCodePage(65001);
