@@ -38,6 +38,7 @@
 #include "screen_gui_fixture.h"
 #include "screen_text_support.h"
 #include "script/xml_script.h"
+#include "support/held_figure_actor.h"
 #include "support/layout_writer.h"
 #include "support/scene_test_nodes.h"
 
@@ -80,38 +81,12 @@ constexpr const char* kSavedSkin = "appearance_screen_saved_skin";
 // The actor table: a model is the simple character of its look's file
 // under a transform of its own; the hair style of "show" 12 lifts that
 // transform, 11 puts it back.
-const char* const kActorScripts = R"lua(
-Actor = {}
-ShellActor = {}
-local meta = { __index = ShellActor }
-function Actor.initialize(actor)
-  if actor ~= nil then setmetatable(actor, meta) end
-end
-function Actor.modelInitialize(actor, config, scale)
-  local object = LoadObject('Ncharsimple', config:GetAttribute('file'))
-  local model = AutorefObject2Character(object)
-  local holderObject = LoadObject('Ntransform', nil)
-  local holder = AutorefObject2Ntransform(holderObject)
-  if model == nil or holder == nil or not actor._pUnit:Append(holder) then return false end
-  holder:Append(model)
-  actor._modelObject, actor._model = object, model
-  actor._holderObject, actor._holder = holderObject, holder
-  return true
-end
-function ShellActor.getBone(actor, bone)
-  if bone == 0 then return { actor._model, '' } end
-  return nil
-end
-function ShellActor.getTransform(actor) return actor._holder end
+const std::string kActorScripts = orvix::test::HeldFigureActorScript("ShellActor") + R"lua(
 function ShellActor.equip(actor, position, id)
   if position == 0 and actor._holder ~= nil then
     actor._holder:setOrigin(Vector3f(0, id == 12 and 0.5 or 0, 0))
   end
   return true
-end
-function ShellActor.modelDestroy(actor)
-  if actor._holder ~= nil then actor._pUnit:Remove(actor._holder) end
-  actor._holder, actor._holderObject, actor._model, actor._modelObject = nil, nil, nil, nil
 end
 )lua";
 
@@ -196,7 +171,8 @@ class AppearanceOnScreen : public orvix::test::ScreenGuiTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
     device_->SetWindow(&host_->window());
-    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kActorScripts, "shell.charsimple");
+    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kActorScripts.c_str(),
+                                     "shell.charsimple");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(client::characters::LoadCharModelConfigText(
         "<root><look id=\"11\" file=\"/appearancescreen/shell.charsimple\" scale=\"2\"/>"

@@ -39,6 +39,7 @@
 #include "screen_gui_fixture.h"
 #include "screen_text_support.h"
 #include "script/xml_script.h"
+#include "support/held_figure_actor.h"
 #include "support/layout_writer.h"
 #include "support/lit_character_skin.h"
 #include "support/scene_test_nodes.h"
@@ -100,33 +101,7 @@ constexpr const char* kSavedSkin = "panel_screen_saved_skin";
 // The characters' actor table (a model is the simple character of its
 // look's file under a transform of its own), the user's "EXTRA" totals and
 // the panel's scripts.
-const char* const kPanelScripts = R"lua(
-Actor = {}
-PanelActor = {}
-local meta = { __index = PanelActor }
-function Actor.initialize(actor)
-  if actor ~= nil then setmetatable(actor, meta) end
-end
-function Actor.modelInitialize(actor, config, scale)
-  local object = LoadObject('Ncharsimple', config:GetAttribute('file'))
-  local model = AutorefObject2Character(object)
-  local holderObject = LoadObject('Ntransform', nil)
-  local holder = AutorefObject2Ntransform(holderObject)
-  if model == nil or holder == nil or not actor._pUnit:Append(holder) then return false end
-  holder:Append(model)
-  actor._modelObject, actor._model = object, model
-  actor._holderObject, actor._holder = holderObject, holder
-  return true
-end
-function PanelActor.getBone(actor, bone)
-  if bone == 0 then return { actor._model, '' } end
-  return nil
-end
-function PanelActor.getTransform(actor) return actor._holder end
-function PanelActor.modelDestroy(actor)
-  if actor._holder ~= nil then actor._pUnit:Remove(actor._holder) end
-  actor._holder, actor._holderObject, actor._model, actor._modelObject = nil, nil, nil, nil
-end
+const std::string kPanelScripts = orvix::test::HeldFigureActorScript("PanelActor") + R"lua(
 panelExtra = { _nStr = 20, _nAgi = 10, _nInt = 5 }
 Attribute = { luaGetEntityAttribute = function(unit, kind, key) return panelExtra[key] or 0 end,
               RefreshGUI = function() end }
@@ -213,7 +188,8 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
     ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
     // The frames are presented on the window, which the X server shows.
     device_->SetWindow(&host_->window());
-    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kPanelScripts, "panel.charsimple");
+    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kPanelScripts.c_str(),
+                                     "panel.charsimple");
     if (HasFatalFailure()) return;
     zephrin::attributeTypeEnum().push("EXTRA", 4);
     ASSERT_TRUE(client::characters::LoadCharModelConfigText(

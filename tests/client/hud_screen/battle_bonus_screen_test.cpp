@@ -33,6 +33,7 @@
 #include "screen_text_support.h"
 #include "script/lua_manager.h"
 #include "script/xml_script.h"
+#include "support/held_figure_actor.h"
 #include "support/layout_writer.h"
 #include "support/lit_character_skin.h"
 #include "zephrin/game_records.h"
@@ -52,34 +53,7 @@ constexpr const char* kSavedSkin = "bonus_screen_saved_skin";
 // The characters' actor table: a character's model is the simple
 // character of its look's file, hung in a transform of its own under the
 // character's model node, and answers as its bone 0.
-const char* const kActorScript = R"lua(
-Actor = {}
-BonusActor = {}
-local meta = { __index = BonusActor }
-function Actor.initialize(actor)
-  if actor ~= nil then setmetatable(actor, meta) end
-end
-function Actor.modelInitialize(actor, config, scale)
-  local object = LoadObject('Ncharsimple', config:GetAttribute('file'))
-  local model = AutorefObject2Character(object)
-  local holderObject = LoadObject('Ntransform', nil)
-  local holder = AutorefObject2Ntransform(holderObject)
-  if model == nil or holder == nil or not actor._pUnit:Append(holder) then return false end
-  holder:Append(model)
-  actor._modelObject, actor._model = object, model
-  actor._holderObject, actor._holder = holderObject, holder
-  return true
-end
-function BonusActor.getBone(actor, bone)
-  if bone == 0 then return { actor._model, '' } end
-  return nil
-end
-function BonusActor.getTransform(actor) return actor._holder end
-function BonusActor.modelDestroy(actor)
-  if actor._holder ~= nil then actor._pUnit:Remove(actor._holder) end
-  actor._holder, actor._holderObject, actor._model, actor._modelObject = nil, nil, nil, nil
-end
-)lua";
+const std::string kActorScript = orvix::test::HeldFigureActorScript("BonusActor");
 
 // The script classes the actor table uses, once per process.
 void RegisterActorScripts() {
@@ -129,7 +103,7 @@ class BattleBonusOnScreen : public orvix::test::ScreenGuiTest {
     ASSERT_TRUE(LuaManager::getInstance()->DoString(
         orvix::test::LitCharacterSkinScript(kSavedSkin).c_str()));
     RegisterActorScripts();
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(kActorScript));
+    ASSERT_TRUE(LuaManager::getInstance()->DoString(kActorScript.c_str()));
     // As the loader keeps them once the scripts ran.
     lua_State* L = LuaManager::getInstance()->getMainState();
     client::scripts::cachedFunction("Actor.initialize") =
