@@ -136,8 +136,10 @@ enum class WorldScript {
                        // recorded by field (shop_answers.h)
   PetsAndProfessions,  // 194 with kScriptPets, the first with kScriptPetSkills, and an
                        // extension list of one entry (PetExtensionStream), then 392 with
-                       // kScriptProfessions; the client's 416 gets 417, and 416, 213 and the
-                       // pet requests 201, 203, 205, 547 and 1385 are recorded by field
+                       // kScriptProfessions; the client's 416 gets 417, and for one of
+                       // kScriptPets 203 gets 204 and 207, 205 207 (206 for no pet), 213
+                       // 211, 201 202 and 547 1160; 416, 213 and the pet requests 201,
+                       // 203, 205, 547 and 1385 are recorded by field
                        // (pet_profession_script.cpp)
   Friends,             // 109 with kScriptFriends (friend_script.cpp); kFriendOnlineDelayMs
                        // later 124 bringing the offline friend online, kFriendRequestDelayMs

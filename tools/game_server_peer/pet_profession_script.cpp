@@ -1,9 +1,13 @@
 // The stand-in's PetsAndProfessions world script: after the map is loaded
 // the user's pets (194) with their extension list written by the script
 // table codec, then the user's professions (392). The client's forget
-// request (416) is answered with the profession's removal (417); it, the
-// rename (213) and the pet requests (201, 203, 205, 547, 1385) are
-// recorded by field.
+// request (416) is answered with the profession's removal (417), the pet
+// requests of one of the script's pets as a server does: the battle (203)
+// with the battle pet (204) and the pet shown beside the user (207), the
+// show (205) with the pet shown or, for no pet, hidden (206), the rename
+// (213) with the new name (211), the release (201) with the release (202)
+// and the points (547) with the pet's five base attributes (1160). These
+// and the skill forget (1385) are recorded by field.
 #include <lua.h>
 
 #include <cstdio>
@@ -11,6 +15,7 @@
 
 #include "client/game/messages/craft_messages.h"
 #include "client/game/messages/pet_messages.h"
+#include "client/game/messages/skill_messages.h"
 #include "encoded_message.h"
 #include "login_road.h"
 #include "request_fields.h"
@@ -91,11 +96,82 @@ std::vector<Bytes> LoginRoadPeer::petsAndProfessionsMessages() const {
   return {encoded(pets), encoded(professions)};
 }
 
+namespace {
+
+constexpr msg::Mpid kUser{{42, 1}};
+constexpr uint8_t kNoPet = 127;
+
+const ScriptPet* scriptPetAt(uint8_t index) {
+  for (const ScriptPet& pet : kScriptPets)
+    if (pet.index == index) return &pet;
+  return nullptr;
+}
+
+// The user's pet shown beside it, a step along z.
+Bytes userPetShow(const ScriptPet& pet) {
+  msg::PetShow show;
+  show.position = pet.index;
+  show.owner = kUser;
+  show.monsterId = pet.mobId;
+  msg::setFieldText(show.name, sizeof show.name, pet.name);
+  show.offset[2] = 1.5f;
+  return encoded(show);
+}
+
+}  // namespace
+
 std::vector<Bytes> LoginRoadPeer::petsAndProfessionsAnswers(uint16_t id,
                                                             const Bytes& message) const {
-  msg::ProfessionForget forget;
-  if (id != msg::kProfessionForget || !decoded(message, forget)) return {};
-  return {encoded(msg::ProfessionRemove{.profession = forget.profession})};
+  switch (id) {
+    case msg::kProfessionForget: {
+      msg::ProfessionForget forget;
+      if (!decoded(message, forget)) return {};
+      return {encoded(msg::ProfessionRemove{.profession = forget.profession})};
+    }
+    case msg::kPetJoinBattleRequest: {
+      // The battle pet, and a pet sent to battle shows beside the user.
+      msg::PetJoinBattleRequest request;
+      if (!decoded(message, request)) return {};
+      std::vector<Bytes> answers = {
+          encoded(msg::PetJoinBattle{.index = request.index, .lansquenet = request.lansquenet})};
+      if (const ScriptPet* pet = scriptPetAt(request.index)) answers.push_back(userPetShow(*pet));
+      return answers;
+    }
+    case msg::kPetShowRequest: {
+      msg::PetShowRequest request;
+      if (!decoded(message, request)) return {};
+      if (const ScriptPet* pet = scriptPetAt(request.index)) return {userPetShow(*pet)};
+      if (request.index != kNoPet) return {};
+      return {encoded(msg::PetShowCancel{.owner = kUser})};
+    }
+    case msg::kPetRenameRequest: {
+      msg::PetRenameRequest request;
+      if (!decoded(message, request) || scriptPetAt(request.index) == nullptr) return {};
+      msg::PetNameChange rename;
+      rename.owner = kUser;
+      rename.position = static_cast<int8_t>(request.index);
+      rename.name = request.nameText();
+      return {encoded(rename)};
+    }
+    case msg::kPetFreeRequest: {
+      msg::PetFreeRequest request;
+      if (!decoded(message, request) || scriptPetAt(request.index) == nullptr) return {};
+      return {encoded(msg::PetFree{.index = request.index})};
+    }
+    case msg::kPetAddPointRequest: {
+      // The pet's five base attributes (properties 16 to 20) as the working
+      // copy confirmed them.
+      msg::PetAddPointRequest request;
+      if (!decoded(message, request) || scriptPetAt(request.index) == nullptr) return {};
+      msg::EntityProInteger values;
+      values.entityType = msg::EntityProInteger::kUserPet;
+      values.who = {{request.index, 0}};
+      for (uint16_t k = 0; k < 5; ++k)
+        values.records.push_back({.id = static_cast<uint16_t>(16 + k), .value = request.values[k]});
+      return {encoded(values)};
+    }
+    default: return {};
+  }
 }
 
 std::string PetProfessionRequestFields(uint16_t inner, const std::vector<uint8_t>& message) {

@@ -274,8 +274,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
     std::vector<Bytes> answers = bankAnswers(id, message);
     if (!answers.empty()) return answers;
   }
-  if (id == msg::kProfessionForget && runs(WorldScript::PetsAndProfessions))
-    return petsAndProfessionsAnswers(id, message);
+  if (runs(WorldScript::PetsAndProfessions)) {
+    std::vector<Bytes> answers = petsAndProfessionsAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
   if (runs(WorldScript::GameViewInput)) {
     std::vector<Bytes> answers = gameViewInputAnswers(id, message);
     if (!answers.empty()) return answers;

@@ -2502,8 +2502,10 @@ TEST(LoginRoadWorldScriptTest, TheTitlesScriptGivesTwoTitlesWearsOneAndAnswersTh
 // user's two pets (194, the first named with its two skills, the second
 // unnamed) with the codec's one-entry extension list, then its mining and
 // guns (392, mining with recipe 1), each decoding whole. A forget request
-// (416) is answered with the removal (417); it, the rename and the pet
-// requests are recorded by field and get nothing else; a cut forget
+// (416) is answered with the removal (417), the pet requests as a server
+// answers them (the battle with the battle pet and the pet shown, the show
+// of no pet with its hiding, the rename, the release, the points with the
+// pet's base attributes); each is recorded by field, and a cut forget
 // request is recorded bare and not answered.
 TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersTheForget) {
   using orvix::testpeer::WorldScript;
@@ -2516,6 +2518,7 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
     ~Unlink() {
       handlers::setTargetHandler(Target::CDlgPet, nullptr);
       handlers::setTargetHandler(Target::CDlgProfession, nullptr);
+      handlers::setTargetHandler(Target::CGame, nullptr);
     }
   } unlink;
   for (Target t : {Target::CDlgPet, Target::CDlgProfession})
@@ -2591,14 +2594,39 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
     EXPECT_EQ(recipes, c.recipes);
   }
 
+  // From here the answers for the game (the pets beside the user, names,
+  // properties) are collected too.
+  handlers::setTargetHandler(
+      Target::CGame, [&got](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+        got.emplace_back(m, m + size);
+        return 0;
+      });
+  const msg::Mpid user{{42, 1}};
+  msg::PetShow catShown;
+  catShown.position = 0;
+  catShown.owner = user;
+  catShown.monsterId = 3105;
+  msg::setFieldText(catShown.name, sizeof catShown.name, "Sample Cat");
+  catShown.offset[2] = 1.5f;
+  msg::PetNameChange renamed;
+  renamed.owner = user;
+  renamed.position = 1;
+  renamed.name = "Kit";
+  msg::EntityProInteger attributes;
+  attributes.entityType = msg::EntityProInteger::kUserPet;
+  attributes.who = {{0, 0}};
+  for (uint16_t k = 0; k < 5; ++k)
+    attributes.records.push_back({.id = static_cast<uint16_t>(16 + k), .value = 11u + k});
   struct Request {
     const char* name;
     Bytes bytes;
-    const char* fields;  // nullptr: recorded bare
-    Bytes answer;        // empty: none
+    const char* fields;          // nullptr: recorded bare
+    std::vector<Bytes> answers;  // empty: none
   } requests[] = {
-      {"forget", encoded(msg::ProfessionForget{.profession = 201}),
-       ",\"fields\":{\"profession\":201}", encoded(msg::ProfessionRemove{.profession = 201})},
+      {"forget",
+       encoded(msg::ProfessionForget{.profession = 201}),
+       ",\"fields\":{\"profession\":201}",
+       {encoded(msg::ProfessionRemove{.profession = 201})}},
       {"cut forget", {0xA0, 0x01, 201}, nullptr, {}},
       {"rename",
        encoded([] {
@@ -2608,20 +2636,23 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
          return r;
        }()),
        ",\"fields\":{\"index\":1,\"name\":\"4b6974\"}",
-       {}},
-      {"free", encoded(msg::PetFreeRequest{.index = 1}), ",\"fields\":{\"index\":1}", {}},
+       {encoded(renamed)}},
+      {"free",
+       encoded(msg::PetFreeRequest{.index = 1}),
+       ",\"fields\":{\"index\":1}",
+       {encoded(msg::PetFree{.index = 1})}},
       {"battle",
        encoded(msg::PetJoinBattleRequest{.index = 0, .lansquenet = 0}),
        ",\"fields\":{\"index\":0,\"lansquenet\":0}",
-       {}},
+       {encoded(msg::PetJoinBattle{.index = 0, .lansquenet = 0}), encoded(catShown)}},
       {"show",
        encoded(msg::PetShowRequest{.index = 127, .lansquenet = 1}),
        ",\"fields\":{\"index\":127,\"lansquenet\":1}",
-       {}},
+       {encoded(msg::PetShowCancel{.owner = user})}},
       {"points",
        encoded(msg::PetAddPointRequest{.index = 0, .values = {11, 12, 13, 14, 15}}),
        ",\"fields\":{\"index\":0,\"values\":[11,12,13,14,15]}",
-       {}},
+       {encoded(attributes)}},
       {"forget skill",
        encoded(msg::PetForgetSkillByItemRequest{.index = 0, .skillSlot = 1, .inventorySlot = 7}),
        ",\"fields\":{\"index\":0,\"skillSlot\":1,\"inventorySlot\":7}",
@@ -2639,7 +2670,8 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
     const size_t before = got.size();
     ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
     const std::vector<Bytes> answers(got.begin() + static_cast<std::ptrdiff_t>(before), got.end());
-    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
+    EXPECT_EQ(answers, r.answers);
+    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
   }
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
