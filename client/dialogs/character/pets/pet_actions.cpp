@@ -317,7 +317,7 @@ int32_t CDlgPet::onDrop(GUIEvent& event) {
     neighbours.mailWritingRemovePet(static_cast<uint8_t>(sourceSlot));
   } else if (sourceKind == kDropHomePet &&
              (targetKind == kDropPetRow || targetKind == kDropHomePet)) {
-    neighbours.homeMovePet(sourceSlot, targetKind == kDropHomePet ? targetSlot : -1);
+    neighbours.homeMovePet(sourceSlot, targetSlot);
   } else {
     return 0;
   }
