@@ -63,4 +63,34 @@ void CDlgPet::stallCheckAndPrice(int32_t index, int32_t place) {
       [index](const std::string& price) { Neighbours().stallPetPriceEntered(index, price); });
 }
 
+void LinkPetTradeNeighbours(bool link) {
+  DialogNeighbours::TradePets& trade = Neighbours().tradePets;
+  if (!link) {
+    trade.has = nullptr;
+    trade.setBusy = nullptr;
+    trade.offerSelected = nullptr;
+    trade.isListRow = nullptr;
+    trade.mobId = nullptr;
+    return;
+  }
+  trade.has = [](uint8_t index) { return CDlgPet::Instance()->table().pet(index) != nullptr; };
+  trade.setBusy = [](bool busy) {
+    if (busy)
+      CDlgPet::Instance()->lockButtons();
+    else
+      CDlgPet::Instance()->unlockButtons();
+  };
+  trade.offerSelected = [] {
+    CDlgPet* dialog = CDlgPet::Instance();
+    dialog->putPetToTrade(dialog->table().selected());
+  };
+  trade.isListRow = [](orvix::engine::Widget* widget) {
+    return CDlgPet::Instance()->listRowOf(widget) >= 0;
+  };
+  trade.mobId = [](uint8_t index) {
+    const ClientPetData* pet = CDlgPet::Instance()->table().pet(index);
+    return pet != nullptr ? pet->petData._nMobID : 0;
+  };
+}
+
 }  // namespace client::dialogs

@@ -77,6 +77,9 @@ TEST_F(PetActionsTest, TheBattleBoxSends203OrRefuses) {
 }
 
 TEST_F(PetActionsTest, TheShowButtonSends205AndTheGuideEvent) {
+  ASSERT_TRUE(RunChunk(L,
+                       "BeginnersGuide = {Guide = {onCEvent = function(name) "
+                       "table.insert(calls, name) end}}"));
   struct Case {
     const char* note;
     int32_t shown;
@@ -101,9 +104,12 @@ TEST_F(PetActionsTest, TheShowButtonSends205AndTheGuideEvent) {
     player.level = c.level;
     takeCalls();
     post(kEventClick, "pet.button.show");
+    const bool shows = !c.sent.empty() && c.sent[0][2] != 127;
+    EXPECT_EQ(TakeScriptCalls(L), shows ? "ON_PET_SHOW" : "");
     EXPECT_EQ(takeSent(), c.sent);
     EXPECT_EQ(takeCalls(), c.calls);
   }
+  EXPECT_TRUE(RunChunk(L, "BeginnersGuide = nil"));
 }
 
 TEST_F(PetActionsTest, ALansquenetCannotFightOrShowWhileAnNpcFollows) {
@@ -115,9 +121,13 @@ TEST_F(PetActionsTest, ALansquenetCannotFightOrShowWhileAnNpcFollows) {
   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"hint NPC_FOLLOW_CAN_NOT_SET_BATTLE",
                                                    "hint NPC_FOLLOW_CAN_NOT_SET_SHOW"}));
   // 127 (or a failing script) means no NPC: the lansquenet flag is set.
-  ASSERT_TRUE(RunChunk(L, "NpcFollow = {getFollowNpcIndex = function() error('x') end}"));
-  dialog().setBattle(20);
-  EXPECT_EQ(takeSent(), (std::vector<Bytes>{{203, 0, 20, 1}}));
+  for (const char* script : {"NpcFollow = {getFollowNpcIndex = function() error('x') end}",
+                             "NpcFollow = {getFollowNpcIndex = 'x'}", "NpcFollow = nil",
+                             "NpcFollow = {getFollowNpcIndex = function() return 127 end}"}) {
+    ASSERT_TRUE(RunChunk(L, script));
+    dialog().setBattle(20);
+    EXPECT_EQ(takeSent(), (std::vector<Bytes>{{203, 0, 20, 1}})) << script;
+  }
 }
 
 TEST_F(PetActionsTest, RenameCountsBytesFiltersAndSkipsTheSameName) {
@@ -418,6 +428,30 @@ TEST_F(PetActionsTest, CtrlClickOnARowAddsThePetLinkWhileTheChatHasTheFocus) {
     EXPECT_EQ(dialog().table().selected(), 1);
     EXPECT_EQ(takeCalls(), c.calls);
   }
+}
+
+TEST_F(PetActionsTest, TheTradesPetPartOffersTheSelectedPetThroughThePage) {
+  DialogNeighbours& n = Neighbours();
+  EXPECT_FALSE(n.tradePetListed(0));
+  LinkPetTradeNeighbours(true);
+  EXPECT_TRUE(n.tradePetListed(1));
+  EXPECT_FALSE(n.tradePetListed(2));
+  EXPECT_EQ(n.tradePetMobId(1), 1002);
+  EXPECT_EQ(n.tradePetMobId(30), 0);
+  EXPECT_TRUE(n.tradePetListRow(widget(row(4))));
+  EXPECT_FALSE(n.tradePetListRow(widget("pet.button.show")));
+  n.tradePetOfferSelected();
+  EXPECT_EQ(takeSent(), (std::vector<Bytes>{{181, 0, 0}}));
+  dialog().table().setBattle(0);
+  n.tradePetOfferSelected();
+  EXPECT_TRUE(takeSent().empty());
+  EXPECT_EQ(takeCalls(), std::vector<std::string>{"hint TRADE_PET_BUSY"});
+  n.tradePetsBusy(true);
+  EXPECT_TRUE(dialog().table().busy());
+  n.tradePetsBusy(false);
+  EXPECT_FALSE(dialog().table().busy());
+  LinkPetTradeNeighbours(false);
+  EXPECT_FALSE(n.tradePetListed(1));
 }
 
 }  // namespace

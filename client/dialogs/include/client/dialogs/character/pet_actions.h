@@ -90,6 +90,13 @@ struct PetActionServices {
 };
 void SetPetActionServices(PetActionServices services);
 
+// Fills the player trade's pet part of the neighbours with the pet page
+// (made on first use): whether a pet index is held, the busy state, the
+// selected pet offered (request 181 or the busy hint), the list rows and a
+// pet's monster type; or empties those operations. The lock, the showing
+// with the trade and the tooltips are the page's drawing side.
+void LinkPetTradeNeighbours(bool link);
+
 namespace pet_actions {
 void Ask(const std::string& text, std::function<void(bool ok)> answer);
 void Notice(const std::string& text);
