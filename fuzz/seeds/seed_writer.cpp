@@ -8,6 +8,7 @@
 // The build runs it; scripts/test hands each target its folder.
 #include <tinyxml.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1012,6 +1013,70 @@ void shopMessageSeeds() {
   seed("fuzz_trade_messages", "short_and_long_bodies", edges);
 }
 
+// The pet page's event sequences, eight bytes a step: an event (byte 0
+// below 200: type 1 + byte 0 % 12) on a control (byte 1: the rows' window
+// and icon 0..11, then the stage 12, name edit 13, rename 14, battle box
+// 15, show 16, release 17, feed 18, points text 19, confirm 20, skill
+// cell 21, the stall's 22 and mail's 23 stand-ins, add and take-back
+// buttons from 24) with data 1, data 2 (bytes 3 and 4) and a drag source
+// (byte 5); or a change of the game (200 + n: 0 the mouse operation, 1 the
+// shown windows and player states, 2 the item in use, 3 an answer, 4 a
+// price, 5 the stall opening, 6 the release confirmed, 7 the edit's name).
+void petDialogEventSeeds() {
+  using Step = std::array<uint8_t, 8>;
+  auto steps = [](std::initializer_list<Step> list) {
+    Bytes out;
+    for (const Step& step : list) out.insert(out.end(), step.begin(), step.end());
+    return out;
+  };
+  constexpr uint8_t kClick = 2, kRightClick = 3, kDrop = 5, kLeftDown = 10;
+  seed("fuzz_pet_dialog_events", "battle_show_release",
+       steps({{kClick, 15}, {kClick, 16}, {kClick, 17}, {206}, {kClick, 18}}));
+  seed("fuzz_pet_dialog_events", "three_points_and_a_take_back",
+       steps({{kClick, 24}, {kClick, 24}, {kClick, 26}, {kClick, 24}, {kClick, 25}, {kClick, 20}}));
+  seed("fuzz_pet_dialog_events", "rename_30_and_31_bytes",
+       steps({{207, 30, 0}, {kClick, 14}, {207, 31, 1}, {kClick, 14}, {207, 0}, {kClick, 14}}));
+  seed("fuzz_pet_dialog_events", "stall_question_and_price",
+       steps({{201, 4},
+              {kClick, 16},
+              {kRightClick, 1},
+              {kRightClick, 1},
+              {203, 1},
+              {204, 200},
+              {205, 0},
+              {205, 1}}));
+  seed("fuzz_pet_dialog_events", "trade_mail_home_composite",
+       steps({{201, 1},
+              {kRightClick, 3},
+              {201, 8},
+              {kRightClick, 3},
+              {201, 16},
+              {kRightClick, 3},
+              {201, 32},
+              {kRightClick, 3}}));
+  seed("fuzz_pet_dialog_events", "forget_and_mouse_operations",
+       steps({{200, 3},
+              {202, 9},
+              {kClick, 21, 1},
+              {203, 1},
+              {200, 1},
+              {kLeftDown, 1},
+              {200, 2},
+              {202, 8},
+              {kLeftDown, 3},
+              {203, 1},
+              {200, 4},
+              {kLeftDown, 1}}));
+  seed("fuzz_pet_dialog_events", "drops_on_home_stall_and_mail",
+       steps({{kDrop, 12, 0, 0, 3, 1},
+              {kDrop, 12, 0, 0, 12, 1},
+              {kDrop, 22, 0, 0, 2, 1},
+              {kDrop, 23, 0, 0, 1, 1},
+              {kDrop, 1, 0, 5, 0, 22},
+              {kDrop, 1, 0, 2, 0, 12},
+              {11, 1}}));
+}
+
 // The pet table's message sequences: each step its pick (the fuzz
 // target's order: 0 list, 1 added, 2 released, 3 battle, 4 learned skill,
 // 5 faith, 6..17 the composite results, 18 the home's unlock, 24 a
@@ -1934,6 +1999,7 @@ int main(int argc, char** argv) {
   inventoryMessageSeeds();
   bankMessageSeeds();
   petMessageSeeds();
+  petDialogEventSeeds();
   friendMessageSeeds();
   guildMessageSeeds();
   weddingMessageSeeds();

@@ -96,6 +96,7 @@ void CDlgPet::selectPet(int32_t index, bool scroll) {
     working.petData._nExp = record->petData._nExp;
   }
   buildSkillEntries();
+  beginPointEditing();
   refreshButtons();
 }
 

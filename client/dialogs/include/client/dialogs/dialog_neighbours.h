@@ -113,6 +113,12 @@ class DialogNeighbours {
     std::function<void(uint8_t place)> returnEntry;
     // A pet of the pet table taken off the stall's pet goods.
     std::function<void(int32_t index)> removePet;
+    // The pet goods: a place made ready for a pet of the pet table (a
+    // place of -1: any free one; false when there is none), the number
+    // box's price for it, and the pet goods at a place taken back.
+    std::function<bool(int32_t petIndex, int32_t place)> preparePet;
+    std::function<void(int32_t petIndex, const std::string& price)> petPriceEntered;
+    std::function<void(uint8_t place)> returnPetEntry;
   };
   // The composite box; its result cell: emptied with the box, an
   // inventory item, a pet of the pet table or the failure icon.
@@ -127,6 +133,10 @@ class DialogNeighbours {
     std::function<void(int32_t inventorySlot)> setResultItem;
     std::function<void(int32_t petIndex)> setResultPet;
     std::function<void()> setResultFailed;
+    // The box's mode, and a pet of the pet table put into a place (255:
+    // the box chooses).
+    std::function<int32_t()> mode;
+    std::function<void(int32_t petIndex, uint8_t place)> addPet;
   };
   struct GemRemoval {
     std::function<void(uint8_t slot)> resetAndShowSlot;
@@ -141,6 +151,10 @@ class DialogNeighbours {
     ItemPlace locate;
     std::function<void(uint8_t slot, int32_t place, uint8_t flag)> addAttachment;
     std::function<void(uint8_t place)> removeAttachment;
+    // A pet of the pet table attached at a place (-1: the first free
+    // one), and the pet attachment at a place taken back.
+    std::function<void(int32_t petIndex, int32_t place)> addPetAttachment;
+    std::function<void(uint8_t place)> removePetAttachment;
   };
   struct MailReading {
     std::function<void(uint8_t place)> takeAttachment;
@@ -170,6 +184,16 @@ class DialogNeighbours {
     std::function<int32_t(int32_t page)> findFreeSlot;
     std::function<int32_t()> currentPage;
     ItemPlace locate;
+    // The home's pet window: shown, a pet of the pet table deposited at a
+    // home slot (-1: the window chooses), a home pet moved between two
+    // slots, the home's slot test of a pet slot, and where a widget of
+    // the window lies (code 23 a home pet cell, 24 a feed cell, with the
+    // slot).
+    std::function<bool()> petsShown;
+    std::function<void(int32_t petIndex, int32_t homeSlot)> depositPet;
+    std::function<void(int32_t from, int32_t to)> movePet;
+    std::function<bool(int32_t homeSlot)> petSlotValid;
+    ItemPlace locatePet;
   };
   // The chat input: whether it has the focus, and a link to an item added
   // to it (slot type 0 the equipment, 1 the inventory; its position).
@@ -592,6 +616,23 @@ class DialogNeighbours {
                              orvix::engine::SuPrompt& content);
   void tradePartnerPetInit(client::characters::ClientPetData& pet, const uint8_t* stream,
                            size_t length);
+
+  // The pet page's neighbours: the stall's, composite box's, mail
+  // writing's and home's pet operations. Nothing, false, mode 0 and no
+  // place while empty.
+  bool stallPreparePet(int32_t petIndex, int32_t place);
+  void stallPetPriceEntered(int32_t petIndex, const std::string& price);
+  void stallReturnPetEntry(uint8_t place);
+  int32_t compositeBoxMode();
+  void compositeBoxAddPet(int32_t petIndex, uint8_t place);
+  void mailWritingAddPet(int32_t petIndex, int32_t place);
+  void mailWritingRemovePet(uint8_t place);
+  bool homePetsShown();
+  void homeDepositPet(int32_t petIndex, int32_t homeSlot);
+  void homeMovePet(int32_t from, int32_t to);
+  bool homePetSlotValid(int32_t homeSlot);
+  bool locateHomePetWidget(orvix::engine::Widget* widget, int32_t cell, uint8_t& code,
+                           int32_t& slot);
 
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing and reading, sale

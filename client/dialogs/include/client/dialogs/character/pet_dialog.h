@@ -159,9 +159,100 @@ class CDlgPet : public SingleDialog<CDlgPet, client::hud::CGroupDialog>, public 
   int32_t petTask(int32_t mobId) override;
   void checkTask(int32_t task) override;
 
+  // ==== the player's actions on the pets (pet_actions*.cpp, pet_*.cpp) ====
+  // Drop kinds of the pet page's drag and drop: a list row, the stall's
+  // pet goods, the mail attachment cell, a home pet cell and a home feed
+  // cell.
+  static constexpr uint8_t kDropPetRow = 10;
+  static constexpr uint8_t kDropStallPet = 12;
+  static constexpr uint8_t kDropMail = 16;
+  static constexpr uint8_t kDropHomePet = 23;
+  static constexpr uint8_t kDropHomeFeed = 24;
+  static constexpr int32_t kPetAttributes = 5;
+  static constexpr uint32_t kStallPriceLimit = 100000000;
+
+  // The group's handling first; events 1 (pointer over), 3 (click), 4
+  // (right click), 5 (double click), 6 (drop), 11 (left button down) and
+  // 12 (dropped outside). 2 when handled.
+  int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
+  // A widget of the pet page or of the stall, mail or home windows as a
+  // drop kind and its slot (a list row's slot is scroll offset + row, a
+  // cell's slot checked against its window's range); false for anything
+  // else.
+  bool classifyDropWidget(orvix::engine::Widget* widget, int32_t cell, uint8_t& kind,
+                          int32_t& slot);
+  // The list row (0..5) of a widget of the list; -1 for another widget.
+  int32_t listRowOf(orvix::engine::Widget* widget);
+
+  // Into battle or out of it (request 203).
+  void setBattle(int32_t index);
+  // The selected pet shown or taken back (request 205).
+  void setShow();
+  // The name edit's text for the selected pet (request 213).
+  void rename();
+  // The release question, and the script's confirmation (request 201).
+  void discard(int32_t index);
+  void doDiscardPet();
+
+  // The attribute-point editor on the working copy: the unspent points
+  // are a number of their own beside it; the points text only shows them.
+  void beginPointEditing();
+  void addPoint(int32_t attribute);
+  void takeBackPoint(int32_t attribute);
+  void refreshPointButtons();
+  void confirmPoints();
+  int32_t unspentPoints() const { return unspentPoints_; }
+
+  // The first feed item used on the selected pet.
+  void feed();
+  // The game's mouse operation on the pet at a list position (or at an
+  // internal index with the flag).
+  void doThings2Pet(int32_t position, bool internalIndex);
+  // Under operation 31: the question to forget the selected pet's skill
+  // in a slot (request 1385 on OK).
+  void askForgetSkill(int32_t slot);
+
+  // The pet offered to the trade (request 181); false with the hint when
+  // it is busy.
+  bool putPetToTrade(int32_t index);
+  // The pet put on sale in the stall at a place (-1 any free one).
+  void putPetOnStall(int32_t index, int32_t place);
+  // The stall opens: the shown pet of the kind taken back (205 {127, flag}).
+  void takeBackShownPet(bool lansquenet);
+  bool stallQuestionOpen() const { return stallQuestionOpen_; }
+
  private:
   // The selected pet's ten skill entries (kind 2) from its record.
   void buildSkillEntries();
+
+  // ---- the actions' steps ----
+  // A control of the layout of the kind; null when missing or another
+  // kind.
+  template <class T>
+  T* control(const char* name) {
+    return dynamic_cast<T*>(findCtrl(name));
+  }
+  int32_t onClick(orvix::engine::GUIEvent& event);
+  int32_t onRightClick(orvix::engine::GUIEvent& event);
+  int32_t onDoubleClick(orvix::engine::GUIEvent& event);
+  int32_t onDrop(orvix::engine::GUIEvent& event);
+  int32_t onLeftDown(orvix::engine::GUIEvent& event);
+  int32_t onDroppedOutside(orvix::engine::GUIEvent& event);
+  int32_t onPointerOver(orvix::engine::GUIEvent& event);
+  // The pet at a list row (scroll + row) that is a pet (below 20); 127
+  // for none.
+  int32_t petAtRow(int32_t row) const;
+  void rightClickPet(int32_t index);
+  void showPointsText();
+  void stallCheckAndPrice(int32_t index, int32_t place);
+  void useSkillSlot(int32_t slot);
+  void hideRowSelection(int32_t row);
+  void sendIndexPair(uint16_t id, int32_t value, int32_t index);
+  std::string nameOf(int32_t index) const;
+
+  int32_t unspentPoints_ = 0;
+  bool stallQuestionOpen_ = false;
+  // ==== end of the actions' block ====
 
   PetTable table_;
   PetMessageHandlers handlers_{table_, *this};
