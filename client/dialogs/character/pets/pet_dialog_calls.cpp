@@ -78,7 +78,7 @@ bool PetDialogCall(std::string_view operation, int64_t value, int64_t& answer) {
     return true;
   }
   if (operation == "onBattleStart") {
-    CDlgPet::Instance()->lockButtons();
+    CDlgPet::Instance()->onPlayerBattleStart();
     return true;
   }
   return false;
