@@ -153,6 +153,7 @@ class PetPageFixture : public PetDialogFixture {
                         const char* name = "") {
     ClientPetData* record = dialog().table().slot(index);
     EXPECT_NE(record, nullptr);
+    record->init();
     record->petData._cPos = static_cast<uint8_t>(index);
     record->petData._nMobID = mob;
     record->petData._cLevel = petLevel;
