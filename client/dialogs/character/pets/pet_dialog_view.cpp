@@ -157,7 +157,7 @@ orvix::engine::Widget* CDlgPet::addButton(int32_t attribute) const {
 orvix::engine::Widget* CDlgPet::subButton(int32_t attribute) const {
   return attribute >= 0 && attribute < 5 ? subs_[static_cast<size_t>(attribute)].get() : nullptr;
 }
-orvix::engine::Widget* CDlgPet::control(const char* name) const {
+orvix::engine::Widget* CDlgPet::pageControl(const char* name) const {
   Widget* found = const_cast<CDlgPet*>(this)->findCtrl(name);
   if (found == nullptr) return nullptr;
   for (const Ref* widget :

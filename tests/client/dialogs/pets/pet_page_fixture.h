@@ -171,11 +171,11 @@ class PetPageFixture : public PetDialogFixture {
     stringsWritten_ = true;
   }
   std::string caption(const char* name) {
-    orvix::engine::Widget* widget = dialog().control(name);
+    orvix::engine::Widget* widget = dialog().pageControl(name);
     return widget != nullptr ? widget->getCaption() : "<missing>";
   }
   bool enabled(const char* name) {
-    orvix::engine::Widget* widget = dialog().control(name);
+    orvix::engine::Widget* widget = dialog().pageControl(name);
     return widget != nullptr && widget->isEnabled();
   }
   std::vector<std::vector<uint8_t>> requests() const {

@@ -336,7 +336,7 @@ TEST_F(PetPageTest, ThePageWorksWithoutEachOfItsControls) {
       dialog().refreshPetList(0);
       dialog().clearGUI();
       dialog().onPlayerBattleStart();
-      EXPECT_EQ(dialog().control(control.id.c_str()), nullptr);
+      EXPECT_EQ(dialog().pageControl(control.id.c_str()), nullptr);
       EXPECT_EQ(dialog().table().selected(), 0);
       EXPECT_GE(logLines("no " + control.id), 1);
       log_.clear();

@@ -71,7 +71,7 @@ void LinkPetDialogMessages(bool link);
 // The game's calls of the dialog through its dialogs point: "setShownPet"
 // (the position, +256 for the lansquenet), "shownPet" (1 the lansquenet's
 // index), "setProperty" (index << 48 | type << 32 | value), "refresh",
-// "values" (kept), "update", "reset", "shown", "show" (1 or 0),
+// "values" (kept), "update" (the periodic tooltip refresh), "reset", "shown", "show" (1 or 0),
 // "OnA2CPetNameChange" (the index; the name comes with PetNameChange).
 // False for any other operation.
 bool PetDialogCall(std::string_view operation, int64_t value, int64_t& answer);
@@ -170,6 +170,10 @@ class CDlgPet : public SingleDialog<CDlgPet, client::hud::CGroupDialog>, public 
   // false when the slot holds no skill.
   bool copySkillEntry(int32_t slot, hud::ActionBarInfo& entry);
 
+  // The script's confirmation of the release question: request 201 with
+  // the pending index when it is a pet (below 20) not on the stall.
+  void doDiscardPet();
+
   // The list row (0..5) of a row window or icon cell; -1 for another widget.
   int32_t rowOf(const orvix::engine::Widget* widget) const;
   // The attribute-point editor's display: the unspent points shown, the
@@ -188,7 +192,7 @@ class CDlgPet : public SingleDialog<CDlgPet, client::hud::CGroupDialog>, public 
   orvix::engine::Widget* rowName(int32_t row) const;
   orvix::engine::Widget* rowLevel(int32_t row) const;
   orvix::engine::Widget* rowFaith(int32_t row) const;
-  orvix::engine::Widget* control(const char* name) const;
+  orvix::engine::Widget* pageControl(const char* name) const;
   orvix::engine::GUI_cell* skillCell() const;
   orvix::engine::GUI_checkbox* battleBox() const;
   orvix::engine::Widget* showButton() const { return show_.get(); }
