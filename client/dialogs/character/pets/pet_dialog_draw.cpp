@@ -75,7 +75,18 @@ constexpr const char* kEffective[5] = {"_nStr", nullptr, "_nAgi", "_nInt", "_nSt
 
 // ---- the selection ----
 
-void CDlgPet::selectPet(int32_t index, bool scroll) { select(index, scroll, true); }
+// With scroll: scrolled to the pet with the list refreshed. Without: the
+// list stays where it is, and the pet's row, when in view, is highlighted.
+void CDlgPet::selectPet(int32_t index, bool scroll) {
+  if (scroll) {
+    select(index, true, true);
+    return;
+  }
+  const int32_t position = table_.positionOf(index);
+  const bool inView = position != kPetNone && position >= table_.scroll() &&
+                      position < table_.scroll() + kPetListRows;
+  select(index, inView, false);
+}
 
 void CDlgPet::selectByPosition(int32_t position, bool refreshList) {
   if (!IsPetIndex(position)) return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_event.h"
 #include "pet_page_fixture.h"
 
 namespace client::dialogs::test {
@@ -192,6 +193,47 @@ TEST_F(PetPageTest, ASelectionFillsTheDetailAndStartsThePointEditing) {
     EXPECT_EQ(dialog().table().selected(), 2) << index;
   }
   ASSERT_TRUE(RunChunk(lua_, "Pet_Exp_Config = nil"));
+}
+
+TEST_F(PetPageTest, ASelectionWithoutScrollingHighlightsItsRowOnlyInView) {
+  extraRows = 5;
+  for (int32_t index = 0; index < 8; ++index) occupy(index, kCatMob);
+  dialog().refreshPetList(0);
+  const struct {
+    int32_t index;
+    bool scroll;
+    int32_t scrolled;
+    std::vector<int32_t> lit;
+  } cases[] = {{3, false, 0, {3}}, {7, false, 0, {3}}, {7, true, 6, {1}}, {1, false, 6, {1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << (c.scroll ? " scrolled" : ""));
+    dialog().selectPet(c.index, c.scroll);
+    EXPECT_EQ(dialog().table().selected(), c.index);
+    EXPECT_EQ(dialog().table().scroll(), c.scrolled);
+    EXPECT_EQ(highlighted(), c.lit);
+  }
+}
+
+TEST_F(PetPageTest, AClickOnARowSelectsItsPet) {
+  occupy(0, kCatMob);
+  occupy(4, kWolfMob);
+  dialog().refreshPetList(0);
+  const struct {
+    orvix::engine::Widget* widget;
+    int32_t handled;
+    int32_t selected;
+  } cases[] = {{dialog().rowWindow(1), 2, 4},
+               {dialog().rowIcon(0), 2, 0},
+               {dialog().rowWindow(2), 0, 0},
+               {dialog().feedButton(), 0, 0}};
+  for (const auto& c : cases) {
+    orvix::engine::GUIEvent event;
+    event.type = orvix::engine::kEventClick;
+    event.widget = c.widget;
+    EXPECT_EQ(dialog().ProcessMsg(&event), c.handled);
+    EXPECT_EQ(dialog().table().selected(), c.selected);
+  }
+  EXPECT_EQ(dialog().ProcessMsg(nullptr), 0);
 }
 
 TEST_F(PetPageTest, PointButtonsFollowTheEditorsPointsAndTheWorkingCopy) {

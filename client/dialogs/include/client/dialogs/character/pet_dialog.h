@@ -131,6 +131,9 @@ class CDlgPet : public SingleDialog<CDlgPet, client::hud::CGroupDialog>, public 
   // cell and "DLG_PET_SHOW"; the derived values recomputed in every case.
   void Show(bool show, bool withSound) override;
   bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
+  // The group's handling first; a left click on a row holding a pet
+  // selects it (2 when handled).
+  int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
   // The page's texts, buttons, skill cell and rows in their no-pet state.
   void clearGUI();
   // The list from the requested offset (rounded down to a block of six):
