@@ -41,8 +41,8 @@ void RegisterPetPageScript(lua_State* L) {
                            .property("_nBattleLansquenet", &battleLansquenet, &setBattleLansquenet)
                            .property("_nShowLansquenet", &shownLansquenet, &setShownLansquenet)
                            .def("clearGUI", &clearGUI)
-                           .def("getPetShow", &petShow),
-                       luabind::def("doDiscardPet", &discardConfirmed)];
+                           .def("getPetShow", &petShow)];
+    luabind::module(L)[luabind::def("doDiscardPet", &discardConfirmed)];
   }
   luabind::globals(L)["DLG_PET"] = CDlgPet::Instance();
 }
