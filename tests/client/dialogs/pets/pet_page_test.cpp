@@ -334,6 +334,57 @@ TEST_F(PetPageTest, TheShowButtonsCaptionFollowsTheShownPet) {
   }
 }
 
+TEST_F(PetPageTest, ThePortraitShowsTheBattlePetOrHidesItsPart) {
+  std::vector<std::string> portrait;
+  PetDialogServices services;
+  services.updatePortraitPet = [&](const ClientPetData* pet, int32_t style) {
+    portrait.push_back(pet != nullptr ? "pet " + std::to_string(pet->petData._nMobID) + " style " +
+                                            std::to_string(style)
+                                      : "hidden style " + std::to_string(style));
+  };
+  SetPetDialogServices(services);
+  occupy(0, kCatMob, 3, 960);
+  occupy(22, kWolfMob);
+  const struct {
+    int32_t battle;
+    std::vector<std::string> calls;
+    int emptyLines;
+  } cases[] = {{0, {"pet 6 style 1"}, 0},
+               {22, {"hidden style 2"}, 0},
+               {kPetNone, {"hidden style 2"}, 0},
+               {3, {}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.battle);
+    portrait.clear();
+    log_.clear();
+    dialog().table().setBattle(c.battle);
+    dialog().updatePortraitPetInfo();
+    EXPECT_EQ(portrait, c.calls);
+    EXPECT_EQ(logLines("_Pet[_nBattle].empty() == true"), c.emptyLines);
+  }
+}
+
+TEST_F(PetPageTest, APlayerBattleLocksTheRowsAndTheButtonsUntilTheLocksGo) {
+  occupy(0, kCatMob);
+  occupy(1, kCatMob);
+  dialog().refreshPetList(0);
+  dialog().select(0, true, true);
+  ASSERT_TRUE(dialog().showButton()->isEnabled());
+  int64_t answer = 0;
+  ASSERT_TRUE(PetDialogCall("onBattleStart", 0, answer));
+  EXPECT_TRUE(dialog().table().busy());
+  EXPECT_FALSE(dialog().showButton()->isEnabled());
+  EXPECT_FALSE(dialog().battleBox()->isEnabled());
+  // The rows holding a pet show the mark; an empty row has no icon to mark.
+  for (int32_t row = 0; row < kPetListRows; ++row)
+    EXPECT_EQ(dialog().rowIcon(row)->isLocked(0), row < 2) << row;
+  dialog().removeRowLockMarks();
+  dialog().unlockButtons();
+  for (int32_t row = 0; row < kPetListRows; ++row)
+    EXPECT_FALSE(dialog().rowIcon(row)->isLocked(0)) << row;
+  EXPECT_TRUE(dialog().showButton()->isEnabled());
+}
+
 TEST_F(PetPageTest, TheMaskCoversALockedPageWithoutPetsAndTheFirstPetUnlocksItOnce) {
   CDlgEquip& equip = *CDlgEquip::Instance();
   dialog().refreshPetList(0);
