@@ -8,7 +8,8 @@
 // goods, the portrait's pet part). The list refresh, selection, buttons
 // refresh, lock and unlock and the portrait update keep the table's side
 // (list order, scroll, selection, working copy and skill entries, busy
-// flag); the dialog works without its layout. Main thread only.
+// flag) and draw it on the layout's controls; the dialog works without
+// its layout, or without any of its controls. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
