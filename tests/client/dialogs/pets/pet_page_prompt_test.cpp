@@ -184,7 +184,9 @@ TEST_F(PetPagePromptTest, ThePointedControlsTooltips) {
     SuPrompt prompt;
     EXPECT_EQ(dialog().OnPrompt(c.widget, &prompt), c.handled);
     EXPECT_EQ(texts(prompt), c.lines);
-    if (!c.lines.empty()) EXPECT_EQ(prompt.lines.back().colour, c.lastColour);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(prompt.lines.back().colour, c.lastColour);
+    }
   }
   // The skill cell's open slot is handed to the entry's own tooltip.
   dialog().setPromptTarget(dialog().skillCell(), 0, 0);
@@ -207,10 +209,11 @@ TEST_F(PetPagePromptTest, ARowOfATimedPetShowsTheTimeLeft) {
     SuPrompt prompt;
     ASSERT_TRUE(dialog().OnPrompt(dialog().rowWindow(0), &prompt));
     const std::string last = texts(prompt).back();
-    if (c.prefix == nullptr)
-      EXPECT_EQ(last, "no compound");
-    else
-      EXPECT_EQ(last, c.prefix + std::string(cvdata::StringRes::instance().getTimeString(600)));
+    const std::string want =
+        c.prefix == nullptr
+            ? std::string("no compound")
+            : c.prefix + std::string(cvdata::StringRes::instance().getTimeString(600));
+    EXPECT_EQ(last, want);
   }
   (void)pet;
 }
