@@ -116,8 +116,8 @@ void ClientUserDialogs::calPetExtDataGUI() {
   if (table().pet(table().selected()) != nullptr) pets().recomputeValues(table().selected());
 }
 void ClientUserDialogs::updatePortraitPetInfo() { pets().updatePortraitPetInfo(); }
-void ClientUserDialogs::petPrompt(ClientPetData&, orvix::engine::SuPrompt&) {
-  // The pet tooltip is drawn with the dialog's controls.
+void ClientUserDialogs::petPrompt(ClientPetData& pet, orvix::engine::SuPrompt& prompt) {
+  pets().getPetPrompt(pet, prompt, 0);
 }
 void ClientUserDialogs::setPetDialogBusy(bool busy) {
   if (busy)

@@ -44,15 +44,7 @@ int32_t pointButton(CDlgPet& dialog, Widget* widget, const char* format) {
 
 }  // namespace
 
-int32_t CDlgPet::listRowOf(Widget* widget) {
-  if (widget == nullptr) return -1;
-  for (int32_t row = 0; row < kPetListRows; ++row) {
-    if (widget == findCtrl(rowName("petlist.win%02d", row).c_str()) ||
-        widget == findCtrl(rowName("pet.cell.petlist.icon%02d", row).c_str()))
-      return row;
-  }
-  return -1;
-}
+int32_t CDlgPet::listRowOf(Widget* widget) { return rowOf(widget); }
 
 int32_t CDlgPet::petAtRow(int32_t row) const {
   if (row < 0 || row >= kPetListRows) return kPetNone;

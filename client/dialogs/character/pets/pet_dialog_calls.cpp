@@ -63,8 +63,11 @@ bool PetDialogCall(std::string_view operation, int64_t value, int64_t& answer) {
   }
   // The login record's two pet bytes: kept by the game, unused here.
   if (operation == "values") return true;
-  // Nothing of the table changes per frame.
-  if (operation == "update") return true;
+  // The game update's pass: the tooltip over a timed pet every second.
+  if (operation == "update") {
+    if (CDlgPet* dialog = CDlgPet::existing()) dialog->periodic(false);
+    return true;
+  }
   if (operation == "reset") {
     if (CDlgPet* dialog = CDlgPet::existing()) dialog->reset();
     return true;
@@ -78,7 +81,7 @@ bool PetDialogCall(std::string_view operation, int64_t value, int64_t& answer) {
     return true;
   }
   if (operation == "onBattleStart") {
-    CDlgPet::Instance()->lockButtons();
+    CDlgPet::Instance()->onPlayerBattleStart();
     return true;
   }
   return false;

@@ -144,6 +144,7 @@ void CDlgPet::refreshPointButtons() {
   }
   if (orvix::engine::Widget* confirm = findCtrl("pet.button.addpointok"))
     confirm->setEnable(anyTakeBack);
+  calPetExtDataGUI();
 }
 
 void CDlgPet::confirmPoints() {

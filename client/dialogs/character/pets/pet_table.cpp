@@ -151,6 +151,11 @@ int32_t PetTable::scrollTo(int32_t position) {
   return scroll_;
 }
 
+int32_t PetTable::setScrollOffset(int32_t offset) {
+  if (IsPetIndex(offset)) scroll_ = offset / kPetListRows * kPetListRows;
+  return scroll_;
+}
+
 void PetTable::setShownIndex(int32_t index, bool lansquenet) {
   (lansquenet ? shownLansquenet_ : shown_) = index;
   battle_ = index;

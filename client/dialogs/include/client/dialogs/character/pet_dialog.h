@@ -8,7 +8,8 @@
 // goods, the portrait's pet part). The list refresh, selection, buttons
 // refresh, lock and unlock and the portrait update keep the table's side
 // (list order, scroll, selection, working copy and skill entries, busy
-// flag); the dialog works without its layout. Main thread only.
+// flag) and draw it on the layout's controls; the dialog works without
+// its layout, or without any of its controls. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +20,12 @@
 #include "client/dialogs/character/pet_table.h"
 #include "client/dialogs/single_dialog.h"
 #include "client/hud/settings/group_dialog.h"
+
+namespace orvix::engine {
+class GUI_cell;
+class GUI_checkbox;
+struct SuPrompt;
+}  // namespace orvix::engine
 
 namespace client::dialogs {
 
@@ -65,7 +72,7 @@ void LinkPetDialogMessages(bool link);
 // The game's calls of the dialog through its dialogs point: "setShownPet"
 // (the position, +256 for the lansquenet), "shownPet" (1 the lansquenet's
 // index), "setProperty" (index << 48 | type << 32 | value), "refresh",
-// "values" (kept), "update", "reset", "shown", "show" (1 or 0),
+// "values" (kept), "update" (the periodic tooltip refresh), "reset", "shown", "show" (1 or 0),
 // "OnA2CPetNameChange" (the index; the name comes with PetNameChange).
 // False for any other operation.
 bool PetDialogCall(std::string_view operation, int64_t value, int64_t& answer);
@@ -114,6 +121,83 @@ class CDlgPet : public SingleDialog<CDlgPet, client::hud::CGroupDialog>, public 
   const std::array<hud::ActionBarInfo, kPetSkillSlots>& skillEntries() {
     return table_.skillEntries();
   }
+
+  // ==== the pet page's view (pet_dialog_view.cpp, pet_dialog_draw.cpp,
+  // pet_dialog_prompt.cpp): its controls from "pet.xml", the list, the
+  // selection's detail panel, the buttons, the tooltips and the periodic
+  // tooltip refresh ====
+  void onInitDlg() override;
+  // "clearGUI", the base Show, and when showing the list from offset 0,
+  // the buttons, the battle pet (else list position 0) selected, the skill
+  // cell and "DLG_PET_SHOW"; the derived values recomputed in every case.
+  void Show(bool show, bool withSound) override;
+  bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
+  // The page's texts, buttons, skill cell and rows in their no-pet state.
+  void clearGUI();
+  // The list from the requested offset (rounded down to a block of six):
+  // the pet order, the rows' windows by capacity, the rows drawn, the
+  // portrait's pet button and the mask of a locked page.
+  void refreshPetList(int32_t offset);
+  // The row of a list position: icon, name, level, faith and lock mark.
+  void refreshRow(int32_t position);
+  // Selects an index 0..40: with scroll its row shown and highlighted (the
+  // list refreshed with refreshList), the working copy, name, experience,
+  // skills, attributes and point editing started, buttons and number.
+  void select(int32_t index, bool scroll, bool refreshList);
+  // The entry at a list position when it is a pet.
+  void selectByPosition(int32_t position, bool refreshList);
+  // The selected pet again, scrolled and with the list.
+  void reselect() { select(table_.selected(), true, true); }
+  void refreshPetCell(int32_t index, bool scroll) { select(index, scroll, true); }
+  // The selected pet's skill icons, each locked while not usable or while
+  // the pet is not the battle pet.
+  void refreshSkill();
+  // The derived values of the working copy shown: attribute texts and
+  // colours, quality, star level, fuse and total rate.
+  void calPetExtDataGUI();
+  // A player battle starts: busy, buttons off, the six row icons locked.
+  void onPlayerBattleStart();
+  // The full tooltip of a pet; false (abandoned) on an unknown skill.
+  bool getPetPrompt(ClientPetData& pet, orvix::engine::SuPrompt& prompt, uint32_t price);
+  // The small tooltip of the pointer over a row or the skill cell (event
+  // 1); false for any other widget.
+  bool pointerPrompt(orvix::engine::Widget* widget, int32_t slot, int32_t x, int32_t y);
+  // Every 1000 ms (or forced): the tooltip over a timed pet marked for
+  // rebuilding.
+  void periodic(bool force);
+  // Each skill entry validated again, its slot locked or unlocked.
+  void checkSkillCell();
+  // The selected pet's skill entry of a slot copied for the action bar;
+  // false when the slot holds no skill.
+  bool copySkillEntry(int32_t slot, hud::ActionBarInfo& entry);
+
+  // The list row (0..5) of a row window or icon cell; -1 for another widget.
+  int32_t rowOf(const orvix::engine::Widget* widget) const;
+
+  // ---- the page's controls (null while missing) ----
+  orvix::engine::Widget* rowWindow(int32_t row) const;
+  orvix::engine::GUI_cell* rowIcon(int32_t row) const;
+  orvix::engine::Widget* rowName(int32_t row) const;
+  orvix::engine::Widget* rowLevel(int32_t row) const;
+  orvix::engine::Widget* rowFaith(int32_t row) const;
+  orvix::engine::Widget* pageControl(const char* name) const;
+  orvix::engine::GUI_cell* skillCell() const;
+  orvix::engine::GUI_checkbox* battleBox() const;
+  orvix::engine::Widget* showButton() const { return show_.get(); }
+  orvix::engine::Widget* discardButton() const { return discard_.get(); }
+  orvix::engine::Widget* feedButton() const { return feed_.get(); }
+  orvix::engine::Widget* renameButton() const { return rename_.get(); }
+  orvix::engine::Widget* nameEdit() const { return nameEdit_.get(); }
+  orvix::engine::Widget* expText() const { return exp_.get(); }
+  orvix::engine::Widget* pointsText() const { return points_.get(); }
+  orvix::engine::Widget* confirmPointsButton() const { return addPointOk_.get(); }
+  orvix::engine::Widget* addButton(int32_t attribute) const;
+  orvix::engine::Widget* subButton(int32_t attribute) const;
+  orvix::engine::Widget* listMask() const { return mask_.get(); }
+  orvix::engine::Widget* petNumber() const { return number_.get(); }
+  orvix::engine::Widget* stage() const { return stage_.get(); }
+  const std::string& normalRowLook() const { return normalLook_; }
+  const std::string& highlightRowLook() const { return highlightLook_; }
 
   // ---- PetMessagePort ----
   bool isLocalPlayer(const cvgame::msg::Mpid& player) override;
@@ -256,6 +340,26 @@ class CDlgPet : public SingleDialog<CDlgPet, client::hud::CGroupDialog>, public 
 
   PetTable table_;
   PetMessageHandlers handlers_{table_, *this};
+
+  // ==== the pet page's view ====
+  using Ref = orvix::utils::AutoRef<orvix::engine::Widget>;
+  struct Row {
+    Ref window, icon, name, level, faith;
+  };
+  void highlightRow(int32_t row);
+  void drawDerived(const ClientPetData& pet);
+  bool canFight(int32_t index);
+  bool prompted(orvix::engine::Widget* widget, int32_t slot, orvix::engine::SuPrompt& prompt);
+
+  std::array<Row, kPetListRows> rows_{};
+  std::array<Ref, 5> tabs_{};
+  std::array<Ref, 5> attributes_{}, rates_{}, adds_{}, subs_{};
+  Ref number_, stage_, nameEdit_, rename_, exp_, battle_, show_, discard_, points_, addPointOk_,
+      skills_, quality_, starLevel_, fuse_, totalRate_, feed_, mask_;
+  std::string normalLook_, highlightLook_;
+  bool normalFile_ = false, highlightFile_ = false;
+  orvix::engine::IntervalTimer tooltipTimer_;
+  bool tooltipTimerStarted_ = false;
 };
 
 namespace pet_services {

@@ -107,6 +107,9 @@ class PetTable {
   // a multiple of 6, or 20 plus one for the lansquenets and the 41st.
   // Gives the offset taken.
   int32_t scrollTo(int32_t position);
+  // The scroll offset of a requested offset 0..40 rounded down to a
+  // multiple of 6 (any other offset leaves it). Gives the offset taken.
+  int32_t setScrollOffset(int32_t offset);
   // The shown index of the flag's kind takes the index, and the battle
   // index follows it.
   void setShownIndex(int32_t index, bool lansquenet);
