@@ -26,12 +26,6 @@ using orvix::engine::Widget;
 
 constexpr int32_t kHandled = 2;
 
-std::string rowName(const char* format, int32_t row) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, row + 1);
-  return name;
-}
-
 // The attribute (0..4) of a "pet.button.add%d" or "pet.button.sub%d".
 int32_t pointButton(CDlgPet& dialog, Widget* widget, const char* format) {
   for (int32_t a = 0; a < CDlgPet::kPetAttributes; ++a) {
@@ -80,8 +74,7 @@ bool CDlgPet::classifyDropWidget(Widget* widget, int32_t cell, uint8_t& kind, in
 }
 
 void CDlgPet::hideRowSelection(int32_t row) {
-  auto* icon = control<orvix::engine::GUI_cell>(rowName("pet.cell.petlist.icon%02d", row).c_str());
-  if (icon != nullptr) icon->setShowSelect(false);
+  if (orvix::engine::GUI_cell* icon = rowIcon(row)) icon->setShowSelect(false);
 }
 
 int32_t CDlgPet::ProcessMsg(GUIEvent* event) {

@@ -56,16 +56,16 @@ uint16_t rateOf(const zephrin::PetData& record, int32_t attribute) {
   }
 }
 
-// "ClientPet_ExtDataInLua.UIOperation.CancelAddPoint" with the working
-// copy.
-void cancelAddPoint(ClientPetData& working) {
+// "ClientPet_ExtDataInLua.UIOperation.CancelAddPoint", which puts the
+// script side of the working copy back to the pet's.
+void cancelAddPoint() {
   orvix::script::ScriptCall("[CDlgPet::luaCancelAddPoint]", [&](lua_State* L) {
     const luabind::object extension = luabind::globals(L)["ClientPet_ExtDataInLua"];
     if (luabind::type(extension) != LUA_TTABLE) return;
     const luabind::object operations = extension["UIOperation"];
     if (luabind::type(operations) != LUA_TTABLE) return;
     const luabind::object cancel = operations["CancelAddPoint"];
-    if (luabind::type(cancel) == LUA_TFUNCTION) luabind::call_function<void>(cancel, &working);
+    if (luabind::type(cancel) == LUA_TFUNCTION) luabind::call_function<void>(cancel);
   });
 }
 
@@ -92,7 +92,7 @@ void CDlgPet::beginPointEditing() {
     working.init();
     working.petData = record->petData;
     PetLuaInitData(working, record);
-    cancelAddPoint(working);
+    cancelAddPoint();
     unspentPoints_ = record->petData._wAddPoint;
   }
   showPointsText();

@@ -24,7 +24,7 @@
 
 namespace client::dialogs::test {
 
-inline std::vector<orvix::test::LayoutControl> PetPageControls() {
+inline std::vector<orvix::test::LayoutControl> PetActionsPageControls() {
   orvix::test::LayoutControl window{"window", "pet.window", {0, 0, 600, 500}};
   auto add = [&window](const char* type, const std::string& id, int32_t x, int32_t y) {
     window.children.push_back({type, id, {x, y, 30, 20}});
@@ -71,7 +71,7 @@ class PetActionsFixture : public PetDialogFixture {
     L = LuaManager::getInstance()->getCurrentState();
     ASSERT_NE(L, nullptr);
     ASSERT_TRUE(RunChunk(L, "calls = {} CanPutPetToBattle = function() return true end"));
-    writeLayout("pet.xml", orvix::test::WriteAttributeLayout(PetPageControls()));
+    writeLayout("pet.xml", orvix::test::WriteAttributeLayout(PetActionsPageControls()));
 
     PetDialogServices pets;
     pets.send = [this](const uint8_t* bytes, uint32_t length) {

@@ -225,7 +225,7 @@ TEST_F(PetPageTest, AClickOnARowSelectsItsPet) {
   } cases[] = {{dialog().rowWindow(1), 2, 4},
                {dialog().rowIcon(0), 2, 0},
                {dialog().rowWindow(2), 0, 0},
-               {dialog().feedButton(), 0, 0}};
+               {dialog().pageControl("pet.statictext.petnumber"), 0, 0}};
   for (const auto& c : cases) {
     orvix::engine::GUIEvent event;
     event.type = orvix::engine::kEventClick;
@@ -248,11 +248,13 @@ TEST_F(PetPageTest, PointButtonsFollowTheEditorsPointsAndTheWorkingCopy) {
                {1, 4, true, false, false},
                {0, 5, false, true, true},
                {3, 6, true, true, true},
-               {-1, 3, false, false, false}};
+               {2, 3, true, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.points << " " << c.workingAgi);
+    cat.petData._wAddPoint = static_cast<uint16_t>(c.points);
+    dialog().beginPointEditing();
     dialog().table().workingCopy().petData._wAgi = c.workingAgi;
-    dialog().drawPointButtons(c.points);
+    dialog().refreshPointButtons();
     for (int32_t a = 0; a < 5; ++a) {
       EXPECT_EQ(dialog().addButton(a)->isEnabled(), c.adds) << a;
       EXPECT_EQ(dialog().subButton(a)->isEnabled(), a == 2 && c.agiBack) << a;
