@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "client/dialogs/items/dlg_home_pet.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/game/home/client_home.h"
 #include "client/game/home/home_keys.h"
@@ -15,6 +16,7 @@ namespace {
 
 HomeStorageServices withDefaults(HomeStorageServices s) {
   if (!s.home) s.home = [] { return &cvgame::home::ClientHome::Instance(); };
+  if (!s.classifyDropWidget) s.classifyDropWidget = &CDlgHomePet::locateCell;
   return s;
 }
 

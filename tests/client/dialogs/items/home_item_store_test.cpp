@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "home_storage_fixture.h"
-#include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/engine/gui/gui_window.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -34,11 +34,13 @@ TEST_F(HomeItemStoreTest, AnInventoryItemDroppedOnTheStoreNeedsTheHomesKeyAndIsN
        {record(kPotion, 0, 3), KeyRecord(kSubKey, 5, kHomeZone, 0x0108)},
        0,
        false},
-      {"a key whose lock is set", {record(kPotion, 0, 3), [] {
-                                     zephrin::Item key = KeyRecord(kChiefKey, 5);
-                                     key.use[3] = 1;
-                                     return key;
-                                   }()},
+      {"a key whose lock is set",
+       {record(kPotion, 0, 3),
+        [] {
+          zephrin::Item key = KeyRecord(kChiefKey, 5);
+          key.use[3] = 1;
+          return key;
+        }()},
        0,
        false},
       {"the key itself dragged", {KeyRecord(kChiefKey, 5)}, 5, true},
@@ -78,8 +80,8 @@ TEST_F(HomeItemStoreTest, TheInventorysRightClickAndPageDropsReachTheStoreThroug
   store().Show(true, false);
   ASSERT_TRUE(Neighbours().homeShown());
   hints.clear();
-  Neighbours().homeDeposit(0, CDlgHomeItem::kNone);
-  EXPECT_TRUE(hinted("STRING_BANK_FULL"));
+  EXPECT_EQ(send(items, orvix::engine::kEventRightClick, items.getCellGrid(), 0), 2);
+  EXPECT_TRUE(hinted("STRING_BANK_FULL")) << "the inventory's right click";
   hints.clear();
   uint8_t code = 0;
   int32_t position = 0;
@@ -94,7 +96,6 @@ TEST_F(HomeItemStoreTest, TheInventorysRightClickAndPageDropsReachTheStoreThroug
   dropFromInventory(store(), store().pageBox(2), 0);
   EXPECT_TRUE(hints.empty()) << "no free slot on a page: nothing moves";
   EXPECT_TRUE(requests().empty());
-  (void)items;
 }
 
 TEST_F(HomeItemStoreTest, ShowingNeedsTheHomesRecordAndBringsTheInventory) {
@@ -139,10 +140,8 @@ TEST_F(HomeItemStoreTest, TheCellsShowTheNumbersAndLabelsOfTheirKindsOnPageZeroO
     const char* number;  // "" for none shown
     const char* rightTop;
     bool green;
-  } cases[] = {{0, "12", "", false},
-               {1, "", "STRING_STAR0", false},
-               {2, "7", "", false},
-               {3, "", "", true}};
+  } cases[] = {
+      {0, "12", "", false}, {1, "", "STRING_STAR0", false}, {2, "7", "", false}, {3, "", "", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     orvix::engine::GUI_cell_data* item = grid->getItemAt(c.cell);

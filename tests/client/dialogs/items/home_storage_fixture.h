@@ -38,6 +38,29 @@ inline std::string HomeItemLayout() {
   return orvix::test::WriteAttributeLayout({window});
 }
 
+// The pet store's layout ("home_treasure_box.xml"): its nine controls, or
+// all but the one named.
+inline std::string HomePetLayout(const std::string& without = "") {
+  LayoutControl window{"window", "home_treasure_box", {300, 40, 260, 300}, {}, "", "default"};
+  const LayoutControl controls[] = {
+      {"cell", "home_treasure_box.cell.petlist", {10, 10, 240, 60}, {}, "", ""},
+      {"cell", "home_treasure_box.cell.boxlist", {10, 80, 240, 60}, {}, "", ""},
+      {"label", "home_treasure_box.petexplabel", {10, 150, 100, 20}, {}, "", ""},
+      {"progressbar", "home_treasure_box.progressbar.petexp", {120, 150, 130, 20}, {}, "", ""},
+      {"label", "home_treasure_box.boxenergy", {10, 180, 100, 20}, {}, "", ""},
+      {"progressbar", "home_treasure_box.progressbar.boxenergy", {120, 180, 130, 20}, {}, "", ""},
+      {"label", "home_treasure_box.petname", {10, 210, 100, 20}, {}, "", ""},
+      {"label", "home_treasure_box.petlvl", {10, 240, 100, 20}, {}, "", ""},
+      {"label", "home_treasure_box.petfaith", {120, 240, 100, 20}, {}, "", ""},
+  };
+  for (LayoutControl control : controls) {
+    if (control.id == without) continue;
+    if (control.type == "cell") control.attributes.push_back({"count", "10"});
+    window.children.push_back(control);
+  }
+  return orvix::test::WriteAttributeLayout({window});
+}
+
 // A key record of a home (address at byte 17, zone at byte 19, lock 0 at
 // byte 20).
 inline zephrin::Item KeyRecord(uint32_t id, uint8_t slot, uint8_t zone = kHomeZone,
