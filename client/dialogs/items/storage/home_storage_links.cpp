@@ -57,6 +57,18 @@ void HomePortRefreshItemCell(uint8_t slot) {
   if (cell != CDlgHomeItem::kNone) store->updateCell(cell);
 }
 
+bool HomeItemDialogCall(std::string_view operation, int64_t /*value*/, int64_t& answer) {
+  answer = 0;
+  if (operation == "shown") {
+    answer = CDlgHomeItem::isShow() ? 1 : 0;
+  } else if (operation == "hide") {
+    if (CDlgHomeItem* store = CDlgHomeItem::existing()) store->Show(false, true);
+  } else if (operation != "update") {
+    return false;
+  }
+  return true;
+}
+
 void FillHomeStorageNeighbours(bool fill) {
   Neighbours().home = {};
   if (fill) fillHome(Neighbours().home);

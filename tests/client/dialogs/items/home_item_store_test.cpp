@@ -219,5 +219,21 @@ end
   EXPECT_EQ(takeCalls(), "");
 }
 
+TEST_F(HomeItemStoreTest, TheGamesDialogPointAsksTheStoresRows) {
+  int64_t answer = -1;
+  EXPECT_TRUE(HomeItemDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 0) << "before the store exists";
+  EXPECT_TRUE(HomeItemDialogCall("hide", 0, answer));
+  EXPECT_FALSE(CDlgHomeItem::isCreated());
+  receiveHomeData();
+  store().Show(true, false);
+  EXPECT_TRUE(HomeItemDialogCall("shown", 0, answer));
+  EXPECT_EQ(answer, 1);
+  EXPECT_TRUE(HomeItemDialogCall("update", 0, answer));
+  EXPECT_TRUE(HomeItemDialogCall("hide", 0, answer));
+  EXPECT_FALSE(CDlgHomeItem::isShow());
+  EXPECT_FALSE(HomeItemDialogCall("reset", 0, answer));
+}
+
 }  // namespace
 }  // namespace client::dialogs::test

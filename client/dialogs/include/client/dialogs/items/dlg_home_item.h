@@ -89,6 +89,12 @@ class CDlgHomeItem : public SingleDialog<CDlgHomeItem> {
 // page.
 void HomePortRefreshItemCell(uint8_t slot);
 
+// The item store's rows of the game object's dialog point: "shown" (1 or
+// 0), "update" (the game's per-frame drive: the store has nothing to
+// renew) and "hide". Nothing before the store exists. False for any other
+// operation; answer is what the point hands back.
+bool HomeItemDialogCall(std::string_view operation, int64_t value, int64_t& answer);
+
 // Fills the home part of the neighbour table (the inventory's right click
 // and drop router reach the item store through it), or empties it.
 void FillHomeStorageNeighbours(bool fill);
