@@ -123,7 +123,9 @@ TEST_F(HomePetStoreTest, EachRequestAsksOnlyWithTheKeyAndSlotsTheHomeHas) {
     else
       EXPECT_EQ(requests(), std::vector<Bytes>{c.sent});
     EXPECT_EQ(errorLines("[CDlgHomePet::depositPet]"), *c.line != '\0' ? 1u : 0u);
-    if (*c.line != '\0') EXPECT_EQ(errorLines(c.line), 1u);
+    if (*c.line != '\0') {
+      EXPECT_EQ(errorLines(c.line), 1u);
+    }
     connection_.requests.clear();
   }
 }
@@ -258,7 +260,9 @@ TEST_F(HomePetStoreTest, BindingClearsThePetsLinesAndSetsBothBars) {
     CDlgHomePet::destroy();
     writeLayout("home_treasure_box.xml", HomePetLayout(c.without));
     CDlgHomePet& dialog = store();
-    if (dialog.expLabel() != nullptr) EXPECT_EQ(dialog.expLabel()->getCaption(), "0/0");
+    if (dialog.expLabel() != nullptr) {
+      EXPECT_EQ(dialog.expLabel()->getCaption(), "0/0");
+    }
     if (orvix::engine::GUI_progressbar* bar = dialog.expBar()) {
       EXPECT_EQ(bar->getMin(), 0);
       EXPECT_EQ(bar->getMax(), CDlgHomePet::kExpBarMax);
