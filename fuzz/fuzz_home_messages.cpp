@@ -1,6 +1,7 @@
 // The home messages and the home and key requests on any bytes: each step
-// is a byte picking one of the 36 ids (the 26 server messages in id order,
-// then the requests 838, 842, 914, 922, 924, 1333, 894, 899, 923, 941), a
+// is a byte picking one of the 39 ids (the 26 server messages in id order,
+// then the requests 838, 842, 914, 922, 924, 1333, 894, 899, 923, 941, 862,
+// 866, 870), a
 // u16 length and that many bytes after the id. A message that decodes
 // encodes back to the bytes it read, a refused one leaves nothing written,
 // and a fixed-length message is taken only at its own length. Reads stay
@@ -28,7 +29,7 @@ struct Pick {
   int fixedLength;  // 0: any length from the least on
 };
 
-constexpr std::array<Pick, 36> kPicks = {{
+constexpr std::array<Pick, 39> kPicks = {{
     {msg::kHomeRentDone, 5},
     {msg::kHomeQuery, 0},
     {msg::kHomeQueryZone, 10},
@@ -65,6 +66,9 @@ constexpr std::array<Pick, 36> kPicks = {{
     {msg::kHomeChangeLock, 3},
     {msg::kHomeCopyKey, 3},
     {msg::kHomeUseVip, 4},
+    {msg::kHomeMovePetRequest, 5},
+    {msg::kHomeDepositPetRequest, 5},
+    {msg::kHomeWithdrawPetRequest, 5},
 }};
 
 void fail(const char* what) {

@@ -1163,19 +1163,29 @@ void petMessageSeeds() {
 
 // The home messages and requests: each step its pick (the fuzz target's
 // order: the 26 server messages in id order, then 838, 842, 914, 922, 924,
-// 1333, 894, 899, 923, 941), a u16 length and the bytes after its id. A
-// home's road (its record, the zone, storage moves with slots 89 and 90,
-// a key message, the broadcast), every request with the enter request's
-// four forms, and the fixed messages one byte short and long.
+// 1333, 894, 899, 923, 941, 862, 866, 870), a u16 length and the bytes
+// after its id. A home's road (its record, the zone, storage moves with
+// slots 89 and 90, a key message, the broadcast), every request with the
+// enter request's four forms, and the fixed messages one byte short and
+// long.
 void homeMessageSeeds() {
   namespace msg = cvgame::msg;
   const auto add = &addMessageStep;
   auto encoded = [](const auto& message) { return encodedMessage(message); };
   auto pickOf = [](uint16_t id) {
-    const uint16_t requests[] = {msg::kHomeBuy,       msg::kHomeGo,         msg::kHomeSetSale,
-                                 msg::kHomeEnter,     msg::kHomeLeave,      msg::kHomeChangeName,
-                                 msg::kHomePayRental, msg::kHomeChangeLock, msg::kHomeCopyKey,
-                                 msg::kHomeUseVip};
+    const uint16_t requests[] = {msg::kHomeBuy,
+                                 msg::kHomeGo,
+                                 msg::kHomeSetSale,
+                                 msg::kHomeEnter,
+                                 msg::kHomeLeave,
+                                 msg::kHomeChangeName,
+                                 msg::kHomePayRental,
+                                 msg::kHomeChangeLock,
+                                 msg::kHomeCopyKey,
+                                 msg::kHomeUseVip,
+                                 msg::kHomeMovePetRequest,
+                                 msg::kHomeDepositPetRequest,
+                                 msg::kHomeWithdrawPetRequest};
     for (size_t i = 0; i < msg::kHomeServerMessages.size(); ++i)
       if (msg::kHomeServerMessages[i] == id) return static_cast<uint8_t>(i);
     for (size_t i = 0; i < std::size(requests); ++i)
@@ -1234,12 +1244,17 @@ void homeMessageSeeds() {
   step(requests, encoded(msg::HomeChangeLock{.keySlot = 4}));
   step(requests, encoded(msg::HomeCopyKey{.keySlot = 4}));
   step(requests, encoded(msg::HomeUseVip{.vipSlot = 3, .keySlot = 4}));
+  step(requests, encoded(msg::HomeMovePetRequest{.fromSlot = 0, .toSlot = 9, .keySlot = 4}));
+  step(requests, encoded(msg::HomeDepositPetRequest{.petIndex = 1, .homeSlot = 2, .keySlot = 4}));
+  step(requests,
+       encoded(msg::HomeWithdrawPetRequest{.homeSlot = 2, .petIndex = 127, .keySlot = 4}));
   seed("fuzz_home_messages", "requests", requests);
 
   Bytes edges;
   for (const cvgame::msg::Bytes& whole :
        {encoded(msg::HomeQueryZone{}), encoded(withdraw), encoded(pet), encoded(box),
-        encoded(msg::HomeKeyFunc{}), encoded(data), encoded(msg::HomeChangeName{})}) {
+        encoded(msg::HomeKeyFunc{}), encoded(data), encoded(msg::HomeChangeName{}),
+        encoded(msg::HomeDepositPetRequest{})}) {
     cvgame::msg::Bytes shorter(whole.begin(), whole.end() - 1);
     cvgame::msg::Bytes longer = whole;
     longer.push_back(0x5A);

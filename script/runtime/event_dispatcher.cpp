@@ -220,6 +220,11 @@ void EventDispatcher::regNetMsgHandler(uint32_t id, const std::string& name, Nat
   messageHandlers_[id][name] = nativeHandler(name, reinterpret_cast<void*>(fn), argument);
 }
 
+void EventDispatcher::removeNetMsgHandlers(const std::string& name) {
+  for (const auto& [id, handlers] : messageHandlers_)
+    if (handlers.count(name) != 0) queueRemoval(kMessage, name, id);
+}
+
 void EventDispatcher::regKeyDownHandler(const std::string& name, NativeKeyFn fn,
                                         uint32_t argument) {
   if (!fn) return queueRemoval(kKeyDown, name);

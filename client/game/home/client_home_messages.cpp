@@ -351,6 +351,7 @@ int ClientHome::onHomeData(const uint8_t* message, uint32_t length) {
   msg::HomeDataMessage m;
   if (!leastOf(message, length, m)) return -1;
   static_cast<zephrin::HomeData&>(*this) = m.record;
+  hasHomeData_ = true;
   return 0;
 }
 

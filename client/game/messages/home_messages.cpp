@@ -297,6 +297,38 @@ void HomeUseVip::write(MessageWriter& w) const {
 
 namespace {
 
+bool readThreeSlots(MessageReader& r, uint8_t& first, uint8_t& second, uint8_t& keySlot) {
+  return r.u8(first) && r.u8(second) && r.u8(keySlot);
+}
+void writeThreeSlots(MessageWriter& w, uint8_t first, uint8_t second, uint8_t keySlot) {
+  w.u8(first);
+  w.u8(second);
+  w.u8(keySlot);
+}
+
+}  // namespace
+
+bool HomeMovePetRequest::read(MessageReader& r) {
+  return readThreeSlots(r, fromSlot, toSlot, keySlot);
+}
+void HomeMovePetRequest::write(MessageWriter& w) const {
+  writeThreeSlots(w, fromSlot, toSlot, keySlot);
+}
+bool HomeDepositPetRequest::read(MessageReader& r) {
+  return readThreeSlots(r, petIndex, homeSlot, keySlot);
+}
+void HomeDepositPetRequest::write(MessageWriter& w) const {
+  writeThreeSlots(w, petIndex, homeSlot, keySlot);
+}
+bool HomeWithdrawPetRequest::read(MessageReader& r) {
+  return readThreeSlots(r, homeSlot, petIndex, keySlot);
+}
+void HomeWithdrawPetRequest::write(MessageWriter& w) const {
+  writeThreeSlots(w, homeSlot, petIndex, keySlot);
+}
+
+namespace {
+
 using HomeMessages =
     MessageList<HomeRentDone, HomeQuery, HomeQueryZone, HomeMoveItem, HomeDepositItem,
                 HomeWithdrawItem, HomeMovePet, HomeDepositPet, HomeWithdrawPet, HomeSetFeedPet,
@@ -305,7 +337,8 @@ using HomeMessages =
                 HomeSetSaleDone, HomeKeyFunc, HomeQueryByOperate, HomeFreshItemBox,
                 HomeFreshPetBoxPos, HomeBuySucceed, HomeTeleportFailed, HomeDataMessage, HomeBuy,
                 HomeGo, HomeSetSale, HomeEnter, HomeLeave, HomeChangeName, HomePayRental,
-                HomeChangeLock, HomeCopyKey, HomeUseVip>;
+                HomeChangeLock, HomeCopyKey, HomeUseVip, HomeMovePetRequest, HomeDepositPetRequest,
+                HomeWithdrawPetRequest>;
 
 }  // namespace
 
@@ -353,6 +386,9 @@ CVGAME_MESSAGE(HomePayRental)
 CVGAME_MESSAGE(HomeChangeLock)
 CVGAME_MESSAGE(HomeCopyKey)
 CVGAME_MESSAGE(HomeUseVip)
+CVGAME_MESSAGE(HomeMovePetRequest)
+CVGAME_MESSAGE(HomeDepositPetRequest)
+CVGAME_MESSAGE(HomeWithdrawPetRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

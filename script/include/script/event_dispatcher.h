@@ -148,6 +148,10 @@ class EventDispatcher {
   void addTimer(const std::string& name, float interval, NativeTimerFn fn, uint32_t argument);
   void addAlarm(const std::string& name, const char* timeText, NativeAlarmFn fn, uint32_t argument);
 
+  // Queues the removal of the network message handlers of that name, of
+  // every message id.
+  void removeNetMsgHandlers(const std::string& name);
+
   // Removes at once; a timer or alarm removed while the walk runs no longer
   // fires and leaves its map at the end of the walk.
   void removeTimer(const std::string& name);

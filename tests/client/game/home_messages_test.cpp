@@ -71,6 +71,9 @@ TEST(HomeMessagesTest, EachMessageAtItsLengthAndOneByteEitherSide) {
           {"GMC2A_HOME_CHANGELOCK", encoded(HomeChangeLock{}), 3, true},
           {"GMC2A_HOME_COPYKEY", encoded(HomeCopyKey{}), 3, true},
           {"GMC2A_HOME_USEVIP", encoded(HomeUseVip{}), 4, true},
+          {"GMC2A_HOME_MOVEPET", encoded(HomeMovePetRequest{}), 5, true},
+          {"GMC2A_HOME_DEPOSITPET", encoded(HomeDepositPetRequest{}), 5, true},
+          {"GMC2A_HOME_WITHDRAWPET", encoded(HomeWithdrawPetRequest{}), 5, true},
       },
       &reencodeHome);
 }
@@ -234,6 +237,15 @@ TEST(HomeMessagesTest, RequestsEncodeToTheirBytes) {
       {"change lock", encoded(HomeChangeLock{.keySlot = 9}), {0x83, 0x03, 9}},
       {"copy key", encoded(HomeCopyKey{.keySlot = 8}), {0x9B, 0x03, 8}},
       {"use vip", encoded(HomeUseVip{.vipSlot = 3, .keySlot = 4}), {0xAD, 0x03, 3, 4}},
+      {"move a home pet",
+       encoded(HomeMovePetRequest{.fromSlot = 2, .toSlot = 9, .keySlot = 14}),
+       {0x5E, 0x03, 2, 9, 14}},
+      {"deposit a pet",
+       encoded(HomeDepositPetRequest{.petIndex = 40, .homeSlot = 3, .keySlot = 7}),
+       {0x62, 0x03, 40, 3, 7}},
+      {"withdraw a pet",
+       encoded(HomeWithdrawPetRequest{.homeSlot = 5, .petIndex = 1, .keySlot = 29}),
+       {0x66, 0x03, 5, 1, 29}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

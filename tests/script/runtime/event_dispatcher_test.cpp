@@ -63,6 +63,22 @@ TEST_F(EventHarness, MessageHandlersRunInNameOrderAndTheLastOfANameWins) {
   EXPECT_FALSE(post(message(9)));
 }
 
+TEST_F(EventHarness, AMessageHandlerNameIsRemovedFromEveryIdAtTheNextFlush) {
+  ASSERT_EQ(run("RegNMsgHandler(7, 'feed', function(m) note('feed7') return false end) "
+                "RegNMsgHandler(8, 'feed', function(m) note('feed8') return false end) "
+                "RegNMsgHandler(8, 'door', function(m) note('door8') return false end)"),
+            "");
+  dispatcher().removeNetMsgHandlers("feed");
+  dispatcher().removeNetMsgHandlers("none");
+  EXPECT_FALSE(post(message(7)));
+  EXPECT_EQ(calls(), "feed7") << "queued until the flush";
+  resetCalls();
+  dispatcher().flushRemovals();
+  EXPECT_FALSE(post(message(7)));
+  EXPECT_FALSE(post(message(8)));
+  EXPECT_EQ(calls(), "door8");
+}
+
 TEST_F(EventHarness, MessageBytesReachTheHandler) {
   ASSERT_EQ(run("RegNMsgHandler(300, 'h', function(m) got = m return true end)"), "");
   EXPECT_TRUE(post(message(300, "xyz")));

@@ -434,6 +434,20 @@ TEST_F(HomeMessagesTest, PetsGoBetweenThePetWindowAndTheStorage) {
   EXPECT_EQ(events_, (Lines{"pet values 2", "add pet 2", "pet values 2", "show pets"}));
 }
 
+TEST_F(HomeMessagesTest, TheHomeRecordIsPresentOnlyOnceAWholeHomeDataCame) {
+  msg::HomeDataMessage data;
+  data.record._nZone = 2;
+  Bytes whole = wire(data);
+  Bytes shorter(whole.begin(), whole.end() - 1);
+  EXPECT_FALSE(home_.hasHomeData());
+  receive(wire(msg::HomeQueryZone{.zone = 2}));
+  EXPECT_FALSE(home_.hasHomeData()) << "the zone alone is no record";
+  EXPECT_EQ(receive(shorter), -1);
+  EXPECT_FALSE(home_.hasHomeData());
+  EXPECT_EQ(receive(whole), 0);
+  EXPECT_TRUE(home_.hasHomeData());
+}
+
 // (message) -> (hints and other effects).
 TEST_F(HomeMessagesTest, NoticesShowTheirHints) {
   msg::HomeBuySucceed bought{.zone = 2, .style = 6, .name = std::string(40, 'b')};

@@ -100,6 +100,8 @@ class ClientHome : public zephrin::HomeData {
   // The home storage slots; null outside 0-89 and 0-9.
   zephrin::Item* getItem(int32_t slot);
   zephrin::PetData* getPet(int32_t slot);
+  // Whether the server's home record (1350) has come.
+  bool hasHomeData() const { return hasHomeData_; }
 
   // The display names of zones 1-3 and styles 1-6; empty for others.
   std::string getZoneName(uint8_t zone) const;
@@ -166,6 +168,7 @@ class ClientHome : public zephrin::HomeData {
   HomeConfig config_;
   HomeKeys keys_;
   int32_t gmValue_ = kDefaultGmValue;
+  bool hasHomeData_ = false;
   ClientHomeServices services_;
   mutable cvdata::AbsentPartNotes notes_{"ClientHomeServices"};
 };

@@ -29,8 +29,11 @@ enum HomeMessageId : uint16_t {
   kHomeDepositItem = 853,
   kHomeWithdrawItem = 857,
   kHomeMovePet = 861,
+  kHomeMovePetRequest = 862,
   kHomeDepositPet = 865,
+  kHomeDepositPetRequest = 866,
   kHomeWithdrawPet = 869,
+  kHomeWithdrawPetRequest = 870,
   kHomeSetFeedPet = 873,
   kHomeEnergyChange = 877,
   kHomeEnergyMaxChange = 881,
@@ -325,6 +328,33 @@ struct HomeCopyKey {
 struct HomeUseVip {
   CVGAME_MESSAGE_HEAD(kHomeUseVip, "GMC2A_HOME_USEVIP", true)
   uint8_t vipSlot = 0;
+  uint8_t keySlot = 0;
+};
+
+// The pet store's requests carry the inventory slot of the home's key
+// last (5 bytes each).
+
+// Move a pet from one home pet slot to another.
+struct HomeMovePetRequest {
+  CVGAME_MESSAGE_HEAD(kHomeMovePetRequest, "GMC2A_HOME_MOVEPET", true)
+  uint8_t fromSlot = 0;
+  uint8_t toSlot = 0;
+  uint8_t keySlot = 0;
+};
+
+// Put one of the player's pets (its pet index) into a home pet slot.
+struct HomeDepositPetRequest {
+  CVGAME_MESSAGE_HEAD(kHomeDepositPetRequest, "GMC2A_HOME_DEPOSITPET", true)
+  uint8_t petIndex = 0;
+  uint8_t homeSlot = 0;
+  uint8_t keySlot = 0;
+};
+
+// Take the pet of a home pet slot back into a pet index of the player.
+struct HomeWithdrawPetRequest {
+  CVGAME_MESSAGE_HEAD(kHomeWithdrawPetRequest, "GMC2A_HOME_WITHDRAWPET", true)
+  uint8_t homeSlot = 0;
+  uint8_t petIndex = 0;
   uint8_t keySlot = 0;
 };
 
