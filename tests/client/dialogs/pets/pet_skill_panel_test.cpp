@@ -25,7 +25,8 @@ namespace {
 
 using orvix::test::LayoutControl;
 
-constexpr uint16_t kBite = 301, kHowl = 302, kGuard = 303, kFixed = 304, kUnknown = 399;
+constexpr uint16_t kPanelBite = 301, kPanelHowl = 302, kPanelGuard = 303, kPanelFixed = 304,
+                   kPanelUnknown = 399;
 
 std::string PetSkillLayout() {
   LayoutControl window{"window", "petskill", {100, 100, 400, 300}, {}, "", "default"};
@@ -61,7 +62,7 @@ class SkillWorld : public client::hud::ActionBarWorld {
  public:
   bool hasOwner(int32_t) override { return true; }
   bool skillRecord(uint16_t id, uint8_t level, client::hud::ActionBarSkill& out) override {
-    if (id == kUnknown) return false;
+    if (id == kPanelUnknown) return false;
     out.id = id;
     out.level = level;
     return true;
@@ -129,16 +130,16 @@ class PetSkillPanelTest : public DialogsTest {
     return widget != nullptr && widget->isShown();
   }
 
-  std::map<uint16_t, PetSkillRecord> skills_ = {{kBite, {"Bite", false}},
-                                                {kHowl, {"Howl", false}},
-                                                {kGuard, {"Guard", false}},
-                                                {kFixed, {"Fixed", true}}};
+  std::map<uint16_t, PetSkillRecord> skills_ = {{kPanelBite, {"Bite", false}},
+                                                {kPanelHowl, {"Howl", false}},
+                                                {kPanelGuard, {"Guard", false}},
+                                                {kPanelFixed, {"Fixed", true}}};
   std::map<int32_t, zephrin::PetData> pets_;
   SkillWorld world_;
 };
 
 TEST_F(PetSkillPanelTest, EvenEntriesStandLeftAndOddRightAtHalfTheirNumber) {
-  pet(3, {{kBite, 2}, {kHowl, 3}, {kGuard, 1}});
+  pet(3, {{kPanelBite, 2}, {kPanelHowl, 3}, {kPanelGuard, 1}});
   panel().setPet(3);
   EXPECT_EQ(panel().petIndex(), 3);
   orvix::engine::GUI_cell* left = panel().leftGrid();
@@ -152,9 +153,9 @@ TEST_F(PetSkillPanelTest, EvenEntriesStandLeftAndOddRightAtHalfTheirNumber) {
     uint16_t skill;
     const char* name;
     const char* level;
-  } cases[] = {{0, left, 0, kBite, "Bite", "2/2"},
-               {1, right, 0, kHowl, "Howl", "3/3"},
-               {2, left, 1, kGuard, "Guard", "1/1"}};
+  } cases[] = {{0, left, 0, kPanelBite, "Bite", "2/2"},
+               {1, right, 0, kPanelHowl, "Howl", "3/3"},
+               {2, left, 1, kPanelGuard, "Guard", "1/1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     EXPECT_NE(c.grid->getItemAt(c.slot), nullptr);
@@ -173,15 +174,15 @@ TEST_F(PetSkillPanelTest, EvenEntriesStandLeftAndOddRightAtHalfTheirNumber) {
 }
 
 TEST_F(PetSkillPanelTest, TheSkillsEndAtTheFirstEmptySlot) {
-  pet(1, {{kBite, 2}, {0, 0}, {kGuard, 1}});
+  pet(1, {{kPanelBite, 2}, {0, 0}, {kPanelGuard, 1}});
   panel().setPet(1);
-  EXPECT_EQ(panel().entry(0)._wSkillId, kBite);
+  EXPECT_EQ(panel().entry(0)._wSkillId, kPanelBite);
   EXPECT_EQ(panel().entry(2)._cType, client::hud::kBarEmpty) << "after the empty slot 1";
   EXPECT_EQ(panel().leftGrid()->getItemAt(1), nullptr);
 }
 
 TEST_F(PetSkillPanelTest, AnEmptyPetLeavesBothGridsEmptyAndTheIndexAt255) {
-  pet(2, {{kBite, 2}, {kHowl, 1}});
+  pet(2, {{kPanelBite, 2}, {kPanelHowl, 1}});
   panel().setPet(2);
   ASSERT_NE(panel().leftGrid()->getItemAt(0), nullptr);
   panel().setPet(5);  // no pet there
@@ -196,7 +197,7 @@ TEST_F(PetSkillPanelTest, AnEmptyPetLeavesBothGridsEmptyAndTheIndexAt255) {
 }
 
 TEST_F(PetSkillPanelTest, TheButtonsKeepTheChosenLevelWithinOneAndTheLearnedLevel) {
-  pet(0, {{kBite, 3}, {kHowl, 1}, {kFixed, 4}});
+  pet(0, {{kPanelBite, 3}, {kPanelHowl, 1}, {kPanelFixed, 4}});
   panel().setPet(0);
   struct Step {
     const char* what;
@@ -229,17 +230,17 @@ TEST_F(PetSkillPanelTest, TheButtonsKeepTheChosenLevelWithinOneAndTheLearnedLeve
 }
 
 TEST_F(PetSkillPanelTest, ASkillWithoutAClientRecordIsNotDrawn) {
-  pet(0, {{kBite, 1}, {kUnknown, 1}});
-  skills_.erase(kBite);
+  pet(0, {{kPanelBite, 1}, {kPanelUnknown, 1}});
+  skills_.erase(kPanelBite);
   panel().setPet(0);
   EXPECT_EQ(panel().leftGrid()->getItemAt(0), nullptr);
   EXPECT_FALSE(shown(panel().nameLabel(0)));
-  EXPECT_EQ(panel().entry(0)._wSkillId, kBite) << "the entry is kept";
+  EXPECT_EQ(panel().entry(0)._wSkillId, kPanelBite) << "the entry is kept";
 }
 
 TEST_F(PetSkillPanelTest, AnEntryTheBarCannotUseNowIsLockedInItsSlot) {
-  pet(0, {{kBite, 1}, {kUnknown, 1}});
-  skills_[kUnknown] = {"Unknown", false};
+  pet(0, {{kPanelBite, 1}, {kPanelUnknown, 1}});
+  skills_[kPanelUnknown] = {"Unknown", false};
   panel().setPet(0);
   ASSERT_NE(panel().rightGrid()->getItemAt(0), nullptr);
   EXPECT_TRUE(panel().rightGrid()->isLocked(0)) << "the bar's world has no record of it";
@@ -247,7 +248,7 @@ TEST_F(PetSkillPanelTest, AnEntryTheBarCannotUseNowIsLockedInItsSlot) {
 }
 
 TEST_F(PetSkillPanelTest, AClickOnAGridSlotUsesItsEntryAtTheChosenLevel) {
-  pet(0, {{kBite, 3}, {kHowl, 2}, {kGuard, 1}});
+  pet(0, {{kPanelBite, 3}, {kPanelHowl, 2}, {kPanelGuard, 1}});
   panel().setPet(0);
   click(panel().lowerButton(0));
   struct Case {
@@ -284,12 +285,12 @@ TEST_F(PetSkillPanelTest, TheCloseButtonHides) {
 }
 
 TEST_F(PetSkillPanelTest, TheActionBarCopiesAnEntryThatHoldsASkill) {
-  pet(0, {{kBite, 3}, {kHowl, 2}});
+  pet(0, {{kPanelBite, 3}, {kPanelHowl, 2}});
   panel().setPet(0);
   client::hud::ActionBarInfo copy;
   EXPECT_TRUE(panel().acceptDragToSpeedBar(panel().rightGrid(), 0, copy));
   EXPECT_EQ(copy._cType, client::hud::kBarPetSkill);
-  EXPECT_EQ(copy._wSkillId, kHowl);
+  EXPECT_EQ(copy._wSkillId, kPanelHowl);
   EXPECT_EQ(copy._cSkillLvl, 2);
   EXPECT_FALSE(panel().acceptDragToSpeedBar(panel().leftGrid(), 1, copy)) << "empty";
   EXPECT_FALSE(panel().acceptDragToSpeedBar(panel().leftGrid(), 7, copy));
@@ -298,12 +299,12 @@ TEST_F(PetSkillPanelTest, TheActionBarCopiesAnEntryThatHoldsASkill) {
 }
 
 TEST_F(PetSkillPanelTest, TheTooltipOfAGridSlotIsItsEntrys) {
-  pet(0, {{kBite, 3}});
+  pet(0, {{kPanelBite, 3}});
   panel().setPet(0);
   orvix::engine::SuPrompt content;
   panel().setPromptTarget(panel().leftGrid(), 0, 0);
   EXPECT_TRUE(panel().OnPrompt(panel().leftGrid(), &content));
-  EXPECT_EQ(world_.prompted, std::vector<int>{kBite * 100 + 3});
+  EXPECT_EQ(world_.prompted, std::vector<int>{kPanelBite * 100 + 3});
   int32_t rect[4] = {};
   panel().leftGrid()->getItemAt(0)->getScreenRect(rect);
   EXPECT_EQ(std::vector<int32_t>(content.rect, content.rect + 4),
@@ -320,7 +321,7 @@ TEST_F(PetSkillPanelTest, TheTooltipOfAGridSlotIsItsEntrys) {
 }
 
 TEST_F(PetSkillPanelTest, ThePetMessagesReachThePanelThroughItsNeighbourPart) {
-  pet(4, {{kBite, 2}});
+  pet(4, {{kPanelBite, 2}});
   EXPECT_FALSE(Neighbours().petSkillPanelShownFor(4)) << "empty part";
   FillPetSkillNeighbours(true);
   Neighbours().petSkillPanelSetPet(4);
@@ -352,7 +353,7 @@ TEST_F(PetSkillPanelTest, ALearnedSkillOfTheShownPetRedrawsThePanelFromThePetDia
   CDlgPet& pets = *CDlgPet::Instance();
   zephrin::PetData& record = pets.table().slot(2)->petData;
   record._nMobID = 500;
-  record.learnedSkillId[0] = kBite;
+  record.learnedSkillId[0] = kPanelBite;
   record.learnedSkillLevel[0] = 1;
   panel().setPet(2);
   panel().Show(true, false);
@@ -362,8 +363,9 @@ TEST_F(PetSkillPanelTest, ALearnedSkillOfTheShownPetRedrawsThePanelFromThePetDia
     uint16_t skill;
     const char* first;   // entry 0's level label after
     const char* second;  // entry 1's, "" when hidden
-  } cases[] = {
-      {2, 0, 3, kBite, "3/3", ""}, {2, 1, 2, kHowl, "3/3", "2/2"}, {4, 0, 5, kBite, "3/3", "2/2"}};
+  } cases[] = {{2, 0, 3, kPanelBite, "3/3", ""},
+               {2, 1, 2, kPanelHowl, "3/3", "2/2"},
+               {4, 0, 5, kPanelBite, "3/3", "2/2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index * 10 + c.slot);
     if (c.index != 2) pets.table().slot(c.index)->petData._nMobID = 500;
