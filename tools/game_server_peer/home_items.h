@@ -53,4 +53,10 @@ inline constexpr uint16_t kHomePayCount = 3;
 inline constexpr uint8_t kHomeSwordSlot = 0;
 inline constexpr uint8_t kHomePaidWeeks = 2;
 
+// The purchase another player made that the script's last message (1330)
+// tells every player of: a home of the plain style (1) in zone 1.
+inline constexpr const char* kHomeBuyerName = "Ash";
+inline constexpr uint8_t kBoughtHomeZone = 1;
+inline constexpr uint8_t kBoughtHomeStyle = 1;
+
 }  // namespace orvix::testpeer

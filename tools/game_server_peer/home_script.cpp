@@ -2,7 +2,9 @@
 // user's home record (1350: zone, address, name and map instance), its
 // zone (845), the home item slot that holds a second sword (933) and the
 // rent's notice (837), then the inventory (305) with the home's chief key
-// and the rent's pay items. The client's rent payment (894) gets the
+// and the rent's pay items, and last another player's purchase of a home
+// (1330), whose broadcast the client shows as a GM hint once it has read
+// all the rest. The client's rent payment (894) gets the
 // paid notice (893); the enter requests (922, each form), the payments
 // and the lock changes (899) are recorded by field.
 #include <cstdio>
@@ -75,8 +77,12 @@ std::vector<Bytes> LoginRoadPeer::homeScriptMessages() const {
   box.item.wCountOrEndure = kSwordType.maximum;
   box.item.wCurrEndureMax = kSwordType.maximum;
   box.homeSlot = kHomeSwordSlot;
-  return {encoded(data), encoded(zone), encoded(box), encoded(msg::HomeRentDone{.home = home()}),
-          keysAndPay()};
+  msg::HomeBuySucceed bought;
+  bought.zone = kBoughtHomeZone;
+  bought.style = kBoughtHomeStyle;
+  bought.name = kHomeBuyerName;
+  return {encoded(data), encoded(zone),  encoded(box), encoded(msg::HomeRentDone{.home = home()}),
+          keysAndPay(),  encoded(bought)};
 }
 
 std::vector<Bytes> LoginRoadPeer::homeAnswers(uint16_t id, const Bytes& message) const {

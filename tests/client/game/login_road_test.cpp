@@ -3099,7 +3099,8 @@ TEST(LoginRoadWorldScriptTest, TheFriendsScriptListsThreeFriendsThenOneOnlineAnd
 // "Sample Home", map instance 5), its zone (845), a second sword in the
 // home's item slot 0 (933) and the rent's notice (837), then the
 // inventory (305) with the home's chief key (zone, address and lock 99 in
-// its use block) and three dorm pay items; the world entry names map
+// its use block) and three dorm pay items, and last Ash's purchase of a
+// plain home in zone 1 (1330); the world entry names map
 // instance 5 while the script runs or waits on cue, 0 otherwise. A rent
 // payment (894) gets the paid notice (893, two weeks); the enter forms
 // (922), the payment and the lock change (899) are recorded by field, cut
@@ -3122,10 +3123,15 @@ TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswers
     return 0;
   });
   ASSERT_TRUE(driveRoad(client, peer, 4));
-  ASSERT_TRUE(client.pumpUntil([&] { return homes.size() >= 4 && !client.items.empty(); }));
-  ASSERT_EQ(idsOf(homes), (std::vector<uint16_t>{msg::kHomeData, msg::kHomeQueryZone,
-                                                 msg::kHomeFreshItemBox, msg::kHomeRentDone}));
+  ASSERT_TRUE(client.pumpUntil([&] { return homes.size() >= 5 && !client.items.empty(); }));
+  ASSERT_EQ(idsOf(homes),
+            (std::vector<uint16_t>{msg::kHomeData, msg::kHomeQueryZone, msg::kHomeFreshItemBox,
+                                   msg::kHomeRentDone, msg::kHomeBuySucceed}));
   for (const Bytes& message : homes) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+  // The purchase comes last, after the inventory.
+  EXPECT_EQ(idsOf(peer.scriptMessages(WorldScript::Home)),
+            (std::vector<uint16_t>{msg::kHomeData, msg::kHomeQueryZone, msg::kHomeFreshItemBox,
+                                   msg::kHomeRentDone, msg::kItemInventory, msg::kHomeBuySucceed}));
   const zephrin::HomeData record = decodedAs<msg::HomeDataMessage>(homes[0]).record;
   EXPECT_EQ(+record._nZone, 1);
   EXPECT_EQ(+record._nAddress, 7);
@@ -3138,6 +3144,11 @@ TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswers
   EXPECT_EQ(+box.item.nID, tp::kSwordType.id);
   EXPECT_EQ(+box.item.cSlot, 0);
   EXPECT_EQ(decodedAs<msg::HomeRentDone>(homes[3]).home, (msg::HomePlace{1, 7}));
+  const auto bought = decodedAs<msg::HomeBuySucceed>(homes[4]);
+  EXPECT_EQ(bought.zone, 1);
+  EXPECT_EQ(bought.style, 1);
+  EXPECT_EQ(bought.playerName(), "Ash");
+  EXPECT_TRUE(bought.terminated);
 
   ASSERT_EQ(idsOf(client.items), (std::vector<uint16_t>{msg::kItemInventory}));
   EXPECT_TRUE(decodesWhole(client.items[0]));

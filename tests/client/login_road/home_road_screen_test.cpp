@@ -2,7 +2,9 @@
 // the stand-in's home script: the home's record (1350: zone 1, address 7,
 // map instance 5), its zone (845), a second sword in the home's item slot
 // 0 (933), the rent's notice (837) and the inventory with the home's chief
-// key and three dorm pay items (305). The sample's F9 then logs what the
+// key and three dorm pay items (305), and last Ash's purchase of a plain
+// home in zone 1 (1330), whose broadcast the sample logs as a GM hint in
+// the string table's words. The sample's F9 then logs what the
 // home's script object knows — zone 1, one chief key, the sword's id in
 // the home's first slot and map instance 5 as the player's home — asks to
 // enter home 7 of zone 1 (922 by address) and pays two weeks of rent with
@@ -36,10 +38,12 @@ class HomeRoadOnScreen : public WorldScriptsOnScreen {
 TEST_F(HomeRoadOnScreen, F9TellsWhatTheHomeKnowsAndAsksToEnterItAndPayItsRent) {
   namespace tp = orvix::testpeer;
   ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Home}));
-  // The script's messages follow the first map-loaded request; keep-alives
-  // sent after it mean the client has read them.
-  ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kMapLoaded, 1, kScreenWithinMs));
-  ASSERT_TRUE(awaitKeepAlives(2, "home_road_read"));
+  // The purchase's broadcast, the script's last message, shows once the
+  // client has read the rest.
+  ASSERT_EQ(awaitLogLines("home_road_bought", {"[sample] GM hint ",
+                                               ": Ash has bought a home in Townsfolk's Row: a "
+                                               "plain house.\r\n"}),
+            "");
   ASSERT_TRUE(pointAt(kSceneX, kSceneY));
   ASSERT_TRUE(input.press(XK_F9));
   parkPointer();

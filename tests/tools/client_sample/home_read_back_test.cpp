@@ -176,13 +176,16 @@ TEST_F(SampleHomeTest, TheScriptsChiefKeyIsListedAndPaysTheRent) {
   cvdata::ItemDBClient table;
   ASSERT_TRUE(table.loadItemInfoBin());
   const home::HomeConfig config = home::LoadHomeConfig();
-  const std::vector<cvgame::msg::Bytes> messages =
-      peer::LoginRoadPeer(peer::LoginRoadConfig{}).homeScriptMessages();
-  ASSERT_FALSE(messages.empty());
   cvgame::msg::ItemInventory inventory;
-  ASSERT_GE(cvgame::msg::decode(messages.back().data(),
-                                static_cast<uint32_t>(messages.back().size()), inventory),
-            0);
+  size_t inventories = 0;
+  for (const cvgame::msg::Bytes& message :
+       peer::LoginRoadPeer(peer::LoginRoadConfig{}).homeScriptMessages())
+    if (message.size() >= 2 && (message[0] | message[1] << 8) == cvgame::msg::kItemInventory) {
+      ++inventories;
+      ASSERT_GE(
+          cvgame::msg::decode(message.data(), static_cast<uint32_t>(message.size()), inventory), 0);
+    }
+  ASSERT_EQ(inventories, 1u);
   constexpr int32_t kRoom = 30;
   std::vector<zephrin::Item> slots(kRoom);
   for (const zephrin::Item& item : inventory.items())
