@@ -27,6 +27,7 @@
 #include "client/game/messages/inventory_messages.h"
 #include "home_items.h"
 #include "login_road.h"
+#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_home_icons.h"
