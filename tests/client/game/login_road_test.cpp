@@ -36,6 +36,7 @@
 #include "client/game/messages/emote_messages.h"
 #include "client/game/messages/friend_messages.h"
 #include "client/game/messages/gm_messages.h"
+#include "client/game/messages/home_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/login_messages.h"
@@ -54,6 +55,7 @@
 #include "client/game/net/scrambler.h"
 #include "crafting_items.h"
 #include "emote_items.h"
+#include "home_items.h"
 #include "inventory_items.h"
 #include "login_road.h"
 #include "net_pump.h"
@@ -3090,6 +3092,156 @@ TEST(LoginRoadWorldScriptTest, TheFriendsScriptListsThreeFriendsThenOneOnlineAnd
     EXPECT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
   }
   EXPECT_EQ(friendMessages, 3u);
+  EXPECT_FALSE(client.closed);
+}
+
+// The Home script gives the user's home record (1350: zone 1, address 7,
+// "Sample Home", map instance 5), its zone (845), a second sword in the
+// home's item slot 0 (933) and the rent's notice (837), then the
+// inventory (305) with the home's chief key (zone, address and lock 99 in
+// its use block) and three dorm pay items, and last Ash's purchase of a
+// plain home in zone 1 (1330); the world entry names map
+// instance 5 while the script runs or waits on cue, 0 otherwise. A rent
+// payment (894) gets the paid notice (893, two weeks); the enter forms
+// (922), the payment and the lock change (899) are recorded by field, cut
+// or long ones bare and unanswered, and a stand-in without the script
+// answers none of them.
+TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswersTheRent) {
+  using orvix::testpeer::WorldScript;
+  namespace tp = orvix::testpeer;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Home};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> homes;
+  struct Unlink {
+    ~Unlink() { handlers::setTargetHandler(Target::ClientHome, nullptr); }
+  } unlink;
+  handlers::setTargetHandler(Target::ClientHome, [&homes](uint16_t, orvix::netio::NetInfo*,
+                                                          const uint8_t* m, uint32_t size) {
+    homes.emplace_back(m, m + size);
+    return 0;
+  });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return homes.size() >= 5 && !client.items.empty(); }));
+  ASSERT_EQ(idsOf(homes),
+            (std::vector<uint16_t>{msg::kHomeData, msg::kHomeQueryZone, msg::kHomeFreshItemBox,
+                                   msg::kHomeRentDone, msg::kHomeBuySucceed}));
+  for (const Bytes& message : homes) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+  // The purchase comes last, after the inventory.
+  EXPECT_EQ(idsOf(peer.scriptMessages(WorldScript::Home)),
+            (std::vector<uint16_t>{msg::kHomeData, msg::kHomeQueryZone, msg::kHomeFreshItemBox,
+                                   msg::kHomeRentDone, msg::kItemInventory, msg::kHomeBuySucceed}));
+  const zephrin::HomeData record = decodedAs<msg::HomeDataMessage>(homes[0]).record;
+  EXPECT_EQ(+record._nZone, 1);
+  EXPECT_EQ(+record._nAddress, 7);
+  EXPECT_EQ(record.nameText(), "Sample Home");
+  EXPECT_EQ(+record._nMapImplID, 5u);
+  EXPECT_EQ(decodedAs<msg::HomeQueryZone>(homes[1]).zone, 1);
+  const auto box = decodedAs<msg::HomeFreshItemBox>(homes[2]);
+  EXPECT_TRUE(box.matches(record));
+  EXPECT_EQ(box.homeSlot, 0);
+  EXPECT_EQ(+box.item.nID, tp::kSwordType.id);
+  EXPECT_EQ(+box.item.cSlot, 0);
+  EXPECT_EQ(decodedAs<msg::HomeRentDone>(homes[3]).home, (msg::HomePlace{1, 7}));
+  const auto bought = decodedAs<msg::HomeBuySucceed>(homes[4]);
+  EXPECT_EQ(bought.zone, 1);
+  EXPECT_EQ(bought.style, 1);
+  EXPECT_EQ(bought.playerName(), "Ash");
+  EXPECT_TRUE(bought.terminated);
+
+  ASSERT_EQ(idsOf(client.items), (std::vector<uint16_t>{msg::kItemInventory}));
+  EXPECT_TRUE(decodesWhole(client.items[0]));
+  struct Carried {
+    uint32_t id, slot, count, address, zone, lock;
+    bool operator==(const Carried&) const = default;
+  };
+  std::vector<Carried> carried;
+  for (const zephrin::Item& item : decodedAs<msg::ItemInventory>(client.items[0]).items()) {
+    uint32_t lock = 0;
+    for (int i = 3; i >= 0; --i) lock = lock << 8 | item.use[3 + i];
+    carried.push_back({item.nID, item.cSlot, item.wCountOrEndure,
+                       static_cast<uint32_t>(item.use[0] | item.use[1] << 8), item.use[2], lock});
+  }
+  EXPECT_EQ(carried, (std::vector<Carried>{{1201, 5, 1, 7, 1, 99}, {16281, 6, 3, 0, 0, 0}}));
+
+  // The world entry's home id: the map instance of the home while the
+  // script runs or waits for its cue.
+  struct Entry {
+    const char* name;
+    std::vector<WorldScript> scripts;
+    bool cued;
+    uint32_t homeId;
+  } entries[] = {{"home script", {WorldScript::Home}, false, 5},
+                 {"home on cue", {}, true, 5},
+                 {"other script", {WorldScript::Emotes}, false, 0}};
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    LoginRoadConfig entryConfig;
+    entryConfig.worldScripts = e.scripts;
+    if (e.cued) entryConfig.triggers.push_back({WorldScript::Home, "/nonexistent/home-now"});
+    const auto entry = decodedAs<msg::PlayerLogin>(LoginRoadPeer(entryConfig).worldEntry());
+    EXPECT_EQ(entry.recordU32(tp::kWorldEntryHomeIdOffset), e.homeId);
+  }
+  EXPECT_EQ(decodedAs<msg::PlayerLogin>(client.lastOf[msg::kPlayerLogin])
+                .recordU32(tp::kWorldEntryHomeIdOffset),
+            5u);
+
+  struct Request {
+    const char* name;
+    Bytes bytes;
+    const char* fields;  // nullptr: recorded bare
+    Bytes answer;        // empty: none
+  } requests[] = {
+      {"enter by address",
+       encoded(msg::HomeEnter::byAddress(1, 7)),
+       ",\"fields\":{\"kind\":2,\"zone\":1,\"address\":7}",
+       {}},
+      {"enter by room",
+       encoded(msg::HomeEnter::byRoom(70000)),
+       ",\"fields\":{\"kind\":3,\"room\":70000}",
+       {}},
+      {"enter by home name",
+       encoded(msg::HomeEnter::byHomeName("Oak")),
+       ",\"fields\":{\"kind\":0,\"name\":\"4f616b\"}",
+       {}},
+      {"enter by owner",
+       encoded(msg::HomeEnter::byPlayerName("Ash")),
+       ",\"fields\":{\"kind\":1,\"name\":\"417368\"}",
+       {}},
+      {"pay rent", encoded(msg::HomePayRental{.keySlot = 5, .weeks = 2}),
+       ",\"fields\":{\"slot\":5,\"weeks\":2}",
+       encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})},
+      {"pay rent for longer", encoded(msg::HomePayRental{.keySlot = 5, .weeks = 9}),
+       ",\"fields\":{\"slot\":5,\"weeks\":9}",
+       encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})},
+      {"change lock", encoded(msg::HomeChangeLock{.keySlot = 5}), ",\"fields\":{\"slot\":5}", {}},
+      {"cut pay rent", {0x7E, 0x03, 5}, nullptr, {}},
+      {"long change lock", {0x83, 0x03, 5, 0}, nullptr, {}},
+      {"cut enter", {0x9A, 0x03, 2, 1}, nullptr, {}},
+  };
+  LoginRoadConfig otherConfig;
+  otherConfig.worldScripts = {WorldScript::Crafting};
+  const LoginRoadPeer other(otherConfig);
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
+    ASSERT_TRUE(peer.step());
+    const std::string& line = peer.records().back();
+    if (r.fields != nullptr)
+      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
+    else
+      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    const size_t before = homes.size();
+    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
+    const std::vector<Bytes> answers(homes.begin() + static_cast<std::ptrdiff_t>(before),
+                                     homes.end());
+    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
+    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
+    EXPECT_TRUE(
+        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
+  }
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }
 
