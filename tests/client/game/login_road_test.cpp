@@ -1871,6 +1871,50 @@ std::vector<Bytes> gameUntilProbe(RoadClient& client, LoginRoadPeer& peer) {
   return {client.game.begin() + static_cast<std::ptrdiff_t>(before), client.game.end()};
 }
 
+// Sends a request and checks the stand-in's record of it: the fields of
+// its line, or none (nullptr: recorded bare).
+void sendRecorded(RoadClient& client, LoginRoadPeer& peer, const Bytes& bytes, const char* fields) {
+  ASSERT_TRUE(client.net->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), true));
+  ASSERT_TRUE(peer.step());
+  const std::string& line = peer.records().back();
+  if (fields != nullptr)
+    EXPECT_NE(line.find(fields), std::string::npos) << line;
+  else
+    EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+}
+
+// A request that a world script records: its bytes, the fields of its
+// record line (nullptr: recorded bare) and the answers it gets, in order.
+struct ScriptRequest {
+  const char* name;
+  Bytes bytes;
+  const char* fields;
+  std::vector<Bytes> answers;
+};
+
+// Sends each request and checks the stand-in's record of it and the
+// answers meanwhile, each decoding whole: those that reach `collected` (the
+// test's own targets), then the game's. `other`, a stand-in without the
+// script, answers none of them.
+void expectScriptRequests(RoadClient& client, LoginRoadPeer& peer,
+                          const std::vector<Bytes>& collected,
+                          const std::vector<ScriptRequest>& requests, const LoginRoadPeer* other) {
+  for (const ScriptRequest& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(sendRecorded(client, peer, r.bytes, r.fields));
+    const size_t before = collected.size();
+    const std::vector<Bytes> game = gameUntilProbe(client, peer);
+    std::vector<Bytes> answers(collected.begin() + static_cast<std::ptrdiff_t>(before),
+                               collected.end());
+    answers.insert(answers.end(), game.begin(), game.end());
+    EXPECT_EQ(answers, r.answers);
+    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
+    if (other != nullptr)
+      EXPECT_TRUE(other->scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes)
+                      .empty());
+  }
+}
+
 // The user's MPID (the world entry's) and the walking role's.
 constexpr msg::Mpid kUserMpid{{42, 1}};
 constexpr msg::Mpid kWalkerMpid{{orvix::testpeer::kOtherRole, 1}};
@@ -2409,13 +2453,7 @@ TEST(LoginRoadWorldScriptTest, TheNpcScriptShowsNpc1001AndAnswersTheExecuteTaskR
   };
   for (const Request& r : requests) {
     SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    ASSERT_NO_FATAL_FAILURE(sendRecorded(client, peer, r.bytes, r.fields));
     const std::vector<Bytes> answers = gameUntilProbe(client, peer);
     ASSERT_EQ(idsOf(answers), r.answers);
     if (r.answers.empty()) continue;
@@ -2593,14 +2631,11 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
     EXPECT_EQ(recipes, c.recipes);
   }
 
-  struct Request {
-    const char* name;
-    Bytes bytes;
-    const char* fields;  // nullptr: recorded bare
-    Bytes answer;        // empty: none
-  } requests[] = {
-      {"forget", encoded(msg::ProfessionForget{.profession = 201}),
-       ",\"fields\":{\"profession\":201}", encoded(msg::ProfessionRemove{.profession = 201})},
+  const std::vector<ScriptRequest> requests = {
+      {"forget",
+       encoded(msg::ProfessionForget{.profession = 201}),
+       ",\"fields\":{\"profession\":201}",
+       {encoded(msg::ProfessionRemove{.profession = 201})}},
       {"cut forget", {0xA0, 0x01, 201}, nullptr, {}},
       {"rename",
        encoded([] {
@@ -2629,20 +2664,7 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
        ",\"fields\":{\"index\":0,\"skillSlot\":1,\"inventorySlot\":7}",
        {}},
   };
-  for (const Request& r : requests) {
-    SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
-    const size_t before = got.size();
-    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
-    const std::vector<Bytes> answers(got.begin() + static_cast<std::ptrdiff_t>(before), got.end());
-    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
-  }
+  expectScriptRequests(client, peer, got, requests, nullptr);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }
@@ -2744,25 +2766,25 @@ TEST(LoginRoadWorldScriptTest, TheCraftingScriptGivesTheWorkshopAndAnswersTheMak
   for (const auto& [recipe, price] : {std::pair<uint16_t, uint32_t>{1, 100}, {3, 10}, {4, 900}})
     offer.entries.push_back(
         msg::TeachRecipeEntry{.recipeId = recipe, .professionType = 201, .price = price}.bytes());
-  struct Request {
-    const char* name;
-    Bytes bytes;
-    const char* fields;  // nullptr: recorded bare
-    Bytes answer;        // empty: none
-  } requests[] = {
-      {"make start", encoded(msg::MakeBegin{.profession = 201, .recipe = 2}),
-       ",\"fields\":{\"profession\":201,\"recipe\":2}", encoded(start)},
-      {"make end", encoded(end),
+  const std::vector<ScriptRequest> requests = {
+      {"make start",
+       encoded(msg::MakeBegin{.profession = 201, .recipe = 2}),
+       ",\"fields\":{\"profession\":201,\"recipe\":2}",
+       {encoded(start)}},
+      {"make end",
+       encoded(end),
        ",\"fields\":{\"recipe\":1,\"profession\":201,\"npc\":[1005,2],\"rare\":0,\"gender\":0,"
        "\"materials\":[[10,2],[11,2],[12,2],[13,2],[14,2],[15,2]]}",
-       encoded(msg::ProfessionStop{.maker = kUserMpid, .result = 1})},
+       {encoded(msg::ProfessionStop{.maker = kUserMpid, .result = 1})}},
       {"cancel",
        encoded(msg::MakeEnd{}),
        ",\"fields\":{\"recipe\":0,\"profession\":0,\"npc\":[0,0],\"rare\":0,\"gender\":0,"
        "\"materials\":[]}",
        {}},
-      {"teacher contact", encoded(msg::NpcConversation{.npc = tp::kRecipeTeacher}),
-       ",\"fields\":{\"npc\":[1006,2],\"renew\":0}", encoded(offer)},
+      {"teacher contact",
+       encoded(msg::NpcConversation{.npc = tp::kRecipeTeacher}),
+       ",\"fields\":{\"npc\":[1006,2],\"renew\":0}",
+       {encoded(offer)}},
       {"bench contact",
        encoded(msg::NpcConversation{.npc = tp::kWorkBench}),
        ",\"fields\":{\"npc\":[1005,2],\"renew\":0}",
@@ -2791,21 +2813,7 @@ TEST(LoginRoadWorldScriptTest, TheCraftingScriptGivesTheWorkshopAndAnswersTheMak
   LoginRoadConfig otherConfig;
   otherConfig.worldScripts = {WorldScript::PetsAndProfessions};
   const LoginRoadPeer other(otherConfig);
-  for (const Request& r : requests) {
-    SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
-    const std::vector<Bytes> answers = gameUntilProbe(client, peer);
-    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
-    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
-    EXPECT_TRUE(
-        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
-  }
+  expectScriptRequests(client, peer, dialogs, requests, &other);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }
@@ -2865,18 +2873,19 @@ TEST(LoginRoadWorldScriptTest, TheEmotesScriptShowsASpeakerGivesEmotesAndPlaysTh
             peer.otherDetail(orvix::testpeer::kOtherRoleName));
 
   const Bytes played = encoded(msg::FaceAction{.player = kUserMpid, .face = 3, .action = 5});
-  struct Request {
-    const char* name;
-    Bytes bytes;
-    const char* fields;  // nullptr: recorded bare
-    Bytes answer;        // empty: none
-  } requests[] = {
-      {"emote", encoded(msg::EmoteDo{.emote = 17}), ",\"fields\":{\"emote\":17}",
-       encoded(msg::EmotePlayed{.player = kUserMpid, .emote = 17})},
-      {"face", encoded(msg::FaceActionRequest{.face = 1}),
-       ",\"fields\":{\"face\":1,\"action\":255}", played},
-      {"action", encoded(msg::FaceActionRequest{.action = 2}),
-       ",\"fields\":{\"face\":255,\"action\":2}", played},
+  const std::vector<ScriptRequest> requests = {
+      {"emote",
+       encoded(msg::EmoteDo{.emote = 17}),
+       ",\"fields\":{\"emote\":17}",
+       {encoded(msg::EmotePlayed{.player = kUserMpid, .emote = 17})}},
+      {"face",
+       encoded(msg::FaceActionRequest{.face = 1}),
+       ",\"fields\":{\"face\":1,\"action\":255}",
+       {played}},
+      {"action",
+       encoded(msg::FaceActionRequest{.action = 2}),
+       ",\"fields\":{\"face\":255,\"action\":2}",
+       {played}},
       {"learn", encoded(msg::EmoteLearn{.emote = 4}), ",\"fields\":{\"emote\":4}", {}},
       {"hair change",
        encoded(msg::ShellChange{.itemSlot = 7, .hairStyle = 1, .hairColor = 2}),
@@ -2896,24 +2905,7 @@ TEST(LoginRoadWorldScriptTest, TheEmotesScriptShowsASpeakerGivesEmotesAndPlaysTh
   LoginRoadConfig otherConfig;
   otherConfig.worldScripts = {WorldScript::Crafting};
   const LoginRoadPeer other(otherConfig);
-  for (const Request& r : requests) {
-    SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& record = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(record.find(r.fields), std::string::npos) << record;
-    else
-      EXPECT_EQ(record.find("fields"), std::string::npos) << record;
-    const size_t before = dialogs.size();
-    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
-    const std::vector<Bytes> answers(dialogs.begin() + static_cast<std::ptrdiff_t>(before),
-                                     dialogs.end());
-    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
-    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
-    EXPECT_TRUE(
-        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
-  }
+  expectScriptRequests(client, peer, dialogs, requests, &other);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 
@@ -3081,14 +3073,8 @@ TEST(LoginRoadWorldScriptTest, TheFriendsScriptListsThreeFriendsThenOneOnlineAnd
   };
   for (const Request& r : requests) {
     SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
+    ASSERT_NO_FATAL_FAILURE(sendRecorded(client, peer, r.bytes, r.fields));
     EXPECT_EQ(peer.received().back().message, r.bytes);
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
     EXPECT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
   }
   EXPECT_EQ(friendMessages, 3u);
@@ -3187,12 +3173,7 @@ TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswers
                 .recordU32(tp::kWorldEntryHomeIdOffset),
             5u);
 
-  struct Request {
-    const char* name;
-    Bytes bytes;
-    const char* fields;  // nullptr: recorded bare
-    Bytes answer;        // empty: none
-  } requests[] = {
+  const std::vector<ScriptRequest> requests = {
       {"enter by address",
        encoded(msg::HomeEnter::byAddress(1, 7)),
        ",\"fields\":{\"kind\":2,\"zone\":1,\"address\":7}",
@@ -3209,12 +3190,14 @@ TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswers
        encoded(msg::HomeEnter::byPlayerName("Ash")),
        ",\"fields\":{\"kind\":1,\"name\":\"417368\"}",
        {}},
-      {"pay rent", encoded(msg::HomePayRental{.keySlot = 5, .weeks = 2}),
+      {"pay rent",
+       encoded(msg::HomePayRental{.keySlot = 5, .weeks = 2}),
        ",\"fields\":{\"slot\":5,\"weeks\":2}",
-       encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})},
-      {"pay rent for longer", encoded(msg::HomePayRental{.keySlot = 5, .weeks = 9}),
+       {encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})}},
+      {"pay rent for longer",
+       encoded(msg::HomePayRental{.keySlot = 5, .weeks = 9}),
        ",\"fields\":{\"slot\":5,\"weeks\":9}",
-       encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})},
+       {encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})}},
       {"change lock", encoded(msg::HomeChangeLock{.keySlot = 5}), ",\"fields\":{\"slot\":5}", {}},
       {"cut pay rent", {0x7E, 0x03, 5}, nullptr, {}},
       {"long change lock", {0x83, 0x03, 5, 0}, nullptr, {}},
@@ -3223,24 +3206,7 @@ TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswers
   LoginRoadConfig otherConfig;
   otherConfig.worldScripts = {WorldScript::Crafting};
   const LoginRoadPeer other(otherConfig);
-  for (const Request& r : requests) {
-    SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
-    const size_t before = homes.size();
-    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
-    const std::vector<Bytes> answers(homes.begin() + static_cast<std::ptrdiff_t>(before),
-                                     homes.end());
-    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
-    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
-    EXPECT_TRUE(
-        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
-  }
+  expectScriptRequests(client, peer, homes, requests, &other);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }

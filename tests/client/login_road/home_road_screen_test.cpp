@@ -23,17 +23,7 @@ namespace world_scripts_screen {
 namespace home_road {
 namespace {
 
-class HomeRoadOnScreen : public WorldScriptsOnScreen {
- protected:
-  // Whether the stand-in recorded the request with these fields.
-  bool recorded(uint16_t id, const std::string& fields) const {
-    const std::string inner = "\"inner\":" + std::to_string(id) + ",";
-    for (const std::string& record : standIn->records())
-      if (record.find(inner) != std::string::npos && record.find(fields) != std::string::npos)
-        return true;
-    return false;
-  }
-};
+using HomeRoadOnScreen = WorldScriptsOnScreen;
 
 TEST_F(HomeRoadOnScreen, F9TellsWhatTheHomeKnowsAndAsksToEnterItAndPayItsRent) {
   namespace tp = orvix::testpeer;

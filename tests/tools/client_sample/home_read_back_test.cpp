@@ -27,6 +27,7 @@
 #include "client/game/messages/inventory_messages.h"
 #include "home_items.h"
 #include "login_road.h"
+#include "mounted_config.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
@@ -39,35 +40,7 @@ namespace {
 namespace peer = orvix::testpeer;
 namespace home = cvgame::home;
 
-class SampleHomeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(tree_.ok()) << tree_.error();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    const std::string folder = (tree_.data() / "data" / "config").string();
-    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-    cvdata::SetDataDirectory("/data/config/");
-    cvdata::CIconRes::instance().Unload();
-  }
-  void TearDown() override {
-    cvdata::CIconRes::instance().Unload();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
-  }
-
-  void expectIconOfTheSet(int32_t id) {
-    SCOPED_TRACE(id);
-    cvdata::CIconRes& icons = cvdata::CIconRes::instance();
-    icons.Load();
-    ASSERT_EQ(icons.icons().count(id), 1u);
-    const cvdata::IconEntry& entry = icons.icons().at(id);
-    EXPECT_GT(entry.width, 0);
-    EXPECT_FALSE(tree_.served(entry.file).empty()) << entry.file;
-  }
-
-  test::SampleTree tree_;
-};
+using SampleHomeTest = test::SampleIconsTest;
 
 // The configuration from the data folder: the two levels by style, the two
 // storage units and the four key ids, those of the item table's chief and
