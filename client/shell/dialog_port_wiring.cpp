@@ -5,8 +5,8 @@
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
 // and the world map's and the mini-map's, the give dialog's, the
 // profession dialog's and the friends dialog's, the teachers' and the
-// disenchant window's, the wedding gifts, the home's GM value and the pet
-// dialog's records for the home's pet storage; of the
+// disenchant window's, the wedding gifts, the home's GM value, the pet
+// dialog's records for the home's pet storage and the GM hints; of the
 // NPC service dialogs that go with the user's contact, the shop and the two
 // wedding dialogs.
 #include "client/shell/dialog_port_wiring.h"
@@ -25,6 +25,7 @@
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/task_scripts.h"
+#include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_give.h"
 #include "client/dialogs/items/dlg_item.h"
@@ -429,6 +430,11 @@ class ClientPort : public client::dialogs::TradePort {
                                                       level, classes, sex);
   }
   void refreshFriendList() override { client::dialogs::ClientFriendList().refreshRows(); }
+  // ---- the game hints: a GM hint (the home's purchase broadcast, the
+  // wedding's announcement) in its colour with full alpha ----
+  void showGMHint(const std::string& text, uint32_t colour, float seconds) override {
+    client::dialogs::Neighbours().showGMHint(text, colour << 8 | 0xFFu, seconds);
+  }
 
   // ---- the item mall's open request (the mall itself is not here yet) ----
   // 656, the id alone: the mini-map's mall button and the console ask for

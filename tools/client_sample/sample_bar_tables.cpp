@@ -6,7 +6,9 @@
 #include "client/data/item_record.h"
 #include "client/data/skill_record_bytes.h"
 #include "crafting_items.h"
+#include "home_items.h"
 #include "inventory_items.h"
+#include "sample_home_icons.h"
 #include "sample_skill_book.h"
 #include "shop_goods.h"
 
@@ -53,10 +55,11 @@ zephrin::ItemInfoClient itemRecord(const SampleItem& item) {
   record.useConditionValue[0] = item.use.conditionValue;
   record.functionId[0] = item.functions[0];
   record.functionId[1] = item.functions[1];
+  record.flags = item.flags;
   if (const orvix::testpeer::ShopPrice* price = orvix::testpeer::ShopPriceOf(item.id)) {
     record.price = price->price;
     record.priceSoldToNpc = price->soldToShop;
-    record.flags = orvix::testpeer::kTradeableFlag;
+    record.flags |= orvix::testpeer::kTradeableFlag;
   }
   return record;
 }
@@ -100,14 +103,17 @@ std::string functionAttributes(const SampleItem& item) {
   return out;
 }
 
-// The shop's prices of an item the shop sells or buys, and its tradeable
-// flag.
+// The shop's prices of an item the shop sells or buys, and the item's
+// flags with the tradeable flag of those.
 std::string priceAttributes(const SampleItem& item) {
   const orvix::testpeer::ShopPrice* price = orvix::testpeer::ShopPriceOf(item.id);
-  if (price == nullptr) return {};
-  return attribute("price", std::to_string(price->price)) +
-         attribute("price_sold_to_npc", std::to_string(price->soldToShop)) +
-         attribute("flag", std::to_string(orvix::testpeer::kTradeableFlag));
+  const uint32_t flags = item.flags | (price != nullptr ? orvix::testpeer::kTradeableFlag : 0);
+  std::string out;
+  if (price != nullptr)
+    out = attribute("price", std::to_string(price->price)) +
+          attribute("price_sold_to_npc", std::to_string(price->soldToShop));
+  if (flags != 0) out += attribute("flag", std::to_string(flags));
+  return out;
 }
 
 // The use fields that differ from the table's defaults.
@@ -127,6 +133,7 @@ bool writeItems(bool binary, Bytes& bytes) {
   all.insert(all.end(), SampleWornItems().begin(), SampleWornItems().end());
   all.insert(all.end(), SampleStorageItems().begin(), SampleStorageItems().end());
   all.insert(all.end(), SampleCraftItems().begin(), SampleCraftItems().end());
+  all.insert(all.end(), SampleHomeItems().begin(), SampleHomeItems().end());
   if (binary) {
     std::string out;
     for (const SampleItem& item : all)
@@ -282,6 +289,41 @@ const std::vector<SampleItem>& SampleCraftItems() {
     index = 0;
     for (const InventoryItemType& type : kCraftProducts)
       out.push_back(of(type, icon++, kProductDescs[index++]));
+    return out;
+  }();
+  return items;
+}
+
+const std::vector<SampleItem>& SampleHomeItems() {
+  using namespace orvix::testpeer;
+  static const char* const kKeyDescs[] = {
+      "Opens your home and lets you pay its rent.",
+      "A copy that opens the home it was cut for.",
+      "Says whose home it is.",
+      "A chief key with a gilded bow.",
+      "A spare key with a gilded bow.",
+  };
+  static_assert(std::size(kKeyDescs) == std::size(kHomeKeyTypes));
+  static const std::vector<SampleItem> items = [] {
+    std::vector<SampleItem> out;
+    uint16_t icon = kFirstHomeIcon;
+    size_t index = 0;
+    for (const HomeKeyType& key : kHomeKeyTypes)
+      out.push_back({.id = key.type.id,
+                     .name = key.type.name,
+                     .stack = key.type.maximum,
+                     .icon = icon++,
+                     .desc = kKeyDescs[index++],
+                     .type = key.type.typeWord,
+                     .flags = key.functionFlag});
+    for (const InventoryItemType& pay : {kDormPayType, kApartmentPayType})
+      out.push_back({.id = pay.id,
+                     .name = pay.name,
+                     .stack = pay.maximum,
+                     .icon = icon++,
+                     .desc = pay.id == kDormPayType.id ? "Pays a week of a dorm's rent."
+                                                       : "Pays a week of an apartment's rent.",
+                     .type = pay.typeWord});
     return out;
   }();
   return items;

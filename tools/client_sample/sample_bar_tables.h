@@ -46,6 +46,9 @@ struct SampleItem {
   uint16_t show = 0;  // the look an equipment shows on a figure; 0 none
   // The first two function ids (0: none); a container's second is its room.
   uint16_t functions[2] = {0, 0};
+  // The function flags (the home keys' 16, 32 and 64); the shop's goods
+  // add the tradeable flag.
+  uint32_t flags = 0;
 };
 // The stand-in's potion heals the user alone, anywhere, from level 1.
 inline constexpr SampleItemUse kSamplePotionUse{0x20, 3, 1, 1};
@@ -71,6 +74,10 @@ const std::vector<SampleItem>& SampleWornItems();
 // 6106) and the four recipes' products (the guns equipment, the bullets
 // a stack), each on its recipe's icon (6001 to 6004).
 const std::vector<SampleItem>& SampleCraftItems();
+// The home script's key kinds, each flagged as its kind of key, and the
+// rent's two pay items (tools/game_server_peer/home_items.h), on the home
+// icons 6401 to 6407.
+const std::vector<SampleItem>& SampleHomeItems();
 inline constexpr uint16_t kFirstMaterialIcon = 6101;
 inline constexpr uint16_t kFirstProductIcon = 6001;
 inline constexpr uint8_t kSampleSkillLevel = 1;

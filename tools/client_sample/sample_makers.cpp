@@ -5,6 +5,7 @@
 #include "sample_craft_icons.h"
 #include "sample_decals.h"
 #include "sample_emote_icons.h"
+#include "sample_home_icons.h"
 #include "sample_screen.h"
 #include "sample_skill_icons.h"
 #include "sample_talk.h"
@@ -24,6 +25,7 @@ const std::vector<SampleMakerRow>& SampleMakers() {
     AddSkillIconMakers(all);
     AddCraftIconMakers(all);
     AddEmoteIconMakers(all);
+    AddHomeIconMakers(all);
     AddTalkMakers(all);
     return all;
   }();

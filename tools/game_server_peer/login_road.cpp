@@ -18,6 +18,7 @@
 #include "client/game/messages/trade_messages.h"
 #include "client/game/net/scrambler.h"
 #include "encoded_message.h"
+#include "home_items.h"
 #include "inventory_items.h"
 #include "orvix/kernel/md5.h"
 #include "portrait_bars.h"
@@ -189,6 +190,10 @@ Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);
   entry.setRecordU32(294, 1);  // not the first entry
+  // With the home script the user stands in its home's map instance, as
+  // the home record names it.
+  if (runs(WorldScript::Home) || triggers(WorldScript::Home))
+    entry.setRecordU32(kWorldEntryHomeIdOffset, kHomeMapInstance);
   // The user wears no title (the Titles script gives it some).
   entry.setRecordU8(msg::PlayerLogin::kRecordOffset + offsetof(zephrin::PlayerData, cTitle), 255);
   // The option word: the user's own name (bit 3) and the others' names

@@ -165,6 +165,12 @@ enum class WorldScript {
                        // user with its emote, 425 gets 426 for the user with kScriptFace and
                        // kScriptAction, and 1245, 1249, 425 and 748 are recorded by field
                        // (emote_script.cpp)
+  Home,                // 1350 with the user's home (home_items.h), 845 with its zone, 933 with
+                       // a second sword in its item slot 0 and 837, then 305 with the home's
+                       // chief key and the dorm pay items, and 1330 with another player's
+                       // purchase of a home; the world entry names the home's map
+                       // instance; the client's 894 gets 893 (kHomePaidWeeks), and 922, 894
+                       // and 899 are recorded by field (home_script.cpp)
 };
 
 // The PetsAndProfessions script's pets (index, monster, name, level,
@@ -682,6 +688,10 @@ class LoginRoadPeer {
   // other (emote_script.cpp).
   std::vector<Bytes> emotesScriptMessages() const;
   std::vector<Bytes> emotesAnswers(uint16_t id, const Bytes& message) const;
+  // The Home script's messages (1350, 845, 933, 837, 305, 1330) and its answer
+  // to a whole rent payment (893); none to any other (home_script.cpp).
+  std::vector<Bytes> homeScriptMessages() const;
+  std::vector<Bytes> homeAnswers(uint16_t id, const Bytes& message) const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034

@@ -110,6 +110,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string craft = CraftingRequestFields(inner, message); !craft.empty()) return craft;
   // The emotes', the faces' and actions' and the hair change's requests.
   if (std::string emote = EmoteRequestFields(inner, message); !emote.empty()) return emote;
+  // The home's enter, rent and lock requests.
+  if (std::string home = HomeRequestFields(inner, message); !home.empty()) return home;
   return AbilityReportFields(inner, message);
 }
 

@@ -83,5 +83,10 @@ std::string CraftingRequestFields(uint16_t inner, const std::vector<uint8_t>& me
 // colour); empty for any other message or one that is not whole
 // (emote_script.cpp).
 std::string EmoteRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The home requests' fields (922: the form's kind and its zone and
+// address, room or the name's bytes as hex; 894: key slot, weeks; 899:
+// key slot); empty for any other message or one that is not whole
+// (home_script.cpp).
+std::string HomeRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

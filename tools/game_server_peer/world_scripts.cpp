@@ -191,6 +191,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Wedding: return weddingScriptMessages();
     case WorldScript::Crafting: return craftingScriptMessages();
     case WorldScript::Emotes: return emotesScriptMessages();
+    case WorldScript::Home: return homeScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -264,6 +265,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   }
   if (runs(WorldScript::Emotes)) {
     std::vector<Bytes> answers = emotesAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
+  if (runs(WorldScript::Home)) {
+    std::vector<Bytes> answers = homeAnswers(id, message);
     if (!answers.empty()) return answers;
   }
   // The contact script records the user's contact and answers nothing.

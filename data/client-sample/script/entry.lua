@@ -1139,6 +1139,35 @@ if RegKeyDownHandler ~= nil then
   end)
 end
 
+-- F9 tells what the home knows (the key table's code of F9, which the
+-- game's own keys leave free), in one line of the client log: the home's
+-- zone, the count of the live chief keys, the id of the home's first item
+-- and whether map instance 5 is the player's home. Then it asks to enter
+-- home 7 of zone 1 and pays two weeks of rent with the first chief key,
+-- logging what the payment answered.
+local kKeyF9 = 105
+if RegKeyDownHandler ~= nil then
+  RegKeyDownHandler('SampleHome', function(key)
+    if key ~= kKeyF9 or g_ClientHome == nil then
+      return
+    end
+    local home = g_ClientHome
+    home:freshchiefkey(-1)
+    local keys, slot = 0, nil
+    for chief in home.chiefkeys do
+      keys = keys + 1
+      slot = slot or chief.nPos
+    end
+    local item = home:getItem(0)
+    LogInfo('[sample] home: zone ' .. home._nZone .. ', chief keys ' .. keys .. ', item ' ..
+      (item ~= nil and item._nID or 0) .. ', home 5 ' .. tostring(isPlayerHome(5, 0)) .. '\r\n')
+    home:requestEnterHome(1, 7)
+    if slot ~= nil then
+      LogInfo('[sample] home rent: ' .. home:payrental(slot, 2) .. '\r\n')
+    end
+  end)
+end
+
 -- The action bars' layout, kept in memory per character: the first
 -- "construe" of a character answers the first-use layout (true), later
 -- ones the five records "save" handed over last (50 bytes, all zero when

@@ -36,6 +36,7 @@
 #include "client/game/messages/emote_messages.h"
 #include "client/game/messages/friend_messages.h"
 #include "client/game/messages/gm_messages.h"
+#include "client/game/messages/home_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/login_messages.h"
@@ -54,6 +55,7 @@
 #include "client/game/net/scrambler.h"
 #include "crafting_items.h"
 #include "emote_items.h"
+#include "home_items.h"
 #include "inventory_items.h"
 #include "login_road.h"
 #include "net_pump.h"
@@ -1869,6 +1871,50 @@ std::vector<Bytes> gameUntilProbe(RoadClient& client, LoginRoadPeer& peer) {
   return {client.game.begin() + static_cast<std::ptrdiff_t>(before), client.game.end()};
 }
 
+// Sends a request and checks the stand-in's record of it: the fields of
+// its line, or none (nullptr: recorded bare).
+void sendRecorded(RoadClient& client, LoginRoadPeer& peer, const Bytes& bytes, const char* fields) {
+  ASSERT_TRUE(client.net->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), true));
+  ASSERT_TRUE(peer.step());
+  const std::string& line = peer.records().back();
+  if (fields != nullptr)
+    EXPECT_NE(line.find(fields), std::string::npos) << line;
+  else
+    EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+}
+
+// A request that a world script records: its bytes, the fields of its
+// record line (nullptr: recorded bare) and the answers it gets, in order.
+struct ScriptRequest {
+  const char* name;
+  Bytes bytes;
+  const char* fields;
+  std::vector<Bytes> answers;
+};
+
+// Sends each request and checks the stand-in's record of it and the
+// answers meanwhile, each decoding whole: those that reach `collected` (the
+// test's own targets), then the game's. `other`, a stand-in without the
+// script, answers none of them.
+void expectScriptRequests(RoadClient& client, LoginRoadPeer& peer,
+                          const std::vector<Bytes>& collected,
+                          const std::vector<ScriptRequest>& requests, const LoginRoadPeer* other) {
+  for (const ScriptRequest& r : requests) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(sendRecorded(client, peer, r.bytes, r.fields));
+    const size_t before = collected.size();
+    const std::vector<Bytes> game = gameUntilProbe(client, peer);
+    std::vector<Bytes> answers(collected.begin() + static_cast<std::ptrdiff_t>(before),
+                               collected.end());
+    answers.insert(answers.end(), game.begin(), game.end());
+    EXPECT_EQ(answers, r.answers);
+    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
+    if (other != nullptr)
+      EXPECT_TRUE(other->scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes)
+                      .empty());
+  }
+}
+
 // The user's MPID (the world entry's) and the walking role's.
 constexpr msg::Mpid kUserMpid{{42, 1}};
 constexpr msg::Mpid kWalkerMpid{{orvix::testpeer::kOtherRole, 1}};
@@ -2407,13 +2453,7 @@ TEST(LoginRoadWorldScriptTest, TheNpcScriptShowsNpc1001AndAnswersTheExecuteTaskR
   };
   for (const Request& r : requests) {
     SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
+    ASSERT_NO_FATAL_FAILURE(sendRecorded(client, peer, r.bytes, r.fields));
     const std::vector<Bytes> answers = gameUntilProbe(client, peer);
     ASSERT_EQ(idsOf(answers), r.answers);
     if (r.answers.empty()) continue;
@@ -2617,12 +2657,7 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
   attributes.who = {{0, 0}};
   for (uint16_t k = 0; k < 5; ++k)
     attributes.records.push_back({.id = static_cast<uint16_t>(16 + k), .value = 11u + k});
-  struct Request {
-    const char* name;
-    Bytes bytes;
-    const char* fields;          // nullptr: recorded bare
-    std::vector<Bytes> answers;  // empty: none
-  } requests[] = {
+  const std::vector<ScriptRequest> requests = {
       {"forget",
        encoded(msg::ProfessionForget{.profession = 201}),
        ",\"fields\":{\"profession\":201}",
@@ -2658,21 +2693,7 @@ TEST(LoginRoadWorldScriptTest, ThePetsAndProfessionsScriptGivesBothAndAnswersThe
        ",\"fields\":{\"index\":0,\"skillSlot\":1,\"inventorySlot\":7}",
        {}},
   };
-  for (const Request& r : requests) {
-    SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
-    const size_t before = got.size();
-    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
-    const std::vector<Bytes> answers(got.begin() + static_cast<std::ptrdiff_t>(before), got.end());
-    EXPECT_EQ(answers, r.answers);
-    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
-  }
+  expectScriptRequests(client, peer, got, requests, nullptr);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }
@@ -2774,25 +2795,25 @@ TEST(LoginRoadWorldScriptTest, TheCraftingScriptGivesTheWorkshopAndAnswersTheMak
   for (const auto& [recipe, price] : {std::pair<uint16_t, uint32_t>{1, 100}, {3, 10}, {4, 900}})
     offer.entries.push_back(
         msg::TeachRecipeEntry{.recipeId = recipe, .professionType = 201, .price = price}.bytes());
-  struct Request {
-    const char* name;
-    Bytes bytes;
-    const char* fields;  // nullptr: recorded bare
-    Bytes answer;        // empty: none
-  } requests[] = {
-      {"make start", encoded(msg::MakeBegin{.profession = 201, .recipe = 2}),
-       ",\"fields\":{\"profession\":201,\"recipe\":2}", encoded(start)},
-      {"make end", encoded(end),
+  const std::vector<ScriptRequest> requests = {
+      {"make start",
+       encoded(msg::MakeBegin{.profession = 201, .recipe = 2}),
+       ",\"fields\":{\"profession\":201,\"recipe\":2}",
+       {encoded(start)}},
+      {"make end",
+       encoded(end),
        ",\"fields\":{\"recipe\":1,\"profession\":201,\"npc\":[1005,2],\"rare\":0,\"gender\":0,"
        "\"materials\":[[10,2],[11,2],[12,2],[13,2],[14,2],[15,2]]}",
-       encoded(msg::ProfessionStop{.maker = kUserMpid, .result = 1})},
+       {encoded(msg::ProfessionStop{.maker = kUserMpid, .result = 1})}},
       {"cancel",
        encoded(msg::MakeEnd{}),
        ",\"fields\":{\"recipe\":0,\"profession\":0,\"npc\":[0,0],\"rare\":0,\"gender\":0,"
        "\"materials\":[]}",
        {}},
-      {"teacher contact", encoded(msg::NpcConversation{.npc = tp::kRecipeTeacher}),
-       ",\"fields\":{\"npc\":[1006,2],\"renew\":0}", encoded(offer)},
+      {"teacher contact",
+       encoded(msg::NpcConversation{.npc = tp::kRecipeTeacher}),
+       ",\"fields\":{\"npc\":[1006,2],\"renew\":0}",
+       {encoded(offer)}},
       {"bench contact",
        encoded(msg::NpcConversation{.npc = tp::kWorkBench}),
        ",\"fields\":{\"npc\":[1005,2],\"renew\":0}",
@@ -2821,21 +2842,7 @@ TEST(LoginRoadWorldScriptTest, TheCraftingScriptGivesTheWorkshopAndAnswersTheMak
   LoginRoadConfig otherConfig;
   otherConfig.worldScripts = {WorldScript::PetsAndProfessions};
   const LoginRoadPeer other(otherConfig);
-  for (const Request& r : requests) {
-    SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
-    const std::vector<Bytes> answers = gameUntilProbe(client, peer);
-    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
-    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
-    EXPECT_TRUE(
-        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
-  }
+  expectScriptRequests(client, peer, dialogs, requests, &other);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }
@@ -2895,18 +2902,19 @@ TEST(LoginRoadWorldScriptTest, TheEmotesScriptShowsASpeakerGivesEmotesAndPlaysTh
             peer.otherDetail(orvix::testpeer::kOtherRoleName));
 
   const Bytes played = encoded(msg::FaceAction{.player = kUserMpid, .face = 3, .action = 5});
-  struct Request {
-    const char* name;
-    Bytes bytes;
-    const char* fields;  // nullptr: recorded bare
-    Bytes answer;        // empty: none
-  } requests[] = {
-      {"emote", encoded(msg::EmoteDo{.emote = 17}), ",\"fields\":{\"emote\":17}",
-       encoded(msg::EmotePlayed{.player = kUserMpid, .emote = 17})},
-      {"face", encoded(msg::FaceActionRequest{.face = 1}),
-       ",\"fields\":{\"face\":1,\"action\":255}", played},
-      {"action", encoded(msg::FaceActionRequest{.action = 2}),
-       ",\"fields\":{\"face\":255,\"action\":2}", played},
+  const std::vector<ScriptRequest> requests = {
+      {"emote",
+       encoded(msg::EmoteDo{.emote = 17}),
+       ",\"fields\":{\"emote\":17}",
+       {encoded(msg::EmotePlayed{.player = kUserMpid, .emote = 17})}},
+      {"face",
+       encoded(msg::FaceActionRequest{.face = 1}),
+       ",\"fields\":{\"face\":1,\"action\":255}",
+       {played}},
+      {"action",
+       encoded(msg::FaceActionRequest{.action = 2}),
+       ",\"fields\":{\"face\":255,\"action\":2}",
+       {played}},
       {"learn", encoded(msg::EmoteLearn{.emote = 4}), ",\"fields\":{\"emote\":4}", {}},
       {"hair change",
        encoded(msg::ShellChange{.itemSlot = 7, .hairStyle = 1, .hairColor = 2}),
@@ -2926,24 +2934,7 @@ TEST(LoginRoadWorldScriptTest, TheEmotesScriptShowsASpeakerGivesEmotesAndPlaysTh
   LoginRoadConfig otherConfig;
   otherConfig.worldScripts = {WorldScript::Crafting};
   const LoginRoadPeer other(otherConfig);
-  for (const Request& r : requests) {
-    SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
-    const std::string& record = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(record.find(r.fields), std::string::npos) << record;
-    else
-      EXPECT_EQ(record.find("fields"), std::string::npos) << record;
-    const size_t before = dialogs.size();
-    ASSERT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
-    const std::vector<Bytes> answers(dialogs.begin() + static_cast<std::ptrdiff_t>(before),
-                                     dialogs.end());
-    EXPECT_EQ(answers, r.answer.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{r.answer});
-    for (const Bytes& answer : answers) EXPECT_TRUE(decodesWhole(answer));
-    EXPECT_TRUE(
-        other.scriptAnswers(static_cast<uint16_t>(r.bytes[0] | r.bytes[1] << 8), r.bytes).empty());
-  }
+  expectScriptRequests(client, peer, dialogs, requests, &other);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 
@@ -3111,17 +3102,141 @@ TEST(LoginRoadWorldScriptTest, TheFriendsScriptListsThreeFriendsThenOneOnlineAnd
   };
   for (const Request& r : requests) {
     SCOPED_TRACE(r.name);
-    ASSERT_TRUE(client.net->Send(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), true));
-    ASSERT_TRUE(peer.step());
+    ASSERT_NO_FATAL_FAILURE(sendRecorded(client, peer, r.bytes, r.fields));
     EXPECT_EQ(peer.received().back().message, r.bytes);
-    const std::string& line = peer.records().back();
-    if (r.fields != nullptr)
-      EXPECT_NE(line.find(r.fields), std::string::npos) << line;
-    else
-      EXPECT_EQ(line.find("fields"), std::string::npos) << line;
     EXPECT_EQ(gameUntilProbe(client, peer), std::vector<Bytes>{});
   }
   EXPECT_EQ(friendMessages, 3u);
+  EXPECT_FALSE(client.closed);
+}
+
+// The Home script gives the user's home record (1350: zone 1, address 7,
+// "Sample Home", map instance 5), its zone (845), a second sword in the
+// home's item slot 0 (933) and the rent's notice (837), then the
+// inventory (305) with the home's chief key (zone, address and lock 99 in
+// its use block) and three dorm pay items, and last Ash's purchase of a
+// plain home in zone 1 (1330); the world entry names map
+// instance 5 while the script runs or waits on cue, 0 otherwise. A rent
+// payment (894) gets the paid notice (893, two weeks); the enter forms
+// (922), the payment and the lock change (899) are recorded by field, cut
+// or long ones bare and unanswered, and a stand-in without the script
+// answers none of them.
+TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswersTheRent) {
+  using orvix::testpeer::WorldScript;
+  namespace tp = orvix::testpeer;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Home};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> homes;
+  struct Unlink {
+    ~Unlink() { handlers::setTargetHandler(Target::ClientHome, nullptr); }
+  } unlink;
+  handlers::setTargetHandler(Target::ClientHome, [&homes](uint16_t, orvix::netio::NetInfo*,
+                                                          const uint8_t* m, uint32_t size) {
+    homes.emplace_back(m, m + size);
+    return 0;
+  });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return homes.size() >= 5 && !client.items.empty(); }));
+  ASSERT_EQ(idsOf(homes),
+            (std::vector<uint16_t>{msg::kHomeData, msg::kHomeQueryZone, msg::kHomeFreshItemBox,
+                                   msg::kHomeRentDone, msg::kHomeBuySucceed}));
+  for (const Bytes& message : homes) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+  // The purchase comes last, after the inventory.
+  EXPECT_EQ(idsOf(peer.scriptMessages(WorldScript::Home)),
+            (std::vector<uint16_t>{msg::kHomeData, msg::kHomeQueryZone, msg::kHomeFreshItemBox,
+                                   msg::kHomeRentDone, msg::kItemInventory, msg::kHomeBuySucceed}));
+  const zephrin::HomeData record = decodedAs<msg::HomeDataMessage>(homes[0]).record;
+  EXPECT_EQ(+record._nZone, 1);
+  EXPECT_EQ(+record._nAddress, 7);
+  EXPECT_EQ(record.nameText(), "Sample Home");
+  EXPECT_EQ(+record._nMapImplID, 5u);
+  EXPECT_EQ(decodedAs<msg::HomeQueryZone>(homes[1]).zone, 1);
+  const auto box = decodedAs<msg::HomeFreshItemBox>(homes[2]);
+  EXPECT_TRUE(box.matches(record));
+  EXPECT_EQ(box.homeSlot, 0);
+  EXPECT_EQ(+box.item.nID, tp::kSwordType.id);
+  EXPECT_EQ(+box.item.cSlot, 0);
+  EXPECT_EQ(decodedAs<msg::HomeRentDone>(homes[3]).home, (msg::HomePlace{1, 7}));
+  const auto bought = decodedAs<msg::HomeBuySucceed>(homes[4]);
+  EXPECT_EQ(bought.zone, 1);
+  EXPECT_EQ(bought.style, 1);
+  EXPECT_EQ(bought.playerName(), "Ash");
+  EXPECT_TRUE(bought.terminated);
+
+  ASSERT_EQ(idsOf(client.items), (std::vector<uint16_t>{msg::kItemInventory}));
+  EXPECT_TRUE(decodesWhole(client.items[0]));
+  struct Carried {
+    uint32_t id, slot, count, address, zone, lock;
+    bool operator==(const Carried&) const = default;
+  };
+  std::vector<Carried> carried;
+  for (const zephrin::Item& item : decodedAs<msg::ItemInventory>(client.items[0]).items()) {
+    uint32_t lock = 0;
+    for (int i = 3; i >= 0; --i) lock = lock << 8 | item.use[3 + i];
+    carried.push_back({item.nID, item.cSlot, item.wCountOrEndure,
+                       static_cast<uint32_t>(item.use[0] | item.use[1] << 8), item.use[2], lock});
+  }
+  EXPECT_EQ(carried, (std::vector<Carried>{{1201, 5, 1, 7, 1, 99}, {16281, 6, 3, 0, 0, 0}}));
+
+  // The world entry's home id: the map instance of the home while the
+  // script runs or waits for its cue.
+  struct Entry {
+    const char* name;
+    std::vector<WorldScript> scripts;
+    bool cued;
+    uint32_t homeId;
+  } entries[] = {{"home script", {WorldScript::Home}, false, 5},
+                 {"home on cue", {}, true, 5},
+                 {"other script", {WorldScript::Emotes}, false, 0}};
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    LoginRoadConfig entryConfig;
+    entryConfig.worldScripts = e.scripts;
+    if (e.cued) entryConfig.triggers.push_back({WorldScript::Home, "/nonexistent/home-now"});
+    const auto entry = decodedAs<msg::PlayerLogin>(LoginRoadPeer(entryConfig).worldEntry());
+    EXPECT_EQ(entry.recordU32(tp::kWorldEntryHomeIdOffset), e.homeId);
+  }
+  EXPECT_EQ(decodedAs<msg::PlayerLogin>(client.lastOf[msg::kPlayerLogin])
+                .recordU32(tp::kWorldEntryHomeIdOffset),
+            5u);
+
+  const std::vector<ScriptRequest> requests = {
+      {"enter by address",
+       encoded(msg::HomeEnter::byAddress(1, 7)),
+       ",\"fields\":{\"kind\":2,\"zone\":1,\"address\":7}",
+       {}},
+      {"enter by room",
+       encoded(msg::HomeEnter::byRoom(70000)),
+       ",\"fields\":{\"kind\":3,\"room\":70000}",
+       {}},
+      {"enter by home name",
+       encoded(msg::HomeEnter::byHomeName("Oak")),
+       ",\"fields\":{\"kind\":0,\"name\":\"4f616b\"}",
+       {}},
+      {"enter by owner",
+       encoded(msg::HomeEnter::byPlayerName("Ash")),
+       ",\"fields\":{\"kind\":1,\"name\":\"417368\"}",
+       {}},
+      {"pay rent",
+       encoded(msg::HomePayRental{.keySlot = 5, .weeks = 2}),
+       ",\"fields\":{\"slot\":5,\"weeks\":2}",
+       {encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})}},
+      {"pay rent for longer",
+       encoded(msg::HomePayRental{.keySlot = 5, .weeks = 9}),
+       ",\"fields\":{\"slot\":5,\"weeks\":9}",
+       {encoded(msg::HomePayRentalDone{.weeks = tp::kHomePaidWeeks})}},
+      {"change lock", encoded(msg::HomeChangeLock{.keySlot = 5}), ",\"fields\":{\"slot\":5}", {}},
+      {"cut pay rent", {0x7E, 0x03, 5}, nullptr, {}},
+      {"long change lock", {0x83, 0x03, 5, 0}, nullptr, {}},
+      {"cut enter", {0x9A, 0x03, 2, 1}, nullptr, {}},
+  };
+  LoginRoadConfig otherConfig;
+  otherConfig.worldScripts = {WorldScript::Crafting};
+  const LoginRoadPeer other(otherConfig);
+  expectScriptRequests(client, peer, homes, requests, &other);
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }
 

@@ -69,14 +69,6 @@ class EmotesRoadOnScreen : public WorldScriptsOnScreen {
     };
   }
   std::string cue() const { return (local.path() / "emotes-now").string(); }
-  // Whether the stand-in recorded the request with these fields.
-  bool recorded(uint16_t id, const std::string& fields) const {
-    const std::string inner = "\"inner\":" + std::to_string(id) + ",";
-    for (const std::string& record : standIn->records())
-      if (record.find(inner) != std::string::npos && record.find(fields) != std::string::npos)
-        return true;
-    return false;
-  }
 };
 
 TEST_F(EmotesRoadOnScreen, TheBookShowsTheEmotesTheBubbleStandsOverTheSpeakerAndBothPerform) {

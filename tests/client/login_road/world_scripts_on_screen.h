@@ -305,6 +305,15 @@ class WorldScriptsOnScreen : public ::testing::Test {
               "");
   }
 
+  // Whether the stand-in recorded the request with these fields.
+  bool recorded(uint16_t id, const std::string& fields) const {
+    const std::string inner = "\"inner\":" + std::to_string(id) + ",";
+    for (const std::string& record : standIn->records())
+      if (record.find(inner) != std::string::npos && record.find(fields) != std::string::npos)
+        return true;
+    return false;
+  }
+
   orvix::test::ServedSampleSet set;
   orvix::test::TempDir local;
   // Set before enterWith: more of the stand-in's script, more launch

@@ -3,8 +3,13 @@
 // the quest refresh reach the quest log.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "client/dialogs/character/quest_dialog.h"
 #include "client/dialogs/character/quest_log.h"
+#include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/game/world/game_fixture.h"
@@ -137,6 +142,28 @@ TEST_F(DialogPortWiringTest, TheNpcAndQuestDialogsAnswerThePortAndTheDialogsPoin
   port.hideQuestDialog();
   for (const std::string& line : log_.messages())
     EXPECT_EQ(line.find("not there yet"), std::string::npos) << line;
+}
+
+// A GM hint (the home's purchase broadcast) reaches the game hints' GM
+// line with its colour given full alpha and its seconds.
+TEST_F(DialogPortWiringTest, TheGmHintReachesTheGameHintsWithFullAlpha) {
+  struct Shown {
+    std::string text;
+    uint32_t rgba;
+    float seconds;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> shown;
+  auto& hint = client::dialogs::Neighbours().gameHint.showGMHint;
+  const auto kept = hint;
+  hint = [&shown](const std::string& text, uint32_t rgba, float seconds) {
+    shown.push_back({text, rgba, seconds});
+  };
+  ClientDialogPort().showGMHint("Ash has bought a home", 0x102030u, 60.0f);
+  ClientDialogPort().showGMHint("everyone", 0xFFFFFFFFu, 5.0f);
+  hint = kept;
+  EXPECT_EQ(shown, (std::vector<Shown>{{"Ash has bought a home", 0x102030FFu, 60.0f},
+                                       {"everyone", 0xFFFFFFFFu, 5.0f}}));
 }
 
 }  // namespace

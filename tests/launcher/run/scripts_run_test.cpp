@@ -414,6 +414,12 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   EXPECT_EQ(orvix::test::SampleSecondBarMismatch(FramePicture{bars, frameX, frameY}.pixels()), "")
       << "in " << folder << "/bars.png";
   EXPECT_NE(client.find("[sample] action-bar layout saved: "), std::string::npos);
+  // F9 once the stand-in's home came on cue: the sample's line of what the
+  // home knows, and the request to enter home 7 of zone 1 by address (922).
+  EXPECT_NE(client.find("[sample] home: zone 1, chief keys 1, item 1001, home 5 true"),
+            std::string::npos);
+  EXPECT_NE(standIn.find("\"inner\":922,\"size\":6,\"hex\":\"9a0302010700\""), std::string::npos)
+      << standIn;
   // The stand-in's record, in order: the login, the enter request in its
   // envelope, the map-loaded request in a relay.
   const size_t login = standIn.find("{\"id\":1,\"inner\":1,");

@@ -31,30 +31,7 @@ namespace {
 
 namespace peer = orvix::testpeer;
 
-class SampleCraftingTest : public test::SampleConfigTest {
- protected:
-  void SetUp() override {
-    SampleConfigTest::SetUp();
-    if (HasFatalFailure()) return;
-    cvdata::CIconRes::instance().Unload();
-  }
-  void TearDown() override {
-    cvdata::CIconRes::instance().Unload();
-    SampleConfigTest::TearDown();
-  }
-
-  // The icon is a row of icon.xml (not the default entry) whose picture
-  // the set serves.
-  void expectIconOfTheSet(int32_t id) {
-    SCOPED_TRACE(id);
-    cvdata::CIconRes& icons = cvdata::CIconRes::instance();
-    icons.Load();
-    ASSERT_EQ(icons.icons().count(id), 1u);
-    const cvdata::IconEntry& entry = icons.icons().at(id);
-    EXPECT_GT(entry.width, 0);
-    EXPECT_FALSE(tree_.served(entry.file).empty()) << entry.file;
-  }
-};
+using SampleCraftingTest = test::SampleIconsTest;
 
 // Every material and product the script hands out or makes is an item of
 // the table with the script's name, kind and maximum, and an icon of its

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "client/data/icon_res.h"
 #include "sample_tree.h"
 #include "support/data_config_mount.h"
 
@@ -30,6 +31,32 @@ class SampleConfigTest : public ::testing::Test {
 
   SampleTree tree_;
   std::optional<orvix::test::DataConfigMount> config_;
+};
+
+// The same with the icon table read afresh from the set by each test.
+class SampleIconsTest : public SampleConfigTest {
+ protected:
+  void SetUp() override {
+    SampleConfigTest::SetUp();
+    if (HasFatalFailure()) return;
+    cvdata::CIconRes::instance().Unload();
+  }
+  void TearDown() override {
+    cvdata::CIconRes::instance().Unload();
+    SampleConfigTest::TearDown();
+  }
+
+  // The icon is a row of icon.xml (not the default entry) whose picture
+  // the set serves.
+  void expectIconOfTheSet(int32_t id) {
+    SCOPED_TRACE(id);
+    cvdata::CIconRes& icons = cvdata::CIconRes::instance();
+    icons.Load();
+    ASSERT_EQ(icons.icons().count(id), 1u);
+    const cvdata::IconEntry& entry = icons.icons().at(id);
+    EXPECT_GT(entry.width, 0);
+    EXPECT_FALSE(tree_.served(entry.file).empty()) << entry.file;
+  }
 };
 
 }  // namespace orvix::sample::test

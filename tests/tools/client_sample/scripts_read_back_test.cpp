@@ -671,5 +671,60 @@ TEST_F(SampleScriptTest, TheEmoteScriptSide) {
     EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
         << c.expression;
 }
+// The home's F9 (key code 105): it lists the chief keys afresh and logs
+// one line with the home's zone, the count of the listed keys, the id of
+// the home's first item and the home check of map instance 5, then asks to
+// enter home 7 of zone 1 and pays two weeks with the first key, logging
+// the payment's answer; without a key nothing is paid, without the home's
+// object and for any other key nothing happens.
+TEST_F(SampleScriptTest, TheHomeKeyTellsWhatTheHomeKnowsAndAsksForIt) {
+  // A stand-in of the home's object: its key list iterates the given
+  // slots, its methods note their calls, its first item is the given id.
+  const std::string home =
+      "local lines, calls = {}, {}\n"
+      "function LogInfo(line) lines[#lines + 1] = line end\n"
+      "function isPlayerHome(id, unused) return id == 5 end\n"
+      "local function homeOf(slots, itemId)\n"
+      "  local methods = {\n"
+      "    getItem = function(self, slot) if itemId then return {_nID = itemId} end end,\n"
+      "    payrental = function(self, slot, weeks) return 1 end,\n"
+      "  }\n"
+      "  return setmetatable({_nZone = 1}, {__index = function(_, name)\n"
+      "    if name == 'chiefkeys' then\n"
+      "      local i = 0\n"
+      "      return function() i = i + 1 if slots[i] then return {nPos = slots[i]} end end\n"
+      "    end\n"
+      "    return function(self, ...)\n"
+      "      calls[#calls + 1] = name .. '(' .. table.concat({...}, ',') .. ')'\n"
+      "      if methods[name] then return methods[name](self, ...) end\n"
+      "    end\n"
+      "  end})\n"
+      "end\n";
+  struct Case {
+    const char* name;
+    const char* setup;
+    const char* keys;
+    const char* value;
+  } cases[] = {
+      {"two keys", "g_ClientHome = homeOf({5, 9}, 1001)", "{105}",
+       "freshchiefkey(-1) getItem(0) requestEnterHome(1,7) payrental(5,2) | "
+       "[sample] home: zone 1, chief keys 2, item 1001, home 5 true\r\n"
+       "[sample] home rent: 1\r\n"},
+      {"no key, no item", "g_ClientHome = homeOf({}, nil)", "{105}",
+       "freshchiefkey(-1) getItem(0) requestEnterHome(1,7) | "
+       "[sample] home: zone 1, chief keys 0, item 0, home 5 true\r\n"},
+      {"other keys", "g_ClientHome = homeOf({5}, 1001)", "{104, 106, 58, 68}", " | "},
+      {"no home object", "g_ClientHome = nil", "{105}", " | "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string chunk = home + c.setup + "\nfor _, key in ipairs(" + c.keys +
+                              ") do keyHandlers.SampleHome(key) end\n"
+                              "g_ClientHome = nil\n"
+                              "return table.concat(calls, ' ') .. ' | ' .. table.concat(lines)";
+    EXPECT_EQ(run(chunk), c.value);
+  }
+}
+
 }  // namespace
 }  // namespace orvix::sample
