@@ -34,15 +34,15 @@ TEST_F(HomeItemStoreTest, AnInventoryItemDroppedOnTheStoreNeedsTheHomesKeyAndIsN
        {record(kPotion, 0, 3), KeyRecord(kSubKey, 5, kHomeZone, 0x0108)},
        0,
        false},
-      {"a key whose lock is set",
-       {record(kPotion, 0, 3),
-        [] {
-          zephrin::Item key = KeyRecord(kChiefKey, 5);
-          key.use[3] = 1;
-          return key;
-        }()},
+      {"a key taken out of use (lock 0)",
+       {record(kPotion, 0, 3), KeyRecord(kChiefKey, 5, kHomeZone, kHomeAddress, 0)},
        0,
        false},
+      {"a dead chief key and a live sub key",
+       {record(kPotion, 0, 3), KeyRecord(kChiefKey, 5, kHomeZone, kHomeAddress, 0),
+        KeyRecord(kSubKey, 6)},
+       0,
+       true},
       {"the key itself dragged", {KeyRecord(kChiefKey, 5)}, 5, true},
   };
   receiveHomeData();

@@ -61,16 +61,17 @@ inline std::string HomePetLayout(const std::string& without = "") {
   return orvix::test::WriteAttributeLayout({window});
 }
 
-// A key record of a home (address at byte 17, zone at byte 19, lock 0 at
-// byte 20).
+// A key record of a home (address at byte 17, zone at byte 19, its lock at
+// bytes 20-23: 0 for a key the home took out of use).
 inline zephrin::Item KeyRecord(uint32_t id, uint8_t slot, uint8_t zone = kHomeZone,
-                               uint16_t address = kHomeAddress) {
+                               uint16_t address = kHomeAddress, uint32_t lock = 99) {
   zephrin::Item item;
   item.nID = id;
   item.cSlot = slot;
   item.use[0] = static_cast<uint8_t>(address);
   item.use[1] = static_cast<uint8_t>(address >> 8);
   item.use[2] = zone;
+  for (int i = 0; i < 4; ++i) item.use[3 + i] = static_cast<uint8_t>(lock >> (8 * i));
   return item;
 }
 
