@@ -9,6 +9,7 @@
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/pet_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/pet_messages.h"
@@ -47,8 +48,10 @@ class PetWiringTest : public cvgame::world::test::HeadlessGameTest {
     client::dialogs::SetPetDialogServices({});
     client::dialogs::Neighbours().clear();
     HeadlessGameTest::TearDown();
-    // The game's services make the equipment dialog for the user record.
+    // The game's services make the equipment dialog for the user record,
+    // the pet page's skill lookups the skill book.
     client::dialogs::CDlgEquip::destroy();
+    client::dialogs::CDlgSkill::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
   }
 
