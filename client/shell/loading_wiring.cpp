@@ -273,6 +273,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgProfession");
   // The pet dialog's calls.
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgPet");
+  // The home's item store: shown, its update and its hiding.
+  orvix::kernel::MarkPointFilled("GameDialogs.CDlgHomeItem");
 }
 
 }  // namespace client::shell
