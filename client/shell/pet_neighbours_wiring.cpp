@@ -1,6 +1,8 @@
 // The pet page's neighbours in the running client.
 #include "client/shell/pet_neighbours_wiring.h"
 
+#include <utility>
+
 #include "client/dialogs/character/pet_actions.h"
 #include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/character/pet_skill_dialog.h"
@@ -75,7 +77,9 @@ void WirePetNeighbours() {
   client::dialogs::FillPetSkillNeighbours(true);
   client::dialogs::LinkPetTradeNeighbours(true);
   fillTradeDrawing(client::dialogs::Neighbours().tradePets);
-  client::dialogs::SetPetViewServices({.portraitPetButton = &portraitPetButton});
+  client::dialogs::PetViewServices view;
+  view.portraitPetButton = &portraitPetButton;
+  client::dialogs::SetPetViewServices(std::move(view));
   client::dialogs::SetHomeStorageServices(
       {.home = {}, .classifyDropWidget = &ClassifyPetDropWidget});
   client::dialogs::PetActionServices actions;

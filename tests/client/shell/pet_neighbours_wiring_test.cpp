@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "client/dialogs/character/pet_actions.h"
 #include "client/dialogs/character/pet_dialog.h"
@@ -80,7 +81,9 @@ TEST_F(PetNeighboursWiringTest, OneClassifierKnowsTheHomePetStoresGridsWithOrWit
   };
   const auto& installed = client::dialogs::InstalledHomeStorageServices().classifyDropWidget;
   for (const bool withPage : {false, true}) {
-    if (withPage) ASSERT_NE(CDlgPet::Instance(), nullptr);
+    if (withPage) {
+      ASSERT_NE(CDlgPet::Instance(), nullptr);
+    }
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(withPage) + " " + std::to_string(c.cell));
       uint8_t kind = 0;
@@ -133,8 +136,9 @@ TEST_F(PetNeighboursWiringTest, TheTradeLocksAnOfferedPetOnThePage) {
 
 TEST_F(PetNeighboursWiringTest, CtrlIsEitherCtrlKeyOfTheKeyboardsState) {
   std::set<uint32_t> held;
-  cvgame::core::keyboard().setSources(
-      {.held = [&held](uint32_t key) { return held.count(key) != 0; }});
+  cvgame::core::KeyboardSources sources;
+  sources.held = [&held](uint32_t key) { return held.count(key) != 0; };
+  cvgame::core::keyboard().setSources(std::move(sources));
   struct Case {
     std::set<uint32_t> keys;
     bool ctrl;
