@@ -1,10 +1,13 @@
 // The game's answers to the bars' drops and to their layout save: the
 // source dialogs that are made (the inventory, the equipment, the skill
-// book, the profession dialog, the action grid and the emote book) fill
+// book, the profession dialog, the action grid, the emote book, the pet
+// skill panel and the pet page's skill cell) fill
 // the dropped entry, the skill book
 // hands out its entries, the local player gives the database id.
 #include "client/characters/client_char_user.h"
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/pet_dialog.h"
+#include "client/dialogs/character/pet_skill_dialog.h"
 #include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_item.h"
@@ -42,6 +45,17 @@ bool GameActionBarWorld::acceptDragToSpeedBar(DragSource kind, orvix::engine::Wi
     case DragSource::emotes: {
       const client::dialogs::CDlgEmote* book = client::dialogs::CDlgEmote::existing();
       return book != nullptr && book->getDragInfo(source, target);
+    }
+    // The pet skill panel's two grids.
+    case DragSource::petSkills: {
+      const client::dialogs::CDlgPetSkill* panel = client::dialogs::CDlgPetSkill::existing();
+      return panel != nullptr && panel->acceptDragToSpeedBar(source, index, target);
+    }
+    // The pet page's skill cell: the selected pet's entry of the slot.
+    case DragSource::pet: {
+      client::dialogs::CDlgPet* page = client::dialogs::CDlgPet::existing();
+      return page != nullptr && source != nullptr && source == page->skillCell() &&
+             page->copySkillEntry(index, target);
     }
     case DragSource::profession: {
       client::dialogs::CDlgProfession* professions = client::dialogs::CDlgProfession::existing();

@@ -5,8 +5,9 @@
 // question's, the quest log's, the NPC dialog's and the quest dialog's,
 // and the world map's and the mini-map's, the give dialog's, the
 // profession dialog's and the friends dialog's, the teachers' and the
-// disenchant window's, the wedding gifts, the home's GM value, the pet
-// dialog's records for the home's pet storage and the GM hints; of the
+// disenchant window's, the wedding gifts, the home's GM value and storage
+// windows, the pet dialog's records for the home's pet storage and its
+// toggle, and the GM hints; of the
 // NPC service dialogs that go with the user's contact, the shop and the two
 // wedding dialogs.
 #include "client/shell/dialog_port_wiring.h"
@@ -28,6 +29,8 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_give.h"
+#include "client/dialogs/items/dlg_home_item.h"
+#include "client/dialogs/items/dlg_home_pet.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/items/dlg_trade_player.h"
@@ -418,9 +421,25 @@ class ClientPort : public client::dialogs::TradePort {
     pets->refreshList();
   }
   void showPetDialog() override { client::dialogs::CDlgPet::Instance()->Show(true, true); }
+  void togglePetDialog() override {
+    client::dialogs::CDlgPet::Instance()->Show(!client::dialogs::CDlgPet::isShow(), true);
+  }
   // ---- the home: the GM console's home value ----
   void setHomeFeedTime(int32_t value) override {
     cvgame::home::ClientHome::Instance().setGmValue(value);
+  }
+  // ---- the home storage windows ----
+  void refreshHomeItemCell(uint8_t slot) override {
+    client::dialogs::HomePortRefreshItemCell(slot);
+  }
+  // The home's only fetch comes after the GM console's feed time. The pet
+  // store draws no home pet from the home's records: its lines belong to
+  // a selected home pet and its energy bar to the home's energy messages.
+  // Fetching it anew draws its lines again, cleared while no home pet is
+  // selected; nothing before the window exists.
+  void fetchHomePets() override {
+    if (client::dialogs::CDlgHomePet* store = client::dialogs::CDlgHomePet::existing())
+      store->clearPetInfo();
   }
   // ---- the friends dialog: the team's temporary friends (kind 101) and
   // the list rebuilt for the private chat's notice ----

@@ -41,6 +41,7 @@
 #include "client/shell/map_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
+#include "client/shell/pet_neighbours_wiring.h"
 #include "client/shell/pet_wiring.h"
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/profession_wiring.h"
@@ -254,6 +255,7 @@ void WireGameObject(client::view::MyView& view) {
   WireSkillBookAnswers();
   WireProfessionAnswers();
   WirePetDialog();
+  WirePetNeighbours();
   WireInventoryAnswers();
   WireItemTargets();
   WireTaskScripts();

@@ -11,6 +11,7 @@
 #include "client/dialogs/character/quest_log.h"
 #include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/items/dlg_bank.h"
+#include "client/dialogs/items/dlg_home_item.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/hud/actionbar/speed_bar.h"
@@ -163,6 +164,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     int64_t answer = 0;
     if (client::dialogs::PetDialogCall(operation, value, answer)) return answer;
   }
+  if (name == "CDlgHomeItem") {
+    int64_t answer = 0;
+    if (client::dialogs::HomeItemDialogCall(operation, value, answer)) return answer;
+  }
   if (name == "CDlgProfession") {
     int64_t answer = 0;
     if (client::dialogs::ProfessionDialogCall(operation, value, answer)) return answer;
@@ -268,6 +273,8 @@ void WireLoadingScreen(client::view::MyView& view) {
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgProfession");
   // The pet dialog's calls.
   orvix::kernel::MarkPointFilled("GameDialogs.CDlgPet");
+  // The home's item store: shown, its update and its hiding.
+  orvix::kernel::MarkPointFilled("GameDialogs.CDlgHomeItem");
 }
 
 }  // namespace client::shell

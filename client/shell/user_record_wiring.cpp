@@ -8,6 +8,7 @@
 #include <set>
 
 #include "client/dialogs/character/equip_dialog.h"
+#include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/character/profession_db.h"
 #include "client/dialogs/character/profession_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
@@ -243,7 +244,12 @@ void ClientUserDialogs::closeNpcServiceDialogs() {
     UserDialogs::closeNpcServiceDialogs();
 }
 
-void ClientUserDialogs::refreshStateDialogs() { client::hud::CDlgSpeedBar::updateAll(); }
+// The state's skill checks: the action bars, and the pet page's skill cell
+// (its entries validated again, each slot locked or unlocked).
+void ClientUserDialogs::refreshStateDialogs() {
+  client::hud::CDlgSpeedBar::updateAll();
+  if (client::dialogs::CDlgPet* page = client::dialogs::CDlgPet::existing()) page->checkSkillCell();
+}
 
 void ClientUserDialogs::lockStateCells(bool locked) {
   client::dialogs::CDlgEquip* equip = equipDialog();

@@ -70,7 +70,7 @@ void toggle(GamePoints* points, const char* dialog) {
 void CGame::toggleSkillDlg() { toggle(services_.points, "CDlgSkill"); }
 void CGame::OpenItemDlg() { toggle(services_.points, "CDlgItem"); }
 void CGame::toggleEquipDlg() { toggle(services_.points, "CDlgEquip"); }
-void CGame::OpenPetDlg() { toggle(services_.points, "CDlgPet"); }
+void CGame::OpenPetDlg() { dialogPort().togglePetDialog(); }
 // The world map: hidden when shown, else opened at the player's map.
 void CGame::toggleWorldMap() {
   if (dialogPort().worldMapShown())

@@ -1,10 +1,15 @@
 // The home storage's ways in: the home part of the neighbour table (the
-// inventory's right click and drop router) and the dialog port's cell
-// refresh of the home's messages.
+// inventory's right click and drop router, the pet page's deposit, move,
+// slot test and cell locator) and the dialog port's cell refresh of the
+// home's messages.
 #include <cstdint>
 
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_home_item.h"
+#include "client/dialogs/items/dlg_home_pet.h"
+#include "client/dialogs/items/home_storage_services.h"
+#include "client/game/home/client_home.h"
+#include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
@@ -29,6 +34,45 @@ bool locateHomeItemWidget(orvix::engine::Widget* widget, int32_t cell, uint8_t& 
   return false;
 }
 
+// The home's slot test: a home pet slot the home holds a record for.
+bool homePetSlot(int32_t slot) {
+  cvgame::home::ClientHome* home = StorageHome();
+  return home != nullptr && home->getPet(slot) != nullptr;
+}
+
+// The first home pet slot that passes the slot test and holds no pet; -1
+// when there is none.
+int32_t firstFreeHomePetSlot() {
+  cvgame::home::ClientHome* home = StorageHome();
+  if (home == nullptr) return -1;
+  for (int32_t slot = 0; slot < cvgame::home::kHomePetSlots; ++slot) {
+    const zephrin::PetData* pet = home->getPet(slot);
+    if (pet != nullptr && pet->_nUID == 0) return slot;
+  }
+  return -1;
+}
+
+// The pet store's operations for the pet page: a deposit at slot -1 goes
+// to the first free home pet slot; without the store nothing is asked.
+void fillHomePets(DialogNeighbours::Home& home) {
+  home.petsShown = [] { return CDlgHomePet::isShow(); };
+  home.depositPet = [](int32_t petIndex, int32_t homeSlot) {
+    CDlgHomePet* store = CDlgHomePet::existing();
+    if (store == nullptr) return;
+    if (homeSlot == -1) homeSlot = firstFreeHomePetSlot();
+    if (homeSlot == -1) {
+      orvix::kernel::LogInfo("[CDlgHomePet::depositPet]: the home has no free pet slot\r\n");
+      return;
+    }
+    store->depositPet(petIndex, homeSlot);
+  };
+  home.movePet = [](int32_t from, int32_t to) {
+    if (CDlgHomePet* store = CDlgHomePet::existing()) store->movePet(from, to);
+  };
+  home.petSlotValid = &homePetSlot;
+  home.locatePet = &CDlgHomePet::locateCell;
+}
+
 void fillHome(DialogNeighbours::Home& home) {
   home.shown = [] { return CDlgHomeItem::isShow(); };
   home.depositItem = [](uint8_t slot, uint8_t homeSlot) {
@@ -46,6 +90,7 @@ void fillHome(DialogNeighbours::Home& home) {
     return store != nullptr ? static_cast<int32_t>(store->currentPage()) : 0;
   };
   home.locate = &locateHomeItemWidget;
+  fillHomePets(home);
 }
 
 }  // namespace

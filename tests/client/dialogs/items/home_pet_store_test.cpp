@@ -130,6 +130,44 @@ TEST_F(HomePetStoreTest, EachRequestAsksOnlyWithTheKeyAndSlotsTheHomeHas) {
   }
 }
 
+// The pet page reaches the store through the home part of the neighbours:
+// a deposit at slot -1 goes to the first empty home pet slot, a given slot
+// as it is, and a full home asks nothing.
+TEST_F(HomePetStoreTest, ThePetPagesDepositAtNoSlotTakesTheFirstFreeHomePetSlot) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> kept;  // the home pet slots holding pets
+    int32_t slot;
+    Bytes sent;  // empty: nothing
+  };
+  const Case cases[] = {
+      {"an empty home", {}, -1, deposit(1, 0)},
+      {"the first slots kept", {0, 1, 2}, -1, deposit(1, 3)},
+      {"a gap", {0, 2}, -1, deposit(1, 1)},
+      {"a full home", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, {}},
+      {"a given slot", {0}, 6, deposit(1, 6)},
+  };
+  receiveHomeData();
+  withKey();
+  pets({1});
+  store();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t slot = 0; slot < cvgame::home::kHomePetSlots; ++slot)
+      home_.getPet(slot)->_nUID = 0;
+    for (int32_t slot : c.kept) home_.getPet(slot)->_nUID = 700 + static_cast<uint32_t>(slot);
+    Neighbours().homeDepositPet(1, c.slot);
+    if (c.sent.empty())
+      EXPECT_TRUE(requests().empty());
+    else
+      EXPECT_EQ(requests(), std::vector<Bytes>{c.sent});
+    connection_.requests.clear();
+  }
+  // The slot test is the home's ten records.
+  for (const int32_t slot : {-1, 0, 9, 10, 254})
+    EXPECT_EQ(Neighbours().homePetSlotValid(slot), slot >= 0 && slot < 10) << slot;
+}
+
 TEST_F(HomePetStoreTest, AWithdrawalWithNoFreePetRowSendsNothing) {
   receiveHomeData();
   withKey();

@@ -405,12 +405,13 @@ TEST_F(HeadlessGameTest, DialogTogglesFlipTheirDialogs) {
   game_->toggleSkillDlg();
   game_->OpenItemDlg();
   game_->toggleEquipDlg();
-  game_->OpenPetDlg();
-  for (const char* name : {"CDlgSkill", "CDlgItem", "CDlgEquip", "CDlgPet"})
-    EXPECT_TRUE(shown[name]);
+  for (const char* name : {"CDlgSkill", "CDlgItem", "CDlgEquip"}) EXPECT_TRUE(shown[name]);
   game_->OpenItemDlg();
   EXPECT_FALSE(shown["CDlgItem"]);
-  EXPECT_TRUE(shown["CDlgPet"]);
+  EXPECT_TRUE(shown["CDlgEquip"]);
+  // The pet page toggles through the dialog port, not the point.
+  game_->OpenPetDlg();
+  EXPECT_EQ(shown.count("CDlgPet"), 0u);
 }
 
 TEST_F(HeadlessGameTest, TheMainViewsFactoryGivesAGameOnTheView) {

@@ -93,6 +93,7 @@ class RecordingTogglePort : public GameDialogPort {
   explicit RecordingTogglePort(std::vector<std::string>& calls) : calls_(calls) {}
   void toggleInventory() override { calls_.push_back("inventory"); }
   void toggleProfession() override { calls_.push_back("profession"); }
+  void togglePetDialog() override { calls_.push_back("pet"); }
   // The quest log and the world map are hidden: their toggles show them.
   void showQuestLog(bool shown) override {
     if (shown) calls_.push_back("quest log");

@@ -25,7 +25,6 @@ struct PointCase {
 TEST_F(KeyboardTest, HotkeysOnTheGameObjectsToggles) {
   const PointCase cases[] = {{letterKey('C'), false, "CDlgEquip:show"},
                              {letterKey('P'), false, "CDlgSkill:show"},
-                             {letterKey('U'), false, "CDlgPet:show"},
                              {letterKey('O'), true, "CDlgSystem:show"}};
   for (const PointCase& c : cases) {
     SCOPED_TRACE(c.call);
@@ -62,6 +61,7 @@ TEST_F(KeyboardTest, HotkeysOnTheInterface) {
       {kEnterKey, true, {"windowed"}},
       {letterKey('W'), true, {"equip made"}},
       {letterKey('I'), false, {"profession"}},
+      {letterKey('U'), false, {"pet"}},
       {letterKey('E'), true, {"profession"}},
       {letterKey('K'), false, {}},
   };

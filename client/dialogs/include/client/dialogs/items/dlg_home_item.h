@@ -96,7 +96,9 @@ void HomePortRefreshItemCell(uint8_t slot);
 bool HomeItemDialogCall(std::string_view operation, int64_t value, int64_t& answer);
 
 // Fills the home part of the neighbour table (the inventory's right click
-// and drop router reach the item store through it), or empties it.
+// and drop router reach the item store through it, the pet page the pet
+// store: a deposit at slot -1 takes the first free home pet slot that
+// passes the home's slot test), or empties it.
 void FillHomeStorageNeighbours(bool fill);
 
 }  // namespace client::dialogs

@@ -1,7 +1,7 @@
 #pragma once
 // The pet dialog's operations on the dialog port that the home's pet
 // storage uses: a pet index's record, its derived values, its removal from
-// and return to the list, and the dialog's showing.
+// and return to the list, and the dialog's showing; and the game's toggle.
 #include <cstdint>
 
 #include "client/game/world/dialog_port/dialog_port_group.h"
@@ -36,6 +36,9 @@ class PetPort : public DialogPortGroup {
   }
   // Shows the pet dialog.
   virtual void showPetDialog() { absent("CDlgPet", "show"); }
+  // Hides the pet dialog when it is shown, else shows it (the game's
+  // "OpenPetDlg" and its U key).
+  virtual void togglePetDialog() { absent("CDlgPet", "toggle"); }
 };
 
 }  // namespace cvgame::world
