@@ -697,6 +697,28 @@ function PetManage.PetDataInitialize(user)
   LogInfo(string.format('[sample] pets: %s; battle %d\r\n', table.concat(pets, ', '),
                         user:getPetJoinBattle()))
 end
+-- Any pet the player's level carries may fight.
+function CanPutPetToBattle(petLevel, playerLevel, classNumber)
+  return true
+end
+-- The release question is taken as answered: the pet page lets the
+-- selected pet go.
+Ensure = Ensure or {}
+function Ensure.showDropPetEnsure(show, index, name)
+  LogInfo(string.format('[sample] releasing pet %d "%s"\r\n', index, name))
+  doDiscardPet()
+end
+-- The pet page's attribute points: the sample keeps no script side of the
+-- working copy, so each step only notes itself.
+ClientPet_ExtDataInLua = ClientPet_ExtDataInLua or {}
+ClientPet_ExtDataInLua.UIOperation = ClientPet_ExtDataInLua.UIOperation or {}
+function ClientPet_ExtDataInLua.UIOperation.CancelAddPoint()
+end
+function ClientPet_ExtDataInLua.afterCChangePoint(working)
+end
+function ClientPet_ExtDataInLua.UIOperation.send2SA(working)
+  LogInfo('[sample] pet points confirmed\r\n')
+end
 function PetManage.getQualityStringByID(quality)
   return 'Quality ' .. tostring(quality)
 end
