@@ -756,11 +756,13 @@ function PROFESSION.formulaForCalcProfessionColor(exp, recipeExp)
 end
 
 -- The user's professions: once their list has come and the profession
--- dialog has taken it, the sample notes which of the stand-in's it has.
+-- dialog has taken it, the sample notes which of the stand-in's it has,
+-- once for each list that comes.
 SampleProfessions = {listCame = false, noted = false}
 if RegNMsgHandler ~= nil then
   RegNMsgHandler(392, 'SampleProfessions', function(message)
     SampleProfessions.listCame = true
+    SampleProfessions.noted = false
     return false
   end)
 end

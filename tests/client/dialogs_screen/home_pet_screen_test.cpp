@@ -59,16 +59,13 @@ std::string PetPageLayout() {
 }
 
 std::string HomePetLayout() {
-  orvix::test::LayoutControl store{"window",
-                                   "home_treasure_box",
-                                   {kStoreLeft, kStoreTop, kStoreWidth, kStoreHeight},
-                                   {},
-                                   "",
-                                   "default"};
+  orvix::test::LayoutControl store{
+      "window", "home_treasure_box", {kStoreLeft, kStoreTop, kStoreWidth, kStoreHeight}, {}, "",
+      "default"};
   for (const auto& [id, top] : {std::pair{"home_treasure_box.cell.petlist", kPetGridTop},
                                 std::pair{"home_treasure_box.cell.boxlist", kFeedGridTop}}) {
-    orvix::test::LayoutControl grid{
-        "cell", id, {kGridLeft, top, 5 * kHomeCell, 2 * kHomeCell}, {}, "", ""};
+    orvix::test::LayoutControl grid{"cell", id, {kGridLeft, top, 5 * kHomeCell, 2 * kHomeCell},
+                                    {},     "", ""};
     grid.attributes = {{"cellwidth", std::to_string(kHomeCell)},
                        {"cellheight", std::to_string(kHomeCell)},
                        {"count", "10"}};
@@ -96,9 +93,10 @@ class HomePetOnScreen : public ItemUseOnScreen {
     folder_.write("pet.xml", PetPageLayout());
     folder_.write("home_treasure_box.xml", HomePetLayout());
     // The cat wears the potion's red icon.
-    folder_.write("mob.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n"
-                             "<mobbase id=\"6\" name=\"Cat\" type=\"1\" icon=\"" +
-                                 std::to_string(kPotion - 1000) + "\"/>\n</root>\n");
+    folder_.write("mob.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n"
+                  "<mobbase id=\"6\" name=\"Cat\" type=\"1\" icon=\"" +
+                      std::to_string(kPotion - 1000) + "\"/>\n</root>\n");
     std::vector<cvdata::test::TestItem> types = ItemTable();
     cvdata::test::TestItem key = cvdata::test::ItemOfKind(kChiefKey, 0, 1);
     key.flags = cvgame::home::kChiefKeyFunction;
@@ -179,7 +177,9 @@ TEST_F(HomePetOnScreen, DraggingTheFirstPetRowOntoAHomePetCellAsksToKeepThePetTh
       cvgame::msg::HomeDepositPetRequest{.petIndex = 0, .homeSlot = 3, .keySlot = kKeySlot}, keep);
   const Case cases[] = {
       {"onto the feed box's cell 1", homeCellX(1), homeCellY(kFeedGridTop, 1), {}},
-      {"onto home pet cell 3", homeCellX(3), homeCellY(kPetGridTop, 3),
+      {"onto home pet cell 3",
+       homeCellX(3),
+       homeCellY(kPetGridTop, 3),
        {Bytes(keep.begin(), keep.end())}},
   };
   for (const Case& c : cases) {

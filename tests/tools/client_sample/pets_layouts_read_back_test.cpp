@@ -279,6 +279,7 @@ TEST(ClientSamplePetLayouts, TheStringTableServesTheTextsThePetWindowsAskFor) {
                           "STRING_PET_LOSE",
                           "PET_LEVEL_UP",
                           "PET_GET_EXTRA_POINT",
+                          "STRING_PET_DLG_UNLOCK",
                           "STRING_BANK_FULL",
                           "STRING_STAR0"}) {
     ASSERT_EQ(texts.count(key), 1u) << key;
