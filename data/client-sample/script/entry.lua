@@ -591,6 +591,7 @@ end
 function OnIdle()
   SampleExtra.reportOnce()
   SampleProfessions.noteOnce()
+  SamplePets.noteShown()
   local user = localUser()
   if SampleModelNoted or user == nil then
     return
@@ -696,6 +697,22 @@ function PetManage.PetDataInitialize(user)
   end
   LogInfo(string.format('[sample] pets: %s; battle %d\r\n', table.concat(pets, ', '),
                         user:getPetJoinBattle()))
+end
+-- The pet the pet page has shown beside the user, noted each time another
+-- one (by name) shows.
+function SamplePets.noteShown()
+  if DLG_PET == nil or DLG_PET.getPetShow == nil then
+    return
+  end
+  local shown = DLG_PET:getPetShow()
+  local name = shown ~= nil and shown.petData:getName() or nil
+  if name == SamplePets.shownName then
+    return
+  end
+  SamplePets.shownName = name
+  if name ~= nil then
+    LogInfo(string.format('[sample] pet shown beside the user: "%s"\r\n', name))
+  end
 end
 -- Any pet the player's level carries may fight.
 function CanPutPetToBattle(petLevel, playerLevel, classNumber)

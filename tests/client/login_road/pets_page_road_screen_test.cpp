@@ -4,7 +4,7 @@
 // in the first row; a click on the battle box sends 203 for the selected
 // pet (position 0, no lansquenet), and the stand-in's answers, the battle
 // pet (204) and the pet shown beside the user (207), are taken without a
-// handler's complaint.
+// handler's complaint, and the page then holds the cat as its shown pet.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -42,11 +42,16 @@ TEST_F(PetsPageRoadOnScreen, UShowsThePageAndTheBattleBoxSendsTheSelectedPet) {
                                       : std::string("no cat icon in the first row\n");
                          }),
             "");
+  ASSERT_EQ(runLog().find("[sample] pet shown beside the user"), std::string::npos)
+      << "a pet showed before the battle box was clicked";
   ASSERT_TRUE(click(kBattleX, kBattleY));
   ASSERT_TRUE(standIn->awaitCount(cvgame::msg::kPetJoinBattleRequest, 1, kScreenWithinMs));
   EXPECT_TRUE(recorded(cvgame::msg::kPetJoinBattleRequest, "\"index\":0,\"lansquenet\":0"));
-  // The answers came before three more keep-alives went.
-  ASSERT_TRUE(awaitKeepAlives(3, "pets_page_road_answers"));
+  // The pet sent to battle shows beside the user (207): the page's shown
+  // pet, which the sample notes.
+  ASSERT_EQ(
+      awaitLogLines("pets_page_road_shown", {"[sample] pet shown beside the user: \"Sample Cat\""}),
+      "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   const std::string log = runLog();
   for (const char* unhandled : {"CDlgPet has no handler yet", "[CDlgPet::OnInitDlg]: no ",

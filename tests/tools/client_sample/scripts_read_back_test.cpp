@@ -416,6 +416,15 @@ TEST_F(SampleScriptTest, ThePetPageLetsAnyPetFightAndReleasesAtOnce) {
       {"return CanPutPetToBattle(80, 1, 0)", "true"},
       {"Ensure.showDropPetEnsure(true, 1, 'Sample Cat') return released .. ' ' .. lines[1]",
        "1 [sample] releasing pet 1 \"Sample Cat\"\r\n"},
+      // The shown pet is noted once each time another one shows.
+      {"lines = {} local shown = nil\n"
+       "DLG_PET = {getPetShow = function() return shown end}\n"
+       "SamplePets.noteShown()\n"
+       "shown = {petData = {getName = function() return 'Sample Cat' end}}\n"
+       "SamplePets.noteShown() SamplePets.noteShown()\n"
+       "shown = nil SamplePets.noteShown() DLG_PET = nil SamplePets.noteShown()\n"
+       "return #lines .. ' ' .. lines[1]",
+       "1 [sample] pet shown beside the user: \"Sample Cat\"\r\n"},
       {"ClientPet_ExtDataInLua.UIOperation.CancelAddPoint()\n"
        "ClientPet_ExtDataInLua.afterCChangePoint({})\n"
        "lines = {} ClientPet_ExtDataInLua.UIOperation.send2SA({}) return lines[1]",
