@@ -591,6 +591,7 @@ end
 function OnIdle()
   SampleExtra.reportOnce()
   SampleProfessions.noteOnce()
+  SamplePets.noteShown()
   local user = localUser()
   if SampleModelNoted or user == nil then
     return
@@ -697,6 +698,44 @@ function PetManage.PetDataInitialize(user)
   LogInfo(string.format('[sample] pets: %s; battle %d\r\n', table.concat(pets, ', '),
                         user:getPetJoinBattle()))
 end
+-- The pet the pet page has shown beside the user, noted each time another
+-- one (by name) shows.
+function SamplePets.noteShown()
+  if DLG_PET == nil or DLG_PET.getPetShow == nil then
+    return
+  end
+  local shown = DLG_PET:getPetShow()
+  local name = shown ~= nil and shown.petData:getName() or nil
+  if name == SamplePets.shownName then
+    return
+  end
+  SamplePets.shownName = name
+  if name ~= nil then
+    LogInfo(string.format('[sample] pet shown beside the user: "%s"\r\n', name))
+  end
+end
+-- Any pet the player's level carries may fight.
+function CanPutPetToBattle(petLevel, playerLevel, classNumber)
+  return true
+end
+-- The release question is taken as answered: the pet page lets the
+-- selected pet go.
+Ensure = Ensure or {}
+function Ensure.showDropPetEnsure(show, index, name)
+  LogInfo(string.format('[sample] releasing pet %d "%s"\r\n', index, name))
+  doDiscardPet()
+end
+-- The pet page's attribute points: the sample keeps no script side of the
+-- working copy, so each step only notes itself.
+ClientPet_ExtDataInLua = ClientPet_ExtDataInLua or {}
+ClientPet_ExtDataInLua.UIOperation = ClientPet_ExtDataInLua.UIOperation or {}
+function ClientPet_ExtDataInLua.UIOperation.CancelAddPoint()
+end
+function ClientPet_ExtDataInLua.afterCChangePoint(working)
+end
+function ClientPet_ExtDataInLua.UIOperation.send2SA(working)
+  LogInfo('[sample] pet points confirmed\r\n')
+end
 function PetManage.getQualityStringByID(quality)
   return 'Quality ' .. tostring(quality)
 end
@@ -734,11 +773,13 @@ function PROFESSION.formulaForCalcProfessionColor(exp, recipeExp)
 end
 
 -- The user's professions: once their list has come and the profession
--- dialog has taken it, the sample notes which of the stand-in's it has.
+-- dialog has taken it, the sample notes which of the stand-in's it has,
+-- once for each list that comes.
 SampleProfessions = {listCame = false, noted = false}
 if RegNMsgHandler ~= nil then
   RegNMsgHandler(392, 'SampleProfessions', function(message)
     SampleProfessions.listCame = true
+    SampleProfessions.noted = false
     return false
   end)
 end

@@ -364,6 +364,17 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
       << "in " << folder << "/equip.png";
   EXPECT_NE(standIn.find("\"inner\":315,\"size\":13,\"hex\":\"3b0100"), std::string::npos);
   EXPECT_NE(standIn.find("\"inner\":338,\"size\":4,\"hex\":\"52010107\""), std::string::npos);
+  // U opened the pet page (gui/pet.xml at 150, 20 in the frame) with the
+  // stand-in's two pets: the cat's icon in the first row's cell (8, 27 in
+  // the page, 32 square), the hound's in the second, 34 below.
+  Picture pets;
+  ASSERT_TRUE(pets.load(folder + "/pet.png"));
+  const FramePicture petFrame{pets, frameX, frameY};
+  const uint32_t kPetIcons[] = {0xE07820, 0x3C9C5C};
+  for (int row = 0; row < 2; ++row)
+    EXPECT_TRUE(NearColour(petFrame.at(174, 63 + 34 * row), kPetIcons[row], 8))
+        << ColourAt("no pet icon", 174, 63 + 34 * row, petFrame.at(174, 63 + 34 * row)) << "row "
+        << row + 1 << " in " << folder << "/pet.png";
   // P opened the skill book (gui/skill.xml at 150, 60 in the frame) with
   // the race's skills and the stand-in's list on its first page, and the
   // skill it taught later: skills 1 to 4, one a row, each row's cell 38

@@ -398,6 +398,43 @@ TEST_F(SampleScriptTest, TheMoneyLimitsAreTheSamplesForAnyPlayer) {
 // The NPC shop's side (script/entry.lua): no sale asks for a confirmation,
 // the buy-back's item is noted and forgotten with a line each, and the
 // repair price (formula 15) is the wear's part of the price at the rate.
+// The pet page's script side: any pet may fight, the release question
+// lets the pet go at once through "doDiscardPet", and the attribute
+// points' three steps are there (the confirm notes itself).
+TEST_F(SampleScriptTest, ThePetPageLetsAnyPetFightAndReleasesAtOnce) {
+  ASSERT_EQ(run("lines = {}\n"
+                "function LogInfo(line) lines[#lines + 1] = line end\n"
+                "released = 0\n"
+                "function doDiscardPet() released = released + 1 end\n"
+                "return 'ok'"),
+            "ok");
+  struct Case {
+    const char* expression;
+    const char* value;
+  } cases[] = {
+      {"return CanPutPetToBattle(5, 20, 2)", "true"},
+      {"return CanPutPetToBattle(80, 1, 0)", "true"},
+      {"Ensure.showDropPetEnsure(true, 1, 'Sample Cat') return released .. ' ' .. lines[1]",
+       "1 [sample] releasing pet 1 \"Sample Cat\"\r\n"},
+      // The shown pet is noted once each time another one shows.
+      {"lines = {} local shown = nil\n"
+       "DLG_PET = {getPetShow = function() return shown end}\n"
+       "SamplePets.noteShown()\n"
+       "shown = {petData = {getName = function() return 'Sample Cat' end}}\n"
+       "SamplePets.noteShown() SamplePets.noteShown()\n"
+       "shown = nil SamplePets.noteShown() DLG_PET = nil SamplePets.noteShown()\n"
+       "return #lines .. ' ' .. lines[1]",
+       "1 [sample] pet shown beside the user: \"Sample Cat\"\r\n"},
+      {"ClientPet_ExtDataInLua.UIOperation.CancelAddPoint()\n"
+       "ClientPet_ExtDataInLua.afterCChangePoint({})\n"
+       "lines = {} ClientPet_ExtDataInLua.UIOperation.send2SA({}) return lines[1]",
+       "[sample] pet points confirmed\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring((function() ") + c.expression + " end)())"), c.value)
+        << c.expression;
+}
+
 TEST_F(SampleScriptTest, TheShopsScriptSideAndTheRepairPrice) {
   EXPECT_EQ(run("return tostring(ItemManager.checkNeedShowEnsure(1001, 3))"), "false");
   EXPECT_EQ(

@@ -19,51 +19,10 @@
 #include <vector>
 
 #include "sample_tree.h"
+#include "served_layout.h"
 
 namespace orvix::sample {
 namespace {
-
-// One control of a served layout: its element name, the id of the
-// control it stands in and its rectangle (x, y, width, height).
-struct ServedControl {
-  std::string kind;
-  std::string parent;
-  std::vector<int> rect;
-};
-
-void collect(const TiXmlElement& element, const std::string& parent,
-             std::map<std::string, ServedControl>& out) {
-  const char* id = element.Attribute("id");
-  if (id != nullptr) {
-    ServedControl& control = out[id];
-    control.kind = element.Value();
-    control.parent = parent;
-    if (const TiXmlElement* rect = element.FirstChildElement("rect")) {
-      int x = 0, y = 0, w = 0, h = 0;
-      if (const char* value = rect->Attribute("value");
-          value != nullptr && std::sscanf(value, "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
-        control.rect = {x, y, w, h};
-    }
-  }
-  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement())
-    collect(*child, id != nullptr ? id : parent, out);
-}
-
-// The layout the window loads by its name: the set serves its files under
-// their names in lower case.
-std::map<std::string, ServedControl> servedControls(const test::SampleTree& tree,
-                                                    const std::string& name) {
-  std::string served = name;
-  std::transform(served.begin(), served.end(), served.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  std::map<std::string, ServedControl> controls;
-  TiXmlDocument document;
-  document.Parse(tree.served("/data/gui/" + served).c_str());
-  EXPECT_FALSE(document.Error()) << name << ": " << document.ErrorDesc();
-  if (const TiXmlElement* root = document.FirstChildElement("window")) collect(*root, "", controls);
-  return controls;
-}
 
 // A table's column: the list's id and the item width its window gives it.
 struct Column {
@@ -265,10 +224,6 @@ std::vector<SocialLayout> craftingLayouts() {
   skills.bound["soce_teachskills.button.break"] = "button";
   skills.bound["soce_teachskills.button.quit"] = "button";
   return {make, disenchant, recipes, skills};
-}
-
-bool overlap(const std::vector<int>& a, const std::vector<int>& b) {
-  return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
 }
 
 // Each crafting window serves its bound controls, fits the road's 640 x

@@ -1,0 +1,65 @@
+#pragma once
+// A served layout read back: each control carrying an id with its element
+// name, the control it stands in and its rectangle.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sample_tree.h"
+
+namespace orvix::sample {
+
+// One control of a served layout: its element name, the id of the
+// control it stands in and its rectangle (x, y, width, height).
+struct ServedControl {
+  std::string kind;
+  std::string parent;
+  std::vector<int> rect;
+};
+
+inline void collect(const TiXmlElement& element, const std::string& parent,
+                    std::map<std::string, ServedControl>& out) {
+  const char* id = element.Attribute("id");
+  if (id != nullptr) {
+    ServedControl& control = out[id];
+    control.kind = element.Value();
+    control.parent = parent;
+    if (const TiXmlElement* rect = element.FirstChildElement("rect")) {
+      int x = 0, y = 0, w = 0, h = 0;
+      if (const char* value = rect->Attribute("value");
+          value != nullptr && std::sscanf(value, "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
+        control.rect = {x, y, w, h};
+    }
+  }
+  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement())
+    collect(*child, id != nullptr ? id : parent, out);
+}
+
+// The layout the window loads by its name: the set serves its files under
+// their names in lower case.
+inline std::map<std::string, ServedControl> servedControls(const test::SampleTree& tree,
+                                                           const std::string& name) {
+  std::string served = name;
+  std::transform(served.begin(), served.end(), served.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::map<std::string, ServedControl> controls;
+  TiXmlDocument document;
+  document.Parse(tree.served("/data/gui/" + served).c_str());
+  EXPECT_FALSE(document.Error()) << name << ": " << document.ErrorDesc();
+  if (const TiXmlElement* root = document.FirstChildElement("window")) collect(*root, "", controls);
+  return controls;
+}
+
+// Whether two rectangles (x, y, width, height) cover a common pixel.
+inline bool overlap(const std::vector<int>& a, const std::vector<int>& b) {
+  return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
+
+}  // namespace orvix::sample
