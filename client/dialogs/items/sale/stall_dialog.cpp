@@ -11,6 +11,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_stall.h"
+#include "client/dialogs/items/dlg_stall_buy.h"
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/game/world/game.h"
 #include "items/inventory/inventory_message_steps.h"
@@ -204,6 +205,7 @@ bool CDlgStall::renewAd() {
   }
   ad_ = ad;
   sendInventoryRequest(cvgame::msg::StallAdRenewRequest{.ad = bytesOf(ad_)});
+  if (CDlgStallBuy::isShow()) CDlgStallBuy::existing()->refreshOwnAd();
   hint("STRING_STALL_ADRENEW");
   return true;
 }
