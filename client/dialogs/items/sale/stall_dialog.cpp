@@ -112,6 +112,10 @@ void CDlgStall::setOpenLook(bool open) {
 }
 
 void CDlgStall::reset() {
+  // Only the stall's own locks go: a slot may be locked for another use.
+  if (CDlgItem* items = CDlgItem::existing())
+    for (const Entry& entry : items_)
+      if (entry.price != 0) items->setInvItemIsLock(entry.slot, false);
   for (uint8_t i = 0; i < kItemPlaces; ++i) items_[i] = lastItems_[i] = Entry{0, i, 0};
   for (uint8_t i = 0; i < kPetPlaces; ++i) pets_[i] = lastPets_[i] = Entry{0, i, 0};
   if (itemCell_) itemCell_->clearItems();
@@ -119,7 +123,6 @@ void CDlgStall::reset() {
   if (titleEdit_) titleEdit_->setCaption("");
   if (adEdit_) adEdit_->setCaption("");
   setOpenLook(false);
-  if (CDlgItem* items = CDlgItem::existing()) items->clearAllLocks();
   if (CDlgPet* pets = CDlgPet::existing()) pets->table().clearStallLocks();
   pending_ = Pending{};
 }

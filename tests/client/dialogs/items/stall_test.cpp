@@ -117,6 +117,19 @@ TEST_F(StallTest, MovesMoveOrExchangeGoodsAndTakeOffsKeepTheLastEntry) {
   EXPECT_EQ(dialog.lastPetOff()[4], (Entry{70, 4, 2}));
 }
 
+TEST_F(StallTest, EmptyingReleasesOnlyTheStallsOwnLocks) {
+  CDlgStall& dialog = stall();
+  ASSERT_TRUE(list(3, "30"));
+  CDlgItem& items = inventory();
+  *items.GetInvItem(9) = record(kSword, 9, 1);
+  items.setInvItemIsLock(9, true);  // locked for another use
+  dialog.reset();
+  EXPECT_FALSE(items.isInvItemLocked(3));
+  EXPECT_TRUE(items.isInvItemLocked(9));
+  EXPECT_EQ(dialog.itemGoods()[0].price, 0u);
+  EXPECT_EQ(dialog.itemCell()->getItemAt(0), nullptr);
+}
+
 TEST_F(StallTest, TheOpeningChecksItsTextsAndGoodsBeforeRequest498) {
   // 15 characters of three bytes, and one byte more.
   std::string title45;
