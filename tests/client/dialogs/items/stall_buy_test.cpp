@@ -248,6 +248,30 @@ TEST_F(StallBuyTest, GoodsGoneEmptyTheirRecordAndAPlaceOutsideIsRefused) {
   EXPECT_EQ(dialog.itemCell()->getItemAt(4), nullptr);
 }
 
+TEST_F(StallBuyTest, TheOwnOpenStallShowsItsGoodsAndItsRenewedAdvertisement) {
+  CDlgStall& own = stall();
+  ASSERT_TRUE(list(4, "75", 2, false));
+  CDlgStallBuy& dialog = *CDlgStallBuy::Instance();
+  dialog.lookSelfStallGoods();
+  EXPECT_FALSE(CDlgStallBuy::isShow()) << "not while the user keeps no stall";
+  user_->_eState = CDlgStall::kStallState;
+  setText(own.adEdit(), "first");
+  ASSERT_TRUE(own.renewAd());
+  dialog.lookSelfStallGoods();
+  ASSERT_TRUE(CDlgStallBuy::isShow());
+  EXPECT_EQ(dialog.titleText()->getCaption(), "user's stall");
+  EXPECT_EQ(dialog.ad(), "first");
+  EXPECT_EQ(dialog.items()[2].price, 75u);
+  EXPECT_EQ(+dialog.items()[2].item.nID, kPotion);
+  setText(own.adEdit(), "second");
+  ASSERT_TRUE(own.renewAd());
+  EXPECT_EQ(dialog.ad(), "second");
+  connection_.requests.clear();
+  dialog.Show(false, false);
+  EXPECT_TRUE(requests().empty()) << "no 505 for the own stall";
+  user_->_eState = 0;
+}
+
 TEST_F(StallBuyTest, HidingAnothersStallSends505AndEmptiesIt) {
   CDlgStallBuy& dialog = received(contents({goods(kPotion, 1, 30, 4)}, {}));
   connection_.requests.clear();

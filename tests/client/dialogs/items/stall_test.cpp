@@ -130,6 +130,35 @@ TEST_F(StallTest, EmptyingReleasesOnlyTheStallsOwnLocks) {
   EXPECT_EQ(dialog.itemCell()->getItemAt(0), nullptr);
 }
 
+TEST_F(StallTest, TheInventoryAndThePetPageReachTheStallThroughTheNeighbourTable) {
+  CDlgStall& dialog = stall();
+  *inventory().GetInvItem(5) = record(kPotion, 5, 2);
+  DialogNeighbours& neighbours = Neighbours();
+  ASSERT_TRUE(neighbours.stallAdd(CDlgStall::kKindItem, 5, 6, 0));
+  client::hud::CInputBox* box = client::hud::CInputBox::Instance();
+  box->show("price", "250", orvix::engine::kEditModeNumber, 100000000, false, nullptr, nullptr,
+            nullptr);
+  neighbours.stallPriceEntered();
+  EXPECT_EQ(dialog.itemGoods()[6], (Entry{250, 6, 5}));
+  neighbours.stallMoveEntry(6, 1);
+  EXPECT_EQ(dialog.itemGoods()[1], (Entry{250, 1, 5}));
+  neighbours.stallForgetSlot(5);
+  EXPECT_EQ(dialog.itemGoods()[1].price, 0u);
+  EXPECT_EQ(dialog.lastItemOff()[1], (Entry{250, 1, 5}));
+  pets({3});
+  ASSERT_TRUE(neighbours.stallPreparePet(3, -1));
+  neighbours.stallPetPriceEntered(3, "70");
+  EXPECT_EQ(dialog.petGoods()[0], (Entry{70, 0, 3}));
+  neighbours.stallRemovePet(3);
+  EXPECT_EQ(dialog.petGoods()[0].price, 0u);
+  EXPECT_FALSE(CDlgPet::Instance()->table().stallLocked(3));
+  uint8_t code = 0;
+  int32_t position = 0;
+  EXPECT_TRUE(neighbours.locateItemWidget(dialog.petCell(), 4, code, position));
+  EXPECT_EQ(code, 12);
+  EXPECT_EQ(position, 4);
+}
+
 TEST_F(StallTest, TheOpeningChecksItsTextsAndGoodsBeforeRequest498) {
   // 15 characters of three bytes, and one byte more.
   std::string title45;
