@@ -159,6 +159,23 @@ TEST_F(StallTest, TheInventoryAndThePetPageReachTheStallThroughTheNeighbourTable
   EXPECT_EQ(position, 4);
 }
 
+TEST_F(StallTest, ARightClickTakesGoodsOffUnlessTheUserKeepsTheStallOpen) {
+  CDlgStall& dialog = stall();
+  ASSERT_TRUE(list(2, "20", 3, false));
+  for (const int32_t state : {CDlgStall::kStallState, 0}) {
+    SCOPED_TRACE(state);
+    user_->_eState = state;
+    hints.clear();
+    orvix::engine::GUIEvent right = event(orvix::engine::kEventRightClick, dialog.itemCell());
+    right.data1 = 3;
+    EXPECT_EQ(dialog.ProcessMsg(&right), 2);
+    const bool kept = state == CDlgStall::kStallState;
+    EXPECT_EQ(hints, kept ? std::vector<std::string>{"STRING_STALL_STATE_CANNOT_CHANGE"}
+                          : std::vector<std::string>{});
+    EXPECT_EQ(dialog.itemGoods()[3].price, kept ? 20u : 0u);
+  }
+}
+
 TEST_F(StallTest, TheOpeningChecksItsTextsAndGoodsBeforeRequest498) {
   // 15 characters of three bytes, and one byte more.
   std::string title45;
