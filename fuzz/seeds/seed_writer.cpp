@@ -949,6 +949,80 @@ void tradeMessageSeeds() {
   seed("fuzz_trade_messages", "slots_outside_and_cut_records", edges);
 }
 
+// The stall messages: for each its pick (504, 507, 508, 970 in the fuzz
+// target's order), its vendor (0 the stall on show, 1 the user), a u16
+// length and the bytes after its id and vendor. A vendor's contents of two
+// items (one a stack of 5) and a pet, a purchase and goods already sold,
+// a viewer; places outside the 20 item and 5 pet records and cut records.
+void stallMessageSeeds() {
+  namespace msg = cvgame::msg;
+  auto step = [](Bytes& bytes, uint8_t pick, uint8_t side, const auto& message) {
+    Bytes body = encodedMessage(message);
+    body.erase(body.begin(), body.begin() + 10);
+    bytes.push_back(pick);
+    bytes.push_back(side);
+    bytes.push_back(static_cast<uint8_t>(body.size()));
+    bytes.push_back(static_cast<uint8_t>(body.size() >> 8));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+  };
+  auto goods = [](uint32_t id, uint16_t count, uint32_t price, uint8_t place) {
+    msg::StallItemGoods entry;
+    entry.item.nID = id;
+    entry.item.wCountOrEndure = count;
+    entry.price = price;
+    entry.place = place;
+    return entry;
+  };
+  auto pet = [](uint32_t price, uint8_t place, Bytes stream) {
+    msg::StallPetGoods entry;
+    entry.record.assign(msg::StallPetGoods::kRecordSize, 0);
+    entry.record[5] = 0xF4;
+    entry.record[6] = 1;
+    entry.record[110] = static_cast<uint8_t>(price);
+    entry.record[114] = place;
+    entry.stream = std::move(stream);
+    return entry;
+  };
+  auto contents = [](const std::vector<msg::StallItemGoods>& items,
+                     const std::vector<msg::StallPetGoods>& pets) {
+    msg::StallInfo info;
+    info.stallByte = 6;
+    info.ad = {'a', 'd'};
+    info.adLength = 2;
+    info.items = msg::stallItemBytes(items);
+    info.itemLength = static_cast<uint16_t>(info.items.size());
+    info.petCount = static_cast<uint8_t>(pets.size());
+    info.pets = msg::stallPetBytes(pets);
+    return info;
+  };
+  constexpr uint8_t kInfo = 0, kSaleOut = 1, kAlready = 2, kView = 3, kShown = 0, kUser = 1;
+  const msg::Mpid user{{7, 1}};
+  const msg::Mpid vendor{{43, 1}};
+  Bytes whole;
+  step(whole, kInfo, kShown,
+       contents({goods(1001, 5, 30, 0), goods(1004, 1, 400, 7)}, {pet(90, 2, {0, 0, 0, 0})}));
+  step(whole, kSaleOut, kShown,
+       msg::StallSaleOut{.seller = {}, .buyer = user, .first = 11, .second = 7, .itemId = 1004});
+  step(whole, kAlready, kShown, msg::StallAlreadySale{.vendor = {}, .kind = 12, .place = 2});
+  step(whole, kSaleOut, kUser,
+       msg::StallSaleOut{.seller = {}, .buyer = vendor, .first = 11, .second = 1, .itemId = 1004});
+  step(whole, kView, kShown, msg::StallOtherView{.viewer = {}});
+  seed("fuzz_stall_messages", "a_stall_bought_from", whole);
+  Bytes edges;
+  step(edges, kInfo, kShown,
+       contents({goods(1001, 1, 30, 20), goods(1001, 1, 30, 255)},
+                {pet(9, 5, {0, 0, 0, 0}), pet(9, 4, {200, 0, 0, 0})}));
+  step(edges, kAlready, kShown, msg::StallAlreadySale{.vendor = {}, .kind = 11, .place = 20});
+  step(edges, kSaleOut, kUser,
+       msg::StallSaleOut{.seller = {}, .buyer = vendor, .first = 12, .second = 5, .itemId = 1});
+  step(edges, kSaleOut, kShown,
+       msg::StallSaleOut{.seller = {}, .buyer = user, .first = 11, .second = 200, .itemId = 1});
+  Bytes cut = encodedMessage(contents({goods(1004, 1, 400, 3)}, {}));
+  edges.insert(edges.end(), {kInfo, kShown, 9, 0});
+  edges.insert(edges.end(), cut.begin() + 10, cut.begin() + 19);
+  seed("fuzz_stall_messages", "places_outside_and_cut_records", edges);
+}
+
 // The NPC shop's half of the trade target: a first byte of 1, then steps,
 // each a byte picking an opening 1396 (0: the NPC byte, 3 mod 4 for one
 // not in view, else the VIP shop; the open mode, the shop flag, the goods
@@ -2021,6 +2095,7 @@ int main(int argc, char** argv) {
   emoteMessageSeeds();
   homeMessageSeeds();
   tradeMessageSeeds();
+  stallMessageSeeds();
   shopMessageSeeds();
   skillMessageSeeds();
   professionSeeds();

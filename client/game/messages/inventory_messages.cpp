@@ -523,6 +523,175 @@ void TradePlayerCloseRequest::write(MessageWriter&) const {}
 bool TradePlayerEnd::read(MessageReader& r) { return readBlock(r, rest, r.remaining()); }
 void TradePlayerEnd::write(MessageWriter& w) const { w.bytes(rest.data(), rest.size()); }
 
+// ---- the stalls ----
+
+namespace {
+
+bool readGoodsEntries(MessageReader& r, std::vector<StallGoodsEntry>& entries, uint8_t count) {
+  entries.resize(count);
+  for (StallGoodsEntry& entry : entries)
+    if (!r.u32(entry.price) || !r.u8(entry.place) || !r.u8(entry.slot)) return false;
+  return true;
+}
+void writeGoodsEntries(MessageWriter& w, const std::vector<StallGoodsEntry>& entries) {
+  for (const StallGoodsEntry& entry : entries) {
+    w.u32(entry.price);
+    w.u8(entry.place);
+    w.u8(entry.slot);
+  }
+}
+// A block of the stated size, or of what is left when less is.
+void readUpTo(MessageReader& r, Bytes& block, uint32_t size) {
+  readBlock(r, block, std::min(size, r.remaining()));
+}
+
+}  // namespace
+
+bool StallStartRequest::read(MessageReader& r) {
+  uint8_t titleLength = 0;
+  uint8_t adLength = 0;
+  uint8_t itemCount = 0;
+  uint8_t petCount = 0;
+  return r.u8(titleLength) && r.u8(adLength) && r.u8(itemCount) && r.u8(petCount) &&
+         readBlock(r, title, titleLength) && readBlock(r, ad, adLength) &&
+         readGoodsEntries(r, items, itemCount) && readGoodsEntries(r, pets, petCount);
+}
+void StallStartRequest::write(MessageWriter& w) const {
+  w.u8(static_cast<uint8_t>(title.size()));
+  w.u8(static_cast<uint8_t>(ad.size()));
+  w.u8(static_cast<uint8_t>(items.size()));
+  w.u8(static_cast<uint8_t>(pets.size()));
+  w.bytes(title.data(), title.size());
+  w.bytes(ad.data(), ad.size());
+  writeGoodsEntries(w, items);
+  writeGoodsEntries(w, pets);
+}
+bool StallCancelRequest::read(MessageReader&) { return true; }
+void StallCancelRequest::write(MessageWriter&) const {}
+bool StallLeaveRequest::read(MessageReader&) { return true; }
+void StallLeaveRequest::write(MessageWriter&) const {}
+bool StallAdRenewRequest::read(MessageReader& r) {
+  uint8_t length = 0;
+  return r.u8(length) && readBlock(r, ad, length);
+}
+void StallAdRenewRequest::write(MessageWriter& w) const {
+  w.u8(static_cast<uint8_t>(ad.size()));
+  w.bytes(ad.data(), ad.size());
+}
+bool StallBuyRequest::read(MessageReader& r) {
+  return readMpid(r, vendor) && r.u8(stallByte) && r.u8(kind) && r.u8(place);
+}
+void StallBuyRequest::write(MessageWriter& w) const {
+  writeMpid(w, vendor);
+  w.u8(stallByte);
+  w.u8(kind);
+  w.u8(place);
+}
+bool StallInfo::read(MessageReader& r) {
+  if (!readMpid(r, vendor) || !r.u8(stallByte) || !r.u8(adLength) || !r.u16(itemLength) ||
+      !r.u8(petCount))
+    return false;
+  readUpTo(r, ad, adLength);
+  readUpTo(r, items, itemLength);
+  readBlock(r, pets, r.remaining());
+  return true;
+}
+void StallInfo::write(MessageWriter& w) const {
+  writeMpid(w, vendor);
+  w.u8(stallByte);
+  w.u8(adLength);
+  w.u16(itemLength);
+  w.u8(petCount);
+  w.bytes(ad.data(), ad.size());
+  w.bytes(items.data(), items.size());
+  w.bytes(pets.data(), pets.size());
+}
+
+uint32_t StallPetGoods::price() const {
+  if (record.size() < kRecordSize) return 0;
+  uint32_t value = 0;
+  zephrin::MessageReader r(record.data() + kPetSize, 4);
+  r.u32(value);
+  return value;
+}
+uint8_t StallPetGoods::place() const {
+  return record.size() < kRecordSize ? uint8_t{255} : record[kRecordSize - 1];
+}
+
+std::vector<StallItemGoods> stallInfoItems(const StallInfo& message) {
+  std::vector<StallItemGoods> goods;
+  size_t at = 0;
+  while (at < message.items.size()) {
+    StallItemGoods entry;
+    const int32_t read = entry.item.decodeStallEntry(
+        message.items.data() + at, static_cast<int32_t>(message.items.size() - at), entry.price,
+        entry.place);
+    if (read <= 0) break;
+    goods.push_back(entry);
+    at += static_cast<size_t>(read);
+  }
+  return goods;
+}
+
+std::vector<StallPetGoods> stallInfoPets(const StallInfo& message) {
+  std::vector<StallPetGoods> goods;
+  MessageReader r(message.pets.data(), static_cast<uint32_t>(message.pets.size()));
+  for (uint8_t i = 0; i < message.petCount; ++i) {
+    StallPetGoods pet;
+    uint32_t streamLength = 0;
+    if (!readBlock(r, pet.record, StallPetGoods::kRecordSize)) break;
+    const uint32_t streamAt = r.position();
+    if (!r.u32(streamLength) || !r.fits(streamLength)) break;
+    r.skip(streamLength);
+    pet.stream.assign(message.pets.data() + streamAt, message.pets.data() + r.position());
+    goods.push_back(std::move(pet));
+  }
+  return goods;
+}
+
+Bytes stallItemBytes(const std::vector<StallItemGoods>& goods) {
+  Bytes bytes;
+  MessageWriter w(bytes);
+  for (const StallItemGoods& entry : goods) {
+    zephrin::CompactItem compact{};
+    const int32_t length = entry.item.encode(compact, false);
+    w.bytes(compact.data(), static_cast<size_t>(length));
+    w.u32(entry.price);
+    w.u8(entry.place);
+  }
+  return bytes;
+}
+
+Bytes stallPetBytes(const std::vector<StallPetGoods>& goods) {
+  Bytes bytes;
+  for (const StallPetGoods& pet : goods) {
+    Bytes record = pet.record;
+    record.resize(StallPetGoods::kRecordSize);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    bytes.insert(bytes.end(), pet.stream.begin(), pet.stream.end());
+  }
+  return bytes;
+}
+
+bool StallAlreadySale::read(MessageReader& r) {
+  return readMpid(r, vendor) && r.u8(kind) && r.u8(place);
+}
+void StallAlreadySale::write(MessageWriter& w) const {
+  writeMpid(w, vendor);
+  w.u8(kind);
+  w.u8(place);
+}
+bool StallOtherView::read(MessageReader& r) { return readMpid(r, viewer); }
+void StallOtherView::write(MessageWriter& w) const { writeMpid(w, viewer); }
+
+namespace {
+
+using StallMessages =
+    MessageList<StallStartRequest, StallCancelRequest, StallInfo, StallLeaveRequest,
+                StallBuyRequest, StallAlreadySale, StallAdRenewRequest, StallOtherView>;
+
+}  // namespace
+
 namespace {
 
 using InventoryMessages =
@@ -552,7 +721,9 @@ bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes&
                        bool& known) {
   const bool done = InventoryMessages::reencode(id, data, length, out, read, known);
   if (known) return done;
-  return TradePlayerMessages::reencode(id, data, length, out, read, known);
+  const bool trade = TradePlayerMessages::reencode(id, data, length, out, read, known);
+  if (known) return trade;
+  return StallMessages::reencode(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \
@@ -636,6 +807,14 @@ CVGAME_MESSAGE(ShopSellRequest)
 CVGAME_MESSAGE(ShopRestoreRequest)
 CVGAME_MESSAGE(ItemFixRequest)
 CVGAME_MESSAGE(EquipFixRequest)
+CVGAME_MESSAGE(StallStartRequest)
+CVGAME_MESSAGE(StallCancelRequest)
+CVGAME_MESSAGE(StallInfo)
+CVGAME_MESSAGE(StallLeaveRequest)
+CVGAME_MESSAGE(StallBuyRequest)
+CVGAME_MESSAGE(StallAlreadySale)
+CVGAME_MESSAGE(StallAdRenewRequest)
+CVGAME_MESSAGE(StallOtherView)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

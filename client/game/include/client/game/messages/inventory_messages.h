@@ -719,6 +719,125 @@ struct EquipFixRequest {
   uint8_t index = 0;
 };
 
+// ---- the stalls ----
+// The user's own stall (open, close, a new advertisement), another
+// player's stall looked at and bought from, and the server's answers.
+// 500, 502 and 507 are the crafting family's (craft_messages.h).
+enum StallMessageId : uint16_t {
+  kStallStartRequest = 498,
+  kStallCancelRequest = 501,
+  kStallInfo = 504,
+  kStallLeaveRequest = 505,
+  kStallBuyRequest = 506,
+  kStallAlreadySale = 508,
+  kStallAdRenewRequest = 509,
+  kStallOtherView = 970,
+};
+
+// The goods a stall holds, and the kinds of goods a purchase names.
+inline constexpr uint32_t kStallItemPlaces = 20;
+inline constexpr uint32_t kStallPetPlaces = 5;
+inline constexpr uint8_t kStallGoodsItem = 11;
+inline constexpr uint8_t kStallGoodsPet = 12;
+
+// One goods entry of the own stall (6 bytes): price (0: the place is
+// free), its own stall place, the inventory slot or pet slot.
+struct StallGoodsEntry {
+  uint32_t price = 0;
+  uint8_t place = 0;
+  uint8_t slot = 0;
+  bool operator==(const StallGoodsEntry&) const = default;
+};
+
+// The stall opened under a title and an advertisement, each below 256
+// bytes, with its priced item and pet entries (exactly 6 + the title, the
+// advertisement and 6 bytes an entry).
+struct StallStartRequest {
+  CVGAME_MESSAGE_HEAD(kStallStartRequest, "GMC2A_STALL_START", true)
+  Bytes title;
+  Bytes ad;
+  std::vector<StallGoodsEntry> items;
+  std::vector<StallGoodsEntry> pets;
+};
+// The stall closed, and another player's stall left: the id alone.
+struct StallCancelRequest {
+  CVGAME_MESSAGE_HEAD(kStallCancelRequest, "GMC2A_STALL_CANCEL", true)
+};
+struct StallLeaveRequest {
+  CVGAME_MESSAGE_HEAD(kStallLeaveRequest, "GMC2A_STALL_LEAVE", true)
+};
+// A new advertisement of fewer than 256 bytes (exactly 3 + its length).
+struct StallAdRenewRequest {
+  CVGAME_MESSAGE_HEAD(kStallAdRenewRequest, "GMC2A_STALL_ADRENEW", true)
+  Bytes ad;
+};
+// A purchase from a vendor's stall: the stall byte of its contents, the
+// goods' kind (11 item, 12 pet) and place (exactly 13 bytes).
+struct StallBuyRequest {
+  CVGAME_MESSAGE_HEAD(kStallBuyRequest, "GMC2A_STALL_BUY", true)
+  Mpid vendor;
+  uint8_t stallByte = 0;
+  uint8_t kind = 0;
+  uint8_t place = 0;
+};
+
+// A vendor's stall contents (at least 15 bytes): the stall byte, the
+// advertisement, the item goods' bytes and the pet records. The stated
+// lengths are kept as sent; the advertisement and the item bytes hold
+// only what lies inside the message, and the pet bytes run to its end.
+struct StallInfo {
+  CVGAME_MESSAGE_HEAD(kStallInfo, "GMA2C_STALL_INFO", false)
+  Mpid vendor;
+  uint8_t stallByte = 0;
+  uint8_t adLength = 0;
+  uint16_t itemLength = 0;
+  uint8_t petCount = 0;
+  Bytes ad;
+  Bytes items;
+  Bytes pets;
+};
+// One item goods of a stall's contents: the record, its price and place.
+struct StallItemGoods {
+  zephrin::Item item{};
+  uint32_t price = 0;
+  uint8_t place = 0;
+};
+// One pet record of a stall's contents: its 115 bytes (the 110-byte pet
+// record, the price at 110, the place at 114) and its script-table stream
+// (a u32 length and that many bytes, the length word included).
+struct StallPetGoods {
+  static constexpr uint32_t kRecordSize = 115;
+  static constexpr uint32_t kPetSize = 110;
+  Bytes record;
+  Bytes stream;
+  uint32_t price() const;
+  uint8_t place() const;
+};
+// The item goods in the order sent; the first that does not decode ends
+// the list.
+std::vector<StallItemGoods> stallInfoItems(const StallInfo& message);
+// At most the stated count of pet records; a record or stream that runs
+// past the message's end ends the list.
+std::vector<StallPetGoods> stallInfoPets(const StallInfo& message);
+// The item goods' bytes of a list (each entry's compact record, price and
+// place) and a pet record with its stream, as a stall's contents carry
+// them.
+Bytes stallItemBytes(const std::vector<StallItemGoods>& goods);
+Bytes stallPetBytes(const std::vector<StallPetGoods>& goods);
+
+// Goods of a vendor's stall someone else bought first (at least 12 bytes).
+struct StallAlreadySale {
+  CVGAME_MESSAGE_HEAD(kStallAlreadySale, "GMA2C_STALL_ALREADY_SALE", false)
+  Mpid vendor;
+  uint8_t kind = 0;
+  uint8_t place = 0;
+};
+// A player looks at the user's stall (at least 10 bytes).
+struct StallOtherView {
+  CVGAME_MESSAGE_HEAD(kStallOtherView, "GMA2C_STALL_OTHER_VIEW", false)
+  Mpid viewer;
+};
+
 // reencode's part for the messages above (see login_messages.h).
 bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
                        bool& known);
