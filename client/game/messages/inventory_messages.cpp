@@ -523,6 +523,59 @@ void TradePlayerCloseRequest::write(MessageWriter&) const {}
 bool TradePlayerEnd::read(MessageReader& r) { return readBlock(r, rest, r.remaining()); }
 void TradePlayerEnd::write(MessageWriter& w) const { w.bytes(rest.data(), rest.size()); }
 
+// ---- the consignment sale ----
+
+bool SaleList::read(MessageReader& r) {
+  return r.u16(dataLength) && readBlock(r, entries, r.remaining());
+}
+void SaleList::write(MessageWriter& w) const {
+  w.u16(dataLength);
+  w.bytes(entries.data(), entries.size());
+}
+bool SaleBuyRequest::read(MessageReader& r) {
+  return r.u32(sellerId) && readField(r, item) && r.u32(price);
+}
+void SaleBuyRequest::write(MessageWriter& w) const {
+  w.u32(sellerId);
+  w.bytes(item, sizeof item);
+  w.u32(price);
+}
+bool SaleBuyAnswer::read(MessageReader& r) { return r.u32(sellerId) && r.u8(slot); }
+void SaleBuyAnswer::write(MessageWriter& w) const {
+  w.u32(sellerId);
+  w.u8(slot);
+}
+bool SaleSwap::read(MessageReader& r) {
+  return r.u32(unread) && readMpid(r, seller) && readPair(r, container, sourceSlot) &&
+         readBlock(r, entry, r.remaining());
+}
+void SaleSwap::write(MessageWriter& w) const {
+  w.u32(unread);
+  writeMpid(w, seller);
+  writePair(w, container, sourceSlot);
+  w.bytes(entry.data(), entry.size());
+}
+bool SalePutRequest::read(MessageReader& r) {
+  return r.u32(price) && readPair(r, container, sourceSlot) && r.u8(place);
+}
+void SalePutRequest::write(MessageWriter& w) const {
+  w.u32(price);
+  writePair(w, container, sourceSlot);
+  w.u8(place);
+}
+bool SaleTakeBackRequest::read(MessageReader& r) { return r.u8(place); }
+void SaleTakeBackRequest::write(MessageWriter& w) const { w.u8(place); }
+bool SaleCount::read(MessageReader& r) { return r.u8(place); }
+void SaleCount::write(MessageWriter& w) const { w.u8(place); }
+bool SaleMove::read(MessageReader& r) {
+  return readMpid(r, seller) && r.u32(unread) && readPair(r, from, to);
+}
+void SaleMove::write(MessageWriter& w) const {
+  writeMpid(w, seller);
+  w.u32(unread);
+  writePair(w, from, to);
+}
+
 namespace {
 
 using InventoryMessages =
@@ -545,6 +598,8 @@ using TradePlayerMessages =
                 TradePlayerRemovePet, TradePlayerConfirmRequest, TradePlayerConfirm,
                 TradePlayerConfirmGoodsRequest, TradePlayerConfirmGoods, TradePlayerCloseRequest,
                 TradePlayerEnd>;
+using SaleMessages = MessageList<SaleList, SaleBuyRequest, SaleBuyAnswer, SaleSwap, SalePutRequest,
+                                 SaleTakeBackRequest, SaleCount, SaleMove>;
 
 }  // namespace
 
@@ -552,7 +607,9 @@ bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes&
                        bool& known) {
   const bool done = InventoryMessages::reencode(id, data, length, out, read, known);
   if (known) return done;
-  return TradePlayerMessages::reencode(id, data, length, out, read, known);
+  const bool traded = TradePlayerMessages::reencode(id, data, length, out, read, known);
+  if (known) return traded;
+  return SaleMessages::reencode(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \
@@ -636,6 +693,14 @@ CVGAME_MESSAGE(ShopSellRequest)
 CVGAME_MESSAGE(ShopRestoreRequest)
 CVGAME_MESSAGE(ItemFixRequest)
 CVGAME_MESSAGE(EquipFixRequest)
+CVGAME_MESSAGE(SaleList)
+CVGAME_MESSAGE(SaleBuyRequest)
+CVGAME_MESSAGE(SaleBuyAnswer)
+CVGAME_MESSAGE(SaleSwap)
+CVGAME_MESSAGE(SalePutRequest)
+CVGAME_MESSAGE(SaleTakeBackRequest)
+CVGAME_MESSAGE(SaleCount)
+CVGAME_MESSAGE(SaleMove)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg
