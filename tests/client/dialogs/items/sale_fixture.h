@@ -6,13 +6,25 @@
 // and offers made as the list keeps them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/data/item_writer.h"
+#include "client/dialogs/items/dlg_sale.h"
+#include "client/dialogs/items/dlg_sale_packet.h"
 #include "client/dialogs/items/item_sale_list.h"
+#include "client/game/messages/inventory_messages.h"
 #include "inventory_fixture.h"
+#include "orvix/engine/gui/msgbox.h"
+#include "orvix/engine/gui/text_convert.h"
+#include "orvix/kernel/codepage.h"
+#include "sale_layout.h"
+#include "zephrin/item.h"
 
 namespace client::dialogs::test {
 
@@ -54,10 +66,29 @@ inline std::vector<cvdata::test::TestItem> SaleItemTable() {
   return table;
 }
 
+// A sale entry as the messages carry it: the compact record, then the
+// price.
+inline std::vector<uint8_t> SaleEntryBytes(const zephrin::Item& item, uint32_t price) {
+  zephrin::CompactItem compact{};
+  const int32_t length = item.encode(compact, false);
+  std::vector<uint8_t> bytes(compact.begin(), compact.begin() + length);
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(price >> shift));
+  return bytes;
+}
+
 class SaleListTest : public InventoryTest {
  protected:
   void SetUp() override {
     InventoryTest::SetUp();
+    writeLayout("Sale.xml", SaleLayout());
+    writeLayout("SalePacket.xml", SalePacketLayout());
+    const char* zone = std::getenv("TZ");
+    savedZone_ = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+    setenv("TZ", "UTC", 1);
+    tzset();
+    // The dialogs' own texts are UTF-8, the running client's code page.
+    savedCodePage_ = orvix::kernel::GetInternalCodePage();
+    orvix::kernel::SetInternalCodePage(65001);
     writeData("item.bin", cvdata::test::itemBin(SaleItemTable()));
     cvdata::ItemDBClient::instance() = cvdata::ItemDBClient();
     sellerA_ = new cvgame::world::test::NotedPlayer(recorder_, "Anna", kSellerA);
@@ -69,6 +100,16 @@ class SaleListTest : public InventoryTest {
     list().restart();
   }
   void TearDown() override {
+    while (!orvix::engine::CMsgBox::openBoxes().empty())
+      orvix::engine::CDlgMgr::instance().destroyDialog(orvix::engine::CMsgBox::openBoxes().back());
+    CDlgSale::destroy();
+    CDlgSalePacket::destroy();
+    if (savedZone_)
+      setenv("TZ", savedZone_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+    orvix::kernel::SetInternalCodePage(savedCodePage_);
     list().restart();
     list().setTouchedListener(nullptr);
     InventoryTest::TearDown();
@@ -97,6 +138,33 @@ class SaleListTest : public InventoryTest {
   }
   static uint64_t key(uint32_t seller, uint32_t slot) { return (uint64_t{seller} << 32) | slot; }
 
+  // The first open message box's text, "" without one.
+  static std::string boxText() {
+    const auto& boxes = orvix::engine::CMsgBox::openBoxes();
+    if (boxes.empty()) return std::string();
+    return orvix::engine::WideToInternal(boxes.front()->text().c_str());
+  }
+  static size_t openBoxes() { return orvix::engine::CMsgBox::openBoxes().size(); }
+  static void pressOk() {
+    const auto& boxes = orvix::engine::CMsgBox::openBoxes();
+    ASSERT_FALSE(boxes.empty());
+    boxes.front()->onOk();
+  }
+  static std::string caption(orvix::engine::Widget* widget) {
+    if (widget == nullptr) return "(none)";
+    widget->prepareCaption();
+    return widget->getCaption();
+  }
+  static std::array<int32_t, 4> textColour(orvix::engine::Widget* widget) {
+    std::array<int32_t, 4> rgba{-1, -1, -1, -1};
+    if (widget != nullptr) widget->getTextColorSlot(0, rgba.data());
+    return rgba;
+  }
+  void setGold(int32_t gold) { game_->userRecord()->dwGold = gold; }
+  std::vector<std::vector<uint8_t>> sent() const { return requests(); }
+
+  std::optional<std::string> savedZone_;
+  int savedCodePage_ = 0;
   cvgame::world::test::NotedPlayer* sellerA_ = nullptr;
   cvgame::world::test::NotedPlayer* sellerB_ = nullptr;
 };
