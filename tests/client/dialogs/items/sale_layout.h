@@ -20,6 +20,7 @@ inline std::string SaleLayout() {
     const std::string n = std::to_string(row);
     const int32_t y = 60 + row * 44;
     add("cell", "sale.cell.item" + n, {10, y, 40, 40});
+    window.children.back().attributes = {{"cellwidth", "36"}, {"cellheight", "36"}, {"count", "1"}};
     add("label", "sale.label.itemname" + n, {56, y, 180, 18});
     add("label", "sale.label.price" + n, {56, y + 20, 120, 18});
     add("label", "sale.label.date" + n, {240, y, 160, 18});
@@ -48,6 +49,7 @@ inline std::string SalePacketLayout() {
   using orvix::test::LayoutControl;
   LayoutControl window{"window", "salepacket", {300, 100, 180, 120}, {}, "", "default"};
   window.children.push_back({"cell", "salepacket.cell.item", {10, 30, 160, 80}, {}, "", ""});
+  window.children.back().attributes = {{"cellwidth", "36"}, {"cellheight", "36"}, {"count", "8"}};
   return orvix::test::WriteAttributeLayout({window});
 }
 
