@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "client/characters/client_char_player.h"
 #include "client/data/item_db.h"
@@ -13,6 +15,18 @@
 #include "zephrin/item.h"
 
 namespace client::dialogs {
+
+namespace {
+
+// The table's own name of an item, not copied (the default record's for
+// an id the table lacks, which is empty).
+const std::string& nameOf(uint32_t itemId) {
+  static const std::string kNone;
+  const zephrin::ItemInfoClient* type = cvdata::ItemDBClient::instance().getItemInfo(itemId);
+  return type != nullptr ? type->sName : kNone;
+}
+
+}  // namespace
 
 std::string_view CutAtCharacter(std::string_view text, size_t room) {
   if (text.size() <= room) return text;
@@ -28,10 +42,7 @@ void ItemSaleRecord::setSellerName(std::string_view name) {
   std::memcpy(sellerName, kept.data(), kept.size());
 }
 
-std::string SaleItemName(uint32_t itemId) {
-  const zephrin::ItemInfoClient* type = cvdata::ItemDBClient::instance().getItemInfo(itemId);
-  return type != nullptr ? type->sName : std::string();
-}
+std::string SaleItemName(uint32_t itemId) { return nameOf(itemId); }
 
 // ---- one category ----
 
@@ -47,31 +58,41 @@ bool OneTypeItemSaleMap::stale(int32_t sortType) const {
 }
 
 void OneTypeItemSaleMap::sort(int32_t sortType, const std::string& filter) {
-  const auto kept = [&filter](const std::string& name) {
+  const auto kept = [&filter](std::string_view name) {
     return filter.empty() || name.find(filter) != std::string::npos;
   };
   if (sortType == kByName) {
-    nameView_.clear();
-    // Walked from the highest key, so that the stable order by name puts
-    // equal names in descending key order.
+    // Sorted as (name, entry) pairs, then copied: walked from the highest
+    // key, so that the stable order by name puts equal names in
+    // descending key order.
+    std::vector<std::pair<const std::string*, const ItemSaleRecord*>> order;
+    order.reserve(entries_.size());
     for (auto at = entries_.rbegin(); at != entries_.rend(); ++at) {
-      std::string name = SaleItemName(at->second.itemId);
-      if (kept(name)) nameView_.push_back({std::move(name), 0, at->second});
+      const std::string& name = nameOf(at->second.itemId);
+      if (kept(name)) order.emplace_back(&name, &at->second);
     }
-    std::stable_sort(nameView_.begin(), nameView_.end(),
-                     [](const ViewEntry& a, const ViewEntry& b) { return a.name < b.name; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    nameView_.clear();
+    nameView_.reserve(order.size());
+    for (const auto& [name, record] : order) nameView_.push_back({*name, 0, *record});
     nameStale_ = false;
     sortType_ = kByName;
   } else if (sortType == kByPrice || sortType == kByTime) {
-    valueView_.clear();
+    // Walked in key order, so that equal values keep it.
+    std::vector<std::pair<uint32_t, const ItemSaleRecord*>> order;
+    order.reserve(entries_.size());
     for (const auto& [key, record] : entries_) {
-      if (!filter.empty() && !kept(SaleItemName(record.itemId))) continue;
+      if (!filter.empty() && !kept(nameOf(record.itemId))) continue;
       const uint32_t value =
           sortType == kByPrice ? record.price : static_cast<uint32_t>(record.recordTime);
-      valueView_.push_back({std::string(), value, record});
+      order.emplace_back(value, &record);
     }
-    std::stable_sort(valueView_.begin(), valueView_.end(),
-                     [](const ViewEntry& a, const ViewEntry& b) { return a.value > b.value; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    valueView_.clear();
+    valueView_.reserve(order.size());
+    for (const auto& [value, record] : order) valueView_.push_back({std::string(), value, *record});
     valueStale_ = false;
     sortType_ = sortType;
   } else if (sortType != kNotSorted) {
