@@ -228,6 +228,27 @@ TEST_F(SalePacketTest, AnOwnExchangeWithTheInventoryMovesTheItemAndThePrice) {
   EXPECT_EQ(uint8_t{items.GetInvItem(3)->cSlot}, 3);
 }
 
+TEST_F(SalePacketTest, AnExchangesEntryIsReadWithinFortyTwoBytes) {
+  // Every optional field set: the entry runs past 42 bytes.
+  zephrin::Item wide = item(kSaleHelm, 2);
+  for (uint32_t hole = 0; hole < 4; ++hole) wide.setHole(hole, static_cast<uint16_t>(100 + hole));
+  for (uint32_t extra = 0; extra < 4; ++extra) wide.setAdditional(extra, 9);
+  for (uint8_t& use : wide.use) use = 7;
+  wide.nTime = 123456;
+  cvgame::msg::SaleSwap swap{.seller = kSellerAMpid, .container = 1, .sourceSlot = 3};
+  swap.entry = SaleEntryBytes(wide, 60);
+  ASSERT_GT(swap.entry.size(), CDlgSalePacket::kSwapEntryBytes);
+  log_.clear();
+  deliver(&CDlgSalePacket::onA2CSwap, bytesOf(swap));
+  EXPECT_EQ(logLines("the sale entry does not read within 42 bytes"), 1);
+  EXPECT_EQ(list().totalEntries(), 0u);
+  // The same item without them fits and is offered.
+  swap.entry = SaleEntryBytes(item(kSaleHelm, 2), 60);
+  ASSERT_LE(swap.entry.size(), CDlgSalePacket::kSwapEntryBytes);
+  deliver(&CDlgSalePacket::onA2CSwap, bytesOf(swap));
+  EXPECT_EQ(list().totalEntries(), 1u);
+}
+
 TEST_F(SalePacketTest, ShortOrUndecodableMessagesChangeNothing) {
   packet().record(2) = {item(kSaleBlade, 2), 7};
   struct Case {
