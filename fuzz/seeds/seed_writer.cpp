@@ -1642,6 +1642,73 @@ void guildMessageSeeds() {
     seed("fuzz_login_messages", seedName, bytes);
 }
 
+// The consignment sale's steps: for each its pick (301, 330, 331, 335,
+// 428 in the fuzz target's order, 5 a sort: category, sort type, filter),
+// a u16 length and the bytes after its id. The user (7, 1) fills and
+// rearranges its packet; the other seller (8, 1) offers items that are
+// sorted, bought and moved; then cut messages and places beyond 7.
+void saleMessageSeeds() {
+  namespace msg = cvgame::msg;
+  const auto add = &addMessageStep;
+  auto encoded = [](const auto& message) { return encodedMessage(message); };
+  auto entry = [](uint32_t id, uint8_t slot, uint16_t count, uint32_t price) {
+    zephrin::Item record;
+    record.nID = id;
+    record.cSlot = slot;
+    record.wCountOrEndure = count;
+    record.nUID = 3000u + slot;
+    zephrin::CompactItem compact{};
+    const int32_t length = record.encode(compact, false);
+    msg::Bytes bytes(compact.begin(), compact.begin() + length);
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<uint8_t>(price >> shift));
+    return bytes;
+  };
+  auto sort = [](uint8_t category, uint8_t sortType, const std::string& filter) {
+    msg::Bytes bytes{0, 0, category, sortType};
+    bytes.insert(bytes.end(), filter.begin(), filter.end());
+    return bytes;
+  };
+  constexpr uint8_t kList = 0, kAnswer = 1, kSwap = 2, kCount = 3, kMove = 4, kSort = 5;
+  const msg::Mpid user{{7, 1}};
+  const msg::Mpid seller{{8, 1}};
+  Bytes road;
+  msg::SaleList list;
+  for (const msg::Bytes& one :
+       {entry(1001, 0, 1, 50), entry(1003, 3, 12, 70), entry(1002, 9, 1, 5)})
+    list.entries.insert(list.entries.end(), one.begin(), one.end());
+  list.dataLength = static_cast<uint16_t>(list.entries.size());
+  add(road, kList, encoded(list));
+  add(road, kMove, encoded(msg::SaleMove{.seller = user, .from = 0, .to = 5}));
+  add(road, kCount, encoded(msg::SaleCount{.place = 3}));
+  for (uint8_t slot = 0; slot < 8; ++slot) {
+    msg::SaleSwap swap{.seller = seller, .container = 1, .sourceSlot = slot};
+    swap.entry = entry(1001 + slot % 7, slot, 1, 100u - slot);
+    add(road, kSwap, encoded(swap));
+  }
+  add(road, kSort, sort(0, 1, ""));
+  add(road, kSort, sort(1, 0, "odd"));
+  add(road, kAnswer, encoded(msg::SaleBuyAnswer{.sellerId = 4242, .slot = 1}));
+  add(road, kMove, encoded(msg::SaleMove{.seller = seller, .from = 1, .to = 2}));
+  add(road, kSort, sort(6, 2, ""));
+  seed("fuzz_sale_messages", "packet_and_offers", road);
+
+  Bytes edges;
+  add(edges, kMove, encoded(msg::SaleMove{.seller = user, .from = 3, .to = 8}));
+  add(edges, kCount, encoded(msg::SaleCount{.place = 200}));
+  msg::SaleList longCount = list;
+  longCount.dataLength = 0xFFFF;
+  add(edges, kList, encoded(longCount));
+  msg::SaleSwap cut{.seller = user, .container = 1, .sourceSlot = 4};
+  cut.entry = entry(1003, 2, 5, 9);
+  cut.entry.pop_back();
+  add(edges, kSwap, encoded(cut));
+  for (uint8_t pick : {kList, kAnswer, kSwap, kCount, kMove})
+    edges.insert(edges.end(), {pick, 1, 0, 3});
+  add(edges, kSort, sort(7, 4, "x"));
+  seed("fuzz_sale_messages", "edges_and_cut_messages", edges);
+}
+
 // The bank's message sequences: the extra inventory and bank rooms, then
 // for each message its pick (308, 348, 349, 350, 636, 389, 390, 430 in
 // the fuzz target's order), a u16 length and the bytes after its id. The
@@ -2087,6 +2154,7 @@ int main(int argc, char** argv) {
   itemSeeds();
   inventoryMessageSeeds();
   bankMessageSeeds();
+  saleMessageSeeds();
   petMessageSeeds();
   petDialogEventSeeds();
   friendMessageSeeds();

@@ -692,6 +692,59 @@ using StallMessages =
 
 }  // namespace
 
+// ---- the consignment sale ----
+
+bool SaleList::read(MessageReader& r) {
+  return r.u16(dataLength) && readBlock(r, entries, r.remaining());
+}
+void SaleList::write(MessageWriter& w) const {
+  w.u16(dataLength);
+  w.bytes(entries.data(), entries.size());
+}
+bool SaleBuyRequest::read(MessageReader& r) {
+  return r.u32(sellerId) && readField(r, item) && r.u32(price);
+}
+void SaleBuyRequest::write(MessageWriter& w) const {
+  w.u32(sellerId);
+  w.bytes(item, sizeof item);
+  w.u32(price);
+}
+bool SaleBuyAnswer::read(MessageReader& r) { return r.u32(sellerId) && r.u8(slot); }
+void SaleBuyAnswer::write(MessageWriter& w) const {
+  w.u32(sellerId);
+  w.u8(slot);
+}
+bool SaleSwap::read(MessageReader& r) {
+  return r.u32(unread) && readMpid(r, seller) && readPair(r, container, sourceSlot) &&
+         readBlock(r, entry, r.remaining());
+}
+void SaleSwap::write(MessageWriter& w) const {
+  w.u32(unread);
+  writeMpid(w, seller);
+  writePair(w, container, sourceSlot);
+  w.bytes(entry.data(), entry.size());
+}
+bool SalePutRequest::read(MessageReader& r) {
+  return r.u32(price) && readPair(r, container, sourceSlot) && r.u8(place);
+}
+void SalePutRequest::write(MessageWriter& w) const {
+  w.u32(price);
+  writePair(w, container, sourceSlot);
+  w.u8(place);
+}
+bool SaleTakeBackRequest::read(MessageReader& r) { return r.u8(place); }
+void SaleTakeBackRequest::write(MessageWriter& w) const { w.u8(place); }
+bool SaleCount::read(MessageReader& r) { return r.u8(place); }
+void SaleCount::write(MessageWriter& w) const { w.u8(place); }
+bool SaleMove::read(MessageReader& r) {
+  return readMpid(r, seller) && r.u32(unread) && readPair(r, from, to);
+}
+void SaleMove::write(MessageWriter& w) const {
+  writeMpid(w, seller);
+  w.u32(unread);
+  writePair(w, from, to);
+}
+
 namespace {
 
 using InventoryMessages =
@@ -714,6 +767,8 @@ using TradePlayerMessages =
                 TradePlayerRemovePet, TradePlayerConfirmRequest, TradePlayerConfirm,
                 TradePlayerConfirmGoodsRequest, TradePlayerConfirmGoods, TradePlayerCloseRequest,
                 TradePlayerEnd>;
+using SaleMessages = MessageList<SaleList, SaleBuyRequest, SaleBuyAnswer, SaleSwap, SalePutRequest,
+                                 SaleTakeBackRequest, SaleCount, SaleMove>;
 
 }  // namespace
 
@@ -723,7 +778,9 @@ bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes&
   if (known) return done;
   const bool trade = TradePlayerMessages::reencode(id, data, length, out, read, known);
   if (known) return trade;
-  return StallMessages::reencode(id, data, length, out, read, known);
+  const bool stall = StallMessages::reencode(id, data, length, out, read, known);
+  if (known) return stall;
+  return SaleMessages::reencode(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \
@@ -815,6 +872,15 @@ CVGAME_MESSAGE(StallBuyRequest)
 CVGAME_MESSAGE(StallAlreadySale)
 CVGAME_MESSAGE(StallAdRenewRequest)
 CVGAME_MESSAGE(StallOtherView)
+
+CVGAME_MESSAGE(SaleList)
+CVGAME_MESSAGE(SaleBuyRequest)
+CVGAME_MESSAGE(SaleBuyAnswer)
+CVGAME_MESSAGE(SaleSwap)
+CVGAME_MESSAGE(SalePutRequest)
+CVGAME_MESSAGE(SaleTakeBackRequest)
+CVGAME_MESSAGE(SaleCount)
+CVGAME_MESSAGE(SaleMove)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -836,6 +836,88 @@ struct StallAlreadySale {
 struct StallOtherView {
   CVGAME_MESSAGE_HEAD(kStallOtherView, "GMA2C_STALL_OTHER_VIEW", false)
   Mpid viewer;
+
+// ---- the consignment sale ----
+// The user's sale packet of eight slots, its echoes, the offers of other
+// players' packets, and the purchase of an offer.
+enum SaleMessageId : uint16_t {
+  kSaleList = 301,
+  kSaleBuyRequest = 325,
+  kSaleBuyAnswer = 330,
+  kSaleSwap = 331,
+  kSalePutRequest = 332,
+  kSaleTakeBackRequest = 333,
+  kSaleCount = 335,
+  kSaleMove = 428,
+};
+
+// The places of a sale packet and the bytes of an item record in 325.
+inline constexpr uint32_t kSalePlaces = 8;
+inline constexpr uint32_t kSaleItemRecordSize = 73;
+
+// The user's packet whole: a u16 byte count, then sale entries (compact
+// record and u32 price) to the message's end, kept as they came: the
+// packet reads the smaller of the count and the bytes kept (at least 4
+// bytes).
+struct SaleList {
+  CVGAME_MESSAGE_HEAD(kSaleList, "GMA2C_ITEM_SALELIST", false)
+  uint16_t dataLength = 0;
+  Bytes entries;
+};
+// The purchase of a seller's offer: the seller's database id, the 73-byte
+// item record (id, slot, count and maximum; the rest zeros) and the price
+// (exactly 83 bytes).
+struct SaleBuyRequest {
+  CVGAME_MESSAGE_HEAD(kSaleBuyRequest, "GMC2A_SALE_BUY", true)
+  uint32_t sellerId = 0;
+  uint8_t item[kSaleItemRecordSize] = {};
+  uint32_t price = 0;
+};
+// A purchase went through: the seller's database id and his slot (at
+// least 7 bytes).
+struct SaleBuyAnswer {
+  CVGAME_MESSAGE_HEAD(kSaleBuyAnswer, "GMA2C_SALE_BUYANSWER", false)
+  uint32_t sellerId = 0;
+  uint8_t slot = 0;
+};
+// A seller's packet slot exchanged with his inventory (1) or equipment
+// (0): four bytes not read, the seller's MPID, the source container and
+// slot, then the sale entry to the message's end (at least 16 bytes).
+struct SaleSwap {
+  CVGAME_MESSAGE_HEAD(kSaleSwap, "GMA2C_SALE_SWAP", false)
+  uint32_t unread = 0;
+  Mpid seller;
+  uint8_t container = 0;
+  uint8_t sourceSlot = 0;
+  Bytes entry;
+};
+// The user puts a container's slot (0 equipment, 1 inventory) into a
+// packet place at a price (exactly 9 bytes).
+struct SalePutRequest {
+  CVGAME_MESSAGE_HEAD(kSalePutRequest, "GMC2A_SALE_PUT", true)
+  uint32_t price = 0;
+  uint8_t container = 0;
+  uint8_t sourceSlot = 0;
+  uint8_t place = 0;
+};
+// The user takes a packet place back (exactly 3 bytes).
+struct SaleTakeBackRequest {
+  CVGAME_MESSAGE_HEAD(kSaleTakeBackRequest, "GMC2A_SALE_TAKEBACK", true)
+  uint8_t place = 0;
+};
+// The user's packet place emptied (at least 3 bytes).
+struct SaleCount {
+  CVGAME_MESSAGE_HEAD(kSaleCount, "GMA2C_SALE_COUNT", false)
+  uint8_t place = 0;
+};
+// A seller moved a packet place to another: his MPID, four bytes not
+// read, from and to (at least 16 bytes).
+struct SaleMove {
+  CVGAME_MESSAGE_HEAD(kSaleMove, "GMA2C_SALE_MOVE", false)
+  Mpid seller;
+  uint32_t unread = 0;
+  uint8_t from = 0;
+  uint8_t to = 0;
 };
 
 // reencode's part for the messages above (see login_messages.h).
