@@ -135,6 +135,7 @@ class HomePetOnScreen : public ItemUseOnScreen {
     keyRecord.use[0] = static_cast<uint8_t>(kHomeAddress);
     keyRecord.use[1] = static_cast<uint8_t>(kHomeAddress >> 8);
     keyRecord.use[2] = kHomeZone;
+    keyRecord.use[3] = 99;  // a live key: its lock is set
     *CDlgItem::Instance()->GetInvItem(kKeySlot) = keyRecord;
     client::characters::ClientPetData* cat = CDlgPet::Instance()->table().slot(0);
     ASSERT_NE(cat, nullptr);

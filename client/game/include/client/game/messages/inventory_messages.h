@@ -836,6 +836,7 @@ struct StallAlreadySale {
 struct StallOtherView {
   CVGAME_MESSAGE_HEAD(kStallOtherView, "GMA2C_STALL_OTHER_VIEW", false)
   Mpid viewer;
+};
 
 // ---- the consignment sale ----
 // The user's sale packet of eight slots, its echoes, the offers of other
