@@ -92,17 +92,8 @@ World& world() {
     potion.flags = sword.flags = 0x4;
     w->folder.write("item.bin", cvdata::test::itemBin({potion, sword}));
     startHeadlessGui();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    if (!q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, w->gui.root().c_str()))
-      std::abort();
-    for (const auto& [name, text] :
-         {std::pair{"/stall.xml", kStallLayout}, std::pair{"/stall_buy.xml", kBuyLayout}}) {
-      std::FILE* layout = std::fopen((w->gui.root() + name).c_str(), "wb");
-      if (layout == nullptr) std::abort();
-      std::fputs(text, layout);
-      std::fclose(layout);
-    }
+    mountHeadlessLayouts(w->gui.root(),
+                         {{"/stall.xml", kStallLayout}, {"/stall_buy.xml", kBuyLayout}});
     cvgame::world::GameServices services;
     w->game = std::make_unique<cvgame::world::CGame>(services);
     w->user = new client::characters::CClientCharUser(0);

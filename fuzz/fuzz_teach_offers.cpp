@@ -141,21 +141,14 @@ World& world() {
   static World& made = *[] {
     auto* w = new World;
     startHeadlessGui();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    if (!q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, w->gui.root().c_str()))
-      std::abort();
-    const std::pair<const char*, LayoutControl> layouts[] = {
-        {"/soce_teachrecipes.xml", teacherWindow("soce_teachrecipes", "cell.recipe",
-                                                 "statictext.recipename", "edit.recipenote")},
-        {"/soce_teachskills.xml", teacherWindow("soce_teachskills", "cell.skill",
-                                                "statictext.skillname", "edit.skillnote")}};
-    for (const auto& [name, window] : layouts) {
-      std::FILE* file = std::fopen((w->gui.root() + name).c_str(), "wb");
-      if (file == nullptr) std::abort();
-      std::fputs(orvix::test::WriteAttributeLayout({window}).c_str(), file);
-      std::fclose(file);
-    }
+    mountHeadlessLayouts(
+        w->gui.root(),
+        {{"/soce_teachrecipes.xml",
+          orvix::test::WriteAttributeLayout({teacherWindow(
+              "soce_teachrecipes", "cell.recipe", "statictext.recipename", "edit.recipenote")})},
+         {"/soce_teachskills.xml",
+          orvix::test::WriteAttributeLayout({teacherWindow(
+              "soce_teachskills", "cell.skill", "statictext.skillname", "edit.skillnote")})}});
     client::dialogs::SetTeachServices(fixedTables());
     return w;
   }();

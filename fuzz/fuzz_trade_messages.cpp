@@ -156,17 +156,8 @@ World& world() {
     if (!w->folder.mount("/fuzztrade")) std::abort();
     w->folder.write("item.bin", cvdata::test::itemBin(itemTable()));
     startHeadlessGui();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    if (!q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, w->gui.root().c_str()))
-      std::abort();
-    for (const auto& [name, text] :
-         {std::pair{"/tradeplayer.xml", kLayout}, std::pair{"/npctrade.xml", kShopLayout}}) {
-      std::FILE* layout = std::fopen((w->gui.root() + name).c_str(), "wb");
-      if (layout == nullptr) std::abort();
-      std::fputs(text, layout);
-      std::fclose(layout);
-    }
+    mountHeadlessLayouts(w->gui.root(),
+                         {{"/tradeplayer.xml", kLayout}, {"/npctrade.xml", kShopLayout}});
     cvgame::world::GameServices services;
     services.dialogPort = &w->port;
     services.goodsLists = &w->lists;
