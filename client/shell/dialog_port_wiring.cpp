@@ -7,7 +7,7 @@
 // profession dialog's and the friends dialog's, the teachers' and the
 // disenchant window's, the wedding gifts, the home's GM value and storage
 // windows, the pet dialog's records for the home's pet storage and its
-// toggle, and the GM hints; of the
+// toggle, the own stall's and the stall-buy dialog's, and the GM hints; of the
 // NPC service dialogs that go with the user's contact, the shop and the two
 // wedding dialogs.
 #include "client/shell/dialog_port_wiring.h"
@@ -32,6 +32,8 @@
 #include "client/dialogs/items/dlg_home_item.h"
 #include "client/dialogs/items/dlg_home_pet.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_stall.h"
+#include "client/dialogs/items/dlg_stall_buy.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/dialogs/items/dlg_trade_player.h"
 #include "client/dialogs/items/trade_port.h"
@@ -60,6 +62,8 @@
 namespace client::shell {
 
 namespace {
+
+cvgame::msg::Mpid toRecord(const orvix::kernel::bxMPID& id) { return {{id.key, id.index}}; }
 
 using client::dialogs::CDlgChat;
 using client::dialogs::CDlgChatLog;
@@ -455,6 +459,44 @@ class ClientPort : public client::dialogs::TradePort {
     client::dialogs::Neighbours().showGMHint(text, colour << 8 | 0xFFu, seconds);
   }
 
+  // ---- the stalls: the user's own (opened, closed, its sales) and the
+  // stall-buy dialog (another's stall bought from, or the own one looked at) ----
+  bool onSaleOut(uint8_t kind, uint8_t place, const orvix::kernel::bxMPID& buyer,
+                 uint32_t itemId) override {
+    client::dialogs::CDlgStall* stall = client::dialogs::CDlgStall::Instance();
+    return stall != nullptr && stall->onGoodsSold(kind, place, toRecord(buyer), itemId);
+  }
+  bool onBought(const orvix::kernel::bxMPID& seller, uint8_t kind, uint8_t place) override {
+    client::dialogs::CDlgStallBuy* dialog = client::dialogs::CDlgStallBuy::existing();
+    return dialog != nullptr && dialog->onGoodsSold(toRecord(seller), kind, place, true);
+  }
+  bool showsSeller(const orvix::kernel::bxMPID& seller) override {
+    const client::dialogs::CDlgStallBuy* dialog = client::dialogs::CDlgStallBuy::existing();
+    return dialog != nullptr && client::dialogs::CDlgStallBuy::isShow() &&
+           dialog->vendor() == toRecord(seller);
+  }
+  bool stallShown() override { return client::dialogs::CDlgStall::isShow(); }
+  void hideStall() override {
+    if (client::dialogs::CDlgStall* stall = client::dialogs::CDlgStall::existing())
+      stall->Show(false, true);
+  }
+  void setStallOpened(bool opened) override {
+    client::dialogs::CDlgStall* stall = client::dialogs::CDlgStall::Instance();
+    if (stall == nullptr) return;
+    if (opened)
+      stall->onA2CStallStart();
+    else
+      stall->onA2CStallCancel();
+  }
+  void hideStallBuy() override {
+    if (client::dialogs::CDlgStallBuy* dialog = client::dialogs::CDlgStallBuy::existing())
+      dialog->Show(false, true);
+  }
+  void lookSelfStallGoods() override {
+    if (client::dialogs::CDlgStallBuy* dialog = client::dialogs::CDlgStallBuy::Instance())
+      dialog->lookSelfStallGoods();
+  }
+
   // ---- the item mall's open request (the mall itself is not here yet) ----
   // 656, the id alone: the mini-map's mall button and the console ask for
   // the mall whether or not its window can show it.
@@ -489,6 +531,8 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgPet"),
        orvix::kernel::MarkPointFilled("GameDialogPort.ClientHome"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgSoce_Friend"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgStall"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgStallBuy"),
        // the team head icons and the player pop-up menu
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgTeamHeadIcon"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgPlayerPopMenu"), true);

@@ -46,6 +46,7 @@
 #include "client/shell/pointer_ray_wiring.h"
 #include "client/shell/profession_wiring.h"
 #include "client/shell/quest_log_wiring.h"
+#include "client/shell/sale_wiring.h"
 #include "client/shell/skill_book_answers_wiring.h"
 #include "client/shell/skill_book_hooks.h"
 #include "client/shell/task_script_wiring.h"
@@ -286,6 +287,8 @@ void WireGameObject(client::view::MyView& view) {
   WireTradePlayer();
   // The NPC shop's neighbour part and its price colour of the item texts.
   client::dialogs::FillNpcShopNeighbours(true);
+  // The consignment sale and the stalls: their messages and neighbour parts.
+  WireSaleAndStalls();
   // The goods' conditions and prices are the local player's.
   InstallTradeUser([]() -> client::characters::CClientCharUser* {
     cvgame::world::CGame* game = cvgame::world::currentGame();

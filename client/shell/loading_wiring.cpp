@@ -33,6 +33,7 @@
 #include "client/shell/network_statistics_wiring.h"
 #include "client/shell/npc_quest_dialogs_wiring.h"
 #include "client/shell/portrait_wiring.h"
+#include "client/shell/sale_wiring.h"
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/toolbar_wiring.h"
 #include "client/shell/toolkit_rows_wiring.h"
@@ -220,6 +221,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; TeamMenuDialogCall(name, operation, value, answer)) return answer;
   // The player trade.
   if (int64_t answer = 0; TradeDialogCall(name, operation, value, answer)) return answer;
+  // The consignment sale, the own stall and another player's stall.
+  if (int64_t answer = 0; SaleDialogCall(name, operation, value, answer)) return answer;
   // The battle bonus choice.
   if (int64_t answer = 0; BattleBonusDialogCall(name, operation, value, answer)) return answer;
   // The world map and the mini-map.
