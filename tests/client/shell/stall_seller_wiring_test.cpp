@@ -13,6 +13,7 @@
 #include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_sale.h"
 #include "client/dialogs/items/dlg_stall.h"
 #include "client/dialogs/items/dlg_stall_buy.h"
 #include "client/game/handlers/message_handlers.h"
