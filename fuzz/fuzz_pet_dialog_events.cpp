@@ -25,6 +25,7 @@
 
 #include "client/dialogs/character/pet_actions.h"
 #include "client/dialogs/character/pet_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "headless_gui.h"
 #include "orvix/engine/gui/gui_event.h"
@@ -272,8 +273,14 @@ void checkRecords(CDlgPet& dialog, const std::array<zephrin::PetData, kPetRecord
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<std::string> names = controlNames();
-  static CDlgPet* dialog = [] {
+  // The skill book, which the page's skill lookups make, kept for the
+  // process like the page.
+  static client::dialogs::CDlgSkill* const skills = [] {
     startHeadlessGui();
+    return client::dialogs::CDlgSkill::Instance();
+  }();
+  (void)skills;
+  static CDlgPet* dialog = [] {
     lua_State* L = LuaManager::getInstance()->getMainState();
     luaL_dostring(L,
                   "CanPutPetToBattle = function() return true end "
