@@ -43,8 +43,8 @@ BoundLayout saleList() {
   }
   for (int category = 0; category < 8; ++category)
     b[indexed("sale.checkbox.type%d", category)] = "checkbox";
-  for (const char* sort : {"sale.checkbox.namesort", "sale.checkbox.pricesort",
-                           "sale.checkbox.timesort"})
+  for (const char* sort :
+       {"sale.checkbox.namesort", "sale.checkbox.pricesort", "sale.checkbox.timesort"})
     b[sort] = "checkbox";
   for (const char* edit : {"sale.edit.search", "sale.edit.page"}) b[edit] = "edit";
   for (const char* button : {"sale.button.search", "sale.button.prevpage", "sale.button.nextpage",
@@ -54,7 +54,9 @@ BoundLayout saleList() {
   return list;
 }
 
-BoundLayout salePacket() { return {"SalePacket.xml", "salepacket", {{"salepacket.cell.item", "cell"}}}; }
+BoundLayout salePacket() {
+  return {"SalePacket.xml", "salepacket", {{"salepacket.cell.item", "cell"}}};
+}
 
 BoundLayout ownStall() {
   return {"stall.xml",
@@ -117,14 +119,14 @@ struct Grid {
   int places;
 };
 
-TEST(ClientSampleSaleLayouts, TheGridsHoldThePlacesTheDialogsFillAndTheStallsLeaveTheInventoryFree) {
+TEST(ClientSampleSaleLayouts,
+     TheGridsHoldThePlacesTheDialogsFillAndTheStallsLeaveTheInventoryFree) {
   test::SampleTree tree;
   ASSERT_TRUE(tree.ok()) << tree.error();
-  for (const Grid& grid : {Grid{"salepacket.xml", "salepacket.cell.item", 8},
-                           Grid{"stall.xml", "stall.cell.item", 20},
-                           Grid{"stall.xml", "stall.cell.pet", 5},
-                           Grid{"stall_buy.xml", "stallbuy.cell.item", 20},
-                           Grid{"stall_buy.xml", "stallbuy.cell.pet", 5}}) {
+  for (const Grid& grid :
+       {Grid{"salepacket.xml", "salepacket.cell.item", 8}, Grid{"stall.xml", "stall.cell.item", 20},
+        Grid{"stall.xml", "stall.cell.pet", 5}, Grid{"stall_buy.xml", "stallbuy.cell.item", 20},
+        Grid{"stall_buy.xml", "stallbuy.cell.pet", 5}}) {
     SCOPED_TRACE(grid.id);
     TiXmlDocument document;
     document.Parse(tree.served(std::string("/data/gui/") + grid.file).c_str());
