@@ -59,7 +59,10 @@ Bytes saleEntry(const zephrin::Item& item, uint32_t price) {
 
 Bytes swapOf(const msg::Mpid& seller, uint8_t sourceSlot, const zephrin::Item& item,
              uint32_t price) {
-  msg::SaleSwap swap{.seller = seller, .container = kInventory, .sourceSlot = sourceSlot};
+  msg::SaleSwap swap;
+  swap.seller = seller;
+  swap.container = kInventory;
+  swap.sourceSlot = sourceSlot;
   swap.entry = saleEntry(item, price);
   return encoded(swap);
 }

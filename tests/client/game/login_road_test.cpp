@@ -3439,7 +3439,9 @@ TEST(LoginRoadWorldScriptTest, TheSaleScriptOffersTwoItemsAndAnswersThePacketAnd
   EXPECT_EQ(offers, (std::vector<Offer>{{1001, 0, 300, 1, 2}, {1005, 1, 90, 1, 3}}));
 
   auto buy = [](uint32_t seller, const zephrin::Item& item, uint32_t price) {
-    msg::SaleBuyRequest request{.sellerId = seller, .price = price};
+    msg::SaleBuyRequest request;
+    request.sellerId = seller;
+    request.price = price;
     std::memcpy(request.item, &item, sizeof item);
     return encoded(request);
   };
@@ -3450,7 +3452,9 @@ TEST(LoginRoadWorldScriptTest, TheSaleScriptOffersTwoItemsAndAnswersThePacketAnd
     return item;
   }();
   auto own = [&](const zephrin::Item& item, uint32_t price) {
-    msg::SaleSwap swap{.seller = kUserMpid, .container = 1, .sourceSlot = 0};
+    msg::SaleSwap swap;
+    swap.seller = kUserMpid;
+    swap.container = 1;
     swap.entry = saleEntryOf(item, price);
     return encoded(swap);
   };

@@ -105,18 +105,17 @@ class StallRoadOnScreen : public WorldScriptsOnScreen {
 
 TEST_F(StallRoadOnScreen, TheRolesStallShowsItsGoodsAndTheStackIsBoughtIntoTheInventory) {
   using namespace orvix::testpeer;
-  ASSERT_NO_FATAL_FAILURE(
-      enterWith({WorldScript::StallGoods}, [](const PixelAt& pixel, int, int) {
-        return iconMismatch(pixel, stallCellX(0), stallCellY(0), kPotionIcon, true,
-                            "the stack on the stall") +
-               iconMismatch(pixel, stallCellX(1), stallCellY(1), kPotionIcon, false,
-                            "a stack in the stall's empty place");
-      }));
+  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::StallGoods}, [](const PixelAt& pixel, int, int) {
+    return iconMismatch(pixel, stallCellX(0), stallCellY(0), kPotionIcon, true,
+                        "the stack on the stall") +
+           iconMismatch(pixel, stallCellX(1), stallCellY(1), kPotionIcon, false,
+                        "a stack in the stall's empty place");
+  }));
   ASSERT_TRUE(rightClick(stallCellX(0), stallCellY(0)));
   ASSERT_NO_FATAL_FAILURE(answerOk("stall_road_question"));
-  ASSERT_NO_FATAL_FAILURE(expectRequest(msg::kStallBuyRequest,
-                                        "\"vendor\":[43,1],\"stallByte\":7,\"kind\":11,\"place\":0}",
-                                        "stall_road_no_purchase"));
+  ASSERT_NO_FATAL_FAILURE(expectRequest(
+      msg::kStallBuyRequest, "\"vendor\":[43,1],\"stallByte\":7,\"kind\":11,\"place\":0}",
+      "stall_road_no_purchase"));
   EXPECT_EQ(awaitPicture("stall_road_sold", kScreenWithinMs,
                          [](const PixelAt& pixel, int, int) {
                            return iconMismatch(pixel, stallCellX(0), stallCellY(0), kPotionIcon,
@@ -133,8 +132,7 @@ TEST_F(StallRoadOnScreen, TheRolesStallShowsItsGoodsAndTheStackIsBoughtIntoTheIn
             "");
   ASSERT_NO_FATAL_FAILURE(closeTheClient());
   expectCleanLog({"[CDlgStallBuy] message", "[CGame] message 504 ", "[CGame] message 507 ",
-                  "[GameDialogPort] CDlgStallBuy", "[CGame] message 310 ",
-                  "Stall's Vender(MPID"});
+                  "[GameDialogPort] CDlgStallBuy", "[CGame] message 310 ", "Stall's Vender(MPID"});
   if (HasFailure()) keep("stall_road_end");
 }
 
@@ -143,20 +141,18 @@ TEST_F(StallRoadOnScreen, TheRolesOffersStandInTheSaleListAndOneIsBought) {
   ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Sale}));
   ASSERT_TRUE(pressAway(XK_F10));
   // Both offers are weapons, the list's first category on show.
-  const std::string listed = awaitPicture("sale_road_listed", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int) {
-                           std::string wrong;
-                           for (int row = 0; row < 2; ++row) {
-                             const int y = saleRowY(row) + 4 + 16;
-                             const uint32_t at = pixel(kSaleCellX, y);
-                             if (!NearColour(at, orvix::test::SampleRgb(
-                                                     orvix::sample::IconColour(kSwordIcon))) &&
-                                 !NearColour(at, orvix::test::SampleRgb(
-                                                     orvix::sample::IconColour(kOldSwordIcon))))
-                               wrong += ColourAt("no offer's sword in the row", kSaleCellX, y, at);
-                           }
-                           return wrong;
-                         });
+  const std::string listed =
+      awaitPicture("sale_road_listed", kScreenWithinMs, [](const PixelAt& pixel, int, int) {
+        std::string wrong;
+        for (int row = 0; row < 2; ++row) {
+          const int y = saleRowY(row) + 4 + 16;
+          const uint32_t at = pixel(kSaleCellX, y);
+          if (!NearColour(at, orvix::test::SampleRgb(orvix::sample::IconColour(kSwordIcon))) &&
+              !NearColour(at, orvix::test::SampleRgb(orvix::sample::IconColour(kOldSwordIcon))))
+            wrong += ColourAt("no offer's sword in the row", kSaleCellX, y, at);
+        }
+        return wrong;
+      });
   // The sample's F10 asks the client's showSaleList, and says so when the
   // client gives none.
   EXPECT_EQ(runLog().find("[sample] F10: no showSaleList"), std::string::npos)
