@@ -29,19 +29,33 @@ msg::Bytes list(const std::vector<zephrin::Item>& items) {
 
 }  // namespace
 
+zephrin::Item SampleInventoryRecord(uint8_t slot) {
+  switch (slot) {
+    case kPotionSlot: {
+      zephrin::Item potions = item(kPotionType, kPotionSlot, kPotionCount);
+      potions.nUID = kPotionUid;
+      return potions;
+    }
+    case kSecondSwordSlot: return item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum);
+    case kTimedSlot: {
+      zephrin::Item timed = item(kTimedType, kTimedSlot, 1);
+      timed.nTime = kTimedItemExpiry;
+      return timed;
+    }
+    case kBugleSlot: return item(kBugleType, kBugleSlot, 1);
+    default: return zephrin::Item{};
+  }
+}
+
 std::vector<msg::Bytes> SampleInventoryMessages(bool brokenSword) {
-  zephrin::Item potions = item(kPotionType, kPotionSlot, kPotionCount);
-  potions.nUID = kPotionUid;
-  zephrin::Item timed = item(kTimedType, kTimedSlot, 1);
-  timed.nTime = kTimedItemExpiry;
   msg::Bytes money;
   msg::encode(msg::ItemGold{.money = kSampleMoney}, money);
   const uint16_t swordEndurance = brokenSword ? uint16_t{0} : kSwordType.maximum;
   return {list<msg::ItemEquipList>({item(kSwordType, kSwordPosition, swordEndurance),
                                     item(kHelmType, kHelmPosition, kHelmType.maximum)}),
-          list<msg::ItemInventory>({potions,
-                                    item(kOldSwordType, kSecondSwordSlot, kOldSwordType.maximum),
-                                    timed, item(kBugleType, kBugleSlot, 1)}),
+          list<msg::ItemInventory>(
+              {SampleInventoryRecord(kPotionSlot), SampleInventoryRecord(kSecondSwordSlot),
+               SampleInventoryRecord(kTimedSlot), SampleInventoryRecord(kBugleSlot)}),
           money};
 }
 

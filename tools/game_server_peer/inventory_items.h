@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/game/messages/login_messages.h"
+#include "zephrin/item.h"
 
 namespace orvix::testpeer {
 
@@ -58,5 +59,8 @@ inline constexpr int32_t kSampleMoney = 12345;
 // worn sword's endurance is 0 (the Shop script's user, who has it
 // repaired).
 std::vector<cvgame::msg::Bytes> SampleInventoryMessages(bool brokenSword = false);
+// The record the inventory (305) gives a slot; an empty one (id 0) for a
+// slot it leaves free.
+zephrin::Item SampleInventoryRecord(uint8_t slot);
 
 }  // namespace orvix::testpeer

@@ -468,7 +468,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
     case msg::kRequestAppearDetail: {
       msg::RequestAppearDetail request;
       if ((config_.othersAppear || config_.showcase || runs(WorldScript::Give) ||
-           runs(WorldScript::Emotes)) &&
+           runs(WorldScript::Emotes) || runs(WorldScript::StallGoods) || runs(WorldScript::Sale)) &&
           msg::decode(data, size, request) >= 0 && request.databaseId == kOtherRole) {
         const bool trades = runs(WorldScript::Trade);
         const bool teams = runs(WorldScript::Team);
@@ -480,7 +480,9 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         const bool named = trades || teams || duels || runs(WorldScript::Battle) ||
                            runs(WorldScript::Give) || runs(WorldScript::Emotes) ||
                            triggers(WorldScript::Give) || triggers(WorldScript::Trade) ||
-                           triggers(WorldScript::Team) || triggers(WorldScript::Duel);
+                           triggers(WorldScript::Team) || triggers(WorldScript::Duel) ||
+                           runs(WorldScript::StallGoods) || runs(WorldScript::Sale) ||
+                           triggers(WorldScript::StallGoods) || triggers(WorldScript::Sale);
         sendAnswer(named ? otherDetail(kOtherRoleName) : otherDetail());
         if (trades) askTrade();
         if (teams) askTeam();

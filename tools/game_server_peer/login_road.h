@@ -165,6 +165,16 @@ enum class WorldScript {
                        // user with its emote, 425 gets 426 for the user with kScriptFace and
                        // kScriptAction, and 1245, 1249, 425 and 748 are recorded by field
                        // (emote_script.cpp)
+  StallGoods,          // the other role in view with its named detail (in state 10 with
+                       // kStallScriptTitle), 500 opening its stall under that title and 504 with
+                       // its contents (kStallScriptGoods, stall_sale_items.h); the client's 506
+                       // for goods still on it gets 507 to the buyer and 310 with the item in the
+                       // next of kStallBoughtSlots, 505 nothing; both are recorded by field
+                       // (stall_sale_script.cpp)
+  Sale,                // the other role in view with its named detail and 331 for each of
+                       // kSaleScriptOffers put into its sale packet; the client's 325 for one of
+                       // them gets 330, 332 and 333 the user's 331, 498 the user's 500 and 501
+                       // the user's 502, each recorded by field (stall_sale_script.cpp)
   Home,                // 1350 with the user's home (home_items.h), 845 with its zone, 933 with
                        // a second sword in its item slot 0 and 837, then 305 with the home's
                        // chief key and the dorm pay items, and 1330 with another player's
@@ -692,6 +702,20 @@ class LoginRoadPeer {
   // to a whole rent payment (893); none to any other (home_script.cpp).
   std::vector<Bytes> homeScriptMessages() const;
   std::vector<Bytes> homeAnswers(uint16_t id, const Bytes& message) const;
+  // The other role in view (282 unless it is already) and its named
+  // detail (1327), which the StallGoods and Sale scripts send first.
+  std::vector<Bytes> roleInViewNamed() const;
+  // The StallGoods script's messages (those, 500, 504), the stall's
+  // contents without the goods sold, and its answer to a whole purchase of
+  // goods still on it (507, 310; none to any other) (stall_sale_script.cpp).
+  std::vector<Bytes> stallGoodsMessages() const;
+  Bytes stallContents() const;
+  std::vector<Bytes> stallGoodsAnswers(uint16_t id, const Bytes& message) const;
+  // The Sale script's messages (those and the two 331) and its answers to
+  // a whole 325, 332, 333, 498 or 501 (330, 331, 331, 500, 502; none to any
+  // other) (stall_sale_script.cpp).
+  std::vector<Bytes> saleScriptMessages() const;
+  std::vector<Bytes> saleAnswers(uint16_t id, const Bytes& message) const;
   // Whether the world script is among the configured ones.
   bool runs(WorldScript script) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
@@ -715,6 +739,9 @@ class LoginRoadPeer {
   // word and the stall's and the equipment's sections, after the head of
   // rest (the pack from byte 6) and any earlier section (stall_script.cpp).
   void addStallDetail(Bytes& rest) const;
+  // The state (10) and the stall's section with its title, after the head
+  // of rest and any earlier section (stall_script.cpp).
+  void addStallTitle(Bytes& rest, const std::string& title) const;
   // The Contact script's banker where GameViewInput shows the herb node.
   Bytes contactAppear() const;
   // The showcase's others, once, and the start of their walk.
@@ -774,6 +801,19 @@ class LoginRoadPeer {
   // kept by its const answers.
   mutable std::array<uint8_t, cvgame::msg::kTradeItemPlaces> tradeSlots_{};
   bool teamAsked_ = false;
+  // The StallGoods script's goods sold (a bit per goods) and the purchases
+  // so far; the Sale script's offers bought and the user's packet places
+  // with their items, prices and inventory slots, kept by its const
+  // answers.
+  mutable uint32_t stallSold_ = 0;
+  mutable uint8_t stallBought_ = 0;
+  mutable uint32_t saleBought_ = 0;
+  struct SalePlace {
+    zephrin::Item item{};
+    uint32_t price = 0;
+    uint8_t sourceSlot = 0;
+  };
+  mutable std::array<SalePlace, cvgame::msg::kSalePlaces> salePacket_{};
   bool duelAsked_ = false;
   bool skillsPending_ = false;
   uint64_t skillsDueMs_ = 0;

@@ -23,14 +23,15 @@
 // inventory_items.h), max_level
 // and world_scripts (among moves, battle,
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
-// item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall, rankings, contact,
-// levelup, notices, quests, npc, titles, bank, give, shop, pets_and_professions, friends, guild,
-// wedding, crafting, emotes and home, comma-separated, sent in that order after the first
-// map-loaded request) and death_trigger (with game_view_input: a path; the monster dies once a file
-// stands there); delay_check (1: every keep-alive is answered by the delay check 1287);
-// battle_bonus (a position 1 to 4: the battle bonus offer 735 with it after the first map-loaded
-// request); vip_data (1: the user's VIP data 595 after the first map-loaded request); hints (1: a
-// notice shown as a game hint after it, and the guide's option on in the world entry).
+// item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall_keeper, stall,
+// sale, rankings, contact, levelup, notices, quests, npc, titles, bank, give, shop,
+// pets_and_professions, friends, guild, wedding, crafting, emotes and home, comma-separated, sent
+// in that order after the first map-loaded request) and death_trigger (with game_view_input: a
+// path; the monster dies once a file stands there); delay_check (1: every keep-alive is answered by
+// the delay check 1287); battle_bonus (a position 1 to 4: the battle bonus offer 735 with it after
+// the first map-loaded request); vip_data (1: the user's VIP data 595 after the first map-loaded
+// request); hints (1: a notice shown as a game hint after it, and the guide's option on in the
+// world entry).
 // --roles gives the role list's slots (0 to 4, each once; slot 0 is
 // "Sample"), "0" by default. --showcase brings the showcase's others into
 // view after the world entry (showcase.h): a walking player, an NPC with
@@ -107,7 +108,9 @@ bool findWorldScript(const std::string& name, orvix::testpeer::WorldScript& scri
       {"chat_ban", orvix::testpeer::WorldScript::ChatBan},
       {"duel", orvix::testpeer::WorldScript::Duel},
       {"vehicle", orvix::testpeer::WorldScript::Vehicle},
-      {"stall", orvix::testpeer::WorldScript::Stall},
+      {"stall_keeper", orvix::testpeer::WorldScript::Stall},
+      {"stall", orvix::testpeer::WorldScript::StallGoods},
+      {"sale", orvix::testpeer::WorldScript::Sale},
       {"rankings", orvix::testpeer::WorldScript::Rankings},
       {"contact", orvix::testpeer::WorldScript::Contact},
       {"levelup", orvix::testpeer::WorldScript::LevelUp},

@@ -5,6 +5,7 @@
 #include "client/game/messages/appear_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "login_road.h"
+#include "stall_sale_items.h"
 
 namespace orvix::testpeer {
 
@@ -51,7 +52,10 @@ Bytes LoginRoadPeer::otherDetail(const std::string& name) const {
     detail.rest.push_back(static_cast<uint8_t>(name.size()));
     detail.rest.insert(detail.rest.end(), name.begin(), name.end());
   }
-  if (runs(WorldScript::Stall)) addStallDetail(detail.rest);
+  if (runs(WorldScript::Stall))
+    addStallDetail(detail.rest);
+  else if (runs(WorldScript::StallGoods))
+    addStallTitle(detail.rest, kStallScriptTitle);
   detail.rest[6 - 6] = config_.look;
   detail.rest[24 - 6] = 2;    // level
   detail.rest[43 - 6] = 100;  // maximum HP

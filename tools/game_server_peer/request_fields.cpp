@@ -112,6 +112,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string emote = EmoteRequestFields(inner, message); !emote.empty()) return emote;
   // The home's enter, rent and lock requests.
   if (std::string home = HomeRequestFields(inner, message); !home.empty()) return home;
+  // The stalls' and the consignment sale's requests.
+  if (std::string stall = StallSaleRequestFields(inner, message); !stall.empty()) return stall;
   return AbilityReportFields(inner, message);
 }
 

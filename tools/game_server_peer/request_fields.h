@@ -88,5 +88,12 @@ std::string EmoteRequestFields(uint16_t inner, const std::vector<uint8_t>& messa
 // key slot); empty for any other message or one that is not whole
 // (home_script.cpp).
 std::string HomeRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The stall requests' fields (506: vendor, stall byte, kind, place; 505,
+// 501: none; 498: the title's and the advertisement's bytes as hex and the
+// item and pet entries as [price, place, slot]; 509: the advertisement's
+// bytes as hex) and the sale requests' (325: seller, item, slot, count,
+// price; 332: price, container, slot, place; 333: place); empty for any
+// other message or one that is not whole (stall_sale_script.cpp).
+std::string StallSaleRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -55,13 +55,17 @@ Bytes equipmentSection() {
 
 }  // namespace
 
-void LoginRoadPeer::addStallDetail(Bytes& rest) const {
+void LoginRoadPeer::addStallTitle(Bytes& rest, const std::string& title) const {
   rest[kStateAt - kRestAt] = kStallState;
+  rest[kSectionFlagsAt - kRestAt] |= kStallSection;
+  rest.push_back(static_cast<uint8_t>(title.size()));
+  rest.insert(rest.end(), title.begin(), title.end());
+}
+
+void LoginRoadPeer::addStallDetail(Bytes& rest) const {
   putU32(rest, kSwitchAt - kRestAt, kHeadShowsThrough | kHeadItemShown);
-  rest[kSectionFlagsAt - kRestAt] |= kStallSection | kEquipmentSection;
-  const std::string name = kStallName;
-  rest.push_back(static_cast<uint8_t>(name.size()));
-  rest.insert(rest.end(), name.begin(), name.end());
+  addStallTitle(rest, kStallName);
+  rest[kSectionFlagsAt - kRestAt] |= kEquipmentSection;
   const Bytes equipment = equipmentSection();
   rest.insert(rest.end(), equipment.begin(), equipment.end());
 }

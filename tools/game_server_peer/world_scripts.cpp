@@ -192,6 +192,8 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Crafting: return craftingScriptMessages();
     case WorldScript::Emotes: return emotesScriptMessages();
     case WorldScript::Home: return homeScriptMessages();
+    case WorldScript::StallGoods: return stallGoodsMessages();
+    case WorldScript::Sale: return saleScriptMessages();
     case WorldScript::LevelUp: {
       msg::PlayerPropertyInteger level;
       level.player = kUser;
@@ -269,6 +271,14 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   }
   if (runs(WorldScript::Home)) {
     std::vector<Bytes> answers = homeAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
+  if (runs(WorldScript::StallGoods)) {
+    std::vector<Bytes> answers = stallGoodsAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
+  if (runs(WorldScript::Sale)) {
+    std::vector<Bytes> answers = saleAnswers(id, message);
     if (!answers.empty()) return answers;
   }
   // The contact script records the user's contact and answers nothing.

@@ -825,6 +825,31 @@ for _, name in ipairs({'clearTradeItemDlg', 'delTradeTargetItem',
                        'setTradTargetItemEnchantPrompt'}) do
   ItemManager[name] = keepNothing
 end
+-- Nor have the stalls' goods: the own stall looked at, its goods noted
+-- by slot and place, and a stall's goods' tooltip keep nothing. Every
+-- stall may open.
+for _, name in ipairs({'clearStallItemDlg', 'setStallItem', 'setStallItemEnchantPrompt'}) do
+  ItemManager[name] = keepNothing
+end
+function CallBack.canStall()
+  return true
+end
+-- F10 shows the consignment sale list (the key table's code of F10,
+-- which the game's own keys leave free) through the client's
+-- showSaleList; without it, a line says so.
+local kKeyF10 = 106
+if RegKeyDownHandler ~= nil then
+  RegKeyDownHandler('SampleSaleList', function(key)
+    if key ~= kKeyF10 then
+      return
+    end
+    if showSaleList == nil then
+      LogInfo('[sample] F10: no showSaleList\r\n')
+      return
+    end
+    showSaleList()
+  end)
+end
 function CallBack.canItemTrade(actor, slot)
   return true
 end

@@ -63,6 +63,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/threads.h"
 #include "script/lua_manager.h"
+#include "stall_sale_items.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 #include "zephrin/game_records.h"
@@ -3236,6 +3237,278 @@ TEST(LoginRoadWorldScriptTest, TheHomeScriptGivesTheHomeItsSwordAndKeyAndAnswers
   otherConfig.worldScripts = {WorldScript::Crafting};
   const LoginRoadPeer other(otherConfig);
   expectScriptRequests(client, peer, homes, requests, &other);
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+  EXPECT_FALSE(client.closed);
+}
+
+// A sale entry as the packet messages carry it: the item's compact record
+// and its price.
+Bytes saleEntryOf(const zephrin::Item& item, uint32_t price) {
+  zephrin::CompactItem compact{};
+  const int32_t length = item.encode(compact, false);
+  Bytes bytes(compact.begin(), compact.begin() + length);
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(price >> shift));
+  return bytes;
+}
+
+zephrin::Item itemOf(uint32_t id, uint8_t slot, uint16_t count, uint16_t maximum) {
+  zephrin::Item item;
+  item.nID = id;
+  item.cSlot = slot;
+  item.wCountOrEndure = count;
+  item.wCurrEndureMax = maximum;
+  return item;
+}
+
+Bytes itemGetOf(const zephrin::Item& item) {
+  zephrin::CompactItem compact{};
+  const int32_t length = item.encode(compact, false);
+  msg::ItemGet get;
+  get.record.assign(compact.begin(), compact.begin() + length);
+  return encoded(get);
+}
+
+// The stall script: the other role comes into view with its named detail
+// in the stall state under the stall's title, opens its stall (500) and
+// sends its contents (504: the stack of 5 potions and the helm, no pets),
+// each decoding whole. A purchase (506) of goods still on the stall gets
+// the sale report to the buyer (507) and the item in the next empty slot
+// (310); goods sold, another stall byte or a pet get nothing, nor does
+// leaving (505); each request is recorded by field, a cut one bare, and a
+// stand-in without the script answers none of them. With the role in view
+// already, the script starts with the detail.
+TEST(LoginRoadWorldScriptTest, TheStallScriptOpensTheRolesStallAndSellsItsGoods) {
+  using orvix::testpeer::WorldScript;
+  namespace tp = orvix::testpeer;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::StallGoods};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> stalls;
+  struct Unlink {
+    ~Unlink() { handlers::setTargetHandler(Target::CDlgStallBuy, nullptr); }
+  } unlink;
+  handlers::setTargetHandler(Target::CDlgStallBuy, [&stalls](uint16_t, orvix::netio::NetInfo*,
+                                                             const uint8_t* m, uint32_t size) {
+    stalls.emplace_back(m, m + size);
+    return 0;
+  });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return !stalls.empty(); }));
+  std::vector<Bytes> seen;
+  for (const Bytes& message : client.game)
+    if (const uint16_t id = idsOf({message})[0];
+        id == msg::kPlayerOtherAppear || id == msg::kPlayerAppearDetail || id == msg::kStallStart)
+      seen.push_back(message);
+  ASSERT_EQ(idsOf(seen), (std::vector<uint16_t>{msg::kPlayerOtherAppear, msg::kPlayerAppearDetail,
+                                                msg::kStallStart}));
+  for (const Bytes& message : seen) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+  EXPECT_EQ(seen[1], peer.otherDetail(tp::kOtherRoleName));
+  PlayerAppearPackRead pack;
+  ASSERT_TRUE(pack.setBuffDetail(seen[1].data(), static_cast<uint32_t>(seen[1].size())));
+  EXPECT_EQ(pack.detail()[26], 10) << "the stall state";
+  for (uint32_t section = 0; section < PlayerAppearPackFlag::kSections; ++section)
+    EXPECT_EQ(pack.flags().isHaveFlag(section), section == 0 || section == 4) << section;
+  pack.getData(0);  // the name comes first
+  EXPECT_EQ(PlayerAppearPackRead::getStallNameText(pack.getData(4)), tp::kStallScriptTitle);
+  const auto opened = decodedAs<msg::StallStart>(seen[2]);
+  EXPECT_EQ(opened.player, kWalkerMpid);
+  EXPECT_EQ(std::string(opened.name.begin(), opened.name.end()), tp::kStallScriptTitle);
+
+  ASSERT_EQ(idsOf(stalls), (std::vector<uint16_t>{msg::kStallInfo}));
+  EXPECT_TRUE(decodesWhole(stalls[0]));
+  const auto info = decodedAs<msg::StallInfo>(stalls[0]);
+  EXPECT_EQ(info.vendor, kWalkerMpid);
+  EXPECT_EQ(info.stallByte, tp::kStallScriptByte);
+  EXPECT_EQ(std::string(info.ad.begin(), info.ad.end()), tp::kStallScriptAd);
+  EXPECT_EQ(info.petCount, 0);
+  EXPECT_TRUE(msg::stallInfoPets(info).empty());
+  struct Goods {
+    uint32_t id, count, price, place;
+    bool operator==(const Goods&) const = default;
+  };
+  std::vector<Goods> goods;
+  for (const msg::StallItemGoods& g : msg::stallInfoItems(info))
+    goods.push_back({g.item.nID, g.item.wCountOrEndure, g.price, g.place});
+  EXPECT_EQ(goods, (std::vector<Goods>{{1003, 5, 150, 0}, {1002, 1, 900, 2}}));
+
+  const msg::StallBuyRequest stack{
+      .vendor = kWalkerMpid, .stallByte = 7, .kind = msg::kStallGoodsItem, .place = 0};
+  msg::StallBuyRequest helm = stack, otherStall = stack, pet = stack;
+  helm.place = 2;
+  otherStall.stallByte = 6;
+  otherStall.place = 2;
+  pet.kind = msg::kStallGoodsPet;
+  Bytes cutBuy = encoded(helm);
+  cutBuy.pop_back();
+  auto soldOut = [](uint8_t place, uint32_t item) {
+    return encoded(msg::StallSaleOut{.seller = kWalkerMpid,
+                                     .buyer = kUserMpid,
+                                     .first = msg::kStallGoodsItem,
+                                     .second = place,
+                                     .itemId = item});
+  };
+  const std::vector<ScriptRequest> requests = {
+      {"buy the stack",
+       encoded(stack),
+       ",\"fields\":{\"vendor\":[43,1],\"stallByte\":7,\"kind\":11,\"place\":0}",
+       {itemGetOf(itemOf(1003, 3, 5, 20)), soldOut(0, 1003)}},
+      {"buy the stack again",
+       encoded(stack),
+       ",\"fields\":{\"vendor\":[43,1],\"stallByte\":7,\"kind\":11,\"place\":0}",
+       {}},
+      {"another stall byte",
+       encoded(otherStall),
+       ",\"fields\":{\"vendor\":[43,1],\"stallByte\":6,\"kind\":11,\"place\":2}",
+       {}},
+      {"a pet", encoded(pet), ",\"fields\":{\"vendor\":[43,1],\"stallByte\":7,\"kind\":12", {}},
+      {"buy the helm",
+       encoded(helm),
+       ",\"fields\":{\"vendor\":[43,1],\"stallByte\":7,\"kind\":11,\"place\":2}",
+       {itemGetOf(itemOf(1002, 5, 1, 60)), soldOut(2, 1002)}},
+      {"leave", encoded(msg::StallLeaveRequest{}), ",\"fields\":{}", {}},
+      {"cut buy", cutBuy, nullptr, {}},
+      {"long leave", {0xF9, 0x01, 0}, nullptr, {}},
+  };
+  LoginRoadConfig otherConfig;
+  otherConfig.worldScripts = {WorldScript::Crafting};
+  const LoginRoadPeer other(otherConfig);
+  expectScriptRequests(client, peer, client.items, requests, &other);
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+  EXPECT_FALSE(client.closed);
+  // The goods sold leave the contents.
+  const auto left = decodedAs<msg::StallInfo>(peer.stallContents());
+  EXPECT_TRUE(msg::stallInfoItems(left).empty());
+
+  config.othersAppear = true;
+  EXPECT_EQ(idsOf(LoginRoadPeer(config).scriptMessages(WorldScript::StallGoods)),
+            (std::vector<uint16_t>{msg::kPlayerAppearDetail, msg::kStallStart, msg::kStallInfo}));
+}
+
+// The sale script: the other role comes into view with its named detail
+// and puts the sword and the old sword into its sale packet (331 from its
+// inventory slots 2 and 3 to places 0 and 1), each decoding whole. A
+// purchase (325) of one of them gets its answer (330), once; the user's
+// own packet follows its requests: an item put in (332) comes back as the
+// user's exchange (331), a place taken back (333) too, each once; the
+// user's stall opens (498 gets 500 under its title) and closes (501 gets
+// 502). Each request is recorded by field, a cut one bare, and a
+// stand-in without the script answers none of them.
+TEST(LoginRoadWorldScriptTest, TheSaleScriptOffersTwoItemsAndAnswersThePacketAndStall) {
+  using orvix::testpeer::WorldScript;
+  namespace tp = orvix::testpeer;
+  LoginRoadConfig config;
+  config.worldScripts = {WorldScript::Sale};
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> sales;
+  struct Unlink {
+    ~Unlink() {
+      handlers::setTargetHandler(Target::CDlgSale, nullptr);
+      handlers::setTargetHandler(Target::CDlgSalePacket, nullptr);
+    }
+  } unlink;
+  for (Target t : {Target::CDlgSale, Target::CDlgSalePacket})
+    handlers::setTargetHandler(
+        t, [&sales](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+          sales.emplace_back(m, m + size);
+          return 0;
+        });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return sales.size() >= 2; }));
+  ASSERT_TRUE(client.sawId(msg::kPlayerAppearDetail));
+  EXPECT_EQ(client.lastOf[msg::kPlayerAppearDetail], peer.otherDetail(tp::kOtherRoleName));
+  ASSERT_EQ(idsOf(sales), (std::vector<uint16_t>{msg::kSaleSwap, msg::kSaleSwap}));
+  struct Offer {
+    uint32_t id, place, price, container, source;
+    bool operator==(const Offer&) const = default;
+  };
+  std::vector<Offer> offers;
+  for (const Bytes& message : sales) {
+    EXPECT_TRUE(decodesWhole(message));
+    const auto swap = decodedAs<msg::SaleSwap>(message);
+    EXPECT_EQ(swap.seller, kWalkerMpid);
+    zephrin::Item item;
+    uint32_t price = 0;
+    EXPECT_EQ(
+        item.decodeSaleEntry(swap.entry.data(), static_cast<int32_t>(swap.entry.size()), price),
+        static_cast<int32_t>(swap.entry.size()));
+    EXPECT_LE(swap.entry.size(), 42u) << "read within the 42 bytes a swap's entry gets";
+    offers.push_back({item.nID, item.cSlot, price, swap.container, swap.sourceSlot});
+  }
+  EXPECT_EQ(offers, (std::vector<Offer>{{1001, 0, 300, 1, 2}, {1005, 1, 90, 1, 3}}));
+
+  auto buy = [](uint32_t seller, const zephrin::Item& item, uint32_t price) {
+    msg::SaleBuyRequest request;
+    request.sellerId = seller;
+    request.price = price;
+    std::memcpy(request.item, &item, sizeof item);
+    return encoded(request);
+  };
+  const Bytes sword = buy(43, itemOf(1001, 0, 1, 100), 300);
+  const zephrin::Item potions = [] {
+    zephrin::Item item = itemOf(1003, 2, 5, 20);
+    item.nUID = orvix::testpeer::kPotionUid;
+    return item;
+  }();
+  auto own = [&](const zephrin::Item& item, uint32_t price) {
+    msg::SaleSwap swap;
+    swap.seller = kUserMpid;
+    swap.container = 1;
+    swap.entry = saleEntryOf(item, price);
+    return encoded(swap);
+  };
+  const Bytes put =
+      encoded(msg::SalePutRequest{.price = 40, .container = 1, .sourceSlot = 0, .place = 2});
+  msg::StallStartRequest stall;
+  stall.title = {'M', 'i', 'n', 'e'};
+  stall.ad = {'C', 'h', 'e', 'a', 'p'};
+  stall.items = {{.price = 100, .place = 0, .slot = 0}};
+  Bytes cutPut = put;
+  cutPut.pop_back();
+  const std::vector<ScriptRequest> requests = {
+      {"buy the sword",
+       sword,
+       ",\"fields\":{\"seller\":43,\"item\":1001,\"slot\":0,\"count\":1,\"price\":300}",
+       {encoded(msg::SaleBuyAnswer{.sellerId = 43, .slot = 0})}},
+      {"buy the sword again", sword, ",\"fields\":{\"seller\":43,\"item\":1001", {}},
+      {"another seller's", buy(44, itemOf(1005, 1, 1, 100), 90), ",\"fields\":{\"seller\":44", {}},
+      {"put the potions",
+       put,
+       ",\"fields\":{\"price\":40,\"container\":1,\"slot\":0,\"place\":2}",
+       {own(potions, 40)}},
+      {"put onto a full place",
+       encoded(msg::SalePutRequest{.price = 9, .container = 1, .sourceSlot = 1, .place = 2}),
+       ",\"fields\":{\"price\":9,\"container\":1,\"slot\":1,\"place\":2}",
+       {}},
+      {"put an empty slot",
+       encoded(msg::SalePutRequest{.price = 9, .container = 1, .sourceSlot = 3, .place = 4}),
+       ",\"fields\":{\"price\":9,\"container\":1,\"slot\":3,\"place\":4}",
+       {}},
+      {"take the potions back",
+       encoded(msg::SaleTakeBackRequest{.place = 2}),
+       ",\"fields\":{\"place\":2}",
+       {own(potions, 40)}},
+      {"take an empty place back",
+       encoded(msg::SaleTakeBackRequest{.place = 2}),
+       ",\"fields\":{\"place\":2}",
+       {}},
+      {"open the own stall",
+       encoded(stall),
+       ",\"fields\":{\"title\":\"4d696e65\",\"ad\":\"4368656170\",\"items\":[[100,0,0]],"
+       "\"pets\":[]}",
+       {encoded(msg::StallStart{.player = kUserMpid, .name = stall.title})}},
+      {"close the own stall",
+       encoded(msg::StallCancelRequest{}),
+       ",\"fields\":{}",
+       {encoded(msg::StallCancel{.player = kUserMpid})}},
+      {"cut put", cutPut, nullptr, {}},
+      {"long take back", {0x4D, 0x01, 2, 0}, nullptr, {}},
+  };
+  LoginRoadConfig otherConfig;
+  otherConfig.worldScripts = {WorldScript::Crafting};
+  const LoginRoadPeer other(otherConfig);
+  expectScriptRequests(client, peer, sales, requests, &other);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }

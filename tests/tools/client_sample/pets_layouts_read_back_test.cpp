@@ -23,12 +23,6 @@
 namespace orvix::sample {
 namespace {
 
-struct BoundLayout {
-  const char* file;
-  const char* window;
-  std::map<std::string, std::string> bound;  // id -> element
-};
-
 std::string rowName(const char* format, int row) {
   char name[64];
   std::snprintf(name, sizeof name, format, row);
@@ -101,29 +95,6 @@ BoundLayout homePets() {
   for (const char* label : {"petexplabel", "boxenergy", "petname", "petlvl", "petfaith"})
     store.bound[p + label] = "label";
   return store;
-}
-
-bool inside(const std::vector<int>& inner, const std::vector<int>& outer) {
-  return inner[0] >= outer[0] && inner[1] >= outer[1] &&
-         inner[0] + inner[2] <= outer[0] + outer[2] && inner[1] + inner[3] <= outer[1] + outer[3];
-}
-
-// Every bound control is served as its kind in the window, whole inside
-// it; nothing else carries an id; the window fits the small screen.
-void expectServed(const std::map<std::string, ServedControl>& controls, const BoundLayout& layout) {
-  ASSERT_EQ(controls.count(layout.window), 1u);
-  EXPECT_EQ(controls.at(layout.window).kind, "window");
-  EXPECT_EQ(controls.size(), layout.bound.size() + 1);
-  const std::vector<int>& frame = controls.at(layout.window).rect;
-  ASSERT_EQ(frame.size(), 4u);
-  EXPECT_TRUE(inside(frame, {0, 0, 640, 480}));
-  for (const auto& [id, kind] : layout.bound) {
-    ASSERT_EQ(controls.count(id), 1u) << id;
-    EXPECT_EQ(controls.at(id).kind, kind) << id;
-    EXPECT_EQ(controls.at(id).parent, layout.window) << id;
-    ASSERT_EQ(controls.at(id).rect.size(), 4u) << id;
-    EXPECT_TRUE(inside(controls.at(id).rect, {0, 0, frame[2], frame[3]})) << id;
-  }
 }
 
 TEST(ClientSamplePetLayouts, TheFourWindowsServeTheControlsTheyBindOnTheSmallScreen) {

@@ -597,6 +597,27 @@ TEST_F(SampleScriptTest, TheFriendsScriptSide) {
         << c.expression;
 }
 
+// The stalls' script side: every stall may open, and the stall goods'
+// item functions keep nothing. F10 shows the sale list through the
+// client's showSaleList, other keys do not; without it a line says so.
+TEST_F(SampleScriptTest, TheStallsScriptSide) {
+  EXPECT_EQ(run("lines = {}\n"
+                "function LogInfo(line) lines[#lines + 1] = line end\n"
+                "shown = 0\n"
+                "keyHandlers.SampleSaleList(106)\n"
+                "function showSaleList() shown = shown + 1 end\n"
+                "keyHandlers.SampleSaleList(105)\n"
+                "keyHandlers.SampleSaleList(106)\n"
+                "return table.concat(lines, '|') .. shown"),
+            "[sample] F10: no showSaleList\r\n1");
+  EXPECT_EQ(run("return tostring(CallBack.canStall())"), "true");
+  for (const char* function : {"clearStallItemDlg", "setStallItem", "setStallItemEnchantPrompt"})
+    EXPECT_EQ(run(std::string("return type(ItemManager.") + function + ") .. ' ' .. select('#', " +
+                  "ItemManager." + function + "(3, 4))"),
+              "function 0")
+        << function;
+}
+
 // The guild's script side: the guild data's event (28) is handled under
 // its name and notes the guild's id with whether the user, as the client
 // answers, is in a guild (no user: not); joining a guild is noted.
