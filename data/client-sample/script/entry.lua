@@ -834,22 +834,6 @@ end
 function CallBack.canStall()
   return true
 end
--- F10 shows the consignment sale list (the key table's code of F10,
--- which the game's own keys leave free) through the client's
--- showSaleList; without it, a line says so.
-local kKeyF10 = 106
-if RegKeyDownHandler ~= nil then
-  RegKeyDownHandler('SampleSaleList', function(key)
-    if key ~= kKeyF10 then
-      return
-    end
-    if showSaleList == nil then
-      LogInfo('[sample] F10: no showSaleList\r\n')
-      return
-    end
-    showSaleList()
-  end)
-end
 function CallBack.canItemTrade(actor, slot)
   return true
 end

@@ -1,15 +1,11 @@
-// The stalls and the consignment sale through the real cv_clients on the
+// The stalls through the real cv_clients on the
 // sample world, with the stand-in's items and money. The stall script:
 // the other role opens its stall (500) and its contents (504) open the
 // stall-buy dialog (gui/stall_buy.xml at the screen's left) with the
 // stack of potions in its first cell; a right click on it asks to buy
 // (the stack's question), whose OK sends 506, and the stand-in's answer
 // takes the stack off the stall (507) and puts it into inventory slot 3
-// (310), which B shows. The sale script: the other role's two offers (331)
-// stand in the sale list that F10 shows (gui/Sale.xml, through the
-// client's showSaleList, which the sample's F10 calls); the first row's
-// buy button asks, its OK sends 325, and the stand-in's answer (330)
-// shows the row's bought sign.
+// (310), which B shows.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -34,32 +30,14 @@ using orvix::test::ColourAt;
 constexpr int kStallX = 16, kStallY = 40;
 int stallCellX(uint8_t place) { return kStallX + 34 + place % 5 * 32 + 16; }
 int stallCellY(uint8_t place) { return kStallY + 32 + place / 5 * 32 + 16; }
-// gui/Sale.xml: the window at 10, 20; row r at 64 + 44 r in it, its item
-// cell at 12, its bought sign at 410 (60 x 18) and its buy button at 480,
-// 8 below the row's top (60 x 24).
-constexpr int kSaleX = 10, kSaleY = 20, kSaleRowTop = 64, kSaleRowHeight = 44;
-int saleRowY(int row) { return kSaleY + kSaleRowTop + row * kSaleRowHeight; }
-constexpr int kSaleCellX = kSaleX + 12 + 16;
-constexpr int kSaleBuyX = kSaleX + 480 + 30;
-constexpr int kSaleSignLeft = kSaleX + 410, kSaleSignWidth = 60, kSaleSignHeight = 18;
-constexpr uint32_t kSignGreen = 0x40E040;
-// The icon sheet's places of the potions (icon 203), the sword (205) and
-// the old sword (the sheet's twelfth).
-constexpr uint32_t kPotionIcon = 10, kSwordIcon = 8, kOldSwordIcon = 12;
+// The icon sheet's place of the potions (icon 203).
+constexpr uint32_t kPotionIcon = 10;
 
 std::string iconMismatch(const PixelAt& pixel, int x, int y, uint32_t icon, bool shown,
                          const char* what) {
   const uint32_t at = pixel(x, y);
   const bool there = NearColour(at, orvix::test::SampleRgb(orvix::sample::IconColour(icon)));
   return there == shown ? std::string() : ColourAt(what, x, y, at);
-}
-
-// Whether the row's bought sign shows: its green glyphs in its place.
-bool boughtSignShown(const PixelAt& pixel, int row) {
-  for (int y = saleRowY(row); y < saleRowY(row) + kSaleSignHeight; ++y)
-    for (int x = kSaleSignLeft; x < kSaleSignLeft + kSaleSignWidth; ++x)
-      if (NearColour(pixel(x, y), kSignGreen)) return true;
-  return false;
 }
 
 class StallRoadOnScreen : public WorldScriptsOnScreen {
@@ -134,44 +112,6 @@ TEST_F(StallRoadOnScreen, TheRolesStallShowsItsGoodsAndTheStackIsBoughtIntoTheIn
   expectCleanLog({"[CDlgStallBuy] message", "[CGame] message 504 ", "[CGame] message 507 ",
                   "[GameDialogPort] CDlgStallBuy", "[CGame] message 310 ", "Stall's Vender(MPID"});
   if (HasFailure()) keep("stall_road_end");
-}
-
-TEST_F(StallRoadOnScreen, TheRolesOffersStandInTheSaleListAndOneIsBought) {
-  using namespace orvix::testpeer;
-  ASSERT_NO_FATAL_FAILURE(enterWith({WorldScript::Sale}));
-  ASSERT_TRUE(pressAway(XK_F10));
-  // Both offers are weapons, the list's first category on show.
-  const std::string listed =
-      awaitPicture("sale_road_listed", kScreenWithinMs, [](const PixelAt& pixel, int, int) {
-        std::string wrong;
-        for (int row = 0; row < 2; ++row) {
-          const int y = saleRowY(row) + 4 + 16;
-          const uint32_t at = pixel(kSaleCellX, y);
-          if (!NearColour(at, orvix::test::SampleRgb(orvix::sample::IconColour(kSwordIcon))) &&
-              !NearColour(at, orvix::test::SampleRgb(orvix::sample::IconColour(kOldSwordIcon))))
-            wrong += ColourAt("no offer's sword in the row", kSaleCellX, y, at);
-        }
-        return wrong;
-      });
-  // The sample's F10 asks the client's showSaleList, and says so when the
-  // client gives none.
-  EXPECT_EQ(runLog().find("[sample] F10: no showSaleList"), std::string::npos)
-      << "the client gives no showSaleList for the sample's F10";
-  ASSERT_EQ(listed, "");
-  ASSERT_TRUE(click(kSaleBuyX, saleRowY(0) + 8 + 12));
-  ASSERT_NO_FATAL_FAILURE(answerOk("sale_road_question"));
-  ASSERT_NO_FATAL_FAILURE(
-      expectRequest(msg::kSaleBuyRequest, "\"seller\":43,", "sale_road_no_purchase"));
-  EXPECT_EQ(awaitPicture("sale_road_bought", kScreenWithinMs,
-                         [](const PixelAt& pixel, int, int) {
-                           return boughtSignShown(pixel, 0) ? std::string()
-                                                            : std::string("no bought sign\n");
-                         }),
-            "");
-  ASSERT_NO_FATAL_FAILURE(closeTheClient());
-  expectCleanLog({"[CDlgSale] message", "[CDlgSalePacket] message", "[CGame] message 330 ",
-                  "[CGame] message 331 ", "[ItemSaleClient::init]", "F10: no showSaleList"});
-  if (HasFailure()) keep("sale_road_end");
 }
 
 }  // namespace

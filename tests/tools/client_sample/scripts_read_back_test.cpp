@@ -598,18 +598,8 @@ TEST_F(SampleScriptTest, TheFriendsScriptSide) {
 }
 
 // The stalls' script side: every stall may open, and the stall goods'
-// item functions keep nothing. F10 shows the sale list through the
-// client's showSaleList, other keys do not; without it a line says so.
+// item functions keep nothing.
 TEST_F(SampleScriptTest, TheStallsScriptSide) {
-  EXPECT_EQ(run("lines = {}\n"
-                "function LogInfo(line) lines[#lines + 1] = line end\n"
-                "shown = 0\n"
-                "keyHandlers.SampleSaleList(106)\n"
-                "function showSaleList() shown = shown + 1 end\n"
-                "keyHandlers.SampleSaleList(105)\n"
-                "keyHandlers.SampleSaleList(106)\n"
-                "return table.concat(lines, '|') .. shown"),
-            "[sample] F10: no showSaleList\r\n1");
   EXPECT_EQ(run("return tostring(CallBack.canStall())"), "true");
   for (const char* function : {"clearStallItemDlg", "setStallItem", "setStallItemEnchantPrompt"})
     EXPECT_EQ(run(std::string("return type(ItemManager.") + function + ") .. ' ' .. select('#', " +
