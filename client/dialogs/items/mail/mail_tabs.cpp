@@ -1,0 +1,13 @@
+// The mailbox's two tabs: the inbox and the writing dialog take each
+// other's place on screen, keeping the NPC contact while they switch.
+#include "client/dialogs/items/dlg_mail_inbox.h"
+
+namespace client::dialogs {
+
+void CDlgMailInbox::openWritingTab() {
+  if (writeTab_) writeTab_->setChecked(false);
+}
+
+void CDlgMailInbox::hideWritingTab() {}
+
+}  // namespace client::dialogs
