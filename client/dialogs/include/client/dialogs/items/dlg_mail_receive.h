@@ -103,6 +103,11 @@ class CDlgMailReceive : public SingleDialog<CDlgMailReceive> {
   void showAttachment(int32_t place);
   void setBackMode(bool back);
   void takeNow(int32_t place);
+  // The attachment of the server's number taken off; false when no
+  // present one has it.
+  bool takenAttachment(uint32_t number, zephrin::CMailTitleData* title);
+  // The writing dialog opened beside this one for a reply or a forward.
+  void openWriting(bool forward);
   int32_t onClick(const orvix::engine::GUIEvent& event);
   bool attachmentsLeft() const;
 
