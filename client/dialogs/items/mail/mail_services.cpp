@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "orvix/kernel/logger.h"
+#include "zephrin/ver_flag.h"
 
 namespace client::dialogs {
 
@@ -31,5 +32,11 @@ void RefreshMailHint() {
 }
 
 uint32_t MailTick() { return installed().tick ? installed().tick() : 0; }
+
+bool MailItemsAllowed() {
+  constexpr uint32_t kMailItemFlag = 2;
+  if (installed().mailItems) return installed().mailItems();
+  return zephrin::CVerFlag::instance().IsFlagOn(kMailItemFlag);
+}
 
 }  // namespace client::dialogs

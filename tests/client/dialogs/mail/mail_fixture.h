@@ -16,6 +16,7 @@
 #include "client/data/string_res.h"
 #include "client/dialogs/items/dlg_mail_inbox.h"
 #include "client/dialogs/items/dlg_mail_receive.h"
+#include "client/dialogs/items/dlg_mail_send.h"
 #include "client/dialogs/items/inventory_fixture.h"
 #include "client/dialogs/items/mail_services.h"
 #include "client/game/handlers/message_handlers.h"
@@ -38,8 +39,11 @@ inline std::string MailStrings() {
       "<string id=\"MAIL_INBOX_REDAY_MINUTE\" str=\"%d hours %d minutes\"/>"
       "<string id=\"MAIL_NORMAL_ICON\" str=\"3\"/>"
       "<string id=\"MAIL_MONEY_ICON\" str=\"4\"/>"
-      "<string id=\"MAIL_ITEM_ICON\" str=\"5\"/>";
-  for (const char* key : {"MAIL_INBOX_BACKTOMAIL_OK", "MAIL_INBOX_BACKTOMAIL_MAIL_FULL"})
+      "<string id=\"MAIL_ITEM_ICON\" str=\"5\"/>"
+      "<string id=\"MAIL_RECEIVE_REVERT\" str=\"Re: \"/>"
+      "<string id=\"MAIL_RECEIVE_TRANS\" str=\"Fw: \"/>";
+  for (const char* key :
+       {"MAIL_INBOX_BACKTOMAIL_OK", "MAIL_INBOX_BACKTOMAIL_MAIL_FULL", "MAIL_SEND_OK"})
     strings += std::string("<string id=\"") + key + "\" str=\"" + key + " %s\"/>";
   return strings + "</root>";
 }
@@ -75,13 +79,19 @@ class MailTest : public InventoryTest {
     user_ = new cvgame::world::test::NotedUser(recorder_, kMailUserName, {1, 1});
     game_->setUser(user_);
     LinkMailMessages(true);
-    SetMailServices({.refreshMailHint = [this] { ++mailHints; }, .tick = [this] { return tick; }});
+    SetMailServices({.refreshMailHint = [this] { ++mailHints; },
+                     .tick = [this] { return tick; },
+                     .mailItems = [this] { return mailItems; }});
+    FillMailNeighbours(true);
     log_.clear();
   }
 
   void TearDown() override {
     LinkMailMessages(false);
     SetMailServices({});
+    FillMailNeighbours(false);
+    CDlgListboxName::destroy();
+    CDlgMailSend::destroy();
     CDlgMailReceive::destroy();
     CDlgMailInbox::destroy();
     writeData("stringres.xml", "<root/>");
@@ -145,6 +155,7 @@ class MailTest : public InventoryTest {
   }
 
   uint32_t tick = 1000;
+  bool mailItems = true;
   int mailHints = 0;
   cvgame::world::test::NotedUser* user_ = nullptr;
 };

@@ -65,7 +65,7 @@ inline std::vector<MailLayoutControl> MailSendControls() {
       {"edit", "mail.send.edit.name", {60, 30, 150, 20}},
       {"edit", "mail.send.edit.title", {60, 54, 150, 20}},
       {"edit", "mail.send.edit.money", {60, 200, 100, 20}},
-      {"editlog", "mail.send.editlog.content", {10, 80, 260, 80}},
+      {"edit", "mail.send.editlog.content", {10, 80, 260, 80}},
       {"checkbox", "mail.send.checkbox.sendmoney", {170, 200, 20, 20}},
       {"checkbox", "mail.send.checkbox.paymoney", {200, 200, 20, 20}},
       {"cell", "mail.send.cell.item", {10, 164, 216, 36}},
@@ -76,7 +76,7 @@ inline std::vector<MailLayoutControl> MailSendControls() {
 }
 
 inline std::vector<MailLayoutControl> NameListControls() {
-  return {{"listview", "equip.listboxNameWnd.title", {0, 0, 120, 160}}};
+  return {{"listbox", "equip.listboxNameWnd.title", {0, 0, 120, 160}}};
 }
 
 // The layout of the controls in one window, without the one named.
@@ -98,6 +98,16 @@ inline std::string MailReceiveLayout(const std::string& without = "") {
 }
 inline std::string MailSendLayout(const std::string& without = "") {
   return MailLayout("mail_send", {100, 100, 280, 300}, MailSendControls(), without);
+}
+// The writing dialog with its three text fields as labels, which keep any
+// length (the edits stop at their limits).
+inline std::string MailSendLayoutWithoutLimits() {
+  std::vector<MailLayoutControl> controls = MailSendControls();
+  for (MailLayoutControl& control : controls)
+    if (control.id == "mail.send.edit.name" || control.id == "mail.send.edit.title" ||
+        control.id == "mail.send.editlog.content")
+      control.type = "label";
+  return MailLayout("mail_send", {100, 100, 280, 300}, controls);
 }
 inline std::string NameListLayout(const std::string& without = "") {
   return MailLayout("ListboxNameWnd", {0, 0, 120, 160}, NameListControls(), without);
