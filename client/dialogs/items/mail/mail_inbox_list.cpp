@@ -2,6 +2,7 @@
 // expiry step, the pages and their rows, the selection, the removal of a
 // mail and the delete and return results (704, 705).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -119,7 +120,9 @@ void CDlgMailInbox::update(bool force) { update(force, MailTick()); }
 void CDlgMailInbox::update(bool force, uint32_t tick) {
   if (!force && !(timerRunning_ && timer_.check(tick))) return;
   for (zephrin::CMailTitleData& title : titles_) {
-    title.setSecondsLeft(title.secondsLeft() - kExpiryStep);
+    // A time already near the lowest number stays there.
+    const int64_t lowered = int64_t{title.secondsLeft()} - kExpiryStep;
+    title.setSecondsLeft(static_cast<int32_t>(std::max<int64_t>(lowered, INT32_MIN)));
     if (title.secondsLeft() < 1) sendDelete(msg::MailIdOf(title.mailId));
   }
   showPage(page_);

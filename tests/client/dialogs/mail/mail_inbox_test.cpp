@@ -154,6 +154,10 @@ TEST_F(MailTest, TheExpiryStepWaitsForItsMinuteAndDeletesOnlyExpiredMails) {
   EXPECT_TRUE(connection_.requests.empty());
   inbox.update(true);
   EXPECT_EQ(requestedIds(mail_msg::kMailDelete), (std::vector<uint64_t>{1, 2, 3}));
+  // A time at the lowest number stays there.
+  CDlgMailInbox& lowest = receiveList({MailTitle(9, 0, 0, INT32_MIN + 10)});
+  lowest.update(true);
+  EXPECT_EQ(lowest.titles()[0].secondsLeft(), INT32_MIN);
   // Through the game's dialog point while shown.
   int64_t answer = 0;
   EXPECT_TRUE(MailDialogCall("CDlgMailInbox", "shown", 0, answer));
