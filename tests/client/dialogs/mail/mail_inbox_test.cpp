@@ -60,7 +60,9 @@ TEST_F(MailTest, PagesShowSixMailsWithTheirTextAndButtons) {
     for (int row = 0; row < CDlgMailInbox::kRows; ++row) {
       rows += inbox.rowShown(row);
       EXPECT_EQ(inbox.cell()->getItemAt(row) != nullptr, inbox.rowShown(row)) << row;
-      if (!inbox.rowShown(row)) EXPECT_EQ(caption(inbox.nameLabel(row)), "") << row;
+      if (!inbox.rowShown(row)) {
+        EXPECT_EQ(caption(inbox.nameLabel(row)), "") << row;
+      }
     }
     EXPECT_EQ(rows, c.rows);
   }
@@ -261,8 +263,11 @@ TEST_F(MailTest, TheDeleteAndReturnResultsHintOrRemove) {
       deliver(mail_msg::MailDeleteResult{.result = c.result, .padding = {}, .mailId = 2});
     EXPECT_EQ(inbox.titles().size(), c.removed ? 1u : 2u);
     EXPECT_EQ(mailHints, c.mailHints);
-    if (c.key != nullptr) EXPECT_TRUE(hinted(c.key)) << c.key;
-    if (c.key == nullptr) EXPECT_TRUE(hints.empty());
+    if (c.key != nullptr) {
+      EXPECT_TRUE(hinted(c.key)) << c.key;
+    } else {
+      EXPECT_TRUE(hints.empty());
+    }
   }
 }
 

@@ -154,10 +154,16 @@ TEST_F(MailReceiveTest, OnlyWholeDataMakesAWholeItemOrPet) {
     EXPECT_EQ(kept.petId, c.petId);
     EXPECT_EQ(kept.second, c.second);
     EXPECT_EQ(kept.number, 1u);
-    if (c.full && kept.isPet == 0) EXPECT_EQ(uint32_t{kept.item.wCountOrEndure}, 4u);
-    if (c.full && kept.isPet != 0) EXPECT_EQ(uint32_t{kept.pet._cLevel}, 12u);
+    if (c.full && kept.isPet == 0) {
+      EXPECT_EQ(uint32_t{kept.item.wCountOrEndure}, 4u);
+    }
+    if (c.full && kept.isPet != 0) {
+      EXPECT_EQ(uint32_t{kept.pet._cLevel}, 12u);
+    }
     orvix::engine::SuPrompt prompt;
-    EXPECT_EQ(CDlgMailReceive::Instance()->createCellUnitIndexInfo(0, prompt) || !c.full, true);
+    if (c.full || kept.isPet != 0) {
+      EXPECT_TRUE(CDlgMailReceive::Instance()->createCellUnitIndexInfo(0, prompt));
+    }
   }
 }
 
