@@ -31,7 +31,8 @@ bool sendDialogCall(std::string_view operation, int64_t& answer) {
   } else if (operation == "setSwitching") {
     if (writer != nullptr) writer->setSwitching(true);
   } else if (operation == "reset") {
-    if (writer != nullptr) writer->reset();
+    // The world's clearing: a later hiding keeps the NPC contact.
+    if (writer != nullptr) writer->setSwitching(true);
   } else {
     return false;
   }
@@ -184,7 +185,7 @@ bool MailDialogCall(std::string_view dialog, std::string_view operation, int64_t
     answer = CDlgMailInbox::isShow() ? 1 : 0;
   } else if (operation == "hide") {
     if (inbox != nullptr) inbox->Show(false, true);
-  } else if (operation == "clearList") {
+  } else if (operation == "clearList" || operation == "reset") {
     if (inbox != nullptr) inbox->clearList();
   } else if (operation == "hideKeepingContact") {
     if (inbox != nullptr) inbox->hideKeepingContact();

@@ -404,6 +404,25 @@ TEST_F(MailSendTest, TheTabsTakeEachOthersPlaceKeepingTheContact) {
   EXPECT_EQ(user_->getCurrContactNPCMPID(), orvix::kernel::bxMPID{});
 }
 
+TEST_F(MailSendTest, TheWorldsClearingEmptiesTheListAndKeepsTheContactOnHiding) {
+  inventory();
+  CDlgMailInbox& inbox = receiveList({MailTitle(1), MailTitle(2)});
+  CDlgMailSend& writer = writing();
+  user_->_mpidContactNPC = orvix::kernel::bxMPID{7, 7};
+  int64_t answer = 0;
+  for (const char* dialog : {"CDlgMailInbox", "CDlgMailSend"})
+    EXPECT_TRUE(MailDialogCall(dialog, "reset", 0, answer)) << dialog;
+  EXPECT_TRUE(inbox.titles().empty());
+  EXPECT_TRUE(writer.switching());
+  EXPECT_TRUE(MailDialogCall("CDlgMailSend", "shown", 0, answer));
+  EXPECT_EQ(answer, 1);
+  writer.Show(false, false);
+  EXPECT_EQ(user_->getCurrContactNPCMPID(), (orvix::kernel::bxMPID{7, 7}));
+  EXPECT_FALSE(writer.switching());
+  EXPECT_FALSE(MailDialogCall("CDlgMailSend", "unknown", 0, answer));
+  EXPECT_FALSE(MailDialogCall("CItemMall", "shown", 0, answer));
+}
+
 TEST_F(MailSendTest, TheFriendListPopsUpBelowTheReceiverAndPicksAName) {
   CDlgMailSend& writer = writing();
   click(writer, writer.downButton());

@@ -170,8 +170,10 @@ class CDlgMailInbox : public SingleDialog<CDlgMailInbox> {
 
 // The inbox's and the writing dialog's rows of the game object's dialog
 // point: "CDlgMailInbox" "update" (every frame while shown), "shown",
-// "hide", "clearList", "hideKeepingContact"; "CDlgMailSend" "shown",
-// "hideSwitching", "setSwitching". False for any other pair.
+// "hide", "clearList" and "reset" (the world's clearing: the list
+// emptied), "hideKeepingContact"; "CDlgMailSend" "shown", "hideSwitching",
+// "setSwitching" and "reset" (the world's clearing: the switching flag
+// set). False for any other pair; nothing for a dialog not made yet.
 bool MailDialogCall(std::string_view dialog, std::string_view operation, int64_t value,
                     int64_t& answer);
 
