@@ -5,6 +5,7 @@
 #include "client/data/string_res.h"
 #include "client/dialogs/items/dlg_mail_inbox.h"
 #include "client/dialogs/items/dlg_mail_receive.h"
+#include "client/dialogs/items/mail_services.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_window.h"
 
@@ -41,6 +42,8 @@ void CDlgMailReceive::onInitDlg() {
     items_->setItemColor(orvix::engine::GUI_cell::kCornerRT, yellow, -1);
   }
   if (moneyCell_) moneyCell_->setItemCount(1);
+  // Forwarding carries the attachments: only where items travel by mail.
+  if (forward_) forward_->setEnable(MailItemsAllowed());
 }
 
 void CDlgMailReceive::Show(bool show, bool withSound) {

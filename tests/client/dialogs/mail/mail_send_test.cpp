@@ -372,6 +372,8 @@ TEST_F(MailSendTest, WithoutTheFlagDropsAreRefusedAndTheMoneyControlsOff) {
   EXPECT_TRUE(hinted("MAIL_DISABLE_SEND_ITEM"));
   EXPECT_FALSE(writer.addAttachment(0, -1, true));
   EXPECT_EQ(writer.postage(), 30u);
+  // The reader's forward button too.
+  EXPECT_FALSE(CDlgMailReceive::Instance()->forwardButton()->isEnabled());
 }
 
 TEST_F(MailSendTest, ADropFromTheInventoryGridAttachesTheItem) {
