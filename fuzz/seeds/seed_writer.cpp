@@ -24,6 +24,7 @@
 #include "client/game/messages/home_messages.h"
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
+#include "client/game/messages/mail_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/skill_messages.h"
@@ -1235,6 +1236,103 @@ void petMessageSeeds() {
   seed("fuzz_pet_messages", "indexes_and_slots_beyond", edges);
 }
 
+// The mail dialogs' sequences: each step a byte, below 7 a message
+// (700 + the byte) with its u16 length and the bytes after its id; 7 a
+// row selected, 8 an attachment taken, 9 the money taken, 10 the expiry
+// step, 11 a page, 12 the reader closed (the next byte their argument
+// where they take one). A mailbox's road (three mails, one read with an
+// item, a pet and money, takes, results and a delete), a list of 60
+// mails over pages with expiries, and short and refused messages.
+void mailDialogSeeds() {
+  namespace msg = cvgame::msg;
+  auto title = [](uint64_t id, uint8_t flags, int32_t order, int32_t seconds, uint32_t money,
+                  uint32_t payment) {
+    zephrin::CMailTitleData mail;
+    msg::SetMailId(mail.mailId, id);
+    mail.flags = flags;
+    mail.setOrderValue(order);
+    mail.setSecondsLeft(seconds);
+    mail.setMoney(money);
+    mail.setPaymentDue(payment);
+    std::strcpy(mail.sender, id % 2 == 0 ? "Sample Guide" : "GM");
+    std::strcpy(mail.title, "Welcome");
+    return mail;
+  };
+  auto list = [](std::vector<zephrin::CMailTitleData> titles, uint8_t more) {
+    zephrin::GMA2C_Mail_GetMailTitleListResult result;
+    result.more = more;
+    result.titles = std::move(titles);
+    return msg::EncodeMailTitleList(result);
+  };
+  auto idOnly = [](uint8_t number, uint32_t id, uint8_t kind, uint32_t second) {
+    zephrin::CMailAttachData data;
+    data.itemTypeId = id;
+    data.kind = kind;
+    data.cellIndex = number;
+    std::memcpy(data.block, &second, 4);
+    return data;
+  };
+  auto take = [](uint64_t id, int8_t result, int8_t number) {
+    return encodedMessage(
+        msg::MailTakeResult{.result = result, .padding = {}, .mailId = id, .number = number});
+  };
+  Bytes road;
+  addMessageStep(road, 0,
+                 list({title(2, 6, 10, 86400 * 3, 500, 0), title(4, 0, 50, 59, 0, 200),
+                       title(6, 8, 90, 3600, 30, 0)},
+                      0));
+  road.insert(road.end(), {7, 0});
+  zephrin::GMA2C_Mail_GetMailContextResult content;
+  msg::SetMailId(content.mailId, 2);
+  std::strcpy(content.text, "Here is a potion");
+  content.attachments = {idOnly(1, 1001, 0, 5), idOnly(2, 77, 1, 9)};
+  zephrin::CMailAttachData whole = idOnly(3, 1004, 0, 0);
+  zephrin::Item sword;
+  sword.nID = 1004;
+  sword.wCountOrEndure = 90;
+  zephrin::CompactItem compact{};
+  whole.blockLength = static_cast<uint8_t>(sword.encode(compact, false));
+  std::memcpy(whole.block, compact.data(), whole.blockLength);
+  content.attachments.push_back(whole);
+  addMessageStep(road, 2, msg::EncodeMailContent(content));
+  road.insert(road.end(), {8, 0, 9});
+  addMessageStep(road, 3, take(2, 0, 1));
+  addMessageStep(road, 3, take(2, 0, 0));
+  addMessageStep(road, 3, take(2, 2, 3));
+  road.insert(road.end(), {7, 2, 10, 0, 12});
+  addMessageStep(road, 4,
+                 encodedMessage(msg::MailDeleteResult{.result = 0, .padding = {}, .mailId = 6}));
+  addMessageStep(road, 5,
+                 encodedMessage(msg::MailReturnResult{.result = 0, .padding = {}, .mailId = 4}));
+  msg::MailSendResult sent;
+  sent.name = "Sample Guide";
+  addMessageStep(road, 1, encodedMessage(sent));
+  addMessageStep(road, 6,
+                 encodedMessage(msg::MailForwardResult{.result = 0, .padding = {}, .mailId = 2}));
+  seed("fuzz_mail_dialogs", "a_mailbox_road", road);
+  std::vector<zephrin::CMailTitleData> many;
+  for (uint64_t id = 1; id <= 60; ++id)
+    many.push_back(title(id, id % 3 == 0 ? 2 : 0, static_cast<int32_t>(id * 7 % 11),
+                         static_cast<int32_t>(id * 30), static_cast<uint32_t>(id % 2), 0));
+  Bytes pages;
+  addMessageStep(pages, 0, list(many, 1));
+  pages.insert(pages.end(), {11, 9, 7, 5, 11, 3, 10, 1, 10, 0, 7, 4, 12, 11, 0});
+  seed("fuzz_mail_dialogs", "sixty_mails_over_pages", pages);
+  Bytes edges;
+  Bytes refused = list(many, 0);
+  refused[4] = 61;
+  addMessageStep(edges, 0, refused);
+  const Bytes shortDelete =
+      encodedMessage(msg::MailDeleteResult{.result = 0, .padding = {}, .mailId = 1});
+  addMessageStep(edges, 4, Bytes(shortDelete.begin(), shortDelete.begin() + 15));
+  const Bytes shortTake = take(1, 0, 1);
+  addMessageStep(edges, 3, Bytes(shortTake.begin(), shortTake.begin() + 16));
+  addMessageStep(edges, 1, Bytes{0xBD, 0x02, 0, 'N', 'o', 'z', 'e', 'r', 'o'});
+  content.attachments.assign(13, idOnly(1, 1001, 0, 1));
+  addMessageStep(edges, 2, msg::EncodeMailContent(content));
+  seed("fuzz_mail_dialogs", "short_and_refused_messages", edges);
+}
+
 // The home messages and requests: each step its pick (the fuzz target's
 // order: the 26 server messages in id order, then 838, 842, 914, 922, 924,
 // 1333, 894, 899, 923, 941, 862, 866, 870), a u16 length and the bytes
@@ -2165,6 +2263,7 @@ int main(int argc, char** argv) {
   tradeMessageSeeds();
   stallMessageSeeds();
   shopMessageSeeds();
+  mailDialogSeeds();
   skillMessageSeeds();
   professionSeeds();
   teachOfferSeeds();

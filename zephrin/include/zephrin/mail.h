@@ -24,6 +24,18 @@ struct CMailTitleData {
   int32_t value4 = 0;
   uint8_t flags = 0;
 
+  // The four values by meaning, in their wire order: the list's order
+  // value (largest first) and the seconds left are signed, the money and
+  // the payment due on delivery (copper) unsigned.
+  int32_t orderValue() const { return static_cast<int32_t>(value1); }
+  int32_t secondsLeft() const { return static_cast<int32_t>(value2); }
+  uint32_t money() const { return static_cast<uint32_t>(value3); }
+  uint32_t paymentDue() const { return static_cast<uint32_t>(value4); }
+  void setOrderValue(int32_t value) { value1 = static_cast<uint32_t>(value); }
+  void setSecondsLeft(int32_t value) { value2 = static_cast<uint32_t>(value); }
+  void setMoney(uint32_t value) { value3 = static_cast<int32_t>(value); }
+  void setPaymentDue(uint32_t value) { value4 = static_cast<int32_t>(value); }
+
   uint32_t SerializeFrom(const uint8_t* data, uint32_t size);
 };
 
