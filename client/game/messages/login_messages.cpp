@@ -17,6 +17,7 @@
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/loot_messages.h"
+#include "client/game/messages/mall_messages.h"
 #include "client/game/messages/marriage_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/network_delay_messages.h"
@@ -424,7 +425,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
         // Emotes, faces and actions, and the appearance change.
         reencodeEmote,
         // The home messages and the home and key requests.
-        reencodeHome}) {
+        reencodeHome,
+        // The item mall's balances, pages and purchase.
+        reencodeMall}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }
