@@ -88,9 +88,8 @@ void CItemMall::resetPreview() {
 }
 
 void CItemMall::tryOnItem(uint32_t mallId) {
-  static bool told = false;
-  if (told) return;
-  told = true;
+  if (tryOnTold_) return;
+  tryOnTold_ = true;
   orvix::kernel::LogInfo("[CItemMall::tryOnItem] trying goods %u on is not built yet.\r\n", mallId);
 }
 

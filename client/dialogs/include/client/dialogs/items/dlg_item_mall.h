@@ -101,7 +101,8 @@ class CItemMall : public SingleDialog<CItemMall> {
   // ---- the preview ----
   // The player's own look back on the preview, facing +z.
   void resetPreview();
-  // Trying a good on: not built yet; one Info line the first time.
+  // Trying a good on: not built yet; one Info line the first time for
+  // the mall.
   void tryOnItem(uint32_t mallId);
   // The try-on entry of a good's menu: a good without items, or one whose
   // known items are all equipment passing their kind-3 conditions.
@@ -174,6 +175,7 @@ class CItemMall : public SingleDialog<CItemMall> {
   MallPreviewCamera camera_;
   bool turningLeft_ = false;
   bool turningRight_ = false;
+  bool tryOnTold_ = false;
   std::pair<int32_t, int32_t> menuPosition_{0, 0};
 };
 
