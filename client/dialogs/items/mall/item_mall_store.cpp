@@ -2,8 +2,10 @@
 #include "client/dialogs/items/item_mall_store.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "client/dialogs/items/typed_number.h"
+#include "orvix/kernel/logger.h"
 
 namespace client::dialogs {
 
@@ -15,6 +17,11 @@ bool mallCategoryInRange(int32_t category) {
   return category >= 0 && category < ItemMallStore::kCategories;
 }
 bool mallPageInRange(int32_t page) { return page >= 0 && page < ItemMallStore::kPages; }
+
+// A stock moved by units, held to 32 bits.
+int32_t movedStock(int32_t stock, int64_t units) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{stock} + units, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -119,6 +126,12 @@ ItemMallStore::Added ItemMallStore::addToCart(int32_t category, int32_t index, i
   Added added;
   std::optional<MallGood> good = goodAt(category, index);
   if (!good) return added;
+  // Mall id 0 marks a free line: such a good cannot go into the cart.
+  if (good->mallId == 0) {
+    orvix::kernel::LogInfo("[ItemMallStore::addToCart] goods %d of category %d have mall id 0.\r\n",
+                           index, category);
+    return added;
+  }
   added.found = true;
   if (conditions) {
     added.refusal = conditions(*good);
@@ -164,7 +177,8 @@ ItemMallStore::Added ItemMallStore::addToCart(int32_t category, int32_t index, i
   pointsNeeded_ += int64_t{line.good.price} * moved;
   bonusNeeded_ += int64_t{line.good.bonusPrice} * moved;
   bonusGained_ += int64_t{line.good.bonusGiven} * moved;
-  if (good->stock != kUnlimited) setStock(category, index, good->stock - moved);
+  if (good->stock != kUnlimited)
+    setStock(category, index, movedStock(good->stock, -int64_t{moved}));
   if (line.quantity == 0) line = CartLine{};
   added.line = at;
   added.units = moved;
@@ -178,7 +192,7 @@ std::vector<std::pair<int32_t, int32_t>> ItemMallStore::clearCart() {
     if (line.isFree() || line.quantity <= 0) continue;
     const std::optional<MallGood> cached = goodAt(line.category, line.index);
     if (cached && cached->mallId == line.good.mallId && cached->stock != kUnlimited) {
-      setStock(line.category, line.index, cached->stock + line.quantity);
+      setStock(line.category, line.index, movedStock(cached->stock, line.quantity));
       returned.emplace_back(line.category, line.index);
     }
   }

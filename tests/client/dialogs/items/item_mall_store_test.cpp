@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,15 @@ TEST(ItemMallStoreTest, AnAdditionRunsItsChecksInOrder) {
   }
   Store empty;
   EXPECT_FALSE(empty.addToCart(0, 0, 1).found);
+  // Mall id 0 marks a free line: such a good never takes one.
+  Store zero;
+  ASSERT_TRUE(zero.storePage(makePage(0, 0, 0, {{.mallId = 0, .price = 3}})));
+  zero.setBalances(100, 0);
+  orvix::test::CaptureAppender log;
+  EXPECT_FALSE(zero.addToCart(0, 0, 2).found);
+  EXPECT_EQ(log.messages().size(), 1u);
+  EXPECT_EQ(zero.pointsNeeded(), 0);
+  EXPECT_EQ(zero.line(7).quantity, 0);
 }
 
 TEST(ItemMallStoreTest, TheFiveHundredAndFirstUnitStaysOutAndIsNotCharged) {
@@ -185,6 +195,23 @@ TEST(ItemMallStoreTest, StockFollowsTheCartAndATakeOutStopsAtNone) {
   EXPECT_EQ(store.addToCart(0, 0, -1).units, 0);
   EXPECT_TRUE(store.line(7).isFree());
   EXPECT_EQ(store.goodAt(0, 0)->stock, 3);
+}
+
+TEST(ItemMallStoreTest, AStockAtTheEdgeOf32BitsStaysThere) {
+  const struct {
+    int32_t stock;
+    int32_t count;
+    int32_t after;
+  } cases[] = {{INT32_MIN, 5, INT32_MIN}, {INT32_MAX, -3, INT32_MAX}, {-7, 2, -9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stock);
+    Store store;
+    ASSERT_TRUE(store.storePage(makePage(0, 0, 0, {{.mallId = 3, .price = 0, .stock = c.stock}})));
+    if (c.count < 0) store.addToCart(0, 0, -c.count);
+    store.setStock(0, 0, c.stock);
+    store.addToCart(0, 0, c.count);
+    EXPECT_EQ(store.goodAt(0, 0)->stock, c.after);
+  }
 }
 
 TEST(ItemMallStoreTest, ClearingGivesTheUnitsBackToLimitedGoods) {

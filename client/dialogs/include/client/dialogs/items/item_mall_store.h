@@ -87,7 +87,8 @@ class ItemMallStore {
   int64_t bonus() const { return bonus_; }
 
   // ---- the cart ----
-  // The six checks in order, then the units that fit the line (at most
+  // The six checks in order (a good of mall id 0 is not found: that id
+  // marks a free line), then the units that fit the line (at most
   // kLineCap, never below 0); the sums and, for a limited good, the
   // cached stock move with them; a line at 0 units becomes free.
   Added addToCart(int32_t category, int32_t index, int32_t count,
