@@ -197,7 +197,9 @@ void CItemMall::refreshSlot(int32_t slot) {
           const cvdata::IconEntry& badge =
               cvdata::CIconRes::instance().GetIcon(kBadgeIcons[good->badge - 1]);
           const int32_t source[4] = {badge.left, badge.top, badge.width, badge.height};
-          const int32_t placement[4] = {0, 0, badge.width, badge.height};
+          // The top right quarter of the cell.
+          const int32_t half[2] = {goodsGrid_->getCellWidth() / 2, goodsGrid_->getCellHeight() / 2};
+          const int32_t placement[4] = {half[0], 0, half[0], half[1]};
           cell->setBadge(badge.file.c_str(), source, placement);
         }
     } else {
