@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/data/item_db.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "item_mall_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
@@ -308,6 +309,41 @@ TEST_F(MallTest, TooltipsShowTheTextAndTheTimeLimit) {
   mall.setPromptTarget(nullptr, 5, 0);
   EXPECT_FALSE(mall.createPromptInfo(mall.goodsGrid(), &prompt));
   EXPECT_EQ(errorLines("_MallList(type:0, index:5) index out range!"), 1u);
+}
+
+// (time limit) → the tooltip's lines after the description, and the
+// colour of the limit's line.
+TEST_F(MallTest, ATimeLimitAddsItsLineInItsColour) {
+  CItemMall& mall = openMall();
+  sendPage(mall, makePage(0, 0, 0,
+                          {{.mallId = 1, .description = "Real", .timeLimit = 3600},
+                           {.mallId = 2, .description = "Online", .timeLimit = -60},
+                           {.mallId = 3, .description = "None"}}));
+  const auto promptColour = [](uint32_t key) {
+    const uint32_t rgba = cvdata::ItemDBClient::instance().getItemInfoColor(key);
+    return rgba >> 8 | rgba << 24;
+  };
+  const struct {
+    int32_t slot;
+    size_t lines;
+    const char* key;
+    uint32_t colourKey;
+  } cases[] = {{0, 2, "STRING_ITEM_TIME_LIMITE", CItemMall::kRealTimeLimitColour},
+               {1, 2, "STRING_ITEM_TIME_LIMITE_online", CItemMall::kOnlineTimeLimitColour},
+               {2, 1, nullptr, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    orvix::engine::SuPrompt prompt;
+    mall.setPromptTarget(nullptr, c.slot, 0);
+    ASSERT_TRUE(mall.createPromptInfo(mall.goodsGrid(), &prompt));
+    ASSERT_EQ(prompt.lines.size(), c.lines);
+    if (c.key == nullptr) continue;
+    const std::string last(prompt.lines.back().text.begin(), prompt.lines.back().text.end());
+    EXPECT_NE(last.find(c.key), std::string::npos) << last;
+    if (std::string(c.key) == "STRING_ITEM_TIME_LIMITE")
+      EXPECT_EQ(last.find("STRING_ITEM_TIME_LIMITE_online"), std::string::npos);
+    EXPECT_EQ(prompt.lines.back().colour, promptColour(c.colourKey));
+  }
 }
 
 TEST_F(MallTest, ALayoutWithoutAnyOneControlStillWorks) {
