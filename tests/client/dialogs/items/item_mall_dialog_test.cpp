@@ -12,6 +12,7 @@
 #include "client/dialogs/dialog_neighbours.h"
 #include "item_mall_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/gui_prompt.h"
 
 namespace client::dialogs::test {
 namespace {
