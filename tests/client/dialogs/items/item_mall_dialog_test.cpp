@@ -10,7 +10,9 @@
 
 #include "client/data/item_db.h"
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/hud/common/input_box.h"
 #include "item_mall_fixture.h"
+#include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_prompt.h"
 
@@ -215,6 +217,24 @@ TEST_F(MallTest, ACountedPurchaseTakesOneToTwentyOfTheRememberedGood) {
       EXPECT_NE(boxTexts()[0].find(c.box), std::string::npos);
     }
   }
+}
+
+TEST_F(MallTest, TheCountBoxAsksForOneToTwentyAndItsOkAdds) {
+  CItemMall& mall = openMall(1000, 50);
+  sendPage(mall, makePage(0, 0, 0, kThreeGoods));
+  mall.rememberGoodsSlot(1);
+  mall.askBuyCount();
+  client::hud::CInputBox* box = client::hud::CInputBox::existing();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(client::hud::CInputBox::isShow());
+  EXPECT_EQ(box->getText(), "1");
+  EXPECT_EQ(box->limit(), 20);
+  auto* edit = dynamic_cast<orvix::engine::GUI_edit*>(box->findCtrl("inputbox.edit.input"));
+  ASSERT_NE(edit, nullptr);
+  edit->setCaption("7");
+  box->pressOk();
+  EXPECT_EQ(mall.store().line(7).quantity, 7);
+  EXPECT_EQ(mall.store().line(7).good.mallId, 13u);
 }
 
 TEST_F(MallTest, TopUpsChangeOnlyAShownMall) {
