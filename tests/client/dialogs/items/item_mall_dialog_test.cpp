@@ -368,15 +368,19 @@ TEST_F(MallTest, ATimeLimitAddsItsLineInItsColour) {
 }
 
 TEST_F(MallTest, ALayoutWithoutAnyOneControlStillWorks) {
-  std::vector<std::string> names = {"mall.button.cart.buy",         "mall.cell.itemlist.item",
-                                    "mall.cell.cart.container",     "mall.label.itemlist.page",
-                                    "mall.cost.needPrice",          "mall.label.itemlist.name0",
-                                    "mall.checkbox.itemlist.type0", "mall.window.preview"};
-  for (const std::string& name : names) {
+  for (const MallControl& control : MallControls()) {
+    const std::string& name = control.id;
     SCOPED_TRACE(name);
     writeLayout("item_mall.xml", MallLayout(name));
     CItemMall& mall = openMall();
     sendPage(mall, makePage(0, 0, 0, kThreeGoods));
+    send(mall, orvix::engine::kEventClick, mall.goodsGrid(), 1);
+    send(mall, orvix::engine::kEventRightClick, mall.goodsGrid(), 1);
+    mall.setPromptTarget(nullptr, 0, 0);
+    orvix::engine::SuPrompt prompt;
+    mall.createPromptInfo(mall.goodsGrid(), &prompt);
+    mall.clearCart();
+    mall.update(0.1f);
     mall.addToCart(0, 0, 1);
     EXPECT_EQ(mall.store().buyText(), "12,1;");
     mall.sendBuy();

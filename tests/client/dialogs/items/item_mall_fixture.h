@@ -4,6 +4,7 @@
 // sent as the server's replies, the mall's message boxes read back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,37 +16,52 @@
 
 namespace client::dialogs::test {
 
-// The layout's controls (name, type); `without` leaves one out.
-inline std::string MallLayout(const std::string& without = "") {
-  using orvix::test::LayoutControl;
-  LayoutControl window{"window", "mall", {10, 10, 760, 520}, {}, "", "default"};
-  auto add = [&](const std::string& type, const std::string& id, std::array<int32_t, 4> rect) {
-    if (id != without) window.children.push_back({type, id, rect});
+// The layout's controls (type, name, rectangle).
+struct MallControl {
+  std::string type;
+  std::string id;
+  std::array<int32_t, 4> rect;
+};
+inline std::vector<MallControl> MallControls() {
+  std::vector<MallControl> controls = {
+      {"button", "mall.button.preview.rotateleft", {10, 300, 30, 20}},
+      {"button", "mall.button.preview.rotateright", {50, 300, 30, 20}},
+      {"button", "mall.button.preview.revert", {90, 300, 30, 20}},
+      {"button", "mall.button.cart.recharge", {10, 480, 60, 20}},
+      {"button", "mall.button.cart.clear", {80, 480, 60, 20}},
+      {"button", "mall.button.cart.buy", {150, 480, 60, 20}},
+      {"button", "mall.button.itemlist.pageup", {300, 480, 40, 20}},
+      {"button", "mall.button.itemlist.pagedown", {400, 480, 40, 20}},
+      {"button", "mall.button.itemlist.exit", {700, 480, 40, 20}},
+      {"cell", "mall.cell.itemlist.item", {300, 40, 80, 400}},
+      {"cell", "mall.cell.cart.container", {10, 340, 280, 40}},
+      {"label", "mall.label.itemlist.page", {350, 480, 40, 20}},
+      {"window", "mall.window.preview", {10, 40, 280, 250}},
   };
-  add("button", "mall.button.preview.rotateleft", {10, 300, 30, 20});
-  add("button", "mall.button.preview.rotateright", {50, 300, 30, 20});
-  add("button", "mall.button.preview.revert", {90, 300, 30, 20});
-  add("button", "mall.button.cart.recharge", {10, 480, 60, 20});
-  add("button", "mall.button.cart.clear", {80, 480, 60, 20});
-  add("button", "mall.button.cart.buy", {150, 480, 60, 20});
-  add("button", "mall.button.itemlist.pageup", {300, 480, 40, 20});
-  add("button", "mall.button.itemlist.pagedown", {400, 480, 40, 20});
-  add("button", "mall.button.itemlist.exit", {700, 480, 40, 20});
-  add("cell", "mall.cell.itemlist.item", {300, 40, 80, 400});
-  add("cell", "mall.cell.cart.container", {10, 340, 280, 40});
-  add("label", "mall.label.itemlist.page", {350, 480, 40, 20});
   for (const char* cost : {"needPrice", "needBonus", "remainPrice", "remainBonus", "addBonus"})
-    add("label", std::string("mall.cost.") + cost, {10, 400, 60, 16});
+    controls.push_back({"label", std::string("mall.cost.") + cost, {10, 400, 60, 16}});
   for (int s = 0; s < 10; ++s) {
     const std::string n = std::to_string(s);
     for (const char* text : {"name", "price", "Nowprice", "bonus", "Givebonus"})
-      add("label", std::string("mall.label.itemlist.") + text + n, {390, 40 + 40 * s, 60, 16});
+      controls.push_back(
+          {"label", std::string("mall.label.itemlist.") + text + n, {390, 40 + 40 * s, 60, 16}});
     for (const char* caption : {"price", "Nowprice", "bonus", "Givebonus"})
-      add("label", std::string("mall.label.") + caption + n, {460, 40 + 40 * s, 60, 16});
+      controls.push_back(
+          {"label", std::string("mall.label.") + caption + n, {460, 40 + 40 * s, 60, 16}});
   }
   for (int c = 0; c < 12; ++c)
-    add("checkbox", "mall.checkbox.itemlist.type" + std::to_string(c), {300 + 36 * c, 10, 34, 20});
-  add("window", "mall.window.preview", {10, 40, 280, 250});
+    controls.push_back({"checkbox",
+                        "mall.checkbox.itemlist.type" + std::to_string(c),
+                        {300 + 36 * c, 10, 34, 20}});
+  return controls;
+}
+
+// The layout with every control; `without` leaves one out.
+inline std::string MallLayout(const std::string& without = "") {
+  using orvix::test::LayoutControl;
+  LayoutControl window{"window", "mall", {10, 10, 760, 520}, {}, "", "default"};
+  for (const MallControl& control : MallControls())
+    if (control.id != without) window.children.push_back({control.type, control.id, control.rect});
   return orvix::test::WriteAttributeLayout({window});
 }
 
