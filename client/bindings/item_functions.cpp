@@ -260,9 +260,13 @@ bool modeCheck(int32_t mode, int32_t first, int32_t second, int32_t value) {
   return ask(points().modeCheck, "modeCheck", false, mode, first, second, value);
 }
 
-// The recharge page of the string table's "MALL_RECHARGE_URL", opened by
-// the desktop only when it is a web address.
+// The item mall's recharge page; without the mall the string table's
+// "MALL_RECHARGE_URL", opened by the desktop only when it is a web address.
 void requestMallRecharge() {
+  if (points().openMallRecharge) {
+    points().openMallRecharge();
+    return;
+  }
   cvdata::StringResEntry* entry = strings().findEntry("MALL_RECHARGE_URL");
   if (entry == nullptr) return;
   if (!platform::IsOpenableWebAddress(entry->text)) {

@@ -25,6 +25,7 @@
 #include "client/game/messages/inventory_messages.h"
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/mail_messages.h"
+#include "client/game/messages/mall_messages.h"
 #include "client/game/messages/npc_messages.h"
 #include "client/game/messages/pet_messages.h"
 #include "client/game/messages/skill_messages.h"
@@ -1086,6 +1087,83 @@ void shopMessageSeeds() {
   raw(edges, 0, openingBytes, 0);
   raw(edges, 1, partBytes, partBody);
   seed("fuzz_trade_messages", "short_and_long_bodies", edges);
+}
+
+// The item mall's store (pick 0 a page, 1 a balance reply, 2 an addition
+// of category, u16 index and a u16 count, 3 a line's units, 4 the cart
+// emptied): three goods bought, taken out and cleared; the line cap and a
+// full cart; pages out of range, longer than their bytes and cut.
+void mallSeeds() {
+  namespace msg = cvgame::msg;
+  auto good = [](uint32_t id, uint32_t price, int32_t stock,
+                 std::vector<msg::MallContained> items) {
+    msg::MallGood g;
+    g.mallId = id;
+    g.price = price;
+    g.bonusPrice = id % 3;
+    g.bonusGiven = id % 2;
+    g.stock = stock;
+    g.name = "Good " + std::to_string(id);
+    g.contained = std::move(items);
+    return g;
+  };
+  auto page = [](uint32_t category, uint32_t number, uint32_t last,
+                 const std::vector<msg::MallGood>& goods) {
+    msg::MallPage reply;
+    reply.category = category;
+    reply.page = number;
+    reply.lastPage = last;
+    for (const msg::MallGood& g : goods) {
+      const msg::Bytes record = msg::encodeMallGood(g);
+      reply.data.insert(reply.data.end(), record.begin(), record.end());
+    }
+    reply.dataLength = static_cast<uint32_t>(reply.data.size());
+    reply.recordCount = static_cast<uint32_t>(goods.size());
+    return encodedMessage(reply);
+  };
+  auto add = [](Bytes& input, uint8_t category, uint16_t index, int16_t count) {
+    const auto bits = static_cast<uint16_t>(count);
+    input.insert(input.end(),
+                 {2, category, static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8),
+                  static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)});
+  };
+  Bytes three;
+  addMessageStep(three, 1, encodedMessage(msg::MallAccount{1000, 50}));
+  addMessageStep(
+      three, 0,
+      page(0, 0, 2,
+           {good(12, 100, 3, {{1004, 1}}), good(13, 5, -1, {{1001, 5}}), good(14, 0, -1, {})}));
+  add(three, 0, 0, 2);
+  add(three, 0, 1, 4);
+  add(three, 0, 2, 1);
+  three.insert(three.end(), {3, 7, 0xFF, 3, 6, 0x80});
+  add(three, 0, 0, 5);
+  three.push_back(4);
+  seed("fuzz_item_mall", "three_goods", three);
+
+  Bytes full;
+  addMessageStep(full, 1, encodedMessage(msg::MallAccount{0x7FFFFFFF, 0x7FFFFFFF}));
+  std::vector<msg::MallGood> ten;
+  for (uint32_t id = 1; id <= 10; ++id) ten.push_back(good(id, id == 10 ? 0xC0000000u : 1, -1, {}));
+  addMessageStep(full, 0, page(3, 49, 80, ten));
+  for (uint8_t slot = 0; slot < 10; ++slot) add(full, 3, static_cast<uint16_t>(490 + slot), 499);
+  add(full, 3, 490, 499);
+  add(full, 3, 491, -600);
+  seed("fuzz_item_mall", "cap_and_full_cart", full);
+
+  Bytes edges;
+  addMessageStep(edges, 0, page(12, 0, 0, {good(1, 1, 1, {})}));
+  addMessageStep(edges, 0, page(0, 50, 0, {good(1, 1, 1, {})}));
+  msg::Bytes longer = page(1, 0, 0, {good(2, 1, 1, {})});
+  longer[14] = 0xFF;
+  addMessageStep(edges, 0, longer);
+  msg::Bytes cut = page(1, 0, 0, {good(3, 1, 1, {{1001, 2}})});
+  cut.pop_back();
+  addMessageStep(edges, 0, cut);
+  addMessageStep(edges, 0, page(1, 0, 0, {}));
+  edges.insert(edges.end(), {1, 3, 0, 1, 2, 3});
+  add(edges, 1, 0, 1);
+  seed("fuzz_item_mall", "pages_out_of_range_and_cut", edges);
 }
 
 // The pet page's event sequences, eight bytes a step: an event (byte 0
@@ -2264,6 +2342,7 @@ int main(int argc, char** argv) {
   stallMessageSeeds();
   shopMessageSeeds();
   mailDialogSeeds();
+  mallSeeds();
   skillMessageSeeds();
   professionSeeds();
   teachOfferSeeds();

@@ -18,6 +18,7 @@
 #include "client/game/messages/item_use_messages.h"
 #include "client/game/messages/loot_messages.h"
 #include "client/game/messages/mail_messages.h"
+#include "client/game/messages/mall_messages.h"
 #include "client/game/messages/marriage_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/network_delay_messages.h"
@@ -427,7 +428,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
         // The home messages and the home and key requests.
         reencodeHome,
         // The mailbox's fixed requests and results.
-        reencodeMail}) {
+        reencodeMail,
+        // The item mall's balances, pages and purchase.
+        reencodeMall}) {
     const bool taken = family(id, data, length, out, read, known);
     if (known) return taken;
   }

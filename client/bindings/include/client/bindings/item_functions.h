@@ -85,6 +85,9 @@ struct ItemScriptPoints {
   // Starts a program by its argument list, never through a shell, and
   // reaps it; the recharge page is opened with {"xdg-open", address}.
   std::function<bool(const std::vector<std::string>& argv)> startProcess;
+  // The item mall opens its recharge page ("requestMallRecharge"); while
+  // empty the string table's "MALL_RECHARGE_URL" is opened instead.
+  std::function<void()> openMallRecharge;
 };
 ItemScriptPoints& itemScriptPoints();
 

@@ -634,6 +634,14 @@ class DialogNeighbours {
   bool locateHomePetWidget(orvix::engine::Widget* widget, int32_t cell, uint8_t& code,
                            int32_t& slot);
 
+  // The item mall's goods menu at the pointer position, its try-on entry
+  // enabled or not. Nothing while empty.
+  struct Mall {
+    std::function<void(int32_t x, int32_t y, bool tryOn)> openGoodsMenu;
+  };
+  Mall mall;
+  void mallOpenGoodsMenu(int32_t x, int32_t y, bool tryOn);
+
   // Asks the item places of the parts (bank, container, trade, NPC shop,
   // stall, composite box, gem removal, mail writing and reading, sale
   // packet, gamble, glass ball, home). A dialog not built

@@ -4,6 +4,7 @@
 // shell's wiring sets. Without a function nothing is made, and the caller
 // goes on without the view. Products are added here, never a second
 // factory. Main thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,21 @@ class CharPreviewView {
   // copied anew (it was rebuilt meanwhile).
   virtual void pause() = 0;
   virtual void resume() = 0;
+
+  // The item mall's preview, which frames and turns the figure itself:
+  // the character's own look put back on, facing +z; the model's six
+  // configuration values (zeros when unknown); whether the look is still
+  // changing; the facing turned about the vertical axis; an action played;
+  // the control's camera as an orthographic box looking from an eye at a
+  // point with up +y. A view without them does nothing.
+  virtual void putOwnLook() {}
+  virtual std::array<float, 6> modelValues() const { return {}; }
+  virtual bool lookChanging() const { return false; }
+  virtual void turnBy(float /*radians*/) {}
+  virtual void playAction(int32_t /*action*/) {}
+  virtual void setOrthoBox(float /*left*/, float /*right*/, float /*bottom*/, float /*top*/,
+                           float /*nearPlane*/, float /*farPlane*/) {}
+  virtual void lookFrom(const std::array<float, 3>& /*eye*/, const std::array<float, 3>& /*at*/) {}
 };
 
 // A character drawn into a window control by a camera of its own that
