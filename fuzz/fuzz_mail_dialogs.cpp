@@ -22,6 +22,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/items/dlg_item.h"
 #include "client/dialogs/items/dlg_mail_inbox.h"
 #include "client/dialogs/items/dlg_mail_receive.h"
@@ -106,6 +107,9 @@ struct World {
   FuzzDataFolder folder;
   orvix::test::TempDir gui;
   std::unique_ptr<cvgame::world::CGame> game;
+  // The equipment dialog, which taking a mail's money makes, kept for the
+  // process like the mail dialogs (it has no layout here).
+  client::dialogs::CDlgEquip* equip = nullptr;
   uint32_t tick = 1;
 };
 
@@ -140,6 +144,7 @@ World& world() {
     CDlgMailInbox::Instance();
     CDlgMailReceive::Instance();
     client::dialogs::CDlgMailSend::Instance();
+    w->equip = client::dialogs::CDlgEquip::Instance();
     client::dialogs::SetMailServices({.refreshMailHint = [] {},
                                       .tick = [w] { return w->tick; },
                                       .mailItems = [] { return true; }});
