@@ -22,10 +22,10 @@ namespace {
 using cvgame::msg::MallAccount;
 using cvgame::msg::MallAskPage;
 using cvgame::msg::MallBuy;
-using mall_test::GoodSpec;
 using mall_test::makePage;
+using mall_test::MallGoodRow;
 
-const std::vector<GoodSpec> kThreeGoods = {
+const std::vector<MallGoodRow> kThreeGoods = {
     {.mallId = 12,
      .price = 100,
      .stock = 3,
@@ -142,7 +142,7 @@ TEST_F(MallTest, ClicksFillTheCartFromLineSevenWithItsCosts) {
 }
 
 TEST_F(MallTest, RefusalsShowTheirBoxes) {
-  std::vector<GoodSpec> nine;
+  std::vector<MallGoodRow> nine;
   for (uint32_t id = 1; id <= 9; ++id) nine.push_back({.mallId = id, .price = 1});
   nine.push_back({.mallId = 50, .price = 5000});
   CItemMall& mall = openMall(1000, 0);
@@ -190,7 +190,7 @@ TEST_F(MallTest, ACartTheBagCannotTakeIsRefused) {
 
 TEST_F(MallTest, ACountedPurchaseTakesOneToTwentyOfTheRememberedGood) {
   CItemMall& mall = openMall(1000, 50);
-  std::vector<GoodSpec> goods = kThreeGoods;
+  std::vector<MallGoodRow> goods = kThreeGoods;
   goods.push_back({.mallId = 15, .price = 1, .stock = 0, .name = "Gone"});
   sendPage(mall, makePage(0, 0, 0, goods));
   const struct {

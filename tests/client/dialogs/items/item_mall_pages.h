@@ -10,7 +10,7 @@
 
 namespace client::dialogs::mall_test {
 
-struct GoodSpec {
+struct MallGoodRow {
   uint32_t mallId = 1;
   uint32_t price = 10;
   uint32_t bonusPrice = 0;
@@ -24,31 +24,31 @@ struct GoodSpec {
   uint32_t icon = 3001;
 };
 
-inline cvgame::msg::MallGood makeGood(const GoodSpec& spec) {
+inline cvgame::msg::MallGood makeGood(const MallGoodRow& row) {
   cvgame::msg::MallGood good;
-  good.mallId = spec.mallId;
-  good.listPrice = spec.price + 5;
-  good.price = spec.price;
-  good.bonusPrice = spec.bonusPrice;
-  good.bonusGiven = spec.bonusGiven;
-  good.icon = spec.icon;
-  good.badge = spec.badge;
-  good.stock = spec.stock;
-  good.timeLimit = spec.timeLimit;
-  good.name = spec.name;
-  good.description = spec.description;
-  good.contained = spec.contained;
+  good.mallId = row.mallId;
+  good.listPrice = row.price + 5;
+  good.price = row.price;
+  good.bonusPrice = row.bonusPrice;
+  good.bonusGiven = row.bonusGiven;
+  good.icon = row.icon;
+  good.badge = row.badge;
+  good.stock = row.stock;
+  good.timeLimit = row.timeLimit;
+  good.name = row.name;
+  good.description = row.description;
+  good.contained = row.contained;
   return good;
 }
 
 inline cvgame::msg::MallPage makePage(uint32_t category, uint32_t page, uint32_t lastPage,
-                                      const std::vector<GoodSpec>& goods) {
+                                      const std::vector<MallGoodRow>& goods) {
   cvgame::msg::MallPage message;
   message.category = category;
   message.page = page;
   message.lastPage = lastPage;
-  for (const GoodSpec& spec : goods) {
-    const cvgame::msg::Bytes record = cvgame::msg::encodeMallGood(makeGood(spec));
+  for (const MallGoodRow& row : goods) {
+    const cvgame::msg::Bytes record = cvgame::msg::encodeMallGood(makeGood(row));
     message.data.insert(message.data.end(), record.begin(), record.end());
   }
   message.dataLength = static_cast<uint32_t>(message.data.size());

@@ -69,7 +69,7 @@ TEST(ItemMallStoreTest, AnAdditionRunsItsChecksInOrder) {
   const uint32_t huge = 0xC0000000u;  // wraps into a negative 32-bit price
   const struct {
     const char* what;
-    GoodSpec good;
+    MallGoodRow good;
     int32_t count;
     int32_t points, bonus;
     std::string condition;  // the use conditions' refusal
@@ -164,7 +164,7 @@ TEST(ItemMallStoreTest, TheFiveHundredAndFirstUnitStaysOutAndIsNotCharged) {
 }
 
 TEST(ItemMallStoreTest, NewLinesFillFromSevenDownAndTheNinthGoodFindsTheCartFull) {
-  std::vector<GoodSpec> goods;
+  std::vector<MallGoodRow> goods;
   for (uint32_t id = 1; id <= 9; ++id) goods.push_back({.mallId = id, .price = 1});
   Store store;
   ASSERT_TRUE(store.storePage(makePage(0, 0, 0, goods)));
