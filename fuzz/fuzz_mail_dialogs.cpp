@@ -34,6 +34,7 @@
 #include "data_folder_fuzz.h"
 #include "headless_gui.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "owned_message_steps.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -96,13 +97,6 @@ void fail(const char* what) {
   std::abort();
 }
 
-std::vector<cvdata::test::TestItem> itemTable() {
-  cvdata::test::TestItem potion = cvdata::test::ItemOfKind(1001, 0x1000, 20);
-  cvdata::test::TestItem sword = cvdata::test::ItemOfKind(1004, 0x1, 100);
-  potion.flags = sword.flags = 0x4;
-  return {potion, sword};
-}
-
 struct World {
   FuzzDataFolder folder;
   orvix::test::TempDir gui;
@@ -117,21 +111,12 @@ World& world() {
   static World& made = *[] {
     auto* w = new World;
     if (!w->folder.mount("/fuzzmail")) std::abort();
-    w->folder.write("item.bin", cvdata::test::itemBin(itemTable()));
+    w->folder.write("item.bin", cvdata::test::itemBin(PotionAndSwordTable()));
     startHeadlessGui();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/gui");
-    if (!q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, w->gui.root().c_str()))
-      std::abort();
-    for (const auto& [name, text] :
-         {std::pair{"/mail_inbox.xml", kInboxLayout},
-          std::pair{"/mail_receive.xml", kReceiveLayout}, std::pair{"/item.xml", kItemLayout},
-          std::pair{"/mail_send.xml", kSendLayout}}) {
-      std::FILE* layout = std::fopen((w->gui.root() + name).c_str(), "wb");
-      if (layout == nullptr) std::abort();
-      std::fputs(text, layout);
-      std::fclose(layout);
-    }
+    mountHeadlessLayouts(w->gui.root(), {{"/mail_inbox.xml", kInboxLayout},
+                                         {"/mail_receive.xml", kReceiveLayout},
+                                         {"/item.xml", kItemLayout},
+                                         {"/mail_send.xml", kSendLayout}});
     cvgame::world::GameServices services;
     w->game = std::make_unique<cvgame::world::CGame>(services);
     auto* user = new client::characters::CClientCharUser(0);

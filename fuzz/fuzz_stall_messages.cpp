@@ -34,6 +34,7 @@
 #include "headless_gui.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "owned_message_steps.h"
 #include "script/event_dispatcher.h"
 #include "support/temp_dir.h"
 
@@ -87,10 +88,7 @@ World& world() {
   static World& made = *[] {
     auto* w = new World;
     if (!w->folder.mount("/fuzzstall")) std::abort();
-    cvdata::test::TestItem potion = cvdata::test::ItemOfKind(1001, 0x1000, 20);
-    cvdata::test::TestItem sword = cvdata::test::ItemOfKind(1004, 0x1, 100);
-    potion.flags = sword.flags = 0x4;
-    w->folder.write("item.bin", cvdata::test::itemBin({potion, sword}));
+    w->folder.write("item.bin", cvdata::test::itemBin(PotionAndSwordTable()));
     startHeadlessGui();
     mountHeadlessLayouts(w->gui.root(),
                          {{"/stall.xml", kStallLayout}, {"/stall_buy.xml", kBuyLayout}});
@@ -182,21 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       stall->onPriceEntered(std::to_string(10 + slot));
   }
   CDlgStallBuy* buy = CDlgStallBuy::Instance();
-  for (size_t at = 0; at + 4 <= size;) {
-    const uint16_t id = kMessages[data[at] % 4];
-    const uint8_t side = data[at + 1];
-    const size_t wanted = data[at + 2] | data[at + 3] << 8;
-    at += 4;
-    const size_t taken = wanted < size - at ? wanted : size - at;
-    std::vector<uint8_t> message = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    if (side % 3 != 2) {
-      const orvix::kernel::bxMPID& who = side % 3 == 0 ? kVendor : kUser;
-      for (const uint32_t word : {who.key, who.index})
-        for (int shift = 0; shift < 32; shift += 8)
-          message.push_back(static_cast<uint8_t>(word >> shift));
-    }
-    message.insert(message.end(), data + at, data + at + taken);
-    at += taken;
+  uint16_t id = 0;
+  std::vector<uint8_t> message;
+  for (size_t at = 0; NextOwnedMessage(data, size, at, kMessages, std::size(kMessages), kVendor,
+                                       kUser, id, message);) {
     if (id == msg::kStallSaleOut) {
       saleOut(message);
     } else {

@@ -45,6 +45,7 @@
 #include "headless_gui.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "owned_message_steps.h"
 #include "script/event_dispatcher.h"
 #include "support/temp_dir.h"
 
@@ -127,13 +128,6 @@ void fail(const char* what) {
   std::abort();
 }
 
-std::vector<cvdata::test::TestItem> itemTable() {
-  cvdata::test::TestItem potion = cvdata::test::ItemOfKind(1001, 0x1000, 20);
-  cvdata::test::TestItem sword = cvdata::test::ItemOfKind(1004, 0x1, 100);
-  potion.flags = sword.flags = 0x4;
-  return {potion, sword};
-}
-
 // The port's trade and shop groups and the inventory's showing, as the
 // client's.
 class FuzzPort : public client::dialogs::TradePort {
@@ -154,7 +148,7 @@ World& world() {
   static World& made = *[] {
     auto* w = new World;
     if (!w->folder.mount("/fuzztrade")) std::abort();
-    w->folder.write("item.bin", cvdata::test::itemBin(itemTable()));
+    w->folder.write("item.bin", cvdata::test::itemBin(PotionAndSwordTable()));
     startHeadlessGui();
     mountHeadlessLayouts(w->gui.root(),
                          {{"/tradeplayer.xml", kLayout}, {"/npctrade.xml", kShopLayout}});
@@ -371,21 +365,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trade->startTrade("user", "partner", kPartner);
   trade->Show(true, false);
   w.user->_bTradeFlag = 1;
-  for (size_t at = 1; at + 4 <= size;) {
-    const uint16_t id = kMessages[data[at] % kMessages.size()];
-    const uint8_t side = data[at + 1];
-    const size_t wanted = data[at + 2] | data[at + 3] << 8;
-    at += 4;
-    const size_t taken = wanted < size - at ? wanted : size - at;
-    std::vector<uint8_t> message = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    if (side % 3 != 2) {
-      const orvix::kernel::bxMPID& owner = side % 3 == 0 ? kUser : kPartner;
-      for (const uint32_t word : {owner.key, owner.index})
-        for (int shift = 0; shift < 32; shift += 8)
-          message.push_back(static_cast<uint8_t>(word >> shift));
-    }
-    message.insert(message.end(), data + at, data + at + taken);
-    at += taken;
+  uint16_t id = 0;
+  std::vector<uint8_t> message;
+  for (size_t at = 1; NextOwnedMessage(data, size, at, kMessages.data(), kMessages.size(), kUser,
+                                       kPartner, id, message);) {
     const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(id);
     if (row == nullptr) fail("a trade message without its row");
     cvgame::handlers::processRow(*row, nullptr, message.data(),
