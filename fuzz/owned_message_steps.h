@@ -35,7 +35,8 @@ inline bool NextOwnedMessage(const uint8_t* data, size_t size, size_t& at, const
   if (side % 3 != 2) {
     const orvix::kernel::bxMPID& who = side % 3 == 0 ? first : second;
     for (const uint32_t word : {who.key, who.index})
-      for (int shift = 0; shift < 32; shift += 8) message.push_back(static_cast<uint8_t>(word >> shift));
+      for (int shift = 0; shift < 32; shift += 8)
+        message.push_back(static_cast<uint8_t>(word >> shift));
   }
   message.insert(message.end(), data + at, data + at + taken);
   at += taken;

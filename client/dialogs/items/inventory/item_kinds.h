@@ -75,6 +75,16 @@ inline ItemNumber shownNumber(const zephrin::Item& item, const zephrin::ItemInfo
   return {};
 }
 
+// The number a store's cell (the bank, the home) shows: the stack count of
+// a kind that stacks to 2 or more, else the stored amount of the charged
+// kind unless the record's maximum is 1.
+inline ItemNumber storedNumber(const zephrin::Item& item, const zephrin::ItemInfoBase& type) {
+  if (isStackableKind(type) && type.wCountOrEndureMax >= 2) return {item.wCountOrEndure, true};
+  if (isChargedKind(type) && item.wCurrEndureMax != 1)
+    return {static_cast<int32_t>(item.numberOfUses()), true};
+  return {};
+}
+
 // How many a record counts as: its stack, its uses, or 1.
 inline uint32_t pieceCount(const zephrin::Item& item, const zephrin::ItemInfoBase& type) {
   if (isStackableKind(type)) return item.wCountOrEndure;

@@ -36,16 +36,6 @@ zephrin::Item* homeRecord(int32_t slot) {
   return home != nullptr ? home->getItem(slot) : nullptr;
 }
 
-// The number a cell shows: a stack of a kind that stacks to 2 or more,
-// the stored amount of the charged kind unless its record's maximum is 1;
-// nothing else.
-ItemNumber homeNumber(const zephrin::Item& item, const zephrin::ItemInfoBase& type) {
-  if (isStackableKind(type) && type.wCountOrEndureMax >= 2) return {item.wCountOrEndure, true};
-  if (isChargedKind(type) && item.wCurrEndureMax != 1)
-    return {static_cast<int32_t>(item.numberOfUses()), true};
-  return {};
-}
-
 }  // namespace
 
 CDlgHomeItem::~CDlgHomeItem() = default;
@@ -110,7 +100,7 @@ void CDlgHomeItem::updateCell(int32_t cell) {
   const cvdata::IconEntry& icon = cvdata::CIconRes::instance().GetIcon(type->wIcon);
   const int32_t iconRect[4] = {icon.left, icon.top, icon.width, icon.height};
   const int32_t noImage[4] = {-1, -1, -1, -1};
-  const ItemNumber number = homeNumber(*item, *type);
+  const ItemNumber number = storedNumber(*item, *type);
   grid_->setItem(icon.file.c_str(), iconRect, number.value, number.shown, cell, noImage, 0);
   grid_->setItemTextRT(
       cell, isEquipmentKind(*type) ? cvdata::StringRes::instance().getString("STRING_STAR0") : "");
