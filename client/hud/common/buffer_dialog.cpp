@@ -162,10 +162,7 @@ void DlgBuffer::listActiveRecords() {
 
 void DlgBuffer::update(bool force) {
   const uint32_t now = HudClockMs();
-  if (!timerStarted_) {
-    timer_.start(kUpdatePeriodMs, now);
-    timerStarted_ = true;
-  }
+  if (!timer_.started()) timer_.start(kUpdatePeriodMs, now);
   if (!timer_.check(now)) return;
   const BufferServices& s = CurrentBufferServices();
   std::vector<BuffData*> pending = list_;

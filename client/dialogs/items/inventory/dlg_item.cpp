@@ -224,10 +224,7 @@ void CDlgItem::update(bool force) {
 }
 
 void CDlgItem::update(bool force, uint32_t tickMs, uint32_t serverSeconds) {
-  if (!timerStarted_) {
-    updateTimer_.start(kUpdatePeriodMs, tickMs);
-    timerStarted_ = true;
-  }
+  if (!updateTimer_.started()) updateTimer_.start(kUpdatePeriodMs, tickMs);
   if (!updateTimer_.check(tickMs) && !force) return;
   cvgame::world::CGame* game = cvgame::world::currentGame();
   for (int32_t slot = 0; isValidInvSlot(slot); ++slot) {

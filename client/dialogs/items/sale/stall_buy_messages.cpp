@@ -223,9 +223,8 @@ void CDlgStallBuy::update(bool force) {
 
 void CDlgStallBuy::update(bool force, uint32_t tickMs, uint32_t serverSeconds) {
   if (!isShow() && !force) return;
-  if (!timerStarted_) {
+  if (!checkTimer_.started()) {
     checkTimer_.start(kCheckPeriodMs, tickMs);
-    timerStarted_ = true;
     if (!force) return;
   } else if (!force && !checkTimer_.check(tickMs)) {
     return;

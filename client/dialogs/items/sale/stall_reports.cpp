@@ -109,10 +109,9 @@ void CDlgStall::update(bool force) {
 
 void CDlgStall::update(bool force, uint32_t tickMs, uint32_t serverSeconds) {
   if (!isShow() && !force) return;
-  if (!timerStarted_) {
+  if (!checkTimer_.started()) {
     // The period starts at the first pass.
     checkTimer_.start(kCheckPeriodMs, tickMs);
-    timerStarted_ = true;
     if (!force) return;
   } else if (!force && !checkTimer_.check(tickMs)) {
     return;

@@ -206,10 +206,7 @@ void CDlgTradePlayer::update() { update(orvix::kernel::GetTickMs()); }
 
 void CDlgTradePlayer::update(uint32_t tickMs) {
   if (!isShow()) return;
-  if (!timerStarted_) {
-    promptTimer_.start(kPromptPeriodMs, tickMs);
-    timerStarted_ = true;
-  }
+  if (!promptTimer_.started()) promptTimer_.start(kPromptPeriodMs, tickMs);
   if (promptTimer_.check(tickMs) && hoveredTimedItem()) setPromptDirty(true);
   sendGold();
 }

@@ -50,6 +50,7 @@ CDlgSingleton::~CDlgSingleton() {
 void IntervalTimer::start(uint32_t period, uint32_t startTick) {
   period_ = period;
   lastTick_ = startTick != 0 ? startTick : GuiTickMs();
+  started_ = true;
 }
 
 bool IntervalTimer::check(uint32_t tick) {

@@ -286,10 +286,13 @@ class IntervalTimer {
   bool check(uint32_t tick = 0);
   uint32_t period() const { return period_; }
   uint32_t lastTick() const { return lastTick_; }
+  // Whether start was called: a dialog starts its period at its first pass.
+  bool started() const { return started_; }
 
  private:
   uint32_t period_ = 0;
   uint32_t lastTick_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace orvix::engine

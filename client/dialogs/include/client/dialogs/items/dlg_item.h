@@ -480,7 +480,6 @@ class CDlgItem : public SingleDialog<CDlgItem> {
   std::array<uint8_t, kSlotCount> locks_{};
   uint32_t page_ = 0;
   orvix::engine::IntervalTimer updateTimer_;
-  bool timerStarted_ = false;
   std::array<orvix::utils::AutoRef<orvix::engine::GUI_checkbox>, kPageCount> pageBoxes_;
   orvix::utils::AutoRef<orvix::engine::GUI_cell> grid_;
   orvix::utils::AutoRef<orvix::engine::Widget> money_;

@@ -147,7 +147,6 @@ class CDlgStall : public SingleDialog<CDlgStall> {
   std::string ad_;
   bool open_ = false;
   orvix::engine::IntervalTimer checkTimer_;
-  bool timerStarted_ = false;
 };
 
 // The stall's rows of the game object's dialog point: "created",

@@ -140,7 +140,6 @@ class CDlgStallBuy : public SingleDialog<CDlgStallBuy> {
   orvix::engine::DialogHandle confirmBox_;
   uint32_t iconSize_ = kDefaultIconSize;
   orvix::engine::IntervalTimer checkTimer_;
-  bool timerStarted_ = false;
 };
 
 // The stall-buy dialog's rows of the game object's dialog point:

@@ -196,7 +196,6 @@ class CDlgTradePlayer : public SingleDialog<CDlgTradePlayer> {
   uint8_t targetGoodsConfirmed_ = 0;
   uint32_t goldIconSize_ = kDefaultGoldIconSize;
   orvix::engine::IntervalTimer promptTimer_;
-  bool timerStarted_ = false;
 };
 
 // The trade's rows of the game object's dialog point: "created" and

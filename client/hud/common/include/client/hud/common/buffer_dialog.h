@@ -169,7 +169,6 @@ class DlgBuffer : public FamilyDialog<DlgBuffer> {
   std::vector<BuffData*> list_;
   std::array<orvix::utils::AutoRef<orvix::engine::GUI_cell>, kCells> cells_;
   orvix::engine::IntervalTimer timer_;
-  bool timerStarted_ = false;
 };
 
 // Makes DlgBuffer the message table's handler of the VIP data (false:
