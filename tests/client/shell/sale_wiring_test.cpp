@@ -21,7 +21,7 @@
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/sale_wiring.h"
-#include "stall_layouts.h"
+#include "support/stall_layouts.h"
 
 namespace client::shell {
 namespace {
@@ -29,15 +29,13 @@ namespace {
 using client::dialogs::CDlgStall;
 using client::dialogs::CDlgStallBuy;
 using client::dialogs::Neighbours;
-using test::stallBuyLayout;
-using test::stallLayout;
 
 class SaleWiringTest : public hud_tests::HudDialogTest {
  protected:
   void SetUp() override {
     HudDialogTest::SetUp();
-    writeLayout("stall.xml", stallLayout());
-    writeLayout("stall_buy.xml", stallBuyLayout());
+    writeLayout("stall.xml", orvix::test::StallLayout());
+    writeLayout("stall_buy.xml", orvix::test::StallBuyLayout());
   }
   void TearDown() override {
     client::dialogs::LinkSaleMessages(false);

@@ -25,7 +25,7 @@
 #include "client/shell/dialog_port_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/sale_wiring.h"
-#include "stall_layouts.h"
+#include "support/stall_layouts.h"
 
 namespace client::shell {
 namespace {
@@ -50,8 +50,8 @@ class StallSellerWiringTest : public cvgame::world::test::HeadlessGameTest {
     // The disappearance is read in the game stage only.
     client::view::SetGameStage(client::view::GAMESTAGE_GAME);
     ui_.SetUp();
-    ui_.writeLayout("stall.xml", test::stallLayout());
-    ui_.writeLayout("stall_buy.xml", test::stallBuyLayout());
+    ui_.writeLayout("stall.xml", orvix::test::StallLayout());
+    ui_.writeLayout("stall_buy.xml", orvix::test::StallBuyLayout());
     // The stall-buy dialog's rows go to the client's answers, the rest are
     // noted as the headless game notes them.
     points_.dialogs.set([this](std::string_view name, std::string_view operation, int64_t value) {

@@ -12,24 +12,13 @@
 #include "client/dialogs/items/dlg_stall_buy.h"
 #include "orvix/engine/gui/msgbox.h"
 #include "stall_fixture.h"
+#include "support/stall_layouts.h"
 
 namespace client::dialogs::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 namespace msg = cvgame::msg;
-
-inline std::string StallBuyLayout() {
-  LayoutControl window{"window", "stallbuy", {16, 40, 300, 360}, {}, "", "default"};
-  window.children.push_back(
-      {"statictext", "stallbuy.statictext.title", {0, 6, 200, 16}, {}, "", ""});
-  window.children.push_back({"cell", "stallbuy.cell.item", {10, 30, 280, 136}, {}, "", ""});
-  window.children.push_back({"cell", "stallbuy.cell.pet", {10, 176, 280, 34}, {}, "", ""});
-  window.children.push_back({"edit", "stallbuy.edit.moneynum", {10, 220, 200, 20}, {}, "", ""});
-  window.children.push_back({"button", "stallbuy.button.buy", {220, 220, 70, 24}, {}, "", ""});
-  window.children.push_back({"editlog", "stallbuy.editlog.ad", {10, 250, 280, 60}, {}, "", ""});
-  return orvix::test::WriteAttributeLayout({window});
-}
 
 // Eight pixels a byte of text, so that a title's width is known.
 int32_t eightPerCharacter(const char*, const char16_t* text) {
@@ -42,7 +31,7 @@ class StallBuyTest : public StallTest {
  protected:
   void SetUp() override {
     StallTest::SetUp();
-    writeLayout("stall_buy.xml", StallBuyLayout());
+    writeLayout("stall_buy.xml", orvix::test::StallBuyLayout());
     writeData("stringres.xml",
               std::string("<root><string id=\"STRING_STALL_BUY_TITLE\" str=\"'s stall\"/>"
                           "<string id=\"STRING_STALL_BUY_CHECK\" str=\"Buy %s %s?\"/>"

@@ -17,24 +17,13 @@
 #include "inventory_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "script/event_dispatcher.h"
+#include "support/stall_layouts.h"
 
 namespace client::dialogs::test {
 
 inline constexpr orvix::kernel::bxMPID kBuyer{43, 1};
 inline constexpr const char* kBuyerName = "Rolf";
 inline constexpr orvix::kernel::bxMPID kAbsent{44, 1};
-
-inline std::string StallLayout() {
-  LayoutControl window{"window", "stall", {16, 40, 360, 360}, {}, "", "default"};
-  window.children.push_back({"cell", "stall.cell.item", {10, 30, 340, 136}, {}, "", ""});
-  window.children.push_back({"cell", "stall.cell.pet", {10, 176, 340, 34}, {}, "", ""});
-  window.children.push_back({"edit", "stall.edit.stallnametext", {10, 220, 340, 20}, {}, "", ""});
-  window.children.push_back({"edit", "stall.edit.stalladtext", {10, 250, 340, 40}, {}, "", ""});
-  window.children.push_back({"button", "stall.button.start", {10, 310, 100, 24}, {}, "", ""});
-  window.children.push_back({"button", "stall.button.cancel", {120, 310, 100, 24}, {}, "", ""});
-  window.children.push_back({"button", "stall.button.adrenew", {230, 310, 100, 24}, {}, "", ""});
-  return orvix::test::WriteAttributeLayout({window});
-}
 
 // The refusals' keys, each shown as itself.
 inline std::string plainKeys() {
@@ -51,7 +40,7 @@ class StallTest : public InventoryTest {
  protected:
   void SetUp() override {
     InventoryTest::SetUp();
-    writeLayout("stall.xml", StallLayout());
+    writeLayout("stall.xml", orvix::test::StallLayout());
     writeLayout("pet.xml", orvix::test::WriteAttributeLayout({LayoutControl{
                                "window", "pet", {0, 0, 200, 300}, {}, "", "default"}}));
     writeData(
