@@ -98,15 +98,7 @@ BoundLayout homePets() {
 }
 
 TEST(ClientSamplePetLayouts, TheFourWindowsServeTheControlsTheyBindOnTheSmallScreen) {
-  test::SampleTree tree;
-  ASSERT_TRUE(tree.ok()) << tree.error();
-  const BoundLayout layouts[] = {petPage(), skillPanel(), homeItems(), homePets()};
-  const size_t counts[] = {90, 42, 4, 9};
-  for (size_t n = 0; n < std::size(layouts); ++n) {
-    SCOPED_TRACE(layouts[n].file);
-    EXPECT_EQ(layouts[n].bound.size(), counts[n]);
-    expectServed(servedControls(tree, layouts[n].file), layouts[n]);
-  }
+  expectLayoutsServed({{petPage(), 90}, {skillPanel(), 42}, {homeItems(), 4}, {homePets(), 9}});
 }
 
 // The pet page's rows: each row's icon and texts on its window, the rows

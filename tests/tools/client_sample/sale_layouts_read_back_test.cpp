@@ -82,15 +82,7 @@ BoundLayout otherStall() {
 }
 
 TEST(ClientSampleSaleLayouts, TheFourWindowsServeTheControlsTheyBindOnTheSmallScreen) {
-  test::SampleTree tree;
-  ASSERT_TRUE(tree.ok()) << tree.error();
-  const BoundLayout layouts[] = {saleList(), salePacket(), ownStall(), otherStall()};
-  const size_t counts[] = {75, 1, 7, 6};
-  for (size_t n = 0; n < std::size(layouts); ++n) {
-    SCOPED_TRACE(layouts[n].file);
-    EXPECT_EQ(layouts[n].bound.size(), counts[n]);
-    expectServed(servedControls(tree, layouts[n].file), layouts[n]);
-  }
+  expectLayoutsServed({{saleList(), 75}, {salePacket(), 1}, {ownStall(), 7}, {otherStall(), 6}});
 }
 
 // The sale list's rows one under the other, none of a row's controls over

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sample_tree.h"
@@ -91,6 +92,18 @@ inline void expectServed(const std::map<std::string, ServedControl>& controls,
     EXPECT_EQ(controls.at(id).parent, layout.window) << id;
     ASSERT_EQ(controls.at(id).rect.size(), 4u) << id;
     EXPECT_TRUE(inside(controls.at(id).rect, {0, 0, frame[2], frame[3]})) << id;
+  }
+}
+
+// Each layout of the set serves its dialog's controls, each of its kind,
+// and binds exactly the count given beside it.
+inline void expectLayoutsServed(const std::vector<std::pair<BoundLayout, size_t>>& layouts) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  for (const auto& [layout, count] : layouts) {
+    SCOPED_TRACE(layout.file);
+    EXPECT_EQ(layout.bound.size(), count);
+    expectServed(servedControls(tree, layout.file), layout);
   }
 }
 
