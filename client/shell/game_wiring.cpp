@@ -38,6 +38,7 @@
 #include "client/shell/item_target_wiring.h"
 #include "client/shell/keyboard_wiring.h"
 #include "client/shell/loading_wiring.h"
+#include "client/shell/mail_mall_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
@@ -289,6 +290,9 @@ void WireGameObject(client::view::MyView& view) {
   client::dialogs::FillNpcShopNeighbours(true);
   // The consignment sale and the stalls: their messages and neighbour parts.
   WireSaleAndStalls();
+  // The mailbox and the item mall: their messages, neighbour parts and
+  // the scripts' recharge point.
+  WireMailAndMall();
   // The goods' conditions and prices are the local player's.
   InstallTradeUser([]() -> client::characters::CClientCharUser* {
     cvgame::world::CGame* game = cvgame::world::currentGame();

@@ -28,6 +28,7 @@
 #include "client/shell/friends_wiring.h"
 #include "client/shell/guild_wiring.h"
 #include "client/shell/hint_dialog_wiring.h"
+#include "client/shell/mail_mall_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/move_event_wiring.h"
 #include "client/shell/network_statistics_wiring.h"
@@ -223,6 +224,8 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
   if (int64_t answer = 0; TradeDialogCall(name, operation, value, answer)) return answer;
   // The consignment sale, the own stall and another player's stall.
   if (int64_t answer = 0; SaleDialogCall(name, operation, value, answer)) return answer;
+  // The mailbox and the item mall.
+  if (int64_t answer = 0; MailMallDialogCall(name, operation, value, answer)) return answer;
   // The battle bonus choice.
   if (int64_t answer = 0; BattleBonusDialogCall(name, operation, value, answer)) return answer;
   // The world map and the mini-map.
