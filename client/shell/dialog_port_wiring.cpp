@@ -32,6 +32,7 @@
 #include "client/dialogs/items/dlg_home_item.h"
 #include "client/dialogs/items/dlg_home_pet.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_item_mall.h"
 #include "client/dialogs/items/dlg_stall.h"
 #include "client/dialogs/items/dlg_stall_buy.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
@@ -45,6 +46,8 @@
 #include "client/dialogs/social/npc_dialog.h"
 #include "client/dialogs/social/world_speak_hint.h"
 #include "client/game/home/client_home.h"
+#include "client/game/messages/mail_messages.h"
+#include "client/game/messages/mall_messages.h"
 #include "client/game/world/game.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/toolbars/exp_progress.h"
@@ -497,12 +500,22 @@ class ClientPort : public client::dialogs::TradePort {
       dialog->lookSelfStallGoods();
   }
 
-  // ---- the item mall's open request (the mall itself is not here yet) ----
+  // ---- the item mall and the mail inbox (the console's and the
+  // mini-map's targets) ----
   // 656, the id alone: the mini-map's mall button and the console ask for
   // the mall whether or not its window can show it.
-  void requestMallOpen() override {
-    constexpr uint16_t kMallOpenRequest = 656;
-    const uint8_t request[2] = {kMallOpenRequest & 0xFF, kMallOpenRequest >> 8};
+  void requestMallOpen() override { sendIdAlone(cvgame::msg::kMallAskAccount); }
+  bool mallShown() override { return client::dialogs::CItemMall::isShow(); }
+  void hideMall() override {
+    if (client::dialogs::CItemMall* mall = client::dialogs::CItemMall::existing())
+      mall->Show(false, true);
+  }
+  // 692, the id alone: the list arrives as 700, which opens the inbox.
+  void requestMailList() override { sendIdAlone(cvgame::msg::kMailGetList); }
+
+ private:
+  static void sendIdAlone(uint16_t id) {
+    const uint8_t request[2] = {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8)};
     if (cvgame::world::CGame* game = cvgame::world::currentGame())
       game->sendRequest(request, sizeof request);
   }
@@ -533,6 +546,8 @@ cvgame::world::GameDialogPort& ClientDialogPort() {
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgSoce_Friend"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgStall"),
        orvix::kernel::MarkPointFilled("GameDialogPort.CDlgStallBuy"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CItemMall"),
+       orvix::kernel::MarkPointFilled("GameDialogPort.CDlgMailInbox"),
        // the team head icons and the player pop-up menu
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgTeamHeadIcon"),
        orvix::kernel::MarkPointFilled("GameDialogPort.DlgPlayerPopMenu"), true);

@@ -1,6 +1,7 @@
 // The client's dialog port: the server's start of the user's enchanting
 // reaches the inventory, which starts the enchanting wait; the L key and
-// the quest refresh reach the quest log.
+// the quest refresh reach the quest log; the console's mall and mail
+// requests reach the game.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,18 +50,22 @@ TEST_F(DialogPortWiringTest, TheEnchantStartIsTheInventorysWait) {
   EXPECT_TRUE(wait->running());
 }
 
-// The mall's open request goes out as its id alone through the running
-// game, before any mall window exists; without a game nothing is sent.
-TEST_F(DialogPortWiringTest, TheMallRequestIsSentThroughTheGame) {
+// The mall's open request and the mail list's go out as their ids alone
+// through the running game, before any mall or inbox window exists;
+// without a game nothing is sent.
+TEST_F(DialogPortWiringTest, TheMallAndMailRequestsAreSentThroughTheGame) {
   game_.reset();
   ClientDialogPort().requestMallOpen();
+  ClientDialogPort().requestMailList();
   cvgame::world::test::RecordingConnection connection(recorder_);
   cvgame::world::GameServices withConnection = services();
   withConnection.connection = &connection;
   game_ = std::make_unique<cvgame::world::CGame>(withConnection);
   ClientDialogPort().requestMallOpen();
-  ASSERT_EQ(connection.requests.size(), 1u);
-  EXPECT_EQ(connection.requests[0].bytes, (std::vector<uint8_t>{0x90, 0x02}));
+  ClientDialogPort().requestMailList();
+  ASSERT_EQ(connection.requests.size(), 2u);
+  EXPECT_EQ(connection.requests[0].bytes, (std::vector<uint8_t>{0x90, 0x02})) << "656";
+  EXPECT_EQ(connection.requests[1].bytes, (std::vector<uint8_t>{0xB4, 0x02})) << "692";
   game_.reset();
 }
 

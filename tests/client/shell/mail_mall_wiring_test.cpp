@@ -16,6 +16,7 @@
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/mall_messages.h"
 #include "client/hud/hud_dialog_fixture.h"
+#include "client/shell/dialog_port_wiring.h"
 #include "client/shell/mail_mall_wiring.h"
 
 namespace client::shell {
@@ -77,6 +78,23 @@ TEST_F(MailMallWiringTest, TheGamesRowsOfTheThreeDialogsAreAnswered) {
     EXPECT_EQ(MailMallDialogCall(c.name, c.operation, 16, answer), c.handled);
     EXPECT_EQ(answer, 0) << "nothing is on show";
   }
+}
+
+// The console's and the mini-map's mall button: the port sees the mall
+// the balance opened (a bare window will do) and hides it; without a
+// mall it is not shown.
+TEST_F(MailMallWiringTest, ThePortSeesAndHidesTheMall) {
+  WireMailAndMall();
+  EXPECT_FALSE(ClientDialogPort().mallShown());
+  ClientDialogPort().hideMall();
+  orvix::test::LayoutControl window{"window", "mall", {10, 10, 600, 440}, {}, "", "default"};
+  writeLayout("item_mall.xml", orvix::test::WriteAttributeLayout({window}));
+  ASSERT_NO_FATAL_FAILURE(deliverBalance());
+  ASSERT_NE(CItemMall::existing(), nullptr);
+  EXPECT_TRUE(ClientDialogPort().mallShown());
+  ClientDialogPort().hideMall();
+  EXPECT_FALSE(ClientDialogPort().mallShown());
+  EXPECT_FALSE(CItemMall::isShow());
 }
 
 }  // namespace
