@@ -5,6 +5,9 @@
 // the version flag's refusals, the tabs, and the friend list pop-up.
 #include <gtest/gtest.h>
 
+#include <luabind/luabind.hpp>
+
+#include "client/bindings/item_functions.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
@@ -460,6 +463,34 @@ TEST_F(MailSendTest, TheRatesKeepOnlyValuesFromTwoToAHundred) {
   EXPECT_EQ(writer.itemRate(), 2);
   EXPECT_EQ(writer.petRate(), 100);
   EXPECT_GE(logLines("the RateOfItem is not integer or out of range"), 4);
+}
+
+// The scripts' "SetRateOfSendingItem" and "SetRateOfSendingPet" reach the
+// writer's rates and limits: a value it refuses, or one that is no whole
+// number, leaves the rate and logs.
+TEST_F(MailSendTest, TheScriptsRatesAreTheWritersOwn) {
+  luabind::module(lua_)[cvbind::itemFunctions()];
+  CDlgMailSend& writer = writing();
+  const struct {
+    const char* call;
+    int32_t item;
+    int32_t pet;
+    bool logged;
+  } cases[] = {
+      {"SetRateOfSendingItem(2)", 2, 100, false},  {"SetRateOfSendingPet(40)", 2, 40, false},
+      {"SetRateOfSendingItem(101)", 2, 40, true},  {"SetRateOfSendingPet(1)", 2, 40, true},
+      {"SetRateOfSendingPet(9999)", 2, 40, true},  {"SetRateOfSendingItem(50.5)", 2, 40, true},
+      {"SetRateOfSendingItem('20')", 2, 40, true}, {"SetRateOfSendingItem(100)", 100, 40, false},
+  };
+  for (const auto& c : cases) {
+    log_.clear();
+    runScript(c.call);
+    EXPECT_EQ(writer.itemRate(), c.item) << c.call;
+    EXPECT_EQ(writer.petRate(), c.pet) << c.call;
+    EXPECT_EQ(logLines("[luaSetRateOfSendingMail]: the RateOfItem is not integer or out of range"),
+              c.logged ? 1 : 0)
+        << c.call;
+  }
 }
 
 TEST_F(MailSendTest, TheWriterWorksWithoutEachOfItsControls) {

@@ -197,7 +197,8 @@ class CDlgListboxName : public SingleDialog<CDlgListboxName> {
 // The mail parts of the neighbour table: the writing dialog's money
 // refresh, its item and pet attachments added and removed and its cell's
 // place, the reader's attachments taken and its cell's place; and the
-// name list part that the friends window fills. Empty again without fill.
+// name list part that the friends window fills; and the scripts' points of
+// the sending rates, which reach this dialog's. Empty again without fill.
 void FillMailNeighbours(bool fill);
 
 }  // namespace client::dialogs
