@@ -200,7 +200,9 @@ TEST_F(MailReceiveTest, AWholeItemsTooltipNamesTheShopsPriceUnderItsOperation) {
     game_->SetMouseOperation(c.operation, false);
     orvix::engine::SuPrompt prompt;
     const bool built = CDlgMailReceive::Instance()->createCellUnitIndexInfo(0, prompt);
-    if (c.data.blockLength != 0) EXPECT_TRUE(built) << "a whole item's tooltip";
+    if (c.data.blockLength != 0) {
+      EXPECT_TRUE(built) << "a whole item's tooltip";
+    }
     std::vector<std::string> lines;
     for (const orvix::engine::SuPrompt::Line& shown : prompt.lines) {
       std::string text;
