@@ -277,12 +277,20 @@ void requestMallRecharge() {
       std::vector<std::string>{"xdg-open", entry->text});
 }
 
-// The limits hold the rate; a value outside them changes nothing.
-void setRateOfSendingItem(int32_t rate) {
-  if (rate >= 2 && rate <= 100) mailRates().item = rate;
+// The script's rate as a whole number that fits; anything else as 0.
+int32_t wholeRate(const luabind::object& value) {
+  if (luabind::type(value) != LUA_TNUMBER) return 0;
+  const double number = luabind::object_cast<double>(value);
+  if (!std::isfinite(number) || number != std::floor(number) || number < INT32_MIN ||
+      number > INT32_MAX)
+    return 0;
+  return static_cast<int32_t>(number);
 }
-void setRateOfSendingPet(int32_t rate) {
-  if (rate >= 2 && rate <= 9999) mailRates().pet = rate;
+void setRateOfSendingItem(const luabind::object& rate) {
+  tell(points().setMailItemRate, "setMailItemRate", wholeRate(rate));
+}
+void setRateOfSendingPet(const luabind::object& rate) {
+  tell(points().setMailPetRate, "setMailPetRate", wholeRate(rate));
 }
 
 bool homeItemIdAccepted(int32_t id) { return id >= 1 && id != INT32_MAX; }
@@ -346,11 +354,6 @@ int32_t calcCompositeGold(int32_t slot, int32_t mode) {
   zephrin::FormulaManager::getInstance().getResult(formula, arguments, results);
   if (!std::isfinite(cost)) return 0;
   return static_cast<int32_t>(std::clamp(cost, -2147483648.0, 2147483647.0));
-}
-
-MailRates& mailRates() {
-  static MailRates rates;
-  return rates;
 }
 
 HomeItemIds& homeItemIds() {

@@ -1,8 +1,10 @@
-// The character panel's ties to the client: the dialog's preview over the
+// The character panel's ties to the client: the dialogs' preview over the
 // character preview, with the shown character read as the preview's
-// source; the panel's HP and MP refresh for the skill book; the item
-// functions' refresh of the player's HP and MP.
+// source (the item mall frames, turns and animates it itself); the panel's HP and MP refresh for
+// the skill book; the item functions' refresh of the player's HP and MP.
 #include "client/shell/char_panel_wiring.h"
+
+#include <array>
 
 #include "client/bindings/item_functions.h"
 #include "client/characters/client_char_base.h"
@@ -70,6 +72,30 @@ class DialogCharPreview : public cvgame::CharPreviewView {
   void resume() override {
     paused_ = false;
     preview_.refresh();
+  }
+
+  void putOwnLook() override { preview_.putSourceLook(); }
+  // The figure's base point (its feet at the origin) and its half extents
+  // from the look's pick box; zeros without a figure.
+  std::array<float, 6> modelValues() const override {
+    const PreviewCharacter* figure = preview_.figure();
+    if (figure == nullptr) return {};
+    const float halfWidth = figure->widthValue() * 0.5f;
+    return {0.0f, 0.0f, 0.0f, halfWidth, figure->heightValue() * 0.5f, halfWidth};
+  }
+  bool lookChanging() const override {
+    const PreviewCharacter* figure = preview_.figure();
+    return figure != nullptr && figure->lookChanging();
+  }
+  void turnBy(float radians) override { preview_.turnBy(radians); }
+  void playAction(int32_t action) override { preview_.playAction(action); }
+  void setOrthoBox(float left, float right, float bottom, float top, float nearPlane,
+                   float farPlane) override {
+    preview_.setOrthoBox({left, right, bottom, top, nearPlane, farPlane});
+  }
+  void lookFrom(const std::array<float, 3>& eye, const std::array<float, 3>& at) override {
+    preview_.lookFrom(orvix::math::Vector3f(eye[0], eye[1], eye[2]),
+                      orvix::math::Vector3f(at[0], at[1], at[2]));
   }
 
  private:

@@ -146,20 +146,46 @@ void CCharPreview::fit() {
   if (control_ != nullptr) control_->setCameraProjection(false, kNear, kFar, window.data());
 }
 
+void CCharPreview::putSourceLook() {
+  if (!preview_ || source_ == nullptr) return;
+  copyLook();
+  refresh();
+  preview_->setDirection(Vector3f(0, 0, 1));
+}
+
+void CCharPreview::setOrthoBox(const std::array<float, 6>& box) {
+  ownerFrames_ = true;
+  if (view_ != nullptr) view_->camera().setOrtho(box[0], box[1], box[2], box[3], box[4], box[5]);
+  // The control's own view sets its camera from these every frame.
+  if (control_ != nullptr) control_->setCameraProjection(false, box[4], box[5], box.data());
+}
+
+void CCharPreview::lookFrom(const Vector3f& eye, const Vector3f& at) {
+  if (view_ != nullptr) view_->camera().setLookAt(eye, at, Vector3f(0, 1, 0));
+}
+
+void CCharPreview::turnBy(float radians) {
+  if (!preview_) return;
+  const Vector3f d = preview_->direction();
+  const float c = std::cos(radians), s = std::sin(radians);
+  preview_->SetDir(Vector3f(d.x * c + d.z * s, d.y, -d.x * s + d.z * c));
+}
+
+void CCharPreview::playAction(int32_t action) {
+  if (preview_) preview_->setAction(action, 1);
+}
+
 void CCharPreview::update(float dt) {
   if (!preview_) return;
-  if (fitPending_ != 0) {
+  if (ownerFrames_) {
+    fitPending_ = 0;
+  } else if (fitPending_ != 0) {
     if (preview_->lookChanging())
       fit();
     else
       fitPending_ = 0;
   }
-  if (turnLeft_ != 0 || turnRight_ != 0) {
-    const float angle = dt * (turnLeft_ != 0 ? -kTurnSpeed : kTurnSpeed);
-    const Vector3f d = preview_->direction();
-    const float c = std::cos(angle), s = std::sin(angle);
-    preview_->SetDir(Vector3f(d.x * c + d.z * s, d.y, -d.x * s + d.z * c));
-  }
+  if (turnLeft_ != 0 || turnRight_ != 0) turnBy(dt * (turnLeft_ != 0 ? -kTurnSpeed : kTurnSpeed));
   preview_->update(dt, 0);
   preview_->setAnimationTime(clock_());
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "client/data/effect_res.h"
@@ -15,6 +17,7 @@
 #include "client/dialogs/character/task_scripts.h"
 #include "client/dialogs/items/dlg_bank.h"
 #include "client/dialogs/items/dlg_item.h"
+#include "client/dialogs/items/dlg_item_mall.h"
 #include "client/dialogs/items/dlg_trade_npc.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/world/game_notices.h"
@@ -130,9 +133,19 @@ int firstGameMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* me
   return game->handleMessage(id, info, message, length);
 }
 
-// The notices with the main screen's count-down dialog.
+// The notices with the main screen's count-down dialog and the item
+// mall's cached goods.
 class ScreenNotices : public cvgame::world::GameNotices {
  public:
+  // The name of the good the mall holds under the id; none while the mall
+  // is not made or has no such good cached.
+  std::optional<std::string> mallEntryText(uint32_t entryId) override {
+    const client::dialogs::CItemMall* mall = client::dialogs::CItemMall::existing();
+    if (mall == nullptr) return std::nullopt;
+    const std::optional<cvgame::msg::MallGood> good = mall->findMallItem(entryId);
+    if (!good.has_value()) return std::nullopt;
+    return good->name;
+  }
   void startCountdown(const std::string& text, int32_t seconds, int32_t flag) override {
     if (client::hud::CDlgCount* count = client::hud::CDlgCount::Instance())
       count->show(text.c_str(), seconds, flag);

@@ -232,25 +232,37 @@ TEST_F(ItemFunctionsTest, TitleNamesAndTables) {
   EXPECT_EQ(typeOf("getTitleGUIInfo(9).property"), "nil");
 }
 
-TEST_F(ItemFunctionsTest, MailRatesKeepTheirLimits) {
-  struct Case {
+// The rates go to the mail writing dialog's points, which keep them and
+// their limits: whole numbers as they are, anything else as 0 (refused
+// there); without the points nothing is kept and the call still returns.
+TEST_F(ItemFunctionsTest, MailRatesReachTheWritingDialogsPointsAsWholeNumbers) {
+  std::vector<std::string> told;
+  itemScriptPoints().setMailItemRate = [&](int32_t rate) {
+    told.push_back("item " + std::to_string(rate));
+  };
+  itemScriptPoints().setMailPetRate = [&](int32_t rate) {
+    told.push_back("pet " + std::to_string(rate));
+  };
+  const struct {
     const char* call;
-    int32_t item;
-    int32_t pet;
+    const char* told;
+  } cases[] = {
+      {"SetRateOfSendingItem(2)", "item 2"},   {"SetRateOfSendingItem(101)", "item 101"},
+      {"SetRateOfSendingItem(2.5)", "item 0"}, {"SetRateOfSendingItem('ten')", "item 0"},
+      {"SetRateOfSendingItem(nil)", "item 0"}, {"SetRateOfSendingItem(1e300)", "item 0"},
+      {"SetRateOfSendingPet(100)", "pet 100"}, {"SetRateOfSendingPet(-3)", "pet -3"},
+      {"SetRateOfSendingPet({})", "pet 0"},
   };
-  const Case cases[] = {
-      {"SetRateOfSendingItem(1)", 10, 100},     {"SetRateOfSendingItem(101)", 10, 100},
-      {"SetRateOfSendingItem(2)", 2, 100},      {"SetRateOfSendingItem(100)", 100, 100},
-      {"SetRateOfSendingPet(1)", 100, 100},     {"SetRateOfSendingPet(10000)", 100, 100},
-      {"SetRateOfSendingPet(9999)", 100, 9999}, {"SetRateOfSendingPet(2)", 100, 2},
-  };
-  mailRates() = MailRates{};
-  for (const Case& c : cases) {
-    ASSERT_TRUE(run(c.call));
-    EXPECT_EQ(mailRates().item, c.item) << c.call;
-    EXPECT_EQ(mailRates().pet, c.pet) << c.call;
+  for (const auto& c : cases) {
+    told.clear();
+    EXPECT_TRUE(run(c.call)) << c.call;
+    EXPECT_EQ(told, std::vector<std::string>{c.told}) << c.call;
   }
-  mailRates() = MailRates{};
+  itemScriptPoints().setMailItemRate = nullptr;
+  itemScriptPoints().setMailPetRate = nullptr;
+  told.clear();
+  EXPECT_TRUE(run("SetRateOfSendingItem(5); SetRateOfSendingPet(5)"));
+  EXPECT_TRUE(told.empty());
 }
 
 TEST_F(ItemFunctionsTest, HomeItemIdsRefuseZeroAndTheLargestNumber) {

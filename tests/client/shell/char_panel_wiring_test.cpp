@@ -1,10 +1,13 @@
 // The character panel's ties to the client: the dialogs' preview over the
 // character preview (the shown character read as its source, the figure
 // turned by the flags, standing still while paused, its look copied again
-// on resume), what it refuses to make, the shell's views, and the panel's
+// on resume; the mall's framing, turning and action), what it refuses to
+// make, the shell's views, and the panel's
 // neighbour part and item function.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "client/shell/char_panel_wiring.h"
 #include "client/shell/char_preview.h"
 #include "client/shell/dialog_portrait.h"
+#include "orvix/engine/camera.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
@@ -63,8 +67,10 @@ class NotedFigure : public PreviewCharacter {
     direction_ = direction;
     calls_.push_back("turned");
   }
-  void setAction(int32_t, int32_t) override {}
-  bool lookChanging() const override { return false; }
+  void setAction(int32_t action, int32_t) override {
+    calls_.push_back("action " + std::to_string(action));
+  }
+  bool lookChanging() const override { return changing; }
   float widthValue() const override { return 1.0f; }
   float heightValue() const override { return 2.0f; }
   void update(float, int32_t) override { calls_.push_back("step"); }
@@ -78,6 +84,9 @@ class NotedFigure : public PreviewCharacter {
   uint8_t info_[7] = {};
   zephrin::Item equip_[kPreviewEquipCount] = {};
   Vector3f direction_{0, 0, 1};
+
+ public:
+  bool changing = false;
 };
 
 class CharPanelWiringTest : public ::testing::Test {
@@ -88,7 +97,9 @@ class CharPanelWiringTest : public ::testing::Test {
     orvix::engine::RegisterGUINodeClasses();
     orvix::engine::registerEngineObjectTypes();
     CCharPreview::SetDefaultMaker([this]() -> std::unique_ptr<PreviewCharacter> {
-      return std::make_unique<NotedFigure>(calls);
+      auto made = std::make_unique<NotedFigure>(calls);
+      figure = made.get();
+      return made;
     });
   }
   void TearDown() override {
@@ -99,6 +110,7 @@ class CharPanelWiringTest : public ::testing::Test {
   std::vector<std::string> take() { return std::exchange(calls, {}); }
 
   std::vector<std::string> calls;
+  NotedFigure* figure = nullptr;  // the last one made
   orvix::test::CaptureAppender log_;
 };
 
@@ -129,6 +141,59 @@ TEST_F(CharPanelWiringTest, TheDialogsPreviewTurnsAFigureOfTheShownCharacter) {
   preview->setTurn(false, false);
   preview->advance(0.1f);
   EXPECT_EQ(take(), std::vector<std::string>{"step"});
+}
+
+// The mall frames the figure itself: its box is the control's projection
+// and stays so while the look changes (the preview's own framing stops),
+// its eye places the view's camera, and it turns, animates and puts the
+// player's look back on the figure.
+TEST_F(CharPanelWiringTest, TheMallsPreviewIsFramedTurnedAndAnimatedByTheMall) {
+  test::PreviewControl control;
+  orvix::engine::NodeContainerV* node = control.make(120, 160);
+  client::characters::CClientCharPlayer character(client::characters::kCreatePreview);
+  character.DBID = 77;
+  std::unique_ptr<cvgame::CharPreviewView> preview =
+      MakeDialogCharPreview(node->getWidget(), &character);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(figure, nullptr);
+  take();
+  // The figure's feet at the origin, half its pick box (1 by 2) as extents.
+  EXPECT_EQ(preview->modelValues(), (std::array<float, 6>{0, 0, 0, 0.5f, 1.0f, 0.5f}));
+  figure->changing = true;
+  EXPECT_TRUE(preview->lookChanging());
+
+  preview->setOrthoBox(-1.5f, 1.5f, -0.5f, 3.5f, 0.1f, 100.0f);
+  preview->lookFrom({2.5f, 1.0f, 2.5f}, {0.0f, 1.0f, 0.0f});
+  preview->advance(0.1f);
+  const float* projection = node->getWidget()->projectionValues();
+  EXPECT_EQ((std::array<float, 4>{projection[0], projection[1], projection[2], projection[3]}),
+            (std::array<float, 4>{-1.5f, 1.5f, -0.5f, 3.5f}))
+      << "the mall's box, not the preview's own framing of a changing look";
+  EXPECT_FALSE(node->getWidget()->isPerspective());
+  orvix::engine::Camera& camera = node->ownCamera()->camera();
+  EXPECT_EQ((std::array<float, 6>{camera.left, camera.right, camera.bottom, camera.top,
+                                  camera.nearPlane, camera.farPlane}),
+            (std::array<float, 6>{-1.5f, 1.5f, -0.5f, 3.5f, 0.1f, 100.0f}));
+  const Vector3f eye = camera.transform.getTranslation();
+  EXPECT_NEAR(eye.x, 2.5f, 1e-4f);
+  EXPECT_NEAR(eye.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(eye.z, 2.5f, 1e-4f);
+  EXPECT_EQ(take(), std::vector<std::string>{"step"});
+
+  // A quarter turn to the right faces +x; an action plays.
+  preview->turnBy(1.5707964f);
+  EXPECT_NEAR(figure->direction().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(figure->direction().z, 0.0f, 1e-5f);
+  preview->playAction(1);
+  EXPECT_EQ(take(), (std::vector<std::string>{"turned", "action 1"}));
+
+  // The player's look back on, facing +z again.
+  preview->putOwnLook();
+  const std::vector<std::string> looked = take();
+  ASSERT_FALSE(looked.empty());
+  EXPECT_EQ(looked[0], "id 77");
+  EXPECT_NE(std::find(looked.begin(), looked.end(), "look again"), looked.end());
+  EXPECT_NEAR(figure->direction().z, 1.0f, 1e-5f);
 }
 
 TEST_F(CharPanelWiringTest, NoPreviewWithoutAViewOrACharacter) {

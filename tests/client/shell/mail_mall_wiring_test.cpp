@@ -2,12 +2,16 @@
 // wired, the balance reply reaches the mall, the mail's neighbour parts and
 // the scripts' recharge point are filled, and the game's rows of the three
 // dialogs are answered; others are left to the rest of the dialog point.
+// The game's notices name the mall's cached goods.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "client/bindings/item_functions.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_item_mall.h"
 #include "client/dialogs/items/dlg_mail_inbox.h"
@@ -15,9 +19,13 @@
 #include "client/dialogs/items/mail_services.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/mall_messages.h"
+#include "client/game/world/game_fakes.h"
+#include "client/game/world/game_notices.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/dialog_port_wiring.h"
+#include "client/shell/game_wiring.h"
 #include "client/shell/mail_mall_wiring.h"
+#include "client/view/my_view.h"
 
 namespace client::shell {
 namespace {
@@ -95,6 +103,42 @@ TEST_F(MailMallWiringTest, ThePortSeesAndHidesTheMall) {
   ClientDialogPort().hideMall();
   EXPECT_FALSE(ClientDialogPort().mallShown());
   EXPECT_FALSE(CItemMall::isShow());
+}
+
+// A failed purchase's notice (code 143) names the good by its mall id
+// from the pages the mall holds; without the mall or the good, none.
+TEST_F(MailMallWiringTest, TheGamesNoticesNameTheMallsCachedGood) {
+  client::view::MyView view;
+  cvgame::world::test::Recorder recorder;
+  cvgame::world::test::RecordingLoading loading(recorder);
+  cvgame::world::GameNotices* notices = GameSubsystemServices(view, loading).notices;
+  ASSERT_NE(notices, nullptr);
+  EXPECT_EQ(notices->mallEntryText(12), std::nullopt) << "no mall yet";
+
+  cvgame::msg::MallPage page;
+  page.category = 2;
+  for (const auto& [id, name] : {std::pair{12u, "Sword"}, std::pair{13u, "Potion"}}) {
+    cvgame::msg::MallGood good;
+    good.mallId = id;
+    good.name = name;
+    const cvgame::msg::Bytes record = cvgame::msg::encodeMallGood(good);
+    page.data.insert(page.data.end(), record.begin(), record.end());
+  }
+  page.dataLength = static_cast<uint32_t>(page.data.size());
+  page.recordCount = 2;
+  cvgame::msg::Bytes message;
+  cvgame::msg::encode(page, message);
+  CItemMall::Instance()->OnA2CQueryMallItem(message.data(), static_cast<uint32_t>(message.size()));
+
+  const struct {
+    uint32_t id;
+    std::optional<std::string> text;
+  } cases[] = {{12, "Sword"}, {13, "Potion"}, {14, std::nullopt}, {0, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(notices->mallEntryText(c.id), c.text) << c.id;
+  CItemMall::destroy();
+  EXPECT_EQ(notices->mallEntryText(12), std::nullopt) << "the mall gone";
+  // The game's services made the equipment dialog for the user record.
+  client::dialogs::CDlgEquip::destroy();
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The mail dialogs' ways in: the message table's targets of 700 to 706,
-// the game's dialog-point rows of the inbox and the writing dialog, and
-// the content reply handed from the inbox to the reading dialog.
+// the game's dialog-point rows of the inbox and the writing dialog, the
+// content reply handed from the inbox to the reading dialog, and the
+// scripts' sending rates kept by the writing dialog.
 #include <cstdint>
 #include <string_view>
 
+#include "client/bindings/item_functions.h"
 #include "client/dialogs/dialog_neighbours.h"
 #include "client/dialogs/items/dlg_mail_inbox.h"
 #include "client/dialogs/items/dlg_mail_receive.h"
@@ -141,7 +143,17 @@ void FillMailNeighbours(bool fill) {
   neighbours.mailWriting = {};
   neighbours.mailReading = {};
   neighbours.nameList = {};
+  cvbind::ItemScriptPoints& scripts = cvbind::itemScriptPoints();
+  scripts.setMailItemRate = nullptr;
+  scripts.setMailPetRate = nullptr;
   if (!fill) return;
+  // The writing dialog keeps the rates (and refuses those out of range).
+  scripts.setMailItemRate = [](int32_t rate) {
+    if (CDlgMailSend* writer = CDlgMailSend::Instance()) writer->setItemRate(rate);
+  };
+  scripts.setMailPetRate = [](int32_t rate) {
+    if (CDlgMailSend* writer = CDlgMailSend::Instance()) writer->setPetRate(rate);
+  };
   fillWriting(neighbours.mailWriting);
   fillReading(neighbours.mailReading);
   fillNameList(neighbours.nameList);

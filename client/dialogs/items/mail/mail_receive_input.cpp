@@ -282,6 +282,22 @@ void setItemPrompt(const luabind::adl::object& extra) {
                             });
 }
 
+// The shop's mouse operation is on (its item tooltips name the price).
+bool repairingAtShop() {
+  const cvgame::world::CGame* game = cvgame::world::currentGame();
+  return game != nullptr && game->getMouseOperation() == CDlgMailReceive::kSellOperation;
+}
+
+// The shop's price line of the item, as the inventory's tooltips add it.
+void fixPriceLine(cvdata::SuPromptLines& lines, const zephrin::Item& item) {
+  cvdata::StringRes& strings = cvdata::StringRes::instance();
+  std::string price;
+  strings.getTokenMoneyString(static_cast<int32_t>(Neighbours().npcShopFixPrice(item)), price,
+                              CDlgMailReceive::kMoneyIconSize);
+  const std::string format = strings.getString("PRICE_TO_FIX");
+  lines.AddLine(format.c_str(), price.c_str());
+}
+
 }  // namespace
 
 bool CDlgMailReceive::createCellUnitIndexInfo(int32_t place, orvix::engine::SuPrompt& content) {
@@ -303,6 +319,7 @@ bool CDlgMailReceive::createCellUnitIndexInfo(int32_t place, orvix::engine::SuPr
   if (record.fullData != 0) {
     setItemPrompt(record.extra);
     if (!items.createItemPrompt(&record.item, &lines, 0, nullptr, 0)) return false;
+    if (repairingAtShop()) fixPriceLine(lines, record.item);
   } else if (!items.createItemPromptBase(items.getItemInfo(id), &lines, nullptr, nullptr,
                                          static_cast<uint16_t>(record.second), -1)) {
     return false;

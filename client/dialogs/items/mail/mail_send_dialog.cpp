@@ -230,7 +230,7 @@ std::string CDlgMailSend::fieldText(orvix::engine::Widget* field) const {
 }
 
 bool CDlgMailSend::setItemRate(int32_t rate) {
-  if (rate < 2 || rate > 100) {
+  if (rate < 2 || rate > kMostItemRate) {
     orvix::kernel::LogError(
         "[luaSetRateOfSendingMail]: the RateOfItem is not integer or out of range\r\n");
     return false;
@@ -240,7 +240,7 @@ bool CDlgMailSend::setItemRate(int32_t rate) {
 }
 
 bool CDlgMailSend::setPetRate(int32_t rate) {
-  if (rate < 2 || rate > 100) {
+  if (rate < 2 || rate > kMostPetRate) {
     orvix::kernel::LogError(
         "[luaSetRateOfSendingMail]: the RateOfItem is not integer or out of range\r\n");
     return false;

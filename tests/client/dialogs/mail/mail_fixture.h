@@ -41,7 +41,8 @@ inline std::string MailStrings() {
       "<string id=\"MAIL_MONEY_ICON\" str=\"4\"/>"
       "<string id=\"MAIL_ITEM_ICON\" str=\"5\"/>"
       "<string id=\"MAIL_RECEIVE_REVERT\" str=\"Re: \"/>"
-      "<string id=\"MAIL_RECEIVE_TRANS\" str=\"Fw: \"/>";
+      "<string id=\"MAIL_RECEIVE_TRANS\" str=\"Fw: \"/>"
+      "<string id=\"PRICE_TO_FIX\" str=\"PRICE_TO_FIX %s\"/>";
   for (const char* key :
        {"MAIL_INBOX_BACKTOMAIL_OK", "MAIL_INBOX_BACKTOMAIL_MAIL_FULL", "MAIL_SEND_OK"})
     strings += std::string("<string id=\"") + key + "\" str=\"" + key + " %s\"/>";

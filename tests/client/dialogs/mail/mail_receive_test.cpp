@@ -3,8 +3,13 @@
 // and attachment takes with the payment box, the room checks and the carry
 // limit, the take reply with its least length and the back button's mode,
 // the return, reply and forward refusals, and the delete of an emptied
-// system mail on closing.
+// system mail on closing, and the shop's price line in a whole item's
+// tooltip.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
@@ -165,6 +170,49 @@ TEST_F(MailReceiveTest, OnlyWholeDataMakesAWholeItemOrPet) {
       EXPECT_TRUE(CDlgMailReceive::Instance()->createCellUnitIndexInfo(0, prompt));
     }
   }
+}
+
+// (mouse operation, attachment) -> the shop's price line of the item: only
+// a whole item under the shop's operation gets it, with the shop's price.
+TEST_F(MailReceiveTest, AWholeItemsTooltipNamesTheShopsPriceUnderItsOperation) {
+  Neighbours().npcShop.fixPrice = [](const zephrin::Item& item) {
+    return item.nID == kPotion ? 80u : 0u;
+  };
+  std::string price;
+  cvdata::StringRes::instance().getTokenMoneyString(80, price, CDlgMailReceive::kMoneyIconSize);
+  const std::string line = "PRICE_TO_FIX " + price;
+  const struct {
+    const char* what;
+    int32_t operation;
+    zephrin::CMailAttachData data;
+    bool priced;
+  } cases[] = {
+      {"whole item, the shop's operation", CDlgMailReceive::kSellOperation,
+       wholeItem(1, kPotion, 4), true},
+      {"whole item, no operation", 0, wholeItem(1, kPotion, 4), false},
+      {"whole item, another operation", 13, wholeItem(1, kPotion, 4), false},
+      {"id-only item, the shop's operation", CDlgMailReceive::kSellOperation,
+       idOnlyItem(1, kPotion, 4), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    read(MailTitle(1, CDlgMailInbox::kHasItems), {c.data});
+    game_->SetMouseOperation(c.operation, false);
+    orvix::engine::SuPrompt prompt;
+    const bool built = CDlgMailReceive::Instance()->createCellUnitIndexInfo(0, prompt);
+    if (c.data.blockLength != 0) {
+      EXPECT_TRUE(built) << "a whole item's tooltip";
+    }
+    std::vector<std::string> lines;
+    for (const orvix::engine::SuPrompt::Line& shown : prompt.lines) {
+      std::string text;
+      for (char16_t unit : shown.text) text += static_cast<char>(unit);
+      lines.push_back(text);
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), c.priced ? 1 : 0);
+    game_->SetMouseOperation(0, false);
+  }
+  Neighbours().npcShop.fixPrice = nullptr;
 }
 
 TEST_F(MailReceiveTest, WithAPaymentDueOnlyTheFirstTakeAsks) {

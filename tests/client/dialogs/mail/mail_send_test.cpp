@@ -5,6 +5,9 @@
 // the version flag's refusals, the tabs, and the friend list pop-up.
 #include <gtest/gtest.h>
 
+#include <luabind/luabind.hpp>
+
+#include "client/bindings/item_functions.h"
 #include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/dialog_neighbours.h"
@@ -450,16 +453,53 @@ TEST_F(MailSendTest, TheFriendListPopsUpBelowTheReceiverAndPicksAName) {
   EXPECT_EQ(caption(writer.nameEdit()), "Bob");
 }
 
-TEST_F(MailSendTest, TheRatesKeepOnlyValuesFromTwoToAHundred) {
+// The item rate keeps 2 to 100, the pet rate 2 to 9999.
+TEST_F(MailSendTest, TheRatesKeepOnlyValuesWithinTheirLimits) {
   CDlgMailSend& writer = writing();
   for (int32_t rate : {1, 101, -3}) EXPECT_FALSE(writer.setItemRate(rate)) << rate;
   EXPECT_EQ(writer.itemRate(), 10);
   EXPECT_TRUE(writer.setItemRate(2));
-  EXPECT_TRUE(writer.setPetRate(100));
+  EXPECT_TRUE(writer.setPetRate(9999));
+  EXPECT_FALSE(writer.setPetRate(10000));
   EXPECT_FALSE(writer.setPetRate(0));
   EXPECT_EQ(writer.itemRate(), 2);
+  EXPECT_EQ(writer.petRate(), 9999);
+  EXPECT_TRUE(writer.setPetRate(100));
   EXPECT_EQ(writer.petRate(), 100);
-  EXPECT_GE(logLines("the RateOfItem is not integer or out of range"), 4);
+  EXPECT_GE(logLines("the RateOfItem is not integer or out of range"), 5);
+}
+
+// The scripts' "SetRateOfSendingItem" and "SetRateOfSendingPet" reach the
+// writer's rates and limits: a value it refuses, or one that is no whole
+// number, leaves the rate and logs.
+TEST_F(MailSendTest, TheScriptsRatesAreTheWritersOwn) {
+  luabind::module(lua_)[cvbind::itemFunctions()];
+  CDlgMailSend& writer = writing();
+  const struct {
+    const char* call;
+    int32_t item;
+    int32_t pet;
+    bool logged;
+  } cases[] = {
+      {"SetRateOfSendingItem(2)", 2, 100, false},
+      {"SetRateOfSendingPet(40)", 2, 40, false},
+      {"SetRateOfSendingItem(101)", 2, 40, true},
+      {"SetRateOfSendingPet(1)", 2, 40, true},
+      {"SetRateOfSendingPet(10000)", 2, 40, true},
+      {"SetRateOfSendingPet(9999)", 2, 9999, false},
+      {"SetRateOfSendingItem(50.5)", 2, 9999, true},
+      {"SetRateOfSendingItem('20')", 2, 9999, true},
+      {"SetRateOfSendingItem(100)", 100, 9999, false},
+  };
+  for (const auto& c : cases) {
+    log_.clear();
+    runScript(c.call);
+    EXPECT_EQ(writer.itemRate(), c.item) << c.call;
+    EXPECT_EQ(writer.petRate(), c.pet) << c.call;
+    EXPECT_EQ(logLines("[luaSetRateOfSendingMail]: the RateOfItem is not integer or out of range"),
+              c.logged ? 1 : 0)
+        << c.call;
+  }
 }
 
 TEST_F(MailSendTest, TheWriterWorksWithoutEachOfItsControls) {

@@ -19,14 +19,6 @@ struct Item;
 
 namespace cvbind {
 
-// What the mail-writing dialog charges for sending: the rates for items
-// (2..100) and pets (2..9999) that the scripts set.
-struct MailRates {
-  int32_t item = 10;
-  int32_t pet = 100;
-};
-MailRates& mailRates();
-
 // The home item ids: the dormitory payment item and the apartment item.
 struct HomeItemIds {
   int32_t dormPay = 16281;
@@ -88,6 +80,11 @@ struct ItemScriptPoints {
   // The item mall opens its recharge page ("requestMallRecharge"); while
   // empty the string table's "MALL_RECHARGE_URL" is opened instead.
   std::function<void()> openMallRecharge;
+  // The mail writing dialog keeps the scripts' sending rates
+  // ("SetRateOfSendingItem", "SetRateOfSendingPet") and their limits; a
+  // value that is no whole number reaches it as 0, which it refuses.
+  std::function<void(int32_t rate)> setMailItemRate;
+  std::function<void(int32_t rate)> setMailPetRate;
 };
 ItemScriptPoints& itemScriptPoints();
 

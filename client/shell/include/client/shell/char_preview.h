@@ -5,6 +5,7 @@
 // orthographic camera while its look settles, and turns while a turn flag
 // is set. The dialogs own one holder each; it never talks to the server.
 // Main thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,7 +82,21 @@ class CCharPreview {
   void copyEquipSet(uint8_t set);
   // The figure, after giving it the source's display form when it differs.
   PreviewCharacter* getPreview();
+  // The figure as it is (null before an attach could make one).
+  const PreviewCharacter* figure() const { return preview_.get(); }
   void update(float dt);
+
+  // For an owner that frames and turns the figure itself: the source's
+  // look put on anew, facing +z; the view's projection as an orthographic
+  // box (left, right, bottom, top, near, far), after which the holder's own
+  // framing stops; the view's camera looking from an eye at a point with
+  // up +y; the facing turned about the vertical axis; an action played.
+  void putSourceLook();
+  void setOrthoBox(const std::array<float, 6>& box);
+  void lookFrom(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& at);
+  void turnBy(float radians);
+  void playAction(int32_t action);
+  bool ownerFrames() const { return ownerFrames_; }
 
   void setTurn(bool left, bool right) {
     turnLeft_ = left ? 1 : 0;
@@ -105,6 +120,7 @@ class CCharPreview {
   uint8_t turnLeft_ = 0;
   uint8_t turnRight_ = 0;
   uint8_t fitPending_ = 1;
+  bool ownerFrames_ = false;
   Maker maker_;
   std::function<double()> clock_;
 };

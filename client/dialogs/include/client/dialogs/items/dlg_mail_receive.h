@@ -34,8 +34,8 @@ class CDlgMailReceive : public SingleDialog<CDlgMailReceive> {
   // decodes.
   static constexpr uint32_t kPetBytes = 110;
   static constexpr int32_t kMoneyIconSize = 14;
-  // The mouse operation of the NPC shop's selling, which adds the sale
-  // price to an item's tooltip.
+  // The NPC shop's mouse operation (its repairing), under which a whole
+  // item's tooltip adds the shop's price line ("PRICE_TO_FIX").
   static constexpr int32_t kSellOperation = 12;
 
   ~CDlgMailReceive() override;

@@ -104,7 +104,10 @@ class CDlgMailSend : public SingleDialog<CDlgMailSend> {
   void hideSwitching();
   // The friend list below the receiver field, or "FRIEND_LIST_EMPTY".
   void openFriendList();
-  // "SetRateOfSendingItem" / "SetRateOfSendingPet": 2 to 100, else logged.
+  // "SetRateOfSendingItem" (2 to 100) / "SetRateOfSendingPet" (2 to 9999),
+  // else logged.
+  static constexpr int32_t kMostItemRate = 100;
+  static constexpr int32_t kMostPetRate = 9999;
   bool setItemRate(int32_t rate);
   bool setPetRate(int32_t rate);
 
@@ -197,7 +200,8 @@ class CDlgListboxName : public SingleDialog<CDlgListboxName> {
 // The mail parts of the neighbour table: the writing dialog's money
 // refresh, its item and pet attachments added and removed and its cell's
 // place, the reader's attachments taken and its cell's place; and the
-// name list part that the friends window fills. Empty again without fill.
+// name list part that the friends window fills; and the scripts' points of
+// the sending rates, which reach this dialog's. Empty again without fill.
 void FillMailNeighbours(bool fill);
 
 }  // namespace client::dialogs
