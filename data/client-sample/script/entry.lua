@@ -20,6 +20,16 @@ Global_Config = {
   tChatLogConfig = {_nMaxStep = 6, _nHeightSpace = 342},
 }
 
+-- The web pages the program opens by key: the item mall's recharge page,
+-- on the sample's own address, with the index of the server the role
+-- logged in through. No other key has a page.
+Global_Config_GameUrl = {}
+function Global_Config_GameUrl.getGameUrl(key, index)
+  if key == 'MALL_RECHARGE_URL' then
+    return 'https://127.0.0.1/recharge?sm=' .. tostring(index)
+  end
+end
+
 -- The display settings' quality level comes here; the sample draws at
 -- one quality.
 function RenderQuality(quality)

@@ -150,5 +150,36 @@ TEST_F(SampleScriptTables, TheFilledValuesAreTheDefaultsAndTheSamplesOwnStay) {
   EXPECT_FLOAT_EQ(ScriptConfigValues{}.sightAlphaLength, 1.5f);
 }
 
+// The mall's recharge page through the program's kept copy of the
+// sample's function, called as the mall calls it with the key and the
+// server index: the sample's address with the index; no page for another
+// key.
+TEST_F(SampleScriptTables, TheKeptGameUrlFunctionAnswersTheRechargePageWithTheIndex) {
+  runAndCopy(true);
+  EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{});
+  const luabind::object& getGameUrl =
+      client::scripts::cachedFunction("Global_Config_GameUrl.getGameUrl");
+  ASSERT_EQ(luabind::type(getGameUrl), LUA_TFUNCTION);
+  struct Case {
+    const char* key;
+    int index;
+    const char* address;  // null: no page
+  } cases[] = {{"MALL_RECHARGE_URL", 1, "https://127.0.0.1/recharge?sm=1"},
+               {"MALL_RECHARGE_URL", 0, "https://127.0.0.1/recharge?sm=0"},
+               {"MALL_RECHARGE_URL", 255, "https://127.0.0.1/recharge?sm=255"},
+               {"SHOP_URL", 1, nullptr},
+               {"", 1, nullptr}};
+  for (const Case& c : cases) {
+    const luabind::object answer =
+        luabind::call_function<luabind::object>(getGameUrl, c.key, c.index);
+    if (c.address == nullptr) {
+      EXPECT_EQ(luabind::type(answer), LUA_TNIL) << c.key;
+      continue;
+    }
+    ASSERT_EQ(luabind::type(answer), LUA_TSTRING) << c.key << " " << c.index;
+    EXPECT_EQ(luabind::object_cast<std::string>(answer), c.address);
+  }
+}
+
 }  // namespace
 }  // namespace cvscripts::test
