@@ -864,6 +864,18 @@ end
 function ItemManager.getEquipExt(slot)
   return {_nRareLevel = 0}
 end
+-- A mailed item's extras arrive as a decoded list: a new extra holds the
+-- values of a common item that is neither bound nor unidentified, and
+-- keeps the list's values in their order (the sample's items read none of
+-- them).
+function ItemManager.ItemExtra:new()
+  return {_nRareLevel = 0, _nBind = 0, _bIdentify = true}
+end
+function ItemManager.itemArrayToItemExtra(extra, array)
+  for i, value in ipairs(array) do
+    extra[i] = value
+  end
+end
 
 -- The links of interface texts other than chat links: the sample has
 -- none, so a click on one does nothing.

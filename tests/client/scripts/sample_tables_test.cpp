@@ -16,6 +16,9 @@
 
 #include "scripts_fixture.h"
 #include "support/sample_entry_script.h"
+#include "zephrin/item_ex.h"
+#include "zephrin/lua_msg_buffer.h"
+#include "zephrin/lua_table_codec.h"
 
 namespace cvscripts::test {
 namespace {
@@ -179,6 +182,26 @@ TEST_F(SampleScriptTables, TheKeptGameUrlFunctionAnswersTheRechargePageWithTheIn
     ASSERT_EQ(luabind::type(answer), LUA_TSTRING) << c.key << " " << c.index;
     EXPECT_EQ(luabind::object_cast<std::string>(answer), c.address);
   }
+}
+
+// A mailed item's extras as the mail reader makes them from the bytes the
+// server sends: the sample's extra of a common item, unbound, keeping the
+// decoded list in its order, without an error line.
+TEST_F(SampleScriptTables, AMailedItemsExtrasDecodeIntoACommonItemsExtra) {
+  runAndCopy(true);
+  ASSERT_TRUE(run("mailedList = {7, 'x'}"));
+  LuaMsgBuffer bytes(64);
+  ASSERT_TRUE(LuaUtil::encodeTable(manager_->getGlobals()["mailedList"], bytes, "mailedList"));
+  const luabind::object extra =
+      zephrin::buffer2ItemExt(bytes.data(), static_cast<size_t>(bytes.used()));
+  EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{});
+  ASSERT_TRUE(extra.is_valid()) << "no extra made";
+  ASSERT_EQ(luabind::type(extra), LUA_TTABLE);
+  EXPECT_EQ(luabind::object_cast<int>(extra["_nBind"]), 0);
+  EXPECT_EQ(luabind::object_cast<int>(extra["_nRareLevel"]), 0);
+  EXPECT_TRUE(luabind::object_cast<bool>(extra["_bIdentify"]));
+  EXPECT_EQ(luabind::object_cast<int>(extra[1]), 7);
+  EXPECT_EQ(luabind::object_cast<std::string>(extra[2]), "x");
 }
 
 }  // namespace
