@@ -207,6 +207,15 @@ TEST_F(SampleMailMallTextsTest, TheStringTableServesTheMailAndMallTextsWithTheir
       {"MALL_NO_EMPTY_SPACE", V{}},
       {"MALL_BUY_ITEM_MAKESURE_STR", V{"lld", "lld", "lld"}},
       {"MALL_INPUT_A_NUM", V{}},
+      // The game core's answers to a purchase: the two values of a
+      // purchase that went through.
+      {"MALL_SHOPPING_OK", V{"u", "u"}},
+      {"MALL_CLOSED", V{}},
+      {"UNKONWN_MALL_ITEM", V{}},
+      {"MALL_ERROR_WHEN_SQL", V{}},
+      {"MALL_TRADE_FAILED_FOR_NUM", V{}},
+      {"INCREASE_POINT_SUCCEED", V{}},
+      {"INCREASE_BONUS_SUCCEED", V{}},
       {"STRING_ITEM_TIME_LIMITE", V{"s"}},
       {"STRING_ITEM_TIME_LIMITE_online", V{"s"}},
   };
