@@ -20,6 +20,16 @@ Global_Config = {
   tChatLogConfig = {_nMaxStep = 6, _nHeightSpace = 342},
 }
 
+-- The web pages the program opens by key: the item mall's recharge page,
+-- on the sample's own address, with the index of the server the role
+-- logged in through. No other key has a page.
+Global_Config_GameUrl = {}
+function Global_Config_GameUrl.getGameUrl(key, index)
+  if key == 'MALL_RECHARGE_URL' then
+    return 'https://127.0.0.1/recharge?sm=' .. tostring(index)
+  end
+end
+
 -- The display settings' quality level comes here; the sample draws at
 -- one quality.
 function RenderQuality(quality)
@@ -853,6 +863,18 @@ function ItemManager.getItemExt(slot)
 end
 function ItemManager.getEquipExt(slot)
   return {_nRareLevel = 0}
+end
+-- A mailed item's extras arrive as a decoded list: a new extra holds the
+-- values of a common item that is neither bound nor unidentified, and
+-- keeps the list's values in their order (the sample's items read none of
+-- them).
+function ItemManager.ItemExtra:new()
+  return {_nRareLevel = 0, _nBind = 0, _bIdentify = true}
+end
+function ItemManager.itemArrayToItemExtra(extra, array)
+  for i, value in ipairs(array) do
+    extra[i] = value
+  end
 end
 
 -- The links of interface texts other than chat links: the sample has

@@ -16,6 +16,9 @@
 
 #include "scripts_fixture.h"
 #include "support/sample_entry_script.h"
+#include "zephrin/item_ex.h"
+#include "zephrin/lua_msg_buffer.h"
+#include "zephrin/lua_table_codec.h"
 
 namespace cvscripts::test {
 namespace {
@@ -148,6 +151,57 @@ TEST_F(SampleScriptTables, TheFilledValuesAreTheDefaultsAndTheSamplesOwnStay) {
   // The sample's own value, which differs from the default, stayed.
   EXPECT_FLOAT_EQ(scriptConfigValues().sightAlphaLength, 1.0f);
   EXPECT_FLOAT_EQ(ScriptConfigValues{}.sightAlphaLength, 1.5f);
+}
+
+// The mall's recharge page through the program's kept copy of the
+// sample's function, called as the mall calls it with the key and the
+// server index: the sample's address with the index; no page for another
+// key.
+TEST_F(SampleScriptTables, TheKeptGameUrlFunctionAnswersTheRechargePageWithTheIndex) {
+  runAndCopy(true);
+  EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{});
+  const luabind::object& getGameUrl =
+      client::scripts::cachedFunction("Global_Config_GameUrl.getGameUrl");
+  ASSERT_EQ(luabind::type(getGameUrl), LUA_TFUNCTION);
+  struct Case {
+    const char* key;
+    int index;
+    const char* address;  // null: no page
+  } cases[] = {{"MALL_RECHARGE_URL", 1, "https://127.0.0.1/recharge?sm=1"},
+               {"MALL_RECHARGE_URL", 0, "https://127.0.0.1/recharge?sm=0"},
+               {"MALL_RECHARGE_URL", 255, "https://127.0.0.1/recharge?sm=255"},
+               {"SHOP_URL", 1, nullptr},
+               {"", 1, nullptr}};
+  for (const Case& c : cases) {
+    const luabind::object answer =
+        luabind::call_function<luabind::object>(getGameUrl, c.key, c.index);
+    if (c.address == nullptr) {
+      EXPECT_EQ(luabind::type(answer), LUA_TNIL) << c.key;
+      continue;
+    }
+    ASSERT_EQ(luabind::type(answer), LUA_TSTRING) << c.key << " " << c.index;
+    EXPECT_EQ(luabind::object_cast<std::string>(answer), c.address);
+  }
+}
+
+// A mailed item's extras as the mail reader makes them from the bytes the
+// server sends: the sample's extra of a common item, unbound, keeping the
+// decoded list in its order, without an error line.
+TEST_F(SampleScriptTables, AMailedItemsExtrasDecodeIntoACommonItemsExtra) {
+  runAndCopy(true);
+  ASSERT_TRUE(run("mailedList = {7, 'x'}"));
+  LuaMsgBuffer bytes(64);
+  ASSERT_TRUE(LuaUtil::encodeTable(manager_->getGlobals()["mailedList"], bytes, "mailedList"));
+  const luabind::object extra =
+      zephrin::buffer2ItemExt(bytes.data(), static_cast<size_t>(bytes.used()));
+  EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{});
+  ASSERT_TRUE(extra.is_valid()) << "no extra made";
+  ASSERT_EQ(luabind::type(extra), LUA_TTABLE);
+  EXPECT_EQ(luabind::object_cast<int>(extra["_nBind"]), 0);
+  EXPECT_EQ(luabind::object_cast<int>(extra["_nRareLevel"]), 0);
+  EXPECT_TRUE(luabind::object_cast<bool>(extra["_bIdentify"]));
+  EXPECT_EQ(luabind::object_cast<int>(extra[1]), 7);
+  EXPECT_EQ(luabind::object_cast<std::string>(extra[2]), "x");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // player avatar wearing its default parts, and plays the cycles of the
 // moves with their footstep counts, and the simple figure wears the hat's
 // cap on its head bone, through stand-ins of the engine's objects that
-// note every call.
+// note every call. The mailbox's and the mall's script side answers the
+// recharge page, the mail writer's item checks and the mailed extras.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -772,6 +773,40 @@ TEST_F(SampleScriptTest, TheHomeKeyTellsWhatTheHomeKnowsAndAsksForIt) {
                               "return table.concat(calls, ' ') .. ' | ' .. table.concat(lines)";
     EXPECT_EQ(run(chunk), c.value);
   }
+}
+
+// The mailbox's and the item mall's script side: the recharge page is the
+// sample's own address with the server index it is asked with (no other
+// key has a page); any unbound item may be mailed, and none of the
+// sample's is bound; a mailed item's extras start as a common item's and
+// keep the decoded list in its order.
+TEST_F(SampleScriptTest, TheMailAndMallScriptSide) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  } cases[] = {
+      {"Global_Config_GameUrl.getGameUrl('MALL_RECHARGE_URL', 7)",
+       "https://127.0.0.1/recharge?sm=7"},
+      {"Global_Config_GameUrl.getGameUrl('MALL_RECHARGE_URL', 0)",
+       "https://127.0.0.1/recharge?sm=0"},
+      {"Global_Config_GameUrl.getGameUrl('MALL_RECHARGE_URL', 12)",
+       "https://127.0.0.1/recharge?sm=12"},
+      {"Global_Config_GameUrl.getGameUrl('mall_recharge_url', 7)", "nil"},
+      {"Global_Config_GameUrl.getGameUrl('GUILD_URL', 7)", "nil"},
+      {"CallBack.canItemTrade(nil, 0)", "true"},
+      {"CallBack.canItemTrade(nil, 29)", "true"},
+      {"ItemManager.getItemExtraBind(0) ~= 4", "true"},
+      {"ItemManager.getItemExtraBind(29) ~= 4", "true"},
+      {"ItemManager.ItemExtra:new() ~= ItemManager.ItemExtra:new()", "true"},
+      {"ItemManager.ItemExtra.getValue(ItemManager.ItemExtra:new(), '_nBind')", "0"},
+      {"ItemManager.ItemExtra:new()._bIdentify", "true"},
+      {"(function() local e = ItemManager.ItemExtra:new() "
+       "ItemManager.itemArrayToItemExtra(e, {7, 'x'}) "
+       "return e[1] .. e[2] .. ' ' .. e._nBind .. ' ' .. tostring(e._bIdentify) end)()",
+       "7x 0 true"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run(std::string("return tostring((") + c.expression + "))"), c.value) << c.expression;
 }
 
 }  // namespace
