@@ -15,6 +15,7 @@
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/manager.h"
 #include "sale_fixture.h"
+#include "sale_prompt_lines.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -286,6 +287,50 @@ TEST_F(SaleDialogTest, ClearingTheShownCategoryAndLeavingTheGameEmptyIt) {
   EXPECT_EQ(list().totalEntries(), 0u);
   EXPECT_EQ(sale.shownType(), 0);
   EXPECT_EQ(shownRows(sale), 0);
+}
+
+// (row, its look, the player's money) -> the row's item with its price
+// line coloured by whether the player can pay it, or no tooltip.
+TEST_F(SaleDialogTest, ARowsTooltipIsItsItemWithThePriceAndAnEmptyRowHasNone) {
+  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
+  cvdata::StringRes::instance().load();
+  writeData("itemInfoColor.xml", SalePriceColours());
+  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  uint32_t money = 0;
+  const PlayerMoneyAnswer answer(money);
+  const struct {
+    const char* name;
+    int32_t row;
+    int32_t look;
+    uint32_t money;
+    std::vector<PromptLine> prices;  // empty: no tooltip
+  } cases[] = {
+      {"the dearest, affordable", 0, 0, 30, {{"sale price " + MoneyText(30), kAffordableLine}}},
+      {"the dearest, short", 0, 0, 29, {{"sale price " + MoneyText(30), kShortLine}}},
+      {"the cheapest", 2, 0, 10, {{"sale price " + MoneyText(10), kAffordableLine}}},
+      {"a requested row", 1, 2, 0, {{"sale price " + MoneyText(20), kShortLine}}},
+      {"a bought row", 1, 1, 100, {{"sale price " + MoneyText(20), kAffordableLine}}},
+      {"the row after the last entry", 3, 0, 100, {}},
+      {"the last row", 6, 0, 100, {}},
+  };
+  CDlgSale& sale = openWith(3, Map::kByPrice);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    money = c.money;
+    sale.setLook(c.row, c.look);
+    orvix::engine::SuPrompt content;
+    EXPECT_EQ(sale.OnPrompt(sale.itemCell(c.row), &content), !c.prices.empty());
+    const std::vector<PromptLine> lines = PromptLinesOf(content);
+    EXPECT_EQ(PriceLines(lines), c.prices);
+    if (c.prices.empty()) continue;
+    EXPECT_EQ(lines.back(), c.prices.front()) << "the price comes last";
+    EXPECT_TRUE(HoldsLineWith(lines, "Blade")) << "the item's own lines first";
+    sale.setLook(c.row, 0);
+  }
+  orvix::engine::SuPrompt none;
+  EXPECT_FALSE(sale.OnPrompt(sale.priceLabel(0), &none)) << "the row's other controls";
+  EXPECT_FALSE(sale.OnPrompt(sale.itemCell(0), nullptr));
+  EXPECT_TRUE(none.lines.empty());
 }
 
 }  // namespace

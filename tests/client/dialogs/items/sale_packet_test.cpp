@@ -11,6 +11,7 @@
 
 #include "client/hud/common/input_box.h"
 #include "sale_fixture.h"
+#include "sale_prompt_lines.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -287,6 +288,51 @@ TEST_F(SalePacketTest, ShortOrUndecodableMessagesChangeNothing) {
     deliver(c.handler, c.bytes);
     EXPECT_EQ(logLines(c.line), 1);
     EXPECT_EQ(placeIds(), (std::vector<uint32_t>{0, 0, kSaleBlade, 0, 0, 0, 0, 0}));
+  }
+}
+
+// (place, the player's money) -> the place's item with its price line,
+// or no tooltip for an empty place or one outside the eight.
+TEST_F(SalePacketTest, APlacesTooltipIsItsItemWithThePriceAndAnEmptyPlaceHasNone) {
+  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
+  cvdata::StringRes::instance().load();
+  writeData("itemInfoColor.xml", SalePriceColours());
+  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  uint32_t money = 0;
+  const PlayerMoneyAnswer answer(money);
+  deliver(&CDlgSalePacket::onA2CSaleList,
+          bytesOf(listOf({{item(kSaleGem, 1, 12), 30}, {item(kSaleBlade, 4), 50}})));
+  const struct {
+    int32_t place;
+    uint32_t money;
+    const char* name;  // null: no tooltip
+    std::vector<PromptLine> prices;
+  } cases[] = {
+      {1, 30, "Gem", {{"sale price " + MoneyText(30), kAffordableLine}}},
+      {4, 40, "Blade", {{"sale price " + MoneyText(50), kShortLine}}},
+      {4, 50, "Blade", {{"sale price " + MoneyText(50), kAffordableLine}}},
+      {0, 100, nullptr, {}},
+      {7, 100, nullptr, {}},
+      {8, 100, nullptr, {}},
+      {-1, 100, nullptr, {}},
+  };
+  CDlgSalePacket& dialog = packet();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    money = c.money;
+    orvix::engine::SuPrompt content;
+    dialog.setPromptTarget(dialog.cellGrid(), c.place, 0);
+    EXPECT_EQ(dialog.OnPrompt(dialog.cellGrid(), &content), c.name != nullptr);
+    const std::vector<PromptLine> lines = PromptLinesOf(content);
+    EXPECT_EQ(PriceLines(lines), c.prices);
+    if (c.name == nullptr) continue;
+    EXPECT_EQ(lines.back(), c.prices.front()) << "the price comes last";
+    EXPECT_TRUE(HoldsLineWith(lines, c.name)) << "the item's own lines first";
+    int32_t rect[4] = {};
+    dialog.cellGrid()->getItemAt(c.place)->getScreenRect(rect);
+    EXPECT_EQ(std::vector<int32_t>(content.rect, content.rect + 4),
+              std::vector<int32_t>(rect, rect + 4))
+        << "the tooltip stands at the place's item";
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "client/dialogs/items/dlg_stall_buy.h"
 #include "orvix/engine/gui/msgbox.h"
+#include "sale_prompt_lines.h"
 #include "stall_fixture.h"
 #include "support/stall_layouts.h"
 
@@ -273,6 +274,84 @@ TEST_F(StallBuyTest, HidingAnothersStallSends505AndEmptiesIt) {
   EXPECT_EQ(requests(), std::vector<Bytes>{Bytes({0xF9, 1})});
   EXPECT_EQ(dialog.items()[4].price, 0u);
   EXPECT_EQ(dialog.vendor(), msg::Mpid{});
+}
+
+// (grid, place, the player's money) -> the goods' tooltip with the price
+// line (the stack's text for more than one), or none for a place without
+// goods or outside the grid.
+TEST_F(StallBuyTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone) {
+  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
+  cvdata::StringRes::instance().load();
+  writeData("itemInfoColor.xml", SalePriceColours());
+  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  uint32_t money = 0;
+  const PlayerMoneyAnswer answer(money);
+  runScript(
+      "ItemManager.setStallItemEnchantPrompt = function(slot) "
+      "table.insert(calls, 'stall enchant ' .. slot) end");
+  msg::StallItemGoods potions = goods(kPotion, 5, 30, 0);
+  potions.item.cSlot = 12;
+  msg::StallItemGoods sword = goods(kSword, 1, 2000, 3);
+  sword.item.cSlot = 7;
+  CDlgStallBuy& dialog = received(contents({potions, sword}, {pet(500, 70, 1)}));
+  takeCalls();
+  const struct {
+    const char* name;
+    bool petGrid;
+    int32_t place;
+    uint32_t money;
+    const char* body;  // a text of the goods' own lines; null: no tooltip
+    std::vector<PromptLine> prices;
+    const char* calls;
+  } cases[] = {
+      {"the potions' stack",
+       false,
+       0,
+       30,
+       "item1001",
+       {{"stall price 5 for " + MoneyText(30), kAffordableLine}},
+       "stall enchant 12"},
+      {"the sword, short",
+       false,
+       3,
+       1999,
+       "item1004",
+       {{"stall price " + MoneyText(2000), kShortLine}},
+       "stall enchant 7"},
+      {"the sword",
+       false,
+       3,
+       2000,
+       "item1004",
+       {{"stall price " + MoneyText(2000), kAffordableLine}},
+       "stall enchant 7"},
+      {"a free item place", false, 1, 100, nullptr, {}, ""},
+      {"past the item places", false, CDlgStallBuy::kItemPlaces, 100, nullptr, {}, ""},
+      {"the pet", true, 1, 70, "", {{"pet price " + MoneyText(70), kAffordableLine}}, ""},
+      {"the pet, short", true, 1, 69, "", {{"pet price " + MoneyText(70), kShortPetLine}}, ""},
+      {"a free pet place", true, 0, 100, nullptr, {}, ""},
+      {"past the pet places", true, CDlgStallBuy::kPetPlaces, 100, nullptr, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    money = c.money;
+    orvix::engine::GUI_cell* grid = c.petGrid ? dialog.petCell() : dialog.itemCell();
+    orvix::engine::SuPrompt content;
+    dialog.setPromptTarget(grid, c.place, 0);
+    EXPECT_EQ(dialog.OnPrompt(grid, &content), c.body != nullptr);
+    const std::vector<PromptLine> lines = PromptLinesOf(content);
+    EXPECT_EQ(PriceLines(lines), c.prices);
+    EXPECT_EQ(takeCalls(), c.calls) << "the scripts' enchant lines of the goods' slot";
+    if (c.body == nullptr) continue;
+    EXPECT_TRUE(HoldsLineWith(lines, c.body)) << "the goods' own lines";
+    EXPECT_NE(lines.front(), c.prices.front()) << "the goods' own lines before the price";
+    if (c.petGrid) continue;
+    int32_t rect[4] = {};
+    dialog.itemCell()->getItemAt(c.place)->getScreenRect(rect);
+    EXPECT_EQ(std::vector<int32_t>(content.rect, content.rect + 4),
+              std::vector<int32_t>(rect, rect + 4))
+        << "the tooltip stands at the goods' item";
+  }
 }
 
 }  // namespace

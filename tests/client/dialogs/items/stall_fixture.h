@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/data/string_res.h"
+#include "client/dialogs/character/equip_dialog.h"
 #include "client/dialogs/character/pet_dialog.h"
 #include "client/dialogs/items/dlg_stall.h"
 #include "client/game/messages/inventory_messages.h"
@@ -60,6 +61,8 @@ class StallTest : public InventoryTest {
   void TearDown() override {
     runScript("CallBack = nil");
     FillStallNeighbours(false);
+    // The goods' tooltips make the equipment dialog for their comparison.
+    CDlgEquip::destroy();
     CDlgStall::destroy();
     CDlgPet::destroy();
     SetPetDialogServices({});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/dialogs/items/dlg_stall.h"
+#include "sale_prompt_lines.h"
 #include "stall_fixture.h"
 
 namespace client::dialogs::test {
@@ -357,6 +358,79 @@ TEST_F(StallTest, TimedGoodsRunningOutLeaveAtTheNextCheck) {
   dialog.update(true, 10600, 1000);
   EXPECT_EQ(dialog.itemGoods()[0].price, 0u);
   EXPECT_FALSE(inventory().isInvItemLocked(11));
+}
+
+// (grid, place, the player's money) -> the goods' tooltip with the price
+// line (the stack's text for more than one), or none for a place without
+// goods or outside the grid.
+TEST_F(StallTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone) {
+  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
+  cvdata::StringRes::instance().load();
+  writeData("itemInfoColor.xml", SalePriceColours());
+  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  uint32_t money = 0;
+  const PlayerMoneyAnswer answer(money);
+  runScript(
+      "ItemManager.setItemExtraEnchantPrompt = function(slot) "
+      "table.insert(calls, 'enchant ' .. slot) end");
+  CDlgStall& dialog = stall();
+  ASSERT_TRUE(list(3, "40", 0, false));  // four potions
+  *inventory().GetInvItem(6) = record(kSword, 6, 100);
+  ASSERT_TRUE(list(6, "70", 5, false));
+  pets({2});
+  ASSERT_TRUE(listPet(2, "90"));
+  takeCalls();
+  const struct {
+    const char* name;
+    bool petGrid;
+    int32_t place;
+    uint32_t money;
+    const char* body;  // a text of the goods' own lines; null: no tooltip
+    std::vector<PromptLine> prices;
+    const char* calls;
+  } cases[] = {
+      {"the potions' stack",
+       false,
+       0,
+       40,
+       "item1001",
+       {{"stall price 4 for " + MoneyText(40), kAffordableLine}},
+       "enchant 3"},
+      {"the potions, short",
+       false,
+       0,
+       39,
+       "item1001",
+       {{"stall price 4 for " + MoneyText(40), kShortLine}},
+       "enchant 3"},
+      {"the sword",
+       false,
+       5,
+       100,
+       "item1004",
+       {{"stall price " + MoneyText(70), kAffordableLine}},
+       "enchant 6"},
+      {"a free item place", false, 1, 100, nullptr, {}, ""},
+      {"past the item places", false, CDlgStall::kItemPlaces, 100, nullptr, {}, ""},
+      {"the pet", true, 0, 100, "", {{"pet price " + MoneyText(90), kAffordableLine}}, ""},
+      {"the pet, short", true, 0, 89, "", {{"pet price " + MoneyText(90), kShortPetLine}}, ""},
+      {"a free pet place", true, 1, 100, nullptr, {}, ""},
+      {"past the pet places", true, CDlgStall::kPetPlaces, 100, nullptr, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    money = c.money;
+    orvix::engine::GUI_cell* grid = c.petGrid ? dialog.petCell() : dialog.itemCell();
+    orvix::engine::SuPrompt content;
+    dialog.setPromptTarget(grid, c.place, 0);
+    EXPECT_EQ(dialog.OnPrompt(grid, &content), c.body != nullptr);
+    const std::vector<PromptLine> lines = PromptLinesOf(content);
+    EXPECT_EQ(PriceLines(lines), c.prices);
+    EXPECT_EQ(takeCalls(), c.calls) << "the scripts' enchant lines of the inventory slot";
+    if (c.body == nullptr) continue;
+    EXPECT_TRUE(HoldsLineWith(lines, c.body)) << "the goods' own lines";
+    EXPECT_NE(lines.front(), c.prices.front()) << "the goods' own lines before the price";
+  }
 }
 
 }  // namespace
