@@ -185,7 +185,7 @@ enum class WorldScript {
                        // with kMallScriptPoints and kMallScriptBonus (mall_mail_items.h); the
                        // client's 647 for category 0, page 0 gets 650 with kMallScriptGoods,
                        // 694 for either mail 702, 695 703 and 657 30 (kMallBoughtCode); 647,
-                       // 657 and the mail requests (692 to 698 but 693) are recorded by field
+                       // 657 and the mail requests (692 to 698) are recorded by field
                        // (mall_mail_script.cpp)
 };
 

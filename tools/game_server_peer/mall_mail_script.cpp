@@ -5,7 +5,8 @@
 // reading one of the two mails (694) gets its content (702), taking from
 // it (695) the take's result (703, success), and a purchase (657) the
 // purchase notice (30, kMallBoughtCode) with the cart's points and bonus.
-// The mall's and the mailbox's requests are recorded by field.
+// The mall's and the mailbox's requests, the new mail too, are recorded
+// by field.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "login_road.h"
 #include "mall_mail_items.h"
 #include "request_fields.h"
+#include "zephrin/mail.h"
+#include "zephrin/message_reader.h"
 
 namespace orvix::testpeer {
 
@@ -147,6 +150,52 @@ void cartCost(const std::string& text, uint32_t& points, uint32_t& bonus) {
   }
 }
 
+// A text of the new mail: its length (a byte or, for the text, two) and
+// its bytes, at most `most` of them, as hex.
+bool readSentText(zephrin::MessageReader& r, bool wide, uint32_t most, std::string& hex) {
+  uint32_t length = 0;
+  if (wide) {
+    uint16_t value = 0;
+    if (!r.u16(value)) return false;
+    length = value;
+  } else {
+    uint8_t value = 0;
+    if (!r.u8(value)) return false;
+    length = value;
+  }
+  const uint8_t* text = nullptr;
+  if (length > most || !r.view(text, length)) return false;
+  hex = hexText(Bytes(text, text + length));
+  return true;
+}
+
+// The new mail's fields (693): the receiver, title and text as hex, the
+// money, the payment on delivery, the postage and the attachments' bag
+// cells; empty unless it reads whole.
+std::string newMailFields(const Bytes& message) {
+  using Mail = zephrin::GMC2A_Mail_SendMail;
+  zephrin::MessageReader r(message.data(), static_cast<uint32_t>(message.size()));
+  uint16_t id = 0;
+  std::string receiver, subject, body;
+  uint32_t money = 0, payment = 0, postage = 0;
+  uint8_t count = 0;
+  const uint8_t* cells = nullptr;
+  if (!r.u16(id) || !readSentText(r, false, Mail::kMaxName, receiver) ||
+      !readSentText(r, false, Mail::kMaxName, subject) ||
+      !readSentText(r, true, Mail::kMaxText, body) || !r.u32(money) || !r.u32(payment) ||
+      !r.u32(postage) || !r.u8(count) || count > Mail::kMaxAttachments || !r.view(cells, count) ||
+      r.remaining() != 0)
+    return {};
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers,
+                "\",\"money\":%u,\"payment\":%u,\"postage\":%u,\"cells\":[", money, payment,
+                postage);
+  std::string text = ",\"fields\":{\"receiver\":\"" + receiver + "\",\"title\":\"" + subject +
+                     "\",\"text\":\"" + body + numbers;
+  for (uint8_t k = 0; k < count; ++k) text += (k != 0 ? "," : "") + std::to_string(cells[k]);
+  return text + "]}";
+}
+
 // The fields of a request that names one mail.
 template <typename Record>
 std::string mailIdFields(const Bytes& message) {
@@ -221,6 +270,7 @@ std::string MallMailRequestFields(uint16_t inner, const std::vector<uint8_t>& me
       if (!whole(message, r)) return {};
       return ",\"fields\":{}";
     }
+    case msg::kMailSend: return newMailFields(message);
     case msg::kMailRead: return mailIdFields<msg::MailRead>(message);
     case msg::kMailDelete: return mailIdFields<msg::MailDelete>(message);
     case msg::kMailReturn: return mailIdFields<msg::MailReturn>(message);

@@ -3544,8 +3544,8 @@ TEST(LoginRoadWorldScriptTest, TheSaleScriptOffersTwoItemsAndAnswersThePacketAnd
 // limit; reading the guide's mail (694) gets its content (702) with the
 // potions as attachment 1, whole; taking (695) gets its result (703),
 // buying (657) the purchase notice (30, code 166) with the cart's points
-// and bonus. Each request is recorded by field, cut or odd ones bare and
-// unanswered, and a stand-in without the script answers none of them.
+// and bonus; a new mail (693) gets nothing. Each request is recorded by field, cut or odd ones bare
+// and unanswered, and a stand-in without the script answers none of them.
 TEST(LoginRoadWorldScriptTest, TheMallAndMailScriptOpensTheMallAndInboxAndAnswersThem) {
   using orvix::testpeer::WorldScript;
   namespace tp = orvix::testpeer;
@@ -3657,6 +3657,19 @@ TEST(LoginRoadWorldScriptTest, TheMallAndMailScriptOpensTheMallAndInboxAndAnswer
   forward.mailId = 7001;
   forward.setReceiver("Ash");
   forward.setTitle("Fw");
+  zephrin::GMC2A_Mail_SendMail mail;
+  std::strcpy(mail.receiver, "Ash");
+  std::strcpy(mail.title, "Hi");
+  std::strcpy(mail.text, "Yo");
+  mail.money = 7;
+  mail.codMoney = 3;
+  mail.fee = 60;
+  mail.cells = {2, 9};
+  zephrin::GMC2A_Mail_SendMail bare;
+  std::strcpy(bare.receiver, "Ash");
+  bare.fee = 30;
+  Bytes cutSend = msg::EncodeMailSend(mail);
+  cutSend.pop_back();
   Bytes cutTake = take(7001, 1);
   cutTake.pop_back();
   const std::vector<ScriptRequest> requests = {
@@ -3697,6 +3710,17 @@ TEST(LoginRoadWorldScriptTest, TheMallAndMailScriptOpensTheMallAndInboxAndAnswer
        encoded(forward),
        ",\"fields\":{\"mail\":7001,\"receiver\":\"417368\",\"title\":\"4677\"}",
        {}},
+      {"send",
+       msg::EncodeMailSend(mail),
+       ",\"fields\":{\"receiver\":\"417368\",\"title\":\"4869\",\"text\":\"596f\","
+       "\"money\":7,\"payment\":3,\"postage\":60,\"cells\":[2,9]}",
+       {}},
+      {"send without attachments",
+       msg::EncodeMailSend(bare),
+       ",\"fields\":{\"receiver\":\"417368\",\"title\":\"\",\"text\":\"\","
+       "\"money\":0,\"payment\":0,\"postage\":30,\"cells\":[]}",
+       {}},
+      {"cut send", cutSend, nullptr, {}},
       {"cut take", cutTake, nullptr, {}},
       {"long list", {0xB4, 0x02, 0}, nullptr, {}},
   };
