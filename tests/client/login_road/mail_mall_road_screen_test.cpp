@@ -5,8 +5,8 @@
 // asks once for its first page (647) and shows the sword with its stock
 // in its first goods cell. A click on the sword puts it into cart line 7,
 // the buy button asks (the confirmation box) and its OK sends the cart
-// (657). Once Escape has closed the mall, a click on the guide's mail in
-// the inbox asks for it (694) and the reading dialog at the inbox's right
+// (657). Once Escape has closed the mall, the inbox shows the two mails,
+// and a click on the guide's mail asks for it (694) and the reading dialog at the inbox's right
 // edge shows the potions; a right click on them takes them (695), and the
 // stand-in's answer (703) takes them off the mail.
 #include <X11/keysym.h>
@@ -19,6 +19,7 @@
 #include "client/game/messages/mall_messages.h"
 #include "mall_mail_items.h"
 #include "support/sample_inventory_screen.h"
+#include "support/sample_main_screen.h"
 #include "world_scripts_on_screen.h"
 
 namespace world_scripts_screen {
@@ -45,6 +46,28 @@ constexpr int kBuyX = kMallX + 158 + 35, kBuyY = kMallY + 426 + 12;
 constexpr int kInboxX = 16, kInboxY = 40, kInboxWidth = 320;
 constexpr int kRowX = kInboxX + 10 + 16, kRowY = kInboxY + 34 + 16;
 constexpr int kAttachmentX = kInboxX + kInboxWidth + 10, kAttachmentY = kInboxY + 158;
+// The rows' sender labels, 120 x 16 from 48, 34 in the inbox, one row
+// every 36.
+constexpr int kSenderX = kInboxX + 48, kSenderY = kInboxY + 34, kRowStep = 36;
+constexpr int kSenderWidth = 120, kSenderHeight = 16;
+
+// The inbox's rows: a sender's name in the first two rows' labels (the
+// guide's mail, then the system mail), none in the third.
+std::string inboxRowsMismatch(const PixelAt& pixel) {
+  std::string wrong;
+  for (int row = 0; row < 3; ++row) {
+    int ink = 0;
+    for (int y = 0; y < kSenderHeight; ++y)
+      for (int x = 0; x < kSenderWidth; ++x)
+        ink += NearColour(pixel(kSenderX + x, kSenderY + row * kRowStep + y),
+                          orvix::test::kSampleWindowBody)
+                   ? 0
+                   : 1;
+    if ((ink > 0) != (row < 2))
+      wrong += "row " + std::to_string(row) + ": " + std::to_string(ink) + " pixels of a name\n";
+  }
+  return wrong;
+}
 // The icon sheet's places of the sword (icon 205) and the potions (207),
 // and a point of each icon's shape in a cell of 32: the blade's left of
 // the middle on its diagonal, clear of the badge at the cell's top right
@@ -127,6 +150,9 @@ TEST_F(MailMallRoadOnScreen, TheMallSellsTheSwordAndTheGuidesMailGivesThePotions
   ASSERT_TRUE(pressAway(XK_Escape));
   ASSERT_EQ(awaitCell("mail_mall_closed", kGoodsX, kGoodsY, kSword, false,
                       "the sword of the closed mall"),
+            "");
+  ASSERT_EQ(awaitPicture("mail_mall_inbox", kScreenWithinMs,
+                         [](const PixelAt& pixel, int, int) { return inboxRowsMismatch(pixel); }),
             "");
   ASSERT_TRUE(click(kRowX, kRowY));
   ASSERT_NO_FATAL_FAILURE(expectRequest(
