@@ -181,6 +181,12 @@ enum class WorldScript {
                        // purchase of a home; the world entry names the home's map
                        // instance; the client's 894 gets 893 (kHomePaidWeeks), and 922, 894
                        // and 899 are recorded by field (home_script.cpp)
+  MallAndMail,         // 700 with the guide's unread mail and a read system mail, then 654
+                       // with kMallScriptPoints and kMallScriptBonus (mall_mail_items.h); the
+                       // client's 647 for category 0, page 0 gets 650 with kMallScriptGoods,
+                       // 694 for either mail 702, 695 703 and 657 30 (kMallBoughtCode); 647,
+                       // 657 and the mail requests (692 to 698) are recorded by field
+                       // (mall_mail_script.cpp)
 };
 
 // The PetsAndProfessions script's pets (index, monster, name, level,
@@ -702,6 +708,11 @@ class LoginRoadPeer {
   // to a whole rent payment (893); none to any other (home_script.cpp).
   std::vector<Bytes> homeScriptMessages() const;
   std::vector<Bytes> homeAnswers(uint16_t id, const Bytes& message) const;
+  // The MallAndMail script's messages (700, 654) and its answers to a
+  // whole 647 for the first page, 694 or 695 for one of its mails and 657
+  // (650, 702, 703, 30); none to any other (mall_mail_script.cpp).
+  std::vector<Bytes> mallAndMailMessages() const;
+  std::vector<Bytes> mallAndMailAnswers(uint16_t id, const Bytes& message) const;
   // The other role in view (282 unless it is already) and its named
   // detail (1327), which the StallGoods and Sale scripts send first.
   std::vector<Bytes> roleInViewNamed() const;

@@ -25,7 +25,8 @@
 // resurrection, pets, cut_messages, user_cast, user_item_use, trade,
 // item_use, game_view_input, skills, team, chat, chat_ban, duel, vehicle, stall_keeper, stall,
 // sale, rankings, contact, levelup, notices, quests, npc, titles, bank, give, shop,
-// pets_and_professions, friends, guild, wedding, crafting, emotes and home, comma-separated, sent
+// pets_and_professions, friends, guild, wedding, crafting, emotes, home and mall_and_mail,
+// comma-separated, sent
 // in that order after the first map-loaded request) and death_trigger (with game_view_input: a
 // path; the monster dies once a file stands there); delay_check (1: every keep-alive is answered by
 // the delay check 1287); battle_bonus (a position 1 to 4: the battle bonus offer 735 with it after
@@ -127,7 +128,8 @@ bool findWorldScript(const std::string& name, orvix::testpeer::WorldScript& scri
       {"wedding", orvix::testpeer::WorldScript::Wedding},
       {"crafting", orvix::testpeer::WorldScript::Crafting},
       {"emotes", orvix::testpeer::WorldScript::Emotes},
-      {"home", orvix::testpeer::WorldScript::Home}};
+      {"home", orvix::testpeer::WorldScript::Home},
+      {"mall_and_mail", orvix::testpeer::WorldScript::MallAndMail}};
   const auto found = worldScripts.find(name);
   if (found == worldScripts.end()) return false;
   script = found->second;

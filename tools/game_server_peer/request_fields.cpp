@@ -114,6 +114,8 @@ std::string requestFields(uint16_t inner, const std::vector<uint8_t>& message) {
   if (std::string home = HomeRequestFields(inner, message); !home.empty()) return home;
   // The stalls' and the consignment sale's requests.
   if (std::string stall = StallSaleRequestFields(inner, message); !stall.empty()) return stall;
+  // The item mall's page and purchase requests and the mailbox's.
+  if (std::string mall = MallMailRequestFields(inner, message); !mall.empty()) return mall;
   return AbilityReportFields(inner, message);
 }
 

@@ -95,5 +95,13 @@ std::string HomeRequestFields(uint16_t inner, const std::vector<uint8_t>& messag
 // price; 332: price, container, slot, place; 333: place); empty for any
 // other message or one that is not whole (stall_sale_script.cpp).
 std::string StallSaleRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
+// The item mall's requests' fields (647: category, page; 657: the cart's
+// text, lines of digits only) and the mailbox's (692: none; 693: the
+// receiver's, title's and text's bytes as hex, money, payment, postage
+// and the attachments' cells; 694, 696, 697: mail; 695: mail, number;
+// 698: mail, the receiver's and the title's bytes as hex); empty for any
+// other message or one that is not whole
+// (mall_mail_script.cpp).
+std::string MallMailRequestFields(uint16_t inner, const std::vector<uint8_t>& message);
 
 }  // namespace orvix::testpeer

@@ -192,6 +192,7 @@ std::vector<Bytes> LoginRoadPeer::scriptMessages(WorldScript script) const {
     case WorldScript::Crafting: return craftingScriptMessages();
     case WorldScript::Emotes: return emotesScriptMessages();
     case WorldScript::Home: return homeScriptMessages();
+    case WorldScript::MallAndMail: return mallAndMailMessages();
     case WorldScript::StallGoods: return stallGoodsMessages();
     case WorldScript::Sale: return saleScriptMessages();
     case WorldScript::LevelUp: {
@@ -271,6 +272,10 @@ std::vector<Bytes> LoginRoadPeer::scriptAnswers(uint16_t id, const Bytes& messag
   }
   if (runs(WorldScript::Home)) {
     std::vector<Bytes> answers = homeAnswers(id, message);
+    if (!answers.empty()) return answers;
+  }
+  if (runs(WorldScript::MallAndMail)) {
+    std::vector<Bytes> answers = mallAndMailAnswers(id, message);
     if (!answers.empty()) return answers;
   }
   if (runs(WorldScript::StallGoods)) {

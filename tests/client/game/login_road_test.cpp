@@ -41,6 +41,8 @@
 #include "client/game/messages/item_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/messages/loot_messages.h"
+#include "client/game/messages/mail_messages.h"
+#include "client/game/messages/mall_messages.h"
 #include "client/game/messages/movement_messages.h"
 #include "client/game/messages/network_delay_messages.h"
 #include "client/game/messages/npc_messages.h"
@@ -58,6 +60,7 @@
 #include "home_items.h"
 #include "inventory_items.h"
 #include "login_road.h"
+#include "mall_mail_items.h"
 #include "net_pump.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
@@ -698,9 +701,28 @@ std::vector<Bytes> questionAfterDetail(RoadClient& client, LoginRoadPeer& peer, 
   return {client.game.begin() + 2, client.game.end()};
 }
 
+// The mail list (700) and a mail's content (702) through the game-logic
+// library's decoders and the shared writers: whether they read every byte
+// and write the same again.
+bool mailDecodesWhole(uint16_t id, const Bytes& message) {
+  const auto size = static_cast<uint32_t>(message.size());
+  if (id == msg::kMailListResult) {
+    zephrin::GMA2C_Mail_GetMailTitleListResult list;
+    return list.SerializeFrom(message.data(), size) == size &&
+           msg::EncodeMailTitleList(list) == message;
+  }
+  zephrin::GMA2C_Mail_GetMailContextResult content;
+  return content.SerializeFrom(message.data(), size) == size &&
+         msg::EncodeMailContent(content) == message;
+}
+
 // Whether a message decodes with the client's decoders, whole, and
 // encodes again to the same bytes.
 bool decodesWhole(const Bytes& message) {
+  uint16_t id = 0;
+  if (msg::messageId(message.data(), static_cast<uint32_t>(message.size()), id) &&
+      (id == msg::kMailListResult || id == msg::kMailContentResult))
+    return mailDecodesWhole(id, message);
   Bytes again;
   int read = 0;
   bool known = false;
@@ -3509,6 +3531,203 @@ TEST(LoginRoadWorldScriptTest, TheSaleScriptOffersTwoItemsAndAnswersThePacketAnd
   otherConfig.worldScripts = {WorldScript::Crafting};
   const LoginRoadPeer other(otherConfig);
   expectScriptRequests(client, peer, sales, requests, &other);
+  EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+  EXPECT_FALSE(client.closed);
+}
+
+// The mall and mail script, on its cue: nothing of it before the file
+// exists; then the inbox (700: the guide's unread mail with 500 copper
+// and attachments first, the read system mail second) and the account
+// (654: 1000 points, 50 bonus), each decoding whole. The first page
+// (650 for 647 of category 0, page 0) holds the sword (stock 3, badge
+// 1), the five potions with a 3600 s limit and the helm with no stock
+// limit; reading the guide's mail (694) gets its content (702) with the
+// potions as attachment 1, whole; taking (695) gets its result (703),
+// buying (657) the purchase notice (30, code 166) with the cart's points
+// and bonus; a new mail (693) gets nothing. Each request is recorded by field, cut or odd ones bare
+// and unanswered, and a stand-in without the script answers none of them.
+TEST(LoginRoadWorldScriptTest, TheMallAndMailScriptOpensTheMallAndInboxAndAnswersThem) {
+  using orvix::testpeer::WorldScript;
+  namespace tp = orvix::testpeer;
+  orvix::test::TempDir folder;
+  const std::string cue = (folder.path() / "mall-and-mail").string();
+  LoginRoadConfig config;
+  config.triggers.push_back({WorldScript::MallAndMail, cue});
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  std::vector<Bytes> got;
+  const Target targets[] = {Target::CItemMall, Target::CDlgMailInbox, Target::CDlgMailReceive};
+  struct Unlink {
+    const Target (&targets)[3];
+    ~Unlink() {
+      for (Target t : targets) handlers::setTargetHandler(t, nullptr);
+    }
+  } unlink{targets};
+  for (Target t : targets)
+    handlers::setTargetHandler(
+        t, [&got](uint16_t, orvix::netio::NetInfo*, const uint8_t* m, uint32_t size) {
+          got.emplace_back(m, m + size);
+          return 0;
+        });
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  peer.tick();
+  ASSERT_NE(gameUntilProbe(client, peer), std::vector<Bytes>{Bytes{}});
+  EXPECT_EQ(got, std::vector<Bytes>{}) << "nothing before the cue";
+  std::ofstream(cue) << "now\n";
+  peer.tick();
+  ASSERT_TRUE(client.pumpUntil([&] { return got.size() >= 2; }));
+  ASSERT_EQ(idsOf(got), (std::vector<uint16_t>{msg::kMailListResult, msg::kMallAccount}));
+  for (const Bytes& message : got) EXPECT_TRUE(decodesWhole(message)) << idsOf({message})[0];
+  const auto account = decodedAs<msg::MallAccount>(got[1]);
+  EXPECT_EQ(account.points, 1000);
+  EXPECT_EQ(account.bonus, 50);
+  zephrin::GMA2C_Mail_GetMailTitleListResult list;
+  list.SerializeFrom(got[0].data(), static_cast<uint32_t>(got[0].size()));
+  struct Title {
+    uint64_t id;
+    std::string sender;
+    uint32_t flags, money;
+    int32_t seconds;
+    bool operator==(const Title&) const = default;
+  };
+  std::vector<Title> titles;
+  for (const zephrin::CMailTitleData& t : list.titles)
+    titles.push_back({msg::MailIdOf(t.mailId), t.sender, t.flags, t.money(), t.secondsLeft()});
+  EXPECT_EQ(titles, (std::vector<Title>{{7001, "Sample Guide", 2 | 4, 500, 3 * 86400},
+                                        {7002, "System", 8, 0, 3 * 86400}}));
+  EXPECT_GT(list.titles[0].orderValue(), list.titles[1].orderValue());
+
+  // The page and the guide's mail as the script answers them.
+  const Bytes ask = encoded(msg::MallAskPage{.category = 0, .page = 0});
+  const std::vector<Bytes> pages = peer.scriptAnswers(msg::kMallAskPage, ask);
+  ASSERT_EQ(idsOf(pages), std::vector<uint16_t>{msg::kMallPage});
+  const auto page = decodedAs<msg::MallPage>(pages[0]);
+  EXPECT_TRUE(page.fits());
+  EXPECT_EQ(page.lastPage, 0u);
+  EXPECT_EQ(page.recordCount, 3u);
+  struct Good {
+    uint32_t mallId, item, units, icon, badge;
+    int32_t stock, limit;
+    bool operator==(const Good&) const = default;
+  };
+  std::vector<Good> goods;
+  for (const msg::MallGood& g : msg::walkMallGoods(page.data.data(), page.data.size())) {
+    ASSERT_EQ(g.contained.size(), 1u);
+    goods.push_back({g.mallId, g.contained[0].itemId, g.contained[0].countPerUnit, g.icon, g.badge,
+                     g.stock, g.timeLimit});
+  }
+  EXPECT_EQ(goods, (std::vector<Good>{{11, tp::kSwordType.id, 1, 205, 1, 3, 0},
+                                      {12, tp::kPotionType.id, 5, 207, 0, -1, 3600},
+                                      {13, tp::kHelmType.id, 1, 206, 0, -1, 0}}));
+  auto read = [](uint64_t id) { return encoded(msg::MailRead{.padding = {}, .mailId = id}); };
+  const std::vector<Bytes> contents = peer.scriptAnswers(msg::kMailRead, read(7001));
+  ASSERT_EQ(idsOf(contents), std::vector<uint16_t>{msg::kMailContentResult});
+  zephrin::GMA2C_Mail_GetMailContextResult guide;
+  guide.SerializeFrom(contents[0].data(), static_cast<uint32_t>(contents[0].size()));
+  EXPECT_EQ(msg::MailIdOf(guide.mailId), 7001u);
+  ASSERT_EQ(guide.attachments.size(), 1u);
+  const zephrin::CMailAttachData& potions = guide.attachments[0];
+  EXPECT_EQ(potions.kind, 0);
+  EXPECT_EQ(potions.cellIndex, 1);
+  zephrin::Item item;
+  ASSERT_GT(item.decode(potions.block, static_cast<int32_t>(potions.keptBlockLength()), false), 0);
+  EXPECT_EQ(+item.nID, tp::kPotionType.id);
+  EXPECT_EQ(+item.wCountOrEndure, 5);
+  const std::vector<Bytes> system = peer.scriptAnswers(msg::kMailRead, read(7002));
+  ASSERT_EQ(idsOf(system), std::vector<uint16_t>{msg::kMailContentResult});
+
+  auto take = [](uint64_t id, uint8_t number) {
+    return encoded(msg::MailTake{.padding = {}, .mailId = id, .number = number, .tail = {}});
+  };
+  auto taken = [](uint64_t id, int8_t number) {
+    msg::MailTakeResult result;
+    result.mailId = id;
+    result.number = number;
+    return encoded(result);
+  };
+  auto bought = [](uint32_t points, uint32_t bonus) {
+    return encoded(msg::PlayerErrorNotice{.code = 166, .value1 = points, .value2 = bonus});
+  };
+  auto buy = [](const char* text) {
+    msg::MallBuy request;
+    request.text = text;
+    return encoded(request);
+  };
+  msg::MailForward forward;
+  forward.mailId = 7001;
+  forward.setReceiver("Ash");
+  forward.setTitle("Fw");
+  zephrin::GMC2A_Mail_SendMail mail;
+  std::strcpy(mail.receiver, "Ash");
+  std::strcpy(mail.title, "Hi");
+  std::strcpy(mail.text, "Yo");
+  mail.money = 7;
+  mail.codMoney = 3;
+  mail.fee = 60;
+  mail.cells = {2, 9};
+  zephrin::GMC2A_Mail_SendMail bare;
+  std::strcpy(bare.receiver, "Ash");
+  bare.fee = 30;
+  Bytes cutSend = msg::EncodeMailSend(mail);
+  cutSend.pop_back();
+  Bytes cutTake = take(7001, 1);
+  cutTake.pop_back();
+  const std::vector<ScriptRequest> requests = {
+      {"the first page", ask, ",\"fields\":{\"category\":0,\"page\":0}", pages},
+      {"a second page",
+       encoded(msg::MallAskPage{.category = 0, .page = 1}),
+       ",\"fields\":{\"category\":0,\"page\":1}",
+       {}},
+      {"another category",
+       encoded(msg::MallAskPage{.category = 3, .page = 0}),
+       ",\"fields\":{\"category\":3,\"page\":0}",
+       {}},
+      {"buy the sword", buy("11,1;"), ",\"fields\":{\"cart\":\"11,1;\"}", {bought(100, 0)}},
+      {"buy a cart", buy("11,2;12,3;"), ",\"fields\":{\"cart\":\"11,2;12,3;\"}", {bought(260, 15)}},
+      {"a cart of letters", buy("a,1;"), nullptr, {}},
+      {"the list", encoded(msg::MailGetList{}), ",\"fields\":{}", {}},
+      {"read the guide's mail", read(7001), ",\"fields\":{\"mail\":7001}", contents},
+      {"read the system mail", read(7002), ",\"fields\":{\"mail\":7002}", system},
+      {"read an unknown mail", read(9), ",\"fields\":{\"mail\":9}", {}},
+      {"take the money",
+       take(7001, 0),
+       ",\"fields\":{\"mail\":7001,\"number\":0}",
+       {taken(7001, 0)}},
+      {"take the potions",
+       take(7001, 1),
+       ",\"fields\":{\"mail\":7001,\"number\":1}",
+       {taken(7001, 1)}},
+      {"take from an unknown mail", take(9, 1), ",\"fields\":{\"mail\":9,\"number\":1}", {}},
+      {"delete",
+       encoded(msg::MailDelete{.padding = {}, .mailId = 7002}),
+       ",\"fields\":{\"mail\":7002}",
+       {}},
+      {"return",
+       encoded(msg::MailReturn{.padding = {}, .mailId = 7001}),
+       ",\"fields\":{\"mail\":7001}",
+       {}},
+      {"forward",
+       encoded(forward),
+       ",\"fields\":{\"mail\":7001,\"receiver\":\"417368\",\"title\":\"4677\"}",
+       {}},
+      {"send",
+       msg::EncodeMailSend(mail),
+       ",\"fields\":{\"receiver\":\"417368\",\"title\":\"4869\",\"text\":\"596f\","
+       "\"money\":7,\"payment\":3,\"postage\":60,\"cells\":[2,9]}",
+       {}},
+      {"send without attachments",
+       msg::EncodeMailSend(bare),
+       ",\"fields\":{\"receiver\":\"417368\",\"title\":\"\",\"text\":\"\","
+       "\"money\":0,\"payment\":0,\"postage\":30,\"cells\":[]}",
+       {}},
+      {"cut send", cutSend, nullptr, {}},
+      {"cut take", cutTake, nullptr, {}},
+      {"long list", {0xB4, 0x02, 0}, nullptr, {}},
+  };
+  LoginRoadConfig otherConfig;
+  otherConfig.worldScripts = {WorldScript::Crafting};
+  const LoginRoadPeer other(otherConfig);
+  expectScriptRequests(client, peer, got, requests, &other);
   EXPECT_EQ(peer.problems(), std::vector<std::string>{});
   EXPECT_FALSE(client.closed);
 }

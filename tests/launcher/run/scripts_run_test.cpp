@@ -417,6 +417,16 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   EXPECT_TRUE(NearColour(fish, 0x60d060, 8))
       << ColourAt("no fish in the shop", 130, 94, fish) << "in " << folder << "/shop.png";
   EXPECT_NE(standIn.find("\"inner\":1397,"), std::string::npos) << standIn;
+  // The item mall on cue above the mailbox, its first page asked for
+  // (647): the stand-in's sword (the sheet's blade) in its first goods
+  // cell, 12, 12 into the cell at 240, 30 of gui/item_mall.xml at 10, 10.
+  Picture mall;
+  ASSERT_TRUE(mall.load(folder + "/mall-mail.png"));
+  const uint32_t mallSword = FramePicture{mall, frameX, frameY}.at(262, 52);
+  EXPECT_TRUE(NearColour(mallSword, 0xc8d0e0, 8))
+      << ColourAt("no sword in the mall", 262, 52, mallSword) << "in " << folder
+      << "/mall-mail.png";
+  EXPECT_NE(standIn.find("\"inner\":647,"), std::string::npos) << standIn;
   // A click on the main bar's open-next button opened bar 3 and saved the
   // bars' layout through the sample's scripts; bar 2's page shows the
   // stand-in's entries.
