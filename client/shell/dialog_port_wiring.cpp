@@ -53,6 +53,7 @@
 #include "client/hud/toolbars/exp_progress.h"
 #include "client/shell/crafting_wiring.h"
 #include "client/shell/emote_wiring.h"
+#include "client/shell/mail_mall_wiring.h"
 #include "client/shell/map_wiring.h"
 #include "client/shell/team_menu_wiring.h"
 #include "client/shell/team_portrait_wiring.h"
@@ -205,7 +206,7 @@ class ClientPort : public client::dialogs::TradePort {
   void closeNpcService(std::string_view role) override {
     if (role == cvgame::world::kNpcShopRole)
       client::dialogs::NpcShopServiceClose();
-    else if (!CloseWeddingService(role))
+    else if (!CloseWeddingService(role) && !CloseMailService(role))
       cvgame::world::NpcServicesPort::closeNpcService(role);
   }
 

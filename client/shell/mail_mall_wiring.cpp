@@ -36,6 +36,20 @@ bool MailMallDialogCall(std::string_view name, std::string_view operation, int64
   return client::dialogs::MallDialogCall(name, operation, value, answer);
 }
 
+bool CloseMailService(std::string_view role) {
+  if (role == "mailInbox") {
+    if (client::dialogs::CDlgMailInbox::isShow())
+      client::dialogs::CDlgMailInbox::existing()->Show(false, true);
+    return true;
+  }
+  if (role == "mailWrite") {
+    if (client::dialogs::CDlgMailSend::isShow())
+      client::dialogs::CDlgMailSend::existing()->Show(false, true);
+    return true;
+  }
+  return false;
+}
+
 void WireMailAndMall() {
   client::dialogs::LinkMailMessages(true);
   client::dialogs::FillMailNeighbours(true);

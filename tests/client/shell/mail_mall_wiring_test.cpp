@@ -141,5 +141,25 @@ TEST_F(MailMallWiringTest, TheGamesNoticesNameTheMallsCachedGood) {
   client::dialogs::CDlgEquip::destroy();
 }
 
+// The contact's end closes the shown mail dialogs; the roles of the other
+// services are not the mail's.
+TEST_F(MailMallWiringTest, TheContactsEndClosesTheShownMailDialogs) {
+  WireMailAndMall();
+  for (const char* role : {"mailInbox", "mailWrite"}) EXPECT_TRUE(CloseMailService(role)) << role;
+  EXPECT_FALSE(CloseMailService("bank"));
+  orvix::test::LayoutControl inbox{"window", "mail_inbox", {10, 10, 300, 250}, {}, "", "default"};
+  orvix::test::LayoutControl writer{"window", "mail_send", {10, 10, 280, 300}, {}, "", "default"};
+  writeLayout("mail_inbox.xml", orvix::test::WriteAttributeLayout({inbox}));
+  writeLayout("mail_send.xml", orvix::test::WriteAttributeLayout({writer}));
+  client::dialogs::CDlgMailInbox::Instance()->Show(true, false);
+  ASSERT_TRUE(client::dialogs::CDlgMailInbox::isShow());
+  ClientDialogPort().closeNpcService("mailInbox");
+  EXPECT_FALSE(client::dialogs::CDlgMailInbox::isShow());
+  client::dialogs::CDlgMailSend::Instance()->Show(true, false);
+  ASSERT_TRUE(client::dialogs::CDlgMailSend::isShow());
+  ClientDialogPort().closeNpcService("mailWrite");
+  EXPECT_FALSE(client::dialogs::CDlgMailSend::isShow());
+}
+
 }  // namespace
 }  // namespace client::shell

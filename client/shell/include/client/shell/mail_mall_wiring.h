@@ -13,6 +13,10 @@ namespace client::shell {
 bool MailMallDialogCall(std::string_view name, std::string_view operation, int64_t value,
                         int64_t& answer);
 
+// The NPC contact's end closes the two mail dialogs ("mailInbox",
+// "mailWrite") when they are shown; false for any other role.
+bool CloseMailService(std::string_view role);
+
 // The mail dialogs' and the mall's handlers, the mail's neighbour parts,
 // the new-mail hint and the recharge point.
 void WireMailAndMall();
