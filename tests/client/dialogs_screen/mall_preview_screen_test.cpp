@@ -26,6 +26,7 @@
 #include "client/shell/char_preview.h"
 #include "dialog_screen_looks.h"
 #include "figure_screen_stage.h"
+#include "figure_view_pixels.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/res_loader.h"
@@ -49,6 +50,7 @@ constexpr int32_t kLook = 11;
 
 // On the screen: the preview and the turn-left button below it.
 constexpr int kViewLeft = 140, kViewTop = 8, kViewWidth = 170, kViewHeight = 190;
+constexpr dialog_screen::ViewArea kView{kViewLeft, kViewTop, kViewWidth, kViewHeight};
 constexpr int kButtonX = 140, kButtonY = 206, kButtonW = 60, kButtonH = 24;
 
 std::string MallPreviewLayout() {
@@ -209,46 +211,12 @@ class MallPreviewOnScreen : public orvix::test::ScreenGuiTest {
   }
   int drawnFigurePixels() {
     drawFrame("mall");
-    std::vector<uint8_t> drawn(static_cast<size_t>(orvix::test::kScreenWidth) *
-                               orvix::test::kScreenHeight * 4);
-    EXPECT_TRUE(device_->ReadColorBuffer(0, 0, orvix::test::kScreenWidth,
-                                         orvix::test::kScreenHeight,
-                                         static_cast<orvix::glrender::PixelFormat>(0),
-                                         static_cast<orvix::glrender::PixelType>(5), drawn.data()));
-    int lit = 0;
-    for (int y = kViewTop; y < kViewTop + kViewHeight; ++y)
-      for (int x = kViewLeft; x < kViewLeft + kViewWidth; ++x) {
-        const uint8_t* p = &drawn[(static_cast<size_t>(orvix::test::kScreenHeight - 1 - y) *
-                                       orvix::test::kScreenWidth +
-                                   x) *
-                                  4];
-        lit += p[0] > 60 && p[1] > 60;
-      }
-    return lit;
+    return dialog_screen::DrawnFigurePixels(*device_, kView);
   }
   // How many of the view's pixels in each column the figure covers (its
   // grey is far from the window's navy, the view's clear colour).
   std::vector<int> figureColumns() const {
-    std::vector<int> columns;
-    for (int x = kViewLeft + 4; x < kViewLeft + kViewWidth - 4; ++x) {
-      int lit = 0;
-      for (int y = kViewTop + 4; y < kViewTop + kViewHeight - 4; ++y) {
-        const uint32_t pixel = shown_[static_cast<size_t>(y) * orvix::test::kScreenWidth + x];
-        lit += (pixel >> 16 & 0xFF) > 60 && (pixel >> 8 & 0xFF) > 60;
-      }
-      columns.push_back(lit);
-    }
-    return columns;
-  }
-  static int total(const std::vector<int>& columns) {
-    int sum = 0;
-    for (int lit : columns) sum += lit;
-    return sum;
-  }
-  static int difference(const std::vector<int>& a, const std::vector<int>& b) {
-    int sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(a[i] - b[i]);
-    return sum;
+    return dialog_screen::ShownFigureColumns(shown_, kView);
   }
   void pressTurnLeft(bool down) {
     ASSERT_NO_FATAL_FAILURE(movePointerTo(kButtonX + kButtonW / 2, kButtonY + kButtonH / 2));
@@ -278,7 +246,8 @@ TEST_F(MallPreviewOnScreen, ThePreviewShowsTheFigureAndHoldingTurnLeftTurnsIt) {
   frames(mall, 2);
   showFrame();
   const std::vector<int> before = figureColumns();
-  EXPECT_GT(total(before), 200) << "the figure, not only the view's clear colour";
+  EXPECT_GT(dialog_screen::ColumnTotal(before), 200)
+      << "the figure, not only the view's clear colour";
   // Nothing held: the figure stands still.
   frames(mall, 10);
   showFrame();
@@ -289,8 +258,9 @@ TEST_F(MallPreviewOnScreen, ThePreviewShowsTheFigureAndHoldingTurnLeftTurnsIt) {
   frames(mall, 10);
   showFrame();
   const std::vector<int> turned = figureColumns();
-  EXPECT_GT(total(turned), 200);
-  EXPECT_GT(difference(turned, before), 100) << "the columns change as the figure turns";
+  EXPECT_GT(dialog_screen::ColumnTotal(turned), 200);
+  EXPECT_GT(dialog_screen::ColumnDifference(turned, before), 100)
+      << "the columns change as the figure turns";
 
   ASSERT_NO_FATAL_FAILURE(pressTurnLeft(false));
   EXPECT_FALSE(mall.turningLeft());

@@ -27,6 +27,7 @@
 #include "client/scripts/cached_functions.h"
 #include "dialog_screen_looks.h"
 #include "figure_screen_stage.h"
+#include "figure_view_pixels.h"
 #include "item_use_screen_fixture.h"
 #include "orvix/engine/camera.h"
 #include "orvix/engine/character/character.h"
@@ -63,6 +64,7 @@ constexpr int32_t kLook = 11;
 constexpr int kTextLeft = 8, kTextWidth = 60, kTextHeight = 16;
 constexpr int kNameTop = 8, kLevelTop = 28, kStrTop = 60, kAgiTop = 80, kIntTop = 100;
 constexpr int kViewLeft = 140, kViewTop = 8, kViewWidth = 170, kViewHeight = 190;
+constexpr dialog_screen::ViewArea kView{kViewLeft, kViewTop, kViewWidth, kViewHeight};
 constexpr int kLeftButtonX = 140, kRightButtonX = 250, kButtonY = 206, kButtonW = 60, kButtonH = 24;
 
 std::string PanelScreenLayout() {
@@ -257,22 +259,7 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
   }
   int drawnFigurePixels() {
     drawFrame("equip");
-    std::vector<uint8_t> drawn(static_cast<size_t>(orvix::test::kScreenWidth) *
-                               orvix::test::kScreenHeight * 4);
-    EXPECT_TRUE(device_->ReadColorBuffer(0, 0, orvix::test::kScreenWidth,
-                                         orvix::test::kScreenHeight,
-                                         static_cast<orvix::glrender::PixelFormat>(0),
-                                         static_cast<orvix::glrender::PixelType>(5), drawn.data()));
-    int lit = 0;
-    for (int y = kViewTop; y < kViewTop + kViewHeight; ++y)
-      for (int x = kViewLeft; x < kViewLeft + kViewWidth; ++x) {
-        const uint8_t* p = &drawn[(static_cast<size_t>(orvix::test::kScreenHeight - 1 - y) *
-                                       orvix::test::kScreenWidth +
-                                   x) *
-                                  4];
-        lit += p[0] > 60 && p[1] > 60;
-      }
-    return lit;
+    return dialog_screen::DrawnFigurePixels(*device_, kView);
   }
   Rgba shownAt(int x, int y) const {
     const uint32_t pixel = shown_[static_cast<size_t>(y) * orvix::test::kScreenWidth + x];
@@ -294,26 +281,7 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
   // How many of the view's pixels in each column the figure covers (its
   // grey is far from the window's navy).
   std::vector<int> figureColumns() const {
-    std::vector<int> columns;
-    for (int x = kViewLeft + 4; x < kViewLeft + kViewWidth - 4; ++x) {
-      int lit = 0;
-      for (int y = kViewTop + 4; y < kViewTop + kViewHeight - 4; ++y) {
-        const Rgba p = shownAt(x, y);
-        lit += p[0] > 60 && p[1] > 60;
-      }
-      columns.push_back(lit);
-    }
-    return columns;
-  }
-  static int total(const std::vector<int>& columns) {
-    int sum = 0;
-    for (int lit : columns) sum += lit;
-    return sum;
-  }
-  static int difference(const std::vector<int>& a, const std::vector<int>& b) {
-    int sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(a[i] - b[i]);
-    return sum;
+    return dialog_screen::ShownFigureColumns(shown_, kView);
   }
   // The dialog's frame calls, 50 ms apart.
   void frames(CDlgEquip& dialog, int count) {
@@ -358,7 +326,7 @@ TEST_F(PanelOnScreen, TheViewDrawsTheFigureAndHoldingTurnLeftTurnsIt) {
   frames(dialog, 2);
   showFrame();
   const std::vector<int> before = figureColumns();
-  EXPECT_GT(total(before), 200) << "the figure in the view";
+  EXPECT_GT(dialog_screen::ColumnTotal(before), 200) << "the figure in the view";
   // Nothing held: the figure stands still.
   frames(dialog, 10);
   showFrame();
@@ -373,8 +341,9 @@ TEST_F(PanelOnScreen, TheViewDrawsTheFigureAndHoldingTurnLeftTurnsIt) {
   frames(dialog, 10);
   showFrame();
   const std::vector<int> turned = figureColumns();
-  EXPECT_GT(total(turned), 200);
-  EXPECT_GT(difference(turned, before), 100) << "the columns change as the figure turns";
+  EXPECT_GT(dialog_screen::ColumnTotal(turned), 200);
+  EXPECT_GT(dialog_screen::ColumnDifference(turned, before), 100)
+      << "the columns change as the figure turns";
 
   screen_.button(false);
   ASSERT_TRUE(pumpUntil([] {

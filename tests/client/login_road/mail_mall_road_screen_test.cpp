@@ -86,39 +86,15 @@ std::string iconMismatch(const PixelAt& pixel, int x, int y, const CellIcon& ico
   return there == shown ? std::string() : ColourAt(what, atX, atY, at);
 }
 
-class MailMallRoadOnScreen : public WorldScriptsOnScreen {
+class MailMallRoadOnScreen : public WorldScriptsAnswering {
  protected:
   MailMallRoadOnScreen() {
     configureStandIn = [](LoginRoadConfig& config) { config.inventory = true; };
-  }
-  bool rightClick(int x, int y) {
-    if (!pointAt(x, y)) return false;
-    input.button(3, true);
-    input.button(3, false);
-    parkPointer();
-    return true;
   }
   bool pressAway(unsigned long key) {
     if (!pointAt(40, 460) || !input.press(key)) return false;
     parkPointer();
     return true;
-  }
-  // Waits for the confirmation box and clicks its first button (OK).
-  void answerOk(const std::string& name) {
-    int row = -1;
-    ASSERT_EQ(awaitPicture(name, kScreenWithinMs,
-                           [&row](const PixelAt& pixel, int, int height) {
-                             row = AnswerButtonsRow(pixel, height);
-                             return row >= 0 ? std::string() : std::string("no question box\n");
-                           }),
-              "");
-    ASSERT_TRUE(click(kAcceptX + kAnswerWidth / 2, row + kAnswerHeight / 2));
-  }
-  // Waits for the request; it came once, with the fields.
-  void expectRequest(uint16_t id, const std::string& fields, const std::string& name) {
-    if (!standIn->awaitCount(id, 1, kScreenWithinMs)) keep(name);
-    EXPECT_EQ(standIn->countOf(id), 1u) << id;
-    EXPECT_TRUE(recorded(id, ",\"fields\":{" + fields)) << id << " with " << fields;
   }
   std::string awaitCell(const std::string& name, int x, int y, const CellIcon& icon, bool shown,
                         const char* what) {

@@ -96,13 +96,6 @@ class NpcShopRoadOnScreen : public WorldScriptsOnScreen {
     parkPointer();
     return true;
   }
-  bool rightClick(int x, int y) {
-    if (!pointAt(x, y)) return false;
-    input.button(3, true);
-    input.button(3, false);
-    parkPointer();
-    return true;
-  }
   std::vector<std::string> recordsOf(uint16_t id) const {
     const std::string inner = "\"inner\":" + std::to_string(id) + ",";
     std::vector<std::string> lines;

@@ -40,7 +40,7 @@ std::string iconMismatch(const PixelAt& pixel, int x, int y, uint32_t icon, bool
   return there == shown ? std::string() : ColourAt(what, x, y, at);
 }
 
-class StallRoadOnScreen : public WorldScriptsOnScreen {
+class StallRoadOnScreen : public WorldScriptsAnswering {
  protected:
   StallRoadOnScreen() {
     configureStandIn = [](LoginRoadConfig& config) { config.inventory = true; };
@@ -49,30 +49,6 @@ class StallRoadOnScreen : public WorldScriptsOnScreen {
     if (!pointAt(40, 440) || !input.press(key)) return false;
     parkPointer();
     return true;
-  }
-  bool rightClick(int x, int y) {
-    if (!pointAt(x, y)) return false;
-    input.button(3, true);
-    input.button(3, false);
-    parkPointer();
-    return true;
-  }
-  // Waits for the question box and clicks its first button (OK).
-  void answerOk(const std::string& name) {
-    int row = -1;
-    ASSERT_EQ(awaitPicture(name, kScreenWithinMs,
-                           [&row](const PixelAt& pixel, int, int height) {
-                             row = AnswerButtonsRow(pixel, height);
-                             return row >= 0 ? std::string() : std::string("no question box\n");
-                           }),
-              "");
-    ASSERT_TRUE(click(kAcceptX + kAnswerWidth / 2, row + kAnswerHeight / 2));
-  }
-  // Waits for the request; it came once, with the fields.
-  void expectRequest(uint16_t id, const std::string& fields, const std::string& name) {
-    if (!standIn->awaitCount(id, 1, kScreenWithinMs)) keep(name);
-    EXPECT_EQ(standIn->countOf(id), 1u) << id;
-    EXPECT_TRUE(recorded(id, ",\"fields\":{" + fields)) << id << " with " << fields;
   }
   void expectCleanLog(const std::vector<const char*>& unhandled) {
     const std::string log = runLog();

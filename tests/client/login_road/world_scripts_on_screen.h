@@ -255,6 +255,13 @@ class WorldScriptsOnScreen : public ::testing::Test {
     parkPointer();
     return true;
   }
+  bool rightClick(int x, int y) {
+    if (!pointAt(x, y)) return false;
+    input.button(3, true);
+    input.button(3, false);
+    parkPointer();
+    return true;
+  }
   void parkPointer() {
     int width = 0, height = 0;
     input.screenSize(width, height);
@@ -349,6 +356,29 @@ inline int AnswerButtonsRow(const PixelAt& pixel, int height) {
       return y;
   return -1;
 }
+
+// A road that answers the client's question boxes and checks the requests
+// the stand-in recorded.
+class WorldScriptsAnswering : public WorldScriptsOnScreen {
+ protected:
+  // Waits for the question box and clicks its first button (OK).
+  void answerOk(const std::string& name) {
+    int row = -1;
+    ASSERT_EQ(awaitPicture(name, kScreenWithinMs,
+                           [&row](const PixelAt& pixel, int, int height) {
+                             row = AnswerButtonsRow(pixel, height);
+                             return row >= 0 ? std::string() : std::string("no question box\n");
+                           }),
+              "");
+    ASSERT_TRUE(click(kAcceptX + kAnswerWidth / 2, row + kAnswerHeight / 2));
+  }
+  // Waits for the request; it came once, with the fields.
+  void expectRequest(uint16_t id, const std::string& fields, const std::string& name) {
+    if (!standIn->awaitCount(id, 1, kScreenWithinMs)) keep(name);
+    EXPECT_EQ(standIn->countOf(id), 1u) << id;
+    EXPECT_TRUE(recorded(id, ",\"fields\":{" + fields)) << id << " with " << fields;
+  }
+};
 
 // The question box's message line: white glyphs between the box's edges,
 // in the rows above its buttons.

@@ -292,10 +292,8 @@ TEST_F(SaleDialogTest, ClearingTheShownCategoryAndLeavingTheGameEmptyIt) {
 // (row, its look, the player's money) -> the row's item with its price
 // line coloured by whether the player can pay it, or no tooltip.
 TEST_F(SaleDialogTest, ARowsTooltipIsItsItemWithThePriceAndAnEmptyRowHasNone) {
-  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
-  cvdata::StringRes::instance().load();
-  writeData("itemInfoColor.xml", SalePriceColours());
-  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  LoadSalePriceTables(
+      [this](const std::string& name, const std::string& text) { writeData(name, text); });
   uint32_t money = 0;
   const PlayerMoneyAnswer answer(money);
   const struct {

@@ -294,10 +294,8 @@ TEST_F(SalePacketTest, ShortOrUndecodableMessagesChangeNothing) {
 // (place, the player's money) -> the place's item with its price line,
 // or no tooltip for an empty place or one outside the eight.
 TEST_F(SalePacketTest, APlacesTooltipIsItsItemWithThePriceAndAnEmptyPlaceHasNone) {
-  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
-  cvdata::StringRes::instance().load();
-  writeData("itemInfoColor.xml", SalePriceColours());
-  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  LoadSalePriceTables(
+      [this](const std::string& name, const std::string& text) { writeData(name, text); });
   uint32_t money = 0;
   const PlayerMoneyAnswer answer(money);
   deliver(&CDlgSalePacket::onA2CSaleList,

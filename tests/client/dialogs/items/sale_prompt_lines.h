@@ -3,6 +3,8 @@
 // (the fixtures' texts are ASCII) with their colours, the price line
 // among them, the string table's price texts, the item table's two price
 // colours and the local player's money as the tooltips read it.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "client/data/item_texts.h"
 #include "client/data/string_res.h"
 #include "client/dialogs/character/pet_view_services.h"
+#include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
 
 namespace client::dialogs::test {
@@ -86,5 +89,44 @@ class PlayerMoneyAnswer {
   PlayerMoneyAnswer(const PlayerMoneyAnswer&) = delete;
   PlayerMoneyAnswer& operator=(const PlayerMoneyAnswer&) = delete;
 };
+
+// The price texts and colours loaded into the string and item tables
+// through the fixture's data writer.
+template <class WriteData>
+void LoadSalePriceTables(WriteData&& writeData) {
+  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
+  cvdata::StringRes::instance().load();
+  writeData("itemInfoColor.xml", SalePriceColours());
+  cvdata::ItemDBClient::instance().loadItemInfoColor();
+}
+
+// A stall's tooltip case: the grid and place hovered, the player's money,
+// a text of the goods' own lines (null: no tooltip), the price lines and
+// the scripts' enchant calls the tooltip makes.
+struct StallPromptCase {
+  const char* name;
+  bool petGrid;
+  int32_t place;
+  uint32_t money;
+  const char* body;
+  std::vector<PromptLine> prices;
+  const char* calls;
+};
+
+// Hovers the case's place of either stall dialog and checks its tooltip;
+// `takeCalls` gives the scripts' calls made meanwhile.
+template <class Dialog, class TakeCalls>
+void ExpectStallPrompt(Dialog& dialog, const StallPromptCase& c, TakeCalls&& takeCalls,
+                       const char* callsNote, orvix::engine::SuPrompt& content) {
+  orvix::engine::GUI_cell* grid = c.petGrid ? dialog.petCell() : dialog.itemCell();
+  dialog.setPromptTarget(grid, c.place, 0);
+  EXPECT_EQ(dialog.OnPrompt(grid, &content), c.body != nullptr);
+  const std::vector<PromptLine> lines = PromptLinesOf(content);
+  EXPECT_EQ(PriceLines(lines), c.prices);
+  EXPECT_EQ(takeCalls(), c.calls) << callsNote;
+  if (c.body == nullptr) return;
+  EXPECT_TRUE(HoldsLineWith(lines, c.body)) << "the goods' own lines";
+  EXPECT_NE(lines.front(), c.prices.front()) << "the goods' own lines before the price";
+}
 
 }  // namespace client::dialogs::test

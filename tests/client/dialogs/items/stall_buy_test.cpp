@@ -280,10 +280,8 @@ TEST_F(StallBuyTest, HidingAnothersStallSends505AndEmptiesIt) {
 // line (the stack's text for more than one), or none for a place without
 // goods or outside the grid.
 TEST_F(StallBuyTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone) {
-  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
-  cvdata::StringRes::instance().load();
-  writeData("itemInfoColor.xml", SalePriceColours());
-  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  LoadSalePriceTables(
+      [this](const std::string& name, const std::string& text) { writeData(name, text); });
   uint32_t money = 0;
   const PlayerMoneyAnswer answer(money);
   runScript(
@@ -295,15 +293,7 @@ TEST_F(StallBuyTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone
   sword.item.cSlot = 7;
   CDlgStallBuy& dialog = received(contents({potions, sword}, {pet(500, 70, 1)}));
   takeCalls();
-  const struct {
-    const char* name;
-    bool petGrid;
-    int32_t place;
-    uint32_t money;
-    const char* body;  // a text of the goods' own lines; null: no tooltip
-    std::vector<PromptLine> prices;
-    const char* calls;
-  } cases[] = {
+  const StallPromptCase cases[] = {
       {"the potions' stack",
        false,
        0,
@@ -335,17 +325,11 @@ TEST_F(StallBuyTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     money = c.money;
-    orvix::engine::GUI_cell* grid = c.petGrid ? dialog.petCell() : dialog.itemCell();
     orvix::engine::SuPrompt content;
-    dialog.setPromptTarget(grid, c.place, 0);
-    EXPECT_EQ(dialog.OnPrompt(grid, &content), c.body != nullptr);
-    const std::vector<PromptLine> lines = PromptLinesOf(content);
-    EXPECT_EQ(PriceLines(lines), c.prices);
-    EXPECT_EQ(takeCalls(), c.calls) << "the scripts' enchant lines of the goods' slot";
-    if (c.body == nullptr) continue;
-    EXPECT_TRUE(HoldsLineWith(lines, c.body)) << "the goods' own lines";
-    EXPECT_NE(lines.front(), c.prices.front()) << "the goods' own lines before the price";
-    if (c.petGrid) continue;
+    ExpectStallPrompt(
+        dialog, c, [this] { return takeCalls(); }, "the scripts' enchant lines of the goods' slot",
+        content);
+    if (c.body == nullptr || c.petGrid) continue;
     int32_t rect[4] = {};
     dialog.itemCell()->getItemAt(c.place)->getScreenRect(rect);
     EXPECT_EQ(std::vector<int32_t>(content.rect, content.rect + 4),

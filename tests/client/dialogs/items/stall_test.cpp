@@ -364,10 +364,8 @@ TEST_F(StallTest, TimedGoodsRunningOutLeaveAtTheNextCheck) {
 // line (the stack's text for more than one), or none for a place without
 // goods or outside the grid.
 TEST_F(StallTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone) {
-  writeData("stringres.xml", "<root>" + SalePriceStrings() + "</root>");
-  cvdata::StringRes::instance().load();
-  writeData("itemInfoColor.xml", SalePriceColours());
-  cvdata::ItemDBClient::instance().loadItemInfoColor();
+  LoadSalePriceTables(
+      [this](const std::string& name, const std::string& text) { writeData(name, text); });
   uint32_t money = 0;
   const PlayerMoneyAnswer answer(money);
   runScript(
@@ -380,15 +378,7 @@ TEST_F(StallTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone) {
   pets({2});
   ASSERT_TRUE(listPet(2, "90"));
   takeCalls();
-  const struct {
-    const char* name;
-    bool petGrid;
-    int32_t place;
-    uint32_t money;
-    const char* body;  // a text of the goods' own lines; null: no tooltip
-    std::vector<PromptLine> prices;
-    const char* calls;
-  } cases[] = {
+  const StallPromptCase cases[] = {
       {"the potions' stack",
        false,
        0,
@@ -420,16 +410,10 @@ TEST_F(StallTest, AGoodsTooltipIsItsItemOrPetWithThePriceAndAFreePlaceHasNone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     money = c.money;
-    orvix::engine::GUI_cell* grid = c.petGrid ? dialog.petCell() : dialog.itemCell();
     orvix::engine::SuPrompt content;
-    dialog.setPromptTarget(grid, c.place, 0);
-    EXPECT_EQ(dialog.OnPrompt(grid, &content), c.body != nullptr);
-    const std::vector<PromptLine> lines = PromptLinesOf(content);
-    EXPECT_EQ(PriceLines(lines), c.prices);
-    EXPECT_EQ(takeCalls(), c.calls) << "the scripts' enchant lines of the inventory slot";
-    if (c.body == nullptr) continue;
-    EXPECT_TRUE(HoldsLineWith(lines, c.body)) << "the goods' own lines";
-    EXPECT_NE(lines.front(), c.prices.front()) << "the goods' own lines before the price";
+    ExpectStallPrompt(
+        dialog, c, [this] { return takeCalls(); },
+        "the scripts' enchant lines of the inventory slot", content);
   }
 }
 
