@@ -25,6 +25,7 @@
 #include "client/shell/char_panel_wiring.h"
 #include "client/shell/char_preview.h"
 #include "dialog_screen_looks.h"
+#include "figure_dialog_on_screen.h"
 #include "figure_screen_stage.h"
 #include "figure_view_pixels.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -44,8 +45,6 @@ using orvix::test::LayoutControl;
 using orvix::test::Rgba;
 
 constexpr const char* kFolder = "/mallpreviewscreen";
-const Rgba kWindowNavy{0, 0, 128, 255};
-const Rgba kButtonGrey{96, 96, 96, 255};
 constexpr int32_t kLook = 11;
 
 // On the screen: the preview and the turn-left button below it.
@@ -130,37 +129,17 @@ class TestFigure : public client::shell::PreviewCharacter {
   zephrin::Item equip_[client::shell::kPreviewEquipCount] = {};
 };
 
-class MallPreviewOnScreen : public orvix::test::ScreenGuiTest {
+class MallPreviewOnScreen : public dialog_screen::FigureDialogOnScreen {
  protected:
   const char* title() const override { return "mall preview screen test"; }
   const char* mountFolder() const override { return kFolder; }
-  std::vector<uint8_t> styleImage() const override {
-    return orvix::test::SolidBlocksImage({kWindowNavy, kButtonGrey, kButtonGrey});
-  }
-  std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    return dialog_screen::WindowCellAndButtonStyles(kFolder);
-  }
 
   void SetUp() override {
-    ScreenGuiTest::SetUp();
+    setUpFigureDialog(
+        {kSavedSkin, kActorScripts, "mall.charsimple",
+         "<root><look id=\"11\" file=\"/mallpreviewscreen/mall.charsimple\" scale=\"2\"/></root>",
+         "item_mall.xml", MallPreviewLayout(), "Actor = nil MallPreviewActor = nil"});
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
-    device_->SetWindow(&host_->window());
-    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kActorScripts.c_str(), "mall.charsimple");
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(client::characters::LoadCharModelConfigText(
-        "<root><look id=\"11\" file=\"/mallpreviewscreen/mall.charsimple\" scale=\"2\"/></root>"));
-    folder_.write("item_mall.xml", MallPreviewLayout());
-    folder_.write("stringres.xml", "<root/>");
-    folders_ =
-        std::make_unique<dialog_screen::ClientFolders>(folder_.root(), kFolder, device_.get());
-    ASSERT_TRUE(folders_->mounted());
-    cvgame::world::GameServices services;
-    services.view = &view_;
-    services.points = &points_;
-    services.formulas = &formulas_;
-    services.connection = &connection_;
-    game_ = std::make_unique<cvgame::world::CGame>(services);
     game_->setUser(new cvgame::world::test::NotedUser(recorder_, "user", {7, 1}));
     client::shell::CCharPreview::SetDefaultMaker(
         []() -> std::unique_ptr<client::shell::PreviewCharacter> {
@@ -172,17 +151,12 @@ class MallPreviewOnScreen : public orvix::test::ScreenGuiTest {
   }
 
   void TearDown() override {
-    dialog_screen::KeepDrawnOnFailure([this](const std::string& name) { return saveDrawn(name); });
+    keepDrawnOnFailure();
     CItemMall::destroy();
     CItemMall::SetPreviewClock(nullptr);
     cvgame::SetShellViews({});
     client::shell::CCharPreview::SetDefaultMaker(nullptr);
-    game_.reset();
-    folders_.reset();
-    dialog_screen::UnstageScreenFigure(kSavedSkin, "Actor = nil MallPreviewActor = nil");
-    if (device_) device_->SetWindow(nullptr);
-    ScreenGuiTest::TearDown();
-    orvix::test::StopGuiTestFont();
+    tearDownFigureDialog();
   }
 
   // The balance reply opens the mall (its preview bound at creation).
@@ -230,15 +204,6 @@ class MallPreviewOnScreen : public orvix::test::ScreenGuiTest {
 
   std::vector<uint32_t> shown_;
   uint32_t tick_ = 10000;
-
- private:
-  std::unique_ptr<dialog_screen::ClientFolders> folders_;
-  cvgame::world::test::Recorder recorder_;
-  cvgame::world::test::RecordingConnection connection_{recorder_};
-  cvgame::world::test::RecordingViewPort view_{recorder_};
-  cvgame::world::GamePoints points_;
-  zephrin::FormulaManager formulas_;
-  std::unique_ptr<cvgame::world::CGame> game_;
 };
 
 TEST_F(MallPreviewOnScreen, ThePreviewShowsTheFigureAndHoldingTurnLeftTurnsIt) {

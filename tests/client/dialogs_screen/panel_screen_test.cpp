@@ -26,6 +26,7 @@
 #include "client/game/world/game_fakes.h"
 #include "client/scripts/cached_functions.h"
 #include "dialog_screen_looks.h"
+#include "figure_dialog_on_screen.h"
 #include "figure_screen_stage.h"
 #include "figure_view_pixels.h"
 #include "item_use_screen_fixture.h"
@@ -55,8 +56,7 @@ using orvix::test::LayoutControl;
 using orvix::test::Rgba;
 
 constexpr const char* kFolder = "/panelscreen";
-const Rgba kWindowNavy{0, 0, 128, 255};
-const Rgba kButtonGrey{96, 96, 96, 255};
+const Rgba kWindowNavy = dialog_screen::kFigureWindowNavy;
 constexpr int32_t kLook = 11;
 
 // On the screen (the dialog at the window's top left): the lines, the
@@ -173,40 +173,19 @@ class FigureView : public cvgame::CharPreviewView {
   float angle_ = 0.0f;
 };
 
-class PanelOnScreen : public orvix::test::ScreenGuiTest {
+class PanelOnScreen : public dialog_screen::FigureDialogOnScreen {
  protected:
   const char* title() const override { return "character panel screen test"; }
   const char* mountFolder() const override { return kFolder; }
-  std::vector<uint8_t> styleImage() const override {
-    return orvix::test::SolidBlocksImage({kWindowNavy, kButtonGrey, kButtonGrey});
-  }
-  std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    return dialog_screen::WindowCellAndButtonStyles(kFolder);
-  }
 
   void SetUp() override {
-    ScreenGuiTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(orvix::test::StartScreenText(*device_, 10));
-    // The frames are presented on the window, which the X server shows.
-    device_->SetWindow(&host_->window());
-    dialog_screen::StageScreenFigure(folder_, kSavedSkin, kPanelScripts.c_str(),
-                                     "panel.charsimple");
-    if (HasFatalFailure()) return;
     zephrin::attributeTypeEnum().push("EXTRA", 4);
-    ASSERT_TRUE(client::characters::LoadCharModelConfigText(
-        "<root><look id=\"11\" file=\"/panelscreen/panel.charsimple\" scale=\"2\"/></root>"));
-    folder_.write("equip.xml", PanelScreenLayout());
-    folder_.write("stringres.xml", "<root/>");
-    folders_ =
-        std::make_unique<dialog_screen::ClientFolders>(folder_.root(), kFolder, device_.get());
-    ASSERT_TRUE(folders_->mounted());
-    cvgame::world::GameServices services;
-    services.view = &view_;
-    services.points = &points_;
-    services.formulas = &formulas_;
-    services.connection = &connection_;
-    game_ = std::make_unique<cvgame::world::CGame>(services);
+    setUpFigureDialog(
+        {kSavedSkin, kPanelScripts, "panel.charsimple",
+         "<root><look id=\"11\" file=\"/panelscreen/panel.charsimple\" scale=\"2\"/></root>",
+         "equip.xml", PanelScreenLayout(),
+         "Actor = nil PanelActor = nil panelExtra = nil Attribute = nil"});
+    if (HasFatalFailure()) return;
     user_ = new cvgame::world::test::NotedUser(recorder_, "user", cvgame::world::bxMPID{7, 1});
     game_->setUser(user_);
     cvgame::ShellViews views;
@@ -220,17 +199,11 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
   }
 
   void TearDown() override {
-    dialog_screen::KeepDrawnOnFailure([this](const std::string& name) { return saveDrawn(name); });
+    keepDrawnOnFailure();
     CDlgEquip::destroy();
     cvgame::SetShellViews({});
-    game_.reset();
-    folders_.reset();
+    tearDownFigureDialog();
     zephrin::attributeTypeEnum().clear();
-    dialog_screen::UnstageScreenFigure(
-        kSavedSkin, "Actor = nil PanelActor = nil panelExtra = nil Attribute = nil");
-    if (device_) device_->SetWindow(nullptr);
-    ScreenGuiTest::TearDown();
-    orvix::test::StopGuiTestFont();
   }
 
   // The panel shown for the user "Hero" of level 7 whose base attributes
@@ -296,13 +269,6 @@ class PanelOnScreen : public orvix::test::ScreenGuiTest {
   uint32_t tick_ = 10000;
 
  private:
-  std::unique_ptr<dialog_screen::ClientFolders> folders_;
-  cvgame::world::test::Recorder recorder_;
-  cvgame::world::test::RecordingConnection connection_{recorder_};
-  cvgame::world::test::RecordingViewPort view_{recorder_};
-  cvgame::world::GamePoints points_;
-  zephrin::FormulaManager formulas_;
-  std::unique_ptr<cvgame::world::CGame> game_;
   client::characters::CClientCharUser* user_ = nullptr;
 };
 
