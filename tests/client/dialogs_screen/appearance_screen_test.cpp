@@ -121,12 +121,7 @@ class ScreenPortrait : public cvgame::CharPortraitView {
     if (character == nullptr || !root_) return;
     shown_ = character;
     character->setParentNode(root_.get());
-    if (orvix::engine::Ntransform* transform = character->_transform.get()) {
-      const bool wasAsync = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-      orvix::kernel::AutorefObject device = q5Kernel_FindObject("$RenderDevice");
-      transform->load(dynamic_cast<orvix::glrender::IRenderDevice*>(device.get()), nullptr);
-      orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync);
-    }
+    dialog_screen::LoadFigureModelNow(*character);
     character->setPosition(Vector3f(0.1f, -1.8f, 0.0f));
     character->setDirection(Vector3f(1.0f, 0.0f, 0.0f));
     character->update(0.0f, 0, 0);

@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "client/characters/char_model_config.h"
+#include "client/characters/client_char_base.h"
 #include "client/scripts/cached_functions.h"
 #include "item_use_screen_fixture.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/figure_files.h"
 #include "orvix/engine/character_screen/character_drawing_setup.h"
+#include "orvix/engine/ntransform.h"
+#include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/resource.h"
 #include "script/xml_script.h"
 #include "support/lit_character_skin.h"
@@ -85,6 +88,17 @@ inline void UnstageScreenFigure(const char* savedSkin, const char* scriptGlobals
   q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
   orvix::engine::registerEngineObjectTypes();
   q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
+}
+
+// Loads the character's model at once, the loader's asynchronous loads off
+// meanwhile, onto the render device.
+inline void LoadFigureModelNow(client::characters::CClientCharBase& figure) {
+  orvix::engine::Ntransform* transform = figure._transform.get();
+  if (transform == nullptr) return;
+  const bool wasAsync = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+  orvix::kernel::AutorefObject device = q5Kernel_FindObject("$RenderDevice");
+  transform->load(dynamic_cast<orvix::glrender::IRenderDevice*>(device.get()), nullptr);
+  orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync);
 }
 
 }  // namespace dialog_screen

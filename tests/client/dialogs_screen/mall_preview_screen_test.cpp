@@ -81,12 +81,7 @@ class TestFigure : public client::shell::PreviewCharacter {
     figure_ = std::make_unique<client::characters::CClientCharBase>(2);
     figure_->luaInitialize();
     figure_->setLook(kLook, 1);
-    if (orvix::engine::Ntransform* transform = figure_->_transform.get()) {
-      const bool wasAsync = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-      orvix::kernel::AutorefObject device = q5Kernel_FindObject("$RenderDevice");
-      transform->load(dynamic_cast<orvix::glrender::IRenderDevice*>(device.get()), nullptr);
-      orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync);
-    }
+    dialog_screen::LoadFigureModelNow(*figure_);
     // The small figure's body a little above its feet, as the framing
     // expects of a figure standing on the origin.
     figure_->setPosition(Vector3f(0.4f, -1.05f, 0.0f));

@@ -123,12 +123,7 @@ class FigureView : public cvgame::CharPreviewView {
     figure_->luaInitialize();
     figure_->setParentNode(root_.get());
     figure_->setLook(kLook, 1);
-    if (orvix::engine::Ntransform* transform = figure_->_transform.get()) {
-      const bool wasAsync = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-      orvix::kernel::AutorefObject device = q5Kernel_FindObject("$RenderDevice");
-      transform->load(dynamic_cast<orvix::glrender::IRenderDevice*>(device.get()), nullptr);
-      orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync);
-    }
+    dialog_screen::LoadFigureModelNow(*figure_);
     figure_->setPosition(Vector3f(0.4f, -1.8f, 0.0f));
     figure_->setDirection(Vector3f(1.0f, 0.0f, 0.0f));
     figure_->update(0.0f, 0, 0);
