@@ -12,7 +12,8 @@
 // buff bar's two VIP icons and the guide's button, the later world's that the others have moved,
 // the inventory's the stand-in's items in their cells, the equip picture's the swords swapped after
 // a right click on each of the potions and the old sword, the skill book's the taught skills'
-// icons, the system menu's the menu's window, the input's the box of the monster's loot. The
+// icons, the system menu's the menu's window, the input's the box of the monster's loot, the
+// stall's its two goods under its centred title. The
 // stand-in's record must hold the login, the enter request and the map-loaded request; the client's
 // log the valley's map, its music, the sounds played, and no Error line but the few listed with
 // their reasons. Once released, the run closes the client's window, as a player does: the client
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -232,6 +234,28 @@ std::string laterMismatch(const FramePicture& first, const FramePicture& later) 
   return "below the horizon " + std::to_string(changed) + " pixels changed\n";
 }
 
+// The other role's stall (gui/stall_buy.xml at 16, 40, 228 wide): the
+// title's ink, in the rows of its line (8 to 24 in the window) inside the
+// window's border, stands where the dialog centres it, half of what its
+// width and the dialog's margin of 20 leave of the window's width to its
+// left (within 3 pixels for the glyphs' bearings).
+std::string stallTitleMismatch(const FramePicture& frame) {
+  constexpr int kLeft = 16, kTop = 40, kWidth = 228, kMargin = 20;
+  int first = -1, last = -1;
+  for (int y = kTop + 8; y < kTop + 24; ++y)
+    for (int x = kLeft + 4; x < kLeft + kWidth - 4; ++x) {
+      if (NearColour(frame.at(x, y), kSampleWindowBody, 40)) continue;
+      if (first < 0 || x < first) first = x;
+      last = std::max(last, x);
+    }
+  if (first < 0) return "no title in the stall\n";
+  const int width = last - first + 1;
+  const int wanted = kLeft + (kWidth - width - kMargin) / 2;
+  if (std::abs(first - wanted) <= 3) return std::string();
+  return "the stall's title (" + std::to_string(width) + " wide) starts at " +
+         std::to_string(first) + ", not at " + std::to_string(wanted) + "\n";
+}
+
 // The Error lines a run may log: those of every start on the sample set,
 // and the uploads that took longer than the engine's budget for one.
 std::vector<orvix::test::ToleratedLine> runToleratedLines() {
@@ -417,6 +441,28 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   EXPECT_TRUE(NearColour(fish, 0x60d060, 8))
       << ColourAt("no fish in the shop", 130, 94, fish) << "in " << folder << "/shop.png";
   EXPECT_NE(standIn.find("\"inner\":1397,"), std::string::npos) << standIn;
+  // A right click on the inventory's cell 2 beside the shop sold the
+  // hourglass (250).
+  EXPECT_NE(standIn.find("\"inner\":250,\"size\":5,\"hex\":\"fa00020100\""), std::string::npos)
+      << standIn;
+  // The other role's stall on cue: the stack of potions (the sheet's
+  // flask) in the middle of goods cell 0 (34, 32 in gui/stall_buy.xml at
+  // 16, 40, cells of 32) and the helm (its dome) in cell 2, under the
+  // centred title; the stack bought on the question's OK (506) and the
+  // stall left (505).
+  Picture stall;
+  ASSERT_TRUE(stall.load(folder + "/stall.png"));
+  const FramePicture stallFrame{stall, frameX, frameY};
+  const uint32_t stack = stallFrame.at(66, 88), helm = stallFrame.at(130, 88);
+  EXPECT_TRUE(NearColour(stack, 0xd03070, 8))
+      << ColourAt("no potions on the stall", 66, 88, stack) << "in " << folder << "/stall.png";
+  EXPECT_TRUE(NearColour(helm, 0xa08050, 8))
+      << ColourAt("no helm on the stall", 130, 88, helm) << "in " << folder << "/stall.png";
+  EXPECT_EQ(stallTitleMismatch(stallFrame), "") << "in " << folder << "/stall.png";
+  EXPECT_NE(standIn.find("\"inner\":506,\"size\":13,\"hex\":\"fa012b00000001000000070b00\""),
+            std::string::npos)
+      << standIn;
+  EXPECT_NE(standIn.find("\"inner\":505,"), std::string::npos) << standIn;
   // The item mall on cue above the mailbox, its first page asked for
   // (647): the stand-in's sword (the sheet's blade) in its first goods
   // cell, 12, 12 into the cell at 240, 30 of gui/item_mall.xml at 10, 10.
