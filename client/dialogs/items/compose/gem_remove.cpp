@@ -72,11 +72,15 @@ void CDlgGemRemove::onInitDlg() {
   cancel_ = findCtrl("gemRemove.button.cancel");
   for (GUI_cell* cell : {equipCell_.get(), activatorCell_.get()}) {
     if (cell == nullptr) continue;
+    cell->setItemCount(1);
     cell->setCanDrag(true);
     cell->setAcceptDrag(true);
   }
   if (equipCell_) equipCell_->setItemColor(GUI_cell::kCornerRT, kYellow, -1);
-  if (gemCell_) gemCell_->setShowSelect(true);
+  if (gemCell_) {
+    gemCell_->setItemCount(kHoles);
+    gemCell_->setShowSelect(true);
+  }
   enableOk(false);
 }
 

@@ -48,8 +48,9 @@ class CDlgGemRemove : public SingleDialog<CDlgGemRemove> {
 
   bool OnCreate(bool show, bool topMost) override;
   // Binds the six controls (a missing or mistyped one stays null): both
-  // item cells dragging and taking drops, the equipment cell's right-top
-  // text yellow, the gem cell showing its selection, OK disabled.
+  // item cells of one item dragging and taking drops, the equipment
+  // cell's right-top text yellow, the gem cell of four items showing its
+  // selection, OK disabled.
   void onInitDlg() override;
   // 3: the window's close button hides and clears, OK removes, cancel
   // goes back to the NPC dialog, the gem cell's click picks a hole (not
