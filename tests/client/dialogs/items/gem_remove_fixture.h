@@ -20,12 +20,12 @@
 
 namespace client::dialogs::test {
 
-inline constexpr uint32_t kPlate = 3001;  // equipment
-inline constexpr uint32_t kRing = 3002;   // equipment with function 140, level 2
-// Activators of levels 1..5 (kActivatorOfLevel + level).
-inline constexpr uint32_t kActivatorOfLevel = 3010;
-inline constexpr uint32_t kStackedActivator = 3016;  // stackable, level 2
-inline constexpr uint32_t kChargedActivator = 3017;  // charged, level 2
+inline constexpr uint32_t kGemPlate = 3001;  // equipment
+inline constexpr uint32_t kGemRing = 3002;   // equipment with function 140, level 2
+// Activators of levels 1..5 (kGemActivatorOfLevel + level).
+inline constexpr uint32_t kGemActivatorOfLevel = 3010;
+inline constexpr uint32_t kGemStackedActivator = 3016;  // stackable, level 2
+inline constexpr uint32_t kGemChargedActivator = 3017;  // charged, level 2
 // Gems: kGemOfRare + rare level for 2, 3, 4 and 6; then one the scripts
 // know nothing of, one whose level is a text, the NaN and raising
 // formula's, and one whose lookup raises.
@@ -45,12 +45,12 @@ inline std::vector<cvdata::test::TestItem> GemRemoveItemTable() {
     item.x[1] = x;
     table.push_back(item);
   };
-  add(kPlate, 0x2, 100, 0, 0);
-  add(kRing, 0x200, 100, CDlgGemRemove::kActivatorFunction, 2);
+  add(kGemPlate, 0x2, 100, 0, 0);
+  add(kGemRing, 0x200, 100, CDlgGemRemove::kActivatorFunction, 2);
   for (uint32_t level = 1; level <= 5; ++level)
-    add(kActivatorOfLevel + level, 0, 1, CDlgGemRemove::kActivatorFunction, level);
-  add(kStackedActivator, 0x1000, 20, CDlgGemRemove::kActivatorFunction, 2);
-  add(kChargedActivator, 0x8000000, 10, CDlgGemRemove::kActivatorFunction, 2);
+    add(kGemActivatorOfLevel + level, 0, 1, CDlgGemRemove::kActivatorFunction, level);
+  add(kGemStackedActivator, 0x1000, 20, CDlgGemRemove::kActivatorFunction, 2);
+  add(kGemChargedActivator, 0x8000000, 10, CDlgGemRemove::kActivatorFunction, 2);
   for (uint32_t gem = kGemOfRare + 2; gem <= kGemRaisingLookup; ++gem) add(gem, 0, 1, 0, 0);
   return table;
 }
@@ -117,13 +117,13 @@ class GemRemoveTest : public InventoryTest {
     return dialog;
   }
   static zephrin::Item equipment(uint8_t slot, std::array<uint16_t, 4> holes,
-                                 uint32_t id = kPlate) {
+                                 uint32_t id = kGemPlate) {
     zephrin::Item item = record(id, slot, 100);
     for (uint32_t h = 0; h < 4; ++h) item.setHole(h, holes[h]);
     return item;
   }
   static zephrin::Item activator(uint8_t slot, uint32_t level) {
-    return record(kActivatorOfLevel + level, slot, 1);
+    return record(kGemActivatorOfLevel + level, slot, 1);
   }
   // The formula's inputs since the last read, joined by ", ".
   std::string takeFormulaCalls() {

@@ -14,7 +14,7 @@
 #include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_window.h"
 
-namespace client::dialogs::test {
+namespace client::dialogs::test::gem_remove_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -35,15 +35,15 @@ TEST_F(GemRemoveTest, EachKindPlacesItsItemsAndHintsTheOthers) {
     bool asEquipment;
     const char* hint;
   } cases[] = {
-      {"equipment as equipment", kPlate, 1, true, nullptr},
-      {"activator as equipment", kActivatorOfLevel + 1, 1, false, "ERROR_GEMREMOVE_EQUIP"},
-      {"activator as activator", kActivatorOfLevel + 1, 2, false, nullptr},
-      {"equipment as activator", kPlate, 2, false, "ERROR_GEMREMOVE_ACTIVATOR"},
-      {"equipment as either", kPlate, 3, true, nullptr},
-      {"activator as either", kActivatorOfLevel + 2, 3, false, nullptr},
+      {"equipment as equipment", kGemPlate, 1, true, nullptr},
+      {"activator as equipment", kGemActivatorOfLevel + 1, 1, false, "ERROR_GEMREMOVE_EQUIP"},
+      {"activator as activator", kGemActivatorOfLevel + 1, 2, false, nullptr},
+      {"equipment as activator", kGemPlate, 2, false, "ERROR_GEMREMOVE_ACTIVATOR"},
+      {"equipment as either", kGemPlate, 3, true, nullptr},
+      {"activator as either", kGemActivatorOfLevel + 2, 3, false, nullptr},
       {"potion as either", kPotion, 3, false, "ERROR_GEMREMOVE_ITEM"},
-      {"equipment with 140 as either", kRing, 3, true, nullptr},
-      {"equipment with 140 as activator", kRing, 2, false, nullptr},
+      {"equipment with 140 as either", kGemRing, 3, true, nullptr},
+      {"equipment with 140 as activator", kGemRing, 2, false, nullptr},
   };
   for (const Case& c : cases) {
     CDlgGemRemove& dialog = shown({record(c.item, 7, 1)});
@@ -243,8 +243,8 @@ TEST_F(GemRemoveTest, TheRemovalNeedsAHoleWithAGemAndBothItems) {
 }
 
 TEST_F(GemRemoveTest, TheActivatorCellShowsCountsAndChargesAndTheEquipmentItsStars) {
-  zephrin::Item stacked = record(kStackedActivator, 10, 7);
-  zephrin::Item charged = record(kChargedActivator, 11, 1);
+  zephrin::Item stacked = record(kGemStackedActivator, 10, 7);
+  zephrin::Item charged = record(kGemChargedActivator, 11, 1);
   charged.setNumberOfUses(5);
   struct Case {
     zephrin::Item item;
@@ -466,4 +466,4 @@ TEST_F(GemRemoveTest, EachControlMayBeMissingFromTheLayout) {
 }
 
 }  // namespace
-}  // namespace client::dialogs::test
+}  // namespace client::dialogs::test::gem_remove_test
