@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/dialogs/dialog_neighbours.h"
+#include "client/game/messages/inventory_messages.h"
 #include "gem_remove_fixture.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_window.h"
@@ -408,6 +409,28 @@ TEST_F(GemRemoveTest, TheNeighbourTableReachesTheDialog) {
   EXPECT_FALSE(locked(kEquipSlot));
   FillGemRemovalNeighbours(false);
   EXPECT_FALSE(neighbours.gemRemovalShown()) << "emptied";
+}
+
+TEST_F(GemRemoveTest, TheServersRemovalShowsTheEquipmentWithItsHoleEmptied) {
+  FillGemRemovalNeighbours(true);
+  CDlgGemRemove& dialog =
+      shown({equipment(kEquipSlot, {3102, 3103, 0, 0}), activator(kActivatorSlot, 4)});
+  dialog.setItem(kEquipSlot, 1);
+  dialog.setItem(kActivatorSlot, 2);
+  ASSERT_TRUE(dialog.removeGem());
+  cvgame::msg::Bytes answer;
+  cvgame::msg::encode(cvgame::msg::GemRemove{.player = {{1, 1}}, .slot = kEquipSlot, .hole = 0},
+                      answer);
+  EXPECT_EQ(
+      CDlgItem::Instance()->OnA2CGemRemove(answer.data(), static_cast<uint32_t>(answer.size())), 0);
+  EXPECT_EQ(dialog.equipmentSlot(), kEquipSlot);
+  EXPECT_EQ(dialog.gem(0), CDlgGemRemove::kNoGem);
+  EXPECT_EQ(dialog.gemCell()->getItemAt(0), nullptr);
+  EXPECT_EQ(dialog.gem(1), 3103);
+  EXPECT_EQ(dialog.gemCell()->getSelect(), 1);
+  EXPECT_TRUE(locked(kEquipSlot));
+  EXPECT_EQ(dialog.activatorSlot(), kNone);
+  EXPECT_FALSE(locked(kActivatorSlot));
 }
 
 TEST_F(GemRemoveTest, TheDialogPointsRows) {
