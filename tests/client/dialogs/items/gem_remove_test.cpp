@@ -258,7 +258,9 @@ TEST_F(GemRemoveTest, TheActivatorCellShowsCountsAndChargesAndTheEquipmentItsSta
     orvix::engine::GUI_cell_data* shownItem = dialog.activatorCell()->getItemAt(0);
     ASSERT_NE(shownItem, nullptr) << c.number;
     EXPECT_EQ(shownItem->getLabelRB()->isVisible(), *c.number != 0) << c.number;
-    if (*c.number != 0) EXPECT_EQ(caption(shownItem->getLabelRB()), c.number);
+    if (*c.number != 0) {
+      EXPECT_EQ(caption(shownItem->getLabelRB()), c.number);
+    }
     EXPECT_EQ(caption(shownItem->getLabelRT()), "") << c.number;
     EXPECT_EQ(caption(dialog.equipmentCell()->getItemAt(0)->getLabelRT()),
               cvdata::StringRes::instance().getStarString(0));
