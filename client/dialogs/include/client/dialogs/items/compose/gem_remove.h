@@ -1,6 +1,6 @@
 #pragma once
 // CDlgGemRemove ("gemRemove.xml"): the NPC service that takes a gem out
-// of a piece of equipment. The player puts an equipment item and an
+// of an equipment item. The player puts an equipment item and an
 // activator (an item type with function 140) from the inventory into
 // the dialog, picks one of the gems of the equipment's four holes, sees
 // the gold it costs (formula 23 of the gem's rare level and the number of
