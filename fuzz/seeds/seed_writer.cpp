@@ -1970,6 +1970,16 @@ void bankMessageSeeds() {
 // last with null targets, and drops past the room; then the drop router's
 // routes. A question is the kind, the value (little-endian
 // u32), show, phase, user kind, target kind, the aim and its index.
+// The gem removal's request for the message families' round trip: a gem
+// of hole 3 and of hole 0.
+void gemRemovalSeeds() {
+  namespace msg = cvgame::msg;
+  seed("fuzz_login_messages", "gem-remove",
+       encodedMessage(msg::GemRemoveRequest{.equipmentSlot = 4, .hole = 3, .activatorSlot = 9}));
+  seed("fuzz_login_messages", "gem-remove-hole-0",
+       encodedMessage(msg::GemRemoveRequest{.equipmentSlot = 149, .hole = 0, .activatorSlot = 0}));
+}
+
 void itemUseSeeds() {
   auto question = [](Bytes& bytes, uint8_t kind, uint32_t value, uint8_t phase, uint8_t userKind,
                      uint8_t targetKind, uint8_t aim, uint8_t index) {
@@ -2349,6 +2359,7 @@ int main(int argc, char** argv) {
   actionIconSeeds();
   homeConfigSeeds();
   itemUseSeeds();
+  gemRemovalSeeds();
   keyboardSeeds();
   encourageSeeds();
   appearSeeds();

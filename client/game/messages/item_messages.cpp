@@ -90,11 +90,21 @@ void UseItemEffect::write(MessageWriter& w) const {
   w.u32(itemId);
 }
 
+bool GemRemoveRequest::read(MessageReader& r) {
+  return readField(r, zero) && r.u8(equipmentSlot) && r.u8(hole) && r.u8(activatorSlot);
+}
+void GemRemoveRequest::write(MessageWriter& w) const {
+  w.bytes(zero, sizeof zero);
+  w.u8(equipmentSlot);
+  w.u8(hole);
+  w.u8(activatorSlot);
+}
+
 namespace {
 
 using ItemMessages =
     MessageList<ItemBank, EquipChange, ItemEquip, ItemUnequip, ItemDeposit, ItemWithdraw,
-                ItemGivePet, GivePetAnswer, EquipData, UseItemEffect>;
+                ItemGivePet, GivePetAnswer, EquipData, UseItemEffect, GemRemoveRequest>;
 
 }  // namespace
 
@@ -116,6 +126,7 @@ CVGAME_MESSAGE(ItemGivePet)
 CVGAME_MESSAGE(GivePetAnswer)
 CVGAME_MESSAGE(EquipData)
 CVGAME_MESSAGE(UseItemEffect)
+CVGAME_MESSAGE(GemRemoveRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

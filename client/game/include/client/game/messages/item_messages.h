@@ -1,7 +1,8 @@
 #pragma once
 // The messages of equipment and items: the shown equipment set, equipping
 // and unequipping, a player's whole equipment, the bank's list and moves,
-// another player's pet offer with its answer, and a used item's effect.
+// another player's pet offer with its answer, a used item's effect, and
+// the gem removal's request.
 // Shared by the client and the game-server stand-in, like the login road's
 // (login_messages.h). Item records stay in their compact bytes here; the
 // game object decodes them.
@@ -22,6 +23,11 @@ enum ItemMessageId : uint16_t {
   kGivePetAnswer = 356,
   kEquipData = 1264,
   kUseItemEffect = 1266,
+};
+
+// The gem removal's request.
+enum GemRemoveMessageId : uint16_t {
+  kGemRemoveRequest = 496,
 };
 
 // A player shows another equipment set (at least 11 bytes).
@@ -99,6 +105,17 @@ struct UseItemEffect {
   CVGAME_MESSAGE_HEAD(kUseItemEffect, "GMA2C_USE_ITEM_EFFECT", true)
   Mpid player;
   uint32_t itemId = 0;
+};
+
+// The user asks for the gem of a hole (0..3) of an inventory slot's
+// equipment to come out with the activator of another slot: 8 bytes sent
+// as zero, kept as they came, then the three slots (exactly 13 bytes).
+struct GemRemoveRequest {
+  CVGAME_MESSAGE_HEAD(kGemRemoveRequest, "GMC2A_GEM_REMOVE", true)
+  uint8_t zero[8] = {};
+  uint8_t equipmentSlot = 0;
+  uint8_t hole = 0;
+  uint8_t activatorSlot = 0;
 };
 
 // reencode's part for the messages above (see login_messages.h).
