@@ -90,11 +90,14 @@ void UseItemEffect::write(MessageWriter& w) const {
   w.u32(itemId);
 }
 
+bool GambleBuyRequest::read(MessageReader& r) { return r.u8(good); }
+void GambleBuyRequest::write(MessageWriter& w) const { w.u8(good); }
+
 namespace {
 
 using ItemMessages =
     MessageList<ItemBank, EquipChange, ItemEquip, ItemUnequip, ItemDeposit, ItemWithdraw,
-                ItemGivePet, GivePetAnswer, EquipData, UseItemEffect>;
+                ItemGivePet, GivePetAnswer, EquipData, UseItemEffect, GambleBuyRequest>;
 
 }  // namespace
 
@@ -116,6 +119,7 @@ CVGAME_MESSAGE(ItemGivePet)
 CVGAME_MESSAGE(GivePetAnswer)
 CVGAME_MESSAGE(EquipData)
 CVGAME_MESSAGE(UseItemEffect)
+CVGAME_MESSAGE(GambleBuyRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -34,6 +34,7 @@ std::vector<Sample> samples() {
       {"GMC2A_ITEM_GIVEPET_ANSWER", encoded(GivePetAnswer{.answer = 1, .giver = who}), 11, true},
       {"GMA2C_EQUIP_DATA", encoded(EquipData{.player = who, .records = Bytes(3, 2)}), 15, false},
       {"GMA2C_USE_ITEM_EFFECT", encoded(UseItemEffect{.player = who, .itemId = 9}), 14, true},
+      {"GMC2A_GAMBLE_BUY", encoded(GambleBuyRequest{.good = 1}), 3, true},
       {"GMA2C_ENCHANT_START", encoded(EnchantStart{.player = who}), 10, false},
       {"GMA2C_PROFESSION_STOP", encoded(ProfessionStop{.maker = who}), 11, false},
       {"GMA2C_MAKE_START", encoded(MakeStart{.maker = who, .makeMs = 5}), 18, false},
