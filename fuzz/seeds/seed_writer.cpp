@@ -656,6 +656,25 @@ void skillMessageSeeds() {
   seed("fuzz_skill_messages", "cut_and_padded", cut);
 }
 
+// The gamble shop's goods files: three goods with the second lacking its
+// price, no root, a good without its icon, prompts without or with an
+// empty value, and numbers that atoi reads in part.
+void gamableSeeds() {
+  seed("fuzz_gamable_xml", "three_goods",
+       std::string("<root><good icon=\"7\" price=\"5\"><prompt value=\"red\"/>"
+                   "<prompt value=\"blue\"/></good><good icon=\"8\"/>"
+                   "<good icon=\"9\" price=\"12\"/></root>"));
+  seed("fuzz_gamable_xml", "no_root", std::string("<goods><good icon=\"1\" price=\"1\"/></goods>"));
+  seed("fuzz_gamable_xml", "no_icon",
+       std::string("<root><good price=\"3\"/><good icon=\"2\" price=\"1\"/></root>"));
+  seed("fuzz_gamable_xml", "bad_prompts",
+       std::string("<root><good icon=\"4\" price=\"1\"><prompt/><prompt value=\"\"/>"
+                   "<prompt value=\"x\"/><prompt other=\"y\"/></good></root>"));
+  seed("fuzz_gamable_xml", "partial_numbers",
+       std::string("<root><good icon=\"12ab\" price=\" -7\"/>"
+                   "<good icon=\"99999999999\" price=\"\"/></root>"));
+}
+
 // The profession table's texts (pick 0) and the profession dialog's
 // message sequences (pick 1; steps 0 the list 392, 1 a learned profession
 // 394, 2 a forgotten one 417, 3 a recipe 421): out of order and
@@ -2355,6 +2374,7 @@ int main(int argc, char** argv) {
   mallSeeds();
   skillMessageSeeds();
   professionSeeds();
+  gamableSeeds();
   teachOfferSeeds();
   actionIconSeeds();
   homeConfigSeeds();

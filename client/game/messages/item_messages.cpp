@@ -100,11 +100,14 @@ void GemRemoveRequest::write(MessageWriter& w) const {
   w.u8(activatorSlot);
 }
 
+bool GambleBuyRequest::read(MessageReader& r) { return r.u8(good); }
+void GambleBuyRequest::write(MessageWriter& w) const { w.u8(good); }
+
 namespace {
 
-using ItemMessages =
-    MessageList<ItemBank, EquipChange, ItemEquip, ItemUnequip, ItemDeposit, ItemWithdraw,
-                ItemGivePet, GivePetAnswer, EquipData, UseItemEffect, GemRemoveRequest>;
+using ItemMessages = MessageList<ItemBank, EquipChange, ItemEquip, ItemUnequip, ItemDeposit,
+                                 ItemWithdraw, ItemGivePet, GivePetAnswer, EquipData, UseItemEffect,
+                                 GemRemoveRequest, GambleBuyRequest>;
 
 }  // namespace
 
@@ -127,6 +130,7 @@ CVGAME_MESSAGE(GivePetAnswer)
 CVGAME_MESSAGE(EquipData)
 CVGAME_MESSAGE(UseItemEffect)
 CVGAME_MESSAGE(GemRemoveRequest)
+CVGAME_MESSAGE(GambleBuyRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

@@ -36,6 +36,7 @@ std::vector<Sample> samples() {
       {"GMA2C_USE_ITEM_EFFECT", encoded(UseItemEffect{.player = who, .itemId = 9}), 14, true},
       {"GMC2A_GEM_REMOVE",
        encoded(GemRemoveRequest{.equipmentSlot = 4, .hole = 3, .activatorSlot = 9}), 13, true},
+      {"GMC2A_GAMBLE_BUY", encoded(GambleBuyRequest{.good = 1}), 3, true},
       {"GMA2C_ENCHANT_START", encoded(EnchantStart{.player = who}), 10, false},
       {"GMA2C_PROFESSION_STOP", encoded(ProfessionStop{.maker = who}), 11, false},
       {"GMA2C_MAKE_START", encoded(MakeStart{.maker = who, .makeMs = 5}), 18, false},

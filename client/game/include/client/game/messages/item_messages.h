@@ -118,6 +118,16 @@ struct GemRemoveRequest {
   uint8_t activatorSlot = 0;
 };
 
+// The gamble shop's purchase of a good: its index in the shop's list,
+// from 0 in the order of "gamable.xml" (exactly 3 bytes).
+enum GambleMessageId : uint16_t {
+  kGambleBuyRequest = 480,
+};
+struct GambleBuyRequest {
+  CVGAME_MESSAGE_HEAD(kGambleBuyRequest, "GMC2A_GAMBLE_BUY", true)
+  uint8_t good = 0;
+};
+
 // reencode's part for the messages above (see login_messages.h).
 bool reencodeItems(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
                    bool& known);
