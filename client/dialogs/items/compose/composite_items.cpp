@@ -412,8 +412,12 @@ bool CDlgCompositeBox::checkEquipMatch() {
   if (cellSlot_[0] == kEmpty || cellSlot_[1] == kEmpty || cellKind_[0] != kItemKind ||
       cellKind_[1] != kItemKind)
     return false;
-  const zephrin::ItemInfoBase* main = infoOf(itemOf(cellSlot_[0]));
-  const zephrin::ItemInfoBase* material = infoOf(itemOf(cellSlot_[1]));
+  return materialMatches(cellSlot_[0], cellSlot_[1]);
+}
+
+bool CDlgCompositeBox::materialMatches(uint8_t first, uint8_t second) const {
+  const zephrin::ItemInfoBase* main = infoOf(itemOf(first));
+  const zephrin::ItemInfoBase* material = infoOf(itemOf(second));
   if (main == nullptr || material == nullptr) return false;
   uint32_t x = 0, y = 0;
   if (getFuncValues(*material, mode_ == 0 ? kQualityMaterial : kHoleMaterial, x, y) &&
@@ -432,10 +436,9 @@ bool CDlgCompositeBox::checkEquipMatch() {
 bool CDlgCompositeBox::scriptCheckEquipMatch(int32_t mode, int32_t first, int32_t second) {
   if (!CDlgItem::isValidInvSlot(first) || !CDlgItem::isValidInvSlot(second)) return false;
   mode_ = mode;
-  cellSlot_[0] = static_cast<uint8_t>(first);
-  cellSlot_[1] = static_cast<uint8_t>(second);
-  cellKind_[0] = cellKind_[1] = kItemKind;
-  return checkEquipMatch();
+  // The slots are tested as given; the cells keep what they hold, so that
+  // only what the box placed and locked lies in them.
+  return materialMatches(static_cast<uint8_t>(first), static_cast<uint8_t>(second));
 }
 
 }  // namespace client::dialogs

@@ -83,8 +83,9 @@ bool CDlgCompositeBox::addPet(uint8_t pet, uint8_t cell) {
   }
   // Cells from drops: only cells 0 and 1 take pets.
   if (cell > 1) return false;
+  // Even the mode that takes anything takes only pets the list holds.
+  if (petOf(pet) == nullptr) return false;
   if (mode_ != kNoMode) {
-    if (petOf(pet) == nullptr) return false;
     if (mode_ == 0 || mode_ == 1 || mode_ == 2 || mode_ == 4) return false;
     if (mode_ != kCompoundMode && cell != 0) return false;
   }

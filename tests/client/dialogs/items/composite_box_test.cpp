@@ -424,6 +424,9 @@ TEST_F(CompositeBoxTest, TheScriptFormsRefuseSlotsOutsideTheRoom) {
         << c.kind << " " << c.slot << " " << c.mode;
   EXPECT_EQ(box.getMode(), 0);
   EXPECT_TRUE(box.scriptCheckEquipMatch(0, 3, 4));
+  // The slots are tested, not placed: nothing unlocked lies in a cell.
+  EXPECT_EQ(box.cellSlot(0), 255);
+  EXPECT_EQ(box.cellSlot(1), 255);
   EXPECT_FALSE(box.scriptCheckEquipMatch(0, 40, 4));
   EXPECT_FALSE(box.scriptCheckEquipMatch(0, 3, -1));
   // Through the script points as the scripts reach them.

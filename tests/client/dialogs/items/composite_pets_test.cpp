@@ -134,6 +134,11 @@ TEST_F(CompositePetsTest, AThirdPetAndRefusedPlacesChangeNothing) {
     EXPECT_EQ(box.cellSlot(0), 255);
     EXPECT_EQ(box.cellSlot(1), 255);
   }
+  // The mode that takes anything takes only pets the list holds.
+  box.setMode(12);
+  EXPECT_FALSE(box.addPet(30, 0));
+  EXPECT_TRUE(box.addPet(4, 1));
+  EXPECT_EQ(box.cellSlot(1), 4);
   // The pet page's placing: an index beyond a byte is no pet.
   box.setMode(5);
   Neighbours().compositeBoxAddPet(300, 255);

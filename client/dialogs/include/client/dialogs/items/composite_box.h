@@ -75,8 +75,9 @@ class CDlgCompositeBox : public SingleDialog<CDlgCompositeBox> {
   // The material's match with the object (modes 0, 1 and 11), with its
   // hints.
   bool checkEquipMatch();
-  // The script form: the mode and the two cells' slots stored, then the
-  // match test; slots outside the inventory's room answer false.
+  // The script form: the mode stored, then the match test of the two
+  // slots (the cells keep their contents); slots outside the inventory's
+  // room answer false.
   bool scriptCheckEquipMatch(int32_t mode, int32_t first, int32_t second);
   // The script form of modeCheck: the mode set first, hints shown.
   bool scriptModeCheck(int32_t kind, int32_t slot, int32_t cell, int32_t mode);
@@ -134,6 +135,7 @@ class CDlgCompositeBox : public SingleDialog<CDlgCompositeBox> {
   static const zephrin::ItemInfoBase* infoOf(const zephrin::Item* item);
   static client::characters::ClientPetData* petOf(uint8_t index);
   static int32_t evolutionOf(const client::characters::ClientPetData& pet);
+  bool materialMatches(uint8_t first, uint8_t second) const;
   bool modeCheckItem(uint8_t slot, uint8_t cell, bool hints);
   bool modeCheckObject(const zephrin::Item& item, const zephrin::ItemInfoBase& info, uint8_t slot,
                        bool hints);
