@@ -8,7 +8,10 @@
 
 #include "client/data/data_writer.h"
 #include "client/data/mob_db.h"
+#include "client/data/skill_info_client.h"
+#include "client/data/string_res.h"
 #include "client/dialogs/character/pet_dialog.h"
+#include "client/dialogs/character/skill_book.h"
 #include "composite_box_fixture.h"
 
 namespace client::dialogs::test {
@@ -75,6 +78,9 @@ class CompositePetsTest : public CompositeBoxTest {
       for (size_t i = 0; i < std::size(kPets); ++i)
         pets->table().slot(static_cast<int32_t>(i))->_Actor = luabind::object();
     CDlgPet::destroy();
+    CDlgSkill::destroy();
+    writeData("stringres.xml", "<root/>");
+    cvdata::StringRes::instance().load();
     runScript("petActors = nil");
     cvdata::CMobDB::instance() = cvdata::CMobDB();
     CompositeBoxTest::TearDown();
@@ -237,6 +243,42 @@ TEST_F(CompositePetsTest, ACordTakesPetsUpToItsGrade) {
     EXPECT_EQ(requests().empty() ? Bytes{} : requests().front(),
               c.hint[0] == '\0' ? sent : Bytes{});
     EXPECT_EQ(hinted(c.hint), c.hint[0] != '\0');
+    box.clearAll();
+  }
+}
+
+// Mode 8: a book's skill whose type-1 learning limit lies above the pet's
+// level hints that level and sends nothing; other limit types count not.
+TEST_F(CompositePetsTest, ASkillBookAboveThePetsLevelSendsNothing) {
+  writeData("stringres.xml",
+            "<root><string id=\"FAILED_PET_SKILL_LEARNLEVEL\" str=\"needs level %d\"/></root>");
+  cvdata::StringRes::instance().load();
+  writeLayout("skill.xml", orvix::test::WriteAttributeLayout(
+                               {{"window", "skill", {0, 0, 100, 100}, {}, "", "default"}}));
+  CDlgSkill* skills = CDlgSkill::Instance();
+  ASSERT_NE(skills, nullptr);
+  cvdata::SkillInfoClient skill;
+  skill._wID = 40;
+  skill._cLevel = 2;
+  skill.setLearnLimit(0, 2, 99);
+  skill.setLearnLimit(1, 1, 35);
+  skills->tables().storeSkill(skill);
+  struct Case {
+    uint8_t pet;
+    bool sent;
+  };
+  const Case cases[] = {{0, false}, {7, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(+c.pet);
+    zephrin::Item book = record(kBoxBook, 4, 1);
+    book.setSkillId(40);
+    book.setSkillLevel(2);
+    CDlgCompositeBox& box = boxWith(8, {book});
+    ASSERT_TRUE(box.addPet(c.pet, 255));
+    ASSERT_TRUE(box.addItem(4, 1));
+    box.onOk();
+    EXPECT_EQ(requests().size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(hinted("needs level 35"), !c.sent);
     box.clearAll();
   }
 }
