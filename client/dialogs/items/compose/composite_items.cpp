@@ -1,8 +1,11 @@
 // The composite box's item side: what each mode lets into each cell,
 // placing and taking out items, the price and the rate, the material
 // match and the item descriptions' function slots.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 
 #include <lua.h>
 #include "client/bindings/item_functions.h"

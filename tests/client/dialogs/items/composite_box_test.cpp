@@ -4,11 +4,14 @@
 // the layout without each control.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "client/bindings/item_functions.h"
+#include "client/characters/client_char_npc.h"
 #include "composite_box_fixture.h"
+#include "orvix/engine/gui/gui_prompt.h"
 
 namespace client::dialogs::test {
 namespace {
@@ -476,6 +479,45 @@ TEST_F(CompositeBoxTest, TheResultCellShowsTheSlotWhileShown) {
   box.Show(false, false);
   Neighbours().compositeBoxResultItem(3);
   EXPECT_EQ(box.resultSlot(), 255);
+}
+
+// Hiding the box ends the NPC contact (request 254 with the NPC); OK's
+// neighbour, cancel, clears the box; the tooltips are the cells' items'.
+TEST_F(CompositeBoxTest, HidingEndsTheContactAndTheCellsShowTheirItemsTooltips) {
+  auto* npc = new client::characters::CClientCharNPC();
+  npc->MPID = orvix::kernel::bxMPID{77, 2};
+  npc->DBID = 5;
+  game_->addNPC(npc);
+  CDlgCompositeBox& box = boxWith(1, {holed(kBoxArmour, 3, {}), record(kBoxHoleDrill, 4, 1)});
+  user_->setContactNPC(npc->MPID, npc->DBID);
+  user_->_cContactType = 0;
+  ASSERT_TRUE(box.addItem(3, 0));
+  ASSERT_TRUE(box.addItem(4, 1));
+  struct Case {
+    orvix::engine::Widget* widget;
+    int32_t index;
+    bool shown;
+  };
+  const Case cases[] = {{box.itemCell(), 0, true},
+                        {box.itemCell(), 1, true},
+                        {box.itemCell(), 2, false},
+                        {box.resultCell(), 0, false},
+                        {box.okButton(), 0, false}};
+  for (const Case& c : cases) {
+    box.setPromptTarget(c.widget, c.index, 0);
+    orvix::engine::SuPrompt prompt;
+    EXPECT_EQ(box.OnPrompt(c.widget, &prompt), c.shown) << c.index;
+  }
+  orvix::engine::GUIEvent cancel = event(orvix::engine::kEventClick, box.cancelButton(), 0, 0);
+  EXPECT_EQ(box.ProcessMsg(&cancel), 2);
+  EXPECT_FALSE(CDlgCompositeBox::isShow());
+  EXPECT_EQ(box.cellSlot(0), 255);
+  EXPECT_FALSE(locked(3));
+  box.Show(true, false);
+  connection_.requests.clear();
+  box.Show(false, false);
+  ASSERT_EQ(requests().size(), 1u);
+  EXPECT_EQ(requests().front()[0] | requests().front()[1] << 8, 254);
 }
 
 TEST_F(CompositeBoxTest, TheBoxWorksWithoutEachControl) {
