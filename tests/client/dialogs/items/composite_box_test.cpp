@@ -110,6 +110,8 @@ TEST_F(CompositeBoxTest, EachModeLetsItsObjectsIntoTheirCells) {
       {"a cell beyond the box", 0, holed(kBoxArmour, 3, {}), 3, "0", false, ""},
       {"a cell far beyond the box", 0, holed(kBoxArmour, 3, {}), 200, "0", false, ""},
       {"mode 12 takes anything", 12, record(kBoxQualityStone, 3, 1), 0, "0", true, ""},
+      {"even mode 12 takes no cell beyond the box", 12, holed(kBoxArmour, 3, {}), 3, "0", false,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,9 +421,18 @@ TEST_F(CompositeBoxTest, TheScriptFormsRefuseSlotsOutsideTheRoom) {
     int32_t kind, slot, cell, mode;
     bool answer;
   };
-  const Case cases[] = {{0, 3, 0, 1, true},    {0, 40, 0, 1, false}, {0, -1, 0, 1, false},
-                        {0, 300, 0, 1, false}, {1, 41, 0, 6, false}, {1, -2, 0, 6, false},
-                        {0, 4, 1, 0, true},    {0, 3, 1, 0, false}};
+  const Case cases[] = {{0, 3, 0, 1, true},
+                        {0, 40, 0, 1, false},
+                        {0, -1, 0, 1, false},
+                        {0, 300, 0, 1, false},
+                        {1, 41, 0, 6, false},
+                        {1, -2, 0, 6, false},
+                        {0, 4, 1, 0, true},
+                        {0, 3, 1, 0, false},
+                        // 259 and 256 + 4 would read slots 3 and 4 as bytes.
+                        {0, 259, 0, 1, false},
+                        {0, 260, 1, 0, false},
+                        {0, 3, 256, 0, false}};
   for (const Case& c : cases)
     EXPECT_EQ(box.scriptModeCheck(c.kind, c.slot, c.cell, c.mode), c.answer)
         << c.kind << " " << c.slot << " " << c.mode;
@@ -432,6 +443,7 @@ TEST_F(CompositeBoxTest, TheScriptFormsRefuseSlotsOutsideTheRoom) {
   EXPECT_EQ(box.cellSlot(1), 255);
   EXPECT_FALSE(box.scriptCheckEquipMatch(0, 40, 4));
   EXPECT_FALSE(box.scriptCheckEquipMatch(0, 3, -1));
+  EXPECT_FALSE(box.scriptCheckEquipMatch(0, 259, 260));
   // Through the script points as the scripts reach them.
   EXPECT_TRUE(cvbind::itemScriptPoints().modeCheck(0, 3, 0, 1));
   EXPECT_FALSE(cvbind::itemScriptPoints().checkEquipMatch(0, 3, 200));

@@ -132,14 +132,18 @@ TEST_F(CompositePetsTest, AThirdPetAndRefusedPlacesChangeNothing) {
   };
   // Item modes, a second cell outside mode 6, no such pet, cells beyond
   // the pets' two.
-  const Case cases[] = {{0, 0, 0},  {2, 0, 0}, {4, 0, 0}, {7, 0, 1},
-                        {7, 30, 0}, {6, 0, 2}, {6, 0, 3}, {5, 0, 200}};
+  const Case cases[] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0},   {7, 0, 1},  {7, 30, 0},
+                        {6, 0, 2}, {6, 0, 3}, {5, 0, 200}, {12, 0, 2}, {12, 0, 7}};
   for (const Case& c : cases) {
     box.setMode(c.mode);
     EXPECT_FALSE(box.addPet(c.pet, c.cell)) << c.mode << " " << +c.pet << " " << +c.cell;
     EXPECT_EQ(box.cellSlot(0), 255);
     EXPECT_EQ(box.cellSlot(1), 255);
   }
+  // A pet index from the scripts outside 0..40, 256 naming pet 0 as a byte.
+  EXPECT_FALSE(box.scriptModeCheck(1, 256, 0, 6));
+  EXPECT_FALSE(box.scriptModeCheck(1, 41, 0, 6));
+  EXPECT_TRUE(box.scriptModeCheck(1, 0, 0, 6));
   // The mode that takes anything takes only pets the list holds.
   box.setMode(12);
   EXPECT_FALSE(box.addPet(30, 0));
