@@ -287,6 +287,28 @@ TEST_F(CompositePetsTest, ASkillBookAboveThePetsLevelSendsNothing) {
   }
 }
 
+// A row of the pet list dropped on the cells places the selected pet; in
+// mode 6 a reborn one is refused first.
+TEST_F(CompositePetsTest, APetRowDroppedPlacesTheSelectedPet) {
+  CDlgCompositeBox& box = boxWith(6);
+  orvix::engine::Widget* row = box.okButton();  // stands for a row of the pet list
+  Neighbours().tradePets.isListRow = [row](orvix::engine::Widget* widget) { return widget == row; };
+  auto dropSelected = [&](int32_t pet, uint8_t cell) {
+    CDlgPet::existing()->table().setSelected(pet);
+    orvix::engine::GUIEvent drop =
+        event(orvix::engine::kEventDrop, box.itemCell(), 0, uint32_t{cell} << 16);
+    drop.data1Widget = row;
+    return box.ProcessMsg(&drop);
+  };
+  EXPECT_EQ(dropSelected(6, 0), 2);
+  EXPECT_TRUE(hinted("ERROR_COMPOSITE_PETREBIRTHMISMATCH"));
+  EXPECT_EQ(box.cellSlot(0), 255);
+  EXPECT_EQ(dropSelected(0, 1), 2);
+  EXPECT_EQ(box.cellSlot(1), 0);
+  EXPECT_EQ(box.cellKind(1), CDlgCompositeBox::kPetKind);
+  Neighbours().tradePets.isListRow = nullptr;
+}
+
 TEST_F(CompositePetsTest, ThePetResultShowsItsMonsterWhileShown) {
   CDlgCompositeBox& box = boxWith(5);
   Neighbours().compositeBoxResultPet(1);
