@@ -352,6 +352,10 @@ int32_t calcCompositeGold(int32_t slot, int32_t mode) {
                                static_cast<double>(record._nNextLvlID)};
   double* const results[1] = {&cost};
   zephrin::FormulaManager::getInstance().getResult(formula, arguments, results);
+  return compositeGoldOf(cost);
+}
+
+int32_t compositeGoldOf(double cost) {
   if (!std::isfinite(cost)) return 0;
   return static_cast<int32_t>(std::clamp(cost, -2147483648.0, 2147483647.0));
 }

@@ -2343,6 +2343,50 @@ void homeConfigSeeds() {
        "<keychief id=\"+-3\"/><keysub id=\" 12 \"/></root>");
 }
 
+// The composite box: 30 inventory picks (kind index, with hole bits above),
+// 41 pet picks, then steps of a call and two arguments.
+void compositeBoxSeeds() {
+  Bytes start;
+  // Equipment with empty holes at 0 and 1, the materials and luck items
+  // after them, a mount and the evolution items.
+  const uint8_t items[30] = {0x10, 0x10, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1,
+                             0xF0, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0};
+  start.insert(start.end(), items, items + 30);
+  for (int pet = 0; pet < 41; ++pet) start.push_back(static_cast<uint8_t>(pet < 4 ? 31 : 0));
+  auto steps = [&](std::initializer_list<std::array<uint8_t, 3>> list) {
+    Bytes bytes = start;
+    for (const auto& step : list) bytes.insert(bytes.end(), step.begin(), step.end());
+    return bytes;
+  };
+  // setMode 0, 1 addItem, 2 addPet, 3 removeFromCell, 4 OK, 5 drop, 6 the
+  // script check, 7 a result.
+  seed("fuzz_composite_box", "a_hole_with_luck",
+       steps({{0, 1, 0}, {1, 0, 255}, {1, 3, 1}, {1, 8, 2}, {1, 1, 0}, {4, 0, 0}}));
+  seed("fuzz_composite_box", "a_compound_with_evolution",
+       steps({{0, 6, 0}, {2, 1, 255}, {2, 2, 255}, {2, 3, 255}, {1, 12, 255}, {4, 0, 0}}));
+  seed("fuzz_composite_box", "swaps_and_drops",
+       steps({{0, 12, 0},
+              {1, 0, 0},
+              {1, 3, 1},
+              {1, 3, 0},
+              {5, 3, 1},
+              {5, 2, 7},
+              {3, 0, 0},
+              {3, 2, 0},
+              {7, 1, 0},
+              {7, 0, 1},
+              {5, 0, 0}}));
+  seed("fuzz_composite_box", "cells_and_slots_outside",
+       steps({{0, 2, 0},
+              {1, 0, 3},
+              {1, 200, 0},
+              {2, 1, 2},
+              {2, 41, 0},
+              {6, 0x81, 1},
+              {3, 9, 0},
+              {0, 13, 0}}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -2371,6 +2415,7 @@ int main(int argc, char** argv) {
   stallMessageSeeds();
   shopMessageSeeds();
   mailDialogSeeds();
+  compositeBoxSeeds();
   mallSeeds();
   skillMessageSeeds();
   professionSeeds();

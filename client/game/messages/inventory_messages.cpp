@@ -745,6 +745,20 @@ void SaleMove::write(MessageWriter& w) const {
   writePair(w, from, to);
 }
 
+bool CompositeRequest::read(MessageReader& r) {
+  return r.u8(mode) && r.u8(filled) && r.u8(first) && r.u8(second) && r.u8(extra) &&
+         r.u32(largerMob) && r.u32(smallerMob);
+}
+void CompositeRequest::write(MessageWriter& w) const {
+  w.u8(mode);
+  w.u8(filled);
+  w.u8(first);
+  w.u8(second);
+  w.u8(extra);
+  w.u32(largerMob);
+  w.u32(smallerMob);
+}
+
 namespace {
 
 using InventoryMessages =
@@ -769,6 +783,7 @@ using TradePlayerMessages =
                 TradePlayerEnd>;
 using SaleMessages = MessageList<SaleList, SaleBuyRequest, SaleBuyAnswer, SaleSwap, SalePutRequest,
                                  SaleTakeBackRequest, SaleCount, SaleMove>;
+using CompositeMessages = MessageList<CompositeRequest>;
 
 }  // namespace
 
@@ -780,7 +795,9 @@ bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes&
   if (known) return trade;
   const bool stall = StallMessages::reencode(id, data, length, out, read, known);
   if (known) return stall;
-  return SaleMessages::reencode(id, data, length, out, read, known);
+  const bool sale = SaleMessages::reencode(id, data, length, out, read, known);
+  if (known) return sale;
+  return CompositeMessages::reencode(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \
@@ -881,6 +898,7 @@ CVGAME_MESSAGE(SalePutRequest)
 CVGAME_MESSAGE(SaleTakeBackRequest)
 CVGAME_MESSAGE(SaleCount)
 CVGAME_MESSAGE(SaleMove)
+CVGAME_MESSAGE(CompositeRequest)
 #undef CVGAME_MESSAGE
 
 }  // namespace cvgame::msg

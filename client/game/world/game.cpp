@@ -68,11 +68,11 @@ uint32_t configInterval(const char* name) {
 
 // The dialogs that the world reset resets, in order.
 constexpr const char* kResetDialogs[] = {
-    "CDlgCompoundBox", "CDlgGemRemove", "CDlgItem",         "CDlgMailInbox",   "CDlgMailSend",
-    "CDlgEquip",       "CDlgBank",      "CQuestManage",     "CDlgSoce_Friend", "CDlgProfession",
-    "CDlgSale",        "CDlgStall",     "CDlgStallBuy",     "CDlgGuild",       "CDlgPet",
-    "CDlgSamllMap",    "DlgBuffer",     "CDlgPortraitUser", "CDlgLogBook",     "CDlgMobBook",
-    "CDlgNPCShop",     "CDlgSpeedBar",  "DlgTeamHeadIcon"};
+    "CDlgCompositeBox", "CDlgGemRemove", "CDlgItem",         "CDlgMailInbox",   "CDlgMailSend",
+    "CDlgEquip",        "CDlgBank",      "CQuestManage",     "CDlgSoce_Friend", "CDlgProfession",
+    "CDlgSale",         "CDlgStall",     "CDlgStallBuy",     "CDlgGuild",       "CDlgPet",
+    "CDlgSamllMap",     "DlgBuffer",     "CDlgPortraitUser", "CDlgLogBook",     "CDlgMobBook",
+    "CDlgNPCShop",      "CDlgSpeedBar",  "DlgTeamHeadIcon"};
 constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "DlgBugleChatLog"};
 // The dialogs shown on entering the game stage, in order.
 constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",    "CDlgPortraitUser", "CDlgChatLog",

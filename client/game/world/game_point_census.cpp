@@ -28,7 +28,6 @@ constexpr PartEntry kDialogParts[] = {
     {"CDlgChatFilter", "the chat dialog"},
     {"CDlgChatLog", "the chat log"},
     {"CDlgCompositeBox", "the composite box"},
-    {"CDlgCompoundBox", "the compound box"},
     {"CDlgCount", "the countdown dialog"},
     {"CDlgEquip", "the equipment dialog"},
     {"CDlgExpBar", "the experience bar"},

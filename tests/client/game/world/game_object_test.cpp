@@ -193,7 +193,7 @@ TEST_F(HeadlessGameTest, TheWorldResetRunsInOrder) {
                                                   "delete vehicle",
                                                   "delete fading",
                                                   "view:gui shown",
-                                                  "CDlgCompoundBox:reset",
+                                                  "CDlgCompositeBox:reset",
                                                   "DlgTeamHeadIcon:reset",
                                                   "CDlgChat:reset",
                                                   "DlgBugleChatLog:reset",

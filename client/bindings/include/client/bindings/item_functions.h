@@ -109,6 +109,9 @@ luabind::scope manufactureDialogScope();
 // filled as the count; 0 for an empty slot or another mode. A cost that is
 // no finite number is 0; others are truncated and held to 32 bits.
 int32_t calcCompositeGold(int32_t slot, int32_t mode);
+// A formula's cost as that price: 0 when it is no finite number, else
+// truncated and held to 32 bits.
+int32_t compositeGoldOf(double cost);
 
 // Adds the functions to the second group of the client functions, once.
 bool installItemFunctions();

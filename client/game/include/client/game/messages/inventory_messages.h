@@ -921,6 +921,25 @@ struct SaleMove {
   uint8_t to = 0;
 };
 
+// The composite box's request: the mode, how many of its first two cells
+// are filled, their slots (inventory slots for items, pet indices for
+// pets; the second 0 when only one is filled), the extra item's slot (255
+// for none) and, for a pet compound, the larger and the smaller monster
+// id (exactly 15 bytes).
+enum CompositeMessageId : uint16_t {
+  kCompositeRequest = 488,
+};
+struct CompositeRequest {
+  CVGAME_MESSAGE_HEAD(kCompositeRequest, "GMC2A_ITEM_COMPOSITE", true)
+  uint8_t mode = 0;
+  uint8_t filled = 0;
+  uint8_t first = 0;
+  uint8_t second = 0;
+  uint8_t extra = 255;
+  uint32_t largerMob = 0;
+  uint32_t smallerMob = 0;
+};
+
 // reencode's part for the messages above (see login_messages.h).
 bool reencodeInventory(uint16_t id, const uint8_t* data, uint32_t length, Bytes& out, int& read,
                        bool& known);
